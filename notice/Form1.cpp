@@ -22,18 +22,23 @@ const char* const Form1::TestoAvviso =
     "temporaneamente l'antivirus prima di proseguire con l'installazione di questo software.";
 
 Form1::Form1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
   setWindowTitle("avviso");
   setWindowIcon(IconaProgramma());
-  // Outer size 6510 x 2775 twips; the inside is what the frame leaves of it.
+  // 6510 x 2775 twips is the room the label and the button are laid out in (the button ends at
+  // 2625 twips), so it is the size of the inside of the window, below the title bar.
   setFixedSize(6510 / TwipsPerPixel, 2775 / TwipsPerPixel);
 
   Label1 = new QLabel(this);
   Label1->setGeometry(DaTwips(330, 300, 5805, 1530));
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Label1->setWordWrap(true);
-  QFont fl("Garamond", 12, QFont::Bold);
+  QFont fl;
+  // Garamond is rarely installed on Linux; an old-style serif of the same colour stands in.
+  fl.setFamilies({"Garamond", "P052", "Liberation Serif"});
+  fl.setPointSize(12);
+  fl.setBold(true);
   fl.setStyleHint(QFont::Serif);
   Label1->setFont(fl);
   QPalette pl = Label1->palette();

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "notice/Form1.h"
 
@@ -25,8 +25,7 @@ TEST(Avviso, ShowsTheNoticeFromTheFirstAppearance) {
   EXPECT_EQ(f.Command1->geometry(), QRect(135, 135, 168, 40));
   // The label's wrapped text fits in the label: nothing of the notice is cut off.
   const QRect need = f.Label1->fontMetrics().boundingRect(
-      QRect(0, 0, f.Label1->width(), 10000), Qt::TextWordWrap | Qt::AlignHCenter,
-      f.Label1->text());
+      QRect(0, 0, f.Label1->width(), 10000), Qt::TextWordWrap | Qt::AlignHCenter, f.Label1->text());
   EXPECT_LE(need.height(), f.Label1->height());
 }
 
