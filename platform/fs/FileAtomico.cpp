@@ -1,0 +1,90 @@
+#include "platform/fs/FileAtomico.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <filesystem>
+
+#include "platform/fs/Interno.h"
+#include "platform/text/Cp1252.h"
+
+namespace q4::fs {
+
+using namespace interno;
+
+namespace {
+
+int NumeroDaQt(QFileDevice::FileError e) {
+  switch (e) {
+    case QFileDevice::NoError:
+      return NessunErrore;
+    case QFileDevice::ResourceError:
+      return DiscoPieno;
+    case QFileDevice::PermissionsError:
+    case QFileDevice::OpenError:
+      return AutorizzazioneNegata;
+    default:
+      return ErroreAccessoPercorso;
+  }
+}
+
+// 0 when the path may be read or written, otherwise the number for why not.
+int ControllaPercorso(const QString& percorso, bool scrittura) {
+  if (percorso.isEmpty()) return PercorsoNonTrovato;
+  const stdfs::path p = P(percorso);
+  std::error_code ec;
+  const stdfs::path padre = p.parent_path().empty() ? stdfs::path(".") : p.parent_path();
+  if (!stdfs::is_directory(padre, ec)) return PercorsoNonTrovato;
+  const stdfs::file_status st = stdfs::status(p, ec);
+  if (stdfs::is_directory(st)) return AutorizzazioneNegata;
+  if (!stdfs::exists(st)) return scrittura ? NessunErrore : FileNonTrovato;
+  if (scrittura && SolaLettura(st)) return AutorizzazioneNegata;
+  return NessunErrore;
+}
+
+}  // namespace
+
+Esito ScriviFileAtomico(const QString& percorso, const QByteArray& contenuto) {
+  if (const int n = ControllaPercorso(percorso, true)) return Esito::Errore(n, percorso);
+  QSaveFile f(percorso);
+  if (!f.open(QIODevice::WriteOnly)) return Esito::Errore(NumeroDaQt(f.error()), percorso);
+  if (f.write(contenuto) != contenuto.size()) {
+    const int n = NumeroDaQt(f.error());
+    f.cancelWriting();
+    return Esito::Errore(n ? n : ErroreAccessoPercorso, percorso);
+  }
+  if (!f.commit()) {
+    const int n = NumeroDaQt(f.error());
+    return Esito::Errore(n ? n : ErroreAccessoPercorso, percorso);
+  }
+  return Esito::Ok();
+}
+
+Esito ScriviTestoCp1252(const QString& percorso, QStringView testo) {
+  return ScriviFileAtomico(percorso, text::CodificaCp1252(testo));
+}
+
+Risultato<QByteArray> LeggiFile(const QString& percorso) {
+  Risultato<QByteArray> r;
+  if (const int n = ControllaPercorso(percorso, false)) {
+    r.esito = Esito::Errore(n, percorso);
+    return r;
+  }
+  QFile f(percorso);
+  if (!f.open(QIODevice::ReadOnly)) {
+    r.esito = Esito::Errore(NumeroDaQt(f.error()), percorso);
+    return r;
+  }
+  r.valore = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    r.valore.clear();
+    r.esito = Esito::Errore(ErroreAccessoPercorso, percorso);
+  }
+  return r;
+}
+
+Risultato<QString> LeggiTestoCp1252(const QString& percorso) {
+  const Risultato<QByteArray> b = LeggiFile(percorso);
+  return {text::DecodificaCp1252(b.valore), b.esito};
+}
+
+}  // namespace q4::fs

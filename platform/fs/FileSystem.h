@@ -1,0 +1,93 @@
+#pragma once
+// The program's one file-system object: existence, creation, deletion, copy, move, the
+// read-only mark, dates and listings, with the semantics the program's procedures rely on.
+//
+// Paths are native paths ("/" separators); stored "\" paths are converted first
+// (Percorsi.h). Every operation returns its outcome; none throws.
+//
+// The read-only mark is the missing owner-write permission bit. The layer checks it itself
+// before deleting or overwriting, so a write-protected file is refused even for a user (root)
+// whom the system would let through.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include "platform/fs/Esito.h"
+
+namespace q4::fs {
+
+// Attribute bits as the program tests and sets them.
+enum Attributo : int {
+  AttrNormale = 0,
+  AttrSolaLettura = 1,
+  AttrNascosto = 2,  // a name beginning with "."
+  AttrCartella = 16,
+  AttrArchivio = 32,  // every plain file
+};
+
+// True when `nome` matches the pattern: "*" any run of characters, "?" one character,
+// letters compared without regard to case; "*.*" matches every name, with or without a dot.
+bool CorrispondeModello(QStringView nome, QStringView modello);
+
+class FileSystem {
+ public:
+  // A plain file (not a folder) exists at the path.
+  bool FileExists(const QString& percorso) const;
+  // A folder exists at the path.
+  bool FolderExists(const QString& percorso) const;
+
+  // Creates one folder. 58 when anything of that name exists, 76 when its parent is missing.
+  Esito CreateFolder(const QString& percorso) const;
+
+  // Deletes the folder with everything in it. Without `forza` a read-only file or folder
+  // stops the deletion with 70 where it is met; what was deleted before stays deleted.
+  // 76 when the folder does not exist.
+  Esito DeleteFolder(const QString& percorso, bool forza = false) const;
+
+  // Deletes one file, or every file matching a pattern in the last component ("*.iev").
+  // 53 when the file does not exist or nothing matches, 76 when the folder is missing,
+  // 70 on a read-only file without `forza` (the files before it are deleted).
+  Esito DeleteFile(const QString& percorsoOModello, bool forza = false) const;
+
+  // Copies a file; the copy keeps the source's date of last change and its read-only mark.
+  // A destination ending in "/" names the folder to copy into under the same name.
+  // 53 missing source, 76 missing destination folder, 58 existing destination without
+  // `sovrascrivi`, 70 read-only destination or a folder standing at the destination.
+  Esito CopyFile(const QString& sorgente, const QString& destinazione,
+                 bool sovrascrivi = true) const;
+
+  // Copies a folder with its content into `destinazione`, which is created when missing and
+  // merged into when it exists (files of the same name replaced when `sovrascrivi`).
+  // A destination ending in "/" means: into that folder, under the source's name.
+  // 76 missing source or missing parent of the destination; the first failing file stops it.
+  Esito CopyFolder(const QString& sorgente, const QString& destinazione,
+                   bool sovrascrivi = true) const;
+
+  // Moves or renames a file (source first, new name second). 58 when the new name exists,
+  // 53 missing source, 76 missing destination folder. A destination ending in "/" means:
+  // into that folder under the same name.
+  Esito MoveFile(const QString& sorgente, const QString& destinazione) const;
+  // Moves or renames a folder. 58 when the destination exists, 76 missing source.
+  Esito MoveFolder(const QString& sorgente, const QString& destinazione) const;
+
+  // The attribute bits of a file or folder; 53 when it does not exist.
+  Risultato<int> Attributes(const QString& percorso) const;
+  // Sets the attributes; only the read-only bit can change, the others are the system's.
+  Esito SetAttributes(const QString& percorso, int attributi) const;
+  bool IsReadOnly(const QString& percorso) const;
+  Esito SetReadOnly(const QString& percorso, bool solaLettura) const;
+
+  // Date and time of last change (local time); 53 when the entry does not exist.
+  Risultato<QDateTime> DateLastModified(const QString& percorso) const;
+
+  // Names (no folder part) in a folder, matching the pattern, sorted by name without regard
+  // to case; hidden entries are not listed. A missing folder gives an empty list and 76.
+  Risultato<QStringList> Files(const QString& cartella, QStringView modello = u"*") const;
+  Risultato<QStringList> SubFolders(const QString& cartella, QStringView modello = u"*") const;
+  // Files and folders together.
+  Risultato<QStringList> Entries(const QString& cartella, QStringView modello = u"*") const;
+};
+
+}  // namespace q4::fs
