@@ -1,0 +1,338 @@
+#include "platform/forms/form.h"
+
+#include <cxxabi.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/forms/testhook_p.h"
+
+namespace ui {
+
+int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+
+void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+namespace {
+
+std::vector<QPointer<Form>>& pendingDeletes() {
+  static std::vector<QPointer<Form>> v;
+  return v;
+}
+
+QString formName(const Form& f) {
+  if (!f.objectName().isEmpty()) return f.objectName();
+  int status = 0;
+  char* n = abi::__cxa_demangle(typeid(f).name(), nullptr, nullptr, &status);
+  QString s = QString::fromLatin1(status == 0 && n ? n : typeid(f).name());
+  std::free(n);
+  return s;
+}
+
+// Key preview: the form sees each key before the widget it is meant for. The filter runs
+// the form's handlers once, then delivers the key itself (perhaps replaced by another
+// character) and marks it taken, so the propagation to parent widgets cannot run the
+// handlers a second time.
+class KeyPreviewFilter : public QObject {
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || e == delivering_) return false;
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w) return false;
+    Form* f = dynamic_cast<Form*>(w->window());
+    if (!f || !f->KeyPreview() || !f->isEnabled()) return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    QPointer<Form> fg(f);
+    QPointer<QWidget> wg(w);
+    const int shift = ShiftState(ke->modifiers());
+    int code = VirtualKey(*ke);
+    std::optional<QKeyEvent> repl;
+    if (t == QEvent::KeyPress) {
+      f->Form_KeyDown(code, shift);
+      if (!fg || !wg || code == 0) return swallow(e);
+      const QString text = ke->text();
+      if (!text.isEmpty()) {
+        const int orig = text.at(0).unicode();
+        int c = orig;
+        f->Form_KeyPress(c);
+        if (!fg || !wg || c == 0) return swallow(e);
+        if (c != orig)
+          repl.emplace(QEvent::KeyPress, ke->key(), ke->modifiers(), QString(QChar(c)),
+                       ke->isAutoRepeat(), ke->count());
+      }
+    } else {
+      f->Form_KeyUp(code, shift);
+      if (!fg || !wg || code == 0) return swallow(e);
+    }
+    QEvent* ev = repl ? static_cast<QEvent*>(&*repl) : e;
+    QEvent* outer = delivering_;
+    delivering_ = ev;
+    QCoreApplication::sendEvent(w, ev);
+    delivering_ = outer;
+    return swallow(e);
+  }
+
+ private:
+  static bool swallow(QEvent* e) {
+    e->accept();
+    return true;
+  }
+  QEvent* delivering_ = nullptr;
+};
+
+void ensureKeyPreview() {
+  static KeyPreviewFilter* filter = nullptr;
+  if (filter || !qApp) return;
+  filter = new KeyPreviewFilter;
+  filter->setParent(qApp);
+  qApp->installEventFilter(filter);
+}
+
+}  // namespace
+
+void DeleteUnloadedForms() {
+  auto pending = std::move(pendingDeletes());
+  pendingDeletes().clear();
+  for (auto& p : pending) delete p.data();
+}
+
+Form::Form() {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  ensureKeyPreview();
+}
+
+Form::~Form() = default;
+
+void Form::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  Form_Load();
+}
+
+void Form::placeForShow(Form* owner) {
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (startUp_ == StartUpPosition::Manual) return;
+  QRect area;
+  if (startUp_ == StartUpPosition::CenterOwner && owner && owner->isVisible())
+    area = owner->geometry();
+  else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+    area = s->availableGeometry();
+  if (area.isValid()) move(area.center() - QPoint(Width() / 2, Height() / 2) + QPoint(1, 1));
+}
+
+void Form::Show() {
+  Load();
+  if (!loaded_) return;
+  placeForShow(nullptr);
+  show();
+  raise();
+  activateWindow();
+}
+
+void Form::ShowModal(Form* owner) {
+  Load();
+  if (!loaded_) return;  // Form_Load closed it: the caller's show returns at once
+  QPointer<Form> self(this);
+  if (!owner) owner = dynamic_cast<Form*>(QApplication::activeWindow());
+  if (owner == this) owner = nullptr;
+  if (isVisible() && windowModality() != Qt::ApplicationModal) hide();
+  setWindowModality(Qt::ApplicationModal);
+  placeForShow(owner);
+  modal_ = true;
+  show();
+  if (self) activateWindow();
+  const auto stillOpen = [&] { return self && loaded_ && isVisible(); };
+  if (Headless()) {
+    // Nobody can answer a modal here: the hook does, or the run fails fast.
+    if (stillOpen()) {
+      if (auto hook = detail::CurrentModalHook())
+        hook(*this);
+      else
+        detail::Unhandled(QStringLiteral("ShowModal: %1 shown with no modal hook set; a test "
+                                         "must answer every modal (ui::testing::SetModalHook)")
+                              .arg(formName(*this)));
+    }
+    if (stillOpen()) DoEvents();  // what the hook posted
+    if (stillOpen()) {
+      detail::Unhandled(
+          QStringLiteral("ShowModal: %1 still open after the modal hook").arg(formName(*this)));
+      if (self) hide();
+    }
+  } else if (stillOpen()) {
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    if (self) modalLoop_ = nullptr;
+  }
+  if (!self) return;
+  modal_ = false;
+  if (!isVisible()) setWindowModality(Qt::NonModal);
+}
+
+void Form::Hide() { hide(); }
+
+bool Form::Unload() {
+  if (unloading_) return true;
+  if (loaded_) {
+    int cancel = 0;
+    Form_Unload(cancel);
+    if (cancel != 0) return false;
+  }
+  QPointer<Form> self(this);
+  unloading_ = true;
+  loaded_ = false;
+  hide();
+  if (!self) return true;
+  Form_Terminate();
+  unloading_ = false;
+  shownOnce_ = false;
+  if (auto release = std::move(release_)) {
+    release_ = nullptr;
+    release();
+    pendingDeletes().push_back(this);
+    deleteLater();
+  }
+  return true;
+}
+
+void Form::SetPicture(const QPixmap& p) {
+  picture_ = p;
+  update();
+}
+
+void Form::SetBackColor(const QColor& c) {
+  backColor_ = c;
+  update();
+}
+
+WindowState Form::State() const {
+  if (windowState() & Qt::WindowMinimized) return WindowState::Minimized;
+  return maximized_ ? WindowState::Maximized : WindowState::Normal;
+}
+
+void Form::SetWindowState(WindowState s) {
+  switch (s) {
+    case WindowState::Minimized:
+      showMinimized();
+      break;
+    case WindowState::Maximized:
+      if (windowState() & Qt::WindowMinimized) showNormal();
+      if (!maximized_) {
+        normalGeometry_ = geometry();
+        maximized_ = true;
+      }
+      // The form draws its own frame, so maximising is just taking the whole work area,
+      // done here at once so the layout that follows reads the new size.
+      if (QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(sc->availableGeometry());
+      break;
+    case WindowState::Normal:
+      if (windowState() & Qt::WindowMinimized) showNormal();
+      if (maximized_) {
+        maximized_ = false;
+        setGeometry(normalGeometry_);
+      }
+      break;
+  }
+}
+
+bool Form::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::WindowActivate: {
+      const bool r = ControlBase<QWidget>::event(e);
+      Form_Activate();
+      return r;
+    }
+    case QEvent::WindowStateChange: {
+      const bool r = ControlBase<QWidget>::event(e);
+      auto* sc = static_cast<QWindowStateChangeEvent*>(e);
+      if ((sc->oldState() ^ windowState()) & Qt::WindowMinimized) Form_Resize();
+      return r;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      if (keyPreview_) break;  // the preview already ran the handlers
+      auto* ke = static_cast<QKeyEvent*>(e);
+      int code = VirtualKey(*ke);
+      const int shift = ShiftState(ke->modifiers());
+      if (e->type() == QEvent::KeyRelease) {
+        Form_KeyUp(code, shift);
+        return true;
+      }
+      Form_KeyDown(code, shift);
+      if (code != 0 && !ke->text().isEmpty()) {
+        int c = ke->text().at(0).unicode();
+        Form_KeyPress(c);
+      }
+      return true;
+    }
+    default:
+      break;
+  }
+  return ControlBase<QWidget>::event(e);
+}
+
+void Form::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (backColor_.isValid()) p.fillRect(rect(), backColor_);
+  if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+  ControlBase<QWidget>::resizeEvent(e);
+  Form_Resize();
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+  if (unloading_ || Unload())
+    e->accept();
+  else
+    e->ignore();
+}
+
+void Form::hideEvent(QHideEvent* e) {
+  ControlBase<QWidget>::hideEvent(e);
+  if (modalLoop_) modalLoop_->quit();
+}
+
+void Form::mousePressEvent(QMouseEvent* e) {
+  Form_MouseDown(ButtonCode(e->button()), ShiftState(e->modifiers()), e->position().x(),
+                 e->position().y());
+}
+
+void Form::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  afterDbl_ = true;
+  Form_DblClick();
+}
+
+void Form::mouseReleaseEvent(QMouseEvent* e) {
+  QPointer<Form> self(this);
+  Form_MouseUp(ButtonCode(e->button()), ShiftState(e->modifiers()), e->position().x(),
+               e->position().y());
+  if (!self) return;
+  const bool second = afterDbl_;
+  afterDbl_ = false;
+  if (!second && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    Form_Click();
+}
+
+void Form::mouseMoveEvent(QMouseEvent* e) {
+  Form_MouseMove(ButtonCode(e->buttons()), ShiftState(e->modifiers()), e->position().x(),
+                 e->position().y());
+}
+
+}  // namespace ui

@@ -1,0 +1,181 @@
+#pragma once
+// The borderless window every form of the program derives from, and the one-instance registry.
+//
+// A form builds its controls in its constructor (the design) and lays them out in Form_Load
+// (the load step). Lifecycle, as the program expects it:
+//   - loaded on first use: FormSlot::get() constructs the form and runs Form_Load;
+//   - Show() shows it modeless, ShowModal() shows it and returns once it is hidden or unloaded;
+//   - Unload() asks Form_Unload (which may cancel), hides it, runs Form_Terminate, and a form
+//     held by a FormSlot is then destroyed (deferred until the running handler has returned),
+//     so the next get() loads a fresh one. Closing by the window system goes the same way.
+// Events are virtual methods named as the program names them (Form_Load, Form_KeyDown, ...).
+//
+// Geometry is in pixels; the program gives window sizes in twips: use TwipsToPixels.
+
+#include <QColor>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "platform/forms/control.h"
+
+class QEventLoop;
+
+namespace ui {
+
+constexpr int TwipsPerPixel = 15;
+// Twips to whole pixels, to the nearest (6090 -> 406).
+int TwipsToPixels(double twips);
+constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+// Lets pending events run (the program does this between the steps of long jobs).
+void DoEvents();
+
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2 };
+
+class Form : public ControlBase<QWidget> {
+ public:
+  Form();
+  ~Form() override;
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  // ---- lifecycle ----
+  // Runs Form_Load once per load; Show and ShowModal call it when the form is not loaded.
+  void Load();
+  bool Loaded() const { return loaded_; }
+  void Show();
+  // Shows the form modally over `owner` (the active form when none) and runs a nested event
+  // loop until the form is hidden or unloaded. Returns at once when Form_Load unloaded it.
+  // Under test (see testhook.h) the modal hook receives the shown form before the loop.
+  void ShowModal(Form* owner = nullptr);
+  bool IsModal() const { return modal_; }
+  // Hides the form; a modal form's ShowModal returns.
+  void Hide();
+  // False when Form_Unload set Cancel: the form stays as it was.
+  bool Unload();
+
+  // ---- window ----
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& c) { setWindowTitle(c); }
+  // Background picture, drawn unscaled from the top-left corner over the BackColor.
+  QPixmap Picture() const { return picture_; }
+  void SetPicture(const QPixmap& p);
+  QColor BackColor() const { return backColor_; }
+  void SetBackColor(const QColor& c);
+  // With key preview on, Form_KeyDown / Form_KeyPress / Form_KeyUp see every key before the
+  // focused control and drop it by setting the code to 0. Off: they see only keys that no
+  // control took.
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool on) { keyPreview_ = on; }
+  // Maximised fills the available area of the form's screen at once (the layout that follows
+  // reads the new size); Normal puts back the geometry from before.
+  WindowState State() const;
+  void SetWindowState(WindowState s);
+  StartUpPosition StartPosition() const { return startUp_; }
+  void SetStartUpPosition(StartUpPosition p) { startUp_ = p; }
+  // The inner size; the forms have no border, so it is the size.
+  int ScaleWidth() const { return Width(); }
+  int ScaleHeight() const { return Height(); }
+
+  // ---- events (override in the application's form) ----
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}  // each time the form becomes the active window
+  virtual void Form_Unload(int& Cancel) { (void)Cancel; }
+  virtual void Form_Resize() {}  // every size change, and when first shown
+  virtual void Form_Terminate() {}
+  virtual void Form_KeyDown(int& KeyCode, int Shift) { (void)KeyCode, (void)Shift; }
+  virtual void Form_KeyUp(int& KeyCode, int Shift) { (void)KeyCode, (void)Shift; }
+  virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
+  virtual void Form_Click() {}
+  virtual void Form_DblClick() {}
+  virtual void Form_MouseDown(int Button, int Shift, double X, double Y) {
+    (void)Button, (void)Shift, (void)X, (void)Y;
+  }
+  virtual void Form_MouseMove(int Button, int Shift, double X, double Y) {
+    (void)Button, (void)Shift, (void)X, (void)Y;
+  }
+  virtual void Form_MouseUp(int Button, int Shift, double X, double Y) {
+    (void)Button, (void)Shift, (void)X, (void)Y;
+  }
+
+  // For FormSlot: `release` runs when the form unloads; the form then deletes itself later.
+  void AdoptBySlot(std::function<void()> release) { release_ = std::move(release); }
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+ private:
+  void placeForShow(Form* owner);
+  bool loaded_ = false;
+  bool unloading_ = false;
+  bool keyPreview_ = false;
+  bool afterDbl_ = false;
+  bool shownOnce_ = false;
+  bool maximized_ = false;
+  bool modal_ = false;
+  QRect normalGeometry_;
+  StartUpPosition startUp_ = StartUpPosition::CenterScreen;
+  QPixmap picture_;
+  QColor backColor_;
+  QEventLoop* modalLoop_ = nullptr;
+  std::function<void()> release_;
+};
+
+// Deletes the forms whose FormSlot let go of them and whose deletion is still pending. The
+// application's event loop does this by itself; a test calls it at its end, at top level
+// (never from inside a handler of such a form).
+void DeleteUnloadedForms();
+
+// One instance of a form at a time, loaded on first use, gone once unloaded:
+//   struct Forms { ui::FormSlot<FormMsg> FormMsg; ... };   // in the application
+//   forms().FormMsg().ShowModal();   forms().FormMsg.loaded();
+template <class T>
+class FormSlot {
+ public:
+  FormSlot() = default;
+  ~FormSlot() { reset(); }
+  FormSlot(const FormSlot&) = delete;
+  FormSlot& operator=(const FormSlot&) = delete;
+
+  // The loaded form, loading it first when needed. The reference stays valid until the
+  // event loop runs after the form unloaded, so a caller may read its controls after
+  // ShowModal returned.
+  T& get() {
+    if (form_) return *form_;
+    T* f = new T();
+    form_ = f;
+    f->AdoptBySlot([this] { form_ = nullptr; });
+    f->Load();  // Form_Load may unload it at once (then the slot is empty again)
+    return *f;
+  }
+  T& operator()() { return get(); }
+  bool loaded() const { return form_ != nullptr; }
+  // The form when loaded, without loading it.
+  T* peek() const { return form_; }
+  // Unloads the form when loaded; false when it refused (Form_Unload set Cancel).
+  bool unload() { return !form_ || form_->Unload(); }
+  // Destroys the form at once without its events (between tests, at top level only).
+  void reset() {
+    if (!form_) return;
+    T* f = form_;
+    form_ = nullptr;
+    f->AdoptBySlot({});
+    delete f;
+  }
+
+ private:
+  T* form_ = nullptr;
+};
+
+}  // namespace ui
