@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "album/DatiAlbum.h"
+#include "tests/album/StampaQt.h"
 
 using namespace q4;
 
