@@ -45,6 +45,11 @@ DatiTesto* SlotTesto(DatiPagina& pagina, int slot) {
   return &pagina.Testi[static_cast<std::size_t>(slot)];
 }
 
+DatiFoto* SlotFotoCorrente() {
+  DatiPagina* pagina = RecordCorrente();
+  return pagina ? SlotFoto(*pagina, album().FotoCorrente) : nullptr;
+}
+
 void SvuotaSlotFoto(DatiFoto& f) {
   f.NomeFotoOrigine.clear();
   f.NomeFotoLocale.clear();

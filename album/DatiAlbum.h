@@ -91,7 +91,9 @@ struct StatoAlbum {
   float SpessoreCarta = 0;  // mm; 0.2 for a new or opened album
   Flag SpessoreConfermato = Falso;
   std::int16_t NumeroFotoInserite = 0;
-  QString AmbitoTesto;  // "testo", "pagina" or "album"
+  QString AmbitoTesto;   // "testo", "pagina" or "album"
+  QString AmbitoFoto;    // scope of the photo tools: "foto", "pagina" or "album"
+  QString FileInserito;  // the image a command has just put into a thumbnail strip
   QString NomeAlbum;
   QString FormatoAlbum;        // "orizz", "vert" or "quad"
   Flag TipoStampante = Falso;  // True = laser (A4 proportions), False = photographic 20x30
@@ -121,6 +123,8 @@ DatiPagina* RecordPagina(int record);
 DatiPagina* RecordCorrente();
 DatiFoto* SlotFoto(DatiPagina& pagina, int slot);
 DatiTesto* SlotTesto(DatiPagina& pagina, int slot);
+// Slot FotoCorrente of record PaginaCorrente, the slot every editing command works on.
+DatiFoto* SlotFotoCorrente();
 
 // ---- creating and clearing ----------------------------------------------------------------
 void SvuotaSlotFoto(DatiFoto& foto);

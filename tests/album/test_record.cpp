@@ -188,6 +188,15 @@ TEST_F(Album, CheckedAccessToRecordsAndSlots) {
   EXPECT_EQ(SlotTesto(p, 0), nullptr);
   EXPECT_EQ(SlotTesto(p, 1), &p.Testi[1]);
   EXPECT_EQ(SlotTesto(p, 21), nullptr);
+
+  album().PaginaCorrente = 3;
+  album().FotoCorrente = 20;
+  EXPECT_EQ(SlotFotoCorrente(), &p.Foto[20]);
+  album().FotoCorrente = 21;
+  EXPECT_EQ(SlotFotoCorrente(), nullptr);
+  album().FotoCorrente = 0;
+  album().PaginaCorrente = 7;
+  EXPECT_EQ(SlotFotoCorrente(), nullptr);
 }
 
 TEST_F(Album, ClearingOnePhotoSlot) {
