@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <limits>
 #include <locale>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -169,6 +173,31 @@ struct VirgolaItaliana : std::numpunct<char> {
 
 class SottoLocale : public ::testing::TestWithParam<const char*> {
  protected:
+  // The machine may not have the Italian locale generated: make it into a folder of our own
+  // when the locale sources are there, so printf and strtod would see the comma too.
+  static void SetUpTestSuite() {
+    cartellaLocale_ = std::make_unique<QTemporaryDir>();
+    QProcess localedef;
+    localedef.start(
+        QStringLiteral("localedef"),
+        {QStringLiteral("-i"), QStringLiteral("it_IT"), QStringLiteral("-f"),
+         QStringLiteral("UTF-8"), cartellaLocale_->filePath(QStringLiteral("it_IT.UTF-8"))});
+    if (localedef.waitForFinished(60000) && localedef.exitCode() == 0) {
+      locpathPrima_ = qgetenv("LOCPATH");
+      qputenv("LOCPATH", cartellaLocale_->path().toLocal8Bit());
+      locpathImpostato_ = true;
+    }
+  }
+  static void TearDownTestSuite() {
+    if (locpathImpostato_) {
+      if (locpathPrima_.isEmpty())
+        qunsetenv("LOCPATH");
+      else
+        qputenv("LOCPATH", locpathPrima_);
+    }
+    cartellaLocale_.reset();
+  }
+
   void SetUp() override {
     cPrima_ = std::setlocale(LC_ALL, nullptr);
     cppPrima_ = std::locale();
@@ -177,7 +206,12 @@ class SottoLocale : public ::testing::TestWithParam<const char*> {
       // The C library's locale when the machine has it generated; the C++ one always,
       // through a facet, so the test never depends on what is installed.
       for (const char* nome : {"it_IT.UTF-8", "it_IT.utf8", "it_IT"})
-        if (std::setlocale(LC_ALL, nome)) break;
+        if (std::setlocale(LC_ALL, nome)) {
+          char buf[32];
+          std::snprintf(buf, sizeof buf, "%.1f", 1234.5);
+          ASSERT_STREQ(buf, "1234,5") << "the C library's comma locale is not in effect";
+          break;
+        }
       std::locale::global(std::locale(std::locale::classic(), new VirgolaItaliana));
       QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
       std::ostringstream prova;
@@ -196,6 +230,9 @@ class SottoLocale : public ::testing::TestWithParam<const char*> {
   }
 
  private:
+  static inline std::unique_ptr<QTemporaryDir> cartellaLocale_;
+  static inline QByteArray locpathPrima_;
+  static inline bool locpathImpostato_ = false;
   std::string cPrima_;
   std::locale cppPrima_;
   QLocale qtPrima_;
