@@ -1,0 +1,58 @@
+// Building blocks of the PDF writer that need no writer state: number and string forms, the
+// stream encoders, Windows-1252 conversions and big-endian reads.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace q4pdf {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A number in plain decimal notation with "." as separator, rounded to `decimals` places (halves
+// to even), no trailing zeros, "0" for a value that rounds to zero. Never locale-dependent.
+std::string FormatNumber(double value, int decimals = 3);
+// A whole number in decimal digits.
+std::string FormatInt(std::int64_t value);
+
+// PDF literal-string escaping: backslash and both parentheses get a backslash in front.
+std::string EscapeString(std::string_view text);
+
+// A PDF name without its "/": characters outside the regular printable range, delimiters and
+// "#" become "#xx". Empty stays empty.
+std::string EscapeName(std::string_view name);
+// True when the text can stand as a PDF name unchanged (not empty, only regular characters).
+bool IsPlainName(std::string_view name);
+
+// The PDF date form "D:YYYYMMDDHHmmSS+hh'mm'" of a moment, in the machine's time zone.
+std::string PdfDate(std::time_t t);
+// The same moment in ISO 8601 ("YYYY-MM-DDThh:mm:ss+hh:mm"), as XMP wants it.
+std::string IsoDate(std::time_t t);
+
+// Windows-1252: the Unicode value of a code (0 for the five codes without a character), and the
+// conversions the writer's single-byte texts need at their edges.
+std::uint32_t WinAnsiToUnicode(std::uint8_t code);
+std::string WinAnsiToUtf8(std::string_view text);
+// UTF-8 to Windows-1252; a character the code page lacks becomes "?".
+std::string Utf8ToWinAnsi(std::string_view utf8);
+// Text for an XML element or attribute value: UTF-8, markup characters as entities, characters
+// that XML 1.0 forbids dropped.
+std::string XmlText(std::string_view winAnsiText);
+
+// The stream encoders, each producing exactly what the PDF filter of the same name decodes.
+Bytes RunLengthEncode(const Bytes& in);
+Bytes LZWEncode(const Bytes& in);
+Bytes ASCII85Encode(const Bytes& in);
+Bytes ASCIIHexEncode(const Bytes& in);
+
+// Big-endian integer at an offset of a byte buffer; bytes past the end read as 0. Size 1, 2 or
+// 4; signed unless `isUnsigned`.
+std::int64_t ReadBigEndian(const Bytes& data, std::int64_t offset, int size, bool isUnsigned);
+
+// The whole file; empty when it cannot be read.
+bool ReadFileBytes(const std::string& path, Bytes& out);
+
+}  // namespace q4pdf
