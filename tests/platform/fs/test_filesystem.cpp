@@ -1,0 +1,340 @@
+// The file-system object: the semantics the program's procedures rely on, with their error
+// numbers. The tests may run as root, whom the system lets write anywhere: the read-only
+// mark must still stop deletions and overwrites.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/fs/FileSystem.h"
+#include "tests/support/TempHome.h"
+
+using namespace q4::fs;
+
+namespace {
+
+class FileSystemProva : public q4::prova::ConTempHome {
+ protected:
+  void SetUp() override {
+    ConTempHome::SetUp();
+    base = casa->percorso(u"prova");
+    ASSERT_TRUE(QDir().mkpath(base));
+  }
+  QString p(const QString& rel) const { return base + u'/' + rel; }
+  void Scrivi(const QString& rel, const QByteArray& contenuto) {
+    QDir().mkpath(QFileInfo(p(rel)).absolutePath());
+    QFile f(p(rel));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenuto);
+  }
+  QByteArray Leggi(const QString& rel) const {
+    QFile f(p(rel));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<manca>");
+  }
+  bool C(const QString& rel) const { return QFileInfo::exists(p(rel)); }
+
+  FileSystem fso;
+  QString base;
+};
+
+TEST_F(FileSystemProva, EsistenzaDistingueFileECartelle) {
+  Scrivi("f.txt", "x");
+  ASSERT_TRUE(QDir().mkpath(p("d")));
+  EXPECT_TRUE(fso.FileExists(p("f.txt")));
+  EXPECT_FALSE(fso.FolderExists(p("f.txt")));
+  EXPECT_TRUE(fso.FolderExists(p("d")));
+  EXPECT_TRUE(fso.FolderExists(p("d/")));
+  EXPECT_FALSE(fso.FileExists(p("d")));
+  EXPECT_FALSE(fso.FileExists(p("nessuno")));
+  EXPECT_FALSE(fso.FileExists(QString()));
+  EXPECT_FALSE(fso.FolderExists(QString()));
+}
+
+TEST_F(FileSystemProva, CreaUnLivelloSolo) {
+  EXPECT_TRUE(fso.CreateFolder(p("QUARNELO4")).riuscito());
+  EXPECT_TRUE(C("QUARNELO4"));
+  const Esito senzaPadre = fso.CreateFolder(p("manca/progetti"));
+  EXPECT_EQ(senzaPadre.numero, PercorsoNonTrovato);
+  EXPECT_FALSE(C("manca"));
+  EXPECT_EQ(fso.CreateFolder(p("QUARNELO4")).numero, FileEsistente);
+  Scrivi("file", "x");
+  EXPECT_EQ(fso.CreateFolder(p("file")).numero, FileEsistente);
+}
+
+TEST_F(FileSystemProva, CopiaCartellaUnisceNellaDestinazione) {
+  Scrivi("da/a.txt", "nuovo");
+  Scrivi("da/sub/b.txt", "b");
+  Scrivi("da/sub/profondo/c.txt", "c");
+  Scrivi("da/.nascosto", "h");
+  Scrivi("a/a.txt", "vecchio");
+  Scrivi("a/resta.txt", "r");
+  Scrivi("a/sub/altro.txt", "o");
+  const QDateTime data(QDate(2009, 3, 4), QTime(10, 20, 30));
+  {
+    QFile f(p("da/sub/b.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(data, QFileDevice::FileModificationTime));
+  }
+
+  ASSERT_TRUE(fso.CopyFolder(p("da"), p("a")).riuscito());
+  EXPECT_EQ(Leggi("a/a.txt"), "nuovo");
+  EXPECT_EQ(Leggi("a/resta.txt"), "r");
+  EXPECT_EQ(Leggi("a/sub/altro.txt"), "o");
+  EXPECT_EQ(Leggi("a/sub/b.txt"), "b");
+  EXPECT_EQ(Leggi("a/sub/profondo/c.txt"), "c");
+  EXPECT_EQ(Leggi("a/.nascosto"), "h");
+  EXPECT_EQ(QFileInfo(p("a/sub/b.txt")).lastModified(), data);  // copies keep the date
+  EXPECT_EQ(Leggi("da/a.txt"), "nuovo");                        // the source stays
+
+  // Without overwriting, a file of the same name stops the copy and stays as it was.
+  Scrivi("a/a.txt", "vecchio");
+  const Esito e = fso.CopyFolder(p("da"), p("a"), false);
+  EXPECT_EQ(e.numero, FileEsistente);
+  EXPECT_TRUE(e.percorso.startsWith(p("a/"))) << e.percorso.toStdString();
+  EXPECT_EQ(Leggi("a/a.txt"), "vecchio");
+}
+
+TEST_F(FileSystemProva, CopiaCartellaCasiLimite) {
+  Scrivi("da/x.txt", "x");
+  // A new destination is created; a trailing separator means "into".
+  ASSERT_TRUE(fso.CopyFolder(p("da"), p("nuova")).riuscito());
+  EXPECT_EQ(Leggi("nuova/x.txt"), "x");
+  ASSERT_TRUE(QDir().mkpath(p("contenitore")));
+  ASSERT_TRUE(fso.CopyFolder(p("da"), p("contenitore/")).riuscito());
+  EXPECT_EQ(Leggi("contenitore/da/x.txt"), "x");
+
+  EXPECT_EQ(fso.CopyFolder(p("manca"), p("b")).numero, PercorsoNonTrovato);
+  EXPECT_EQ(fso.CopyFolder(p("da"), p("manca/b")).numero, PercorsoNonTrovato);
+  // Into itself: refused at once, nothing is made.
+  EXPECT_TRUE(fso.CopyFolder(p("da"), p("da/dentro")).fallito());
+  EXPECT_FALSE(C("da/dentro"));
+
+  // A read-only file in the destination: the copy stops with 70 and names it.
+  Scrivi("ro/x.txt", "protetto");
+  ASSERT_TRUE(fso.SetReadOnly(p("ro/x.txt"), true).riuscito());
+  const Esito e = fso.CopyFolder(p("da"), p("ro"));
+  EXPECT_EQ(e.numero, AutorizzazioneNegata);
+  EXPECT_EQ(e.percorso, p("ro/x.txt"));
+  EXPECT_EQ(Leggi("ro/x.txt"), "protetto");
+}
+
+TEST_F(FileSystemProva, SpostaFileRifiutaUnaDestinazioneEsistente) {
+  Scrivi("pagina 3.lyr", "tre");
+  Scrivi("pagina 4.lyr", "quattro");
+  const Esito e = fso.MoveFile(p("pagina 3.lyr"), p("pagina 4.lyr"));
+  EXPECT_EQ(e.numero, FileEsistente);
+  EXPECT_EQ(Leggi("pagina 3.lyr"), "tre");
+  EXPECT_EQ(Leggi("pagina 4.lyr"), "quattro");
+
+  ASSERT_TRUE(fso.MoveFile(p("pagina 3.lyr"), p("temp.lyr")).riuscito());
+  EXPECT_FALSE(C("pagina 3.lyr"));
+  EXPECT_EQ(Leggi("temp.lyr"), "tre");
+
+  ASSERT_TRUE(QDir().mkpath(p("cartella")));
+  ASSERT_TRUE(fso.MoveFile(p("temp.lyr"), p("cartella/")).riuscito());
+  EXPECT_EQ(Leggi("cartella/temp.lyr"), "tre");
+  EXPECT_EQ(fso.MoveFile(p("pagina 4.lyr"), p("cartella")).numero, FileEsistente);
+
+  EXPECT_EQ(fso.MoveFile(p("nessuno.lyr"), p("x.lyr")).numero, FileNonTrovato);
+  EXPECT_EQ(fso.MoveFile(p("manca/nessuno.lyr"), p("x.lyr")).numero, PercorsoNonTrovato);
+  EXPECT_EQ(fso.MoveFile(p("pagina 4.lyr"), p("manca/x.lyr")).numero, PercorsoNonTrovato);
+  EXPECT_EQ(Leggi("pagina 4.lyr"), "quattro");
+}
+
+TEST_F(FileSystemProva, SpostaCartella) {
+  Scrivi("CopiaFoto/a.jpg", "a");
+  Scrivi("CopiaFoto_temp/b.jpg", "b");
+  EXPECT_EQ(fso.MoveFolder(p("CopiaFoto"), p("CopiaFoto_temp")).numero, FileEsistente);
+  EXPECT_EQ(Leggi("CopiaFoto_temp/b.jpg"), "b");
+  EXPECT_FALSE(C("CopiaFoto_temp/a.jpg"));
+  ASSERT_TRUE(fso.DeleteFolder(p("CopiaFoto_temp")).riuscito());
+  ASSERT_TRUE(fso.MoveFolder(p("CopiaFoto"), p("CopiaFoto_temp")).riuscito());
+  EXPECT_EQ(Leggi("CopiaFoto_temp/a.jpg"), "a");
+  EXPECT_FALSE(C("CopiaFoto"));
+  EXPECT_EQ(fso.MoveFolder(p("CopiaFoto"), p("x")).numero, PercorsoNonTrovato);
+  EXPECT_TRUE(fso.MoveFolder(p("CopiaFoto_temp"), p("CopiaFoto_temp/dentro")).fallito());
+  EXPECT_TRUE(C("CopiaFoto_temp/a.jpg"));
+}
+
+TEST_F(FileSystemProva, CancellaCartellaSiFermaSuUnFileProtetto) {
+  Scrivi("Temp/pagina 3.lyr", "x");
+  Scrivi("Temp/FotoOrigine/IMG_1.jpg", "f");
+  Scrivi("Temp/Storia/passo_1/b.jpg", "protetto");
+  Scrivi("Temp/Storia/passo_1/c.jpg", "c");
+  ASSERT_TRUE(fso.SetReadOnly(p("Temp/Storia/passo_1/b.jpg"), true).riuscito());
+
+  const Esito e = fso.DeleteFolder(p("Temp"));
+  EXPECT_EQ(e.numero, AutorizzazioneNegata);
+  EXPECT_EQ(e.percorso, p("Temp/Storia/passo_1/b.jpg"));
+  EXPECT_FALSE(e.descrizione().isEmpty());
+  EXPECT_TRUE(C("Temp/Storia/passo_1/b.jpg"));
+  EXPECT_TRUE(C("Temp"));
+  // What came before it in the walk is gone, as with the system's deletion.
+  EXPECT_FALSE(C("Temp/FotoOrigine/IMG_1.jpg"));
+
+  // Clearing the mark (attributes minus the read-only bit) lets the deletion through.
+  const Risultato<int> a = fso.Attributes(p("Temp/Storia/passo_1/b.jpg"));
+  ASSERT_TRUE(a.riuscito());
+  ASSERT_TRUE(a.valore & AttrSolaLettura);
+  ASSERT_TRUE(fso.SetAttributes(p("Temp/Storia/passo_1/b.jpg"), a.valore - 1).riuscito());
+  EXPECT_TRUE(fso.DeleteFolder(p("Temp")).riuscito());
+  EXPECT_FALSE(C("Temp"));
+
+  EXPECT_EQ(fso.DeleteFolder(p("Temp")).numero, PercorsoNonTrovato);
+}
+
+TEST_F(FileSystemProva, CancellaCartellaForzataEProtezioneDelleCartelle) {
+  Scrivi("A/dentro/x.txt", "x");
+  ASSERT_TRUE(fso.SetReadOnly(p("A/dentro/x.txt"), true).riuscito());
+  ASSERT_TRUE(fso.SetReadOnly(p("A/dentro"), true).riuscito());
+  EXPECT_EQ(fso.DeleteFolder(p("A")).numero, AutorizzazioneNegata);
+  EXPECT_TRUE(C("A/dentro/x.txt"));
+  EXPECT_TRUE(fso.DeleteFolder(p("A"), true).riuscito());
+  EXPECT_FALSE(C("A"));
+}
+
+TEST_F(FileSystemProva, CancellaFileSingoloEConModello) {
+  Scrivi("album/pagina 3.iev", "3");
+  Scrivi("album/pagina 4.IEV", "4");
+  Scrivi("album/pagina 3.lyr", "l");
+  ASSERT_TRUE(QDir().mkpath(p("album/cartella.iev")));
+
+  ASSERT_TRUE(fso.DeleteFile(p("album/*.iev")).riuscito());
+  EXPECT_FALSE(C("album/pagina 3.iev"));
+  EXPECT_FALSE(C("album/pagina 4.IEV"));  // the pattern ignores letter case
+  EXPECT_TRUE(C("album/pagina 3.lyr"));
+  EXPECT_TRUE(C("album/cartella.iev"));  // folders are not files
+  EXPECT_EQ(fso.DeleteFile(p("album/*.iev")).numero, FileNonTrovato);
+  EXPECT_EQ(fso.DeleteFile(p("manca/*.iev")).numero, PercorsoNonTrovato);
+
+  EXPECT_EQ(fso.DeleteFile(p("album/nessuno.lyr")).numero, FileNonTrovato);
+  EXPECT_EQ(fso.DeleteFile(p("manca/nessuno.lyr")).numero, PercorsoNonTrovato);
+  EXPECT_EQ(fso.DeleteFile(p("album/cartella.iev")).numero, FileNonTrovato);
+
+  ASSERT_TRUE(fso.SetReadOnly(p("album/pagina 3.lyr"), true).riuscito());
+  EXPECT_EQ(fso.DeleteFile(p("album/pagina 3.lyr")).numero, AutorizzazioneNegata);
+  EXPECT_EQ(fso.DeleteFile(p("album/*.lyr")).numero, AutorizzazioneNegata);
+  EXPECT_TRUE(C("album/pagina 3.lyr"));
+  EXPECT_TRUE(fso.DeleteFile(p("album/pagina 3.lyr"), true).riuscito());
+  EXPECT_FALSE(C("album/pagina 3.lyr"));
+}
+
+TEST_F(FileSystemProva, CopiaFile) {
+  Scrivi("sorgente.jpg", "nuova");
+  Scrivi("esistente.jpg", "vecchia");
+  const QDateTime data(QDate(2010, 1, 2), QTime(3, 4, 5));
+  {
+    QFile f(p("sorgente.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(data, QFileDevice::FileModificationTime));
+  }
+  EXPECT_EQ(fso.CopyFile(p("sorgente.jpg"), p("esistente.jpg"), false).numero, FileEsistente);
+  EXPECT_EQ(Leggi("esistente.jpg"), "vecchia");
+  ASSERT_TRUE(fso.CopyFile(p("sorgente.jpg"), p("esistente.jpg")).riuscito());
+  EXPECT_EQ(Leggi("esistente.jpg"), "nuova");
+  EXPECT_EQ(QFileInfo(p("esistente.jpg")).lastModified(), data);
+
+  // A read-only destination is refused even when overwriting is asked for.
+  Scrivi("protetta.jpg", "protetta");
+  ASSERT_TRUE(fso.SetReadOnly(p("protetta.jpg"), true).riuscito());
+  const Esito e = fso.CopyFile(p("sorgente.jpg"), p("protetta.jpg"));
+  EXPECT_EQ(e.numero, AutorizzazioneNegata);
+  EXPECT_EQ(e.percorso, p("protetta.jpg"));
+  EXPECT_EQ(Leggi("protetta.jpg"), "protetta");
+
+  // A read-only source gives a read-only copy.
+  ASSERT_TRUE(fso.SetReadOnly(p("sorgente.jpg"), true).riuscito());
+  ASSERT_TRUE(fso.CopyFile(p("sorgente.jpg"), p("copia.jpg")).riuscito());
+  EXPECT_TRUE(fso.IsReadOnly(p("copia.jpg")));
+
+  ASSERT_TRUE(QDir().mkpath(p("cartella")));
+  EXPECT_EQ(fso.CopyFile(p("sorgente.jpg"), p("cartella")).numero, AutorizzazioneNegata);
+  ASSERT_TRUE(fso.CopyFile(p("sorgente.jpg"), p("cartella/")).riuscito());
+  EXPECT_EQ(Leggi("cartella/sorgente.jpg"), "nuova");
+  EXPECT_EQ(fso.CopyFile(p("nessuna.jpg"), p("x.jpg")).numero, FileNonTrovato);
+  EXPECT_EQ(fso.CopyFile(p("sorgente.jpg"), p("manca/x.jpg")).numero, PercorsoNonTrovato);
+}
+
+TEST_F(FileSystemProva, AttributiEData) {
+  Scrivi("f.jpg", "x");
+  Scrivi(".nascosto", "x");
+  ASSERT_TRUE(QDir().mkpath(p("d")));
+  EXPECT_EQ(fso.Attributes(p("f.jpg")).valore, AttrArchivio);
+  EXPECT_EQ(fso.Attributes(p("d")).valore, AttrCartella);
+  EXPECT_EQ(fso.Attributes(p(".nascosto")).valore, AttrArchivio | AttrNascosto);
+  ASSERT_TRUE(fso.SetReadOnly(p("f.jpg"), true).riuscito());
+  EXPECT_EQ(fso.Attributes(p("f.jpg")).valore, AttrArchivio | AttrSolaLettura);
+  EXPECT_FALSE(QFileInfo(p("f.jpg")).permissions() & QFileDevice::WriteOwner);
+  ASSERT_TRUE(fso.SetReadOnly(p("f.jpg"), false).riuscito());
+  EXPECT_FALSE(fso.IsReadOnly(p("f.jpg")));
+  EXPECT_EQ(fso.Attributes(p("nessuno")).esito.numero, FileNonTrovato);
+  EXPECT_EQ(fso.SetReadOnly(p("nessuno"), true).numero, FileNonTrovato);
+
+  const QDateTime data(QDate(2008, 12, 25), QTime(9, 5, 30));
+  {
+    QFile f(p("f.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(data, QFileDevice::FileModificationTime));
+  }
+  const Risultato<QDateTime> d = fso.DateLastModified(p("f.jpg"));
+  ASSERT_TRUE(d.riuscito());
+  EXPECT_EQ(d.valore, data);
+  EXPECT_EQ(fso.DateLastModified(p("nessuno")).esito.numero, FileNonTrovato);
+  EXPECT_EQ(fso.DateLastModified(p("manca/nessuno")).esito.numero, PercorsoNonTrovato);
+}
+
+TEST_F(FileSystemProva, ElenchiSenzaFileNascosti) {
+  Scrivi("FotoOrigine/b.JPG", "x");
+  Scrivi("FotoOrigine/A.jpg", "x");
+  Scrivi("FotoOrigine/c.png", "x");
+  Scrivi("FotoOrigine/.nascosta.jpg", "x");
+  ASSERT_TRUE(QDir().mkpath(p("FotoOrigine/sotto.jpg")));
+  ASSERT_TRUE(QDir().mkpath(p("FotoOrigine/.cartella")));
+  const QString f = p("FotoOrigine");
+  EXPECT_EQ(fso.Files(f).valore, QStringList({"A.jpg", "b.JPG", "c.png"}));
+  EXPECT_EQ(fso.Files(f, u"*.jpg").valore, QStringList({"A.jpg", "b.JPG"}));
+  EXPECT_EQ(fso.SubFolders(f).valore, QStringList({"sotto.jpg"}));
+  EXPECT_EQ(fso.Entries(f, u"*.jpg").valore, QStringList({"A.jpg", "b.JPG", "sotto.jpg"}));
+  const Risultato<QStringList> manca = fso.Files(p("manca"));
+  EXPECT_TRUE(manca.valore.isEmpty());
+  EXPECT_EQ(manca.esito.numero, PercorsoNonTrovato);
+}
+
+TEST(Modello, CorrispondenzaSenzaMaiuscole) {
+  const std::tuple<const char*, const char*, bool> casi[] = {
+      {"pagina 3.IEV", "*.iev", true},
+      {"pagina 3.iev", "*.lyr", false},
+      {"senzapunto", "*.*", true},
+      {"a.b.c", "*.c", true},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      {"Nav_pagina 3.jpg", "nav_*", true},
+      {"x", "", false},
+      {"", "*", true},
+      {"aXbXc", "a*b*c", true},
+      {"abcd", "a*d*", true},
+      {"Città.jpg", "CITTÀ.*", true},
+  };
+  for (const auto& [nome, modello, atteso] : casi)
+    EXPECT_EQ(CorrispondeModello(QString::fromUtf8(nome), QString::fromUtf8(modello)), atteso)
+        << nome << " ~ " << modello;
+}
+
+TEST(Errori, TestiDelSistema) {
+  const std::tuple<int, const char*, const char*> casi[] = {
+      {53, "Impossibile trovare il file", "File not found"},
+      {58, "File già esistente", "File already exists"},
+      {70, "Autorizzazione negata", "Permission denied"},
+      {76, "Impossibile trovare il percorso", "Path not found"},
+  };
+  for (const auto& [n, it, en] : casi) {
+    EXPECT_EQ(DescrizioneErrore(n), QString::fromUtf8(it));
+    EXPECT_EQ(DescrizioneErroreInglese(n), QString::fromUtf8(en));
+    EXPECT_EQ(Esito::Errore(n).descrizione(), QString::fromUtf8(it));
+  }
+  EXPECT_TRUE(DescrizioneErrore(0).isEmpty());
+  EXPECT_FALSE(DescrizioneErrore(30006).isEmpty());
+}
+
+}  // namespace
