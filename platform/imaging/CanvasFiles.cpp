@@ -1,0 +1,380 @@
+// The layers file and the objects file of the canvas: formats of ours.
+//
+// Layers file (".lyr"), binary, every number big-endian (QDataStream, Qt 6.0 layout):
+//   8 bytes   "Q4LYR\r\n\x1A"  (a text-mode copy or a foreign file fails here)
+//   quint32   version, 1
+//   quint32   number of layers, 1 to 1000
+//   qint32    current layer; qint32 dpi x; qint32 dpi y
+//   per layer:
+//     qint32 left, top, width, height (the box, canvas pixels); double rotation (degrees)
+//     qint32 opacity 0..255; quint8 flags (1 locked, 2 selected, 4 visible, 8 shadow)
+//     qint32 resample filter; quint32 n + n bytes of UTF-8: the name text
+//     quint8 pixel format (0 no picture, 1 RGB32, 2 ARGB32 premultiplied, 3 grey 8-bit)
+//     qint32 picture width, height; quint32 n + n bytes: the rows, packed, zlib-compressed
+//     quint32 CRC-32 of the uncompressed rows
+//   quint32   CRC-32 of every byte before it
+// The pictures are kept exactly (premultiplied ARGB as the canvas holds it), so a file read
+// back gives the same pixels, boxes and names.
+//
+// Objects file (".iev"), UTF-8 text, one item a line:
+//   Q4OGGETTI 1
+//   oggetti <n>
+//   then per object: "oggetto", one "KEY=value" line per property in the order written,
+//   "fine oggetto"; a value's "\" is written "\\", its line feed "\n", its return "\r"
+//   crc <CRC-32 of every byte before this line, 8 hex digits>
+// Both readers refuse a damaged, truncated or foreign file with an error text (file, place,
+// what was wrong) and leave the canvas as it was: they read into a temporary and swap at the end.
+
+#include <zlib.h>
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/NumberText.h"
+
+namespace q4::imaging {
+
+namespace {
+
+const char kLayersMagic[8] = {'Q', '4', 'L', 'Y', 'R', '\r', '\n', '\x1A'};
+constexpr quint32 kLayersVersion = 1;
+constexpr quint32 kMaxLayers = 1000;
+constexpr quint32 kMaxName = 1 << 20;
+const QByteArray kObjectsHead = "Q4OGGETTI 1";
+
+quint32 Crc(const char* data, qsizetype n) {
+  uLong c = crc32(0L, Z_NULL, 0);
+  while (n > 0) {
+    const uInt chunk = uInt(std::min<qsizetype>(n, 1 << 30));
+    c = crc32(c, reinterpret_cast<const Bytef*>(data), chunk);
+    data += chunk;
+    n -= chunk;
+  }
+  return quint32(c);
+}
+
+int BytesPerPixel(int fmt) { return fmt == 3 ? 1 : 4; }
+
+bool ReadAll(const QString& path, QByteArray& bytes, QString& error, const char* what) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    error =
+        QStringLiteral("%1 %2: file inesistente o non leggibile").arg(QLatin1String(what), path);
+    return false;
+  }
+  bytes = f.readAll();
+  return true;
+}
+
+bool Commit(const QString& path, const QByteArray& bytes, QString& error) {
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
+    return false;
+  }
+  return true;
+}
+
+QString Escape(const QString& v) {
+  QString o;
+  o.reserve(v.size());
+  for (QChar c : v) {
+    if (c == u'\\')
+      o += QStringLiteral("\\\\");
+    else if (c == u'\n')
+      o += QStringLiteral("\\n");
+    else if (c == u'\r')
+      o += QStringLiteral("\\r");
+    else
+      o += c;
+  }
+  return o;
+}
+
+bool Unescape(const QString& v, QString& out) {
+  out.clear();
+  for (qsizetype i = 0; i < v.size(); ++i) {
+    if (v[i] != u'\\') {
+      out += v[i];
+      continue;
+    }
+    if (++i >= v.size()) return false;
+    if (v[i] == u'\\')
+      out += u'\\';
+    else if (v[i] == u'n')
+      out += u'\n';
+    else if (v[i] == u'r')
+      out += u'\r';
+    else
+      return false;
+  }
+  return true;
+}
+
+bool ValidKey(const QString& k) {
+  if (k.isEmpty()) return false;
+  for (QChar c : k)
+    if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+          c == u'_'))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
+  QByteArray bytes;
+  {
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s.writeRawData(kLayersMagic, 8);
+    s << kLayersVersion << quint32(layers_.size()) << qint32(current_) << qint32(dpiX_)
+      << qint32(dpiY_);
+    for (const Layer& l : layers_) {
+      s << qint32(l.posX) << qint32(l.posY) << qint32(l.width) << qint32(l.height) << l.rotation
+        << qint32(l.opacity);
+      s << quint8((l.locked ? 1 : 0) | (l.selected ? 2 : 0) | (l.visible ? 4 : 0) |
+                  (l.shadow ? 8 : 0));
+      s << qint32(l.resampleFilter);
+      const QByteArray name = l.name.toUtf8();
+      s << quint32(name.size());
+      s.writeRawData(name.constData(), int(name.size()));
+      QImage img = l.image;
+      quint8 fmt = 0;
+      if (!img.isNull()) {
+        if (img.format() == QImage::Format_Grayscale8)
+          fmt = 3;
+        else if (img.format() == QImage::Format_RGB32)
+          fmt = 1;
+        else {
+          fmt = 2;
+          if (img.format() != QImage::Format_ARGB32_Premultiplied)
+            img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+      }
+      s << fmt;
+      if (fmt == 0) {
+        s << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+        continue;
+      }
+      const int rowBytes = img.width() * BytesPerPixel(fmt);
+      QByteArray raw(qsizetype(rowBytes) * img.height(), Qt::Uninitialized);
+      for (int y = 0; y < img.height(); ++y)
+        std::memcpy(raw.data() + qsizetype(y) * rowBytes, img.constScanLine(y), size_t(rowBytes));
+      uLongf packedLen = compressBound(uLong(raw.size()));
+      QByteArray packed(qsizetype(packedLen), Qt::Uninitialized);
+      if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLen,
+                    reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()),
+                    1) != Z_OK) {
+        Fail(QStringLiteral("compressione non riuscita: %1").arg(path));
+        return false;
+      }
+      s << qint32(img.width()) << qint32(img.height()) << quint32(packedLen);
+      s.writeRawData(packed.constData(), int(packedLen));
+      s << Crc(raw.constData(), raw.size());
+    }
+  }
+  const quint32 crc = Crc(bytes.constData(), bytes.size());
+  {
+    QDataStream s(&bytes, QIODevice::Append);
+    s << crc;
+  }
+  QString error;
+  if (!Commit(path, bytes, error)) {
+    Fail(error);
+    return false;
+  }
+  return true;
+}
+
+bool ImageCanvas::LayersLoadFromFile(const QString& path) {
+  QByteArray bytes;
+  QString error;
+  auto refuse = [&](const QString& why) {
+    Fail(QStringLiteral("file dei livelli %1: %2").arg(path, why));
+    return false;
+  };
+  if (!ReadAll(path, bytes, error, "file dei livelli")) {
+    Fail(error);
+    return false;
+  }
+  if (bytes.size() < 8 + 4 || std::memcmp(bytes.constData(), kLayersMagic, 8) != 0)
+    return refuse(QStringLiteral("non è un file dei livelli"));
+  quint32 stored = 0;
+  {
+    QDataStream t(bytes.mid(bytes.size() - 4));
+    t >> stored;
+  }
+  if (stored != Crc(bytes.constData(), bytes.size() - 4))
+    return refuse(QStringLiteral("file danneggiato o incompleto (controllo non superato)"));
+  QDataStream s(bytes);
+  s.setVersion(QDataStream::Qt_6_0);
+  s.skipRawData(8);
+  quint32 version = 0, count = 0;
+  qint32 current = 0, dx = 0, dy = 0;
+  s >> version >> count >> current >> dx >> dy;
+  if (version != kLayersVersion)
+    return refuse(QStringLiteral("versione %1 non gestita").arg(version));
+  if (count == 0 || count > kMaxLayers)
+    return refuse(QStringLiteral("numero di livelli non valido"));
+  std::vector<Layer> loaded;
+  loaded.reserve(count);
+  for (quint32 i = 0; i < count; ++i) {
+    Layer l;
+    qint32 x, y, w, h, op, filter, iw, ih;
+    quint8 flags, fmt;
+    quint32 nameLen, packedLen, rawCrc;
+    s >> x >> y >> w >> h >> l.rotation >> op >> flags >> filter >> nameLen;
+    if (s.status() != QDataStream::Ok)
+      return refuse(QStringLiteral("livello %1 incompleto").arg(i));
+    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide || !std::isfinite(l.rotation))
+      return refuse(QStringLiteral("livello %1: riquadro non valido").arg(i));
+    if (nameLen > kMaxName) return refuse(QStringLiteral("livello %1: nome troppo lungo").arg(i));
+    QByteArray name(qsizetype(nameLen), Qt::Uninitialized);
+    if (s.readRawData(name.data(), int(nameLen)) != int(nameLen))
+      return refuse(QStringLiteral("livello %1: nome incompleto").arg(i));
+    s >> fmt >> iw >> ih >> packedLen;
+    if (s.status() != QDataStream::Ok || fmt > 3)
+      return refuse(QStringLiteral("livello %1: immagine non valida").arg(i));
+    l.posX = x;
+    l.posY = y;
+    l.width = w;
+    l.height = h;
+    l.opacity = std::clamp(int(op), 0, 255);
+    l.locked = flags & 1;
+    l.selected = flags & 2;
+    l.visible = flags & 4;
+    l.shadow = flags & 8;
+    l.resampleFilter = filter;
+    l.name = QString::fromUtf8(name);
+    if (fmt != 0) {
+      if (iw <= 0 || ih <= 0 || iw > kMaxSide || ih > kMaxSide || qint64(iw) * ih > kMaxPixels)
+        return refuse(QStringLiteral("livello %1: dimensioni dell'immagine non valide").arg(i));
+      if (packedLen > quint32(bytes.size()))
+        return refuse(QStringLiteral("livello %1: dati dell'immagine incompleti").arg(i));
+      QByteArray packed(qsizetype(packedLen), Qt::Uninitialized);
+      if (s.readRawData(packed.data(), int(packedLen)) != int(packedLen))
+        return refuse(QStringLiteral("livello %1: dati dell'immagine incompleti").arg(i));
+      s >> rawCrc;
+      const QImage::Format qf = fmt == 1   ? QImage::Format_RGB32
+                                : fmt == 2 ? QImage::Format_ARGB32_Premultiplied
+                                           : QImage::Format_Grayscale8;
+      QImage img(iw, ih, qf);
+      if (img.isNull())
+        return refuse(QStringLiteral("memoria insufficiente per il livello %1").arg(i));
+      const int rowBytes = iw * BytesPerPixel(fmt);
+      QByteArray raw(qsizetype(rowBytes) * ih, Qt::Uninitialized);
+      uLongf rawLen = uLongf(raw.size());
+      if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawLen,
+                     reinterpret_cast<const Bytef*>(packed.constData()),
+                     uLong(packedLen)) != Z_OK ||
+          rawLen != uLongf(raw.size()) || Crc(raw.constData(), raw.size()) != rawCrc)
+        return refuse(QStringLiteral("livello %1: immagine danneggiata").arg(i));
+      for (int row = 0; row < ih; ++row)
+        std::memcpy(img.scanLine(row), raw.constData() + qsizetype(row) * rowBytes,
+                    size_t(rowBytes));
+      l.image = std::move(img);
+    } else {
+      quint32 ignored;
+      s >> ignored;
+    }
+    if (s.status() != QDataStream::Ok)
+      return refuse(QStringLiteral("livello %1 incompleto").arg(i));
+    loaded.push_back(std::move(l));
+  }
+  if (s.device()->pos() != bytes.size() - 4)
+    return refuse(QStringLiteral("dati in eccesso alla fine"));
+  layers_.swap(loaded);
+  current_ = (current >= -1 && current < int(layers_.size())) ? current : 0;
+  dpiX_ = dx;
+  dpiY_ = dy;
+  ViewChanged();
+  return true;
+}
+
+bool ImageCanvas::SaveToFileIEV(const QString& path) {
+  QString text = QString::fromLatin1(kObjectsHead) + u'\n';
+  text += QStringLiteral("oggetti ") + IntText(qint64(objects_.size())) + u'\n';
+  for (const TextObject& o : objects_) {
+    text += QStringLiteral("oggetto\n");
+    for (const auto& [k, v] : o.props) text += k + u'=' + Escape(v) + u'\n';
+    text += QStringLiteral("fine oggetto\n");
+  }
+  QByteArray bytes = text.toUtf8();
+  bytes += "crc " +
+           QByteArray::number(Crc(bytes.constData(), bytes.size()), 16).rightJustified(8, '0') +
+           "\n";
+  QString error;
+  if (!Commit(path, bytes, error)) {
+    Fail(error);
+    return false;
+  }
+  return true;
+}
+
+bool ImageCanvas::LoadFromFileIEV(const QString& path) {
+  QByteArray bytes;
+  QString error;
+  if (!ReadAll(path, bytes, error, "file degli oggetti")) {
+    Fail(error);
+    return false;
+  }
+  int lineNo = 0;
+  auto refuse = [&](const QString& why) {
+    Fail(QStringLiteral("file degli oggetti %1, riga %2: %3").arg(path).arg(lineNo).arg(why));
+    return false;
+  };
+  if (!bytes.startsWith(kObjectsHead + '\n')) {
+    lineNo = 1;
+    return refuse(QStringLiteral("non è un file degli oggetti"));
+  }
+  const qsizetype crcAt = bytes.lastIndexOf("\ncrc ");
+  if (crcAt < 0 || !bytes.endsWith('\n'))
+    return refuse(QStringLiteral("file incompleto (manca il controllo)"));
+  const QByteArray crcText = bytes.mid(crcAt + 5).trimmed();
+  bool ok = false;
+  const quint32 stored = crcText.toUInt(&ok, 16);
+  if (!ok || crcText.size() != 8 || stored != Crc(bytes.constData(), crcAt + 1))
+    return refuse(QStringLiteral("file danneggiato (controllo non superato)"));
+  const QStringList lines = QString::fromUtf8(bytes.constData(), crcAt).split(u'\n');
+  std::vector<TextObject> loaded;
+  lineNo = 2;
+  if (lines.size() < 2 || !lines[1].startsWith(QStringLiteral("oggetti ")))
+    return refuse(QStringLiteral("manca il numero degli oggetti"));
+  const QString countText = lines[1].mid(8);
+  const long long count = countText.toLongLong(&ok);
+  if (!ok || count < 0 || count > 100000)
+    return refuse(QStringLiteral("numero degli oggetti non valido"));
+  TextObject* cur = nullptr;
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    lineNo = int(i) + 1;
+    const QString& line = lines[i];
+    if (line == u"oggetto") {
+      if (cur) return refuse(QStringLiteral("oggetto non chiuso"));
+      loaded.emplace_back();
+      cur = &loaded.back();
+    } else if (line == u"fine oggetto") {
+      if (!cur) return refuse(QStringLiteral("fine di un oggetto mai aperto"));
+      cur = nullptr;
+    } else {
+      const qsizetype eq = line.indexOf(u'=');
+      if (!cur || eq <= 0) return refuse(QStringLiteral("riga non riconosciuta"));
+      const QString key = line.left(eq);
+      QString value;
+      if (!ValidKey(key) || !Unescape(line.mid(eq + 1), value))
+        return refuse(QStringLiteral("proprietà non valida"));
+      cur->Set(key, value);
+    }
+  }
+  if (cur) return refuse(QStringLiteral("oggetto non chiuso alla fine del file"));
+  if (qint64(loaded.size()) != count)
+    return refuse(QStringLiteral("numero degli oggetti diverso da quello dichiarato"));
+  objects_.swap(loaded);
+  ViewChanged();
+  if (CanvasObjectsChanged) CanvasObjectsChanged();
+  return true;
+}
+
+}  // namespace q4::imaging

@@ -1,0 +1,873 @@
+#include "platform/imaging/ImageCanvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPolygonF>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/ImageOps.h"
+#include "platform/imaging/ImagePdf.h"
+#include "platform/imaging/NumberText.h"
+
+namespace q4::imaging {
+
+namespace {
+const QString kMove = QStringLiteral("MOVELAYERS");
+const QString kResize = QStringLiteral("RESIZELAYERS");
+const QString kRotate = QStringLiteral("ROTATELAYERS");
+const QString kObjects = QStringLiteral("OBJECTSELECT");
+const QString kSelRect = QStringLiteral("SELECTRECT");
+const QString kSelCircle = QStringLiteral("SELECTCIRCLE");
+const QString kScroll = QStringLiteral("SCROLL");
+constexpr double kGripTolerance = 5.0;  // view pixels around a grip that grab it
+}  // namespace
+
+ImageCanvas::ImageCanvas() { layers_.emplace_back(); }
+
+ImageCanvas::~ImageCanvas() {
+  SetExternalBitmapAlpha(nullptr);
+  for (ImageCanvas* s : alphaSources_) s->alphaTarget_ = nullptr;
+}
+
+Layer& ImageCanvas::Cur() { return layers_[size_t(OpIndex())]; }
+const Layer& ImageCanvas::Cur() const { return layers_[size_t(OpIndex())]; }
+int ImageCanvas::OpIndex() const { return Valid(current_) ? current_ : 0; }
+
+void ImageCanvas::PictureChanged(Layer& l) {
+  l.sourceJpeg.clear();
+  if (alphaTarget_ && &l == &Cur()) PushAlpha();
+  ViewChanged();
+}
+
+// ---- files -------------------------------------------------------------------------------------
+
+bool ImageCanvas::LoadFromFile(const QString& path) {
+  LoadedImage li;
+  QString error;
+  if (!ReadImageFile(path, li, error)) {
+    Fail(error);
+    return false;
+  }
+  Layer& l = Cur();
+  l.image = std::move(li.image);
+  l.width = l.image.width();
+  l.height = l.image.height();
+  l.rotation = 0;
+  IOPropertyResetInfo();
+  io_[QStringLiteral("WIDTH")] = IntText(li.params.width);
+  io_[QStringLiteral("HEIGHT")] = IntText(li.params.height);
+  io_[QStringLiteral("EXIF_Orientation")] = IntText(li.params.exifOrientation);
+  io_[QStringLiteral("EXIF_DateTimeOriginal")] = li.params.exifDateTimeOriginal;
+  if (fitOnLoad_ && viewW_ > 0 && viewH_ > 0 && l.width > 0 && l.height > 0)
+    zoom_ = std::min(100.0 * viewW_ / l.width, 100.0 * viewH_ / l.height);
+  PictureChanged(l);
+  l.sourceJpeg = std::move(li.jpegBytes);
+  return true;
+}
+
+bool ImageCanvas::SaveToFile(const QString& path) {
+  const Layer& l = Cur();
+  QImage img = l.image;
+  if (img.isNull()) {
+    Fail(QStringLiteral("nessuna immagine da salvare: %1").arg(path));
+    return false;
+  }
+  if (!objects_.empty()) {
+    img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                    : QImage::Format_RGB32);
+    QPainter p(&img);
+    p.translate(-l.posX, -l.posY);
+    for (const TextObject& o : objects_) DrawTextObject(p, o);
+  }
+  const int q = int(LeadingNumber(GetIOProperty(QStringLiteral("JPEG_QUALITY")), 80));
+  QString error;
+  if (!WriteImageFile(path, img, q, dpiX_ > 0 ? dpiX_ : 0, background_, error)) {
+    Fail(error);
+    return false;
+  }
+  return true;
+}
+
+bool ImageCanvas::ParamsFromFile(const QString& path) {
+  IOPropertyResetInfo();
+  ImageParams params;
+  QString error;
+  if (!ProbeImageFile(path, params, error)) {
+    Fail(error);
+    return false;
+  }
+  io_[QStringLiteral("WIDTH")] = IntText(params.width);
+  io_[QStringLiteral("HEIGHT")] = IntText(params.height);
+  io_[QStringLiteral("EXIF_Orientation")] = IntText(params.exifOrientation);
+  io_[QStringLiteral("EXIF_DateTimeOriginal")] = params.exifDateTimeOriginal;
+  return true;
+}
+
+void ImageCanvas::SetIOProperty(const QString& name, const QString& value) { io_[name] = value; }
+
+QString ImageCanvas::GetIOProperty(const QString& name) const {
+  auto it = io_.find(name);
+  if (it != io_.end()) return it->second;
+  if (name == u"JPEG_QUALITY") return QStringLiteral("80");
+  return QString();
+}
+
+void ImageCanvas::IOPropertyResetInfo() {
+  for (const char* k : {"WIDTH", "HEIGHT", "EXIF_Orientation", "EXIF_DateTimeOriginal"})
+    io_.erase(QString::fromLatin1(k));
+}
+
+void ImageCanvas::SetDPI(int x, int y) {
+  dpiX_ = x;
+  dpiY_ = y;
+}
+
+bool ImageCanvas::JpegLosslessCut(const QString& source, const QString& dest, int left, int top,
+                                  int right, int bottom) {
+  QString error;
+  return q4::imaging::JpegLosslessCut(source, dest, left, top, right, bottom, error);
+}
+
+// ---- the current picture
+// -------------------------------------------------------------------------
+
+int ImageCanvas::ImageWidth() const {
+  return Cur().image.isNull() ? Cur().width : Cur().image.width();
+}
+int ImageCanvas::ImageHeight() const {
+  return Cur().image.isNull() ? Cur().height : Cur().image.height();
+}
+
+void ImageCanvas::ImageWidth(int w) {
+  Layer& l = Cur();
+  const int h = std::max(1, ImageHeight());
+  if (w <= 0) return;
+  QImage img(
+      w, h, l.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  img.fill(background_);
+  if (!l.image.isNull()) {
+    QPainter p(&img);
+    p.drawImage(0, 0, l.image);
+  }
+  l.image = img;
+  l.width = w;
+  l.height = h;
+  PictureChanged(l);
+}
+
+void ImageCanvas::ImageHeight(int h) {
+  Layer& l = Cur();
+  const int w = std::max(1, ImageWidth());
+  if (h <= 0) return;
+  QImage img(
+      w, h, l.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  img.fill(background_);
+  if (!l.image.isNull()) {
+    QPainter p(&img);
+    p.drawImage(0, 0, l.image);
+  }
+  l.image = img;
+  l.width = w;
+  l.height = h;
+  PictureChanged(l);
+}
+
+void ImageCanvas::Clear() {
+  Layer& l = Cur();
+  if (l.image.isNull()) {
+    if (l.width <= 0 || l.height <= 0) return;
+    l.image = QImage(l.width, l.height, QImage::Format_RGB32);
+  }
+  if (l.image.format() != QImage::Format_RGB32)
+    l.image = QImage(l.image.size(), QImage::Format_RGB32);
+  l.image.fill(background_);
+  ClearSelection();
+  PictureChanged(l);
+}
+
+void ImageCanvas::Resample(int w, int h, int filter) {
+  Layer& l = Cur();
+  if (l.image.isNull()) {
+    const QSize s = ResolveSize(QSize(l.width, l.height), w, h);
+    l.width = s.width();
+    l.height = s.height();
+    return;
+  }
+  l.image = Resampled(l.image, w, h, filter < 0 ? l.resampleFilter : filter);
+  l.width = l.image.width();
+  l.height = l.image.height();
+  PictureChanged(l);
+}
+
+void ImageCanvas::ROTATE(double degrees, bool antialias, int) {
+  Layer& l = Cur();
+  if (l.image.isNull()) return;
+  l.image = Rotated(l.image, degrees, antialias ? kFilterBilinear : kFilterFast);
+  l.width = l.image.width();
+  l.height = l.image.height();
+  PictureChanged(l);
+}
+
+void ImageCanvas::Flip(int mode) {
+  Layer& l = Cur();
+  q4::imaging::Flip(l.image, mode);
+  PictureChanged(l);
+}
+
+void ImageCanvas::ConvertToGray() {
+  Layer& l = Cur();
+  q4::imaging::ConvertToGray(l.image);
+  PictureChanged(l);
+}
+
+void ImageCanvas::WhiteBalance_coef(double r, double g, double b) {
+  Layer& l = Cur();
+  WhiteBalanceCoef(l.image, r, g, b);
+  PictureChanged(l);
+}
+
+void ImageCanvas::AdjustBrightnessContrastSaturation(int brightness, int contrast, int saturation) {
+  Layer& l = Cur();
+  q4::imaging::AdjustBrightnessContrastSaturation(l.image, brightness, contrast, saturation);
+  PictureChanged(l);
+}
+
+void ImageCanvas::CorrectRedEyes() {
+  if (!hasSelection_) return;
+  Layer& l = Cur();
+  q4::imaging::CorrectRedEyes(l.image, selection_, selectionCircle_);
+  PictureChanged(l);
+}
+
+void ImageCanvas::CropToRect(int x1, int y1, int x2, int y2) {
+  Layer& l = Cur();
+  if (l.image.isNull()) return;
+  QImage c = Cropped(l.image, QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
+  if (c.isNull()) {
+    Fail(QStringLiteral("rettangolo di ritaglio fuori dall'immagine"));
+    return;
+  }
+  l.image = c;
+  l.width = c.width();
+  l.height = c.height();
+  PictureChanged(l);
+}
+
+void ImageCanvas::CropToSelection() {
+  if (!hasSelection_) return;
+  const QRect r = selection_;
+  CropToRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+  ClearSelection();
+}
+
+void ImageCanvas::SnapshotSave() {
+  snapshot_ = Cur().image;
+  hasSnapshot_ = true;
+}
+
+void ImageCanvas::SnapshotRestore() {
+  if (!hasSnapshot_) return;
+  Layer& l = Cur();
+  l.image = snapshot_;
+  l.width = l.image.width();
+  l.height = l.image.height();
+  PictureChanged(l);
+}
+
+void ImageCanvas::SetExternalBitmapAlpha(ImageCanvas* target) {
+  if (alphaTarget_) {
+    auto& v = alphaTarget_->alphaSources_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    for (Layer& l : alphaTarget_->layers_)
+      if (l.image.format() == QImage::Format_ARGB32)
+        l.image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    alphaTarget_->ViewChanged();
+  }
+  alphaTarget_ = target;
+  if (!target) return;
+  target->alphaSources_.push_back(this);
+  Layer& tl = target->Cur();
+  // Straight alpha while bound, so that each new mask replaces the last without losing colour.
+  if (!tl.image.isNull() && tl.image.format() != QImage::Format_ARGB32)
+    tl.image.convertTo(QImage::Format_ARGB32);
+}
+
+void ImageCanvas::PushAlpha() {
+  if (!alphaTarget_) return;
+  Layer& tl = alphaTarget_->Cur();
+  if (tl.image.isNull()) return;
+  SetAlphaFromMask(tl.image, Cur().image);
+  tl.sourceJpeg.clear();
+  alphaTarget_->ViewChanged();
+}
+
+int ImageCanvas::BitmapPixelFormat() const {
+  return Cur().image.format() == QImage::Format_Grayscale8 ? 3 : 0;
+}
+
+void ImageCanvas::BitmapPixelFormat(int f) {
+  Layer& l = Cur();
+  if (l.image.isNull()) return;
+  if (f == 3)
+    l.image.convertTo(QImage::Format_Grayscale8);
+  else if (l.image.format() == QImage::Format_Grayscale8)
+    l.image.convertTo(QImage::Format_RGB32);
+  PictureChanged(l);
+}
+
+QImage ImageCanvas::CurrentImage() const { return Cur().image; }
+
+void ImageCanvas::SetCurrentImage(const QImage& img) {
+  Layer& l = Cur();
+  l.image = img;
+  if (l.image.format() != QImage::Format_RGB32 &&
+      l.image.format() != QImage::Format_ARGB32_Premultiplied)
+    l.image.convertTo(l.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+  l.width = l.image.width();
+  l.height = l.image.height();
+  PictureChanged(l);
+}
+
+void ImageCanvas::DrawText(int x, int y, const QString& text) {
+  Layer& l = Cur();
+  if (l.image.isNull()) return;
+  if (l.image.format() == QImage::Format_Grayscale8) l.image.convertTo(QImage::Format_RGB32);
+  QPainter p(&l.image);
+  QFont f(drawFont_);
+  const int dpi = dpiY_ > 0 ? dpiY_ : systemDpi_;
+  f.setPixelSize(std::max(1, int(std::lround(drawFontSize_ * dpi / 72.0))));
+  p.setFont(f);
+  p.setPen(Qt::black);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.drawText(QPoint(x, y + QFontMetrics(f).ascent()), text);
+  p.end();
+  PictureChanged(l);
+}
+
+// ---- layers ------------------------------------------------------------------------------
+
+void ImageCanvas::LayersCurrent(int i) {
+  if (i < 0) {
+    current_ = -1;
+  } else if (Valid(i)) {
+    current_ = i;
+  }
+  ViewChanged();
+}
+
+int ImageCanvas::LayersAdd() {
+  layers_.emplace_back();
+  current_ = int(layers_.size()) - 1;
+  ViewChanged();
+  return current_;
+}
+
+int ImageCanvas::LayersInsert(int index) {
+  index = std::clamp(index, 0, int(layers_.size()));
+  layers_.insert(layers_.begin() + index, Layer{});
+  current_ = index;
+  ViewChanged();
+  return index;
+}
+
+void ImageCanvas::LayersRemove(int index) {
+  if (!Valid(index)) return;
+  if (layers_.size() == 1) {
+    layers_[0] = Layer{};
+  } else {
+    layers_.erase(layers_.begin() + index);
+  }
+  if (current_ >= int(layers_.size())) current_ = int(layers_.size()) - 1;
+  ViewChanged();
+}
+
+void ImageCanvas::LayersMove(int index, int newIndex) {
+  if (!Valid(index)) return;
+  newIndex = std::clamp(newIndex, 0, int(layers_.size()) - 1);
+  if (newIndex == index) return;
+  Layer l = std::move(layers_[size_t(index)]);
+  layers_.erase(layers_.begin() + index);
+  layers_.insert(layers_.begin() + newIndex, std::move(l));
+  current_ = newIndex;
+  ViewChanged();
+}
+
+void ImageCanvas::RemoveAllLayers() {
+  layers_.resize(1);
+  current_ = 0;
+  ViewChanged();
+}
+
+QPolygonF ImageCanvas::LayerOutline(const Layer& l) const {
+  const QRectF box(l.posX, l.posY, l.width, l.height);
+  if (l.rotation == 0) return QPolygonF(box);
+  QTransform t;
+  t.translate(box.center().x(), box.center().y());
+  t.rotate(-l.rotation);
+  t.translate(-box.center().x(), -box.center().y());
+  return t.map(QPolygonF(box));
+}
+
+void ImageCanvas::DrawLayer(QPainter& p, const Layer& l) const {
+  if (l.image.isNull() || l.width <= 0 || l.height <= 0 || l.opacity <= 0) return;
+  p.save();
+  p.setOpacity(std::clamp(l.opacity, 0, 255) / 255.0);
+  const bool scaled = l.image.width() != l.width || l.image.height() != l.height;
+  p.setRenderHint(QPainter::SmoothPixmapTransform,
+                  l.resampleFilter != kFilterFast || (l.rotation != 0 && !scaled));
+  const QRectF box(l.posX, l.posY, l.width, l.height);
+  if (l.rotation != 0) {
+    p.translate(box.center());
+    p.rotate(-l.rotation);
+    p.drawImage(QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height()), l.image);
+  } else if (!scaled) {
+    p.drawImage(QPoint(l.posX, l.posY), l.image);
+  } else {
+    p.drawImage(box, l.image);
+  }
+  p.restore();
+}
+
+QImage ImageCanvas::Composite(QRect area, bool withObjects, bool overBackground) const {
+  QImage out(area.size(),
+             overBackground ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) return out;
+  out.fill(overBackground ? background_ : QColor(Qt::transparent));
+  QPainter p(&out);
+  p.translate(-area.topLeft());
+  for (const Layer& l : layers_) DrawLayer(p, l);
+  if (withObjects)
+    for (const TextObject& o : objects_) DrawTextObject(p, o);
+  p.end();
+  return out;
+}
+
+void ImageCanvas::LayersMergePair(int a, int b) {
+  if (!Valid(a) || !Valid(b) || a == b) return;
+  const int lo = std::min(a, b), hi = std::max(a, b);
+  const Layer& la = layers_[size_t(lo)];
+  const Layer& lb = layers_[size_t(hi)];
+  QRectF bounds = LayerOutline(la).boundingRect();
+  if (la.width <= 0 || la.height <= 0)
+    bounds = LayerOutline(lb).boundingRect();
+  else if (lb.width > 0 && lb.height > 0)
+    bounds |= LayerOutline(lb).boundingRect();
+  const QRect area = bounds.toAlignedRect();
+  Layer merged = la;
+  merged.sourceJpeg.clear();
+  if (!area.isEmpty()) {
+    QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.translate(-area.topLeft());
+    DrawLayer(p, la);
+    DrawLayer(p, lb);
+    p.end();
+    merged.image = out;
+  }
+  merged.posX = area.x();
+  merged.posY = area.y();
+  merged.width = area.width();
+  merged.height = area.height();
+  merged.rotation = 0;
+  merged.opacity = 255;
+  layers_[size_t(lo)] = std::move(merged);
+  layers_.erase(layers_.begin() + hi);
+  current_ = lo;
+  ViewChanged();
+}
+
+void ImageCanvas::MergeAllLayers() {
+  const Layer& base = layers_[0];
+  QRect area(base.posX, base.posY, base.width, base.height);
+  if (area.isEmpty()) {
+    QRectF all;
+    for (const Layer& l : layers_)
+      if (l.width > 0 && l.height > 0) all |= LayerOutline(l).boundingRect();
+    area = all.toAlignedRect();
+  }
+  int minX = area.left(), minY = area.top();
+  for (size_t i = 1; i < layers_.size(); ++i) {
+    if (layers_[i].width <= 0 || layers_[i].height <= 0) continue;
+    const QRect r = LayerOutline(layers_[i]).boundingRect().toAlignedRect();
+    minX = std::min(minX, r.left());
+    minY = std::min(minY, r.top());
+  }
+  area.setLeft(minX);
+  area.setTop(minY);
+  Layer flat;
+  flat.resampleFilter = base.resampleFilter;
+  flat.name = base.name;
+  flat.locked = base.locked;
+  if (!area.isEmpty()) {
+    flat.image = Composite(area, true, true);
+    flat.width = area.width();
+    flat.height = area.height();
+  }
+  layers_.clear();
+  layers_.push_back(std::move(flat));
+  objects_.clear();
+  current_ = 0;
+  if (CanvasObjectsChanged) CanvasObjectsChanged();
+  ViewChanged();
+}
+
+void ImageCanvas::MergeObjectsIntoImage() {
+  Layer& l = layers_[0];
+  if (l.image.isNull() || objects_.empty()) return;
+  if (l.image.format() == QImage::Format_Grayscale8) l.image.convertTo(QImage::Format_RGB32);
+  QPainter p(&l.image);
+  p.translate(-l.posX, -l.posY);
+  for (const TextObject& o : objects_) DrawTextObject(p, o);
+  p.end();
+  PictureChanged(l);
+}
+
+void ImageCanvas::LayersFixSizes(int layer) {
+  for (int i = 0; i < int(layers_.size()); ++i) {
+    if (layer >= 0 && i != layer) continue;
+    Layer& l = layers_[size_t(i)];
+    if (l.image.isNull() || l.width <= 0 || l.height <= 0) continue;
+    if (l.image.width() == l.width && l.image.height() == l.height) continue;
+    l.image = Resampled(l.image, l.width, l.height, l.resampleFilter);
+    PictureChanged(l);
+  }
+}
+
+void ImageCanvas::LayersFixRotation(int layer) {
+  for (int i = 0; i < int(layers_.size()); ++i) {
+    if (layer >= 0 && i != layer) continue;
+    Layer& l = layers_[size_t(i)];
+    if (l.rotation == 0 || l.image.isNull()) continue;
+    if (l.image.width() != l.width || l.image.height() != l.height)
+      l.image = Resampled(l.image, l.width, l.height, l.resampleFilter);
+    const double cx = l.posX + l.width / 2.0, cy = l.posY + l.height / 2.0;
+    l.image = Rotated(l.image, l.rotation,
+                      l.resampleFilter == kFilterFast ? kFilterBilinear : l.resampleFilter);
+    l.width = l.image.width();
+    l.height = l.image.height();
+    l.posX = int(RoundEven(cx - l.width / 2.0));
+    l.posY = int(RoundEven(cy - l.height / 2.0));
+    l.rotation = 0;
+    PictureChanged(l);
+  }
+}
+
+#define Q4_LAYER_GET(name, expr, fallback) \
+  if (!Valid(i)) return fallback;          \
+  const Layer& l = layers_[size_t(i)];     \
+  return expr;
+
+int ImageCanvas::LayersGetPosX(int i) const { Q4_LAYER_GET(x, l.posX, 0) }
+int ImageCanvas::LayersGetPosY(int i) const { Q4_LAYER_GET(y, l.posY, 0) }
+int ImageCanvas::LayersGetWidth(int i) const { Q4_LAYER_GET(w, l.width, 0) }
+int ImageCanvas::LayersGetHeight(int i) const { Q4_LAYER_GET(h, l.height, 0) }
+double ImageCanvas::LayersGetRotation(int i) const { Q4_LAYER_GET(r, l.rotation, 0.0) }
+int ImageCanvas::LayersGetTransparency(int i) const { Q4_LAYER_GET(t, l.opacity, 255) }
+bool ImageCanvas::LayersGetLocked(int i) const { Q4_LAYER_GET(k, l.locked, false) }
+bool ImageCanvas::LayersGetSelected(int i) const { Q4_LAYER_GET(s, l.selected, false) }
+bool ImageCanvas::LayersGetVisible(int i) const { Q4_LAYER_GET(v, l.visible, false) }
+int ImageCanvas::LayersGetResampleFilter(int i) const {
+    Q4_LAYER_GET(f, l.resampleFilter, 0)} QString ImageCanvas::LayersGetName(int i) const {
+  Q4_LAYER_GET(n, l.name, QString())
+}
+bool ImageCanvas::LayersGetShadow(int i) const { Q4_LAYER_GET(s, l.shadow, false) }
+#undef Q4_LAYER_GET
+
+#define Q4_LAYER_SET(stmt)       \
+  if (!Valid(i)) return;         \
+  Layer& l = layers_[size_t(i)]; \
+  stmt;                          \
+  ViewChanged();
+
+void ImageCanvas::LayersSetPosX(int i, int v) { Q4_LAYER_SET(l.posX = v) }
+void ImageCanvas::LayersSetPosY(int i, int v) { Q4_LAYER_SET(l.posY = v) }
+void ImageCanvas::LayersSetWidth(int i, int v) { Q4_LAYER_SET(l.width = std::max(0, v)) }
+void ImageCanvas::LayersSetHeight(int i, int v) { Q4_LAYER_SET(l.height = std::max(0, v)) }
+void ImageCanvas::LayersSetRotation(int i, double v) { Q4_LAYER_SET(l.rotation = v) }
+void ImageCanvas::LayersSetTransparency(int i, int v) {
+  Q4_LAYER_SET(l.opacity = std::clamp(v, 0, 255))
+}
+void ImageCanvas::LayersSetLocked(int i, bool v) { Q4_LAYER_SET(l.locked = v) }
+void ImageCanvas::LayersSetSelected(int i, bool v) { Q4_LAYER_SET(l.selected = v) }
+void ImageCanvas::LayersSetVisible(int i, bool v) { Q4_LAYER_SET(l.visible = v) }
+void ImageCanvas::LayersSetResampleFilter(int i, int f) { Q4_LAYER_SET(l.resampleFilter = f) }
+void ImageCanvas::LayersSetName(int i, const QString& n) { Q4_LAYER_SET(l.name = n) }
+#undef Q4_LAYER_SET
+
+void ImageCanvas::LayersAddShadow(double radius, int offX, int offY, bool grow,
+                                  const QString& color) {
+  Layer& l = Cur();
+  if (l.image.isNull()) return;
+  if (l.image.width() != l.width || l.image.height() != l.height)
+    l.image = Resampled(l.image, l.width, l.height, l.resampleFilter);
+  int r, g, b;
+  ParseRgb(color, r, g, b);
+  l.image = WithDropShadow(l.image, radius, offX, offY, grow, QColor(r, g, b));
+  l.width = l.image.width();
+  l.height = l.image.height();
+  l.shadow = true;
+  PictureChanged(l);
+}
+
+int ImageCanvas::LayersAtPos(int x, int y) const {
+  const QPointF pt = ViewToCanvas(QPointF(x, y));
+  for (int i = int(layers_.size()) - 1; i >= 0; --i) {
+    const Layer& l = layers_[size_t(i)];
+    if (l.width <= 0 || l.height <= 0) continue;
+    if (LayerOutline(l).containsPoint(pt, Qt::OddEvenFill)) return i;
+  }
+  return -1;
+}
+
+// ---- text objects ---------------------------------------------------------------------------
+
+int ImageCanvas::AddObject() {
+  TextObject o = defaults_;
+  o.selected = false;
+  objects_.push_back(std::move(o));
+  const int index = int(objects_.size()) - 1;
+  ViewChanged();
+  if (CanvasObjectsChanged) CanvasObjectsChanged();
+  if (CanvasObjectCreated) CanvasObjectCreated(index);
+  return index;
+}
+
+void ImageCanvas::RemoveObject(int i) {
+  if (i < 0 || i >= int(objects_.size())) return;
+  objects_.erase(objects_.begin() + i);
+  ViewChanged();
+  if (CanvasObjectsChanged) CanvasObjectsChanged();
+}
+
+void ImageCanvas::RemoveAllObjects() {
+  if (objects_.empty()) return;
+  objects_.clear();
+  ViewChanged();
+  if (CanvasObjectsChanged) CanvasObjectsChanged();
+}
+
+void ImageCanvas::RemoveSelectedObjects() {
+  const size_t before = objects_.size();
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const TextObject& o) { return o.selected; }),
+                 objects_.end());
+  if (objects_.size() == before) return;
+  ViewChanged();
+  if (CanvasObjectsChanged) CanvasObjectsChanged();
+}
+
+QString ImageCanvas::GetObjectProperty(int i, const QString& key) const {
+  if (i < 0 || i >= int(objects_.size())) return QString();
+  return objects_[size_t(i)].Get(key);
+}
+
+void ImageCanvas::SetObjectProperty(int i, const QString& key, const QString& value) {
+  if (i < 0 || i >= int(objects_.size())) {
+    Fail(QStringLiteral("oggetto inesistente: %1").arg(i));
+    return;
+  }
+  objects_[size_t(i)].Set(key, value);
+  ViewChanged();
+}
+
+QString ImageCanvas::GetDefaultObjectProperty(const QString& key) const {
+  for (const TextObject& o : objects_)
+    if (o.selected) return o.Get(key);
+  return defaults_.Get(key);
+}
+
+void ImageCanvas::SetDefaultObjectProperty(const QString& key, const QString& value) {
+  bool any = false;
+  for (TextObject& o : objects_)
+    if (o.selected) {
+      o.Set(key, value);
+      any = true;
+    }
+  if (!any) defaults_.Set(key, value);
+  ViewChanged();
+}
+
+void ImageCanvas::ObjectBringToFront(int i, int) {
+  if (i < 0 || i >= int(objects_.size())) return;
+  TextObject o = std::move(objects_[size_t(i)]);
+  objects_.erase(objects_.begin() + i);
+  objects_.push_back(std::move(o));
+  ViewChanged();
+}
+
+void ImageCanvas::ObjectSendToBack(int i, int) {
+  if (i < 0 || i >= int(objects_.size())) return;
+  TextObject o = std::move(objects_[size_t(i)]);
+  objects_.erase(objects_.begin() + i);
+  objects_.insert(objects_.begin(), std::move(o));
+  ViewChanged();
+}
+
+void ImageCanvas::SelectObject(int i, bool add) {
+  if (!add)
+    for (TextObject& o : objects_) o.selected = false;
+  if (i >= 0 && i < int(objects_.size())) objects_[size_t(i)].selected = true;
+  ViewChanged();
+}
+
+bool ImageCanvas::ObjectIsSelected(int i) const {
+  return i >= 0 && i < int(objects_.size()) && objects_[size_t(i)].selected;
+}
+
+void ImageCanvas::DeselectObjects() {
+  for (TextObject& o : objects_) o.selected = false;
+  ViewChanged();
+}
+
+int ImageCanvas::ObjectAtPos(int x, int y) const {
+  const QPointF pt = ViewToCanvas(QPointF(x, y));
+  for (int i = int(objects_.size()) - 1; i >= 0; --i)
+    if (TextObjectContains(objects_[size_t(i)], pt)) return i;
+  return -1;
+}
+
+// ---- interaction options and selection --------------------------------------------------------
+
+void ImageCanvas::SetInteractionOption(const QString& name, const QString& value) {
+  const bool on = LeadingNumber(value, 0) != 0;
+  options_[name] = on;
+  if (on && (name == kSelRect || name == kSelCircle || name == kScroll))
+    for (const QString& other : {kSelRect, kSelCircle, kScroll})
+      if (other != name) options_[other] = false;
+}
+
+bool ImageCanvas::InteractionOption(const QString& name) const {
+  auto it = options_.find(name);
+  return it != options_.end() && it->second;
+}
+
+void ImageCanvas::SetSelectionRect(int x1, int y1, int x2, int y2, int) {
+  selection_ = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                     QSize(std::abs(x2 - x1), std::abs(y2 - y1)));
+  hasSelection_ = !selection_.isEmpty();
+  selectionCircle_ = InteractionOption(kSelCircle);
+  ViewChanged();
+}
+
+void ImageCanvas::ClearSelection() {
+  hasSelection_ = false;
+  selection_ = QRect();
+  ViewChanged();
+}
+
+bool ImageCanvas::HitTestSelection(int x, int y) const {
+  if (!hasSelection_) return false;
+  if (!selectionCircle_) return selection_.contains(x, y);
+  const double cx = selection_.x() + selection_.width() / 2.0,
+               cy = selection_.y() + selection_.height() / 2.0;
+  const double dx = (x + 0.5 - cx) / (selection_.width() / 2.0),
+               dy = (y + 0.5 - cy) / (selection_.height() / 2.0);
+  return dx * dx + dy * dy <= 1.0;
+}
+
+// ---- view -------------------------------------------------------------------------------
+
+void ImageCanvas::Zoom(double percent) {
+  zoom_ = std::clamp(percent, 1.0, 3200.0);
+  ViewChanged();
+  if (CanvasViewChanged) CanvasViewChanged();
+}
+
+void ImageCanvas::SetViewXY(int x, int y) {
+  viewX_ = x;
+  viewY_ = y;
+  ViewChanged();
+  if (CanvasViewChanged) CanvasViewChanged();
+}
+
+void ImageCanvas::SetViewSize(int w, int h) {
+  viewW_ = w;
+  viewH_ = h;
+}
+
+QPointF ImageCanvas::ViewToCanvas(QPointF p) const {
+  const double z = zoom_ / 100.0;
+  return QPointF((p.x() + viewX_) / z, (p.y() + viewY_) / z);
+}
+
+QPointF ImageCanvas::CanvasToView(QPointF p) const {
+  const double z = zoom_ / 100.0;
+  return QPointF(p.x() * z - viewX_, p.y() * z - viewY_);
+}
+
+QSize ImageCanvas::CanvasSize() const {
+  const Layer& b = layers_[0];
+  if (b.width > 0 && b.height > 0) return QSize(b.width, b.height);
+  QRectF all;
+  for (const Layer& l : layers_)
+    if (l.width > 0 && l.height > 0) all |= LayerOutline(l).boundingRect();
+  const QRect r = all.toAlignedRect();
+  return QSize(std::max(1, r.right() + 1), std::max(1, r.bottom() + 1));
+}
+
+void ImageCanvas::Paint(QPainter& p, bool withObjects) const {
+  for (const Layer& l : layers_) DrawLayer(p, l);
+  if (withObjects)
+    for (const TextObject& o : objects_) DrawTextObject(p, o);
+}
+
+// ---- PDF -------------------------------------------------------------------------------------
+
+bool ImageCanvas::PdfOpenFile(const QString& path) {
+  pdf_ = std::make_unique<ImagePdf>();
+  QString error;
+  if (!pdf_->Open(path, error)) {
+    pdf_.reset();
+    Fail(error);
+    return false;
+  }
+  return true;
+}
+
+bool ImageCanvas::PdfAddImage() {
+  if (!pdf_) {
+    Fail(QStringLiteral("nessun PDF aperto"));
+    return false;
+  }
+  pdf_->SetPaperSize(LeadingNumber(GetIOProperty(QStringLiteral("PDF_PAPERWIDTH")), 0),
+                     LeadingNumber(GetIOProperty(QStringLiteral("PDF_PAPERHEIGHT")), 0));
+  pdf_->SetCreator(GetIOProperty(QStringLiteral("PDF_CREATOR")));
+  pdf_->SetProducer(GetIOProperty(QStringLiteral("PDF_PRODUCER")));
+  const Layer& l = Cur();
+  QString error;
+  bool ok;
+  if (!l.sourceJpeg.isEmpty() && objects_.empty()) {
+    ok = pdf_->AddJpeg(l.sourceJpeg, error);
+  } else {
+    QImage img = l.image;
+    if (!objects_.empty() && !img.isNull()) {
+      img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      QPainter p(&img);
+      p.translate(-l.posX, -l.posY);
+      for (const TextObject& o : objects_) DrawTextObject(p, o);
+    }
+    ok = pdf_->AddImage(img, int(LeadingNumber(GetIOProperty(QStringLiteral("JPEG_QUALITY")), 80)),
+                        error);
+  }
+  if (!ok) Fail(error);
+  return ok;
+}
+
+bool ImageCanvas::PdfCloseFile() {
+  if (!pdf_) {
+    Fail(QStringLiteral("nessun PDF aperto"));
+    return false;
+  }
+  QString error;
+  const bool ok = pdf_->Close(error);
+  pdf_.reset();
+  if (!ok) Fail(error);
+  return ok;
+}
+
+}  // namespace q4::imaging

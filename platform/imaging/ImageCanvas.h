@@ -1,0 +1,352 @@
+#pragma once
+// ImageCanvas: the imaging control as the system uses it, without a window.
+//
+// Layers: layer 0 is the background, a higher index lies in front. Each layer has a picture,
+// a box (position and size in canvas pixels; the picture is stretched over the box until
+// LayersFixSizes bakes the size into it), a rotation in degrees anticlockwise about the box
+// centre (baked by LayersFixRotation), an opacity 0..255, lock, selection and visibility
+// flags, a shadow flag, a resample filter and a name text. The visibility flag shows or hides
+// the layer's box and grips only: every layer's pixels are drawn and merged.
+// One layer is current (LayersCurrent); the image operations act on its picture.
+//
+// Text objects are kept by index, their properties read and written as text by key (see
+// TextObjects.h). The layers file and the objects file are formats of ours (see LayersFile.cpp
+// and ObjectsFile.cpp). Mouse positions, hit tests and the rectangle selection of the mouse
+// are in pixels of the view: canvas pixels times the zoom, less the scroll offset; at zoom 100
+// with no scroll they are canvas pixels.
+//
+// Operations keep the names the system calls them by; a property is a getter and a setter of
+// the same name (LayersCurrent() / LayersCurrent(2)). Events are std::function members: a
+// window attaches its handler by assigning it (canvas.CanvasMouseDown = ...). Failures never
+// throw: an operation that fails leaves the canvas as it was and LastError() tells why.
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/imaging/TextObjects.h"
+
+namespace q4::imaging {
+
+class ImagePdf;
+
+struct Layer {
+  QImage image;  // null for a layer that has no picture yet
+  int posX = 0, posY = 0, width = 0, height = 0;
+  double rotation = 0;
+  int opacity = 255;
+  bool locked = false, selected = false, visible = true, shadow = false;
+  int resampleFilter = 0;
+  QString name;
+  QByteArray sourceJpeg;  // the file's bytes while the picture is exactly as loaded from a JPEG
+};
+
+class ImageCanvas {
+ public:
+  ImageCanvas();
+  virtual ~ImageCanvas();
+  ImageCanvas(const ImageCanvas&) = delete;
+  ImageCanvas& operator=(const ImageCanvas&) = delete;
+
+  // ---- events --------------------------------------------------------------------------------
+  // Buttons: 0 left, 1 right. Shift: 1 Shift, 2 Ctrl, 4 Alt, added. Positions in view pixels.
+  std::function<void(int button, int shift, int x, int y)> CanvasMouseDown;
+  std::function<void(int shift, int x, int y)> CanvasMouseMove;
+  std::function<void(int button, int shift, int x, int y)> CanvasMouseUp;
+  std::function<void()> CanvasDblClick;
+  std::function<void(int& keyCode, int shift)> CanvasKeyDown;  // set keyCode to 0 to eat it
+  std::function<void(int keyCode, int shift)> CanvasKeyUp;
+  std::function<void(int& keyAscii)> CanvasKeyPress;
+  std::function<void()> CanvasSelectionChanged;
+  std::function<void()> CanvasObjectsChanged;
+  std::function<void(int index)> CanvasObjectCreated;
+  std::function<void()> CanvasViewChanged;  // zoom or scroll changed
+
+  // ---- what the user does (the widget calls these; tests may too) ------------------------------
+  void MouseDown(int button, int shift, int x, int y);
+  void MouseMove(int shift, int x, int y);
+  void MouseUp(int button, int shift, int x, int y);
+  void DoubleClick(int x, int y);
+  void KeyDown(int keyCode, int shift);
+  void KeyUp(int keyCode, int shift);
+  void KeyPress(int keyAscii);
+
+  // ---- files and their properties ----------------------------------------------------------
+  // Loads a picture into the current layer (format from the file's content; psd through
+  // Magick++). The box takes the picture's size, the position stays. On failure the layer is
+  // unchanged and false is returned.
+  bool LoadFromFile(const QString& path);
+  bool LoadFromFileJpeg(const QString& path) { return LoadFromFile(path); }
+  bool LoadFromFileBmp(const QString& path) { return LoadFromFile(path); }
+  bool LoadFromFileTiff(const QString& path) { return LoadFromFile(path); }
+  bool LoadFromFilePng(const QString& path) { return LoadFromFile(path); }
+  bool LoadFromFilePsd(const QString& path) { return LoadFromFile(path); }
+  // Writes the current layer's picture by extension, the text objects drawn into it, at
+  // "JPEG_QUALITY" and the DPI of SetDPI.
+  bool SaveToFile(const QString& path);
+  // Reads a file's header only: "WIDTH", "HEIGHT", "EXIF_Orientation", "EXIF_DateTimeOriginal".
+  bool ParamsFromFile(const QString& path);
+  // "JPEG_QUALITY", "PDF_PAPERWIDTH", "PDF_PAPERHEIGHT", "PDF_CREATOR", "PDF_PRODUCER",
+  // "PDF_Compression" and any other name: kept as text.
+  void SetIOProperty(const QString& name, const QString& value);
+  QString GetIOProperty(const QString& name) const;
+  void IOPropertyResetInfo();  // forgets what the last file told (size, EXIF)
+  int SystemDPI() const { return systemDpi_; }
+  void SystemDPI(int dpi) { systemDpi_ = dpi; }
+  void SetDPI(int x, int y);
+  int DpiX() const { return dpiX_; }
+  int DpiY() const { return dpiY_; }
+  QString LastError() const { return lastError_; }
+  static bool JpegLosslessCut(const QString& source, const QString& dest, int left, int top,
+                              int right, int bottom);
+
+  // ---- the current picture -----------------------------------------------------------------
+  int ImageWidth() const;
+  int ImageHeight() const;
+  void ImageWidth(int w);   // a settable size: the picture is cut or widened with the
+  void ImageHeight(int h);  // background colour, not resampled
+  QColor BackgroundColor() const { return background_; }
+  void BackgroundColor(QColor c) { background_ = c; }
+  // Empties the current picture: the background colour all over, the size kept.
+  void Clear();
+  // To exactly w x h; -1 for one side keeps the aspect. filter -1: the layer's own filter.
+  void Resample(int w, int h, int filter = -1);
+  // Turns by any angle, anticlockwise, the canvas grown to hold the whole picture.
+  void ROTATE(double degrees, bool antialias = true, int quality = 2);
+  void Rotate(double degrees) { ROTATE(degrees); }
+  void FinishTransform() {}  // turns are finished at once
+  void Flip(int mode);       // 0 horizontal mirror, 1 vertical
+  void ConvertToGray();
+  void WhiteBalance_coef(double r, double g, double b);
+  void AdjustBrightnessContrastSaturation(int brightness, int contrast, int saturation);
+  void CorrectRedEyes();                            // inside the selection (rectangle or circle)
+  void CropToRect(int x1, int y1, int x2, int y2);  // keeps [x1, x2) x [y1, y2)
+  void CropToSelection();
+  void SnapshotSave();
+  void SnapshotRestore();
+  // Binds this canvas as the alpha channel of `target`'s current picture: from now on the grey
+  // of this canvas's picture, stretched, is that picture's alpha. nullptr releases the binding.
+  void SetExternalBitmapAlpha(ImageCanvas* target);
+  int BitmapPixelFormat() const;  // 3: 8-bit grey; 0: colour
+  void BitmapPixelFormat(int f);
+  QImage CurrentImage() const;
+  void SetCurrentImage(const QImage& img);
+  // Writing straight into the picture.
+  void DrawFontName(const QString& name) { drawFont_ = name; }
+  void DrawFontSize(int size) { drawFontSize_ = size; }
+  void DrawText(int x, int y, const QString& text);
+
+  // ---- layers ---------------------------------------------------------------------------
+  int LayersCount() const { return int(layers_.size()); }
+  int LayersCurrent() const { return current_; }
+  void LayersCurrent(int i);  // -1: no layer selected for the mouse (operations act on 0)
+  int LayersAdd();            // appends a layer without picture and makes it current
+  int LayersInsert(int index);
+  void LayersRemove(int index);
+  void LayersMove(int index, int newIndex);
+  void RemoveAllLayers();  // keeps layer 0
+  // Merges layers a and b into the lower index, which becomes current.
+  void LayersMergePair(int a, int b);
+  // Flattens every layer and text object into layer 0 over the background colour. Layers that
+  // stick out left or above widen the picture there; right and below it ends with layer 0.
+  void MergeAllLayers();
+  void MergeObjectsIntoImage();            // draws the text objects into layer 0's picture
+  void LayersFixSizes(int layer = -1);     // -1: every layer
+  void LayersFixRotation(int layer = -1);  // -1: every layer
+  int LayersGetPosX(int i) const;
+  int LayersGetPosY(int i) const;
+  int LayersGetWidth(int i) const;
+  int LayersGetHeight(int i) const;
+  void LayersSetPosX(int i, int v);
+  void LayersSetPosY(int i, int v);
+  void LayersSetWidth(int i, int v);
+  void LayersSetHeight(int i, int v);
+  double LayersGetRotation(int i) const;
+  void LayersSetRotation(int i, double degrees);
+  int LayersGetTransparency(int i) const;
+  void LayersSetTransparency(int i, int v);
+  bool LayersGetLocked(int i) const;
+  void LayersSetLocked(int i, bool v);
+  bool LayersGetSelected(int i) const;
+  void LayersSetSelected(int i, bool v);
+  bool LayersGetVisible(int i) const;
+  void LayersSetVisible(int i, bool v);
+  int LayersGetResampleFilter(int i) const;
+  void LayersSetResampleFilter(int i, int filter);
+  QString LayersGetName(int i) const;
+  void LayersSetName(int i, const QString& name);
+  bool LayersGetShadow(int i) const;
+  // A drop shadow drawn into the current layer's picture (see ImageOps.h); the colour "r,g,b".
+  void LayersAddShadow(double radius, int offX, int offY, bool grow, const QString& color);
+  int LayersAtPos(int x, int y) const;  // the layer under a view point, -1 for none
+  const Layer& LayerAt(int i) const { return layers_.at(size_t(i)); }
+  // The layers file; the option value is kept for the callers' sake (1: with names).
+  bool LayersSaveToFile(const QString& path, int option = 1);
+  bool LayersLoadFromFile(const QString& path);
+
+  // ---- text objects ------------------------------------------------------------------------
+  int AddObject();  // with the default properties; raises CanvasObjectCreated
+  void RemoveObject(int i);
+  void RemoveAllObjects();
+  void RemoveSelectedObjects();
+  int ObjectsCount() const { return int(objects_.size()); }
+  QString GetObjectProperty(int i, const QString& key) const;
+  void SetObjectProperty(int i, const QString& key, const QString& value);
+  // Without an index: the selected objects when there are any, else the properties new
+  // objects start with.
+  QString GetDefaultObjectProperty(const QString& key) const;
+  void SetDefaultObjectProperty(const QString& key, const QString& value);
+  void ObjectBringToFront(int i, int = -1);
+  void ObjectSendToBack(int i, int = -1);
+  void SelectObject(int i, bool add = false);
+  bool ObjectIsSelected(int i) const;
+  void DeselectObjects();
+  int ObjectAtPos(int x, int y) const;  // the object under a view point, -1 for none
+  const TextObject& ObjectAt(int i) const { return objects_.at(size_t(i)); }
+  bool SaveToFileIEV(const QString& path);
+  bool LoadFromFileIEV(const QString& path);
+  void ObjectStyleTriple(int a, int b, int c) {
+    styleTriple_[0] = a, styleTriple_[1] = b, styleTriple_[2] = c;
+  }
+
+  // ---- interaction ------------------------------------------------------------------------
+  // "MOVELAYERS", "RESIZELAYERS", "ROTATELAYERS", "OBJECTSELECT", "SELECTRECT", "SELECTCIRCLE",
+  // "SCROLL", "MEMOFORMATTEDSTRING", with "1" or "0". SELECTRECT, SELECTCIRCLE and SCROLL exclude
+  // each other and the layer and object work.
+  void SetInteractionOption(const QString& name, const QString& value);
+  bool InteractionOption(const QString& name) const;
+  // The selection, in pixels of the current picture.
+  void SetSelectionRect(int x1, int y1, int x2, int y2, int = 0);
+  bool HasSelection() const { return hasSelection_; }
+  bool SelectionIsCircle() const { return selectionCircle_; }
+  int SelectionLeft() const { return selection_.left(); }
+  int SelectionTop() const { return selection_.top(); }
+  int SelectionRight() const { return selection_.left() + selection_.width(); }
+  int SelectionBottom() const { return selection_.top() + selection_.height(); }
+  void ClearSelection();
+  bool HitTestSelection(int x, int y) const;      // a picture point inside the selection
+  bool CanvasStateFlag() const { return false; }  // no text is edited in place on this canvas
+
+  // ---- view -------------------------------------------------------------------------------
+  double Zoom() const { return zoom_; }  // percent
+  void Zoom(double percent);
+  int ViewX() const { return viewX_; }
+  int ViewY() const { return viewY_; }
+  void SetViewXY(int x, int y);
+  void SetViewSize(int w, int h);  // the window's client size (for fitting)
+  bool ViewFlagA() const { return fitOnLoad_; }
+  void ViewFlagA(bool v) { fitOnLoad_ = v; }  // on: a loaded picture is zoomed to fit the view
+  QPointF ViewToCanvas(QPointF p) const;
+  QPointF CanvasToView(QPointF p) const;
+  void UpdateView() { ViewChanged(); }
+  // The canvas extent in canvas pixels (layer 0's box, at least 1 x 1).
+  QSize CanvasSize() const;
+  // Draws layers and objects in canvas pixels with the painter's transform.
+  void Paint(QPainter& p, bool withObjects = true) const;
+
+  // Settings whose values the windows set and read; the control keeps them.
+  bool CanvasFlagA() const { return flags_[0]; }
+  void CanvasFlagA(bool v) { flags_[0] = v; }
+  bool CanvasFlagB() const { return flags_[1]; }
+  void CanvasFlagB(bool v) { flags_[1] = v; }
+  bool CanvasFlagC() const { return flags_[2]; }
+  void CanvasFlagC(bool v) { flags_[2] = v; }
+  bool CanvasFlagD() const { return flags_[3]; }
+  void CanvasFlagD(bool v) { flags_[3] = v; }
+  bool CanvasFlagE() const { return flags_[4]; }
+  void CanvasFlagE(bool v) { flags_[4] = v; }
+  bool SelectionFlagA() const { return flags_[5]; }
+  void SelectionFlagA(bool v) { flags_[5] = v; }
+  bool SelectionFlagB() const { return flags_[6]; }
+  void SelectionFlagB(bool v) { flags_[6] = v; }
+  bool SelectionFlagC() const { return flags_[7]; }
+  void SelectionFlagC(bool v) { flags_[7] = v; }
+  int RotationOptionA() const { return rotationA_; }
+  void RotationOptionA(int v) { rotationA_ = v; }
+  bool RotationOptionB() const { return rotationB_; }
+  void RotationOptionB(bool v) { rotationB_ = v; }
+  void SetSelectionColors(QColor a, QColor b) { selColors_[0] = a, selColors_[1] = b; }
+  void SetGripStyle(int a, int b, int c) { grip_[0] = a, grip_[1] = b, grip_[2] = c; }
+
+  // ---- the PDF of added pictures -----------------------------------------------------------
+  // Paper size and texts from the "PDF_" properties; PdfAddImage adds the current picture
+  // (a picture still as loaded from a JPEG goes in as the file's own bytes).
+  bool PdfOpenFile(const QString& path);
+  bool PdfAddImage();
+  bool PdfCloseFile();
+
+ protected:
+  // Called after every change that alters what the canvas shows; the widget repaints.
+  virtual void ViewChanged() {}
+
+ private:
+  enum class Drag {
+    None,
+    MoveLayer,
+    ResizeLayer,
+    RotateLayer,
+    MoveObject,
+    ResizeObject,
+    NewSelection,
+    MoveSelection,
+    ResizeSelection,
+    Scroll
+  };
+
+  Layer& Cur();
+  const Layer& Cur() const;
+  int OpIndex() const;  // the layer the image operations act on
+  bool Valid(int i) const { return i >= 0 && i < int(layers_.size()); }
+  void PictureChanged(Layer& l);  // after an operation changed a layer's picture
+  void Fail(const QString& error) { lastError_ = error; }
+  QImage Composite(QRect area, bool withObjects, bool overBackground) const;
+  void DrawLayer(QPainter& p, const Layer& l) const;
+  void PushAlpha();
+  QPolygonF LayerOutline(const Layer& l) const;
+  int GripAt(QRectF box, QPointF viewPt) const;
+
+  std::vector<Layer> layers_;
+  int current_ = 0;
+  std::vector<TextObject> objects_;
+  TextObject defaults_;
+  std::map<QString, QString> io_;
+  int systemDpi_ = 96, dpiX_ = 0, dpiY_ = 0;
+  QColor background_ = Qt::white;
+  QString lastError_;
+  QImage snapshot_;
+  bool hasSnapshot_ = false;
+  ImageCanvas* alphaTarget_ = nullptr;      // the canvas whose alpha this one is
+  std::vector<ImageCanvas*> alphaSources_;  // canvases bound to this one
+  QString drawFont_ = QStringLiteral("Arial");
+  int drawFontSize_ = 12;
+  std::map<QString, bool> options_;
+  QRect selection_;
+  bool hasSelection_ = false, selectionCircle_ = false;
+  double zoom_ = 100;
+  int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
+  bool fitOnLoad_ = false;
+  bool flags_[8] = {};
+  int rotationA_ = 0;
+  bool rotationB_ = false;
+  QColor selColors_[2];
+  int grip_[3] = {};
+  int styleTriple_[3] = {};
+  std::unique_ptr<ImagePdf> pdf_;
+
+  // The gesture in progress.
+  Drag drag_ = Drag::None;
+  QPointF dragStart_;     // canvas pixels
+  QRectF dragBox_;        // the box at the press
+  double dragAngle_ = 0;  // rotation at the press
+  int dragGrip_ = -1;
+  int dragIndex_ = -1;
+  bool dragMoved_ = false;
+};
+
+}  // namespace q4::imaging

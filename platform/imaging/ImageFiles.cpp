@@ -1,0 +1,538 @@
+#include "platform/imaging/ImageFiles.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <Magick++.h>
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+namespace q4::imaging {
+
+namespace {
+
+// Process-wide decoder limits, set once before the first file is read.
+void SetUpDecoders() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    QImageReader::setAllocationLimit(int((kMaxPixels * 4) / (1024 * 1024)) + 1);
+    Magick::InitializeMagick(nullptr);
+    Magick::ResourceLimits::width(kMaxSide);
+    Magick::ResourceLimits::height(kMaxSide);
+    Magick::ResourceLimits::area(MagickCore::MagickSizeType(kMaxPixels));
+    Magick::ResourceLimits::memory(MagickCore::MagickSizeType(768) * 1024 * 1024);
+    Magick::ResourceLimits::map(MagickCore::MagickSizeType(768) * 1024 * 1024);
+    Magick::ResourceLimits::disk(0);  // never spill a picture to temporary files
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+  });
+}
+
+bool SizeAllowed(int w, int h, QString& error, const QString& path) {
+  if (w <= 0 || h <= 0) {
+    error = QStringLiteral("immagine senza dimensioni valide: %1").arg(path);
+    return false;
+  }
+  if (w > kMaxSide || h > kMaxSide || qint64(w) * h > kMaxPixels) {
+    error = QStringLiteral("immagine troppo grande (%1 x %2 pixel): %3").arg(w).arg(h).arg(path);
+    return false;
+  }
+  return true;
+}
+
+bool ReadWhole(const QString& path, QByteArray& bytes, QString& error) {
+  QFile f(path);
+  if (!f.exists()) {
+    error = QStringLiteral("file inesistente: %1").arg(path);
+    return false;
+  }
+  if (!f.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("file non leggibile: %1").arg(path);
+    return false;
+  }
+  bytes = f.readAll();
+  if (bytes.isEmpty()) {
+    error = QStringLiteral("file vuoto: %1").arg(path);
+    return false;
+  }
+  return true;
+}
+
+bool IsPsd(const QByteArray& head) { return head.startsWith("8BPS"); }
+
+// A JPEG whose entropy-coded data stop before the end marker has been cut short. Inside the
+// scan data a 0xFF byte is always followed by 0x00 or a restart marker, so an FF D9 after the
+// first start-of-scan can only be the end marker.
+bool JpegComplete(const QByteArray& b) {
+  const int n = int(b.size());
+  const char* p = b.constData();
+  int i = 2;
+  int sos = -1;
+  while (i + 3 < n) {
+    if (uchar(p[i]) != 0xFF) return false;
+    const uchar m = uchar(p[i + 1]);
+    if (m == 0xD8 || (m >= 0xD0 && m <= 0xD7) || m == 0x01 || m == 0xFF) {
+      i += (m == 0xFF) ? 1 : 2;
+      continue;
+    }
+    const int len = (uchar(p[i + 2]) << 8) | uchar(p[i + 3]);
+    if (m == 0xDA) {
+      sos = i + 2 + len;
+      break;
+    }
+    i += 2 + len;
+  }
+  if (sos < 0 || sos >= n) return false;
+  for (int k = n - 2; k >= sos; --k)
+    if (uchar(p[k]) == 0xFF && uchar(p[k + 1]) == 0xD9) return true;
+  return false;
+}
+
+int ExifFromTransform(QImageIOHandler::Transformations t) {
+  switch (int(t)) {
+    case QImageIOHandler::TransformationMirror:
+      return 2;
+    case QImageIOHandler::TransformationRotate180:
+      return 3;
+    case QImageIOHandler::TransformationFlip:
+      return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90:
+      return 5;
+    case QImageIOHandler::TransformationRotate90:
+      return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+      return 7;
+    case QImageIOHandler::TransformationRotate270:
+      return 8;
+    default:
+      return 1;
+  }
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+QString ExifDate(const QByteArray* bytes, const QString& path) {
+  try {
+    auto img =
+        bytes ? Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes->constData()),
+                                          long(bytes->size()))
+              : Exiv2::ImageFactory::open(path.toStdString());
+    if (!img.get()) return {};
+    img->readMetadata();
+    Exiv2::ExifData& exif = img->exifData();
+    auto it = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+    if (it == exif.end()) return {};
+    return QString::fromStdString(it->toString()).trimmed();
+  } catch (...) {
+    return {};
+  }
+}
+#pragma GCC diagnostic pop
+
+QImage NormalFormat(QImage img) {
+  if (img.hasAlphaChannel()) {
+    if (img.format() != QImage::Format_ARGB32_Premultiplied)
+      img.convertTo(QImage::Format_ARGB32_Premultiplied);
+  } else if (img.format() != QImage::Format_RGB32) {
+    img.convertTo(QImage::Format_RGB32);
+  }
+  return img;
+}
+
+bool ReadPsd(const QByteArray& bytes, const QString& path, bool pingOnly, LoadedImage& out,
+             QString& error) {
+  try {
+    Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
+    Magick::Image ping;
+    ping.ping(blob);
+    const int w = int(ping.columns()), h = int(ping.rows());
+    if (!SizeAllowed(w, h, error, path)) return false;
+    out.params.width = w;
+    out.params.height = h;
+    out.params.format = "psd";
+    if (pingOnly) return true;
+    Magick::Image img;
+    img.subImage(0);  // the flattened picture the file carries first
+    img.subRange(1);
+    img.read(blob);
+    QImage q(int(img.columns()), int(img.rows()), QImage::Format_ARGB32);
+    if (q.isNull()) {
+      error = QStringLiteral("memoria insufficiente per l'immagine: %1").arg(path);
+      return false;
+    }
+    // On a little-endian machine the bytes of Format_ARGB32 are B, G, R, A.
+    img.write(0, 0, img.columns(), img.rows(), "BGRA", Magick::CharPixel, q.bits());
+    out.image = NormalFormat(img.matte() ? q.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                         : q.convertToFormat(QImage::Format_RGB32));
+    return true;
+  } catch (const std::exception& e) {
+    error =
+        QStringLiteral("file PSD non leggibile: %1 (%2)").arg(path, QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+// Opens a reader on bytes already in memory and checks the header.
+bool OpenReader(QImageReader& reader, const QString& path, ImageParams& params, QString& error) {
+  reader.setDecideFormatFromContent(true);
+  if (!reader.canRead()) {
+    error = QStringLiteral("formato di immagine non riconosciuto: %1").arg(path);
+    return false;
+  }
+  const QSize s = reader.size();
+  if (!SizeAllowed(s.width(), s.height(), error, path)) return false;
+  params.width = s.width();
+  params.height = s.height();
+  params.format = reader.format();
+  params.exifOrientation = ExifFromTransform(reader.transformation());
+  return true;
+}
+
+}  // namespace
+
+QByteArray FormatForPath(const QString& path) {
+  const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext == u"jpg" || ext == u"jpeg" || ext == u"jpe") return "jpeg";
+  if (ext == u"png") return "png";
+  if (ext == u"bmp") return "bmp";
+  if (ext == u"tif" || ext == u"tiff") return "tiff";
+  if (ext == u"psd") return "psd";
+  return {};
+}
+
+bool ProbeImageFile(const QString& path, ImageParams& out, QString& error) {
+  SetUpDecoders();
+  out = ImageParams{};
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    error = (f.exists() ? QStringLiteral("file non leggibile: %1")
+                        : QStringLiteral("file inesistente: %1"))
+                .arg(path);
+    return false;
+  }
+  if (f.size() == 0) {
+    error = QStringLiteral("file vuoto: %1").arg(path);
+    return false;
+  }
+  if (IsPsd(f.peek(4))) {
+    LoadedImage li;
+    if (!ReadPsd(f.readAll(), path, true, li, error)) return false;
+    out = li.params;
+    return true;
+  }
+  QImageReader reader(&f);
+  if (!OpenReader(reader, path, out, error)) return false;
+  if (out.format == "jpeg" || out.format == "tiff")
+    out.exifDateTimeOriginal = ExifDate(nullptr, path);
+  return true;
+}
+
+bool ReadImageFile(const QString& path, LoadedImage& out, QString& error) {
+  SetUpDecoders();
+  out = LoadedImage{};
+  QByteArray bytes;
+  if (!ReadWhole(path, bytes, error)) return false;
+  if (IsPsd(bytes)) return ReadPsd(bytes, path, false, out, error);
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::ReadOnly);
+  QImageReader reader(&buf);
+  reader.setAutoTransform(false);
+  if (!OpenReader(reader, path, out.params, error)) return false;
+  if (out.params.format == "jpeg" && !JpegComplete(bytes)) {
+    error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
+    return false;
+  }
+  QImage img;
+  if (!reader.read(&img) || img.isNull()) {
+    error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, reader.errorString());
+    return false;
+  }
+  out.image = NormalFormat(std::move(img));
+  if (out.params.format == "jpeg") {
+    out.params.exifDateTimeOriginal = ExifDate(&bytes, path);
+    out.jpegBytes = bytes;
+  }
+  return true;
+}
+
+bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QImage& out,
+                   QString& error) {
+  SetUpDecoders();
+  QByteArray bytes;
+  if (!ReadWhole(path, bytes, error)) return false;
+  QImage img;
+  int orientation = 1;
+  if (IsPsd(bytes)) {
+    LoadedImage li;
+    if (!ReadPsd(bytes, path, false, li, error)) return false;
+    img = li.image;
+  } else {
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf);
+    reader.setAutoTransform(false);
+    ImageParams params;
+    if (!OpenReader(reader, path, params, error)) return false;
+    orientation = params.exifOrientation;
+    // Decode straight at (about) the thumbnail size: the JPEG reader then scales in the DCT.
+    const bool turned = autoOrient && orientation >= 5;
+    const int boxW = turned ? maxH : maxW, boxH = turned ? maxW : maxH;
+    QSize target = QSize(params.width, params.height).scaled(boxW, boxH, Qt::KeepAspectRatio);
+    if (target.width() < params.width && target.width() > 0 && target.height() > 0)
+      reader.setScaledSize(target);
+    if (!reader.read(&img) || img.isNull()) {
+      error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, reader.errorString());
+      return false;
+    }
+  }
+  img = NormalFormat(std::move(img));
+  if (autoOrient) img = ApplyExifOrientation(img, orientation);
+  if (img.width() > maxW || img.height() > maxH)
+    img = img.scaled(maxW, maxH, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  out = img;
+  return true;
+}
+
+QImage ApplyExifOrientation(const QImage& img, int o) {
+  QTransform t;
+  switch (o) {
+    case 2:
+      return img.mirrored(true, false);
+    case 3:
+      return img.transformed(t.rotate(180));
+    case 4:
+      return img.mirrored(false, true);
+    case 5:
+      return img.mirrored(true, false).transformed(t.rotate(270));
+    case 6:
+      return img.transformed(t.rotate(90));
+    case 7:
+      return img.mirrored(true, false).transformed(t.rotate(90));
+    case 8:
+      return img.transformed(t.rotate(270));
+    default:
+      return img;
+  }
+}
+
+bool WriteImageFile(const QString& path, const QImage& image, int jpegQuality, int dpi,
+                    QColor matte, QString& error) {
+  SetUpDecoders();
+  const QByteArray format = FormatForPath(path);
+  if (format.isEmpty()) {
+    error = QStringLiteral("estensione di immagine non gestita: %1").arg(path);
+    return false;
+  }
+  if (image.isNull()) {
+    error = QStringLiteral("nessuna immagine da salvare: %1").arg(path);
+    return false;
+  }
+  QImage img = image;
+  const bool keepsAlpha = format == "png" || format == "tiff" || format == "psd";
+  if (img.hasAlphaChannel() && !keepsAlpha) {
+    QImage flat(img.size(), QImage::Format_RGB32);
+    flat.fill(matte);
+    QPainter p(&flat);
+    p.drawImage(0, 0, img);
+    p.end();
+    img = flat;
+  } else if (img.format() == QImage::Format_ARGB32_Premultiplied) {
+    img = img.convertToFormat(QImage::Format_ARGB32);
+  }
+  if (dpi > 0) {
+    const int dpm = int(std::lround(dpi / 0.0254));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+  }
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) {
+    error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
+    return false;
+  }
+  if (format == "psd") {
+    try {
+      QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+      Magick::Image m(size_t(argb.width()), size_t(argb.height()), "BGRA", Magick::CharPixel,
+                      argb.constBits());
+      m.magick("PSD");
+      Magick::Blob blob;
+      m.write(&blob);
+      out.write(static_cast<const char*>(blob.data()), qint64(blob.length()));
+    } catch (const std::exception& e) {
+      error = QStringLiteral("scrittura PSD non riuscita: %1 (%2)")
+                  .arg(path, QString::fromUtf8(e.what()));
+      return false;
+    }
+  } else {
+    QImageWriter writer(&out, format);
+    if (format == "jpeg") writer.setQuality(std::clamp(jpegQuality, 1, 100));
+    if (!writer.write(img)) {
+      error = QStringLiteral("scrittura non riuscita: %1 (%2)").arg(path, writer.errorString());
+      return false;
+    }
+  }
+  if (!out.commit()) {
+    error = QStringLiteral("impossibile completare il file: %1").arg(path);
+    return false;
+  }
+  return true;
+}
+
+// ---- lossless cut ------------------------------------------------------------------------
+
+namespace {
+
+struct JpegErr {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+  auto* e = reinterpret_cast<JpegErr*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, e->message);
+  std::longjmp(e->jump, 1);
+}
+void JpegSilent(j_common_ptr, int) {}
+
+// 0 done; 1 not on the block grid (the caller cuts by decoding); -1 error (message set).
+// Plain C data only between setjmp and longjmp.
+int CutCoefficients(const unsigned char* data, unsigned long size, int left, int top, int w, int h,
+                    unsigned char** outBuf, unsigned long* outSize, char* message) {
+  jpeg_decompress_struct src;
+  jpeg_compress_struct dst;
+  JpegErr err;
+  std::memset(&src, 0, sizeof src);
+  std::memset(&dst, 0, sizeof dst);
+  err.message[0] = 0;
+  src.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = JpegErrorExit;
+  err.pub.emit_message = JpegSilent;
+  dst.err = &err.pub;  // one error manager for both ends: one place to jump back to
+  volatile bool dstMade = false;
+  if (setjmp(err.jump)) {
+    std::strncpy(message, err.message, JMSG_LENGTH_MAX - 1);
+    if (dstMade) jpeg_destroy_compress(&dst);
+    jpeg_destroy_decompress(&src);
+    return -1;
+  }
+  jpeg_create_decompress(&src);
+  jpeg_mem_src(&src, data, size);
+  jpeg_read_header(&src, TRUE);
+  const int mcuW = src.max_h_samp_factor * DCTSIZE, mcuH = src.max_v_samp_factor * DCTSIZE;
+  if (left % mcuW != 0 || top % mcuH != 0) {
+    jpeg_destroy_decompress(&src);
+    return 1;
+  }
+  if (left + w > int(src.image_width)) w = int(src.image_width) - left;
+  if (top + h > int(src.image_height)) h = int(src.image_height) - top;
+  if (w <= 0 || h <= 0) {
+    std::strncpy(message, "rettangolo fuori dall'immagine", JMSG_LENGTH_MAX - 1);
+    jpeg_destroy_decompress(&src);
+    return -1;
+  }
+  jvirt_barray_ptr dstArrays[MAX_COMPONENTS];
+  const int imcuCols = (w + mcuW - 1) / mcuW, imcuRows = (h + mcuH - 1) / mcuH;
+  for (int ci = 0; ci < src.num_components; ++ci) {
+    jpeg_component_info* c = src.comp_info + ci;
+    dstArrays[ci] = (*src.mem->request_virt_barray)(
+        reinterpret_cast<j_common_ptr>(&src), JPOOL_IMAGE, FALSE,
+        JDIMENSION(imcuCols * c->h_samp_factor), JDIMENSION(imcuRows * c->v_samp_factor),
+        JDIMENSION(c->v_samp_factor));
+  }
+  jvirt_barray_ptr* srcArrays = jpeg_read_coefficients(&src);
+  jpeg_create_compress(&dst);
+  dstMade = true;
+  jpeg_copy_critical_parameters(&src, &dst);
+  dst.image_width = JDIMENSION(w);
+  dst.image_height = JDIMENSION(h);
+  jpeg_mem_dest(&dst, outBuf, outSize);
+  jpeg_write_coefficients(&dst, dstArrays);
+  for (int ci = 0; ci < dst.num_components; ++ci) {
+    jpeg_component_info* c = dst.comp_info + ci;
+    const int xBlocks = (left / mcuW) * c->h_samp_factor;
+    const int yBlocks = (top / mcuH) * c->v_samp_factor;
+    for (JDIMENSION by = 0; by < c->height_in_blocks; by += JDIMENSION(c->v_samp_factor)) {
+      JBLOCKARRAY d =
+          (*src.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&src), dstArrays[ci], by,
+                                         JDIMENSION(c->v_samp_factor), TRUE);
+      JBLOCKARRAY s = (*src.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&src),
+                                                     srcArrays[ci], by + JDIMENSION(yBlocks),
+                                                     JDIMENSION(c->v_samp_factor), FALSE);
+      for (int r = 0; r < c->v_samp_factor; ++r)
+        std::memcpy(d[r], s[r] + xBlocks, sizeof(JBLOCK) * c->width_in_blocks);
+    }
+  }
+  jpeg_finish_compress(&dst);
+  jpeg_destroy_compress(&dst);
+  jpeg_finish_decompress(&src);
+  jpeg_destroy_decompress(&src);
+  return 0;
+}
+
+}  // namespace
+
+bool JpegLosslessCut(const QString& source, const QString& dest, int left, int top, int right,
+                     int bottom, QString& error) {
+  QByteArray bytes;
+  if (!ReadWhole(source, bytes, error)) return false;
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  const int w = right - left, h = bottom - top;
+  if (w <= 0 || h <= 0) {
+    error = QStringLiteral("rettangolo di taglio vuoto: %1").arg(source);
+    return false;
+  }
+  if (!JpegComplete(bytes)) {
+    error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(source);
+    return false;
+  }
+  {
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, "jpeg");
+    ImageParams params;
+    if (!OpenReader(reader, source, params, error)) return false;
+  }
+  unsigned char* outBuf = nullptr;
+  unsigned long outSize = 0;
+  char message[JMSG_LENGTH_MAX] = {0};
+  const int rc =
+      CutCoefficients(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                      (unsigned long)bytes.size(), left, top, w, h, &outBuf, &outSize, message);
+  if (rc < 0) {
+    std::free(outBuf);
+    error =
+        QStringLiteral("taglio JPEG non riuscito: %1 (%2)").arg(source, QString::fromUtf8(message));
+    return false;
+  }
+  if (rc == 1) {
+    LoadedImage li;
+    if (!ReadImageFile(source, li, error)) return false;
+    const QImage cut = li.image.copy(left, top, w, h);
+    return WriteImageFile(dest, cut, 100, 0, Qt::white, error);
+  }
+  QSaveFile out(dest);
+  bool ok = out.open(QIODevice::WriteOnly) &&
+            out.write(reinterpret_cast<const char*>(outBuf), qint64(outSize)) == qint64(outSize) &&
+            out.commit();
+  std::free(outBuf);
+  if (!ok) error = QStringLiteral("impossibile scrivere il file: %1").arg(dest);
+  return ok;
+}
+
+}  // namespace q4::imaging

@@ -1,0 +1,65 @@
+#pragma once
+// Image files: reading, header-only probing, writing by extension, and the lossless JPEG cut.
+//
+// Every image from outside is decoded by Qt's readers (PSD through Magick++), never by code of
+// ours. Before any pixel is decoded the header is checked: a file that claims more pixels than
+// the limits below is refused without allocating them, and a decoder that fails or a JPEG cut
+// short is reported with an error text instead of handing back a half image.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace q4::imaging {
+
+// Upper bounds for one decoded picture: 30000 pixels a side and 160 million pixels in all
+// (a 12 MP photo is 12 million; the 300 dpi cover is 26 million).
+inline constexpr int kMaxSide = 30000;
+inline constexpr qint64 kMaxPixels = 160'000'000;
+
+// What a file's header tells without decoding its pixels.
+struct ImageParams {
+  int width = 0;
+  int height = 0;
+  int exifOrientation = 1;       // 1 upright … 8, as EXIF numbers them
+  QString exifDateTimeOriginal;  // "YYYY:MM:DD HH:MM:SS" as stored, empty when absent
+  QByteArray format;             // "jpeg", "png", "bmp", "tiff", "psd"
+};
+
+struct LoadedImage {
+  QImage image;  // Format_RGB32 for opaque pictures, Format_ARGB32_Premultiplied otherwise
+  ImageParams params;
+  QByteArray jpegBytes;  // the whole file when it is a JPEG (for embedding it as it is)
+};
+
+// The format the system names by extension: "jpeg", "png", "bmp", "tiff", "psd", or empty.
+QByteArray FormatForPath(const QString& path);
+
+// Reads the header only (size, EXIF orientation, EXIF date). False with an error text when the
+// file is missing, empty, foreign or claims a size beyond the limits.
+bool ProbeImageFile(const QString& path, ImageParams& out, QString& error);
+
+// Decodes the whole picture, as stored (no EXIF turn). The same refusals as the probe, plus a
+// decoder failure and a JPEG whose data stop before its end marker.
+bool ReadImageFile(const QString& path, LoadedImage& out, QString& error);
+// The same, decoded straight to at most maxW x maxH (aspect kept; JPEGs decode at a reduced
+// DCT scale) and turned upright by its EXIF orientation when autoOrient is set: for thumbnails.
+bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QImage& out,
+                   QString& error);
+
+// Writes by extension (jpg/jpeg, png, bmp, tif/tiff, psd) through a temporary file and a rename.
+// A picture with transparency written to a format without it is laid over `matte` first.
+// dpi <= 0 leaves the resolution unset.
+bool WriteImageFile(const QString& path, const QImage& image, int jpegQuality, int dpi,
+                    QColor matte, QString& error);
+
+// Cuts the rectangle [left, right) x [top, bottom) out of a JPEG file into another JPEG file.
+// When left and top fall on the file's block grid the DCT data are copied as they are (no
+// decoding and encoding); otherwise the rectangle is decoded, cut and written at quality 100.
+bool JpegLosslessCut(const QString& source, const QString& dest, int left, int top, int right,
+                     int bottom, QString& error);
+
+// The EXIF orientation number (1..8) as the turn that makes the picture upright.
+QImage ApplyExifOrientation(const QImage& img, int orientation);
+
+}  // namespace q4::imaging

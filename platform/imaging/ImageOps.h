@@ -1,0 +1,73 @@
+#pragma once
+// The pixel operations of the imaging control, on plain QImages.
+//
+// Pictures are Format_RGB32 (opaque) or Format_ARGB32_Premultiplied; an operation returns or
+// leaves one of those two (a masked picture is Format_ARGB32 while its mask is being bound).
+// The arithmetic of each operation is written next to it, so callers and tests can compute
+// what a pixel becomes.
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+namespace q4::imaging {
+
+// Resample filters by their codes: 0 fast (nearest pixel), 1 bilinear, 11 high quality
+// (area average when reducing, bilinear when enlarging).
+enum ResampleFilter { kFilterFast = 0, kFilterBilinear = 1, kFilterHigh = 11 };
+
+// A new size from the requested one: -1 for one side keeps the aspect ratio (rounded, at
+// least 1 pixel). Both -1 or a result of 0 gives the size unchanged.
+QSize ResolveSize(QSize from, int w, int h);
+
+// The picture brought to exactly w x h (after ResolveSize).
+QImage Resampled(const QImage& src, int w, int h, int filter);
+
+// The picture turned by `degrees` anticlockwise on a canvas grown to hold all of it; the new
+// corners are transparent. Multiples of 90 turn exactly, without resampling.
+QImage Rotated(const QImage& src, double degrees, int filter);
+
+// 0 mirrors left to right, 1 top to bottom.
+void Flip(QImage& img, int mode);
+
+// Each pixel becomes the grey (299 R + 587 G + 114 B + 500) / 1000; alpha is kept.
+void ConvertToGray(QImage& img);
+
+// Each channel multiplied by its coefficient, rounded, at most 255 (at most alpha in a
+// premultiplied picture).
+void WhiteBalanceCoef(QImage& img, double r, double g, double b);
+
+// Brightness, contrast and saturation, each -100..100, in this order on each channel v:
+//   v1 = v + 2.55 * brightness
+//   v2 = (v1 - 127.5) * f + 127.5, with f = (100 + contrast) / 100 for contrast <= 0 and
+//        f = 100 / (100 - contrast) for contrast > 0 (contrast taken at most 99)
+//   y  = 0.299 R2 + 0.587 G2 + 0.114 B2;  v3 = y + (v2 - y) * (1 + saturation / 100)
+// then rounded and held to 0..255. Transparent areas keep their alpha.
+void AdjustBrightnessContrastSaturation(QImage& img, int brightness, int contrast, int saturation);
+
+// Red eyes inside the area (the ellipse inscribed in it when `ellipse`): a pixel whose red is
+// above 50 and above 1.5 times the mean of green and blue takes that mean as its red.
+void CorrectRedEyes(QImage& img, QRect area, bool ellipse);
+
+// The picture's alpha replaced by the grey of `mask` stretched to its size (white opaque,
+// black transparent). `img` becomes Format_ARGB32 (straight alpha), so replacing the mask
+// again later loses no colour.
+void SetAlphaFromMask(QImage& img, const QImage& mask);
+
+// A soft drop shadow under the picture: the picture's alpha, moved by (offX, offY), blurred
+// with a spread of `radius` pixels and filled with `color`. With `grow` the canvas grows by a
+// margin m = round(3.4 x radius) on every side plus the offsets, and the picture stands at
+// (m, m) (further right or down for negative offsets); contentOffset receives where it stands.
+QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool grow, QColor color,
+                      QPoint* contentOffset = nullptr);
+
+// Blurs a w x h plane of 8-bit values in place: three passes of a box whose width gives a
+// Gaussian spread of about `radius`.
+void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius);
+
+// The picture cut to the rectangle, held inside the picture.
+QImage Cropped(const QImage& src, QRect r);
+
+}  // namespace q4::imaging

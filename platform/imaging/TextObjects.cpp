@@ -1,0 +1,229 @@
+#include "platform/imaging/TextObjects.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <cmath>
+
+#include "platform/imaging/NumberText.h"
+
+namespace q4::imaging {
+
+namespace {
+
+struct KeyDefault {
+  const char* key;
+  const char* value;
+};
+constexpr KeyDefault kDefaults[] = {
+    {"KIND", "11"},        {"TEXT", ""},
+    {"FONTNAME", "Arial"}, {"FONTHEIGHT", "20"},
+    {"FONTBOLD", "0"},     {"FONTITALIC", "0"},
+    {"FONTANGLE", "0"},    {"PENCOLOR", "0,0,0"},
+    {"TEXTALIGN", "0"},    {"LEFT", "0"},
+    {"TOP", "0"},          {"WIDTH", "100"},
+    {"HEIGHT", "30"},      {"MEMOLINESPACE", "0"},
+    {"SOFTSHADOW", "0"},   {"MEMOBORDERSTYLE", "5"},
+    {"BRUSHSTYLE", "1"},   {"BRUSHCOLOR", "255,255,255"},
+    {"PENSTYLE", "0"},     {"TEXTAUTOSIZE", "0"},
+    {"PUTMEMO", "0"},      {"MEMOCHARSBRUSHSTYLE", "1"},
+    {"FONTLOCKED", "0"},
+};
+
+QFont FontOf(const TextObject& o) {
+  QFont f(o.Get(QStringLiteral("FONTNAME")).trimmed());
+  f.setPixelSize(std::max(1, int(std::lround(o.Number(QStringLiteral("FONTHEIGHT"))))));
+  f.setBold(o.Get(QStringLiteral("FONTBOLD")).trimmed() == u"1");
+  f.setItalic(o.Get(QStringLiteral("FONTITALIC")).trimmed() == u"1");
+  return f;
+}
+
+QColor ColorOf(const QString& text) {
+  int r, g, b;
+  ParseRgb(text, r, g, b);
+  return QColor(r, g, b);
+}
+
+QStringList Paragraphs(const QString& text) {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(u'\r', u'\n');
+  return t.split(u'\n');
+}
+
+Qt::Alignment AlignOf(const TextObject& o) {
+  switch (int(o.Number(QStringLiteral("TEXTALIGN")))) {
+    case 1:
+      return Qt::AlignRight;
+    case 2:
+      return Qt::AlignHCenter;
+    default:
+      return Qt::AlignLeft;
+  }
+}
+
+struct LaidLine {
+  QString text;
+  double y;  // baseline
+  double width;
+};
+
+// The memo's lines, wrapped to the box width, with their baselines from the box top.
+std::vector<LaidLine> LayOutMemo(const TextObject& o, const QFont& font, double boxWidth) {
+  std::vector<LaidLine> out;
+  QFontMetricsF fm(font);
+  const double step = fm.lineSpacing() + o.Number(QStringLiteral("MEMOLINESPACE"));
+  double y = fm.ascent();
+  for (const QString& para : Paragraphs(o.Get(QStringLiteral("TEXT")))) {
+    if (para.isEmpty()) {
+      out.push_back({QString(), y, 0});
+      y += step;
+      continue;
+    }
+    QTextLayout layout(para, font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    for (;;) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(std::max(1.0, boxWidth));
+      const QString piece = para.mid(line.textStart(), line.textLength());
+      out.push_back({piece, y, fm.horizontalAdvance(piece.trimmed())});
+      y += step;
+    }
+    layout.endLayout();
+  }
+  return out;
+}
+
+void DrawLetters(QPainter& p, const TextObject& o, const QFont& font, const QRectF& box,
+                 QPointF shift, const QColor& color) {
+  p.setPen(color);
+  p.setFont(font);
+  const Qt::Alignment al = AlignOf(o);
+  if (o.IsMemo()) {
+    for (const LaidLine& l : LayOutMemo(o, font, box.width())) {
+      const QString t = l.text.trimmed();
+      double x = box.left();
+      if (al == Qt::AlignRight) x = box.right() - l.width;
+      if (al == Qt::AlignHCenter) x = box.left() + (box.width() - l.width) / 2;
+      p.drawText(QPointF(x, box.top() + l.y) + shift, t);
+    }
+  } else {
+    QFontMetricsF fm(font);
+    const QString t = o.Get(QStringLiteral("TEXT"));
+    const double tw = fm.horizontalAdvance(t);
+    double x = -box.width() / 2;
+    if (al == Qt::AlignRight) x = box.width() / 2 - tw;
+    if (al == Qt::AlignHCenter) x = -tw / 2;
+    const double base = (fm.ascent() - fm.descent()) / 2;
+    p.drawText(QPointF(x, base) + shift, t);
+  }
+}
+
+}  // namespace
+
+QString DefaultProperty(const QString& key) {
+  for (const KeyDefault& d : kDefaults)
+    if (key == QLatin1String(d.key)) return QString::fromLatin1(d.value);
+  return QString();
+}
+
+QString TextObject::Get(const QString& key) const {
+  for (const auto& kv : props)
+    if (kv.first == key) return kv.second;
+  return DefaultProperty(key);
+}
+
+bool TextObject::Has(const QString& key) const {
+  for (const auto& kv : props)
+    if (kv.first == key) return true;
+  return false;
+}
+
+void TextObject::Set(const QString& key, const QString& value) {
+  for (auto& kv : props)
+    if (kv.first == key) {
+      kv.second = value;
+      return;
+    }
+  props.emplace_back(key, value);
+}
+
+double TextObject::Number(const QString& key) const { return LeadingNumber(Get(key), 0.0); }
+
+bool TextObject::IsMemo() const { return Get(QStringLiteral("KIND")).trimmed() == u"11"; }
+
+QSizeF NaturalTextSize(const TextObject& o) {
+  const QFont font = FontOf(o);
+  QFontMetricsF fm(font);
+  const double step =
+      fm.lineSpacing() + (o.IsMemo() ? o.Number(QStringLiteral("MEMOLINESPACE")) : 0);
+  if (!o.IsMemo())
+    return {fm.horizontalAdvance(o.Get(QStringLiteral("TEXT"))) + 4, fm.height() + 4};
+  double w = 0;
+  const QStringList paras = Paragraphs(o.Get(QStringLiteral("TEXT")));
+  for (const QString& s : paras) w = std::max(w, fm.horizontalAdvance(s));
+  return {w + 4, step * paras.size() + 4};
+}
+
+QRectF TextObject::Box() const {
+  const bool autoSize = Get(QStringLiteral("TEXTAUTOSIZE")).trimmed() == u"1";
+  double w = Number(QStringLiteral("WIDTH")), h = Number(QStringLiteral("HEIGHT"));
+  if (autoSize && (!Has(QStringLiteral("WIDTH")) || !Has(QStringLiteral("HEIGHT")))) {
+    const QSizeF n = NaturalTextSize(*this);
+    if (!Has(QStringLiteral("WIDTH"))) w = n.width();
+    if (!Has(QStringLiteral("HEIGHT"))) h = n.height();
+  }
+  return {Number(QStringLiteral("LEFT")), Number(QStringLiteral("TOP")), w, h};
+}
+
+void DrawTextObject(QPainter& p, const TextObject& o) {
+  const QRectF box = o.Box();
+  const QFont font = FontOf(o);
+  const QColor pen = ColorOf(o.Get(QStringLiteral("PENCOLOR")));
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  QRectF local = box;
+  if (!o.IsMemo()) {
+    // A single line turns about the centre of its box.
+    p.translate(box.center());
+    p.rotate(-o.Number(QStringLiteral("FONTANGLE")));
+    local = QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height());
+  }
+  if (o.Get(QStringLiteral("BRUSHSTYLE")).trimmed() == u"0")
+    p.fillRect(local, ColorOf(o.Get(QStringLiteral("BRUSHCOLOR"))));
+  if (o.Get(QStringLiteral("SOFTSHADOW")).trimmed() == u"1") {
+    // A soft shadow: the letters drawn faintly around a point down and to the right.
+    const double d = std::max(1.0, font.pixelSize() / 14.0);
+    QColor sh(0, 0, 0, 40);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        DrawLetters(p, o, font, local, QPointF(d + dx * d / 2, d + dy * d / 2), sh);
+  }
+  DrawLetters(p, o, font, local, QPointF(0, 0), pen);
+  const int border = int(o.Number(QStringLiteral("MEMOBORDERSTYLE")));
+  if (border >= 0 && border <= 4) {
+    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                          Qt::DashDotDotLine};
+    p.setPen(QPen(pen, 1, styles[border]));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(local);
+  }
+  p.restore();
+}
+
+bool TextObjectContains(const TextObject& o, QPointF pt) {
+  const QRectF box = o.Box();
+  if (o.IsMemo()) return box.contains(pt);
+  QTransform t;
+  t.translate(box.center().x(), box.center().y());
+  t.rotate(-o.Number(QStringLiteral("FONTANGLE")));
+  const QPointF q = t.inverted().map(pt);
+  return QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height()).contains(q);
+}
+
+}  // namespace q4::imaging
