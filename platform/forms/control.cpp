@@ -22,6 +22,7 @@ bool mouseHandlers(QWidget* w, QMouseEvent* me, QPointF pos, ControlEvents& ev, 
   const int shift = ShiftState(me->modifiers());
   switch (me->type()) {
     case QEvent::MouseButtonPress:
+      if (beforeBase) afterDbl = false;  // a new press ends any double click
       if (beforeBase && ev.MouseDown)
         ev.MouseDown(ButtonCode(me->button()), shift, pos.x(), pos.y());
       break;
@@ -59,6 +60,8 @@ bool RouteEvent(QWidget* w, QEvent* e, ControlEvents& ev, bool clickOnRelease, b
                 const std::function<bool(QEvent*)>& base) {
   QPointer<QWidget> guard(w);
   const QEvent::Type t = e->type();
+  // A disabled control raises nothing (the window system would not deliver to it either).
+  if (!w->isEnabled()) return base(e);
   if (isMouse(t)) {
     auto* me = static_cast<QMouseEvent*>(e);
     const QPointF pos = me->position();
@@ -139,7 +142,7 @@ class ViewportRouter : public QObject {
 
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
-    if (obj != viewport_ || inside_ || !isMouse(e->type())) return false;
+    if (obj != viewport_ || inside_ || !isMouse(e->type()) || !control_->isEnabled()) return false;
     auto* me = static_cast<QMouseEvent*>(e);
     const QPointF pos = me->position() + QPointF(viewport_->mapTo(control_, QPoint(0, 0)));
     if (e->type() == QEvent::MouseButtonRelease) {

@@ -276,6 +276,7 @@ HScrollBar::HScrollBar(QWidget* parent, const QString& name)
   setSingleStep(1);
   setPageStep(1);
   setTracking(true);
+  setInvertedControls(false);  // the left arrow key lowers the value
   QObject::connect(this, &QScrollBar::valueChanged, this, [this] {
     if (isSliderDown()) {
       if (Scroll) Scroll();

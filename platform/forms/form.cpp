@@ -157,20 +157,18 @@ void Form::ShowModal(Form* owner) {
   const auto stillOpen = [&] { return self && loaded_ && isVisible(); };
   if (Headless()) {
     // Nobody can answer a modal here: the hook does, or the run fails fast.
-    if (stillOpen()) {
-      if (auto hook = detail::CurrentModalHook())
-        hook(*this);
-      else
-        detail::Unhandled(QStringLiteral("ShowModal: %1 shown with no modal hook set; a test "
-                                         "must answer every modal (ui::testing::SetModalHook)")
-                              .arg(formName(*this)));
+    if (auto hook = detail::CurrentModalHook()) {
+      if (stillOpen()) hook(*this);
+      if (stillOpen()) DoEvents();  // what the hook posted
+      if (stillOpen())
+        detail::Unhandled(
+            QStringLiteral("ShowModal: %1 still open after the modal hook").arg(formName(*this)));
+    } else if (stillOpen()) {
+      detail::Unhandled(QStringLiteral("ShowModal: %1 shown with no modal hook set; a test "
+                                       "must answer every modal (ui::testing::SetModalHook)")
+                            .arg(formName(*this)));
     }
-    if (stillOpen()) DoEvents();  // what the hook posted
-    if (stillOpen()) {
-      detail::Unhandled(
-          QStringLiteral("ShowModal: %1 still open after the modal hook").arg(formName(*this)));
-      if (self) hide();
-    }
+    if (stillOpen()) hide();
   } else if (stillOpen()) {
     QEventLoop loop;
     modalLoop_ = &loop;

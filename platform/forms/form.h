@@ -138,7 +138,8 @@ class Form : public ControlBase<QWidget> {
 void DeleteUnloadedForms();
 
 // One instance of a form at a time, loaded on first use, gone once unloaded:
-//   struct Forms { ui::FormSlot<FormMsg> FormMsg; ... };   // in the application
+//   struct Forms { ui::FormSlot<app::FormMsg> FormMsg; ... };   // in the application
+// (the type is named qualified because the member bears the same name)
 //   forms().FormMsg().ShowModal();   forms().FormMsg.loaded();
 template <class T>
 class FormSlot {

@@ -128,19 +128,17 @@ MenuItem* PopupMenu::PopupAt(QPoint pos, Align align) {
   });
   menu->popup(pos);
   if (Headless()) {
-    if (menu->isVisible()) {
-      if (auto hook = detail::CurrentPopupHook())
-        hook(*this, *menu);
-      else
-        detail::Unhandled(QStringLiteral("Popup: menu %1 shown with no popup hook set; a test "
-                                         "must answer every menu (ui::testing::SetPopupHook)")
-                              .arg(Name()));
+    if (auto hook = detail::CurrentPopupHook()) {
+      hook(*this, *menu);
+      if (menu->isVisible())
+        detail::Unhandled(
+            QStringLiteral("Popup: menu %1 still open after the popup hook").arg(Name()));
+    } else {
+      detail::Unhandled(QStringLiteral("Popup: menu %1 shown with no popup hook set; a test "
+                                       "must answer every menu (ui::testing::SetPopupHook)")
+                            .arg(Name()));
     }
-    if (menu->isVisible()) {
-      detail::Unhandled(
-          QStringLiteral("Popup: menu %1 still open after the popup hook").arg(Name()));
-      menu->close();
-    }
+    menu->close();
   } else if (menu->isVisible()) {
     looping = true;
     loop.exec();
