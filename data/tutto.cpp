@@ -1,7 +1,17 @@
 #include <QDir>
+#include <cstdio>
 
 #include "data/generatore.h"
+#include "data/generatori.h"
 
 namespace q4data {
-bool GeneraTutto(const QString& cartella) { return QDir().mkpath(cartella); }
+
+bool GeneraTutto(const QString& cartella) {
+  if (!QDir().mkpath(cartella)) {
+    std::fprintf(stderr, "q4datagen: impossibile creare la cartella %s\n", qPrintable(cartella));
+    return false;
+  }
+  return GeneraPulsanti(cartella) && GeneraCornici(cartella) && TogliImmaginiAvanzate(cartella);
+}
+
 }  // namespace q4data

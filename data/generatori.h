@@ -1,0 +1,21 @@
+#pragma once
+// One generator per kind of installation data; GeneraTutto runs them in turn. Each writes under
+// the program folder `cartella`, reports what failed on stderr and returns false on failure.
+#include <QString>
+
+#include "data/manifesto.h"
+
+namespace q4data {
+
+// The button pictures of the picture stores and of the windows that keep their own.
+bool GeneraPulsanti(const QString& cartella);
+// The frame every dialog shares, the progress bar and the panel backgrounds.
+bool GeneraCornici(const QString& cartella);
+// Removes pictures under "pulsanti/" that the manifest no longer names, so an old build leaves
+// nothing behind.
+bool TogliImmaginiAvanzate(const QString& cartella);
+
+// Frame and panel pictures are drawn by GeneraCornici, every other picture by GeneraPulsanti.
+bool DiCornice(Genere genere);
+
+}  // namespace q4data
