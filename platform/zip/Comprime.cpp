@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/zip/Descrizioni.h"
 #include "platform/zip/Zip.h"
 
 namespace fs = std::filesystem;
@@ -265,14 +266,9 @@ Risultato ZpArchive(const fs::path& cartella, const fs::path& archivio, const Op
 
   int codice = 0;
   zip_t* za = zip_open(temporaneo.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &codice);
-  if (!za) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, codice);
-    Risultato r{Esito::ErroreScrittura, "Impossibile creare l'archivio \"" + Testo(archivio) +
-                                            "\": " + zip_error_strerror(&e)};
-    zip_error_fini(&e);
-    return scarta(r);
-  }
+  if (!za)
+    return scarta({Esito::ErroreScrittura, "Impossibile creare l'archivio \"" + Testo(archivio) +
+                                               "\": " + DescrizioneErroreZip(codice)});
 
   Contesto contesto;
   contesto.funzioni = &funzioni;
@@ -310,10 +306,10 @@ Risultato ZpArchive(const fs::path& cartella, const fs::path& archivio, const Op
       r = {Esito::ErroreLettura, contesto.erroreSorgente};
     else if (motivo == ZIP_ER_READ || motivo == ZIP_ER_OPEN)
       r = {Esito::ErroreLettura, std::string("Impossibile leggere i file da archiviare: ") +
-                                     zip_error_strerror(const_cast<zip_error_t*>(e))};
+                                     DescrizioneErroreZip(motivo)};
     else
       r = {Esito::ErroreScrittura, "Impossibile scrivere l'archivio \"" + Testo(archivio) +
-                                       "\": " + zip_error_strerror(const_cast<zip_error_t*>(e))};
+                                       "\": " + DescrizioneErroreZip(motivo)};
     zip_discard(za);
     return scarta(r);
   }

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/zip/Descrizioni.h"
 #include "platform/zip/NomiMembri.h"
 #include "platform/zip/Zip.h"
 
@@ -38,13 +39,7 @@ struct Membro {
 
 std::string Testo(const fs::path& p) { return p.string(); }
 
-std::string Descrizione(int codiceZip) {
-  zip_error_t e;
-  zip_error_init_with_code(&e, codiceZip);
-  std::string testo = zip_error_strerror(&e);
-  zip_error_fini(&e);
-  return testo;
-}
+std::string Descrizione(int codiceZip) { return DescrizioneErroreZip(codiceZip); }
 
 Risultato ErroreApertura(const fs::path& archivio, int codice) {
   const std::string nome = "\"" + Testo(archivio) + "\"";
