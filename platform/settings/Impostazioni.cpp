@@ -6,8 +6,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/Percorsi.h"
 
 namespace q4::settings {
 
@@ -20,7 +22,7 @@ bool NomeValido(const QString& s) {
 }
 
 // The stored spelling of a name, matched without regard to case; the name itself when none.
-QString Spelling(const QStringList& presenti, const QString& nome, bool* trovato = nullptr) {
+QString Grafia(const QStringList& presenti, const QString& nome, bool* trovato = nullptr) {
   for (const QString& p : presenti)
     if (p == nome) {
       if (trovato) *trovato = true;
@@ -47,14 +49,23 @@ int NumeroStato(QSettings::Status s) {
   return fs::ErroreAccessoPercorso;
 }
 
-// Whether the existing file can be read at all: 0, or the number for why not.
+// Whether the existing file can be read and parsed: 0, or the number for why not. QSettings
+// keeps files it has parsed in a cache and would not report a damaged one a second time, so
+// the check parses a fresh copy under a name of its own.
 int ControllaLettura(const QString& file) {
   const QFileInfo fi(file);
   if (!fi.exists()) return fs::NessunErrore;
   if (fi.isDir()) return fs::AutorizzazioneNegata;
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return fs::AutorizzazioneNegata;
-  return fs::NessunErrore;
+  const QByteArray contenuto = f.readAll();
+  if (f.error() != QFileDevice::NoError) return fs::AutorizzazioneNegata;
+  QTemporaryFile copia(QDir::tempPath() + QStringLiteral("/q4impostazioni-XXXXXX.ini"));
+  if (!copia.open() || copia.write(contenuto) != contenuto.size() || !copia.flush())
+    return fs::ErroreAccessoPercorso;
+  QSettings prova(copia.fileName(), QSettings::IniFormat);
+  prova.allKeys();
+  return NumeroStato(prova.status());
 }
 
 // Checks made before any change: the names, the folder, the file's read-only mark.
@@ -76,7 +87,9 @@ QString PercorsoImpostazioni(const QString& applicazione) {
   if (!NomeValido(applicazione)) return {};
   const QString cartella = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   if (cartella.isEmpty()) return {};
-  return QDir(cartella).filePath(applicazione + QStringLiteral(".ini"));
+  const QString nome = applicazione + QStringLiteral(".ini");
+  const fs::PercorsoRisolto r = fs::RisolviMaiuscole(cartella, nome);
+  return r.trovato ? r.percorso : QDir(cartella).filePath(nome);
 }
 
 fs::Risultato<QString> GetSetting(const QString& applicazione, const QString& sezione,
@@ -101,9 +114,9 @@ fs::Risultato<QString> GetSetting(const QString& applicazione, const QString& se
     r.esito = Esito::Errore(n, file);
     return r;
   }
-  s.beginGroup(Spelling(s.childGroups(), sezione));
+  s.beginGroup(Grafia(s.childGroups(), sezione));
   bool trovata = false;
-  const QString k = Spelling(s.childKeys(), chiave, &trovata);
+  const QString k = Grafia(s.childKeys(), chiave, &trovata);
   if (!trovata) return r;
   const QVariant v = s.value(k);
   // An unquoted value holding commas reads back as a list: it is still one text.
@@ -120,9 +133,9 @@ Esito SaveSetting(const QString& applicazione, const QString& sezione, const QSt
   QSettings s(file, QSettings::IniFormat);
   // A damaged file is left as it is rather than rewritten without what could not be read.
   if (const int n = NumeroStato(s.status())) return Esito::Errore(n, file);
-  const QString g = Spelling(s.childGroups(), sezione);
+  const QString g = Grafia(s.childGroups(), sezione);
   s.beginGroup(g);
-  const QString k = Spelling(s.childKeys(), chiave);
+  const QString k = Grafia(s.childKeys(), chiave);
   s.setValue(k, valore);
   s.endGroup();
   s.sync();
@@ -139,13 +152,13 @@ Esito DeleteSetting(const QString& applicazione, const QString& sezione, const Q
   QSettings s(file, QSettings::IniFormat);
   if (const int n = NumeroStato(s.status())) return Esito::Errore(n, file);
   bool trovata = false;
-  const QString g = Spelling(s.childGroups(), sezione, &trovata);
+  const QString g = Grafia(s.childGroups(), sezione, &trovata);
   if (!trovata) return Esito::Errore(fs::ChiamataNonValida, file);
   if (chiave.isEmpty()) {
     s.remove(g);
   } else {
     s.beginGroup(g);
-    const QString k = Spelling(s.childKeys(), chiave, &trovata);
+    const QString k = Grafia(s.childKeys(), chiave, &trovata);
     if (!trovata) return Esito::Errore(fs::ChiamataNonValida, file);
     s.remove(k);
     s.endGroup();

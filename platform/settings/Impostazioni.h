@@ -22,7 +22,8 @@ fs::Esito SaveSetting(const QString& applicazione, const QString& sezione, const
 fs::Esito DeleteSetting(const QString& applicazione, const QString& sezione,
                         const QString& chiave = {});
 
-// The INI file of an application; empty when the user has no config folder.
+// The INI file of an application (an existing file whose name differs only in letter case is
+// the same application's); empty when the user has no config folder.
 QString PercorsoImpostazioni(const QString& applicazione);
 
 }  // namespace q4::settings
