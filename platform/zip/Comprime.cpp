@@ -8,6 +8,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -182,7 +183,7 @@ struct Sorgente {
 
 // A new empty file beside `archivio`, reserved so that no other packing picks the same name.
 fs::path RiservaTemporaneo(const fs::path& archivio, std::error_code& ec) {
-  static unsigned contatore = 0;
+  static std::atomic<unsigned> contatore{0};
   for (int tentativo = 0; tentativo < 1000; ++tentativo) {
     fs::path p = archivio;
     p += ".parziale-" + std::to_string(::getpid()) + "-" + std::to_string(++contatore);

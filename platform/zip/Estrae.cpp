@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -164,7 +165,7 @@ Risultato PreparaCartelle(const fs::path& cartella, const std::vector<std::strin
 
 // A new empty file in `cartella`, created with the usual permissions (umask applies).
 int CreaTemporaneo(const fs::path& cartella, fs::path& percorso) {
-  static unsigned contatore = 0;
+  static std::atomic<unsigned> contatore{0};
   for (int tentativo = 0; tentativo < 1000; ++tentativo) {
     percorso = cartella / (".q4zip-" + std::to_string(::getpid()) + "-" +
                            std::to_string(++contatore) + ".tmp");
