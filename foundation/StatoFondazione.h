@@ -5,7 +5,8 @@
 // resetFondazione().
 //
 // One struct holds all of it (geometry included), grouped by the routines that write it, so a
-// reset gives every value its start value at once. The album format and printer type that the
+// reset gives every value its start value at once; each further group of shared values of the
+// foundation goes here too, under a heading of its own. The album format and printer type that the
 // geometry is computed from belong to the album (album().FormatoAlbum, album().TipoStampante).
 //
 // Paths are native ("/" separators). The relative model folders keep their leading separator
