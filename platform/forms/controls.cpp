@@ -1,5 +1,6 @@
 #include "platform/forms/controls.h"
 
+#include <QDir>
 #include <QPainter>
 
 #include "platform/forms/testhook.h"
@@ -249,6 +250,37 @@ void ListBox::SetList(int i, const QString& text) {
 QString ListBox::Text() const { return List(currentRow()); }
 void ListBox::SetForeColor(const QColor& c) { setColor(this, QPalette::Text, c); }
 void ListBox::SetBackColor(const QColor& c) { setColor(this, QPalette::Base, c); }
+
+// ---- FileListBox ----
+
+FileListBox::FileListBox(QWidget* parent, const QString& name) : ListBox(parent, name) {
+  SetSorted(true);
+}
+
+void FileListBox::SetPath(const QString& folder) {
+  path_ = folder;
+  Refresh();
+}
+
+void FileListBox::SetPattern(const QString& pattern) {
+  pattern_ = pattern;
+  Refresh();
+}
+
+void FileListBox::Refresh() {
+  const QSignalBlocker block(this);
+  Clear();
+  if (path_.isEmpty()) return;
+  QDir dir(path_);
+  QStringList patterns = pattern_.split(';', Qt::SkipEmptyParts);
+  for (QString& p : patterns) {
+    p = p.trimmed();
+    if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+  }
+  dir.setNameFilters(patterns);
+  dir.setFilter(QDir::Files);
+  for (const QString& f : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) AddItem(f);
+}
 
 // ---- CheckBox ----
 

@@ -143,6 +143,25 @@ class ListBox : public Control<QListWidget> {
   bool sorted_ = false;
 };
 
+// File list box: the files of one folder that match a pattern ("*.zip"), sorted by name,
+// hidden files left out. Setting Path or Pattern lists again.
+class FileListBox : public ListBox {
+ public:
+  explicit FileListBox(QWidget* parent, const QString& name = {});
+  QString Path() const { return path_; }
+  void SetPath(const QString& folder);
+  QString Pattern() const { return pattern_; }
+  // One or more patterns separated by ";" ("*.jpg;*.png"); letter case does not matter.
+  void SetPattern(const QString& pattern);
+  // The selected file's name (no folder), "" when none.
+  QString FileName() const { return Text(); }
+  void Refresh();
+
+ private:
+  QString path_;
+  QString pattern_ = QStringLiteral("*.*");
+};
+
 // Tick box. Click runs when Value changes, by the user or by code.
 class CheckBox : public Control<QCheckBox> {
  public:

@@ -138,7 +138,7 @@ void Form::Show() {
   if (!loaded_) return;
   placeForShow(nullptr);
   show();
-  raise();
+  if (!Headless()) raise();  // the offscreen platform has no stacking to change
   activateWindow();
 }
 
@@ -154,6 +154,7 @@ void Form::ShowModal(Form* owner) {
   modal_ = true;
   show();
   if (self) activateWindow();
+  QPointer<Form> ownerGuard(owner);
   const auto stillOpen = [&] { return self && loaded_ && isVisible(); };
   if (Headless()) {
     // Nobody can answer a modal here: the hook does, or the run fails fast.
@@ -175,6 +176,8 @@ void Form::ShowModal(Form* owner) {
     loop.exec(QEventLoop::DialogExec);
     if (self) modalLoop_ = nullptr;
   }
+  // The window the dialog came from is active again (its Form_Activate runs).
+  if (ownerGuard && ownerGuard->isVisible()) ownerGuard->activateWindow();
   if (!self) return;
   modal_ = false;
   if (!isVisible()) setWindowModality(Qt::NonModal);

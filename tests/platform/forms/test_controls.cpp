@@ -573,3 +573,29 @@ TEST_F(Store, AMissingFolderLeavesAnEmptyStoreAndAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Controls, FileListBoxListsTheMatchingFilesOfItsFolder) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  for (const char* n : {"viaggio.zip", "Album B.ZIP", "nota.txt", ".nascosto.zip"}) {
+    QFile f(QDir(tmp.path()).filePath(n));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QDir(tmp.path()).mkdir("cartella.zip"));  // a folder is no file
+  ui::Form f;
+  auto* files = new ui::FileListBox(&f, "File1");
+  files->SetPattern("*.zip");
+  files->SetPath(tmp.path());
+  ASSERT_EQ(files->ListCount(), 2);
+  EXPECT_EQ(files->List(0), "Album B.ZIP");
+  EXPECT_EQ(files->List(1), "viaggio.zip");
+  EXPECT_EQ(files->FileName(), "");
+  files->SetListIndex(1);
+  EXPECT_EQ(files->FileName(), "viaggio.zip");
+  files->SetPath(QDir(tmp.path()).filePath("manca"));
+  EXPECT_EQ(files->ListCount(), 0);
+}
+
+}  // namespace

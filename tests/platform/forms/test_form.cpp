@@ -327,6 +327,22 @@ TEST_F(FormTest, ActivateRunsWhenTheWindowBecomesActive) {
   f.Unload();
 }
 
+TEST_F(FormTest, TheWindowBehindIsActiveAgainWhenADialogCloses) {
+  struct Main : ui::Form {
+    int activations = 0;
+    void Form_Activate() override { ++activations; }
+  } main;
+  main.SetWidth(300);
+  main.SetHeight(200);
+  main.Show();
+  ui::DoEvents();
+  const int before = main.activations;
+  ui::testing::ScopedModalHook hook([](ui::Form& f) { QTest::keyClick(&f, Qt::Key_Escape); });
+  reg.FormProva().ShowModal(&main);
+  ui::DoEvents();
+  EXPECT_GT(main.activations, before);
+}
+
 TEST_F(FormTest, WindowStatesAndResize) {
   struct Probe : ui::Form {
     QList<QSize> sizes;
