@@ -424,3 +424,38 @@ std::string FontLiberation() {
 }
 
 }  // namespace supporto
+
+namespace supporto {
+
+std::string ProblemiQpdf(const fs::path& pdf) {
+  if (!StrumentoPresente("qpdf")) return {};
+  const Esito e = Esegui({"qpdf", "--check", pdf.string()});
+  if (e.codice != 0 || e.out.find("WARNING") != std::string::npos ||
+      e.err.find("WARNING") != std::string::npos)
+    return "qpdf: " + e.out + e.err;
+  return {};
+}
+
+std::string ProblemiRender(const fs::path& pdf) {
+  if (!StrumentoPresente("pdftoppm")) return {};
+  // A document without pages is complete, but a renderer has nothing to show.
+  if (FilePdf(LeggiFile(pdf)).Pagine().empty()) return {};
+  const fs::path out = pdf.parent_path() / "render-check";
+  const Esito e = Esegui({"pdftoppm", "-r", "10", pdf.string(), out.string()});
+  if (e.codice != 0 || !e.err.empty()) return "pdftoppm: " + e.err;
+  return {};
+}
+
+std::string ProblemiFile(const fs::path& pdf) {
+  const std::string bytes = LeggiFile(pdf);
+  FilePdf f(bytes);
+  std::string p = f.ControllaXref();
+  if (!p.empty()) return p;
+  if (std::regex_search(bytes, std::regex("[^0-9.]0 0 R(?![A-Za-z])")))
+    return "a reference to object 0";
+  p = ProblemiQpdf(pdf);
+  if (!p.empty()) return p;
+  return ProblemiRender(pdf);
+}
+
+}  // namespace supporto

@@ -1,0 +1,271 @@
+// The document frame: header, information dictionary, reserved objects, page tree, page labels,
+// cross-reference table and trailer, as they land on disk.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <regex>
+
+#include "pdfwriter/clsScrittorePDF.h"
+#include "tests/pdfwriter/Supporto.h"
+
+using namespace supporto;
+
+namespace {
+bool Has(const std::string& hay, const std::string& needle) {
+  return hay.find(needle) != std::string::npos;
+}
+}  // namespace
+
+TEST(Documento, EmptyDocumentIsCompleteAndValid) {
+  CartellaTemporanea dir;
+  const fs::path file = dir / "vuoto.pdf";
+  clsScrittorePDF pdf;
+  std::string name = file.string();
+  EXPECT_EQ(pdf.BeginDoc(name), name);
+  pdf.EndDoc();
+  const std::string bytes = LeggiFile(file);
+  EXPECT_EQ(bytes.substr(0, 10), "%PDF-1.3\r\n");
+  EXPECT_EQ(bytes.substr(10, 30), "% clsScrittorePDF rel. 1.9.1\r\n");
+  EXPECT_EQ(bytes.substr(bytes.size() - 8), "%%EOF\r\r\n");
+  FilePdf f(bytes);
+  EXPECT_EQ(f.ControllaXref(), "");
+  const std::string info = f.Oggetto(1);
+  EXPECT_TRUE(Has(info, "/Title (\\(senza titolo\\))\r")) << info;
+  EXPECT_TRUE(Has(info, "/Subject ()\r/Keywords ()\r>>"));
+  EXPECT_TRUE(std::regex_search(info, std::regex(R"(/CreationDate \(D:\d{14}[+-]\d\d'\d\d'\))")));
+  const std::string tree = f.Oggetto(4);
+  EXPECT_TRUE(Has(tree, "/Count 0\r"));
+  EXPECT_TRUE(Has(tree, "/Kids [ ]\r"));
+  EXPECT_TRUE(Has(f.Oggetto(5), "<<\r/ProcSet [/PDF /Text ]\r>>"));
+  EXPECT_TRUE(Has(f.Oggetto(6), "<<\r/ProcSet [/PDF /Text ]\r>>"));
+  const std::string cat = f.Oggetto(2);
+  EXPECT_FALSE(Has(cat, "/Outlines"));
+  EXPECT_TRUE(Has(cat, "/PageMode /UseNone"));
+  EXPECT_TRUE(Has(f.Oggetto(3), "<< /Type /Encoding /BaseEncoding /WinAnsiEncoding >>"));
+  EXPECT_EQ(f.Dimensione(), pdf.ObjectCountUsed() + 1);
+  EXPECT_EQ(ProblemiFile(file), "");
+}
+
+TEST(Documento, PropertiesReachInfoAndReaders) {
+  CartellaTemporanea dir;
+  const fs::path file = dir / "prop.pdf";
+  clsScrittorePDF pdf;
+  pdf.PDFReader(3);
+  pdf.SetDocProperty("Foto #1 (mare)", "", "", "Mio programma", "", "estate");
+  std::string name = file.string();
+  pdf.BeginDoc(name);
+  pdf.BeginPage();
+  pdf.EndPage();
+  pdf.EndDoc();
+  const std::string bytes = LeggiFile(file);
+  EXPECT_EQ(bytes.substr(0, 8), "%PDF-1.6");
+  FilePdf f(bytes);
+  const std::string info = f.Oggetto(1);
+  EXPECT_TRUE(Has(info, "/Title (Foto #1 \\(mare\\))"));
+  EXPECT_TRUE(Has(info, "/Author (QUARNELO4)"));  // an empty author keeps the default
+  EXPECT_TRUE(Has(info, "/Creator (Mio programma)"));
+  EXPECT_TRUE(Has(info, "/Subject ()"));
+  EXPECT_EQ(ProblemiFile(file), "");
+  if (!StrumentoPresente("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  const Esito e = Esegui({"pdfinfo", file.string()});
+  EXPECT_EQ(e.codice, 0);
+  EXPECT_TRUE(Has(e.out, "Title:           Foto #1 (mare)")) << e.out;
+  EXPECT_TRUE(Has(e.out, "Keywords:        estate"));
+  EXPECT_TRUE(Has(e.out, "Pages:           1"));
+  EXPECT_TRUE(Has(e.out, "PDF version:     1.6"));
+  EXPECT_TRUE(Has(e.out, "Page size:       596 x 842 pts"));
+}
+
+TEST(Documento, PaperMarginOrientation) {
+  CartellaTemporanea dir;
+  const fs::path file = dir / "carta.pdf";
+  clsScrittorePDF pdf;
+  pdf.Margin(10);
+  pdf.Orientation(1);
+  std::string name = file.string();
+  pdf.BeginDoc(name);
+  pdf.BeginPage();
+  pdf.EndPage();
+  pdf.EndDoc();
+  FilePdf f(LeggiFile(file));
+  const std::string tree = f.Oggetto(4);
+  EXPECT_TRUE(Has(tree, "/MediaBox [0 0 596 842]\r/CropBox [10 10 586 832]\r/Rotate 90\r"));
+  EXPECT_EQ(ProblemiFile(file), "");
+
+  clsScrittorePDF mm;
+  mm.SetScale(2);
+  mm.Margin(10);
+  EXPECT_NEAR(mm.CurrentMarginPt(), 28.3465, 1e-3);
+  mm.SetScale(4);  // no such unit: unchanged
+  EXPECT_NEAR(mm.CurrentScaleFactor(), 72 / 25.4, 1e-5);
+  clsScrittorePDF user;
+  user.SetScale(255, 2);
+  user.SetPaperSize(255, 100, 50);
+  EXPECT_FLOAT_EQ(user.CurrentPageWidth(), 200);
+  EXPECT_FLOAT_EQ(user.CurrentPageHeight(), 100);
+  user.SetPaperSize(17);
+  user.SetPaperSize(-1);
+  EXPECT_FLOAT_EQ(user.CurrentPageWidth(), 200);
+  user.SetPaperSize(2);
+  EXPECT_FLOAT_EQ(user.CurrentPageWidth(), 842);
+  EXPECT_FLOAT_EQ(user.CurrentPageHeight(), 1192);
+}
+
+TEST(Documento, PageObjectsAndAnnotationNumbers) {
+  CartellaTemporanea dir;
+  const fs::path file = dir / "pagine.pdf";
+  clsScrittorePDF pdf;
+  std::string name = file.string();
+  pdf.BeginDoc(name);
+  EXPECT_EQ(pdf.BeginPage(), 1);
+  pdf.AddWebLink("http://a.invalid", 10, 20, 100, 12);
+  pdf.AddWebLink("http://b.invalid", 10, 40, 100, 12);
+  pdf.EndPage();
+  EXPECT_EQ(pdf.BeginPage(), 2);
+  pdf.EndPage();
+  pdf.BeginPage();
+  EXPECT_EQ(pdf.Pages(), 3);
+  pdf.EndDoc();  // the third page is still open: EndDoc closes it
+  FilePdf f(LeggiFile(file));
+  EXPECT_TRUE(Has(f.Oggetto(7), "<< /Type /Page /Parent 4 0 R /Contents 8 0 R\r/Annots 10 0 R >>"));
+  EXPECT_TRUE(Has(f.Oggetto(10), "[ 11 0 R 12 0 R  ]"));
+  EXPECT_TRUE(Has(f.Oggetto(11), "/URI (http://a.invalid)"));
+  EXPECT_TRUE(Has(f.Oggetto(12), "/URI (http://b.invalid)"));
+  EXPECT_TRUE(Has(f.Oggetto(16), "[  ]"));
+  EXPECT_EQ(f.Pagine(), (std::vector<int>{7, 13, 17}));
+  EXPECT_TRUE(Has(f.Oggetto(4), "/Count 3\r"));
+  EXPECT_EQ(f.RighePagina(0).front(), "1 0 0 -1 0 842 cm ");
+  EXPECT_EQ(ProblemiFile(file), "");
+}
+
+TEST(Documento, PageLabels) {
+  CartellaTemporanea dir;
+  const fs::path file = dir / "etichette.pdf";
+  clsScrittorePDF pdf;
+  std::string name = file.string();
+  pdf.BeginDoc(name);
+  pdf.BeginPage(0, 0);
+  pdf.EndPage();
+  pdf.BeginPage();
+  pdf.EndPage();
+  pdf.BeginPage(0, 1, "A-", 5);
+  pdf.EndPage();
+  pdf.BeginPage(0, 7, "X(", 0);  // no style, a prefix, and a start that no label range has
+  pdf.EndPage();
+  pdf.EndDoc();
+  FilePdf f(LeggiFile(file));
+  EXPECT_TRUE(Has(f.Oggetto(2),
+                  "/PageLabels << /Nums [ 0 <<  /S /D >> 2 <<  /S /R /P (A-) /St 5 >> "
+                  "3 <<  /P (X\\() >>  ] >>"))
+      << f.Oggetto(2);
+  EXPECT_EQ(ProblemiFile(file), "");
+
+  // A first label on a later page: the tree still starts at page index 0.
+  const fs::path later = dir / "dopo.pdf";
+  clsScrittorePDF b;
+  name = later.string();
+  b.BeginDoc(name);
+  b.BeginPage();
+  b.EndPage();
+  b.BeginPage(0, 2, "", 1);
+  b.EndPage();
+  b.EndDoc();
+  FilePdf g(LeggiFile(later));
+  EXPECT_TRUE(Has(g.Oggetto(2), "/Nums [ 0 << /S /D >> 1 <<  /S /r /St 1 >>  ]"));
+  EXPECT_EQ(ProblemiFile(later), "");
+  if (!StrumentoPresente("qpdf")) return;
+  const Esito e = Esegui({"qpdf", "--json", "--json-key=pagelabels", later.string()});
+  EXPECT_EQ(e.codice, 0) << e.err;
+}
+
+TEST(Documento, MadeUpNameInCurrentFolder) {
+  CartellaTemporanea dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  clsScrittorePDF pdf;
+  std::string name;
+  const std::string got = pdf.BeginDoc(name);
+  pdf.EndDoc();
+  fs::current_path(before);
+  EXPECT_EQ(got, name);
+  EXPECT_TRUE(std::regex_match(name, std::regex(R"(~[0-9A-F]+\.pdf)"))) << name;
+  EXPECT_TRUE(fs::exists(dir / name));
+}
+
+TEST(Documento, UnwritablePathLosesWritesQuietly) {
+  clsScrittorePDF pdf;
+  std::string name = "/nonexistent-folder-q4/x.pdf";
+  EXPECT_EQ(pdf.BeginDoc(name), name);
+  pdf.BeginPage();
+  pdf.DrawText(10, 10, "perso");
+  pdf.EndPage();
+  pdf.EndDoc();
+  EXPECT_FALSE(fs::exists(name));
+}
+
+TEST(Documento, SecondDocumentOnOneInstanceIsWellFormed) {
+  CartellaTemporanea dir;
+  clsScrittorePDF pdf;
+  for (const char* n : {"uno.pdf", "due.pdf"}) {
+    std::string name = (dir / n).string();
+    pdf.BeginDoc(name);
+    pdf.BeginPage();
+    pdf.SetFont("Arial", 12, 0);
+    pdf.DrawText(10, 20, n);
+    pdf.AddBookmark(n, 0);
+    pdf.EndPage();
+    pdf.EndDoc();
+    EXPECT_EQ(ProblemiFile(name), "") << n;
+    FilePdf f(LeggiFile(name));
+    EXPECT_EQ(f.Pagine().size(), 1u) << n;
+  }
+}
+
+TEST(Documento, OpenDocUsesTheOpenerHook) {
+  clsScrittorePDF pdf;
+  std::string opened;
+  pdf.SetApriDocumento([&](const std::string& p) {
+    opened = p;
+    return true;
+  });
+  CartellaTemporanea dir;
+  std::string name = (dir / "apri; rm -rf x.pdf").string();
+  pdf.BeginDoc(name);
+  pdf.EndDoc();
+  pdf.OpenDoc();
+  EXPECT_EQ(opened, name);  // the path as it is, never a command line
+}
+
+TEST(Documento, XmpPacketIsWellFormedUtf8) {
+  CartellaTemporanea dir;
+  const fs::path file = dir / "xmp.pdf";
+  clsScrittorePDF pdf;
+  // Windows-1252 text: "Città & <mare>" with an e grave and the euro sign.
+  pdf.SetDocProperty("Citt\xE0 & <mare> \x80", "Soggetto 'uno'", "Altro", "", "", "k\"w");
+  std::string name = file.string();
+  pdf.BeginDoc(name);
+  pdf.EndDoc();
+  FilePdf f(LeggiFile(file));
+  const std::string cat = f.Oggetto(2);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(cat, m, std::regex("/Metadata (\\d+) 0 R")));
+  const int meta = std::stoi(m[1]);
+  EXPECT_TRUE(Has(f.Oggetto(meta), "<< /Type /Metadata /Subtype /XML /Length"));
+  std::string packet = f.Flusso(meta);
+  ASSERT_GE(packet.size(), 2u);
+  packet.resize(packet.size() - 2);  // the line end after the packet
+  ASSERT_TRUE(std::regex_search(packet, m, std::regex("bytes='(\\d+)'")));
+  EXPECT_EQ(std::stoul(m[1]), packet.size());
+  EXPECT_TRUE(Has(packet, "<pdf:Title>Citt\xC3\xA0 &amp; &lt;mare&gt; \xE2\x82\xAC</pdf:Title>"));
+  EXPECT_TRUE(Has(packet, "<pdf:Author>QUARNELO4</pdf:Author>"));  // the fixed credit
+  EXPECT_TRUE(Has(packet, "rdf:about=''"));
+  EXPECT_TRUE(std::regex_search(
+      packet, std::regex(R"(<xap:CreateDate>\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d<)")));
+  EXPECT_EQ(ProblemiFile(file), "");
+  if (!StrumentoPresente("xmllint")) GTEST_SKIP() << "xmllint is not installed";
+  const fs::path xml = dir / "packet.xml";
+  ScriviFile(xml, packet);
+  const Esito e = Esegui({"xmllint", "--noout", xml.string()});
+  EXPECT_EQ(e.codice, 0) << e.err;
+  EXPECT_EQ(e.err, "");
+}
