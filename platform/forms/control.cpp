@@ -1,11 +1,18 @@
 #include "platform/forms/control.h"
 
+#include "platform/forms/form.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
 namespace ui::detail {
+
+bool Live(const QWidget* w) {
+  const auto* f = dynamic_cast<const Form*>(w->window());
+  return !f || !f->BeingDestroyed();
+}
 
 namespace {
 
@@ -61,7 +68,7 @@ bool RouteEvent(QWidget* w, QEvent* e, ControlEvents& ev, bool clickOnRelease, b
   QPointer<QWidget> guard(w);
   const QEvent::Type t = e->type();
   // A disabled control raises nothing (the window system would not deliver to it either).
-  if (!w->isEnabled()) return base(e);
+  if (!w->isEnabled() || !Live(w)) return base(e);
   if (isMouse(t)) {
     auto* me = static_cast<QMouseEvent*>(e);
     const QPointF pos = me->position();
@@ -142,7 +149,9 @@ class ViewportRouter : public QObject {
 
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
-    if (obj != viewport_ || inside_ || !isMouse(e->type()) || !control_->isEnabled()) return false;
+    if (obj != viewport_ || inside_ || !isMouse(e->type()) || !control_->isEnabled() ||
+        !Live(control_))
+      return false;
     auto* me = static_cast<QMouseEvent*>(e);
     const QPointF pos = me->position() + QPointF(viewport_->mapTo(control_, QPoint(0, 0)));
     if (e->type() == QEvent::MouseButtonRelease) {

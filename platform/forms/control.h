@@ -131,6 +131,8 @@ struct ControlEvents {
 };
 
 namespace detail {
+// False while the control's form is being destroyed: no handler may run then.
+bool Live(const QWidget* w);
 // Routes one Qt event to the handlers; true when the event was consumed (a dropped key).
 // `base` delivers an event (the original or a replacement key) to the Qt widget.
 bool RouteEvent(QWidget* w, QEvent* e, ControlEvents& ev, bool clickOnRelease, bool& afterDbl,

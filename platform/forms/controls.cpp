@@ -31,6 +31,8 @@ Qt::Alignment horizontal(Alignment a) {
 
 PictureBox::PictureBox(QWidget* parent, const QString& name) : Control<QWidget>(parent) {
   setObjectName(name);
+  // A click gives a picture box the focus, so the control left raises LostFocus; Tab skips it.
+  setFocusPolicy(Qt::ClickFocus);
   backColor_ = palette().color(QPalette::Window);
 }
 
@@ -144,7 +146,7 @@ void Label::fit() {
 TextBox::TextBox(QWidget* parent, const QString& name) : Control<QLineEdit>(parent) {
   setObjectName(name);
   QObject::connect(this, &QLineEdit::textChanged, this, [this] {
-    if (Change) Change();
+    if (Change && detail::Live(this)) Change();
   });
 }
 
@@ -185,6 +187,7 @@ ListBox::ListBox(QWidget* parent, const QString& name) : Control<QListWidget>(pa
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   detail::RouteViewport(this, viewport(), *this, false);
   QObject::connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!detail::Live(this)) return;
     // Keep the selection on the current row, so a row set by code shows selected.
     if (row >= 0 && !item(row)->isSelected()) item(row)->setSelected(true);
     if (row < 0) clearSelection();
@@ -288,7 +291,7 @@ CheckBox::CheckBox(QWidget* parent, const QString& name) : Control<QCheckBox>(pa
   setObjectName(name);
   clickOnRelease_ = false;
   QObject::connect(this, &QCheckBox::toggled, this, [this] {
-    if (Click) Click();
+    if (Click && detail::Live(this)) Click();
   });
 }
 
@@ -310,6 +313,7 @@ HScrollBar::HScrollBar(QWidget* parent, const QString& name)
   setTracking(true);
   setInvertedControls(false);  // the left arrow key lowers the value
   QObject::connect(this, &QScrollBar::valueChanged, this, [this] {
+    if (!detail::Live(this)) return;
     if (isSliderDown()) {
       if (Scroll) Scroll();
     } else if (Change) {
@@ -318,7 +322,7 @@ HScrollBar::HScrollBar(QWidget* parent, const QString& name)
   });
   QObject::connect(this, &QScrollBar::sliderPressed, this, [this] { pressValue_ = value(); });
   QObject::connect(this, &QScrollBar::sliderReleased, this, [this] {
-    if (value() != pressValue_ && Change) Change();
+    if (value() != pressValue_ && Change && detail::Live(this)) Change();
   });
 }
 
@@ -328,7 +332,7 @@ CommandButton::CommandButton(QWidget* parent, const QString& name) : Control<QPu
   setObjectName(name);
   clickOnRelease_ = false;
   QObject::connect(this, &QPushButton::clicked, this, [this] {
-    if (Click) Click();
+    if (Click && detail::Live(this)) Click();
   });
 }
 

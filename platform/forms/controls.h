@@ -19,7 +19,8 @@ namespace ui {
 
 // Picture box: a picture button, a panel or a container of other controls. It draws its
 // picture unscaled from the top-left corner (clipped when the box is smaller) over its
-// BackColor, on every paint: nothing is kept between paints.
+// BackColor, on every paint: nothing is kept between paints. A container without border
+// (the system's frame) is a PictureBox too. A click gives it the focus (GotFocus/LostFocus).
 class PictureBox : public Control<QWidget> {
  public:
   explicit PictureBox(QWidget* parent, const QString& name = {});

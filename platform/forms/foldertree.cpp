@@ -60,7 +60,7 @@ void CnTreeView::SetCurrentFolder(const QString& path) {
 
 void CnTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   Control<QTreeView>::currentChanged(current, previous);
-  if (!current.isValid()) return;
+  if (!current.isValid() || !detail::Live(this)) return;
   const QString path = clean(model_->filePath(current));
   if (path == lastReported_) return;
   lastReported_ = path;

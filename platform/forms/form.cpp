@@ -113,7 +113,13 @@ Form::Form() {
   ensureKeyPreview();
 }
 
-Form::~Form() = default;
+Form::~Form() {
+  dying_ = true;
+  // Hiding moves the focus and deleting the controls may emit their signals; both happen
+  // here, with events muted, rather than in ~QWidget after the muting is gone.
+  hide();
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 void Form::Load() {
   if (loaded_) return;

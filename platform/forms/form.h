@@ -101,6 +101,10 @@ class Form : public ControlBase<QWidget> {
     (void)Button, (void)Shift, (void)X, (void)Y;
   }
 
+  // True while the form is being destroyed: its controls raise no more events, since the
+  // handlers belong to the derived form, which is already gone by then.
+  bool BeingDestroyed() const { return dying_; }
+
   // For FormSlot: `release` runs when the form unloads; the form then deletes itself later.
   void AdoptBySlot(std::function<void()> release) { release_ = std::move(release); }
 
@@ -124,6 +128,7 @@ class Form : public ControlBase<QWidget> {
   bool shownOnce_ = false;
   bool maximized_ = false;
   bool modal_ = false;
+  bool dying_ = false;
   QRect normalGeometry_;
   StartUpPosition startUp_ = StartUpPosition::CenterScreen;
   QPixmap picture_;

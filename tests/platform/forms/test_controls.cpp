@@ -85,6 +85,28 @@ TEST_F(Controls, AClickOnAControlIsNotAClickOnTheWindow) {
   EXPECT_EQ(f.clicks, 1);
 }
 
+TEST_F(Controls, FocusMovesBetweenControlsWithGotAndLostFocus) {
+  ui::Form f;
+  f.SetWidth(300);
+  f.SetHeight(100);
+  auto* ini = new ui::PictureBox(&f, "Pict_pagina_Ini");
+  ini->Move(0, 0, 34, 31);
+  auto* text = new ui::TextBox(&f, "Text1");
+  text->Move(50, 0, 100, 22);
+  QStringList log;
+  ini->GotFocus = [&] { log << "pict got"; };
+  ini->LostFocus = [&] { log << "pict lost"; };
+  text->GotFocus = [&] { log << "text got"; };
+  text->LostFocus = [&] { log << "text lost"; };
+  f.Show();
+  f.activateWindow();
+  ui::DoEvents();
+  text->SetFocus();
+  QTest::mouseClick(ini, Qt::LeftButton);
+  QTest::mouseClick(text, Qt::LeftButton);
+  EXPECT_EQ(log, (QStringList{"text got", "text lost", "pict got", "pict lost", "text got"}));
+}
+
 TEST_F(Controls, PictureBoxTakesItsPictureSizeAndDrawsItClipped) {
   ui::Form f;
   auto* title = new ui::PictureBox(&f, "PictTitoloFinestra");

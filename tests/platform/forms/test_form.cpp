@@ -402,6 +402,33 @@ TEST_F(FormTest, EnabledCoversTheWholeWindow) {
   f.Unload();
 }
 
+// The handlers belong to the derived form, gone by the time the base destroys the controls.
+TEST_F(FormTest, DestroyingAFormRunsNoHandlerOfItsControls) {
+  struct F : ui::Form {
+    std::vector<int> seen{1};
+    ui::TextBox* text;
+    int* hits;
+    explicit F(int* h) : hits(h) {
+      text = new ui::TextBox(this, "Text1");
+      text->LostFocus = [this] {
+        ++*hits;
+        seen.push_back(2);
+      };
+      text->Change = [this] { ++*hits; };
+    }
+  };
+  int hits = 0;
+  {
+    F f(&hits);
+    f.Show();
+    f.activateWindow();
+    ui::DoEvents();
+    f.text->SetFocus();
+    ASSERT_TRUE(f.text->hasFocus());
+  }
+  EXPECT_EQ(hits, 0);
+}
+
 TEST(Twips, WindowSizesInTwipsBecomePixels) {
   EXPECT_EQ(ui::TwipsToPixels(6090), 406);
   EXPECT_EQ(ui::TwipsToPixels(4110), 274);
