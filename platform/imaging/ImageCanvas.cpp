@@ -311,9 +311,18 @@ int ImageCanvas::BitmapPixelFormat() const {
 void ImageCanvas::BitmapPixelFormat(int f) {
   Layer& l = Cur();
   if (l.image.isNull()) return;
-  if (f == 3)
-    l.image.convertTo(QImage::Format_Grayscale8);
-  else if (l.image.format() == QImage::Format_Grayscale8)
+  if (f == 3 && l.image.format() != QImage::Format_Grayscale8) {
+    // Through our own grey, so an 8-bit grey picture reads as ConvertToGray gives it.
+    QImage rgb = l.image;
+    q4::imaging::ConvertToGray(rgb);
+    QImage g(rgb.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < rgb.height(); ++y) {
+      const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+      uchar* dst = g.scanLine(y);
+      for (int x = 0; x < rgb.width(); ++x) dst[x] = uchar(qRed(src[x]));
+    }
+    l.image = g;
+  } else if (l.image.format() == QImage::Format_Grayscale8)
     l.image.convertTo(QImage::Format_RGB32);
   PictureChanged(l);
 }

@@ -184,7 +184,21 @@ void CorrectRedEyes(QImage& img, QRect area, bool ellipse) {
 void SetAlphaFromMask(QImage& img, const QImage& mask) {
   if (img.isNull()) return;
   if (img.format() != QImage::Format_ARGB32) img.convertTo(QImage::Format_ARGB32);
-  QImage m = mask.isNull() ? QImage() : mask.convertToFormat(QImage::Format_Grayscale8);
+  QImage m;
+  if (!mask.isNull() && mask.format() == QImage::Format_Grayscale8) {
+    m = mask;
+  } else if (!mask.isNull()) {
+    // The mask's grey by the same weights as ConvertToGray.
+    QImage rgb = mask.convertToFormat(QImage::Format_RGB32);
+    m = QImage(rgb.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < rgb.height(); ++y) {
+      const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+      uchar* dst = m.scanLine(y);
+      for (int x = 0; x < rgb.width(); ++x)
+        dst[x] =
+            uchar((qRed(src[x]) * 299 + qGreen(src[x]) * 587 + qBlue(src[x]) * 114 + 500) / 1000);
+    }
+  }
   if (!m.isNull() && m.size() != img.size())
     m = m.scaled(img.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   for (int y = 0; y < img.height(); ++y) {

@@ -1,0 +1,194 @@
+#include "platform/imaging/ImageCanvasWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace q4::imaging {
+
+int ShiftState(Qt::KeyboardModifiers mods) {
+  return ((mods & Qt::ShiftModifier) ? 1 : 0) | ((mods & Qt::ControlModifier) ? 2 : 0) |
+         ((mods & Qt::AltModifier) ? 4 : 0);
+}
+
+int VirtualKey(int k, Qt::KeyboardModifiers mods) {
+  const bool keypad = mods & Qt::KeypadModifier;
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 65 + (k - Qt::Key_A);
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return keypad ? 96 + (k - Qt::Key_0) : 48 + (k - Qt::Key_0);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Tab:
+      return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+      return 18;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Space:
+      return 32;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    case Qt::Key_Plus:
+      return keypad ? 107 : 187;
+    case Qt::Key_Minus:
+      return keypad ? 109 : 189;
+    case Qt::Key_Asterisk:
+      return 106;
+    case Qt::Key_Slash:
+      return keypad ? 111 : 191;
+    default:
+      return 0;
+  }
+}
+
+ImageCanvasWidget::ImageCanvasWidget(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ImageCanvasWidget::ViewChanged() { update(); }
+
+void ImageCanvasWidget::resizeEvent(QResizeEvent*) { SetViewSize(width(), height()); }
+
+void ImageCanvasWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().color(QPalette::Window));
+  const double z = Zoom() / 100.0;
+  p.translate(-ViewX(), -ViewY());
+  p.scale(z, z);
+  const QSize cs = CanvasSize();
+  p.fillRect(QRect(QPoint(0, 0), cs), BackgroundColor());
+  Paint(p);
+  p.resetTransform();
+  // Boxes and grips drawn in view pixels, so they keep their size at any zoom.
+  auto viewRect = [&](QRectF r) {
+    return QRectF(CanvasToView(r.topLeft()), CanvasToView(r.bottomRight()));
+  };
+  QPen dash(QColor(0, 0, 0), 1, Qt::DashLine);
+  for (int i = 0; i < LayersCount(); ++i) {
+    const Layer& l = LayerAt(i);
+    const bool shown = (i == LayersCurrent() || l.selected) && l.visible && i > 0;
+    if (!shown || l.width <= 0 || l.height <= 0) continue;
+    const QRectF r = viewRect(QRectF(l.posX, l.posY, l.width, l.height));
+    p.save();
+    p.translate(r.center());
+    p.rotate(-l.rotation);
+    const QRectF lr(-r.width() / 2, -r.height() / 2, r.width(), r.height());
+    p.setPen(dash);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(lr);
+    if (i == LayersCurrent() && !l.locked) {
+      p.setPen(Qt::black);
+      p.setBrush(Qt::white);
+      const QPointF pts[8] = {lr.topLeft(),     {lr.center().x(), lr.top()},
+                              lr.topRight(),    {lr.right(), lr.center().y()},
+                              lr.bottomRight(), {lr.center().x(), lr.bottom()},
+                              lr.bottomLeft(),  {lr.left(), lr.center().y()}};
+      for (const QPointF& g : pts) p.drawRect(QRectF(g.x() - 3, g.y() - 3, 6, 6));
+    }
+    p.restore();
+  }
+  for (int i = 0; i < ObjectsCount(); ++i) {
+    if (!ObjectIsSelected(i)) continue;
+    const TextObject& o = ObjectAt(i);
+    const QRectF box = o.Box();
+    const QRectF r = viewRect(box);
+    p.save();
+    p.translate(r.center());
+    if (!o.IsMemo()) p.rotate(-o.Number(QStringLiteral("FONTANGLE")));
+    p.setPen(QPen(QColor(0, 0, 200), 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(-r.width() / 2, -r.height() / 2, r.width(), r.height()));
+    p.restore();
+  }
+  if (HasSelection()) {
+    const Layer& l = LayerAt(LayersCurrent() >= 0 ? LayersCurrent() : 0);
+    const QRectF sel(SelectionLeft() + l.posX, SelectionTop() + l.posY,
+                     SelectionRight() - SelectionLeft(), SelectionBottom() - SelectionTop());
+    const QRectF r = viewRect(sel);
+    for (int pass = 0; pass < 2; ++pass) {
+      QPen pen(pass ? Qt::white : Qt::black, 1, pass ? Qt::DashLine : Qt::SolidLine);
+      p.setPen(pen);
+      p.setBrush(Qt::NoBrush);
+      if (SelectionIsCircle())
+        p.drawEllipse(r);
+      else
+        p.drawRect(r);
+    }
+  }
+}
+
+static int ButtonCode(Qt::MouseButton b) {
+  return b == Qt::RightButton ? 1 : b == Qt::LeftButton ? 0 : 2;
+}
+
+void ImageCanvasWidget::mousePressEvent(QMouseEvent* e) {
+  setFocus();
+  const QPoint pt = e->position().toPoint();
+  MouseDown(ButtonCode(e->button()), ShiftState(e->modifiers()), pt.x(), pt.y());
+}
+
+void ImageCanvasWidget::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint pt = e->position().toPoint();
+  MouseMove(ShiftState(e->modifiers()), pt.x(), pt.y());
+}
+
+void ImageCanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
+  const QPoint pt = e->position().toPoint();
+  MouseUp(ButtonCode(e->button()), ShiftState(e->modifiers()), pt.x(), pt.y());
+}
+
+void ImageCanvasWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  const QPoint pt = e->position().toPoint();
+  DoubleClick(pt.x(), pt.y());
+}
+
+void ImageCanvasWidget::keyPressEvent(QKeyEvent* e) {
+  const int vk = VirtualKey(e->key(), e->modifiers());
+  if (vk) KeyDown(vk, ShiftState(e->modifiers()));
+  if (!e->text().isEmpty() && e->text()[0].unicode() >= 32) KeyPress(e->text()[0].unicode());
+}
+
+void ImageCanvasWidget::keyReleaseEvent(QKeyEvent* e) {
+  if (e->isAutoRepeat()) return;
+  const int vk = VirtualKey(e->key(), e->modifiers());
+  if (vk) KeyUp(vk, ShiftState(e->modifiers()));
+}
+
+void ImageCanvasWidget::wheelEvent(QWheelEvent* e) {
+  const QPoint d = e->angleDelta() / 4;
+  if (e->modifiers() & Qt::ShiftModifier)
+    SetViewXY(ViewX() - d.y(), ViewY());
+  else
+    SetViewXY(ViewX() - d.x(), ViewY() - d.y());
+}
+
+}  // namespace q4::imaging

@@ -1,0 +1,343 @@
+#include "platform/imaging/ThumbStrip.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageCanvasWidget.h"
+#include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/NumberText.h"
+
+namespace q4::imaging {
+
+// ---- the model ----------------------------------------------------------------------------------
+
+bool ThumbStripModel::ThumbInsertFile(int index, const QString& path) {
+  index = std::clamp(index, 0, int(thumbs_.size()));
+  Thumb t;
+  t.file = path;
+  QString error;
+  // Decoded at twice the cell so the picture stays sharp on a high-density screen.
+  const bool ok = ReadThumbnail(path, std::max(1, thumbW_ * 2), std::max(1, thumbH_ * 2),
+                                autoOrient_, t.picture, error);
+  if (!ok) lastError_ = error;
+  thumbs_.insert(thumbs_.begin() + index, std::move(t));
+  Changed();
+  return ok;
+}
+
+void ThumbStripModel::ThumbSetPicture(int index, const QImage& picture) {
+  if (index == int(thumbs_.size())) thumbs_.emplace_back();
+  if (!Valid(index)) return;
+  QImage p = picture;
+  if (p.width() > thumbW_ * 2 || p.height() > thumbH_ * 2)
+    p = p.scaled(thumbW_ * 2, thumbH_ * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  thumbs_[size_t(index)].picture = p;
+  Changed();
+}
+
+void ThumbStripModel::ThumbSetFromCanvas(int index, const ImageCanvas& canvas) {
+  ThumbSetPicture(index, canvas.CurrentImage());
+}
+
+void ThumbStripModel::ThumbSetText(int index, int slot, const QString& text) {
+  if (!Valid(index) || slot < 0 || slot > 3) return;
+  thumbs_[size_t(index)].texts[slot] = text;
+  Changed();
+}
+
+QString ThumbStripModel::ThumbGetText(int index, int slot) const {
+  if (!Valid(index) || slot < 0 || slot > 3) return QString();
+  return thumbs_[size_t(index)].texts[slot];
+}
+
+QString ThumbStripModel::ThumbFileName(int index) const {
+  return Valid(index) ? thumbs_[size_t(index)].file : QString();
+}
+
+QImage ThumbStripModel::ThumbPicture(int index) const {
+  return Valid(index) ? thumbs_[size_t(index)].picture : QImage();
+}
+
+void ThumbStripModel::ThumbRemove(int index) {
+  if (!Valid(index)) return;
+  thumbs_.erase(thumbs_.begin() + index);
+  Changed();
+}
+
+void ThumbStripModel::ThumbClear() {
+  thumbs_.clear();
+  Changed();
+}
+
+int ThumbStripModel::SelectedThumb() const {
+  int best = -1;
+  quint64 order = 0;
+  for (int i = 0; i < int(thumbs_.size()); ++i)
+    if (thumbs_[size_t(i)].selected && (best < 0 || thumbs_[size_t(i)].order > order)) {
+      best = i;
+      order = thumbs_[size_t(i)].order;
+    }
+  return best;
+}
+
+void ThumbStripModel::SelectedThumb(int index) {
+  if (!multiSelect_)
+    for (Thumb& t : thumbs_) t.selected = false;
+  if (Valid(index)) {
+    thumbs_[size_t(index)].selected = true;
+    thumbs_[size_t(index)].order = ++selectCounter_;
+  }
+  Changed();
+}
+
+int ThumbStripModel::SelectedCount() const {
+  return int(
+      std::count_if(thumbs_.begin(), thumbs_.end(), [](const Thumb& t) { return t.selected; }));
+}
+
+bool ThumbStripModel::ThumbIsSelected(int index) const {
+  return Valid(index) && thumbs_[size_t(index)].selected;
+}
+
+void ThumbStripModel::ThumbDeselect(int index) {
+  if (!Valid(index)) return;
+  thumbs_[size_t(index)].selected = false;
+  Changed();
+}
+
+void ThumbStripModel::DeselectAllThumbs() {
+  for (Thumb& t : thumbs_) t.selected = false;
+  Changed();
+}
+
+void ThumbStripModel::MoveSelectedThumbsTo(int index) {
+  std::vector<Thumb> moving, rest;
+  for (Thumb& t : thumbs_) (t.selected ? moving : rest).push_back(std::move(t));
+  index = std::clamp(index, 0, int(rest.size()));
+  rest.insert(rest.begin() + index, std::make_move_iterator(moving.begin()),
+              std::make_move_iterator(moving.end()));
+  thumbs_ = std::move(rest);
+  Changed();
+}
+
+void ThumbStripModel::ThumbWidth(int v) {
+  thumbW_ = std::max(1, v);
+  Changed();
+}
+void ThumbStripModel::ThumbHeight(int v) {
+  thumbH_ = std::max(1, v);
+  Changed();
+}
+void ThumbStripModel::ThumbGapX(int v) {
+  gapX_ = std::max(0, v);
+  Changed();
+}
+void ThumbStripModel::ThumbGapY(int v) {
+  gapY_ = std::max(0, v);
+  Changed();
+}
+
+void ThumbStripModel::StripUpdatesEnabled(bool v) {
+  updates_ = v;
+  if (v) StripChanged();
+}
+
+void ThumbStripModel::StripScrollTo(int x, int y) {
+  const QSize c = ContentSize();
+  scrollX_ = std::clamp(x, 0, std::max(0, c.width() - viewW_));
+  scrollY_ = std::clamp(y, 0, std::max(0, c.height() - viewH_));
+  Changed();
+}
+
+bool ThumbStripModel::StripFlag(char letter) const {
+  const int i = letter - 'A';
+  return i >= 0 && i < 7 && flags_[i];
+}
+void ThumbStripModel::SetStripFlag(char letter, bool v) {
+  const int i = letter - 'A';
+  if (i >= 0 && i < 7) flags_[i] = v;
+  Changed();
+}
+int ThumbStripModel::StripSetting(char letter) const {
+  const int i = letter - 'A';
+  return (i >= 0 && i < 8) ? settings_[i] : 0;
+}
+void ThumbStripModel::SetStripSetting(char letter, int v) {
+  const int i = letter - 'A';
+  if (i >= 0 && i < 8) settings_[i] = v;
+  Changed();
+}
+
+void ThumbStripModel::StripColor(const QString& rgb) {
+  frameColor_ = rgb;
+  Changed();
+}
+void ThumbStripModel::SetStripColor(const QString& rgb) {
+  groundColor_ = rgb;
+  Changed();
+}
+QColor ThumbStripModel::FrameColor() const {
+  int r, g, b;
+  ParseRgb(frameColor_, r, g, b);
+  return QColor(r, g, b);
+}
+QColor ThumbStripModel::GroundColor() const {
+  int r, g, b;
+  ParseRgb(groundColor_, r, g, b);
+  return QColor(r, g, b);
+}
+
+int ThumbStripModel::Columns() const {
+  const int e = settings_['E' - 'A'];
+  if (e == 0) return std::max(1, int(thumbs_.size()));
+  if (e > 0) return e;
+  return std::max(1, (viewW_ - gapX_) / (thumbW_ + gapX_));
+}
+
+QRect ThumbStripModel::ThumbRect(int index) const {
+  const int cols = Columns();
+  const int col = index % cols, row = index / cols;
+  return QRect(gapX_ + col * (thumbW_ + gapX_), gapY_ + row * (thumbH_ + gapY_), thumbW_, thumbH_);
+}
+
+QSize ThumbStripModel::ContentSize() const {
+  if (thumbs_.empty()) return QSize(0, 0);
+  const int cols = std::min(Columns(), int(thumbs_.size()));
+  const int rows = (int(thumbs_.size()) + Columns() - 1) / Columns();
+  return QSize(gapX_ + cols * (thumbW_ + gapX_), gapY_ + rows * (thumbH_ + gapY_));
+}
+
+int ThumbStripModel::ThumbAtPos(int x, int y) const {
+  const QPoint p(x + scrollX_, y + scrollY_);
+  for (int i = 0; i < int(thumbs_.size()); ++i)
+    if (ThumbRect(i).contains(p)) return i;
+  return -1;
+}
+
+void ThumbStripModel::SetViewportSize(int w, int h) {
+  viewW_ = w;
+  viewH_ = h;
+}
+
+void ThumbStripModel::MouseDown(int button, int shift, int x, int y) {
+  if (StripMouseDown) StripMouseDown(button, shift, x, y);
+  if (button != 0) return;
+  const int i = ThumbAtPos(x, y);
+  if (i < 0) {
+    if (SelectedCount() > 0) {
+      DeselectAllThumbs();
+      if (StripSelectionCleared) StripSelectionCleared();
+    }
+    return;
+  }
+  if (multiSelect_ && (shift & 2) && thumbs_[size_t(i)].selected) {
+    ThumbDeselect(i);
+  } else {
+    if (!multiSelect_ || !(shift & 3))
+      for (Thumb& t : thumbs_) t.selected = false;
+    SelectedThumb(i);
+  }
+  if (StripSelectionChanged) StripSelectionChanged();
+  if (ThumbClick) ThumbClick(i);
+}
+
+void ThumbStripModel::MouseMove(int shift, int x, int y) {
+  if (StripMouseMove) StripMouseMove(shift, x, y);
+}
+
+void ThumbStripModel::DoubleClick(int x, int y) {
+  const int i = ThumbAtPos(x, y);
+  if (i >= 0 && ThumbDblClick) ThumbDblClick(i);
+}
+
+// ---- the widget ------------------------------------------------------------------------------
+
+ThumbStrip::ThumbStrip(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setMouseTracking(true);
+  setFrameShape(QFrame::NoFrame);
+}
+
+void ThumbStrip::StripChanged() {
+  UpdateBars();
+  viewport()->update();
+}
+
+void ThumbStrip::UpdateBars() {
+  syncing_ = true;
+  const QSize c = ContentSize();
+  horizontalScrollBar()->setRange(0, std::max(0, c.width() - viewport()->width()));
+  verticalScrollBar()->setRange(0, std::max(0, c.height() - viewport()->height()));
+  horizontalScrollBar()->setPageStep(viewport()->width());
+  verticalScrollBar()->setPageStep(viewport()->height());
+  horizontalScrollBar()->setValue(ScrollX());
+  verticalScrollBar()->setValue(ScrollY());
+  syncing_ = false;
+}
+
+void ThumbStrip::resizeEvent(QResizeEvent*) {
+  SetViewportSize(viewport()->width(), viewport()->height());
+  StripScrollTo(ScrollX(), ScrollY());
+  UpdateBars();
+}
+
+void ThumbStrip::scrollContentsBy(int, int) {
+  if (syncing_) return;
+  StripScrollTo(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void ThumbStrip::paintEvent(QPaintEvent*) {
+  QPainter p(viewport());
+  p.fillRect(viewport()->rect(), GroundColor());
+  p.translate(-ScrollX(), -ScrollY());
+  const QRect visible = viewport()->rect().translated(ScrollX(), ScrollY());
+  const QFontMetrics fm(font());
+  for (int i = 0; i < ThumbCount(); ++i) {
+    const QRect cell = ThumbRect(i);
+    if (!cell.intersects(visible)) continue;
+    const QString caption = ThumbGetText(i, 2);
+    QRect pic = cell.adjusted(3, 3, -3, -3);
+    if (!caption.isEmpty()) pic.setBottom(pic.bottom() - fm.height());
+    const QImage img = ThumbPicture(i);
+    if (!img.isNull()) {
+      const QSize s = img.size().scaled(pic.size(), Qt::KeepAspectRatio);
+      const QRect target(pic.x() + (pic.width() - s.width()) / 2,
+                         pic.y() + (pic.height() - s.height()) / 2, s.width(), s.height());
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(target, img);
+    }
+    if (!caption.isEmpty()) {
+      p.setPen(Qt::black);
+      p.drawText(QRect(cell.x(), pic.bottom() + 1, cell.width(), fm.height() + 2), Qt::AlignHCenter,
+                 fm.elidedText(caption, Qt::ElideMiddle, cell.width() - 4));
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(
+        QPen(ThumbIsSelected(i) ? QColor(0, 90, 200) : FrameColor(), ThumbIsSelected(i) ? 3 : 1));
+    p.drawRect(cell.adjusted(0, 0, -1, -1));
+  }
+}
+
+void ThumbStrip::mousePressEvent(QMouseEvent* e) {
+  setFocus();
+  const QPoint pt = e->position().toPoint();
+  MouseDown(e->button() == Qt::RightButton  ? 1
+            : e->button() == Qt::LeftButton ? 0
+                                            : 2,
+            ShiftState(e->modifiers()), pt.x(), pt.y());
+}
+
+void ThumbStrip::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint pt = e->position().toPoint();
+  MouseMove(ShiftState(e->modifiers()), pt.x(), pt.y());
+}
+
+void ThumbStrip::mouseDoubleClickEvent(QMouseEvent* e) {
+  const QPoint pt = e->position().toPoint();
+  DoubleClick(pt.x(), pt.y());
+}
+
+}  // namespace q4::imaging

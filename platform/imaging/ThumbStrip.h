@@ -1,0 +1,189 @@
+#pragma once
+// The thumbnail strip: a headless model of its thumbnails, captions and selection
+// (ThumbStripModel) and the widget that shows it and takes the mouse (ThumbStrip).
+//
+// Thumbnails are addressed by index from 0. Each has its file, its picture and four caption
+// slots; slot 2 is written under the picture. The layout: thumbnails of ThumbWidth x
+// ThumbHeight with gaps ThumbGapX / ThumbGapY, in as many columns as StripSettingE says
+// (0: one row that scrolls sideways; 1: one column; n: n columns; below 0: as many as fit).
+// Events are std::function members; the right button is numbered 1, the left 0.
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace q4::imaging {
+
+class ImageCanvas;
+
+class ThumbStripModel {
+ public:
+  virtual ~ThumbStripModel() = default;
+
+  // ---- events -----------------------------------------------------------------------------
+  std::function<void(int index)> ThumbClick;
+  std::function<void(int index)> ThumbDblClick;
+  std::function<void()> StripSelectionCleared;
+  std::function<void()> StripSelectionChanged;
+  std::function<void(int button, int shift, int x, int y)> StripMouseDown;
+  std::function<void(int shift, int x, int y)> StripMouseMove;
+
+  // What the user does, in view pixels (the widget calls these; tests may too).
+  void MouseDown(int button, int shift, int x, int y);
+  void MouseMove(int shift, int x, int y);
+  void DoubleClick(int x, int y);
+
+  // ---- thumbnails ---------------------------------------------------------------------------
+  // Inserts the picture of a file at the index (at the end when the index is the count or
+  // beyond). While ThumbAutoOrientation is on, the picture is turned upright by its EXIF
+  // orientation. A file that cannot be read still gets its thumbnail, without picture; false
+  // is returned and LastError() tells why.
+  bool ThumbInsertFile(int index, const QString& path);
+  // Puts a picture (or the current picture of a canvas) as thumbnail index; index equal to
+  // the count appends.
+  void ThumbSetPicture(int index, const QImage& picture);
+  void ThumbSetFromCanvas(int index, const ImageCanvas& canvas);
+  void ThumbSetText(int index, int slot, const QString& text);
+  QString ThumbGetText(int index, int slot) const;
+  QString ThumbFileName(int index) const;
+  QImage ThumbPicture(int index) const;
+  int ThumbCount() const { return int(thumbs_.size()); }
+  int ThumbTotal() const { return int(thumbs_.size()); }
+  void ThumbRemove(int index);
+  void ThumbClear();
+  QString LastError() const { return lastError_; }
+
+  // ---- selection ----------------------------------------------------------------------------
+  int SelectedThumb() const;      // the last thumbnail selected, -1 for none
+  void SelectedThumb(int index);  // selects it; adds to the selection while multi-select is on
+  int SelectedCount() const;
+  bool ThumbIsSelected(int index) const;
+  void ThumbDeselect(int index);
+  void DeselectAllThumbs();
+  bool MultiSelectEnabled() const { return multiSelect_; }
+  void MultiSelectEnabled(bool v) { multiSelect_ = v; }
+  // Moves the selected thumbnails, in their order, to stand from the index on (the index
+  // counted as if they had been taken out first).
+  void MoveSelectedThumbsTo(int index);
+
+  // ---- layout and display -----------------------------------------------------------------
+  int ThumbWidth() const { return thumbW_; }
+  void ThumbWidth(int v);
+  int ThumbHeight() const { return thumbH_; }
+  void ThumbHeight(int v);
+  int ThumbGapX() const { return gapX_; }
+  void ThumbGapX(int v);
+  int ThumbGapY() const { return gapY_; }
+  void ThumbGapY(int v);
+  int VertBorder() const { return gapY_; }
+  void VertBorder(int v) { ThumbGapY(v); }
+  bool ThumbAutoOrientation() const { return autoOrient_; }
+  void ThumbAutoOrientation(bool v) { autoOrient_ = v; }
+  bool StripUpdatesEnabled() const { return updates_; }
+  void StripUpdatesEnabled(bool v);
+  void StripRefresh() { StripChanged(); }
+  void StripScrollTo(int x, int y);
+  int ScrollX() const { return scrollX_; }
+  int ScrollY() const { return scrollY_; }
+  // Display options the windows set by value.
+  bool StripFlag(char letter) const;
+  void SetStripFlag(char letter, bool v);
+  int StripSetting(char letter) const;
+  void SetStripSetting(char letter, int v);
+  bool StripFlagA() const { return StripFlag('A'); }
+  void StripFlagA(bool v) { SetStripFlag('A', v); }
+  bool StripFlagB() const { return StripFlag('B'); }
+  void StripFlagB(bool v) { SetStripFlag('B', v); }
+  bool StripFlagC() const { return StripFlag('C'); }
+  void StripFlagC(bool v) { SetStripFlag('C', v); }
+  bool StripFlagD() const { return StripFlag('D'); }
+  void StripFlagD(bool v) { SetStripFlag('D', v); }
+  bool StripFlagE() const { return StripFlag('E'); }
+  void StripFlagE(bool v) { SetStripFlag('E', v); }
+  bool StripFlagF() const { return StripFlag('F'); }
+  void StripFlagF(bool v) { SetStripFlag('F', v); }
+  bool StripFlagG() const { return StripFlag('G'); }
+  void StripFlagG(bool v) { SetStripFlag('G', v); }
+  int StripSettingA() const { return StripSetting('A'); }
+  void StripSettingA(int v) { SetStripSetting('A', v); }
+  int StripSettingB() const { return StripSetting('B'); }
+  void StripSettingB(int v) { SetStripSetting('B', v); }
+  int StripSettingC() const { return StripSetting('C'); }
+  void StripSettingC(int v) { SetStripSetting('C', v); }
+  int StripSettingD() const { return StripSetting('D'); }
+  void StripSettingD(int v) { SetStripSetting('D', v); }
+  int StripSettingE() const { return StripSetting('E'); }  // the number of columns
+  void StripSettingE(int v) { SetStripSetting('E', v); }
+  int StripSettingF() const { return StripSetting('F'); }
+  void StripSettingF(int v) { SetStripSetting('F', v); }
+  int StripSettingG() const { return StripSetting('G'); }
+  void StripSettingG(int v) { SetStripSetting('G', v); }
+  int StripSettingH() const { return StripSetting('H'); }
+  void StripSettingH(int v) { SetStripSetting('H', v); }
+  // The colour of the thumbnails' frames ("r,g,b") and of the strip's ground.
+  QString StripColor() const { return frameColor_; }
+  void StripColor(const QString& rgb);
+  void SetStripColor(const QString& rgb);
+  QColor FrameColor() const;
+  QColor GroundColor() const;
+
+  // Geometry, in content pixels (before scrolling).
+  int Columns() const;
+  QRect ThumbRect(int index) const;
+  QSize ContentSize() const;
+  int ThumbAtPos(int x, int y) const;  // view pixels; -1 for none
+  void SetViewportSize(int w, int h);
+
+ protected:
+  // Called after every change that alters what the strip shows.
+  virtual void StripChanged() {}
+
+ private:
+  struct Thumb {
+    QString file;
+    QImage picture;
+    QString texts[4];
+    bool selected = false;
+    quint64 order = 0;  // when it was selected, for SelectedThumb
+  };
+  bool Valid(int i) const { return i >= 0 && i < int(thumbs_.size()); }
+  void Changed() {
+    if (updates_) StripChanged();
+  }
+
+  std::vector<Thumb> thumbs_;
+  quint64 selectCounter_ = 0;
+  bool multiSelect_ = false;
+  int thumbW_ = 120, thumbH_ = 120, gapX_ = 4, gapY_ = 4;
+  bool autoOrient_ = true;
+  bool updates_ = true;
+  int scrollX_ = 0, scrollY_ = 0, viewW_ = 0, viewH_ = 0;
+  bool flags_[7] = {};
+  int settings_[8] = {0, 0, 0, 0, -1, 0, 0, 0};
+  QString frameColor_ = QStringLiteral("128,128,128");
+  QString groundColor_ = QStringLiteral("240,240,240");
+  QString lastError_;
+};
+
+class ThumbStrip : public QAbstractScrollArea, public ThumbStripModel {
+ public:
+  explicit ThumbStrip(QWidget* parent = nullptr);
+
+ protected:
+  void StripChanged() override;
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override;
+
+ private:
+  void UpdateBars();
+  bool syncing_ = false;
+};
+
+}  // namespace q4::imaging
