@@ -47,6 +47,8 @@ class Form : public ControlBase<QWidget> {
   void Load();
   bool Loaded() const { return loaded_; }
   void Show();
+  // True shows (loading first), false hides.
+  void SetVisible(bool v) { v ? Show() : Hide(); }
   // Shows the form modally over `owner` (the active form when none) and runs a nested event
   // loop until the form is hidden or unloaded. Returns at once when Form_Load unloaded it.
   // Under test (see testhook.h) the modal hook receives the shown form before the loop.
@@ -82,7 +84,9 @@ class Form : public ControlBase<QWidget> {
 
   // ---- events (override in the application's form) ----
   virtual void Form_Load() {}
-  virtual void Form_Activate() {}  // each time the form becomes the active window
+  // Each time the form becomes the active window: when shown, and when a dialog it opened
+  // closes.
+  virtual void Form_Activate() {}
   virtual void Form_Unload(int& Cancel) { (void)Cancel; }
   virtual void Form_Resize() {}  // every size change, and when first shown
   virtual void Form_Terminate() {}

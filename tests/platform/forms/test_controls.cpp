@@ -13,9 +13,9 @@
 
 namespace {
 
-using Controls = FormsTest;
+using FormsControls = FormsTest;
 
-TEST_F(Controls, PictureBoxMouseEventsCarryTheSystemCodes) {
+TEST_F(FormsControls, PictureBoxMouseEventsCarryTheSystemCodes) {
   ui::Form f;
   f.SetWidth(200);
   f.SetHeight(100);
@@ -60,7 +60,7 @@ TEST_F(Controls, PictureBoxMouseEventsCarryTheSystemCodes) {
   EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
 }
 
-TEST_F(Controls, AClickOnAControlIsNotAClickOnTheWindow) {
+TEST_F(FormsControls, AClickOnAControlIsNotAClickOnTheWindow) {
   struct W : ui::Form {
     int downs = 0, clicks = 0;
     void Form_MouseDown(int, int, double, double) override { ++downs; }
@@ -85,7 +85,7 @@ TEST_F(Controls, AClickOnAControlIsNotAClickOnTheWindow) {
   EXPECT_EQ(f.clicks, 1);
 }
 
-TEST_F(Controls, FocusMovesBetweenControlsWithGotAndLostFocus) {
+TEST_F(FormsControls, FocusMovesBetweenControlsWithGotAndLostFocus) {
   ui::Form f;
   f.SetWidth(300);
   f.SetHeight(100);
@@ -107,7 +107,7 @@ TEST_F(Controls, FocusMovesBetweenControlsWithGotAndLostFocus) {
   EXPECT_EQ(log, (QStringList{"text got", "text lost", "pict got", "pict lost", "text got"}));
 }
 
-TEST_F(Controls, PictureBoxTakesItsPictureSizeAndDrawsItClipped) {
+TEST_F(FormsControls, PictureBoxTakesItsPictureSizeAndDrawsItClipped) {
   ui::Form f;
   auto* title = new ui::PictureBox(&f, "PictTitoloFinestra");
   title->SetAutoSize(true);
@@ -134,7 +134,7 @@ TEST_F(Controls, PictureBoxTakesItsPictureSizeAndDrawsItClipped) {
   EXPECT_EQ(small->toolTip(), "chiude la videata");
 }
 
-TEST_F(Controls, LabelSizesItselfOnlyWhenAsked) {
+TEST_F(FormsControls, LabelSizesItselfOnlyWhenAsked) {
   ui::Form f;
   auto* l = new ui::Label(&f, "Label1");
   l->Move(10, 10, 100, 20);
@@ -159,7 +159,7 @@ TEST_F(Controls, LabelSizesItselfOnlyWhenAsked) {
   EXPECT_DOUBLE_EQ(l->FontSize(), 11);
 }
 
-TEST_F(Controls, ListBoxSortedAndUnsorted) {
+TEST_F(FormsControls, ListBoxSortedAndUnsorted) {
   ui::Form f;
   auto* sorted = new ui::ListBox(&f, "List1");
   sorted->SetSorted(true);
@@ -202,7 +202,7 @@ TEST_F(Controls, ListBoxSortedAndUnsorted) {
   EXPECT_EQ(plain->List(0), "");
 }
 
-TEST_F(Controls, CheckBoxValueAndClick) {
+TEST_F(FormsControls, CheckBoxValueAndClick) {
   ui::Form f;
   auto* c = new ui::CheckBox(&f, "Check1");
   c->SetCaption(QString::fromUtf8("non visualizzare più per questa sessione di lavoro"));
@@ -218,7 +218,7 @@ TEST_F(Controls, CheckBoxValueAndClick) {
 
 // Scroll runs while the thumb is dragged, Change for every other move and once at the end
 // of a drag.
-TEST_F(Controls, ScrollBarChangeAndScroll) {
+TEST_F(FormsControls, ScrollBarChangeAndScroll) {
   ui::Form f;
   f.SetWidth(300);
   f.SetHeight(50);
@@ -272,7 +272,7 @@ TEST_F(Controls, ScrollBarChangeAndScroll) {
   EXPECT_EQ(log.count(QStringLiteral("change %1").arg(bar->Value())), 1);
 }
 
-TEST_F(Controls, TimerTicksOnlyByHandUnderTestAndOnlyWhileRunning) {
+TEST_F(FormsControls, TimerTicksOnlyByHandUnderTestAndOnlyWhileRunning) {
   ui::Timer t(nullptr, "Timer1");
   int ticks = 0;
   t.Tick = [&] { ++ticks; };
@@ -293,7 +293,7 @@ TEST_F(Controls, TimerTicksOnlyByHandUnderTestAndOnlyWhileRunning) {
 
 // ---- pop-up menus ----
 
-class Menus : public FormsTest {
+class FormsMenus : public FormsTest {
  protected:
   // Builds the page-count menu as the program does: entry 0 from the design, the rest made
   // at run time, one per count.
@@ -323,7 +323,7 @@ class Menus : public FormsTest {
   QStringList log;
 };
 
-TEST_F(Menus, AnItemMadeAtRunTimeIsChosenAndItsHandlerRunsBeforePopupReturns) {
+TEST_F(FormsMenus, AnItemMadeAtRunTimeIsChosenAndItsHandlerRunsBeforePopupReturns) {
   build(60);
   ASSERT_EQ(menu.Count(), 23);
   EXPECT_EQ(menu.Item(22)->Caption(), "60");
@@ -344,7 +344,7 @@ TEST_F(Menus, AnItemMadeAtRunTimeIsChosenAndItsHandlerRunsBeforePopupReturns) {
   EXPECT_EQ(menu.Item(12)->Caption(), "40");
 }
 
-TEST_F(Menus, CheckMarksShowOnlyOnTheTickedItem) {
+TEST_F(FormsMenus, CheckMarksShowOnlyOnTheTickedItem) {
   build(20);
   ui::testing::ScopedPopupHook choose(
       [](ui::PopupMenu&, QMenu& q) { ui::testing::ChooseMenuItem(q, {"18"}); });
@@ -361,7 +361,7 @@ TEST_F(Menus, CheckMarksShowOnlyOnTheTickedItem) {
   EXPECT_EQ(log, QStringList{"handler 18"});
 }
 
-TEST_F(Menus, DisabledHiddenAndSeparatorItemsCannotBeChosen) {
+TEST_F(FormsMenus, DisabledHiddenAndSeparatorItemsCannotBeChosen) {
   ui::PopupMenu m("MnuOpzioni");
   int ran = 0;
   auto* nuovo = m.Add("Mn_opzione_Nuovo", "Nuovo fotolibro");
@@ -388,7 +388,7 @@ TEST_F(Menus, DisabledHiddenAndSeparatorItemsCannotBeChosen) {
   EXPECT_EQ(ran, 0);
 }
 
-TEST_F(Menus, ItemsInSubmenus) {
+TEST_F(FormsMenus, ItemsInSubmenus) {
   ui::PopupMenu layout("Menu_Layout");
   auto* m32 = layout.Add("M_10x15", "formato foto 3:2");
   auto* m43 = layout.Add("M_10x13", "formato foto 4:3");
@@ -412,7 +412,7 @@ TEST_F(Menus, ItemsInSubmenus) {
   EXPECT_EQ(layout.FindCaption("moderno"), m32->Item(1));
 }
 
-TEST_F(Menus, AHandlerMayRebuildItsOwnMenu) {
+TEST_F(FormsMenus, AHandlerMayRebuildItsOwnMenu) {
   build(20);
   entries[1]->Click = [this] { build(30); };
   ui::testing::ScopedPopupHook hook(
@@ -421,7 +421,7 @@ TEST_F(Menus, AHandlerMayRebuildItsOwnMenu) {
   EXPECT_EQ(menu.Count(), 8);
 }
 
-TEST_F(Menus, APopupWithoutHookFailsFast) {
+TEST_F(FormsMenus, APopupWithoutHookFailsFast) {
   build(20);
   EXPECT_EQ(menu.Popup(), nullptr);
   ASSERT_EQ(unhandled.size(), 1);
@@ -431,7 +431,7 @@ TEST_F(Menus, APopupWithoutHookFailsFast) {
 
 // ---- list view ----
 
-TEST_F(Controls, ListViewColumnsAndRowsKeepTheirOrder) {
+TEST_F(FormsControls, ListViewColumnsAndRowsKeepTheirOrder) {
   ui::Form f;
   auto* lv = new ui::ListView(&f, "ListView1");
   lv->Move(5, 4, 900, 300);
@@ -468,7 +468,7 @@ TEST_F(Controls, ListViewColumnsAndRowsKeepTheirOrder) {
 
 // ---- folder tree ----
 
-class Tree : public FormsTest {
+class FormsTree : public FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
@@ -486,14 +486,14 @@ class Tree : public FormsTest {
   QTemporaryDir tmp;
 };
 
-TEST_F(Tree, StartsAtTheHomeFolder) {
+TEST_F(FormsTree, StartsAtTheHomeFolder) {
   ui::Form f;
   auto* tree = new ui::CnTreeView(&f, "CnTreeView1");
   EXPECT_EQ(tree->RootFolder(), QDir::toNativeSeparators(QDir::homePath()));
   EXPECT_EQ(tree->CurrentFolder(), QDir::toNativeSeparators(QDir::homePath()));
 }
 
-TEST_F(Tree, SettingTheCurrentFolderReportsItsPathOnce) {
+TEST_F(FormsTree, SettingTheCurrentFolderReportsItsPathOnce) {
   ui::Form f;
   auto* tree = new ui::CnTreeView(&f, "CnTreeView1");
   tree->SetRootFolder(tmp.path());
@@ -514,7 +514,7 @@ TEST_F(Tree, SettingTheCurrentFolderReportsItsPathOnce) {
   EXPECT_EQ(sel.at(1), path("Foto/Inverno"));
 }
 
-TEST_F(Tree, AClickOnAFolderReportsItsPath) {
+TEST_F(FormsTree, AClickOnAFolderReportsItsPath) {
   ui::Form f;
   f.SetWidth(300);
   f.SetHeight(400);
@@ -539,7 +539,7 @@ TEST_F(Tree, AClickOnAFolderReportsItsPath) {
 
 // ---- picture stores ----
 
-class Store : public FormsTest {
+class FormsStore : public FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
@@ -557,7 +557,7 @@ class Store : public FormsTest {
   QString folder;
 };
 
-TEST_F(Store, NamesAreCaseExactAndAMissingNameIsAClearError) {
+TEST_F(FormsStore, NamesAreCaseExactAndAMissingNameIsAClearError) {
   ui::PictureStore store("FormPulsanti");
   QString err;
   ASSERT_TRUE(store.Load(tmp.path(), &err)) << err.toStdString();
@@ -585,7 +585,7 @@ TEST_F(Store, NamesAreCaseExactAndAMissingNameIsAClearError) {
   EXPECT_EQ(store.Names().size(), 5);
 }
 
-TEST_F(Store, AMissingFolderLeavesAnEmptyStoreAndAnError) {
+TEST_F(FormsStore, AMissingFolderLeavesAnEmptyStoreAndAnError) {
   ui::PictureStore store("FormPulsantiBis");
   QString err;
   EXPECT_FALSE(store.Load(tmp.path(), &err));
@@ -598,7 +598,7 @@ TEST_F(Store, AMissingFolderLeavesAnEmptyStoreAndAnError) {
 
 namespace {
 
-TEST_F(Controls, FileListBoxListsTheMatchingFilesOfItsFolder) {
+TEST_F(FormsControls, FileListBoxListsTheMatchingFilesOfItsFolder) {
   QTemporaryDir tmp;
   ASSERT_TRUE(tmp.isValid());
   for (const char* n : {"viaggio.zip", "Album B.ZIP", "nota.txt", ".nascosto.zip"}) {

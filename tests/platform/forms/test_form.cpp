@@ -106,7 +106,7 @@ struct Registry {
   ui::FormSlot<prova::FormProva> FormProva;
 };
 
-class FormTest : public FormsTest {
+class FormsForm : public FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
@@ -119,7 +119,7 @@ class FormTest : public FormsTest {
   Registry reg;
 };
 
-TEST_F(FormTest, ModalDrivenByTheHookShowsItsLayoutAndReturnsTheClick) {
+TEST_F(FormsForm, ModalDrivenByTheHookShowsItsLayoutAndReturnsTheClick) {
   msg.ConAnnulla = false;
   bool hookRan = false;
   ui::testing::ScopedModalHook hook([&](ui::Form& f) {
@@ -147,7 +147,7 @@ TEST_F(FormTest, ModalDrivenByTheHookShowsItsLayoutAndReturnsTheClick) {
 }
 
 // Every way out of the dialog, and the result each leaves.
-TEST_F(FormTest, EveryWayOutLeavesItsResult) {
+TEST_F(FormsForm, EveryWayOutLeavesItsResult) {
   struct Case {
     const char* name;
     std::function<void(FormProva&)> act;
@@ -176,7 +176,7 @@ TEST_F(FormTest, EveryWayOutLeavesItsResult) {
   }
 }
 
-TEST_F(FormTest, KeyPreviewSwallowsAKeyBeforeTheTextBoxSeesIt) {
+TEST_F(FormsForm, KeyPreviewSwallowsAKeyBeforeTheTextBoxSeesIt) {
   FormProva f;
   f.Load();
   f.Show();
@@ -193,7 +193,7 @@ TEST_F(FormTest, KeyPreviewSwallowsAKeyBeforeTheTextBoxSeesIt) {
   f.Unload();
 }
 
-TEST_F(FormTest, ControlKeyPressDropsOrReplacesACharacter) {
+TEST_F(FormsForm, ControlKeyPressDropsOrReplacesACharacter) {
   ui::Form f;
   auto* t = new ui::TextBox(&f, "TextNome");
   // As the name boxes do: a forbidden character is dropped, and here lower case is raised.
@@ -221,7 +221,7 @@ TEST_F(FormTest, ControlKeyPressDropsOrReplacesACharacter) {
   EXPECT_FALSE(t->Text().contains('q'));
 }
 
-TEST_F(FormTest, UnloadWithCancelKeepsTheForm) {
+TEST_F(FormsForm, UnloadWithCancelKeepsTheForm) {
   msg.Rifiuta = true;
   FormProva& f = reg.FormProva();
   f.Show();
@@ -241,7 +241,7 @@ TEST_F(FormTest, UnloadWithCancelKeepsTheForm) {
   EXPECT_EQ(msg.Terminati, 1);
 }
 
-TEST_F(FormTest, OneInstanceAtATimeLoadedOnFirstUseAndFreshAfterUnload) {
+TEST_F(FormsForm, OneInstanceAtATimeLoadedOnFirstUseAndFreshAfterUnload) {
   EXPECT_FALSE(reg.FormProva.loaded());
   FormProva* first = &reg.FormProva();
   EXPECT_TRUE(reg.FormProva.loaded());
@@ -260,7 +260,7 @@ TEST_F(FormTest, OneInstanceAtATimeLoadedOnFirstUseAndFreshAfterUnload) {
   EXPECT_EQ(second.Text1->Text(), "");  // a fresh window, not the old one's state
 }
 
-TEST_F(FormTest, AFormThatClosesWhileLoadingReturnsAtOnceWithoutBeingShown) {
+TEST_F(FormsForm, AFormThatClosesWhileLoadingReturnsAtOnceWithoutBeingShown) {
   msg.ChiudeSubito = true;
   bool hookRan = false;
   ui::testing::ScopedModalHook hook([&](ui::Form&) { hookRan = true; });
@@ -270,7 +270,7 @@ TEST_F(FormTest, AFormThatClosesWhileLoadingReturnsAtOnceWithoutBeingShown) {
   EXPECT_FALSE(reg.FormProva.loaded());
 }
 
-TEST_F(FormTest, ModalOpenedFromAModalReachesTheHookToo) {
+TEST_F(FormsForm, ModalOpenedFromAModalReachesTheHookToo) {
   ui::Form outer;
   outer.setObjectName("Esterna");
   auto* apri = new ui::PictureBox(&outer, "PictApri");
@@ -293,7 +293,7 @@ TEST_F(FormTest, ModalOpenedFromAModalReachesTheHookToo) {
   EXPECT_EQ(order, (QStringList{"Esterna", "FormProva", "after inner: -1"}));
 }
 
-TEST_F(FormTest, AModalWithoutHookFailsFastInsteadOfHanging) {
+TEST_F(FormsForm, AModalWithoutHookFailsFastInsteadOfHanging) {
   FormProva f;
   f.ShowModal();  // would block forever under a real loop
   ASSERT_EQ(unhandled.size(), 1);
@@ -310,7 +310,7 @@ TEST_F(FormTest, AModalWithoutHookFailsFastInsteadOfHanging) {
   unhandled.clear();
 }
 
-TEST_F(FormTest, AHookMayCloseTheFormThroughAPostedEvent) {
+TEST_F(FormsForm, AHookMayCloseTheFormThroughAPostedEvent) {
   ui::testing::ScopedModalHook hook([](ui::Form& f) {
     QMetaObject::invokeMethod(
         &f, [&f] { dynamic_cast<FormProva&>(f).PictOK_Click(); }, Qt::QueuedConnection);
@@ -319,7 +319,7 @@ TEST_F(FormTest, AHookMayCloseTheFormThroughAPostedEvent) {
   EXPECT_EQ(msg.Risultato, -1);
 }
 
-TEST_F(FormTest, ActivateRunsWhenTheWindowBecomesActive) {
+TEST_F(FormsForm, ActivateRunsWhenTheWindowBecomesActive) {
   FormProva f;
   f.Show();
   ui::DoEvents();
@@ -327,7 +327,7 @@ TEST_F(FormTest, ActivateRunsWhenTheWindowBecomesActive) {
   f.Unload();
 }
 
-TEST_F(FormTest, TheWindowBehindIsActiveAgainWhenADialogCloses) {
+TEST_F(FormsForm, TheWindowBehindIsActiveAgainWhenADialogCloses) {
   struct Main : ui::Form {
     int activations = 0;
     void Form_Activate() override { ++activations; }
@@ -343,7 +343,7 @@ TEST_F(FormTest, TheWindowBehindIsActiveAgainWhenADialogCloses) {
   EXPECT_GT(main.activations, before);
 }
 
-TEST_F(FormTest, WindowStatesAndResize) {
+TEST_F(FormsForm, WindowStatesAndResize) {
   struct Probe : ui::Form {
     QList<QSize> sizes;
     QList<ui::WindowState> states;
@@ -383,7 +383,7 @@ TEST_F(FormTest, WindowStatesAndResize) {
   EXPECT_EQ(f.geometry(), QRect(10, 20, 1130, 743));
 }
 
-TEST_F(FormTest, EnabledCoversTheWholeWindow) {
+TEST_F(FormsForm, EnabledCoversTheWholeWindow) {
   FormProva f;
   f.Load();
   f.Show();
@@ -403,7 +403,7 @@ TEST_F(FormTest, EnabledCoversTheWholeWindow) {
 }
 
 // The handlers belong to the derived form, gone by the time the base destroys the controls.
-TEST_F(FormTest, DestroyingAFormRunsNoHandlerOfItsControls) {
+TEST_F(FormsForm, DestroyingAFormRunsNoHandlerOfItsControls) {
   struct F : ui::Form {
     std::vector<int> seen{1};
     ui::TextBox* text;
@@ -429,7 +429,7 @@ TEST_F(FormTest, DestroyingAFormRunsNoHandlerOfItsControls) {
   EXPECT_EQ(hits, 0);
 }
 
-TEST(Twips, WindowSizesInTwipsBecomePixels) {
+TEST(FormsTwips, WindowSizesInTwipsBecomePixels) {
   EXPECT_EQ(ui::TwipsToPixels(6090), 406);
   EXPECT_EQ(ui::TwipsToPixels(4110), 274);
   EXPECT_EQ(ui::TwipsToPixels(15285), 1019);
@@ -438,7 +438,7 @@ TEST(Twips, WindowSizesInTwipsBecomePixels) {
   EXPECT_EQ(ui::PixelsToTwips(406), 6090);
 }
 
-TEST(Keys, VirtualKeyCodesAndShiftStates) {
+TEST(FormsKeys, VirtualKeyCodesAndShiftStates) {
   EXPECT_EQ(ui::VirtualKey(Qt::Key_S, {}), 83);
   EXPECT_EQ(ui::VirtualKey(Qt::Key_F12, {}), 123);
   EXPECT_EQ(ui::VirtualKey(Qt::Key_PageUp, {}), 33);
@@ -453,7 +453,7 @@ TEST(Keys, VirtualKeyCodesAndShiftStates) {
 }
 
 // The window sees keys with the system's codes and shift state, Ctrl+Shift+S not as Ctrl+S.
-TEST_F(FormTest, WindowKeysCarryTheSystemCodes) {
+TEST_F(FormsForm, WindowKeysCarryTheSystemCodes) {
   struct K : ui::Form {
     QList<std::pair<int, int>> downs;
     void Form_KeyDown(int& code, int shift) override {
@@ -474,7 +474,7 @@ TEST_F(FormTest, WindowKeysCarryTheSystemCodes) {
   EXPECT_EQ(f.downs[2], (std::pair{109, 4}));
 }
 
-TEST(MouseBusy, ShowsTheHourglassForItsLifetimeAndRevertsOnce) {
+TEST(FormsMouseBusy, ShowsTheHourglassForItsLifetimeAndRevertsOnce) {
   ASSERT_EQ(ui::ScreenPointer(), ui::MousePointer::Default);
   {
     ui::MouseBusy busy;
@@ -491,7 +491,7 @@ TEST(MouseBusy, ShowsTheHourglassForItsLifetimeAndRevertsOnce) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(FormTest, WindowAndControlPointers) {
+TEST_F(FormsForm, WindowAndControlPointers) {
   ui::Form f;
   auto* p = new ui::PictureBox(&f, "Pict");
   f.SetMousePointer(ui::MousePointer::SizeAll);

@@ -125,7 +125,7 @@ class FormDemo : public ui::Form {
   }
 };
 
-TEST(Look, ADialogOnTheLayerShowsWhatItShould) {
+TEST(FormsLook, ADialogOnTheLayerShowsWhatItShould) {
   FormDemo f;
   f.Load();
   f.SetStartUpPosition(ui::StartUpPosition::Manual);
