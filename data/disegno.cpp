@@ -57,7 +57,7 @@ QColor ColoreInchiostro(Aspetto aspetto) {
     case Aspetto::Premuto:
       return QColor(0xff, 0xff, 0xff);
     case Aspetto::Spento:
-      return QColor(0x94, 0x94, 0x94);
+      return QColor(0x76, 0x76, 0x76);
     case Aspetto::Normale:
     case Aspetto::Fisso:
       break;
@@ -121,7 +121,8 @@ void DisegnaTestoAdattato(QPainter& p, const QRectF& area, const QString& testo,
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.setFont(f);
   p.setPen(colore);
-  p.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, testo);
+  // Not clipped: a caption too long for its button shows as such instead of losing its ends.
+  p.drawText(area, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, testo);
   p.restore();
 }
 

@@ -18,7 +18,7 @@ namespace colori {
 inline const QColor kFacciaNormale{0xdc, 0xe4, 0xef};
 inline const QColor kFacciaGialla{0xff, 0xd6, 0x4a};
 inline const QColor kFacciaPremuta{0x3b, 0x69, 0xb0};
-inline const QColor kFacciaSpenta{0xcc, 0xcc, 0xcc};
+inline const QColor kFacciaSpenta{0xbe, 0xbe, 0xbe};
 // Title-bar buttons: dull orange at rest, bright yellow-orange under the pointer.
 inline const QColor kTitoloRiposo{0xc4, 0x6e, 0x3a};
 inline const QColor kTitoloAcceso{0xff, 0xc2, 0x1a};

@@ -36,7 +36,8 @@ void Pulsante(QPainter& p, const VocePulsante& v, const QRect& r) {
 
 // Tall buttons and the tabs of the vertical navigator: the caption reads upwards.
 void PulsanteVerticale(QPainter& p, const VocePulsante& v, const QRect& r) {
-  const QRectF interno = DisegnaFaccia(p, r, v.aspetto);
+  DisegnaFaccia(p, r, v.aspetto);
+  const QRectF interno = QRectF(r).adjusted(2, 3, -2, -3);
   p.save();
   p.translate(interno.center());
   p.rotate(-90);
@@ -98,12 +99,12 @@ void Spunta(QPainter& p, const VocePulsante& v, const QRect& r) {
   p.fillRect(r, colori::kPannello);
   const bool spuntata = v.aspetto == Aspetto::Premuto;
   const QRect casella = r.adjusted(1, 1, -2, -2);
-  p.setPen(QPen(QColor(0x5a, 0x66, 0x78), 1));
-  p.setBrush(spuntata ? QColor(0xd4, 0xe3, 0xfa) : QColor(0xff, 0xff, 0xff));
+  p.setPen(QPen(spuntata ? QColor(0x1b, 0x36, 0x62) : QColor(0x5a, 0x66, 0x78), 1));
+  p.setBrush(spuntata ? colori::kFacciaPremuta : QColor(0xff, 0xff, 0xff));
   p.drawRect(casella);
   if (spuntata) {
     p.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(colori::kBluAnello, 2.2);
+    QPen pen(QColor(0xff, 0xff, 0xff), 2.2);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
@@ -132,10 +133,13 @@ void Regolazione(QPainter& p, const VocePulsante& v, const QRect& r) {
     p.setPen(QPen(QColor(0x4a, 0x33, 0x00), 1));
     p.drawRect(faccia.adjusted(-1, -1, 0, 0));
   } else {
+    // At rest a plain grey rim, where the yellow frame shows under the pointer.
     p.fillRect(r, colore);
     p.setPen(QPen(QColor(0x6e, 0x78, 0x88), 1));
     p.drawRect(r.adjusted(0, 0, -1, -1));
-    faccia = r.adjusted(1, 1, -1, -1);
+    p.setPen(QPen(QColor(0xa6, 0xae, 0xba), 1));
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+    faccia = r.adjusted(2, 2, -2, -2);
   }
   const QColor segno =
       colorato && qGray(colore.rgb()) < 150 ? QColor(0xff, 0xff, 0xff) : QColor(0x1c, 0x2a, 0x40);
