@@ -2,6 +2,8 @@
 #include <QString>
 
 namespace q4data {
-// Writes every generated picture and data file under `cartella`; false on the first failure.
+// Writes every generated picture and data file under `cartella`, the program folder; false on
+// the first failure. Each kind of data has its own generator (generatori.h); the button, frame
+// and panel pictures land in "pulsanti/<store>/<name>.png" (manifesto.h).
 bool GeneraTutto(const QString& cartella);
 }  // namespace q4data
