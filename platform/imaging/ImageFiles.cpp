@@ -288,6 +288,10 @@ bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QIm
     ImageParams params;
     if (!OpenReader(reader, path, params, error)) return false;
     orientation = params.exifOrientation;
+    if (params.format == "jpeg" && !JpegComplete(bytes)) {
+      error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
+      return false;
+    }
     // Decode straight at (about) the thumbnail size: the JPEG reader then scales in the DCT.
     const bool turned = autoOrient && orientation >= 5;
     const int boxW = turned ? maxH : maxW, boxH = turned ? maxW : maxH;

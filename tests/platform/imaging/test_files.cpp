@@ -1,0 +1,399 @@
+// The layers file, the objects file, and pictures from outside: written and read back equal;
+// damaged, foreign or hostile files refused with an error and the canvas left as it was.
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QImageWriter>
+#include <functional>
+
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageFiles.h"
+#include "tests/platform/imaging/Fixtures.h"
+
+namespace q4::imaging {
+namespace {
+
+using test::At;
+using test::FileBytes;
+using test::Near;
+using test::Quadrants;
+using test::TempFolder;
+using test::WriteBytes;
+
+// A page as the editor builds one: a background, two photo layers with every layer value set,
+// and two text objects of both kinds.
+void BuildPage(ImageCanvas& c) {
+  c.SetCurrentImage(Quadrants(40, 30));
+  c.LayersSetName(0, QStringLiteral("Pittorico\\ | 255 | False | False [  7 "));
+  c.LayersSetTransparency(0, 200);
+  c.LayersAdd();
+  QImage photo = Quadrants(12, 8).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  photo.setPixel(0, 0, qPremultiply(qRgba(255, 0, 0, 128)));  // half transparent, exact bits
+  c.SetCurrentImage(photo);
+  c.LayersSetPosX(1, -5);
+  c.LayersSetPosY(1, 7);
+  c.LayersSetWidth(1, 24);
+  c.LayersSetHeight(1, 16);
+  c.LayersSetRotation(1, -12.5);
+  c.LayersSetTransparency(1, 90);
+  c.LayersSetLocked(1, true);
+  c.LayersSetVisible(1, false);
+  c.LayersSetResampleFilter(1, 11);
+  c.LayersSetName(1, QStringLiteral("\\IMG_0042.jpg|\\IMG_0042_5_1.jpg| 0; 0|àè|"));
+  c.LayersAdd();
+  c.SetCurrentImage(Quadrants(6, 6));
+  c.LayersAddShadow(1.5, 2, 2, true, QStringLiteral("50,50,50"));
+  c.LayersSetSelected(2, true);
+  c.SetDPI(300, 300);
+  const int a = c.AddObject();
+  c.SetObjectProperty(a, QStringLiteral("KIND"), QStringLiteral("11"));
+  c.SetObjectProperty(a, QStringLiteral("TEXT"), QStringLiteral("due righe\r\ncon \\ e = dentro"));
+  c.SetObjectProperty(a, QStringLiteral("PENCOLOR"), QStringLiteral("255,128,0"));
+  c.SetObjectProperty(a, QStringLiteral("LEFT"), QStringLiteral("35"));
+  const int b = c.AddObject();
+  c.SetObjectProperty(b, QStringLiteral("KIND"), QStringLiteral("6"));
+  c.SetObjectProperty(b, QStringLiteral("FONTANGLE"), QStringLiteral("-10"));
+  c.SetObjectProperty(b, QStringLiteral("TEXT"), QStringLiteral("ruotato"));
+  c.SetObjectProperty(b, QStringLiteral("MEMOLINESPACE"), QStringLiteral("6"));
+}
+
+void ExpectSameLayers(const ImageCanvas& a, const ImageCanvas& b) {
+  ASSERT_EQ(a.LayersCount(), b.LayersCount());
+  for (int i = 0; i < a.LayersCount(); ++i) {
+    SCOPED_TRACE(i);
+    const Layer& x = a.LayerAt(i);
+    const Layer& y = b.LayerAt(i);
+    EXPECT_EQ(x.posX, y.posX);
+    EXPECT_EQ(x.posY, y.posY);
+    EXPECT_EQ(x.width, y.width);
+    EXPECT_EQ(x.height, y.height);
+    EXPECT_EQ(x.rotation, y.rotation);
+    EXPECT_EQ(x.opacity, y.opacity);
+    EXPECT_EQ(x.locked, y.locked);
+    EXPECT_EQ(x.visible, y.visible);
+    EXPECT_EQ(x.selected, y.selected);
+    EXPECT_EQ(x.shadow, y.shadow);
+    EXPECT_EQ(x.resampleFilter, y.resampleFilter);
+    EXPECT_EQ(x.name, y.name);
+    EXPECT_EQ(x.image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              y.image.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << "the pixels come back bit for bit";
+  }
+}
+
+void ExpectSameObjects(const ImageCanvas& a, const ImageCanvas& b) {
+  ASSERT_EQ(a.ObjectsCount(), b.ObjectsCount());
+  for (int i = 0; i < a.ObjectsCount(); ++i) EXPECT_EQ(a.ObjectAt(i).props, b.ObjectAt(i).props);
+}
+
+TEST(LayersFile, WrittenAndReadBackEqual) {
+  TempFolder dir;
+  ImageCanvas page;
+  BuildPage(page);
+  const QString path = dir.Path(QStringLiteral("pagina 3.lyr"));
+  ASSERT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
+  ImageCanvas back;
+  ASSERT_TRUE(back.LayersLoadFromFile(path)) << back.LastError().toStdString();
+  ExpectSameLayers(page, back);
+  EXPECT_EQ(back.DpiX(), 300);
+}
+
+TEST(ObjectsFile, WrittenAndReadBackEqualInOrder) {
+  TempFolder dir;
+  ImageCanvas page;
+  BuildPage(page);
+  const QString path = dir.Path(QStringLiteral("pagina 3.iev"));
+  ASSERT_TRUE(page.SaveToFileIEV(path));
+  ImageCanvas back;
+  back.AddObject();  // whatever was there is replaced
+  ASSERT_TRUE(back.LoadFromFileIEV(path)) << back.LastError().toStdString();
+  ExpectSameObjects(page, back);
+  EXPECT_EQ(back.GetObjectProperty(0, QStringLiteral("TEXT")),
+            QStringLiteral("due righe\r\ncon \\ e = dentro"));
+  EXPECT_EQ(back.GetObjectProperty(1, QStringLiteral("FONTANGLE")), QStringLiteral("-10"));
+  // An empty page keeps no objects.
+  ImageCanvas empty;
+  ASSERT_TRUE(empty.SaveToFileIEV(path));
+  ASSERT_TRUE(back.LoadFromFileIEV(path));
+  EXPECT_EQ(back.ObjectsCount(), 0);
+}
+
+struct Damage {
+  const char* name;
+  std::function<QByteArray(QByteArray)> apply;
+};
+
+const std::vector<Damage>& Damages() {
+  static const std::vector<Damage> d = {
+      {"truncated in the middle", [](QByteArray b) { return b.left(b.size() / 2); }},
+      {"last byte missing", [](QByteArray b) { return b.left(b.size() - 1); }},
+      {"one byte changed",
+       [](QByteArray b) {
+         b[b.size() / 3] = char(b[b.size() / 3] ^ 0x40);
+         return b;
+       }},
+      {"garbage appended", [](QByteArray b) { return b + "xyz"; }},
+      {"empty", [](QByteArray) { return QByteArray(); }},
+      {"a picture renamed",
+       [](QByteArray) {
+         QByteArray png;
+         QBuffer buf(&png);
+         buf.open(QIODevice::WriteOnly);
+         Quadrants(8, 8).save(&buf, "PNG");
+         return png;
+       }},
+      {"plain text",
+       [](QByteArray) { return QByteArray("pagina 3\r\nnon un file dei livelli\r\n"); }},
+  };
+  return d;
+}
+
+class DamagedPageFile : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(DamagedPageFile, IsRefusedWithAnErrorAndTheCanvasUnchanged) {
+  const Damage& damage = Damages()[GetParam()];
+  SCOPED_TRACE(damage.name);
+  TempFolder dir;
+  ImageCanvas source;
+  BuildPage(source);
+  const QString lyr = dir.Path(QStringLiteral("p.lyr")), iev = dir.Path(QStringLiteral("p.iev"));
+  ASSERT_TRUE(source.LayersSaveToFile(lyr));
+  ASSERT_TRUE(source.SaveToFileIEV(iev));
+  WriteBytes(lyr, damage.apply(FileBytes(lyr)));
+  WriteBytes(iev, damage.apply(FileBytes(iev)));
+
+  ImageCanvas target;  // holds a page of its own
+  target.SetCurrentImage(Quadrants(10, 10));
+  target.LayersAdd();
+  target.LayersSetName(1, QStringLiteral("resta"));
+  const int o = target.AddObject();
+  target.SetObjectProperty(o, QStringLiteral("TEXT"), QStringLiteral("resta anche questo"));
+
+  EXPECT_FALSE(target.LayersLoadFromFile(lyr));
+  EXPECT_TRUE(target.LastError().contains(QStringLiteral("file dei livelli")))
+      << target.LastError().toStdString();
+  EXPECT_FALSE(target.LoadFromFileIEV(iev));
+  EXPECT_TRUE(target.LastError().contains(QStringLiteral("file degli oggetti")))
+      << target.LastError().toStdString();
+  ASSERT_EQ(target.LayersCount(), 2);
+  EXPECT_EQ(target.LayersGetName(1), QStringLiteral("resta"));
+  EXPECT_EQ(target.LayerAt(0).image.size(), QSize(10, 10));
+  ASSERT_EQ(target.ObjectsCount(), 1);
+  EXPECT_EQ(target.GetObjectProperty(0, QStringLiteral("TEXT")),
+            QStringLiteral("resta anche questo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedPageFile, ::testing::Range<size_t>(0, Damages().size()));
+
+TEST(LayersFile, AHeaderClaimingAHugePictureIsRefusedWithoutAllocatingIt) {
+  // A well-formed file (valid checks) whose single layer claims 30000 x 30000 pixels.
+  QByteArray bytes;
+  {
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s.writeRawData("Q4LYR\r\n\x1A", 8);
+    s << quint32(1) << quint32(1) << qint32(0) << qint32(0) << qint32(0);
+    s << qint32(0) << qint32(0) << qint32(10) << qint32(10) << double(0) << qint32(255) << quint8(4)
+      << qint32(0) << quint32(0) << quint8(2) << qint32(30000) << qint32(30000) << quint32(4)
+      << quint32(0) << quint32(0);
+  }
+  // The whole-file check as the writer computes it.
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()));
+  {
+    QDataStream s(&bytes, QIODevice::Append);
+    s << quint32(crc);
+  }
+  TempFolder dir;
+  WriteBytes(dir.Path(QStringLiteral("huge.lyr")), bytes);
+  ImageCanvas c;
+  EXPECT_FALSE(c.LayersLoadFromFile(dir.Path(QStringLiteral("huge.lyr"))));
+  EXPECT_TRUE(c.LastError().contains(QStringLiteral("dimensioni"))) << c.LastError().toStdString();
+}
+
+// ---- pictures from outside ------------------------------------------------------------------
+
+struct BadPicture {
+  const char* name;
+  std::function<QByteArray()> bytes;  // empty function: no file at all
+};
+
+QByteArray GoodJpeg() {
+  QByteArray b;
+  QBuffer buf(&b);
+  buf.open(QIODevice::WriteOnly);
+  QImageWriter w(&buf, "jpeg");
+  w.write(Quadrants(64, 48));
+  return b;
+}
+
+// A BMP header claiming 60000 x 60000 pixels at 24 bits, with no pixel data.
+QByteArray HugeBmp() {
+  QByteArray b(54, '\0');
+  auto put32 = [&](int at, quint32 v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, 54);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, 60000);
+  put32(22, 60000);
+  b[26] = 1;
+  b[28] = 24;
+  return b;
+}
+
+// A PSD header claiming 50000 x 50000 pixels.
+QByteArray HugePsd() {
+  QByteArray b("8BPS", 4);
+  auto put16 = [&](quint16 v) { b += char(v >> 8), b += char(v & 0xFF); };
+  auto put32 = [&](quint32 v) { put16(quint16(v >> 16)), put16(quint16(v & 0xFFFF)); };
+  put16(1);
+  b += QByteArray(6, '\0');
+  put16(3);
+  put32(50000);
+  put32(50000);
+  put16(8);
+  put16(3);
+  put32(0);
+  put32(0);
+  put32(0);
+  put16(0);
+  return b;
+}
+
+const std::vector<BadPicture>& BadPictures() {
+  static const std::vector<BadPicture> p = {
+      {"missing", nullptr},
+      {"empty", [] { return QByteArray(); }},
+      {"foreign bytes",
+       [] { return QByteArray("questo non e' una foto, solo del testo\n").repeated(20); }},
+      {"JPEG cut after its header",
+       [] {
+         const QByteArray j = GoodJpeg();
+         return j.left(j.indexOf("\xFF\xDA") + 20);
+       }},
+      {"JPEG cut in the middle of its data",
+       [] {
+         const QByteArray j = GoodJpeg();
+         return j.left(j.size() * 2 / 3);
+       }},
+      {"BMP claiming a huge size", [] { return HugeBmp(); }},
+      {"PSD claiming a huge size", [] { return HugePsd(); }},
+  };
+  return p;
+}
+
+class BadPictureFile : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(BadPictureFile, GivesAnErrorAndLeavesTheCanvasAsItWas) {
+  const BadPicture& bad = BadPictures()[GetParam()];
+  SCOPED_TRACE(bad.name);
+  TempFolder dir;
+  const char* ext = std::string(bad.name).find("PSD") != std::string::npos   ? "psd"
+                    : std::string(bad.name).find("BMP") != std::string::npos ? "bmp"
+                                                                             : "jpg";
+  const QString path = dir.Path(QStringLiteral("foto.") + QLatin1String(ext));
+  if (bad.bytes) WriteBytes(path, bad.bytes());
+  ImageCanvas c;
+  c.SetCurrentImage(Quadrants(20, 10));
+  c.LayersSetPosX(0, 3);
+  EXPECT_FALSE(c.LoadFromFile(path));
+  EXPECT_FALSE(c.LastError().isEmpty());
+  EXPECT_TRUE(c.LastError().contains(path)) << "the error names the file";
+  EXPECT_EQ(c.CurrentImage().size(), QSize(20, 10));
+  EXPECT_TRUE(Near(At(c.CurrentImage(), 0, 0), 0xFFFF0000, 0));
+  EXPECT_EQ(c.LayersGetPosX(0), 3);
+  // The header alone already tells all but a cut JPEG.
+  if (std::string(bad.name).find(" cut ") == std::string::npos) {
+    EXPECT_FALSE(c.ParamsFromFile(path));
+  }
+  QImage thumb;
+  QString error;
+  EXPECT_FALSE(ReadThumbnail(path, 100, 100, true, thumb, error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadPictureFile, ::testing::Range<size_t>(0, BadPictures().size()));
+
+TEST(PictureFiles, EachFormatLoadsByItsContentAndSavesByExtension) {
+  TempFolder dir;
+  ImageCanvas c;
+  c.SetCurrentImage(Quadrants(16, 12));
+  c.SetIOProperty(QStringLiteral("JPEG_QUALITY"), QStringLiteral("100"));
+  c.SetDPI(300, 300);
+  for (const char* ext : {"jpg", "png", "bmp", "tif", "psd"}) {
+    SCOPED_TRACE(ext);
+    const QString path = dir.Path(QStringLiteral("out.") + QLatin1String(ext));
+    ASSERT_TRUE(c.SaveToFile(path)) << c.LastError().toStdString();
+    ImageCanvas back;
+    ASSERT_TRUE(back.LoadFromFile(path)) << back.LastError().toStdString();
+    ASSERT_EQ(back.CurrentImage().size(), QSize(16, 12));
+    EXPECT_TRUE(Near(At(back.CurrentImage(), 2, 2), 0xFFFF0000, 12));
+    EXPECT_TRUE(Near(At(back.CurrentImage(), 13, 9), 0xFFFFFFFF, 12));
+    EXPECT_EQ(back.GetIOProperty(QStringLiteral("WIDTH")), QStringLiteral("16"));
+  }
+  QImage jpg(dir.Path(QStringLiteral("out.jpg")));
+  EXPECT_EQ(qRound(jpg.dotsPerMeterX() * 0.0254), 300) << "the written DPI";
+}
+
+TEST(PictureFiles, SavingDrawsTheTextObjectsIntoTheFile) {
+  TempFolder dir;
+  ImageCanvas c;
+  QImage white(60, 30, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  c.SetCurrentImage(white);
+  const int o = c.AddObject();
+  c.SetObjectProperty(o, QStringLiteral("TEXT"), QStringLiteral("MMMM"));
+  c.SetObjectProperty(o, QStringLiteral("FONTHEIGHT"), QStringLiteral("24"));
+  c.SetObjectProperty(o, QStringLiteral("WIDTH"), QStringLiteral("60"));
+  c.SetObjectProperty(o, QStringLiteral("HEIGHT"), QStringLiteral("30"));
+  const QString path = dir.Path(QStringLiteral("t.png"));
+  ASSERT_TRUE(c.SaveToFile(path));
+  QImage back(path);
+  int dark = 0;
+  for (int y = 0; y < back.height(); ++y)
+    for (int x = 0; x < back.width(); ++x) dark += qGray(back.pixel(x, y)) < 100;
+  EXPECT_GT(dark, 40) << "the letters are in the saved picture";
+  EXPECT_EQ(qGray(c.CurrentImage().pixel(10, 15)), 255) << "but not in the canvas picture";
+}
+
+TEST(JpegLosslessCut, OnTheBlockGridCopiesTheDataOtherwiseCutsByDecoding) {
+  TempFolder dir;
+  const QString src = dir.Path(QStringLiteral("sfondo.jpg"));
+  QImage big(160, 96, QImage::Format_RGB32);
+  for (int y = 0; y < big.height(); ++y)
+    for (int x = 0; x < big.width(); ++x)
+      big.setPixel(x, y, qRgb(x * 255 / 160, y * 255 / 96, 128));
+  ASSERT_TRUE(test::SaveJpeg(big, src, 90));
+  QImage decoded(src);
+  struct Cut {
+    int l, t, r, b;
+  };
+  for (Cut cut : {Cut{48, 0, 148, 80}, Cut{0, 40, 150, 90}, Cut{3, 5, 60, 50}}) {
+    SCOPED_TRACE(cut.l);
+    const QString dst = dir.Path(QStringLiteral("EnX1.JPG"));
+    ASSERT_TRUE(ImageCanvas::JpegLosslessCut(src, dst, cut.l, cut.t, cut.r, cut.b));
+    QImage out(dst);
+    ASSERT_EQ(out.size(), QSize(cut.r - cut.l, cut.b - cut.t));
+    for (QPoint p : {QPoint(5, 5), QPoint(out.width() / 2, out.height() / 2),
+                     QPoint(out.width() - 6, out.height() - 6)})
+      EXPECT_TRUE(Near(out.pixel(p), decoded.pixel(p + QPoint(cut.l, cut.t)), 6))
+          << p.x() << "," << p.y();
+  }
+  // On the grid the data are copied: the file keeps the source's quantisation tables.
+  const QString dst = dir.Path(QStringLiteral("grid.jpg"));
+  ASSERT_TRUE(ImageCanvas::JpegLosslessCut(src, dst, 16, 16, 80, 64));
+  const QByteArray a = FileBytes(src), b = FileBytes(dst);
+  const QByteArray dqtA = a.mid(a.indexOf("\xFF\xDB"), 69), dqtB = b.mid(b.indexOf("\xFF\xDB"), 69);
+  EXPECT_EQ(dqtA, dqtB);
+  EXPECT_FALSE(
+      ImageCanvas::JpegLosslessCut(dir.Path(QStringLiteral("manca.jpg")), dst, 0, 0, 8, 8));
+}
+
+}  // namespace
+}  // namespace q4::imaging
