@@ -1,0 +1,226 @@
+// EXIF orientation and date from a JPEG the test writes; the thumbnail strip: thumbnails
+// upright, captions, selection, moves, layout and events.
+
+#include <gtest/gtest.h>
+
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ThumbStrip.h"
+#include "tests/platform/imaging/Fixtures.h"
+
+namespace q4::imaging {
+namespace {
+
+using test::At;
+using test::Near;
+using test::Quadrants;
+using test::TempFolder;
+
+constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+
+// A 40 x 30 photo whose camera was turned: stored landscape, EXIF asks for a turn.
+QString MakeTurnedPhoto(const TempFolder& dir, const QString& name, int orientation) {
+  const QString path = dir.Path(name);
+  EXPECT_TRUE(test::SaveJpeg(Quadrants(40, 30), path));
+  test::WriteExif(path, orientation, "2023:05:17 10:42:07");
+  return path;
+}
+
+TEST(Exif, OrientationAndDateComeFromTheHeaderAlone) {
+  TempFolder dir;
+  const QString path = MakeTurnedPhoto(dir, QStringLiteral("IMG_0001.jpg"), 6);
+  ImageCanvas c;
+  ASSERT_TRUE(c.ParamsFromFile(path)) << c.LastError().toStdString();
+  EXPECT_EQ(c.GetIOProperty(QStringLiteral("EXIF_Orientation")), QStringLiteral("6"));
+  EXPECT_EQ(c.GetIOProperty(QStringLiteral("EXIF_DateTimeOriginal")),
+            QStringLiteral("2023:05:17 10:42:07"));
+  EXPECT_EQ(c.GetIOProperty(QStringLiteral("WIDTH")), QStringLiteral("40"));
+  EXPECT_EQ(c.GetIOProperty(QStringLiteral("HEIGHT")), QStringLiteral("30"));
+  EXPECT_EQ(c.CurrentImage().isNull(), true) << "nothing decoded";
+  c.IOPropertyResetInfo();
+  EXPECT_EQ(c.GetIOProperty(QStringLiteral("EXIF_Orientation")), QString());
+}
+
+TEST(Exif, EachOrientationNumberReadsBack) {
+  TempFolder dir;
+  for (int o : {1, 3, 6, 8}) {
+    const QString path = MakeTurnedPhoto(dir, QStringLiteral("o%1.jpg").arg(o), o);
+    ImageCanvas c;
+    ASSERT_TRUE(c.ParamsFromFile(path));
+    EXPECT_EQ(c.GetIOProperty(QStringLiteral("EXIF_Orientation")).toInt(), o);
+  }
+}
+
+TEST(Exif, LoadingKeepsThePictureAsStoredSoTheCallerTurnsItOnce) {
+  TempFolder dir;
+  const QString path = MakeTurnedPhoto(dir, QStringLiteral("IMG_0002.jpg"), 6);
+  ImageCanvas c;
+  ASSERT_TRUE(c.LoadFromFile(path));
+  EXPECT_EQ(c.ImageWidth(), 40);
+  EXPECT_EQ(c.GetIOProperty(QStringLiteral("EXIF_Orientation")), QStringLiteral("6"));
+  // What the photo intake then does: 6 turns by -90 (clockwise) and saves in place.
+  c.ROTATE(-90);
+  ASSERT_TRUE(c.SaveToFile(path));
+  QImage back(path);
+  EXPECT_EQ(back.size(), QSize(30, 40));
+  EXPECT_TRUE(Near(back.convertToFormat(QImage::Format_RGB32).pixel(25, 3), kRed, 40))
+      << "the stored top-left corner is now top right";
+}
+
+TEST(ThumbStrip, ThumbnailsOfTurnedPhotosAreUprightWhileAutoOrientationIsOn) {
+  TempFolder dir;
+  const QString six = MakeTurnedPhoto(dir, QStringLiteral("six.jpg"), 6);
+  const QString eight = MakeTurnedPhoto(dir, QStringLiteral("eight.jpg"), 8);
+  ThumbStripModel strip;
+  strip.ThumbWidth(110);
+  strip.ThumbHeight(110);
+  ASSERT_TRUE(strip.ThumbInsertFile(0, six));
+  ASSERT_TRUE(strip.ThumbInsertFile(1, eight));
+  strip.ThumbAutoOrientation(false);
+  ASSERT_TRUE(strip.ThumbInsertFile(2, six));
+  const QImage a = strip.ThumbPicture(0), b = strip.ThumbPicture(1), c = strip.ThumbPicture(2);
+  EXPECT_LT(a.width(), a.height()) << "upright: portrait";
+  EXPECT_LT(b.width(), b.height());
+  EXPECT_GT(c.width(), c.height()) << "as stored";
+  // Orientation 6 turns clockwise: the stored top-left (red) goes top right.
+  EXPECT_TRUE(Near(At(a, a.width() - 3, 3), kRed, 40));
+  EXPECT_TRUE(Near(At(a, 3, 3), kBlue, 40));
+  // Orientation 8 turns anticlockwise: the stored top-right (green) goes top left.
+  EXPECT_TRUE(Near(At(b, 3, 3), kGreen, 40));
+}
+
+TEST(ThumbStrip, FilesCaptionsPicturesAndRemoval) {
+  TempFolder dir;
+  const QString a = dir.Path(QStringLiteral("a.jpg")), b = dir.Path(QStringLiteral("b.jpg"));
+  test::SaveJpeg(Quadrants(40, 30), a);
+  test::SaveJpeg(Quadrants(30, 40), b);
+  ThumbStripModel strip;
+  strip.ThumbInsertFile(strip.ThumbCount(), a);
+  strip.ThumbInsertFile(strip.ThumbCount(), b);
+  strip.ThumbInsertFile(0, dir.Path(QStringLiteral("manca.jpg")));
+  EXPECT_FALSE(strip.LastError().isEmpty());
+  ASSERT_EQ(strip.ThumbCount(), 3);
+  EXPECT_EQ(strip.ThumbTotal(), 3);
+  EXPECT_EQ(strip.ThumbFileName(1), a);
+  EXPECT_TRUE(strip.ThumbPicture(0).isNull()) << "an unreadable file keeps its place";
+  strip.ThumbSetText(1, 2, QStringLiteral("a.jpg"));
+  EXPECT_EQ(strip.ThumbGetText(1, 2), QStringLiteral("a.jpg"));
+  EXPECT_EQ(strip.ThumbGetText(1, 0), QString());
+  ImageCanvas canvas;
+  canvas.SetCurrentImage(Quadrants(60, 20));
+  strip.ThumbSetFromCanvas(strip.ThumbCount(), canvas);  // appends
+  EXPECT_EQ(strip.ThumbCount(), 4);
+  EXPECT_EQ(strip.ThumbPicture(3).size(), QSize(60, 20));
+  strip.ThumbSetPicture(0, Quadrants(10, 10));
+  EXPECT_FALSE(strip.ThumbPicture(0).isNull());
+  strip.ThumbRemove(0);
+  EXPECT_EQ(strip.ThumbFileName(0), a);
+  EXPECT_EQ(strip.ThumbGetText(0, 2), QStringLiteral("a.jpg"))
+      << "captions move with their thumbnail";
+  strip.ThumbClear();
+  EXPECT_EQ(strip.ThumbCount(), 0);
+}
+
+ThumbStripModel StripOf(int n) {
+  ThumbStripModel s;
+  for (int i = 0; i < n; ++i) {
+    s.ThumbSetPicture(i, Quadrants(8, 8));
+    s.ThumbSetText(i, 2, QString::number(i));
+  }
+  return s;
+}
+
+TEST(ThumbStrip, SingleAndMultipleSelectionAndMovingTheSelected) {
+  ThumbStripModel s = StripOf(6);
+  s.SelectedThumb(1);
+  s.SelectedThumb(4);
+  EXPECT_EQ(s.SelectedCount(), 1) << "single selection replaces";
+  EXPECT_EQ(s.SelectedThumb(), 4);
+  s.MultiSelectEnabled(true);
+  s.SelectedThumb(1);
+  EXPECT_EQ(s.SelectedCount(), 2) << "multiple selection adds";
+  EXPECT_TRUE(s.ThumbIsSelected(4));
+  EXPECT_EQ(s.SelectedThumb(), 1) << "the last one selected";
+  s.MoveSelectedThumbsTo(0);
+  // 1 and 4 move, in their order, before the others: 1 4 0 2 3 5.
+  const char* want[] = {"1", "4", "0", "2", "3", "5"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(s.ThumbGetText(i, 2), QLatin1String(want[i])) << i;
+  EXPECT_TRUE(s.ThumbIsSelected(0));
+  s.ThumbDeselect(0);
+  EXPECT_EQ(s.SelectedCount(), 1);
+  s.DeselectAllThumbs();
+  EXPECT_EQ(s.SelectedCount(), 0);
+  EXPECT_EQ(s.SelectedThumb(), -1);
+  // Moving one thumbnail to the place of another, as the photo pickers do.
+  s.MultiSelectEnabled(false);
+  s.SelectedThumb(5);
+  s.MoveSelectedThumbsTo(2);
+  EXPECT_EQ(s.ThumbGetText(2, 2), QStringLiteral("5"));
+}
+
+TEST(ThumbStrip, OneRowOrOneColumnAndScrolling) {
+  ThumbStripModel s = StripOf(5);
+  s.ThumbWidth(156);
+  s.ThumbHeight(105);
+  s.ThumbGapX(8);
+  s.ThumbGapY(8);
+  s.SetViewportSize(400, 138);
+  s.StripSettingE(0);  // the horizontal layout: one row
+  EXPECT_EQ(s.ThumbRect(4).top(), s.ThumbRect(0).top());
+  EXPECT_EQ(s.ThumbRect(1).left(), 8 + 156 + 8);
+  EXPECT_EQ(s.ContentSize(), QSize(8 + 5 * 164, 8 + 113));
+  s.StripSettingE(1);  // the vertical layout: one column
+  EXPECT_EQ(s.ThumbRect(4).left(), s.ThumbRect(0).left());
+  EXPECT_EQ(s.ThumbRect(2).top(), 8 + 2 * 113);
+  s.SetViewportSize(160, 300);
+  s.StripScrollTo(0, 200);
+  EXPECT_EQ(s.ScrollY(), 200);
+  EXPECT_EQ(s.ThumbAtPos(20, 40), 2) << "view point (20, 40) is content (20, 240)";
+  EXPECT_EQ(s.ThumbAtPos(20, 30), -1) << "content (20, 230) lies in the gap";
+  s.StripScrollTo(0, 100000);
+  EXPECT_EQ(s.ScrollY(), s.ContentSize().height() - 300) << "held at the end";
+  s.VertBorder(14);
+  EXPECT_EQ(s.ThumbGapY(), 14);
+}
+
+TEST(ThumbStrip, ClicksSelectAndRaiseTheEventsWithTheRightButtonNumberedOne) {
+  ThumbStripModel s = StripOf(3);
+  s.ThumbWidth(50);
+  s.ThumbHeight(50);
+  s.ThumbGapX(10);
+  s.ThumbGapY(10);
+  s.StripSettingE(0);
+  std::vector<std::string> log;
+  s.StripMouseDown = [&](int b, int, int x, int) {
+    log.push_back("down " + std::to_string(b) + " " + std::to_string(x));
+  };
+  s.ThumbClick = [&](int i) { log.push_back("click " + std::to_string(i)); };
+  s.ThumbDblClick = [&](int i) { log.push_back("dbl " + std::to_string(i)); };
+  s.StripSelectionChanged = [&] { log.push_back("changed"); };
+  s.StripSelectionCleared = [&] { log.push_back("cleared"); };
+  s.StripMouseMove = [&](int, int x, int) { log.push_back("move " + std::to_string(x)); };
+  s.MouseDown(0, 0, 75, 20);  // on thumbnail 1
+  s.MouseDown(1, 0, 15, 20);  // right button on thumbnail 0: no click
+  s.MouseMove(0, 5, 5);
+  s.DoubleClick(15, 20);
+  s.MouseDown(0, 0, 300, 20);  // beside the thumbnails
+  const std::vector<std::string> want = {"down 0 75", "changed", "click 1",    "down 1 15",
+                                         "move 5",    "dbl 0",   "down 0 300", "cleared"};
+  EXPECT_EQ(log, want);
+  EXPECT_EQ(s.SelectedCount(), 0);
+}
+
+TEST(ThumbStrip, DisplaySettingsAreKeptByValue) {
+  ThumbStripModel s;
+  s.StripFlagF(true);
+  s.StripSettingG(12);
+  s.StripColor(QStringLiteral("128,128,128"));
+  s.SetStripColor(QStringLiteral("240,240,240"));
+  EXPECT_TRUE(s.StripFlagF());
+  EXPECT_FALSE(s.StripFlagA());
+  EXPECT_EQ(s.StripSettingG(), 12);
+  EXPECT_EQ(s.StripColor(), QStringLiteral("128,128,128"));
+  EXPECT_EQ(s.GroundColor(), QColor(240, 240, 240));
+}
+
+}  // namespace
+}  // namespace q4::imaging
