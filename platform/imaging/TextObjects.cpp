@@ -11,6 +11,8 @@ namespace q4::imaging {
 
 namespace {
 
+constexpr double kMemoMargin = 2.0;  // the letters of a box keep off its border
+
 struct KeyDefault {
   const char* key;
   const char* value;
@@ -104,12 +106,13 @@ void DrawLetters(QPainter& p, const TextObject& o, const QFont& font, const QRec
   p.setFont(font);
   const Qt::Alignment al = AlignOf(o);
   if (o.IsMemo()) {
-    for (const LaidLine& l : LayOutMemo(o, font, box.width())) {
+    const QRectF inner = box.adjusted(kMemoMargin, kMemoMargin, -kMemoMargin, -kMemoMargin);
+    for (const LaidLine& l : LayOutMemo(o, font, inner.width())) {
       const QString t = l.text.trimmed();
-      double x = box.left();
-      if (al == Qt::AlignRight) x = box.right() - l.width;
-      if (al == Qt::AlignHCenter) x = box.left() + (box.width() - l.width) / 2;
-      p.drawText(QPointF(x, box.top() + l.y) + shift, t);
+      double x = inner.left();
+      if (al == Qt::AlignRight) x = inner.right() - l.width;
+      if (al == Qt::AlignHCenter) x = inner.left() + (inner.width() - l.width) / 2;
+      p.drawText(QPointF(x, inner.top() + l.y) + shift, t);
     }
   } else {
     QFontMetricsF fm(font);

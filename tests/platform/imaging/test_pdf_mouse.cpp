@@ -1,0 +1,337 @@
+// The PDF of pictures (checked with poppler's pdfinfo and pdfimages), the mouse work of the
+// canvas, and the drawing of both kinds of text object.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageCanvasWidget.h"
+#include "platform/imaging/ImagePdf.h"
+#include "tests/platform/imaging/Fixtures.h"
+
+namespace q4::imaging {
+namespace {
+
+using test::At;
+using test::FileBytes;
+using test::Near;
+using test::Quadrants;
+using test::TempFolder;
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(ImagePdf, OnePagePerPictureAtTheGivenSizeWithTheJpegBytesAsTheyAre) {
+  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+  const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+  if (pdfinfo.isEmpty() || pdfimages.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+  TempFolder dir;
+  const QString p1 = dir.Path(QStringLiteral("pagina_01.jpg")),
+                p2 = dir.Path(QStringLiteral("pagina_02.jpg"));
+  ASSERT_TRUE(test::SaveJpeg(Quadrants(351, 248), p1, 90));
+  ASSERT_TRUE(test::SaveJpeg(Quadrants(200, 300), p2, 80));
+  const QString pdf = dir.Path(QStringLiteral("Il mio album.pdf"));
+  ImageCanvas c;
+  c.SetIOProperty(QStringLiteral("PDF_Compression"), QStringLiteral("4"));
+  c.SetIOProperty(QStringLiteral("PDF_PAPERHEIGHT"), QStringLiteral("595"));
+  c.SetIOProperty(QStringLiteral("PDF_PAPERWIDTH"), QStringLiteral("841"));
+  c.SetIOProperty(QStringLiteral("PDF_CREATOR"), QStringLiteral("quarnelo"));
+  c.SetIOProperty(QStringLiteral("PDF_PRODUCER"), QStringLiteral("WWW.ESEMPIO.IT"));
+  ASSERT_TRUE(c.PdfOpenFile(pdf));
+  ASSERT_TRUE(c.LoadFromFile(p1));
+  ASSERT_TRUE(c.PdfAddImage());
+  ASSERT_TRUE(c.LoadFromFile(p2));
+  c.SetIOProperty(QStringLiteral("PDF_PAPERWIDTH"), QStringLiteral("575.5"));
+  c.SetIOProperty(QStringLiteral("PDF_PAPERHEIGHT"), QStringLiteral("865"));
+  ASSERT_TRUE(c.PdfAddImage());
+  ASSERT_TRUE(c.PdfCloseFile()) << c.LastError().toStdString();
+
+  const QString info = RunTool(pdfinfo, {QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("2"), pdf});
+  EXPECT_TRUE(info.contains(QStringLiteral("Pages:           2"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +841 x 595 pts"))))
+      << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +575.5 x 865 pts"))))
+      << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("Creator:         quarnelo")));
+  EXPECT_TRUE(info.contains(QStringLiteral("Producer:        WWW.ESEMPIO.IT")));
+  // pdfimages -j writes DCT streams out unchanged: they must be the files' own bytes.
+  RunTool(pdfimages, {QStringLiteral("-j"), pdf, dir.Path(QStringLiteral("estratta"))});
+  EXPECT_EQ(FileBytes(dir.Path(QStringLiteral("estratta-000.jpg"))), FileBytes(p1));
+  EXPECT_EQ(FileBytes(dir.Path(QStringLiteral("estratta-001.jpg"))), FileBytes(p2));
+}
+
+TEST(ImagePdf, AnEditedPictureIsEncodedAndANumberNeverTakesTheLocaleComma) {
+  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+  if (pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+  QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+  TempFolder dir;
+  const QString pdf = dir.Path(QStringLiteral("c.pdf"));
+  ImagePdf w;
+  QString error;
+  ASSERT_TRUE(w.Open(pdf, error));
+  w.SetPaperSize(1694.25, 595);
+  ASSERT_TRUE(w.AddImage(Quadrants(40, 20), 90, error));
+  ASSERT_TRUE(w.Close(error));
+  QLocale::setDefault(QLocale::c());
+  const QString info = RunTool(pdfinfo, {pdf});
+  EXPECT_TRUE(info.contains(QStringLiteral("1694.25 x 595 pts"))) << info.toStdString();
+  EXPECT_FALSE(FileBytes(pdf).contains("1694,25"));
+}
+
+// ---- mouse work --------------------------------------------------------------------------------
+
+QImage Solid(int w, int h, QRgb c) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(c);
+  return img;
+}
+
+// A page with a background and one photo at (50, 40), 100 x 80.
+void PhotoPage(ImageCanvas& c) {
+  c.SetCurrentImage(Solid(400, 300, 0xFFFFFFFF));
+  c.LayersAdd();
+  c.SetCurrentImage(Solid(100, 80, 0xFFFF0000));
+  c.LayersSetPosX(1, 50);
+  c.LayersSetPosY(1, 40);
+}
+
+TEST(CanvasMouse, HitTestsFindTheFrontLayerAndTheObject) {
+  ImageCanvas c;
+  PhotoPage(c);
+  EXPECT_EQ(c.LayersAtPos(60, 50), 1);
+  EXPECT_EQ(c.LayersAtPos(10, 10), 0);
+  EXPECT_EQ(c.LayersAtPos(500, 10), -1);
+  const int o = c.AddObject();
+  c.SetObjectProperty(o, QStringLiteral("LEFT"), QStringLiteral("200"));
+  c.SetObjectProperty(o, QStringLiteral("TOP"), QStringLiteral("200"));
+  c.SetObjectProperty(o, QStringLiteral("WIDTH"), QStringLiteral("50"));
+  c.SetObjectProperty(o, QStringLiteral("HEIGHT"), QStringLiteral("20"));
+  EXPECT_EQ(c.ObjectAtPos(210, 210), 0);
+  EXPECT_EQ(c.ObjectAtPos(190, 210), -1);
+  c.Zoom(200);  // view pixels are canvas pixels x 2
+  EXPECT_EQ(c.LayersAtPos(120, 100), 1);
+  EXPECT_EQ(c.ObjectAtPos(420, 420), 0);
+}
+
+TEST(CanvasMouse, APressRaisesTheHandlerFirstThenMovesWhatTheHandlerAllowed) {
+  ImageCanvas c;
+  PhotoPage(c);
+  std::vector<std::string> log;
+  c.CanvasMouseDown = [&](int button, int, int x, int y) {
+    log.push_back("down " + std::to_string(button));
+    const int hit = c.LayersAtPos(x, y);
+    c.LayersCurrent(hit);
+    c.SetInteractionOption(QStringLiteral("MOVELAYERS"),
+                           hit > 0 ? QStringLiteral("1") : QStringLiteral("0"));
+  };
+  int widthSeen = -1;
+  c.CanvasMouseMove = [&](int, int, int) { widthSeen = c.LayersGetPosX(1); };
+  c.CanvasMouseUp = [&](int, int, int, int) {
+    log.push_back("up at " + std::to_string(c.LayersGetPosX(1)));
+  };
+  c.MouseDown(0, 0, 60, 50);
+  c.MouseMove(0, 63, 55);
+  EXPECT_EQ(widthSeen, 53) << "the handler of a move sees the moved layer";
+  c.MouseMove(0, 90, 70);
+  c.MouseUp(0, 0, 90, 70);
+  EXPECT_EQ(c.LayersGetPosX(1), 80);
+  EXPECT_EQ(c.LayersGetPosY(1), 60);
+  // A locked layer does not move.
+  c.LayersSetLocked(1, true);
+  c.MouseDown(0, 0, 85, 65);
+  c.MouseMove(0, 10, 10);
+  c.MouseUp(0, 0, 10, 10);
+  EXPECT_EQ(c.LayersGetPosX(1), 80);
+  // The background does not move either: the handler switched moving off for it.
+  c.MouseDown(0, 0, 300, 250);
+  c.MouseMove(0, 350, 280);
+  c.MouseUp(0, 0, 350, 280);
+  EXPECT_EQ(c.LayersGetPosX(0), 0);
+  EXPECT_EQ(log.front(), "down 0");
+  EXPECT_EQ(log[1], "up at 80");
+}
+
+TEST(CanvasMouse, GripsResizeWithTheAspectAndRotationTurnsTheLayer) {
+  ImageCanvas c;
+  PhotoPage(c);
+  c.LayersCurrent(1);
+  c.SetInteractionOption(QStringLiteral("RESIZELAYERS"), QStringLiteral("1"));
+  c.SetInteractionOption(QStringLiteral("MOVELAYERS"), QStringLiteral("1"));
+  c.MouseDown(0, 0, 150, 120);  // the bottom-right grip
+  c.MouseMove(0, 200, 120);
+  c.MouseUp(0, 0, 200, 120);
+  EXPECT_EQ(c.LayersGetWidth(1), 150);
+  EXPECT_EQ(c.LayersGetHeight(1), 120) << "a corner keeps the ratio";
+  EXPECT_EQ(c.LayersGetPosX(1), 50);
+  c.SetInteractionOption(QStringLiteral("ROTATELAYERS"), QStringLiteral("1"));
+  // Centre (125, 100); from straight right of it to straight above it is +90.
+  c.MouseDown(0, 0, 165, 100);
+  c.MouseMove(0, 125, 60);
+  c.MouseUp(0, 0, 125, 60);
+  EXPECT_NEAR(c.LayersGetRotation(1), 90.0, 1e-6);
+}
+
+TEST(CanvasMouse, ObjectsAreSelectedAndDraggedAndTheEventsFollow) {
+  ImageCanvas c;
+  PhotoPage(c);
+  int created = -1, changed = 0, selection = 0;
+  c.CanvasObjectCreated = [&](int i) { created = i; };
+  c.CanvasObjectsChanged = [&] { ++changed; };
+  c.CanvasSelectionChanged = [&] { ++selection; };
+  const int o = c.AddObject();
+  EXPECT_EQ(created, 0);
+  c.SetObjectProperty(o, QStringLiteral("LEFT"), QStringLiteral("200"));
+  c.SetObjectProperty(o, QStringLiteral("TOP"), QStringLiteral("200"));
+  c.SetObjectProperty(o, QStringLiteral("WIDTH"), QStringLiteral("60"));
+  c.SetObjectProperty(o, QStringLiteral("HEIGHT"), QStringLiteral("30"));
+  c.SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("1"));
+  changed = 0;
+  c.MouseDown(0, 0, 220, 210);
+  EXPECT_TRUE(c.ObjectIsSelected(0));
+  EXPECT_EQ(selection, 1);
+  c.MouseMove(0, 230, 215);
+  c.MouseUp(0, 0, 230, 215);
+  EXPECT_EQ(c.GetObjectProperty(0, QStringLiteral("LEFT")), QStringLiteral("210"));
+  EXPECT_EQ(c.GetObjectProperty(0, QStringLiteral("TOP")), QStringLiteral("205"));
+  EXPECT_EQ(changed, 1);
+  // Without an index the default properties act on the selected object.
+  c.SetDefaultObjectProperty(QStringLiteral("FONTBOLD"), QStringLiteral("1"));
+  EXPECT_EQ(c.GetObjectProperty(0, QStringLiteral("FONTBOLD")), QStringLiteral("1"));
+  c.MouseDown(0, 0, 5, 5);  // on nothing: deselects
+  c.MouseUp(0, 0, 5, 5);
+  EXPECT_FALSE(c.ObjectIsSelected(0));
+  c.SetDefaultObjectProperty(QStringLiteral("PENCOLOR"), QStringLiteral("255,255,255"));
+  const int n = c.AddObject();
+  EXPECT_EQ(c.GetObjectProperty(n, QStringLiteral("PENCOLOR")), QStringLiteral("255,255,255"));
+  EXPECT_EQ(c.GetObjectProperty(0, QStringLiteral("PENCOLOR")), QStringLiteral("0,0,0"));
+  int keySeen = 0;
+  c.CanvasKeyDown = [&](int& key, int) { keySeen = key; };
+  c.KeyDown(46, 0);
+  EXPECT_EQ(keySeen, 46);
+}
+
+TEST(CanvasMouse, RectangleAndCircleSelectionsAreDrawnMovedAndReadInPicturePixels) {
+  ImageCanvas c;
+  c.SetCurrentImage(Solid(200, 100, 0xFF808080));
+  c.SetInteractionOption(QStringLiteral("SELECTRECT"), QStringLiteral("1"));
+  c.MouseDown(0, 0, 20, 10);
+  c.MouseMove(0, 80, 60);
+  c.MouseUp(0, 0, 80, 60);
+  ASSERT_TRUE(c.HasSelection());
+  EXPECT_EQ(c.SelectionLeft(), 20);
+  EXPECT_EQ(c.SelectionTop(), 10);
+  EXPECT_EQ(c.SelectionRight(), 80);
+  EXPECT_EQ(c.SelectionBottom(), 60);
+  EXPECT_TRUE(c.HitTestSelection(50, 30));
+  c.MouseDown(0, 0, 50, 30);  // inside: moves it
+  c.MouseMove(0, 60, 35);
+  c.MouseUp(0, 0, 60, 35);
+  EXPECT_EQ(c.SelectionLeft(), 30);
+  EXPECT_EQ(c.SelectionBottom(), 65);
+  c.SetInteractionOption(QStringLiteral("SELECTCIRCLE"), QStringLiteral("1"));
+  EXPECT_FALSE(c.InteractionOption(QStringLiteral("SELECTRECT")));
+  c.MouseDown(0, 0, 120, 10);
+  c.MouseMove(0, 160, 50);
+  c.MouseUp(0, 0, 160, 50);
+  EXPECT_TRUE(c.SelectionIsCircle());
+  EXPECT_TRUE(c.HitTestSelection(140, 30));
+  EXPECT_FALSE(c.HitTestSelection(121, 11)) << "a corner of the box is outside the circle";
+  c.SetInteractionOption(QStringLiteral("SCROLL"), QStringLiteral("1"));
+  c.MouseDown(0, 0, 100, 50);
+  c.MouseMove(0, 90, 45);
+  c.MouseUp(0, 0, 90, 45);
+  EXPECT_EQ(c.ViewX(), 10);
+  EXPECT_EQ(c.ViewY(), 5);
+}
+
+// ---- the two kinds of text, drawn --------------------------------------------------------------
+
+TEST(TextObjects, ARotatedSingleLineAndAMultiLineBoxAreDrawn) {
+  ImageCanvasWidget w;
+  w.resize(420, 300);
+  w.SetCurrentImage(Solid(400, 280, 0xFFFFFFFF));
+  w.LayersAdd();
+  w.SetCurrentImage(Quadrants(120, 80));
+  w.LayersSetPosX(1, 260);
+  w.LayersSetPosY(1, 180);
+  const int a = w.AddObject();
+  w.SetObjectProperty(a, QStringLiteral("KIND"), QStringLiteral("6"));
+  w.SetObjectProperty(a, QStringLiteral("TEXT"), QStringLiteral("Estate al mare 2023"));
+  w.SetObjectProperty(a, QStringLiteral("FONTNAME"), QStringLiteral("Liberation Sans"));
+  w.SetObjectProperty(a, QStringLiteral("FONTHEIGHT"), QStringLiteral("26"));
+  w.SetObjectProperty(a, QStringLiteral("FONTBOLD"), QStringLiteral("1"));
+  w.SetObjectProperty(a, QStringLiteral("FONTANGLE"), QStringLiteral("20"));
+  w.SetObjectProperty(a, QStringLiteral("PENCOLOR"), QStringLiteral("200,0,0"));
+  w.SetObjectProperty(a, QStringLiteral("TEXTALIGN"), QStringLiteral("2"));
+  w.SetObjectProperty(a, QStringLiteral("LEFT"), QStringLiteral("20"));
+  w.SetObjectProperty(a, QStringLiteral("TOP"), QStringLiteral("40"));
+  w.SetObjectProperty(a, QStringLiteral("WIDTH"), QStringLiteral("300"));
+  w.SetObjectProperty(a, QStringLiteral("HEIGHT"), QStringLiteral("40"));
+  w.SetObjectProperty(a, QStringLiteral("SOFTSHADOW"), QStringLiteral("1"));
+  const int b = w.AddObject();
+  w.SetObjectProperty(b, QStringLiteral("PUTMEMO"), QStringLiteral("1"));
+  w.SetObjectProperty(b, QStringLiteral("KIND"), QStringLiteral("11"));
+  w.SetObjectProperty(
+      b, QStringLiteral("TEXT"),
+      QStringLiteral("Una casella di testo su più righe che va a capo da sola\r\nseconda riga"));
+  w.SetObjectProperty(b, QStringLiteral("FONTNAME"), QStringLiteral("DejaVu Serif"));
+  w.SetObjectProperty(b, QStringLiteral("FONTHEIGHT"), QStringLiteral("16"));
+  w.SetObjectProperty(b, QStringLiteral("FONTITALIC"), QStringLiteral("1"));
+  w.SetObjectProperty(b, QStringLiteral("PENCOLOR"), QStringLiteral("0,0,160"));
+  w.SetObjectProperty(b, QStringLiteral("TEXTALIGN"), QStringLiteral("1"));
+  w.SetObjectProperty(b, QStringLiteral("MEMOLINESPACE"), QStringLiteral("4"));
+  w.SetObjectProperty(b, QStringLiteral("MEMOBORDERSTYLE"), QStringLiteral("0"));
+  w.SetObjectProperty(b, QStringLiteral("LEFT"), QStringLiteral("20"));
+  w.SetObjectProperty(b, QStringLiteral("TOP"), QStringLiteral("150"));
+  w.SetObjectProperty(b, QStringLiteral("WIDTH"), QStringLiteral("220"));
+  w.SetObjectProperty(b, QStringLiteral("HEIGHT"), QStringLiteral("110"));
+  w.SelectObject(b);
+  const QImage shot = w.grab().toImage();
+  shot.save(QDir::temp().filePath(QStringLiteral("q4_canvas_testi.png")));
+  // Red letters lie inside the turned box and nowhere below it; blue ones inside the memo box.
+  int redIn = 0, blueIn = 0, blueOut = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      if (qRed(p) > 150 && qGreen(p) < 80 && qBlue(p) < 80 && y < 140 && x < 330) ++redIn;
+      if (qBlue(p) > 120 && qRed(p) < 80 && qGreen(p) < 80 &&
+          x < 255) {  // the photo is further right
+        const bool in = x >= 20 && x <= 241 && y >= 150 && y <= 261;
+        (in ? blueIn : blueOut)++;
+      }
+    }
+  EXPECT_GT(redIn, 150);
+  EXPECT_GT(blueIn, 150);
+  EXPECT_EQ(blueOut, 0) << "the memo wraps inside its box";
+  // The turned line climbs to the right: its letters on the left stand lower than on the right.
+  auto meanRedY = [&](int x0, int x1) {
+    long sum = 0, n = 0;
+    for (int y = 0; y < 140; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const QRgb p = shot.pixel(x, y);
+        if (qRed(p) > 150 && qGreen(p) < 80 && qBlue(p) < 80) sum += y, ++n;
+      }
+    return n ? double(sum) / n : 0.0;
+  };
+  EXPECT_GT(meanRedY(40, 120), meanRedY(220, 300) + 15);
+  // Right alignment: the short second line ends at the box's right edge.
+  int rightmost = 0;
+  for (int y = 215; y < 262; ++y)
+    for (int x = 20; x < 242; ++x) {
+      const QRgb p = shot.pixel(x, y);
+      if (qBlue(p) > 120 && qRed(p) < 80 && qGreen(p) < 80) rightmost = std::max(rightmost, x);
+    }
+  EXPECT_GT(rightmost, 225);
+}
+
+}  // namespace
+}  // namespace q4::imaging
