@@ -429,7 +429,7 @@ int CutCoefficients(const unsigned char* data, unsigned long size, int left, int
   dst.err = &err.pub;  // one error manager for both ends: one place to jump back to
   volatile bool dstMade = false;
   if (setjmp(err.jump)) {
-    std::strncpy(message, err.message, JMSG_LENGTH_MAX - 1);
+    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
     if (dstMade) jpeg_destroy_compress(&dst);
     jpeg_destroy_decompress(&src);
     return -1;
@@ -442,15 +442,15 @@ int CutCoefficients(const unsigned char* data, unsigned long size, int left, int
     jpeg_destroy_decompress(&src);
     return 1;
   }
-  if (left + w > int(src.image_width)) w = int(src.image_width) - left;
-  if (top + h > int(src.image_height)) h = int(src.image_height) - top;
-  if (w <= 0 || h <= 0) {
-    std::strncpy(message, "rettangolo fuori dall'immagine", JMSG_LENGTH_MAX - 1);
+  const int cw = std::min(w, int(src.image_width) - left);
+  const int ch = std::min(h, int(src.image_height) - top);
+  if (cw <= 0 || ch <= 0) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "%s", "rettangolo fuori dall'immagine");
     jpeg_destroy_decompress(&src);
     return -1;
   }
   jvirt_barray_ptr dstArrays[MAX_COMPONENTS];
-  const int imcuCols = (w + mcuW - 1) / mcuW, imcuRows = (h + mcuH - 1) / mcuH;
+  const int imcuCols = (cw + mcuW - 1) / mcuW, imcuRows = (ch + mcuH - 1) / mcuH;
   for (int ci = 0; ci < src.num_components; ++ci) {
     jpeg_component_info* c = src.comp_info + ci;
     dstArrays[ci] = (*src.mem->request_virt_barray)(
@@ -462,8 +462,8 @@ int CutCoefficients(const unsigned char* data, unsigned long size, int left, int
   jpeg_create_compress(&dst);
   dstMade = true;
   jpeg_copy_critical_parameters(&src, &dst);
-  dst.image_width = JDIMENSION(w);
-  dst.image_height = JDIMENSION(h);
+  dst.image_width = JDIMENSION(cw);
+  dst.image_height = JDIMENSION(ch);
   jpeg_mem_dest(&dst, outBuf, outSize);
   jpeg_write_coefficients(&dst, dstArrays);
   for (int ci = 0; ci < dst.num_components; ++ci) {
