@@ -178,8 +178,7 @@ std::string clsScrittorePDF::BeginDoc(std::string& strFileName) {
     std::fclose(FileNumber);
     FileNumber = nullptr;
   }
-  if (DocOpen_ || !PageObjects_.empty() || !Images.empty() || !FormObjects.empty() ||
-      !Shadings.empty() || Bookmarks.size() > 1 || !TilingNames_.empty()) {
+  if (DocumentsBegun_ > 0) {
     // A second document on the same instance starts from clean pages and resources; the font
     // records stay, since they may be added before BeginDoc.
     PageKids.clear();
@@ -203,6 +202,7 @@ std::string clsScrittorePDF::BeginDoc(std::string& strFileName) {
     HasFreeText_ = false;
     PageObjNo = 0;
   }
+  ++DocumentsBegun_;
   Stream_ = Stream::None;
   if (strFileName.empty()) {
     const std::time_t now = std::time(nullptr);
@@ -553,7 +553,7 @@ void clsScrittorePDF::prPlayPageObjects(bool atEnd) {
     const bool every = (f & 7) == 7;
     const bool even = n % 2 == 0 && (f & 2);
     const bool odd = n % 2 == 1 && (f & 4) && !((f & 8) && n == 1);
-    if (every || even || odd) PlayObject(r.Name);
+    if (every || even || odd) prOp("/#t Do", {r.Name});  // the name is stored escaped
   }
 }
 

@@ -407,5 +407,6 @@ class clsScrittorePDF {
   std::vector<std::int32_t> PageObjects_;  // object number of each page, in page order
   std::vector<std::string> TilingNames_;
   bool HasFreeText_ = false;
-  bool LabelAtZero_ = false;  // the label number tree has its entry for page index 0
+  bool LabelAtZero_ = false;
+  int DocumentsBegun_ = 0;  // the label number tree has its entry for page index 0
 };
