@@ -70,6 +70,9 @@ void clsScrittorePDF::prLoadCourierMetrics(std::int32_t style) {
 
 void clsScrittorePDF::prLoadSymbolMetrics(std::int32_t style) {
   prAppendStandard("Symbol", true, style, q4pdf::kSymbolWidths, 0);
+  // Symbol has no bold or italic face: a reader knows no "Symbol,Bold" and would show nothing.
+  // The record keeps its styled key, so each style is still loaded once.
+  Fonts.back().BaseFont = "Symbol";
 }
 
 void clsScrittorePDF::prLoadZapfDingbatsMetrics(std::int32_t style) {

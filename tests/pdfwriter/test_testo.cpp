@@ -182,7 +182,8 @@ TEST(Testo, StandardWidthsFromTheMetricFiles) {
   EXPECT_EQ(Record(p, 7).BaseFont, "CourierNew,BoldItalic");
   EXPECT_EQ(Record(p, 7).Key, "COURIERNEW,BOLDITALIC");
   for (int c = 0; c < 256; ++c) EXPECT_EQ(Record(p, 7).Widths[c], 600);
-  EXPECT_EQ(Record(p, 8).BaseFont, "Symbol,Italic");
+  EXPECT_EQ(Record(p, 8).BaseFont, "Symbol");  // no styled face exists
+  EXPECT_EQ(Record(p, 8).Key, "SYMBOL,ITALIC");
   EXPECT_EQ(Record(p, 8).Widths[97], 631);  // alpha
   EXPECT_EQ(Record(p, 8).Widths[0], 332);
   EXPECT_EQ(Record(p, 8).Widths[160], 600);
