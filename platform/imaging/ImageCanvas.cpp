@@ -519,10 +519,11 @@ void ImageCanvas::MergeAllLayers() {
   }
   layers_.clear();
   layers_.push_back(std::move(flat));
+  const bool hadObjects = !objects_.empty();
   objects_.clear();
   current_ = 0;
-  if (CanvasObjectsChanged) CanvasObjectsChanged();
   ViewChanged();
+  if (hadObjects && CanvasObjectsChanged) CanvasObjectsChanged();
 }
 
 void ImageCanvas::MergeObjectsIntoImage() {
@@ -636,8 +637,10 @@ int ImageCanvas::LayersAtPos(int x, int y) const {
 // ---- text objects ---------------------------------------------------------------------------
 
 int ImageCanvas::AddObject() {
+  // The new object is the one selected, so the default properties written next reach it.
+  for (TextObject& other : objects_) other.selected = false;
   TextObject o = defaults_;
-  o.selected = false;
+  o.selected = true;
   objects_.push_back(std::move(o));
   const int index = int(objects_.size()) - 1;
   ViewChanged();

@@ -191,7 +191,9 @@ class ImageCanvas {
   bool LayersLoadFromFile(const QString& path);
 
   // ---- text objects ------------------------------------------------------------------------
-  int AddObject();  // with the default properties; raises CanvasObjectCreated
+  // A new object with the default properties, selected alone; raises CanvasObjectsChanged and
+  // then CanvasObjectCreated with its index.
+  int AddObject();
   void RemoveObject(int i);
   void RemoveAllObjects();
   void RemoveSelectedObjects();

@@ -189,6 +189,8 @@ TEST(CanvasMouse, ObjectsAreSelectedAndDraggedAndTheEventsFollow) {
   c.CanvasSelectionChanged = [&] { ++selection; };
   const int o = c.AddObject();
   EXPECT_EQ(created, 0);
+  EXPECT_TRUE(c.ObjectIsSelected(0)) << "a new object is the selected one";
+  c.DeselectObjects();
   c.SetObjectProperty(o, QStringLiteral("LEFT"), QStringLiteral("200"));
   c.SetObjectProperty(o, QStringLiteral("TOP"), QStringLiteral("200"));
   c.SetObjectProperty(o, QStringLiteral("WIDTH"), QStringLiteral("60"));
