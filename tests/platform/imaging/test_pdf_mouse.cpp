@@ -7,10 +7,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageCanvasWidget.h"
 #include "platform/imaging/ImagePdf.h"
+#include "platform/imaging/ThumbStrip.h"
 #include "tests/platform/imaging/Fixtures.h"
 
 namespace q4::imaging {
@@ -333,6 +335,51 @@ TEST(TextObjects, ARotatedSingleLineAndAMultiLineBoxAreDrawn) {
       if (qBlue(p) > 120 && qRed(p) < 80 && qGreen(p) < 80) rightmost = std::max(rightmost, x);
     }
   EXPECT_GT(rightmost, 225);
+}
+
+}  // namespace
+}  // namespace q4::imaging
+
+namespace q4::imaging {
+namespace {
+
+TEST(Widgets, TheCanvasWidgetFeedsTheModelWithButtonCodesAndVirtualKeys) {
+  ImageCanvasWidget w;
+  w.resize(200, 100);
+  w.SetCurrentImage(Quadrants(200, 100));
+  std::vector<int> buttons;
+  w.CanvasMouseDown = [&](int b, int shift, int x, int y) {
+    buttons.push_back(b);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    if (b == 1) {
+      EXPECT_EQ(shift, 2);
+    }
+  };
+  int key = 0, keyShift = -1;
+  w.CanvasKeyDown = [&](int& k, int s) { key = k, keyShift = s; };
+  QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+  QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+  QTest::mousePress(&w, Qt::RightButton, Qt::ControlModifier, QPoint(30, 40));
+  QTest::keyClick(&w, Qt::Key_Delete, Qt::AltModifier);
+  EXPECT_EQ(buttons, (std::vector<int>{0, 1}));
+  EXPECT_EQ(key, 46);
+  EXPECT_EQ(keyShift, 4);
+}
+
+TEST(Widgets, TheStripWidgetTurnsAClickIntoThumbClick) {
+  ThumbStrip s;
+  s.resize(300, 80);
+  s.ThumbWidth(60);
+  s.ThumbHeight(60);
+  s.ThumbGapX(10);
+  s.StripSettingE(0);
+  for (int i = 0; i < 3; ++i) s.ThumbSetPicture(i, Quadrants(20, 20));
+  int clicked = -1;
+  s.ThumbClick = [&](int i) { clicked = i; };
+  QTest::mouseClick(s.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10 + 70 + 30, 30));
+  EXPECT_EQ(clicked, 1);
+  EXPECT_EQ(s.SelectedThumb(), 1);
 }
 
 }  // namespace
