@@ -158,6 +158,7 @@ bool ReadPsd(const QByteArray& bytes, const QString& path, bool pingOnly, Loaded
   try {
     Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
     Magick::Image ping;
+    ping.quiet(true);  // a warning about an unknown layer block is no reason to refuse the picture
     ping.ping(blob);
     const int w = int(ping.columns()), h = int(ping.rows());
     if (!SizeAllowed(w, h, error, path)) return false;
@@ -166,6 +167,7 @@ bool ReadPsd(const QByteArray& bytes, const QString& path, bool pingOnly, Loaded
     out.params.format = "psd";
     if (pingOnly) return true;
     Magick::Image img;
+    img.quiet(true);
     img.subImage(0);  // the flattened picture the file carries first
     img.subRange(1);
     img.read(blob);

@@ -18,11 +18,14 @@ bool ThumbStripModel::ThumbInsertFile(int index, const QString& path) {
   index = std::clamp(index, 0, int(thumbs_.size()));
   Thumb t;
   t.file = path;
+  t.autoOrient = autoOrient_;
+  ImageParams params;
   QString error;
-  // Decoded at twice the cell so the picture stays sharp on a high-density screen.
-  const bool ok = ReadThumbnail(path, std::max(1, thumbW_ * 2), std::max(1, thumbH_ * 2),
-                                autoOrient_, t.picture, error);
-  if (!ok) lastError_ = error;
+  const bool ok = ProbeImageFile(path, params, error);
+  if (ok)
+    t.pending = true;
+  else
+    lastError_ = error;
   thumbs_.insert(thumbs_.begin() + index, std::move(t));
   Changed();
   return ok;
@@ -35,6 +38,7 @@ void ThumbStripModel::ThumbSetPicture(int index, const QImage& picture) {
   if (p.width() > thumbW_ * 2 || p.height() > thumbH_ * 2)
     p = p.scaled(thumbW_ * 2, thumbH_ * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   thumbs_[size_t(index)].picture = p;
+  thumbs_[size_t(index)].pending = false;
   Changed();
 }
 
@@ -58,7 +62,17 @@ QString ThumbStripModel::ThumbFileName(int index) const {
 }
 
 QImage ThumbStripModel::ThumbPicture(int index) const {
-  return Valid(index) ? thumbs_[size_t(index)].picture : QImage();
+  if (!Valid(index)) return QImage();
+  const Thumb& t = thumbs_[size_t(index)];
+  if (t.pending) {
+    t.pending = false;
+    // Decoded at twice the cell so the picture stays sharp on a high-density screen.
+    QString error;
+    if (!ReadThumbnail(t.file, std::max(1, thumbW_ * 2), std::max(1, thumbH_ * 2), t.autoOrient,
+                       t.picture, error))
+      t.picture = QImage();
+  }
+  return t.picture;
 }
 
 void ThumbStripModel::ThumbRemove(int index) {

@@ -39,8 +39,10 @@ class ThumbStripModel {
   // ---- thumbnails ---------------------------------------------------------------------------
   // Inserts the picture of a file at the index (at the end when the index is the count or
   // beyond). While ThumbAutoOrientation is on, the picture is turned upright by its EXIF
-  // orientation. A file that cannot be read still gets its thumbnail, without picture; false
-  // is returned and LastError() tells why.
+  // orientation. Only the header is read here; the picture is decoded, at thumbnail size,
+  // when it is first shown or asked for, so filling a long strip costs little. A file that
+  // cannot be read still gets its thumbnail, without picture; false is returned and
+  // LastError() tells why.
   bool ThumbInsertFile(int index, const QString& path);
   // Puts a picture (or the current picture of a canvas) as thumbnail index; index equal to
   // the count appends.
@@ -144,7 +146,9 @@ class ThumbStripModel {
  private:
   struct Thumb {
     QString file;
-    QImage picture;
+    mutable QImage picture;
+    mutable bool pending = false;  // the file's picture is still to be decoded
+    bool autoOrient = true;
     QString texts[4];
     bool selected = false;
     quint64 order = 0;  // when it was selected, for SelectedThumb
