@@ -76,7 +76,7 @@ std::string clsScrittorePDF::prParseColor(const std::string& t) {
     const double p = LeadingNumber(std::string_view(t).substr(1));
     const long long g = 255 - static_cast<long long>(std::floor(p * 255 / 100));
     const std::string h = Hex2(g);
-    return "#" + h + h + h;
+    return std::string("#").append(h).append(h).append(h);
   }
   static const struct {
     const char* name;
@@ -96,15 +96,18 @@ std::string clsScrittorePDF::ToColor(std::initializer_list<double> values) {
   auto r = [](double x) { return static_cast<long long>(std::nearbyint(x)); };
   if (v.size() == 1) {
     const std::string h = Hex2(r(v[0]));
-    return "#" + h + h + h;
+    return std::string("#").append(h).append(h).append(h);
   }
-  if (v.size() == 3) return "#" + Hex2(r(v[0])) + Hex2(r(v[1])) + Hex2(r(v[2]));
+  if (v.size() == 3)
+    return std::string("#").append(Hex2(r(v[0]))).append(Hex2(r(v[1]))).append(Hex2(r(v[2])));
   if (v.size() == 4) {
     double c[4];
     for (int k = 0; k < 4; ++k) c[k] = std::min<double>(static_cast<double>(r(v[k])), 100);
     const double keep = (1 - c[3] / 100) * 255;
-    return "#" + Hex2(r(keep * (1 - c[0] / 100))) + Hex2(r(keep * (1 - c[1] / 100))) +
-           Hex2(r(keep * (1 - c[2] / 100)));
+    return std::string("#")
+        .append(Hex2(r(keep * (1 - c[0] / 100))))
+        .append(Hex2(r(keep * (1 - c[1] / 100))))
+        .append(Hex2(r(keep * (1 - c[2] / 100))));
   }
   return "#000000";
 }
@@ -656,7 +659,10 @@ void clsScrittorePDF::AddNoteIcon(const std::string& Text, std::int32_t Icon, fl
   std::string t = "<< /Type /Annot\r/Subtype /Text\r" + Rect(x, y, x, y) + "\r/Contents (" +
                   prEscapeString(Text) + ")\r/F " + FormatInt(Flag);
   if (!NoteAuthor.empty()) t += "\r/T (" + prEscapeString(NoteAuthor) + ")";
-  if (!IconColor.empty()) t += "\r" + prColorEntry(IconColor);
+  if (!IconColor.empty()) {
+    t += '\r';
+    t += prColorEntry(IconColor);
+  }
   static const char* const kIcons[] = {" /Name /Note",  " /Name /Comment",   " /Name /Key",
                                        " /Name /Help",  " /Name /Paragraph", " /Name /NewParagraph",
                                        " /Name /Insert"};
@@ -694,7 +700,10 @@ void clsScrittorePDF::AddNoteBox(const std::string& Text, float X, float Y, floa
     colour += "rg ";
   }
   t += "\r/DA (" + colour + "/" + FontResName + " " + FormatNumber(FontSize) + " Tf) ";
-  if (!BackColor.empty()) t += "\r" + prColorEntry(BackColor);
+  if (!BackColor.empty()) {
+    t += '\r';
+    t += prColorEntry(BackColor);
+  }
   t += "\r/BS << /Type /Border /W " + FormatInt(BorderWidth);
   switch (Border) {
     case 0:
@@ -731,7 +740,10 @@ void clsScrittorePDF::AddNoteStamp(const std::string& Text, std::int32_t TypeOfS
                   Rect(x, y, x + ScaleFactor * Width, y - ScaleFactor * Height) + "\r/Contents (" +
                   prEscapeString(Text) + ")\r/F " + FormatInt(Flag);
   if (!NoteAuthor.empty()) t += "\r/T (" + prEscapeString(NoteAuthor) + ")";
-  if (!TitleBarColor.empty()) t += "\r" + prColorEntry(TitleBarColor);
+  if (!TitleBarColor.empty()) {
+    t += '\r';
+    t += prColorEntry(TitleBarColor);
+  }
   static const char* const kStamps[] = {" /Name /Approved",     " /Name /AsIs",
                                         " /Name /Confidential", " /Name /Departmental",
                                         " /Name /Draft",        " /Name /Experimental",
