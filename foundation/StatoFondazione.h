@@ -103,6 +103,17 @@ struct StatoFondazione {
   // ---- dragging of borderless windows ------------------------------------------------------
   std::int16_t TrascinaX = 0;  // pointer position at the last press on a title bar
   std::int16_t TrascinaY = 0;
+
+  // ---- file-name, folder and photo routines (RoutineFile.h, RoutineFoto.h) ----------------
+  QString PercorsoAppData;  // the user's application-data folder (special folder 26)
+  QString PercorsoDesktop;  // the user's desktop (special folder 0)
+  // The page-count menu, written by CaricaMenuPagine.
+  float PagineMenuPrimo = 0;       // first count offered: 16
+  std::int16_t PagineMinime = 0;   // smallest page count: 16
+  float PagineMassimeParam = 0;    // largest page count of "ParamAbb.dat"; 60 when none
+  std::int16_t PagineMassime = 0;  // the same as a whole number
+  std::uint8_t PassoPagine = 0;    // step between page counts: 2
+  QString FotoInLavoro;            // full path of the photo being processed
 };
 
 StatoFondazione& fondazione();

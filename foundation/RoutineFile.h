@@ -1,0 +1,105 @@
+#pragma once
+// Small shared routines for names, files and folders: cleaning a photo's file name and making it
+// unique in the working folder's source-photo folder, counting files of one extension, the
+// characters refused in album and folder names, the working-folder tree, the page-count menu
+// from the print settings, the read-only mark, the user's special folders and the locale's
+// decimal separator.
+//
+// They keep no state of their own: they read and write the shared values of fondazione()
+// (PercorsoDati, PercorsoLavoro, PercorsoFotoOrigine, the page-count values). Nothing here
+// throws or shows a message.
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/fs/Esito.h"
+
+namespace ui {
+class MenuItem;
+}
+
+namespace q4 {
+
+// ---- file names -------------------------------------------------------------------------------
+
+// The name (with its extension, no folder) with each of "£éèòçà°§ì" in the part before its last
+// four characters replaced by "x", then made unique by NomeFileUnico.
+QString PulisceNomeFile(const QString& nome);
+
+// A name under which nothing exists yet in the working folder's source-photo folder
+// (PercorsoDati + "/progetti/Temp/FotoOrigine"), letters compared without regard to case: the
+// name itself when it is free, else its base (all but the last four characters), "__copia_",
+// one more than the highest copy number found, and the last four characters. The number goes
+// on up until the name is free, so no copy ever lands on an existing file.
+QString NomeFileUnico(const QString& nome);
+
+// How many plain files the folder lists (hidden files and folders are not counted) whose last
+// four characters, in lower case, equal `estensione` (".jpg"). `cartella` is a folder, with or
+// without its final separator, or a folder followed by a name pattern ("…/nav/*.jpg").
+// 0 for a missing folder.
+std::int16_t ContaFileEstensione(const QString& estensione, const QString& cartella);
+
+// The text with every double quote replaced by two apostrophes ('').
+QString RaddoppiaVirgolette(const QString& testo);
+
+// True for the 17 characters refused in album and folder names:
+// ! " % ' * , . / : ; < > ? [ \ ] |
+bool CarattereVietato(std::uint8_t codice);
+// A key typed into a name box: refused when its character code does not fit in 8 bits or when
+// CarattereVietato says so. The name boxes drop the key when this is true.
+bool TastoVietato(int codiceCarattere);
+
+// ---- folders and files ----------------------------------------------------------------------
+
+// Deletes the working folder PercorsoLavoro with its content, then creates it again with
+// "FotoOrigine", "CopiaFoto", "SfondiPersonali" and, under that, "orizzontali", "verticali" and
+// "quadrati", each with "nav", "pagina" and "stampa". A folder that cannot be deleted (it holds
+// a read-only file) stays with what is left of it, and only the missing folders are made.
+// Returns the first failure that left a folder of the tree missing; an empty or relative
+// PercorsoLavoro touches nothing and gives 76.
+fs::Esito CreaCartelleLavoro();
+
+// Clears the read-only mark of the file when it carries one. Nothing for a missing file.
+void TogliSolaLettura(const QString& percorso);
+
+// ---- the page-count menu ----------------------------------------------------------------------
+
+// A window's page-count menu: the menu its entries stand in, the control array Mn_pagine (entry
+// 0 comes with the window's design) and the handler every entry's Click calls with its index.
+struct MenuPagine {
+  ui::MenuItem* contenitore = nullptr;
+  std::vector<ui::MenuItem*> Mn_pagine;
+  std::function<void(int indice)> Mn_pagine_Click;
+};
+
+// Sets PagineMenuPrimo and PagineMinime to 16, PagineMassimeParam and PagineMassime to the
+// leading number of the fourth line of "ParamAbb.dat" (read from the program folder's overlay
+// first), PassoPagine to 2, and rebuilds the menu: entry k shows 16 + 2k for every count up to
+// PagineMassime; the entries of a longer list go. 60 stands for the count when the file, the
+// line or the number is missing or 0, when the file cannot be read, and when the number offers
+// no count (below 16) or does not fit a 16-bit whole number.
+void CaricaMenuPagine(MenuPagine& finestra);
+
+// ---- the user's system ----------------------------------------------------------------------
+
+// The path of a special folder of the user: 26 application data, 0 desktop, 5 documents. EMPTY
+// when the system has no path for it (or no such folder exists); `finestra` is not used.
+QString LeggeCartellaSpeciale(std::int32_t numero, std::intptr_t finestra = 0);
+
+// The three special folders the start-up needs: application data into PercorsoAppData, desktop
+// into PercorsoDesktop, documents into PercorsoDati (which the start-up then extends with
+// "/QUARNELO4"). False when one of them has no path: riga1 and riga2 then hold the message the
+// start-up shows before it ends, and the shared values are left as they were.
+bool LeggeCartelleSpecialiAvvio(QString& riga1, QString& riga2);
+
+// A setting of the user's locale as text; the empty text when the system has none. The one
+// setting the program reads is 14, the decimal separator. `locale` 0, 0x400 (the user's) and
+// 0x800 (the system's) name the user's locale; other locales have no setting here.
+QString LeggeImpostazioneLocale(std::int32_t locale, std::int32_t informazione);
+
+// True when the decimal separator of the user's locale is exactly ",".
+bool SeparatoreDecimaleVirgola();
+
+}  // namespace q4
