@@ -114,7 +114,7 @@ bool ReadJpegInfo(const std::string& path, JpegInfo& info) {
   return result;
 }
 
-bool DecodeBMP(const Bytes& f, bool toGrey, DecodedImage& out) {
+bool prReadBMP(const Bytes& f, bool toGrey, DecodedImage& out) {
   const std::int64_t size = static_cast<std::int64_t>(f.size());
   if (size < 54 || f[0] != 'B' || f[1] != 'M') return false;
   const std::int64_t dataOffset = LE32(f, 10);
@@ -310,7 +310,7 @@ void DecodeGifFrame(const Bytes& lzw, const GifFrame& fr, int screenW, int scree
 
 }  // namespace
 
-bool DecodeGIF(const Bytes& f, int frame, bool toGrey, DecodedImage& out,
+bool prReadGIF(const Bytes& f, int frame, bool toGrey, DecodedImage& out,
                const std::function<void()>& perRow) {
   if (f.size() < 13) return false;
   const std::string sig(f.begin(), f.begin() + 6);

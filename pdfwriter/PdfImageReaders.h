@@ -40,11 +40,11 @@ struct DecodedImage {
 };
 
 // An uncompressed bottom-up BMP of 1, 4, 8 or 24 bits; false for anything else.
-bool DecodeBMP(const Bytes& file, bool toGrey, DecodedImage& out);
+bool prReadBMP(const Bytes& file, bool toGrey, DecodedImage& out);
 
 // Frame `frame` (counted from 1; 0 means the first) of a GIF87a/GIF89a file, placed on its logical
 // screen. `perRow` runs after each decoded row. False when the frame is missing or unreadable.
-bool DecodeGIF(const Bytes& file, int frame, bool toGrey, DecodedImage& out,
+bool prReadGIF(const Bytes& file, int frame, bool toGrey, DecodedImage& out,
                const std::function<void()>& perRow = {});
 
 // The grey level the writer uses for a colour: 0.33 R + 0.59 G + 0.11 B, halves to even, at most

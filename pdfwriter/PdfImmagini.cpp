@@ -43,8 +43,8 @@ bool LoadImage(const clsScrittorePDF::ImageRecord& r, ImageData& out,
       if (!q4pdf::ReadFileBytes(r.ImagePath, file)) return false;
       q4pdf::DecodedImage img;
       const bool ok = q4pdf::ImageKindOf(r.ImagePath) == ImageKind::Bmp
-                          ? q4pdf::DecodeBMP(file, grey, img)
-                          : q4pdf::DecodeGIF(file, r.FrameNo, grey, img, perRow);
+                          ? q4pdf::prReadBMP(file, grey, img)
+                          : q4pdf::prReadGIF(file, r.FrameNo, grey, img, perRow);
       if (!ok) return false;
       out.width = img.width;
       out.height = img.height;
@@ -147,26 +147,26 @@ void clsScrittorePDF::prWriteImages() {
     } else {
       if (FilterDecode_ & 1) {
         f = "/RunLengthDecode " + f;
-        img.data = q4pdf::RunLengthEncode(img.data);
-        if (indexed) img.table = q4pdf::RunLengthEncode(img.table);
+        img.data = prRunLengthEncode(img.data);
+        if (indexed) img.table = prRunLengthEncode(img.table);
       }
       if (FilterDecode_ & 2) {
         f = "/LZWDecode " + f;
-        img.data = q4pdf::LZWEncode(img.data);
-        if (indexed) img.table = q4pdf::LZWEncode(img.table);
+        img.data = prLZWEncode(img.data);
+        if (indexed) img.table = prLZWEncode(img.table);
       }
     }
     if (FilterDecode_ & 4) {
       lines = true;
       f = "/ASCII85Decode " + f;
-      img.data = q4pdf::ASCII85Encode(img.data);
-      if (indexed) img.table = q4pdf::ASCII85Encode(img.table);
+      img.data = prToASCII85(img.data);
+      if (indexed) img.table = prToASCII85(img.table);
     }
     if (FilterDecode_ & 8) {
       lines = true;
       f = "/ASCIIHexDecode " + f;
-      img.data = q4pdf::ASCIIHexEncode(img.data);
-      if (indexed) img.table = q4pdf::ASCIIHexEncode(img.table);
+      img.data = prASCIIHexEncode(img.data);
+      if (indexed) img.table = prASCIIHexEncode(img.table);
     }
     if (!f.empty()) f = "\r/Filter [" + f + "] ";
     prWriteFormatted("<< /Type /XObject /Subtype /Image /Name /#t /Width #i /Height #i #t ",

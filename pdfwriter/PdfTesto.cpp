@@ -87,7 +87,7 @@ std::string clsScrittorePDF::AddFont(const std::string& path, const std::string&
   Bytes f;
   q4pdf::ReadFileBytes(path, f);
   auto rd = [&](std::int64_t off, int size, bool uns) {
-    return q4pdf::ReadBigEndian(f, off, size, uns);
+    return prReadBigEndian(f, off, size, uns);
   };
   std::int64_t os2 = 0, head = 0, hhea = 0, hmtx = 0, glyf = 0, loca = 0, post = 0, name = 0,
                cmap = 0;
@@ -248,7 +248,7 @@ std::string clsScrittorePDF::AddFont(const std::string& path, const std::string&
 std::int32_t clsScrittorePDF::prEmbedFontFile(const std::string& path) {
   Bytes data;
   prReadFileBytes(path, data);
-  const Bytes enc = q4pdf::LZWEncode(data);
+  const Bytes enc = prLZWEncode(data);
   prWriteBytes(enc, false);
   return static_cast<std::int32_t>(enc.size());
 }
@@ -306,9 +306,7 @@ void clsScrittorePDF::prWriteFonts() {
     prBeginObj(d + 1);
     prWriteFormatted("<< /Filter /LZWDecode /Length #i 0 R /Length1 #i 0 R >>", {d + 2, d + 3});
     prWriteFormatted("stream");
-    const Bytes enc = q4pdf::LZWEncode(probe);
-    prWriteBytes(enc, false);
-    const std::int32_t len = static_cast<std::int32_t>(enc.size());
+    const std::int32_t len = prEmbedFontFile(r.FontFile);
     prWriteFormatted("endstream");
     prEndObj();
     prBeginObj(d + 2);

@@ -314,6 +314,17 @@ class clsScrittorePDF {
                          const std::string& Text, float LineSpacing, float Indentation,
                          std::int32_t Align, float ROTATE);
 
+  // encoders and readers (the byte work lives in PdfBase.h and PdfImageReaders.h)
+  static q4pdf::Bytes prRunLengthEncode(const q4pdf::Bytes& in) {
+    return q4pdf::RunLengthEncode(in);
+  }
+  static q4pdf::Bytes prLZWEncode(const q4pdf::Bytes& in) { return q4pdf::LZWEncode(in); }
+  static q4pdf::Bytes prASCIIHexEncode(const q4pdf::Bytes& in) { return q4pdf::ASCIIHexEncode(in); }
+  static std::int64_t prReadBigEndian(const q4pdf::Bytes& file, std::int64_t offset, int size,
+                                      bool isUnsigned) {
+    return q4pdf::ReadBigEndian(file, offset, size, isUnsigned);
+  }
+
   // images
   void prWriteImages();
 

@@ -22,25 +22,25 @@ TEST(Immagini, BmpReader) {
   // 24 bits, 2 x 2: rows come out bottom row first, RGB.
   ScriviBmp24(dir / "a.bmp", 2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x808080});
   q4pdf::DecodedImage img;
-  ASSERT_TRUE(q4pdf::DecodeBMP(FileBytes(dir / "a.bmp"), false, img));
+  ASSERT_TRUE(q4pdf::prReadBMP(FileBytes(dir / "a.bmp"), false, img));
   EXPECT_EQ(img.depth, 24);
   EXPECT_EQ(img.pixels, (Bytes{0, 0, 255, 128, 128, 128, 255, 0, 0, 0, 255, 0}));
-  ASSERT_TRUE(q4pdf::DecodeBMP(FileBytes(dir / "a.bmp"), true, img));
+  ASSERT_TRUE(q4pdf::prReadBMP(FileBytes(dir / "a.bmp"), true, img));
   EXPECT_EQ(img.pixels, (Bytes{28, 132, 84, 150}));  // 0.11, 1.03, 0.33 and 0.59 times 255
   // 4 bits, width 7: 4 data bytes a row; 1 bit, width 8: 1 data byte and 3 of padding.
   ScriviBmpIndicizzata(dir / "b4.bmp", 4, 7, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
                        {0x000000, 0xFF0000, 0x00FF00});
-  ASSERT_TRUE(q4pdf::DecodeBMP(FileBytes(dir / "b4.bmp"), false, img));
+  ASSERT_TRUE(q4pdf::prReadBMP(FileBytes(dir / "b4.bmp"), false, img));
   EXPECT_EQ(img.depth, 4);
   EXPECT_EQ(img.pixels, (Bytes{0x89, 0xAB, 0xCD, 0xE0, 0x12, 0x34, 0x56, 0x70}));
   EXPECT_EQ(img.table.size(), 48u);
   EXPECT_EQ(img.table[3], 255);
-  ASSERT_TRUE(q4pdf::DecodeBMP(FileBytes(dir / "b4.bmp"), true, img));
+  ASSERT_TRUE(q4pdf::prReadBMP(FileBytes(dir / "b4.bmp"), true, img));
   EXPECT_EQ(img.table.size(), 16u);
   EXPECT_EQ(img.table[1], 84);
   EXPECT_EQ(img.table[2], 150);
   ScriviBmpIndicizzata(dir / "b1.bmp", 1, 8, 1, {1, 0, 1, 0, 1, 1, 0, 0}, {0, 0xFFFFFF});
-  ASSERT_TRUE(q4pdf::DecodeBMP(FileBytes(dir / "b1.bmp"), false, img));
+  ASSERT_TRUE(q4pdf::prReadBMP(FileBytes(dir / "b1.bmp"), false, img));
   EXPECT_EQ(img.pixels, (Bytes{0xAC}));
 }
 
@@ -69,8 +69,8 @@ TEST(Immagini, BmpHeadersCheckedAgainstTheFile) {
       {"not BM", with(0, {'X', 'Y'})},
       {"header too small", with(14, {12, 0, 0, 0})},
   };
-  for (const Case& c : cases) EXPECT_FALSE(q4pdf::DecodeBMP(c.file, false, img)) << c.what;
-  EXPECT_TRUE(q4pdf::DecodeBMP(good, false, img));
+  for (const Case& c : cases) EXPECT_FALSE(q4pdf::prReadBMP(c.file, false, img)) << c.what;
+  EXPECT_TRUE(q4pdf::prReadBMP(good, false, img));
 }
 
 TEST(Immagini, GifReader) {
@@ -82,8 +82,8 @@ TEST(Immagini, GifReader) {
   ScriviGif(dir / "p.gif", 8, 10, four, 2, {FrameGif{0, 0, 8, 10, picture, {}, 0, false}});
   ScriviGif(dir / "i.gif", 8, 10, four, 2, {FrameGif{0, 0, 8, 10, picture, {}, 0, true}});
   q4pdf::DecodedImage plain, inter;
-  ASSERT_TRUE(q4pdf::DecodeGIF(FileBytes(dir / "p.gif"), 1, false, plain));
-  ASSERT_TRUE(q4pdf::DecodeGIF(FileBytes(dir / "i.gif"), 1, false, inter));
+  ASSERT_TRUE(q4pdf::prReadGIF(FileBytes(dir / "p.gif"), 1, false, plain));
+  ASSERT_TRUE(q4pdf::prReadGIF(FileBytes(dir / "i.gif"), 1, false, inter));
   EXPECT_EQ(plain.depth, 2);
   EXPECT_EQ(plain.pixels, inter.pixels);
   // Four pixels a byte, the first in bits 7-6; the top row last in the array.
@@ -92,22 +92,22 @@ TEST(Immagini, GifReader) {
   EXPECT_EQ(plain.pixels[0], 0b01101100);   // row 9: 1 2 3 0
   // Frame 0 means the first frame.
   q4pdf::DecodedImage zero;
-  ASSERT_TRUE(q4pdf::DecodeGIF(FileBytes(dir / "p.gif"), 0, false, zero));
+  ASSERT_TRUE(q4pdf::prReadGIF(FileBytes(dir / "p.gif"), 0, false, zero));
   EXPECT_EQ(zero.pixels, plain.pixels);
-  EXPECT_FALSE(q4pdf::DecodeGIF(FileBytes(dir / "p.gif"), 2, false, zero));
+  EXPECT_FALSE(q4pdf::prReadGIF(FileBytes(dir / "p.gif"), 2, false, zero));
 
   // A 32-colour table becomes depth 8 and 768 bytes; an 8-colour one depth 4 and 48 bytes.
   std::vector<std::uint32_t> t32(32, 0x112233);
   ScriviGif(dir / "t32.gif", 2, 2, t32, 5, {FrameGif{0, 0, 2, 2, {1, 2, 3, 31}, {}, 0, false}});
   q4pdf::DecodedImage g;
-  ASSERT_TRUE(q4pdf::DecodeGIF(FileBytes(dir / "t32.gif"), 1, false, g));
+  ASSERT_TRUE(q4pdf::prReadGIF(FileBytes(dir / "t32.gif"), 1, false, g));
   EXPECT_EQ(g.depth, 8);
   EXPECT_EQ(g.table.size(), 768u);
   EXPECT_EQ(g.table[96], 0);
   EXPECT_EQ(g.pixels, (Bytes{3, 31, 1, 2}));
   ScriviGif(dir / "t8.gif", 2, 1, std::vector<std::uint32_t>(8, 0xFFFFFF), 3,
             {FrameGif{0, 0, 2, 1, {7, 5}, {}, 0, false}});
-  ASSERT_TRUE(q4pdf::DecodeGIF(FileBytes(dir / "t8.gif"), 1, true, g));
+  ASSERT_TRUE(q4pdf::prReadGIF(FileBytes(dir / "t8.gif"), 1, true, g));
   EXPECT_EQ(g.depth, 4);
   EXPECT_EQ(g.table.size(), 16u);  // grey: one byte an entry
   EXPECT_EQ(g.pixels, (Bytes{0x75}));
@@ -117,10 +117,10 @@ TEST(Immagini, GifReader) {
   ScriviGif(dir / "two.gif", 4, 4, std::vector<std::uint32_t>(16, 0xFF0000), 4,
             {FrameGif{0, 0, 4, 4, std::vector<int>(16, 200), local, 8, false},
              FrameGif{1, 1, 2, 2, {9, 9, 9, 9}, {}, 0, false}});
-  ASSERT_TRUE(q4pdf::DecodeGIF(FileBytes(dir / "two.gif"), 1, false, g));
+  ASSERT_TRUE(q4pdf::prReadGIF(FileBytes(dir / "two.gif"), 1, false, g));
   EXPECT_EQ(g.depth, 8);
   EXPECT_EQ(g.pixels[0], 200);
-  ASSERT_TRUE(q4pdf::DecodeGIF(FileBytes(dir / "two.gif"), 2, false, g));
+  ASSERT_TRUE(q4pdf::prReadGIF(FileBytes(dir / "two.gif"), 2, false, g));
   EXPECT_EQ(g.depth, 4);
   EXPECT_EQ(g.table.size(), 48u);
   // Frame 2 sits at (1, 1) on the 4 x 4 screen: rows 1 and 2, columns 1 and 2.
@@ -133,10 +133,10 @@ TEST(Immagini, GifHeadersAndDataBounded) {
             {FrameGif{0, 0, 4, 4, std::vector<int>(16, 1), {}, 0, false}});
   const Bytes good = FileBytes(dir / "ok.gif");
   q4pdf::DecodedImage img;
-  ASSERT_TRUE(q4pdf::DecodeGIF(good, 1, false, img));
+  ASSERT_TRUE(q4pdf::prReadGIF(good, 1, false, img));
   Bytes huge = good;  // a 65535 x 65535 screen from a file of a few dozen bytes
   huge[6] = huge[7] = huge[8] = huge[9] = 0xFF;
-  EXPECT_FALSE(q4pdf::DecodeGIF(huge, 1, false, img));
+  EXPECT_FALSE(q4pdf::prReadGIF(huge, 1, false, img));
   Bytes frameOut = good;  // a frame far outside the screen: its pixels are dropped
   const std::size_t desc = good.size() - 1;
   (void)desc;
@@ -145,17 +145,17 @@ TEST(Immagini, GifHeadersAndDataBounded) {
       frameOut[k + 1] = 0xF0;  // left
       break;
     }
-  EXPECT_TRUE(q4pdf::DecodeGIF(frameOut, 1, false, img));
+  EXPECT_TRUE(q4pdf::prReadGIF(frameOut, 1, false, img));
   // Damaged data of every length: never read past the end.
   for (std::size_t cut = 6; cut < good.size(); ++cut)
-    q4pdf::DecodeGIF(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut)), 1, false,
+    q4pdf::prReadGIF(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut)), 1, false,
                      img);
   Bytes noise = good;
   for (std::size_t k = 20; k < noise.size(); ++k) noise[k] = static_cast<std::uint8_t>(k * 37);
-  q4pdf::DecodeGIF(noise, 1, false, img);
+  q4pdf::prReadGIF(noise, 1, false, img);
   Bytes bad = good;
   bad[0] = 'J';
-  EXPECT_FALSE(q4pdf::DecodeGIF(bad, 1, false, img));
+  EXPECT_FALSE(q4pdf::prReadGIF(bad, 1, false, img));
 }
 
 TEST(Immagini, JpegInfo) {
@@ -276,8 +276,8 @@ TEST(Immagini, FiltersDecodeBack) {
   ScriviGif(dir / "g.gif", 3, 1, {0x102030, 0x405060, 0x708090, 0xA0B0C0}, 2,
             {FrameGif{0, 0, 3, 1, {3, 2, 1}, {}, 0, false}});
   q4pdf::DecodedImage want, wantGif;
-  ASSERT_TRUE(q4pdf::DecodeBMP(FileBytes(dir / "p.bmp"), false, want));
-  ASSERT_TRUE(q4pdf::DecodeGIF(FileBytes(dir / "g.gif"), 1, false, wantGif));
+  ASSERT_TRUE(q4pdf::prReadBMP(FileBytes(dir / "p.bmp"), false, want));
+  ASSERT_TRUE(q4pdf::prReadGIF(FileBytes(dir / "g.gif"), 1, false, wantGif));
   for (int filter = 0; filter < 16; ++filter) {
     const fs::path file = dir / ("f" + std::to_string(filter) + ".pdf");
     {
