@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "album/DatiAlbum.h"
+#include "foundation/cHtmlHelp.h"
 #include "platform/fs/FileSystem.h"
 
 namespace q4 {
@@ -114,6 +115,16 @@ struct StatoFondazione {
   std::int16_t PagineMassime = 0;  // the same as a whole number
   std::uint8_t PassoPagine = 0;    // step between page counts: 2
   QString FotoInLavoro;            // full path of the photo being processed
+
+  // ---- notices, photo lists and the help file (the common dialogs) ------------------------
+  Flag AvvisoDaMenu = Falso;          // the key-combination notice shown from the info menu
+  Flag NonMostrareRotazione = Falso;  // the rotate notice not again in this run
+  std::array<Flag, 2> NonMostrareAvvisoTasti{};  // entry 0: the key-combination notice likewise
+  QStringList FotoFuoriMisura;        // photos of the photo-list notice: entries 1 up, 0 unused
+  std::array<Flag, 2> StatoIntake{};  // entry 1: the photo-list notice offers OK alone
+  QString EditorAttivo;               // "Singola" or "Copertina": the editor active last
+  cHtmlHelp GuidaHtml;                // bound to "guida.chm" by the page editor's start-up
+  QString FileGuida;                  // the application's help file
 };
 
 StatoFondazione& fondazione();

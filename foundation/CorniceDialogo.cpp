@@ -1,0 +1,162 @@
+#include "foundation/CorniceDialogo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "foundation/ArchiviPulsanti.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/forms/keys.h"
+
+namespace q4 {
+
+namespace {
+
+std::int16_t Intero16(double v) {
+  if (!std::isfinite(v)) return 0;
+  const double r = std::nearbyint(v);  // the default rounding: halves to even
+  return static_cast<std::int16_t>(std::clamp(r, double(std::numeric_limits<std::int16_t>::min()),
+                                              double(std::numeric_limits<std::int16_t>::max())));
+}
+
+int Intero(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int>(std::clamp(std::nearbyint(v), -1.0e9, 1.0e9));
+}
+
+ui::PictureBox* Barra(QWidget& finestra, const char* nome) {
+  return finestra.findChild<ui::PictureBox*>(QString::fromLatin1(nome));
+}
+
+std::int16_t Azzera(QWidget& finestra, const char* nome) {
+  ui::PictureBox* interna = Barra(finestra, nome);
+  if (!interna) return 0;
+  const int larghezza = interna->ScaleWidth();
+  interna->SetLeft(-larghezza);
+  return Intero16(larghezza);
+}
+
+}  // namespace
+
+void AfferraFinestra(double x, double y) {
+  fondazione().TrascinaX = Intero16(x);
+  fondazione().TrascinaY = Intero16(y);
+}
+
+void TrascinaFinestra(double x, double y, QWidget& finestra) {
+  if (auto* f = dynamic_cast<ui::Form*>(&finestra); f && f->State() != ui::WindowState::Normal)
+    return;
+  const StatoFondazione& s = fondazione();
+  const QPoint prima = finestra.pos();
+  const int sinistra = Intero(x - s.TrascinaX + prima.x());
+  finestra.move(sinistra, prima.y());
+  const int alto = Intero(y - s.TrascinaY + finestra.pos().y());
+  finestra.move(finestra.pos().x(), alto);
+  ui::DoEvents();
+}
+
+void PosizionaPulsanteChiudi(QWidget& finestra, QWidget& pulsante, std::uint8_t n) {
+  pulsante.move(finestra.width() - n * pulsante.width() - 5 * n, 5);
+}
+
+std::int16_t TopPulsantiBasso(QWidget& finestra, QWidget& pulsante) {
+  return Intero16(finestra.height() - pulsante.height() - 15);
+}
+
+std::int16_t AzzeraBarraProgresso(QWidget& finestra) {
+  return Azzera(finestra, "PictBarrettaInterna");
+}
+
+std::int16_t AzzeraBarraProgresso2(QWidget& finestra) {
+  return Azzera(finestra, "PictBarrettaInterna_2");
+}
+
+float PassoBarraProgresso(QWidget& finestra, std::int32_t n) {
+  ui::PictureBox* interna = Barra(finestra, "PictBarrettaInterna");
+  if (!interna || n == 0) return 0;
+  return static_cast<float>(interna->ScaleWidth()) / static_cast<float>(n);
+}
+
+BarraProgresso CreaBarraProgresso(QWidget* finestra, const QString& suffisso) {
+  BarraProgresso b;
+  b.PictBarrettaEsterna =
+      new ui::PictureBox(finestra, QStringLiteral("PictBarrettaEsterna") + suffisso);
+  b.PictBarrettaEsterna->Move(0, 0, 247, 13);
+  b.PictBarrettaEsterna->SetPicture(ImmagineCornice(QStringLiteral("PictBarrettaEsterna")));
+  b.PictBarrettaInterna =
+      new ui::PictureBox(b.PictBarrettaEsterna, QStringLiteral("PictBarrettaInterna") + suffisso);
+  b.PictBarrettaInterna->Move(0, 0, 264, 15);
+  b.PictBarrettaInterna->SetPicture(ImmagineCornice(QStringLiteral("PictBarrettaInterna")));
+  return b;
+}
+
+// ---- FinestraDialogo ----------------------------------------------------------------------
+
+FinestraDialogo::FinestraDialogo(const QString& nome) {
+  setObjectName(nome);
+  // A dialog has no button of its own in the task bar.
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  SetKeyPreview(true);
+  SetStartUpPosition(ui::StartUpPosition::CenterScreen);
+  SetPicture(ImmagineCornice(QStringLiteral("Sfondo")));
+
+  PictTitoloFinestra = new ui::PictureBox(this, QStringLiteral("PictTitoloFinestra"));
+  PictTitoloFinestra->SetAutoSize(true);
+  PictTitoloFinestra->SetPicture(ImmagineCornice(QStringLiteral("PictTitoloFinestra")));
+  if (PictTitoloFinestra->Picture().isNull()) PictTitoloFinestra->Move(0, 0, 3000, 41);
+  PictTitoloFinestra->MouseDown = [this](int b, int s, double x, double y) {
+    PictTitoloFinestra_MouseDown(b, s, x, y);
+  };
+  PictTitoloFinestra->MouseMove = [this](int b, int s, double x, double y) {
+    PictTitoloFinestra_MouseMove(b, s, x, y);
+  };
+
+  const auto pezzo = [this](const char* nome, int l, int a) {
+    auto* p = new ui::PictureBox(this, QString::fromLatin1(nome));
+    p->Move(0, 0, l, a);
+    p->SetAutoSize(true);
+    p->SetPicture(ImmagineCornice(QString::fromLatin1(nome)));
+    return p;
+  };
+  PictFineDX = pezzo("PictFineDX", 8, 2000);
+  PictFineBasso = pezzo("PictFineBasso", 3000, 8);
+  PictAngolo = pezzo("PictAngolo", 8, 8);
+}
+
+void FinestraDialogo::ImpostaCornice(int larghezzaTwips, int altezzaTwips) {
+  PictTitoloFinestra->Move(0, 0);
+  SetWidth(ui::TwipsToPixels(larghezzaTwips));
+  SetHeight(ui::TwipsToPixels(altezzaTwips));
+  PosizionaBordi();
+}
+
+void FinestraDialogo::PosizionaBordi() {
+  PictAngolo->Move(ScaleWidth() - 8, ScaleHeight() - 8);
+  PictFineDX->Move(ScaleWidth() - 8, 0);
+  PictFineBasso->Move(0, ScaleHeight() - 8);
+  PictAngolo->ZOrder(0);
+}
+
+ui::PictureBox* FinestraDialogo::CreaPulsante(const QString& nomeControllo, const QString& immagine,
+                                              int larghezza, int altezza) {
+  auto* p = new ui::PictureBox(this, nomeControllo);
+  p->Move(0, 0, larghezza, altezza);
+  p->SetAutoSize(true);
+  MostraImmagine(p, immagine);
+  return p;
+}
+
+void FinestraDialogo::MostraImmagine(ui::PictureBox* pulsante, const QString& immagine) {
+  pulsante->SetPicture(ImmaginePulsanti(immagine));
+}
+
+void FinestraDialogo::PictTitoloFinestra_MouseDown(int, int, double X, double Y) {
+  AfferraFinestra(X, Y);
+}
+
+void FinestraDialogo::PictTitoloFinestra_MouseMove(int Button, int, double X, double Y) {
+  pulsanti_mod_Norm();
+  if (Button == ui::LeftButton) TrascinaFinestra(X, Y, *this);
+}
+
+}  // namespace q4

@@ -1,0 +1,113 @@
+#include "foundation/FormMsgFotoMin.h"
+
+#include "foundation/FormMsg.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/imaging/ThumbStrip.h"
+
+namespace q4 {
+
+FormMsgFotoMin::FormMsgFotoMin() : FinestraDialogo(QStringLiteral("FormMsgFotoMin")) {
+  Label1 = new ui::Label(this, QStringLiteral("Label1"));
+  Label2 = new ui::Label(this, QStringLiteral("Label2"));
+  for (ui::Label* l : {Label1, Label2}) {
+    l->SetTransparent(true);
+    l->SetAlignment(ui::Alignment::Center);
+    l->SetFontName(QStringLiteral("Arial"));
+    l->SetFontSize(12);
+    l->SetFontBold(true);
+    l->SetForeColor(QColor(255, 0, 0));
+    l->MouseMove = [this](int, int, double, double) { pulsanti_mod_Norm(); };
+  }
+  Label1->Move(10, 48, 386, 42);
+  Label2->Move(10, 296, 386, 42);
+
+  ImageEnMultiX1 = new imaging::ThumbStrip(this);
+  ImageEnMultiX1->setObjectName(QStringLiteral("ImageEnMultiX1"));
+  ImageEnMultiX1->setGeometry(13, 94, 380, 196);
+
+  PictOK = CreaPulsante(QStringLiteral("PictOK"), QStringLiteral("PictOK_press"), 92, 31);
+  PictOK->Click = [this] { PictOK_Click(); };
+  PictOK->MouseMove = [this](int b, int s, double x, double y) { PictOK_MouseMove(b, s, x, y); };
+  PictAnnulla =
+      CreaPulsante(QStringLiteral("PictAnnulla"), QStringLiteral("PictAnnulla_Press"), 92, 31);
+  PictAnnulla->Click = [this] { PictAnnulla_Click(); };
+  PictAnnulla->MouseMove = [this](int, int, double, double) { pulsanti_mod_Norm(); };
+  PictChiudi = CreaPulsante(QStringLiteral("PictChiudi"), QStringLiteral("PictEsci_press"), 24, 22);
+  PictChiudi->SetToolTipText(QStringLiteral("chiude la videata"));
+  PictChiudi->Click = [this] { PictChiudi_Click(); };
+  PictChiudi->MouseMove = [this](int, int, double, double) { pulsanti_mod_Norm(); };
+}
+
+void FormMsgFotoMin::Form_Load() {
+  StatoFondazione& s = fondazione();
+  s.FormAttivo = QStringLiteral("FormMsgFotoMin");
+  ImpostaCornice(6090, 6000);
+
+  imaging::ThumbStrip& strip = *ImageEnMultiX1;
+  strip.ThumbWidth(90);
+  strip.ThumbHeight(80);
+  strip.ThumbGapX(10);
+  strip.ThumbGapY(1);
+  strip.StripColor(QStringLiteral("128,128,128"));
+  strip.SetStripColor(QStringLiteral("240,240,240"));
+  strip.StripFlagF(true);
+  strip.StripSettingG(12);
+  strip.StripSettingA(1);
+  strip.StripSettingC(0);
+  strip.StripFlagG(false);
+  strip.StripSettingD(3);
+  strip.StripSettingH(1);
+  strip.StripFlagC(true);
+  // Entry 0 is never shown. A photo that cannot be read keeps its place and its caption.
+  for (qsizetype i = 1; i < s.FotoFuoriMisura.size(); ++i) {
+    const QString& percorso = s.FotoFuoriMisura.at(i);
+    const int indice = strip.ThumbCount();
+    strip.ThumbInsertFile(indice, percorso);
+    strip.ThumbSetText(indice, 2, percorso);
+  }
+
+  Label1->SetCaption(TestoEtichetta(s.MsgRiga1));
+  Label2->SetCaption(TestoEtichetta(s.MsgRiga2));
+  s.RisultatoDialogo = 0;
+
+  PictChiudi->Move(360, 6);
+  PictOK->SetLeft(116);
+  PictAnnulla->SetLeft(209);
+  PictOK->SetTop(TopPulsantiBasso(*this, *PictOK));
+  PictAnnulla->SetTop(PictOK->Top() + 1);
+  PictAnnulla->SetVisible(true);
+  if (s.StatoIntake[1] != Falso) {
+    PictOK->SetLeft(157);
+    PictAnnulla->SetVisible(false);
+  }
+}
+
+void FormMsgFotoMin::Form_KeyDown(int& KeyCode, int) {
+  if (KeyCode == ui::vk::Return)
+    PictOK_Click();
+  else if (KeyCode == ui::vk::Escape)
+    Unload();
+  KeyCode = 0;
+}
+
+void FormMsgFotoMin::Form_MouseMove(int, int, double, double) { pulsanti_mod_Norm(); }
+
+void FormMsgFotoMin::pulsanti_mod_Norm() {
+  MostraImmagine(PictChiudi, QStringLiteral("PictEsci_press"));
+  MostraImmagine(PictOK, QStringLiteral("PictOK_press"));
+}
+
+void FormMsgFotoMin::PictOK_Click() {
+  fondazione().RisultatoDialogo = -1;
+  Unload();
+}
+
+void FormMsgFotoMin::PictAnnulla_Click() { Unload(); }
+void FormMsgFotoMin::PictChiudi_Click() { Unload(); }
+
+void FormMsgFotoMin::PictOK_MouseMove(int, int, double, double) {
+  pulsanti_mod_Norm();
+  MostraImmagine(PictOK, QStringLiteral("PictOK_giallo"));
+}
+
+}  // namespace q4

@@ -1,0 +1,33 @@
+#include "foundation/Forms.h"
+
+#include "foundation/FormCRTLavviso.h"
+#include "foundation/FormMsg.h"
+#include "foundation/FormMsgFotoMin.h"
+#include "foundation/FormMsgInput.h"
+#include "foundation/FormMsgRotate.h"
+
+namespace q4 {
+
+Forms::Forms() = default;
+Forms::~Forms() = default;
+
+void Forms::reset() {
+  FormMsg.reset();
+  FormMsgFotoMin.reset();
+  FormMsgRotate.reset();
+  FormCRTLavviso.reset();
+  FormMsgInput.reset();
+}
+
+Forms& forms() {
+  // Never destroyed: windows must not be deleted after the application object has gone.
+  static auto* f = new Forms;
+  return *f;
+}
+
+void resetForms() {
+  forms().reset();
+  ui::DeleteUnloadedForms();
+}
+
+}  // namespace q4
