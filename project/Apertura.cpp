@@ -1,0 +1,322 @@
+#include "project/Apertura.h"
+
+#include "foundation/StatoFondazione.h"
+#include "platform/text/Numeri.h"
+#include "project/CartellaTemp.h"
+#include "project/NomeAlbum.h"
+#include "project/StatoProgetto.h"
+#include "project/Versione.h"
+
+namespace q4 {
+
+namespace {
+
+QStringList FileConEstensioni(const QString& cartella, std::initializer_list<const char16_t*> est) {
+  QStringList scelti;
+  for (const QString& f : fondazione().FileSystem.Files(cartella).valore) {
+    const QString coda = f.right(4).toLower();
+    for (const char16_t* e : est)
+      if (coda == QStringView(e)) {
+        scelti.append(f);
+        break;
+      }
+  }
+  return scelti;
+}
+
+int CopiaElenco(const QString& da, const QString& a, const QStringList& file,
+                const Avanzamento& avanzamento) {
+  const fs::FileSystem& fsys = fondazione().FileSystem;
+  int falliti = 0;
+  const int passi = static_cast<int>(file.size());
+  avanzamento.barra(0, passi);
+  for (int i = 0; i < passi; ++i) {
+    const QString& nome = file[i];
+    if (fsys.CopyFile(da + u'/' + nome, a + u'/' + nome, true).fallito()) ++falliti;
+    avanzamento.barra(i + 1, passi);
+    avanzamento.eventi();
+  }
+  return falliti;
+}
+
+}  // namespace
+
+int CopiaAlbumInLavoro(const QString& album, const QString& lavoro, const Avanzamento& a) {
+  const fs::FileSystem& fsys = fondazione().FileSystem;
+  int falliti = 0;
+  a.didascalia(QStringLiteral("copia le anteprime... "));
+  falliti += CopiaElenco(album, lavoro, FileConEstensioni(album, {u".iev"}), a);
+  falliti += CopiaElenco(album, lavoro, FileConEstensioni(album, {u".lyr"}), a);
+  a.barra(70, 100);
+  falliti += CopiaElenco(album, lavoro, FileConEstensioni(album, {u".jpg", u".png", u".psd"}), a);
+
+  a.didascalia(QStringLiteral("copia le foto originali... "));
+  const QString origine = QStringLiteral("/FotoOrigine");
+  falliti += CopiaElenco(album + origine, lavoro + origine, fsys.Files(album + origine).valore, a);
+
+  a.didascalia(QStringLiteral("copia le foto originali modificate"));
+  a.dettaglio(QStringLiteral("(foto tagliate, occhi rossi ecc...) "));
+  const QString copia = QStringLiteral("/CopiaFoto");
+  falliti += CopiaElenco(album + copia, lavoro + copia, fsys.Files(album + copia).valore, a);
+  a.dettaglio(QString(12, u' '));
+
+  const QString sfondi = QStringLiteral("/SfondiPersonali");
+  if (fsys.FolderExists(album + sfondi) &&
+      fsys.CopyFolder(album + sfondi, lavoro + sfondi, true).fallito())
+    ++falliti;
+  return falliti;
+}
+
+EsitoScambio ScambiaFotoCopiate(const QString& lavoro, const QString& percorsoDati) {
+  const fs::FileSystem& fsys = fondazione().FileSystem;
+  const QString copia = lavoro + QStringLiteral("/CopiaFoto/");
+  const QString origine = lavoro + QStringLiteral("/FotoOrigine/");
+  const QString appoggio = lavoro + QStringLiteral("/CartellaTemp");
+  EsitoScambio r;
+  auto ferma = [&](const QString& nome, const fs::Esito& e) {
+    r.riuscito = false;
+    r.esito = e;
+    r.messaggio = {
+        QStringLiteral("ATTENZIONE: durante l'aggiornamento delle foto dell'album si è "
+                       "verificato un errore!") +
+            u'\r' + QStringLiteral("tipo errore:  ") + e.descrizione(),
+        QStringLiteral("La foto ''") + nome +
+            QStringLiteral(
+                "'' non è stata spostata: il caricamento del fotolibro viene annullato.")};
+  };
+  if (!fsys.FolderExists(appoggio)) {
+    if (const fs::Esito e = fsys.CreateFolder(appoggio); e.fallito()) {
+      ferma(QStringLiteral("CartellaTemp"), e);
+      return r;
+    }
+  }
+  const QString tmp = appoggio + u'/';
+  for (const QString& nome : fsys.Files(copia).valore) {
+    if (const fs::Esito e = fsys.MoveFile(copia + nome, tmp + nome); e.fallito()) {
+      ferma(nome, e);
+      return r;
+    }
+    // A processed copy without its namesake simply goes to "FotoOrigine".
+    const bool conOrigine = fsys.FileExists(origine + nome);
+    if (conOrigine) {
+      if (const fs::Esito e = fsys.MoveFile(origine + nome, copia + nome); e.fallito()) {
+        fsys.MoveFile(tmp + nome, copia + nome);
+        ferma(nome, e);
+        return r;
+      }
+    }
+    if (const fs::Esito e = fsys.MoveFile(tmp + nome, origine + nome); e.fallito()) {
+      if (conOrigine) fsys.MoveFile(copia + nome, origine + nome);
+      fsys.MoveFile(tmp + nome, copia + nome);
+      ferma(nome, e);
+      return r;
+    }
+  }
+  CancellaCartellaInProgetti(appoggio, percorsoDati);
+  return r;
+}
+
+void ElencoErroriApertura(bool copiaFotoMancante) {
+  SvuotaElencoErrori();
+  AggiungiErrore(QStringLiteral(
+      "ATTENZIONE: durante il caricamento del fotolibro si è verificato un ERRORE!"));
+  AggiungiErrore(copiaFotoMancante
+                     ? QStringLiteral("Il sistema non ha consentito di copiare le foto nella "
+                                      "cartella temporanea 'CopiaFoto' (Ritagli/Occhi rossi)")
+                     : QStringLiteral("Il sistema non ha consentito di copiare nella cartella "
+                                      "temporanea le foto Originali."));
+  AggiungiErrore(
+      QStringLiteral("(Tipo di errore poco frequente che non pregiudica il progetto originale)"));
+  AggiungiErrore(QString());
+  AggiungiErrore(QStringLiteral("IL CARICAMENTO DEL RERARIDAD PERCIO' VIENE ANNULLATO!"));
+  AggiungiErrore(QString());
+  AggiungiErrore(QString());
+  AggiungiErrore(QStringLiteral("SOLUZIONE >>>>>>>>>>>>>:"));
+  AggiungiErrore(QStringLiteral("- CARICARE NUOVAMENTE IL PROGETTO"));
+}
+
+QString RigaInfoFormato(const QString& formato, bool provini) {
+  QString nome;
+  if (provini)
+    nome = QStringLiteral("provino");
+  else if (formato == u"vert")
+    nome = QStringLiteral("verticale");
+  else if (formato == u"quad")
+    nome = QStringLiteral("quadrato");
+  else
+    nome = QStringLiteral("orizzontale");
+  return QStringLiteral("formato album      : ") + nome;
+}
+
+QString DidascaliaSfondo(const DatiPagina& pagina) {
+  QString categoria = pagina.Sfondo.section(u'|', 0, 0).trimmed();
+  categoria.chop(1);
+  return QStringLiteral("   sfondo: ") + categoria + QStringLiteral("   (tipo: ") +
+         text::CStrDouble(pagina.NumeroModello) + u')';
+}
+
+Messaggio MessaggioFontMancanti() {
+  return {QStringLiteral("ATTENZIONE: i seguenti fonts non sono presenti su questo PC! ") + u'\r' +
+              QStringLiteral("Verranno sostituiti con il carattere 'Arial' !") + u'\r',
+          QString()};
+}
+
+void ImpostaModelloStampa(bool laser, const QString& formato) {
+  StatoProgetto& p = progetto();
+  const bool lab = !laser && formato != u"quad";
+  p.SuffissoLayout = lab ? QStringLiteral("_Lab") : QString();
+  p.NumeroModelloStampa = lab ? 30 : 0;
+}
+
+EsitoApertura ApreReraRidad(const ServiziApertura& s) {
+  StatoFondazione& f = fondazione();
+  StatoAlbum& al = album();
+  StatoProgetto& pr = progetto();
+  const Avanzamento& a = s.avanzamento;
+  EsitoApertura esito;
+  pr.AperturaFallita = Falso;
+  auto rifiuta = [&](const Messaggio& m) {
+    pr.AperturaFallita = Vero;
+    esito.messaggio = m;
+    return esito;
+  };
+
+  // Everything is read and checked before the working folder is touched.
+  if (const auto motivo = MotivoNomeAlbumNonValido(al.NomeAlbum))
+    return rifiuta(MessaggioNomeAlbumNonValido(al.NomeAlbum, *motivo));
+  const QString percorsoAlbum = CartellaProgetti(f.PercorsoDati) + u'/' + al.NomeAlbum;
+  const LetturaDatiAlbum lettura = CaricaDatiAlbum(percorsoAlbum + QStringLiteral("/dati.txt"));
+  if (!lettura.riuscita) return rifiuta(MessaggioDatiDanneggiati(al.NomeAlbum, lettura.Errore));
+  const DatiFileAlbum& dati = lettura.Dati;
+  pr.RigaVersioneAlbum = lettura.RigaVersioneAlbum;
+  al.FormatoAlbum = dati.FormatoAlbum;
+  al.TipoStampante = dati.TipoStampante;
+
+  // The version notice.
+  pr.VecchioAlbumConfermato = Falso;
+  const AvvisoVersione avviso = AvvisoPerVersione(lettura.VersioneAlbum, dati.Versione);
+  if (avviso.tipo != TipoAvvisoVersione::Nessuno) {
+    if (s.ConfermaAvviso && !s.ConfermaAvviso(avviso.messaggio)) {
+      pr.AperturaFallita = Vero;
+      return esito;
+    }
+    if (avviso.tipo == TipoAvvisoVersione::Precedente) pr.VecchioAlbumConfermato = Vero;
+  }
+  ImpostaModelloStampa(al.TipoStampante != Falso, al.FormatoAlbum);
+  const PianoMigrazioni piano = MigrazioniPer(lettura.VersioneAlbum);
+
+  // A fresh working folder; what is left of the old one stops the open.
+  if (s.ImpostaFormatoPagina) s.ImpostaFormatoPagina();
+  if (const EsitoPulizia pulizia = LiberaCartellaLavoro(a); !pulizia.riuscita)
+    return rifiuta(pulizia.messaggio);
+  if (s.CreaCartelleLavoro) {
+    s.CreaCartelleLavoro();
+  } else {
+    f.FileSystem.CreateFolder(f.PercorsoLavoro);
+    f.FileSystem.CreateFolder(f.PercorsoLavoro + QStringLiteral("/FotoOrigine"));
+    f.FileSystem.CreateFolder(f.PercorsoLavoro + QStringLiteral("/CopiaFoto"));
+  }
+  if (s.SvuotaStrisce) s.SvuotaStrisce();
+  InizializzaReraRidad();
+  a.pannello(true);
+  a.barra(0, 1);
+  a.didascalia(QStringLiteral("copia i file temporanei...."));
+  al.AlbumModificato = Falso;
+  pr.PercorsoAlbum = percorsoAlbum;
+  a.barra(30, 100);
+  CopiaAlbumInLavoro(percorsoAlbum, f.PercorsoLavoro, a);
+
+  // While the list mode is on, the page builders gather the missing fonts and make the
+  // navigator thumbnails from the page files on disk without rewriting them.
+  f.MsgConElenco = Vero;
+  f.MsgElenco = QStringList{QString()};
+
+  // The records.
+  a.didascalia(QStringLiteral("caricamento parametri in corso.... "));
+  a.dettaglio(QString());
+  pr.AlbumProvini = dati.AlbumProvini;
+  pr.StileVersioni = dati.StileVersioni;
+  pr.VersioneIniziale = VersioneInizialeDa(dati.StileVersioni);
+  al.NumeroPagine = dati.NumeroPagine;
+  al.Pagine = dati.Pagine;
+  al.PaginaCorrente = 1;
+  a.barra(0, al.NumeroPagine);
+  for (int p = 1; p <= al.NumeroPagine; ++p) {
+    a.barra(p, al.NumeroPagine);
+    al.PaginaCorrente = static_cast<std::int16_t>(p);
+    if (piano.CostruisciInLettura && EPaginaAlbum(p, al.NumeroPagine) && s.CostruisceLaPagina)
+      s.CostruisceLaPagina(p);
+    a.eventi();
+  }
+  al.SpessoreCarta = dati.SpessoreCarta;
+
+  if (s.ImpostaFormatoPagina) s.ImpostaFormatoPagina();
+  a.didascalia(QStringLiteral("preparazione navigatore pagine...."));
+  if (s.PreparaSfondiPersonali) s.PreparaSfondiPersonali();
+
+  // Older albums brought up to date.
+  if (piano.RicostruisciPagine) {
+    a.didascalia(QStringLiteral("conversione navigatore pagine...."));
+    a.pannello(true);
+    for (int p = 1; p <= al.NumeroPagine; ++p) {
+      a.barra(p, al.NumeroPagine);
+      al.PaginaCorrente = static_cast<std::int16_t>(p);
+      if (s.CostruisceLaPaginaNascosta101) s.CostruisceLaPaginaNascosta101(p);
+      a.eventi();
+    }
+  }
+  if (piano.RicostruisciDatiLivelli) {
+    a.didascalia(QStringLiteral("aggiornamento dati delle foto...."));
+    a.pannello(true);
+    for (int p = 1; p <= al.NumeroPagine; ++p) {
+      a.barra(p, al.NumeroPagine);
+      al.PaginaCorrente = static_cast<std::int16_t>(p);
+      if (s.RicostruisceDatiLayerFoto) s.RicostruisceDatiLayerFoto(p);
+      a.eventi();
+    }
+  }
+  pr.AlbumPrima421 = ComeFlag(piano.AlbumPrima421);
+  pr.VersioneAlbumAperto = piano.RicordaVersioneAperta ? dati.Versione : QString();
+  if (piano.ScambiaFotoCopiate) {
+    a.didascalia(QStringLiteral("elaborazione foto particolari ...."));
+    a.pannello(true);
+    a.barra(0, 1);
+    const EsitoScambio scambio = ScambiaFotoCopiate(f.PercorsoLavoro, f.PercorsoDati);
+    if (!scambio.riuscito) {
+      f.MsgConElenco = Falso;
+      a.pannello(false);
+      return rifiuta(scambio.messaggio);
+    }
+  }
+
+  // Navigators and the page shown.
+  if (s.RiempiNavigatori) s.RiempiNavigatori();
+  a.pannello(true);
+  a.barra(0, al.NumeroPagine);
+  a.didascalia(QStringLiteral("caricamento navigatore sfondi...."));
+  pr.CartellaEsportazione = f.PercorsoLavoro;
+  a.didascalia(QStringLiteral("caricamento navigatore foto...."));
+  if (s.RicostruiscePosFoto) s.RicostruiscePosFoto();
+  a.pannello(false);
+  pr.PercorsoFotoStampa = pr.PercorsoAlbum + QStringLiteral("/FotoStampa");
+  if (s.MostraPagina) s.MostraPagina();
+
+  if (f.MsgElenco.size() > 1 && s.MostraMessaggio) s.MostraMessaggio(MessaggioFontMancanti());
+
+  const bool copiaFoto = f.FileSystem.FolderExists(f.PercorsoLavoro + QStringLiteral("/CopiaFoto"));
+  const bool origine = f.FileSystem.FolderExists(f.PercorsoFotoOrigine);
+  if (copiaFoto && origine) {
+    pr.VecchioAlbumConfermato = Falso;
+    f.MsgConElenco = Falso;
+    al.AlbumModificato = Falso;
+    esito.riuscita = true;
+    return esito;
+  }
+  ElencoErroriApertura(!copiaFoto && origine);
+  if (s.MostraElencoErrori) s.MostraElencoErrori();
+  a.pannello(false);
+  pr.AperturaFallita = Vero;
+  return esito;
+}
+
+}  // namespace q4

@@ -1,0 +1,88 @@
+#pragma once
+// Opening a saved album: the project file is read and checked whole before anything changes,
+// the album folder is copied into a fresh working folder, the records are rebuilt, and albums
+// of older versions are brought up to date.
+//
+// The steps that need the canvas or a window (building pages, the notices, the navigators) are
+// services the page editor window gives; every one may be left empty, and is then skipped.
+#include <QString>
+#include <functional>
+
+#include "album/DatiAlbum.h"
+#include "platform/fs/Esito.h"
+#include "project/Avanzamento.h"
+#include "project/FileDatiAlbum.h"
+#include "project/Messaggio.h"
+
+namespace q4 {
+
+struct ServiziApertura {
+  // The notice about an album of another version (OK alone); true when closed with OK.
+  std::function<bool(const Messaggio&)> ConfermaAvviso;
+  // The message dialog, for the list of missing fonts (MsgConElenco is still set then).
+  std::function<void(const Messaggio&)> MostraMessaggio;
+  // The error window over the open's failure list in ElencoErrori.
+  std::function<void()> MostraElencoErrori;
+  std::function<void()> ImpostaFormatoPagina;
+  // Creates the working-folder tree (the folder is already gone when it is called). Without it
+  // the working folder is made with its "FotoOrigine" and "CopiaFoto" folders.
+  std::function<void()> CreaCartelleLavoro;
+  std::function<void()> SvuotaStrisce;  // ThumbClear of the photo and page strips
+  // An album page shown on the canvas while reading (albums of 4.1.1 and later).
+  std::function<void(int record)> CostruisceLaPagina;
+  // NuovoNomePersonalizzate, RiempiArraySfondiPersonali, RiempiElencoSfondi.
+  std::function<void()> PreparaSfondiPersonali;
+  std::function<void(int record)> CostruisceLaPaginaNascosta101;  // below 4.1.1
+  std::function<void(int record)> RicostruisceDatiLayerFoto;      // below 4.2.2
+  // riempiListaFoto, riempiNavigatore, Oggetti_Disattivi.
+  std::function<void()> RiempiNavigatori;
+  std::function<void()> RicostruiscePosFoto;
+  // Canvas and page frame shown, controlloTipologia, PaginaCorrente from TextPagina,
+  // DirezionePagina False, PulsantiNavigPagine.
+  std::function<void()> MostraPagina;
+  Avanzamento avanzamento;
+};
+
+struct EsitoApertura {
+  bool riuscita = false;
+  // Why the open was refused before it touched the working folder (a bad name, a damaged or
+  // missing "dati.txt"), or stopped (a working folder that cannot be removed, a photo of an old
+  // album that cannot be moved). Empty when riuscita, when the user refused the version notice,
+  // and when the failure list was shown instead.
+  Messaggio messaggio;
+};
+
+// ApreReraRidad: opens the album NomeAlbum from PercorsoDati + "/progetti". Leaves
+// AperturaFallita set when it was refused or failed.
+EsitoApertura ApreReraRidad(const ServiziApertura& servizi = {});
+
+// The album folder's files copied into the working folder, each phase with its own progress: the
+// page object files, the layer files, the previews and thumbnails (top level only, extension in
+// any letter case), "FotoOrigine", "CopiaFoto" and "SfondiPersonali". A copy that fails is
+// passed over; the number of failed copies is returned.
+int CopiaAlbumInLavoro(const QString& percorsoAlbum, const QString& percorsoLavoro,
+                       const Avanzamento& avanzamento = {});
+
+// Albums before 4.3.0 hold the source and the processed copy of a photo each in the other's
+// folder: every file of "CopiaFoto" changes place with its namesake in "FotoOrigine", through a
+// scratch folder "CartellaTemp". Each move is checked; on a failure the photo's moves are undone
+// and the swap stops with the message, so no photo is lost.
+struct EsitoScambio {
+  bool riuscito = true;
+  fs::Esito esito;
+  Messaggio messaggio;
+};
+EsitoScambio ScambiaFotoCopiate(const QString& percorsoLavoro, const QString& percorsoDati);
+
+// ElencoErrori filled with the nine lines of a failed open.
+void ElencoErroriApertura(bool copiaFotoMancante);
+// "formato album      : " and the format's name, or "provino".
+QString RigaInfoFormato(const QString& formatoAlbum, bool provini);
+// "   sfondo: " + the background category without its "\" + "   (tipo: " + model + ")".
+QString DidascaliaSfondo(const DatiPagina& pagina);
+// The message that lists the fonts the pages asked for and the machine lacks.
+Messaggio MessaggioFontMancanti();
+// "_Lab" and 30 for the photographic printer on an album that is not square, else "" and 0.
+void ImpostaModelloStampa(bool laser, const QString& formatoAlbum);
+
+}  // namespace q4

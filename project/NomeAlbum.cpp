@@ -1,0 +1,90 @@
+#include "project/NomeAlbum.h"
+
+#include <QFile>
+#include <filesystem>
+
+#include "foundation/StatoFondazione.h"
+
+namespace q4 {
+
+namespace {
+QString Citato(const QString& s) { return QStringLiteral("''") + s + QStringLiteral("''"); }
+}  // namespace
+
+bool CarattereVietatoNome(QChar c) {
+  switch (c.unicode()) {
+    case 33:   // !
+    case 34:   // "
+    case 37:   // %
+    case 39:   // '
+    case 42:   // *
+    case 44:   // ,
+    case 46:   // .
+    case 47:   // /
+    case 58:   // :
+    case 59:   // ;
+    case 60:   // <
+    case 62:   // >
+    case 63:   // ?
+    case 91:   // [
+    case 92:   // backslash
+    case 93:   // ]
+    case 124:  // |
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<QString> MotivoNomeAlbumNonValido(const QString& nome) {
+  const QString pulito = nome.trimmed();
+  if (pulito.isEmpty()) return QStringLiteral("Il nome dell'album è vuoto.");
+  if (pulito == u"." || pulito == u"..")
+    return QStringLiteral("Il nome dell'album non può essere ''.'' o ''..''.");
+  if (nome.contains(u'/') || nome.contains(u'\\'))
+    return QStringLiteral("Il nome dell'album non può contenere le barre ''/'' e ''\\''.");
+  for (QChar c : nome) {
+    if (CarattereVietatoNome(c))
+      return QStringLiteral("Il nome dell'album non può contenere il carattere ") +
+             Citato(QString(c)) + u'.';
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+      return QStringLiteral("Il nome dell'album contiene caratteri di controllo.");
+  }
+  if (pulito.compare(u"temp", Qt::CaseInsensitive) == 0)
+    return QStringLiteral("Il nome ''Temp'' è riservato alla cartella di lavoro del programma.");
+  return std::nullopt;
+}
+
+Messaggio MessaggioNomeAlbumNonValido(const QString& nome, const QString& motivo) {
+  return {QStringLiteral("ATTENZIONE: il nome dell'album ") + Citato(nome) +
+              QStringLiteral(" non è valido!"),
+          motivo};
+}
+
+QString CartellaProgetti(const QString& percorsoDati) {
+  return percorsoDati + QStringLiteral("/progetti");
+}
+
+bool DentroProgetti(const QString& percorso, const QString& percorsoDati) {
+  namespace stdfs = std::filesystem;
+  if (percorso.isEmpty() || percorsoDati.isEmpty()) return false;
+  std::error_code ec;
+  const stdfs::path progetti = stdfs::weakly_canonical(
+      stdfs::path(QFile::encodeName(CartellaProgetti(percorsoDati)).toStdString()), ec);
+  if (ec) return false;
+  const stdfs::path cartella =
+      stdfs::weakly_canonical(stdfs::path(QFile::encodeName(percorso).toStdString()), ec);
+  if (ec) return false;
+  const stdfs::path relativo = cartella.lexically_relative(progetti);
+  if (relativo.empty() || relativo == ".") return false;
+  return *relativo.begin() != "..";
+}
+
+fs::Esito CancellaCartellaInProgetti(const QString& percorso, const QString& percorsoDati,
+                                     bool forza) {
+  if (!DentroProgetti(percorso, percorsoDati))
+    return fs::Esito::Errore(fs::AutorizzazioneNegata, percorso);
+  return fondazione().FileSystem.DeleteFolder(percorso, forza);
+}
+
+}  // namespace q4

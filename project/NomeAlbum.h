@@ -1,0 +1,33 @@
+#pragma once
+// Album names and the folder "progetti" that holds the albums: a name is checked whole before
+// it becomes a folder, and nothing is deleted with its content unless it lies inside "progetti".
+#include <QString>
+#include <optional>
+
+#include "platform/fs/Esito.h"
+#include "project/Messaggio.h"
+
+namespace q4 {
+
+// The characters refused in album names ! " % ' * , . / : ; < > ? [ \ ] |.
+bool CarattereVietatoNome(QChar c);
+
+// Why `nome` cannot name an album, or nothing when it can: empty (also when only blanks),
+// "." or "..", a path separator, a refused character, a control character, or the name of the
+// working folder "Temp" in any letter case.
+std::optional<QString> MotivoNomeAlbumNonValido(const QString& nome);
+inline bool NomeAlbumValido(const QString& nome) { return !MotivoNomeAlbumNonValido(nome); }
+// The message for a refused name.
+Messaggio MessaggioNomeAlbumNonValido(const QString& nome, const QString& motivo);
+
+// PercorsoDati + "/progetti".
+QString CartellaProgetti(const QString& percorsoDati);
+// True when `percorso`, its links resolved, lies inside the "progetti" folder of `percorsoDati`
+// and is not that folder itself.
+bool DentroProgetti(const QString& percorso, const QString& percorsoDati);
+// Deletes a folder with its content only when it lies inside "progetti"; otherwise nothing is
+// touched and the result is 70 (permission denied) naming the folder.
+fs::Esito CancellaCartellaInProgetti(const QString& percorso, const QString& percorsoDati,
+                                     bool forza = false);
+
+}  // namespace q4
