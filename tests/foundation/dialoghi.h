@@ -28,6 +28,7 @@ class ConDialoghi : public ConTempHome {
     resetFondazione();
     resetAlbum();
     resetForms();
+    AzzeraImmaginiMancanti();
     ui::testing::SetUnhandledAction([this](const QString& what) { nonGestiti << what; });
   }
   void TearDown() override {
