@@ -1,5 +1,6 @@
 #include "project/Apertura.h"
 
+#include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/text/Numeri.h"
 #include "project/CartellaTemp.h"
@@ -209,13 +210,11 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   if (s.ImpostaFormatoPagina) s.ImpostaFormatoPagina();
   if (const EsitoPulizia pulizia = LiberaCartellaLavoro(a); !pulizia.riuscita)
     return rifiuta(pulizia.messaggio);
-  if (s.CreaCartelleLavoro) {
-    s.CreaCartelleLavoro();
-  } else {
-    f.FileSystem.CreateFolder(f.PercorsoLavoro);
-    f.FileSystem.CreateFolder(f.PercorsoLavoro + QStringLiteral("/FotoOrigine"));
-    f.FileSystem.CreateFolder(f.PercorsoLavoro + QStringLiteral("/CopiaFoto"));
-  }
+  if (const fs::Esito albero = CreaCartelleLavoro(); albero.fallito())
+    return rifiuta({QStringLiteral("ATTENZIONE: non è stato possibile creare la cartella "
+                                   "temporanea dell'album!") +
+                        u'\r' + QStringLiteral("tipo errore:  ") + albero.descrizione(),
+                    QStringLiteral("Il caricamento del fotolibro viene annullato.")});
   if (s.SvuotaStrisce) s.SvuotaStrisce();
   InizializzaReraRidad();
   a.pannello(true);

@@ -24,9 +24,6 @@ struct ServiziApertura {
   // The error window over the open's failure list in ElencoErrori.
   std::function<void()> MostraElencoErrori;
   std::function<void()> ImpostaFormatoPagina;
-  // Creates the working-folder tree (the folder is already gone when it is called). Without it
-  // the working folder is made with its "FotoOrigine" and "CopiaFoto" folders.
-  std::function<void()> CreaCartelleLavoro;
   std::function<void()> SvuotaStrisce;  // ThumbClear of the photo and page strips
   // An album page shown on the canvas while reading (albums of 4.1.1 and later).
   std::function<void(int record)> CostruisceLaPagina;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <filesystem>
 
+#include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 
 namespace q4 {
@@ -12,28 +13,7 @@ QString Citato(const QString& s) { return QStringLiteral("''") + s + QStringLite
 }  // namespace
 
 bool CarattereVietatoNome(QChar c) {
-  switch (c.unicode()) {
-    case 33:   // !
-    case 34:   // "
-    case 37:   // %
-    case 39:   // '
-    case 42:   // *
-    case 44:   // ,
-    case 46:   // .
-    case 47:   // /
-    case 58:   // :
-    case 59:   // ;
-    case 60:   // <
-    case 62:   // >
-    case 63:   // ?
-    case 91:   // [
-    case 92:   // backslash
-    case 93:   // ]
-    case 124:  // |
-      return true;
-    default:
-      return false;
-  }
+  return c.unicode() <= 0xFF && CarattereVietato(static_cast<std::uint8_t>(c.unicode()));
 }
 
 std::optional<QString> MotivoNomeAlbumNonValido(const QString& nome) {

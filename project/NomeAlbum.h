@@ -9,7 +9,7 @@
 
 namespace q4 {
 
-// The characters refused in album names ! " % ' * , . / : ; < > ? [ \ ] |.
+// The characters refused in album names (CarattereVietato): ! " % ' * , . / : ; < > ? [ \ ] |.
 bool CarattereVietatoNome(QChar c);
 
 // Why `nome` cannot name an album, or nothing when it can: empty (also when only blanks),
