@@ -17,6 +17,7 @@ FormCRTLavviso::FormCRTLavviso() : FinestraDialogo(QStringLiteral("FormCRTLavvis
     auto* p = new ui::PictureBox(this, QStringLiteral("Picture%1").arg(i + 1));
     p->Move(posti[i].x(), posti[i].y(), posti[i].width(), posti[i].height());
     p->SetAutoSize(true);
+    p->SetBackColor(Qt::transparent);  // a missing picture leaves the dialog's ground
     p->SetPicture(Immagine(proprie, QStringLiteral("Picture%1").arg(i + 1)));
     // Pressing a picture drags the window like the surface around it.
     p->MouseDown = [this](int b, int s, double x, double y) { Form_MouseDown(b, s, x, y); };

@@ -9,6 +9,7 @@ FormMsgInput::FormMsgInput() : FinestraDialogo(QStringLiteral("FormMsgInput")) {
   Picture1 = new ui::PictureBox(this, QStringLiteral("Picture1"));
   Picture1->Move(15, 48, 564, 362);
   Picture1->SetAutoSize(true);
+  Picture1->SetBackColor(Qt::transparent);  // a missing picture leaves the dialog's ground
   Picture1->SetPicture(
       Immagine(ArchivioFinestra(QStringLiteral("FormMsgInput")), QStringLiteral("Picture1")));
   Picture1->MouseMove = [this](int, int, double, double) { pulsanti_mod_Norm(); };

@@ -22,6 +22,7 @@ FormMsgRotate::FormMsgRotate() : FinestraDialogo(QStringLiteral("FormMsgRotate")
   Picture1 = new ui::PictureBox(this, QStringLiteral("Picture1"));
   Picture1->Move(246, 62, 140, 140);
   Picture1->SetAutoSize(true);
+  Picture1->SetBackColor(Qt::transparent);  // a missing picture leaves the dialog's ground
   Picture1->SetPicture(
       Immagine(ArchivioFinestra(QStringLiteral("FormMsgRotate")), QStringLiteral("Picture1")));
   Picture1->MouseMove = riposo;

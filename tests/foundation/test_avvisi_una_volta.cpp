@@ -294,3 +294,56 @@ TEST_F(AvvisiTest, HistoryNoticeClosesAsTheButtonGoesDownAndIgnoresTheKeys) {
 
 }  // namespace
 }  // namespace q4::prova
+
+namespace q4::prova {
+namespace {
+
+// What the user sees of the rotation notice; with Q4_SCREENSHOT_DIR set it is also written there
+// as "FormMsgRotate.png".
+TEST_F(AvvisiTest, RotationNoticeLooksAsItShould) {
+  EXPECT_TRUE(MostraRotazione([](FormMsgRotate& f) {
+    const QImage vista = f.grab().toImage();
+    if (const QByteArray dir = qgetenv("Q4_SCREENSHOT_DIR"); !dir.isEmpty())
+      vista.save(QDir(QString::fromLocal8Bit(dir)).filePath("FormMsgRotate.png"));
+    ASSERT_EQ(vista.size(), QSize(406, 400));
+    const QImage ok = ImmaginePulsanti("PictOK_press").toImage();
+    const QImage chiudi = ImmaginePulsanti("PictEsci_press").toImage();
+    EXPECT_EQ(vista.pixelColor(304 + 10, 354 + 15), ok.pixelColor(10, 15));
+    EXPECT_EQ(vista.pixelColor(377 + 12, 5 + 11), chiudi.pixelColor(12, 11));
+    int testo = 0;
+    for (int y = 62; y < 272; ++y)
+      for (int x = 20; x < 230; ++x) testo += vista.pixelColor(x, y).lightness() < 80;
+    EXPECT_GT(testo, 400) << "the text beside the picture is missing";
+    Clic(f.PictOK, {46, 15});
+  }));
+}
+
+}  // namespace
+}  // namespace q4::prova
+
+namespace q4::prova {
+namespace {
+
+// The key-combination notice as the user sees it; with Q4_SCREENSHOT_DIR set it is also written
+// there as "FormCRTLavviso.png".
+TEST_F(AvvisiTest, KeyNoticeLooksAsItShould) {
+  EXPECT_TRUE(MostraTasti([](FormCRTLavviso& f) {
+    const QImage vista = f.grab().toImage();
+    if (const QByteArray dir = qgetenv("Q4_SCREENSHOT_DIR"); !dir.isEmpty())
+      vista.save(QDir(QString::fromLocal8Bit(dir)).filePath("FormCRTLavviso.png"));
+    ASSERT_EQ(vista.size(), QSize(891, 500));
+    const QImage ok = ImmaginePulsanti("PictOK_norm").toImage();
+    EXPECT_EQ(vista.pixelColor(f.PictOK->Left() + 10, 454 + 15), ok.pixelColor(10, 15));
+    int rosso = 0;
+    for (int y = 414; y < 438; ++y)
+      for (int x = 15; x < 876; ++x) {
+        const QColor c = vista.pixelColor(x, y);
+        rosso += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+      }
+    EXPECT_GT(rosso, 100) << "the red line under the pictures is missing";
+    QTest::keyClick(&f, Qt::Key_Escape);
+  }));
+}
+
+}  // namespace
+}  // namespace q4::prova

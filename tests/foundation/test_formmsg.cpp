@@ -586,3 +586,45 @@ TEST_F(FormMsgTest, OverwriteQuestionAsksOnlyWhenTheFileExists) {
 
 }  // namespace
 }  // namespace q4::prova
+
+namespace q4::prova {
+namespace {
+
+// What the user sees of the list mode, at a few probe points. With Q4_SCREENSHOT_DIR set the
+// window is also written there as "FormMsg_elenco.png" for a person to look at.
+TEST_F(FormMsgTest, ListModeLooksAsItShould) {
+  StatoFondazione& s = fondazione();
+  s.MsgRiga1 = QStringLiteral("Nelle pagine seguenti ci sono foto fuori pagina:");
+  s.MsgConAnnulla = Vero;
+  s.MsgConElenco = Vero;
+  s.MsgElenco = {QString(), QStringLiteral("pagina 3"), QStringLiteral("pagina 8"),
+                 QStringLiteral("pagina 15"), QStringLiteral("copertina")};
+  EXPECT_TRUE(Mostra([&](FormMsg& f) {
+    const QImage vista = f.grab().toImage();
+    if (const QByteArray dir = qgetenv("Q4_SCREENSHOT_DIR"); !dir.isEmpty())
+      vista.save(QDir(QString::fromLocal8Bit(dir)).filePath("FormMsg_elenco.png"));
+    ASSERT_EQ(vista.size(), QSize(406, 274));
+    const QImage titolo = ImmagineCornice("PictTitoloFinestra").toImage();
+    const QImage ok = ImmaginePulsanti("PictOK_norm").toImage();
+    const QImage annulla = ImmaginePulsanti("PictAnnulla_norm").toImage();
+    const QImage angolo = ImmagineCornice("PictAngolo").toImage();
+    EXPECT_EQ(vista.pixelColor(300, 30), titolo.pixelColor(300, 30));
+    EXPECT_EQ(vista.pixelColor(112 + 10, 228 + 15), ok.pixelColor(10, 15));
+    EXPECT_EQ(vista.pixelColor(206 + 10, 229 + 15), annulla.pixelColor(10, 15));
+    EXPECT_EQ(vista.pixelColor(402, 270), angolo.pixelColor(4, 4));
+    // The list: its items are written in it, dark on its light ground.
+    int scuri = 0;
+    for (int y = 112; y < 200; ++y)
+      for (int x = 52; x < 360; ++x) scuri += vista.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(scuri, 100) << "the list shows no text";
+    // Line 1 is written above the list, line 2 nowhere.
+    int riga1 = 0;
+    for (int y = 55; y < 105; ++y)
+      for (int x = 10; x < 386; ++x) riga1 += vista.pixelColor(x, y).lightness() < 80;
+    EXPECT_GT(riga1, 50);
+    Clic(f.PictOK, {46, 15});
+  }));
+}
+
+}  // namespace
+}  // namespace q4::prova
