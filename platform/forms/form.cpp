@@ -122,7 +122,9 @@ Form::~Form() {
 }
 
 void Form::Load() {
-  if (loaded_) return;
+  // A form its slot has let go of is on its way out: showing it must not load it again (a
+  // Form_Load that unloads the form would otherwise run twice).
+  if (loaded_ || released_) return;
   loaded_ = true;
   Form_Load();
 }
@@ -208,6 +210,7 @@ bool Form::Unload() {
   shownOnce_ = false;
   if (auto release = std::move(release_)) {
     release_ = nullptr;
+    released_ = true;
     release();
     pendingDeletes().push_back(this);
     deleteLater();

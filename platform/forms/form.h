@@ -139,6 +139,7 @@ class Form : public ControlBase<QWidget> {
   QColor backColor_;
   QEventLoop* modalLoop_ = nullptr;
   std::function<void()> release_;
+  bool released_ = false;
 };
 
 // Deletes the forms whose FormSlot let go of them and whose deletion is still pending. The

@@ -268,6 +268,9 @@ TEST_F(FormsForm, AFormThatClosesWhileLoadingReturnsAtOnceWithoutBeingShown) {
   EXPECT_FALSE(hookRan);
   EXPECT_EQ(msg.Risultato, -1);
   EXPECT_FALSE(reg.FormProva.loaded());
+  // The load step ran once: showing the form its slot let go of does not load it again.
+  EXPECT_EQ(msg.Carichi, 1);
+  EXPECT_EQ(msg.Terminati, 1);
 }
 
 TEST_F(FormsForm, ModalOpenedFromAModalReachesTheHookToo) {
