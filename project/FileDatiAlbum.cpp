@@ -10,6 +10,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/Numeri.h"
 #include "platform/text/Righe.h"
+#include "project/StatoProgetto.h"
 
 namespace q4 {
 
@@ -380,6 +381,22 @@ QByteArray ScriviDatiAlbum(const DatiFileAlbum& d) {
   s.Riga(kCoda[1] + CStrSingle(d.SpessoreCarta));
   s.Riga(kCoda[2] + Bool(d.TipoStampante));
   return s.Byte();
+}
+
+DatiFileAlbum DatiFileAlbumCorrente() {
+  const StatoAlbum& a = album();
+  const StatoProgetto& p = progetto();
+  DatiFileAlbum d;
+  d.Versione = TestoVersione(VersioneProgramma);
+  d.CodiceFotografo = p.CodiceFotografo;
+  d.AlbumProvini = p.AlbumProvini;
+  d.NumeroPagine = a.NumeroPagine;
+  d.StileVersioni = p.StileVersioni;
+  d.Pagine = a.Pagine;
+  d.FormatoAlbum = a.FormatoAlbum;
+  d.SpessoreCarta = a.SpessoreCarta;
+  d.TipoStampante = a.TipoStampante;
+  return d;
 }
 
 fs::Esito SalvaDatiAlbum(const QString& percorso, const DatiFileAlbum& dati) {

@@ -59,6 +59,10 @@ struct DatiFileAlbum {
 // The whole file. Records 1 to NumeroPagine are written; a record the vector lacks is written
 // as a fresh empty record, so the file always has its full line count.
 QByteArray ScriviDatiAlbum(const DatiFileAlbum& dati);
+// What the save writes for the album in memory: this program's version, the records and
+// settings of album() and the project values of progetto() (StileVersioni as it stands: the
+// save extends it first with EstendiStileVersioni).
+DatiFileAlbum DatiFileAlbumCorrente();
 // Writes the file at `percorso` through a temporary name and a rename.
 fs::Esito SalvaDatiAlbum(const QString& percorso, const DatiFileAlbum& dati);
 

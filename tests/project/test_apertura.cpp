@@ -413,3 +413,21 @@ TEST_F(Scambio, UnAlbumVecchioIlCuiScambioFallisceNonSiApre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Apertura, LAlbumApertoSiRiscriveComeEraNelFile) {
+  const DatiFileAlbum d = CreaAlbum(QStringLiteral("4.3.8"));
+  ASSERT_TRUE(ApreReraRidad().riuscita);
+  // What a save would write of the album just opened is the file it came from (the code is the
+  // one in memory, which the open does not take from the file).
+  EXPECT_EQ(progetto().CodiceFotografo, QString());
+  progetto().CodiceFotografo = d.CodiceFotografo;
+  EXPECT_EQ(ScriviDatiAlbum(DatiFileAlbumCorrente()), Leggi(album() + QStringLiteral("/dati.txt")));
+  progetto().CodiceFotografo = QStringLiteral("AB12");
+  EXPECT_EQ(DatiFileAlbumCorrente().CodiceFotografo, QStringLiteral("AB12"));
+  EXPECT_EQ(DatiFileAlbumCorrente().Versione, QStringLiteral("4.3.8"));
+  EXPECT_TRUE(DatiFileAlbumCorrente().Pagine == d.Pagine);
+}
+
+}  // namespace
