@@ -311,6 +311,8 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
     esito.riuscita = true;
     return esito;
   }
+  // The list mode ends with the open either way, so later messages show no stale list.
+  f.MsgConElenco = Falso;
   ElencoErroriApertura(!copiaFoto && origine);
   if (s.MostraElencoErrori) s.MostraElencoErrori();
   a.pannello(false);

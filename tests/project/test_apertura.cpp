@@ -312,6 +312,7 @@ TEST_F(Apertura, SeLaCartellaDiLavoroNonHaLeFotoLAperturaFallisceConLElenco) {
   EXPECT_FALSE(e.riuscita);
   EXPECT_EQ(progetto().AperturaFallita, Vero);
   EXPECT_EQ(reg.elenchi, 1);
+  EXPECT_EQ(fondazione().MsgConElenco, Falso);
   const StatoProgetto& pr = progetto();
   ASSERT_EQ(pr.NumeroErrori, 9);
   EXPECT_EQ(pr.ElencoErrori[1].Testo,
