@@ -1,13 +1,21 @@
-// QUARNELO4: the photo-book designer.
+// QUARNELO4: the photo-book designer. The program is its main window: loading it runs the
+// start-up, which may refuse to start (a locale without the decimal comma, a second instance,
+// a missing special folder); then the window shows and waits for the user.
 #include <QApplication>
-#include <QWidget>
+
+#include "editor/FineProgramma.h"
+#include "editor/FormAlbum_libero.h"
+#include "foundation/Forms.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName("QUARNELO4");
-  QWidget finestra;
-  finestra.setWindowTitle("QUARNELO4");
-  finestra.resize(1024, 700);
-  finestra.show();
+  QApplication::setApplicationName(QStringLiteral("QUARNELO4"));
+  // The window decides when the program ends: the exit button, or a close it accepts.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  q4::FormAlbum_libero& finestra = q4::forms().FormAlbum_libero();
+  if (q4::ProgrammaTerminato()) return q4::CodiceUscita();
+  finestra.Show();
+  if (q4::ProgrammaTerminato()) return q4::CodiceUscita();
   return app.exec();
 }

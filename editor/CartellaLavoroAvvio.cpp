@@ -1,0 +1,114 @@
+#include "editor/CartellaLavoroAvvio.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace q4 {
+
+namespace {
+
+QString Unisci(const QString& cartella, const QString& nome) {
+  return QDir(cartella).filePath(nome);
+}
+
+// True when the tree holds at least one file other than the clean-close mark.
+bool ContieneFile(const QString& cartella) {
+  QDirIterator it(cartella, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    if (it.fileName() != QLatin1String(MarcaChiusuraRegolare)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SegnaChiusuraRegolare(const QString& percorsoLavoro) {
+  if (percorsoLavoro.isEmpty() || !QDir(percorsoLavoro).exists()) return false;
+  QFile f(Unisci(percorsoLavoro, QString::fromLatin1(MarcaChiusuraRegolare)));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  f.close();
+  return true;
+}
+
+QString CartellaRecupero(const fs::FileSystem& fs, const QString& percorsoDati,
+                         const QDateTime& quando) {
+  const QString base = QStringLiteral("lavoro non salvato ") +
+                       quando.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+  QString percorso = Unisci(percorsoDati, base);
+  for (int n = 2; fs.FolderExists(percorso) || fs.FileExists(percorso); ++n)
+    percorso = Unisci(percorsoDati, base + QStringLiteral(" (%1)").arg(n));
+  return percorso;
+}
+
+EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const QString& percorsoLavoro,
+                                          const QString& percorsoDati, const QDateTime& adesso) {
+  using Caso = EsitoCartellaLavoro::Caso;
+  EsitoCartellaLavoro r;
+  if (percorsoLavoro.isEmpty() || !fs.FolderExists(percorsoLavoro)) return r;
+
+  const bool regolare =
+      fs.FileExists(Unisci(percorsoLavoro, QString::fromLatin1(MarcaChiusuraRegolare)));
+  if (regolare || !ContieneFile(percorsoLavoro)) {
+    // Nothing unsaved is in it: delete it, read-only files included.
+    const fs::Esito e = fs.DeleteFolder(percorsoLavoro, true);
+    if (e.riuscito() || !fs.FolderExists(percorsoLavoro)) {
+      r.caso = Caso::Cancellata;
+      return r;
+    }
+    r.errore = e;
+  }
+
+  // Kept whole: a rename inside the data folder, which never copies or half-deletes anything.
+  const QString destinazione = CartellaRecupero(fs, percorsoDati, adesso);
+  const fs::Esito m = fs.MoveFolder(percorsoLavoro, destinazione);
+  if (m.riuscito()) {
+    r.caso = regolare || r.errore.fallito() ? Caso::Spostata : Caso::Recuperata;
+    r.spostataIn = destinazione;
+    return r;
+  }
+  r.caso = Caso::Bloccata;
+  if (r.errore.riuscito()) r.errore = m;
+  return r;
+}
+
+void MessaggioCartellaLavoro(const EsitoCartellaLavoro& esito, const QString& percorsoLavoro,
+                             QString& riga1, QString& riga2) {
+  using Caso = EsitoCartellaLavoro::Caso;
+  const QChar cr(13);
+  riga1.clear();
+  riga2.clear();
+  switch (esito.caso) {
+    case Caso::Assente:
+    case Caso::Cancellata:
+      return;
+    case Caso::Recuperata:
+      riga1 = QStringLiteral(
+          "ATTENZIONE: l'ultima sessione di lavoro non è stata chiusa correttamente.");
+      riga2 = QStringLiteral(
+                  "L'album che era aperto, con le eventuali modifiche non salvate, è stato "
+                  "messo al sicuro nella cartella:") +
+              cr + QDir::toNativeSeparators(esito.spostataIn);
+      return;
+    case Caso::Spostata:
+      riga1 = QStringLiteral(
+          "ATTENZIONE: la cartella di lavoro della sessione precedente non si può cancellare.");
+      riga2 = QStringLiteral("È stata spostata nella cartella:") + cr +
+              QDir::toNativeSeparators(esito.spostataIn);
+      return;
+    case Caso::Bloccata:
+      riga1 = QStringLiteral(
+                  "ATTENZIONE: la cartella di lavoro della sessione precedente non si può né "
+                  "cancellare né spostare:") +
+              cr + QDir::toNativeSeparators(percorsoLavoro) + cr +
+              QStringLiteral("tipo errore:  ") + esito.errore.descrizione();
+      riga2 = QStringLiteral(
+          "Il programma verrà chiuso senza toccarla. Spostare a mano la cartella, poi "
+          "riavviare il programma.");
+      return;
+  }
+}
+
+}  // namespace q4

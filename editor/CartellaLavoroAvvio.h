@@ -1,0 +1,53 @@
+#pragma once
+// The working folder a previous run left behind, dealt with at start-up.
+//
+// The working folder holds the only copy of the open album's unsaved changes. A run that ends
+// by the exit command deletes it; a run closed by the window system with nothing unsaved leaves
+// it with a mark of the clean close. What the start-up finds:
+//   - no working folder: nothing to do;
+//   - a folder with the clean-close mark, or one without a single file: deleted;
+//   - any other folder (the run ended abnormally: a crash, a kill, a power cut): moved aside,
+//     whole, into the data folder under a dated name, so nothing is lost; the user is told where;
+//   - a folder that cannot be deleted is moved aside the same way;
+//   - a folder that can be neither deleted nor moved is left alone and the program must stop.
+// Afterwards the working folder does not exist.
+#include <QDateTime>
+#include <QString>
+
+#include "platform/fs/Esito.h"
+#include "platform/fs/FileSystem.h"
+
+namespace q4 {
+
+// The mark of a clean close, a hidden empty file in the working folder.
+inline constexpr const char* MarcaChiusuraRegolare = ".chiusura regolare";
+// Writes the mark into the working folder when it exists; false when it cannot be written.
+bool SegnaChiusuraRegolare(const QString& percorsoLavoro);
+
+struct EsitoCartellaLavoro {
+  enum class Caso {
+    Assente,     // there was no working folder
+    Cancellata,  // deleted: nothing of value was in it
+    Recuperata,  // left by an abnormal end: moved aside
+    Spostata,    // could not be deleted: moved aside
+    Bloccata,    // could be neither deleted nor moved: the program must stop
+  };
+  Caso caso = Caso::Assente;
+  QString spostataIn;  // the folder it now is, for Recuperata and Spostata
+  fs::Esito errore;    // why it could not be deleted or moved
+};
+
+// The dated folder name: "lavoro non salvato 2024-12-18 19.55.03"; a name already taken in the
+// data folder gets " (2)", " (3)", ... appended. Returns the full path.
+QString CartellaRecupero(const fs::FileSystem& fs, const QString& percorsoDati,
+                         const QDateTime& quando);
+
+EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const QString& percorsoLavoro,
+                                          const QString& percorsoDati, const QDateTime& adesso);
+
+// The two lines of the message the user is shown for the outcome; empty lines for the cases
+// that need no message (Assente, Cancellata).
+void MessaggioCartellaLavoro(const EsitoCartellaLavoro& esito, const QString& percorsoLavoro,
+                             QString& riga1, QString& riga2);
+
+}  // namespace q4

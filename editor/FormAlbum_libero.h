@@ -1,0 +1,387 @@
+#pragma once
+// FormAlbum_libero: the page editor, the program's main window and start form.
+//
+// Borderless, with its own title buttons, title texts and panels. Its parts:
+//   - title area: the drag strip Lab_spostaFinestra, the album title Label1, the clock
+//     LabDataOra, the version LabelVersione and the title button bar Pict_pulsanti_alto
+//     (info, maximise/restore, minimise, exit);
+//   - file-command panels on the right: Pict_pann_chiuso (New, Open, Import) while no album is
+//     open, over Pict_pann_aperto (Save, Close, Export, the two print buttons and the page
+//     navigation Pict_Navigatore);
+//   - the tool column PictStrumenti under them: the information list ListaScelte, the photo
+//     tool panel, the scope dots, the page panels, the text buttons, the background options
+//     and the page tools;
+//   - the page frame PictPagina with the frame image ImageEnXPagina and the page canvas
+//     ImageEnX1;
+//   - the navigator band PictNavigatoreBasso with the six thumbnail strips and their tabs;
+//   - the history panel Pict_Storia, the progress box Picture5, the guide lines.
+//
+// The start-up (Form_Load) is the start-up of the whole program; the first activation
+// maximises the window. The handlers of the commands that other subsystems own (new, open,
+// save, the photo tools, the page commands, ...) are wired by them onto the buttons; the popup
+// entries that forward to a button run whatever that button's Click does.
+//
+// Positions are pixels of the container; window sizes in twips are divided by 15.
+#include <QPointer>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "album/FinestraPagina.h"
+#include "editor/ComandiEdizione.h"
+#include "foundation/RoutineFile.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/popupmenu.h"
+#include "platform/imaging/ImageCanvasWidget.h"
+#include "platform/imaging/ThumbStrip.h"
+#include "project/Avanzamento.h"
+
+namespace q4 {
+
+namespace shell {
+class IstanzaUnica;
+}
+
+// The imaging controls of the window, with the placement and visibility of a control.
+using TelaImmagine = ui::ControlBase<imaging::ImageCanvasWidget>;
+using StrisciaMiniature = ui::ControlBase<imaging::ThumbStrip>;
+
+class FormAlbum_libero : public ui::Form {
+ public:
+  FormAlbum_libero();
+  ~FormAlbum_libero() override;
+
+  // Design size of the client area: 16950 x 11145 twips.
+  static constexpr int LarghezzaProgetto = 1130;
+  static constexpr int AltezzaProgetto = 743;
+
+  // ---- title area ------------------------------------------------------------------------
+  ui::Label* Lab_spostaFinestra;
+  ui::Label* Label1;      // the album name
+  ui::Label* LabDataOra;  // the clock
+  ui::Label* LabelVersione;
+  ui::PictureBox* Picture3;  // repainted with the title area; holds nothing
+  ui::PictureBox* Pict_pulsanti_alto;
+  ui::PictureBox* PictInfo;
+  ui::PictureBox* Pict_windows;
+  ui::PictureBox* PictRiduci;
+  ui::PictureBox* PictEsci;
+  ui::PictureBox* PictAlaFarfalla;
+
+  // ---- file-command panels ---------------------------------------------------------------
+  ui::PictureBox* Pict_pann_chiuso;
+  ui::PictureBox* Picture1;  // header of the closed-album panel
+  ui::PictureBox* PictNuovo;
+  ui::PictureBox* PictElenco;
+  ui::PictureBox* PictImporta;
+  ui::PictureBox* Pict_pann_aperto;
+  ui::PictureBox* Line2;
+  ui::PictureBox* PictStampa;
+  ui::PictureBox* PictStampaPDF;
+  ui::PictureBox* PictSalva;
+  ui::PictureBox* PictChiudi;
+  ui::PictureBox* PictEsporta;
+  ui::PictureBox* Pict_Navigatore;
+  ui::PictureBox* Pict_pagina_Ini;
+  ui::PictureBox* Pict_pagina_Giu;
+  ui::PictureBox* Pict_pagina_Su;
+  ui::PictureBox* Pict_pagina_Fin;
+  ui::PictureBox* PictTestoPagina;
+  ui::TextBox* TextPagina;
+
+  // ---- tool column -----------------------------------------------------------------------
+  ui::PictureBox* PictOpzioniiFine;
+  ui::PictureBox* PictStrumenti;
+  ui::PictureBox* PictStrumentiFine;
+  ui::ListBox* ListaScelte;
+  // photo tool panel
+  ui::PictureBox* Pic_contenitore_puls_foto;
+  ui::PictureBox* Pict_allineaSU;
+  ui::PictureBox* Pict_allineaGiu;
+  ui::PictureBox* Pict_allineaSX;
+  ui::PictureBox* Pict_allineaDX;
+  ui::PictureBox* Pict_PortaSu;
+  ui::PictureBox* Pict_PortaGiu;
+  ui::PictureBox* Pict_ripristina;
+  ui::PictureBox* Pict_ritaglio;
+  ui::PictureBox* Pict_ruota;
+  ui::PictureBox* Pict_ruota_off;
+  ui::PictureBox* Pict_modificaFoto;
+  ui::PictureBox* Pict_occhiRossi;
+  ui::PictureBox* Pict_cancellaFoto;
+  ui::PictureBox* Pict_BloccaFoto;
+  ui::PictureBox* Pict_ombra;
+  ui::PictureBox* Pict_ombra_OFF;
+  ui::PictureBox* Pict_ingrandisce;
+  ui::PictureBox* Pict_riduce;
+  ui::PictureBox* PictMisureFoto;  // the typed position and size in millimetres
+  ui::TextBox* Text_X;
+  ui::TextBox* Text_Y;
+  ui::TextBox* Text_L;
+  ui::TextBox* Text_A;
+  ui::PictureBox* Pict_trasparenza;  // the photo opacity
+  ui::HScrollBar* HScroll1;
+  ui::Label* LabPerCento;
+  ui::PictureBox* Pict_rotazione;  // the typed angle
+  ui::TextBox* TextGradi;
+  // scope dots
+  ui::PictureBox* Picture2;
+  ui::PictureBox* PictOpzioniEffetti;
+  ui::PictureBox* Pict_ApplicaFoto;
+  ui::PictureBox* Pict_ApplicaPagina;
+  ui::PictureBox* Pict_ApplicaAlbum;
+  ui::Label* Label3;
+  ui::Label* Label6;
+  ui::Label* Label7;
+  // page panels
+  ui::PictureBox* Pict_SchedaOpzioni;
+  ui::PictureBox* PictSpostaPagine;
+  ui::PictureBox* PictPagine;
+  ui::PictureBox* Pict_NaviPagineSX;
+  ui::PictureBox* Pict_NaviPagineDX;
+  ui::PictureBox* Pict_SchedaPagine;
+  ui::Label* LabPag;
+  ui::PictureBox* PictIndietro;
+  ui::PictureBox* PictAvanti;
+  ui::Label* LabMessaggio;
+  ui::PictureBox* Pict_ok_pagine;
+  // texts
+  ui::PictureBox* Pict_pann_testo;
+  ui::PictureBox* Pict_Testo;
+  ui::PictureBox* Pict_TestoRuotato;
+  ui::Label* Label9;
+  // background options
+  ui::PictureBox* Pict_trasparenza_sfondo;
+  ui::HScrollBar* HScroll2;
+  ui::Label* LabPerCento_sfondo;
+  ui::PictureBox* PictGrigio;
+  ui::Label* Picture9;
+  ui::PictureBox* PictSeppia;
+  ui::Label* Picture10;
+  // page tools
+  ui::PictureBox* PictCaricaFoto;
+  ui::PictureBox* PictCancellaEffetto;
+  ui::PictureBox* PictCopertina;
+  ui::PictureBox* Pict_GestionePagine;
+  ui::PictureBox* Pict_p_storia;
+
+  // ---- navigator band --------------------------------------------------------------------
+  ui::PictureBox* PictNavigatoreBasso;
+  ui::PictureBox* PictNavigatoreBassoFine;
+  ui::PictureBox* PictCancella_Foto;
+  ui::PictureBox* PictPannellinoGrigio;
+  // 1 photos, 2 pages, 3 backgrounds, 4 layouts, 5 masks, 6 frames (0 unused).
+  std::array<StrisciaMiniature*, 7> ImageEnMultiX{};
+  StrisciaMiniature* ImageEnMultiX1 = nullptr;
+  StrisciaMiniature* ImageEnMultiX2 = nullptr;
+  StrisciaMiniature* ImageEnMultiX3 = nullptr;
+  StrisciaMiniature* ImageEnMultiX4 = nullptr;
+  StrisciaMiniature* ImageEnMultiX5 = nullptr;
+  StrisciaMiniature* ImageEnMultiX6 = nullptr;
+  // Tabs: 0 layouts, 1 pages, 2 photos, 3 backgrounds; effects 1 frames, 2 masks (0 unused).
+  std::array<ui::PictureBox*, 4> PictPannellino{};
+  std::array<ui::PictureBox*, 3> PictEffetti{};
+
+  // ---- page area --------------------------------------------------------------------------
+  ui::PictureBox* PictPagina;
+  TelaImmagine* ImageEnXPagina;
+  TelaImmagine* ImageEnX1;
+  ui::Label* LabNomeFoto;
+  std::array<ui::PictureBox*, 3> PictLineetta_Oz{};
+  std::array<ui::PictureBox*, 3> PictLineetta_Vt{};
+  // Scratch canvases, never shown.
+  std::unique_ptr<imaging::ImageCanvas> ImageEnX2;
+  std::unique_ptr<imaging::ImageCanvas> ImageEnX3;
+  // The scratch canvas the mask application makes; released when the window closes.
+  std::unique_ptr<imaging::ImageCanvas> ImmagineAppoggio;
+
+  // ---- history panel and progress box -----------------------------------------------------
+  ui::PictureBox* Pict_Storia;
+  ui::PictureBox* Picture11;
+  ui::PictureBox* Pict_chiudiStoria;
+  ui::ListBox* List2;
+  ui::PictureBox* Picture5;
+  ui::PictureBox* PictTitoloFinestra;
+  ui::Label* LabCaricamentiInCorso;
+  ui::PictureBox* PictBarrettaEsterna;
+  ui::PictureBox* PictBarrettaInterna;
+  ui::Label* LabPagine;
+  ui::CommandButton* Command1;  // hidden; Ctrl+F12
+
+  // ---- timers -------------------------------------------------------------------------------
+  ui::Timer* Timer1;
+  ui::Timer* Timer4;  // hides the information list
+  ui::Timer* Timer5;  // the clock
+  ui::Timer* TimerSalvataggio;
+
+  // ---- menus (hidden, used as popups only) -------------------------------------------------
+  std::unique_ptr<ui::PopupMenu> MnuOpzioni;  // the canvas popup, caption "OpzioneFoto"
+  ui::MenuItem *Mn_opzione_Nuovo, *Mn_opzione_Apri, *Mn7, *Mnu_controllo, *Mnuyt,
+      *Mn_opzione_chiudi, *Mn_opzione_Salva, *Mn6, *Mn_opzione_Importa, *Mn_opzione_Esporta, *Mn9,
+      *Mn_opzione_VediFoto, *Mn_opzione_Ritaglio, *Mn_opzione_Ruota, *Mn_opzione_RuotaOFF,
+      *Mn_opzione_Ombra, *Mn_opzione_ombraOFF, *Mn_opzione_TogliMaschera, *Mn_opzione_TogliCornice,
+      *Mn_opzione_Modifica, *Mn_opzione_Occhi, *Mn1, *Mn_opzione_PortaPrimo, *Mn_opzione_PortaSu,
+      *Mn_opzione_PortaGIU, *Mn_opzione_PortaFondo, *Mn2, *Mn_opzione_Ripristina,
+      *Mn_opzione_blocca, *Mn_opzione_Sblocca, *Mn_opzione_PrimaPagina, *Mn_opzione_PaginaAvanti,
+      *Mn_opzione_PaginaIndietro, *Mn_opzione_ultimaPagina, *Myt, *Mn_opzione_AggiungiPagine,
+      *Mn_opzione_SpostaPagina, *Mn8, *Mn_opzione_StampaJPG, *Mn_opzione_StampaPDF, *reta, *Mn4,
+      *Mnu_storia, *Mn12, *Mn_PrimoPiano, *Mn_ultimoPiano;
+  std::unique_ptr<ui::PopupMenu> mnInfo;  // the info menu, caption "info"
+  ui::MenuItem *Mnu_infoAlbum, *Mnur, *info_redim, *sd5, *Mnu_parametriStampa, *Mnu_parametriStoria,
+      *serPersonal, *Mnu_righelli, *Mnn, *BackRest, *Mnu_salvaPersonal, *Mnu_ripristinaPersonal;
+  std::unique_ptr<ui::PopupMenu> pagine;     // the page-count menu, caption "Mn"
+  MenuPagine MenuConteggioPagine;            // its entries Mn_pagine
+  std::unique_ptr<ui::PopupMenu> MnDimFont;  // font sizes of the texts
+  // Category menus of the navigator tabs.
+  std::unique_ptr<ui::PopupMenu> Menu_Cornice, Menu_maschere, Menu_sfondi, Menu_Layout;
+
+  // ---- events of the window ---------------------------------------------------------------
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Unload(int& Cancel) override;
+  void Form_Terminate() override;
+  void Form_Resize() override;
+  void Form_KeyDown(int& KeyCode, int Shift) override;
+  void Form_MouseDown(int Button, int Shift, double X, double Y) override;
+  void Form_MouseMove(int Button, int Shift, double X, double Y) override;
+
+  // ---- exit --------------------------------------------------------------------------------
+  void PictEsci_Click();
+  void PictEsci_MouseMove(int Button, int Shift, double X, double Y);
+
+  // ---- album-open state and enablement ------------------------------------------------------
+  void ControllaAlbumAperto();
+  void Oggettivisibili_SI_NO(Flag visibili);
+  void Oggetti_Disattivi();
+  void Oggetti_Attivi();
+  void PulsantiNavigPagine();
+  // The current record on the page canvas: the page-number box, the page tools of an album
+  // page, the canvas fitted to the record and the page built.
+  void MostraPaginaCorrente();
+
+  // ---- album information box ----------------------------------------------------------------
+  void VediInfo();
+  void Mnu_infoAlbum_Click();
+  void ListaScelte_Click();
+  void Timer4_Timer();
+  void Timer5_Timer();
+  void TimerSalvataggio_Timer();
+  void PictInfo_MouseDown(int Button, int Shift, double X, double Y);
+  void PictInfo_MouseMove(int Button, int Shift, double X, double Y);
+  void info_redim_Click();
+  void allineaNomeReraridad();
+
+  // ---- edition switch -----------------------------------------------------------------------
+  void controlloTipologia();
+  void controlloButtonStampa();
+  // The open command's rule right after its print refresh.
+  void ApplicaEsportaDopoApertura();
+  // The same three with other settings than this build's.
+  void controlloTipologia(const ComandiEdizione& c);
+  void controlloButtonStampa(const ComandiEdizione& c);
+  void ApplicaEsportaDopoApertura(const ComandiEdizione& c);
+
+  // ---- canvas popup and info menu ------------------------------------------------------------
+  void ControllaOpzioniMenu();
+  // ControllaOpzioniMenu, then the popup at the pointer; returns once the chosen entry ran.
+  void MostraMenuOpzioni();
+  void ImageEnX1_CanvasMouseDown(int Button, int Shift, int X, int Y);
+  void ImageEnXPagina_CanvasMouseDown(int Button, int Shift, int X, int Y);
+  void PictPagina_MouseDown(int Button, int Shift, double X, double Y);
+  void PictPagina_MouseMove(int Button, int Shift, double X, double Y);
+  void Mn_opzione_AggiungiPagine_Click();
+  void Mn_opzione_SpostaPagina_Click();
+  // After the popup: the page-panel commands its two page entries asked for, then both
+  // requests cleared.
+  void EseguiRichiestePagine();
+  void Mnu_storia_Click();
+  void Mnu_parametriStoria_Click();
+  void Mnu_righelli_Click();
+  void righelli();
+  void Mn_pagine_Click(int Index);
+  void contaListaPagine();
+  void PictStrumenti_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_pann_chiuso_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_pann_aperto_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_pann_chiuso_MouseMove(int Button, int Shift, double X, double Y);
+  void Pict_pann_aperto_MouseMove(int Button, int Shift, double X, double Y);
+  void PictStrumenti_MouseMove(int Button, int Shift, double X, double Y);
+
+  // ---- picture buttons --------------------------------------------------------------------
+  void pulsanti_mod_foto_Norm();
+  void PulsantiFotoBloccata();
+  void PulsantiFotoSbloccata();
+  void AttivaPulsanti_basso();
+  void disattivaPulsanti_basso();
+  void grupponavigatori(Flag stato);
+  void gruppoPulsantiAlti_SINO(Flag dato);
+  // The scope dots: the scope of the next photo command.
+  void Pict_ApplicaFoto_Click();
+  void Pict_ApplicaPagina_Click();
+  void Pict_ApplicaAlbum_Click();
+
+  // ---- layout and chrome ------------------------------------------------------------------
+  void Pict_windows_Click();
+  void dimensioniExtend();
+  void dimensioniOriginali();
+  void adattaPagina();
+  void AdattaLineette();
+  void SpostaPannelloTesto(double& x, double& y, ui::PictureBox* pannello);
+  void PosizionaNavigatore();
+  void Pict_windows_MouseMove(int Button, int Shift, double X, double Y);
+  void PictRiduci_Click();
+  void PictRiduci_MouseMove(int Button, int Shift, double X, double Y);
+  void Titolo_MouseDown(int Button, int Shift, double X, double Y);
+  void Titolo_MouseMove(int Button, int Shift, double X, double Y);
+
+  // The names of the pictures the window asked for and the stores did not hold.
+  static QStringList ImmaginiMancanti();
+
+  // What the page routines use of this window, filled once with its controls.
+  FinestraPagina& FinestraDiPagina() { return finestraPagina_; }
+  // The progress box, the step caption and the detail line, for the long jobs.
+  Avanzamento AvanzamentoFinestra();
+
+ private:
+  void CreaControlli();
+  void CreaMenu();
+  void CollegaEventi();
+  void CollegaPassaggi();
+  void SistemaRigaStoria();
+  // The start-up steps, each false when the program must end.
+  bool AvvioControlli();
+  void AvvioCartelle();
+  void AvvioTela();
+  void AvvioPosizioni();
+  // The movement of the pointer over a control: the reset, then its look under the pointer.
+  void Passaggio(ui::PictureBox* pulsante, const QString& giallo, bool bis = false);
+  void PassaggioStrumentoFoto(ui::PictureBox* pulsante, const QString& giallo,
+                              const QString& chiaro, bool bis = false, bool bloccabile = true);
+
+  void CollegaFinestraPagina();
+
+  std::unique_ptr<shell::IstanzaUnica> istanza_;
+  FinestraPagina finestraPagina_;
+};
+
+// The picture of a store into a button: FormPulsanti, or FormPulsantiBis with `bis`.
+void MostraPulsante(ui::PictureBox* pulsante, const QString& nome, bool bis = false);
+
+// The left of the page canvas inside the page frame on an even record, for the printer (laser
+// or photographic), the format and the window state, S being the scaled PaginaSinistra; no
+// value for an unknown format (the canvas stays where it is).
+std::optional<float> SinistraTelaPaginaPari(bool laser, const QString& formato, bool massimizzata,
+                                            float S);
+
+// The caption of the version label: the program version, one blank, and in test mode
+// "  versione prove nostre".
+QString EtichettaVersione(bool modoProva);
+// The digits of the program's three version numbers one after the other, as a number (438).
+int NumeroVersione();
+
+// Sets the edition name the server requests send.
+void ImpostaEdizione();
+
+}  // namespace q4

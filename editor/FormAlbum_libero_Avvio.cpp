@@ -1,0 +1,497 @@
+// The start-up of the program (the main window's load), its first activation, the exit and
+// the close by the window system.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include "album/DatiAlbum.h"
+#include "editor/CartellaLavoroAvvio.h"
+#include "editor/FineProgramma.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/FormParametriStoria.h"
+#include "editor/StatoEditor.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/FormMsg.h"
+#include "foundation/FormMsgInput.h"
+#include "foundation/Forms.h"
+#include "foundation/RoutineFile.h"
+#include "foundation/StatoFondazione.h"
+#include "foundation/TabellaFont.h"
+#include "foundation/cHtmlHelp.h"
+#include "platform/shell/IstanzaUnica.h"
+#include "project/CartellaTemp.h"
+#include "project/Versione.h"
+
+namespace q4 {
+
+namespace {
+
+// The message dialog with OK alone.
+void MostraMessaggio(const QString& riga1, const QString& riga2) {
+  StatoFondazione& f = fondazione();
+  f.MsgRiga1 = riga1;
+  f.MsgRiga2 = riga2;
+  f.MsgConAnnulla = Falso;
+  forms().FormMsg().ShowModal();
+}
+
+QString Programma(const char* relativo) {
+  return QString::fromStdString(CartellaInstallazione().string()) + QString::fromLatin1(relativo);
+}
+
+bool FileProgrammaEsiste(const QString& nome) {
+  return fondazione().FileSystem.FileExists(PercorsoProgrammaLettura(nome));
+}
+
+}  // namespace
+
+QString EtichettaVersione(bool modoProva) {
+  QString s = TestoVersione(VersioneProgramma) + QLatin1Char(' ');
+  if (modoProva) s += QStringLiteral("  versione prove nostre");
+  return s;
+}
+
+int NumeroVersione() {
+  return QStringLiteral("%1%2%3")
+      .arg(VersioneProgramma.Maggiore)
+      .arg(VersioneProgramma.Minore)
+      .arg(VersioneProgramma.Revisione)
+      .toInt();
+}
+
+void ImpostaEdizione() { editor().Edizione = QStringLiteral("Clienti"); }
+
+Avanzamento FormAlbum_libero::AvanzamentoFinestra() {
+  Avanzamento a;
+  a.Didascalia = [this](const QString& t) { LabCaricamentiInCorso->SetCaption(t); };
+  a.Dettaglio = [this](const QString& t) { LabPagine->SetCaption(t); };
+  a.MostraPannello = [this](bool v) {
+    Picture5->SetVisible(v);
+    if (v) Picture5->raise();
+  };
+  a.Barra = [this](int passo, int passi) {
+    if (!PictBarrettaInterna) return;
+    const int larghezza = PictBarrettaInterna->ScaleWidth();
+    const int fatto = passi > 0 ? larghezza * passo / passi : 0;
+    PictBarrettaInterna->SetLeft(-larghezza + fatto);
+  };
+  a.Eventi = [] { ui::DoEvents(); };
+  return a;
+}
+
+void FormAlbum_libero::CollegaFinestraPagina() {
+  FinestraPagina& p = finestraPagina_;
+  p.ImageEnX1 = ImageEnX1;
+  p.ImageEnX2 = ImageEnX2.get();
+  p.ImageEnXPagina = ImageEnXPagina;
+  p.ImageEnMultiX2 = ImageEnMultiX2;
+  for (int k = 1; k <= 6; ++k)
+    p.ImageEnMultiX[static_cast<size_t>(k - 1)] = ImageEnMultiX[static_cast<size_t>(k)];
+  p.Finestra = this;
+  p.PictPagina = PictPagina;
+  p.PictNavigatoreBasso = PictNavigatoreBasso;
+  p.Picture5 = Picture5;
+  p.PictOpzioniEffetti = PictOpzioniEffetti;
+  p.PictBarrettaInterna = PictBarrettaInterna;
+  p.PictGrigio = PictGrigio;
+  p.PictSeppia = PictSeppia;
+  p.LabNomeFoto = LabNomeFoto;
+  p.LabCaricamentiInCorso = LabCaricamentiInCorso;
+  p.LabPagine = LabPagine;
+  p.LabPerCento_sfondo = LabPerCento_sfondo;
+  p.HScroll2 = HScroll2;
+  p.TextPagina = TextPagina;
+  p.List2 = List2;
+  p.Pict_Testo = Pict_Testo;
+  p.Pict_TestoRuotato = Pict_TestoRuotato;
+  p.PictCancellaEffetto = PictCancellaEffetto;
+  p.PictCopertina = PictCopertina;
+  p.Pict_p_storia = Pict_p_storia;
+  p.Pict_GestionePagine = Pict_GestionePagine;
+  p.PictCaricaFoto = PictCaricaFoto;
+  p.LineeGuida = {PictLineetta_Oz[0], PictLineetta_Oz[1], PictLineetta_Vt[0], PictLineetta_Vt[1]};
+  p.adattaPagina = [this] { adattaPagina(); };
+  p.PulsantiNavigPagine = [this] { PulsantiNavigPagine(); };
+}
+
+void FormAlbum_libero::Form_Load() {
+  if (!AvvioControlli()) return;
+  AvvioCartelle();
+  if (ProgrammaTerminato()) return;
+  AvvioPosizioni();
+  AvvioTela();
+}
+
+// Steps 1 to 16: the checks that can refuse the start, and the values fixed before any folder
+// of the user is touched.
+bool FormAlbum_libero::AvvioControlli() {
+  StatoFondazione& f = fondazione();
+  StatoEditor& e = editor();
+  StatoAlbum& a = album();
+
+  // The locale must write decimals with a comma: the stored numbers depend on it.
+  if (!SeparatoreDecimaleVirgola()) {
+    MostraMessaggio(
+        QStringLiteral("ATTENZIONE: questo software funziona solo col separatore decimale "
+                       "di sistama impostato a '','' (virgola)."),
+        QStringLiteral("Modificare i parametri dal pannello di controllo di windows: "
+                       "'impostazioni internazionali' -> (pulsante 'personalizza')."));
+    TerminaProgramma();
+    return false;
+  }
+
+  e.FlagProve[1] = Falso;
+  e.FlagProve[0] = Falso;
+  if (FileProgrammaEsiste(QStringLiteral("ClipArt.txt"))) e.FlagProve[1] = Vero;
+  if (FileProgrammaEsiste(QStringLiteral("ProveN.txt"))) e.FlagProve[0] = Vero;
+
+  e.TestoCorrente = -1;
+  f.ScalaTesto = 1;
+  f.PaginePerFoglio = 2;
+
+  LabNomeFoto->SetVisible(false);
+  SetKeyPreview(true);
+  f.FormAttivo = QStringLiteral("FormAlbum_libero");
+  e.StatoFinestre[0] = Vero;
+  for (int i = 0; i < 3; ++i) {
+    PictLineetta_Oz[static_cast<size_t>(i)]->SetVisible(false);
+    PictLineetta_Vt[static_cast<size_t>(i)]->SetVisible(false);
+  }
+  Picture11->Move(0, 0);
+  e.PassoFrecce = 1;
+
+  TimerSalvataggio->SetInterval(0);
+  Timer1->SetInterval(0);
+  e.OperazioneInCorso = Vero;
+
+  e.FamigliaLayout.clear();
+  Lab_spostaFinestra->SetWidth(ScaleWidth());
+  Lab_spostaFinestra->SetTransparent(true);
+  Lab_spostaFinestra->Move(0, 0);
+  ListaScelte->Move(10, 7);
+
+  ImpostaGuidaHtml(this);
+
+  LabelVersione->Move(297, 38);
+  LabelVersione->SetCaption(EtichettaVersione(e.FlagProve[0] != Falso));
+
+  // A special folder the system cannot give would leave the program working in a made-up
+  // folder: it does not start.
+  QString riga1, riga2;
+  if (!LeggeCartelleSpecialiAvvio(riga1, riga2)) {
+    MostraMessaggio(riga1, riga2);
+    TerminaProgramma();
+    return false;
+  }
+
+  e.NomeEditore = objectName();
+  e.PercorsoCornici = Programma("/Effetti/cornici/");
+  e.PercorsoNavCornici = e.PercorsoCornici + QStringLiteral("navigatore/");
+  e.PercorsoMaschere = Programma("/Effetti/maschere/");
+
+  LabPagine->SetCaption(QString());
+  SetMousePointer(ui::MousePointer::Hourglass);
+
+  // Before any folder of the user is touched, so a second start leaves the first one's
+  // working folder alone.
+  istanza_ = std::make_unique<shell::IstanzaUnica>(QStringLiteral("QUARNELO4"));
+  if (istanza_->Acquisisci() == shell::IstanzaUnica::Stato::AltraIstanza) {
+    istanza_.reset();
+    MostraMessaggio(QStringLiteral("Il programma è già aperto"), QString());
+    TerminaProgramma();
+    return false;
+  }
+
+  ImpostaEdizione();
+
+  a.FormatoAlbum = QStringLiteral("orizz");
+  e.PagineAccoppiate = Vero;
+  e.PaginaFinale = Falso;
+  ImageEnX1->LayersCurrent(0);
+  return true;
+}
+
+// Steps 17 and 18: the data folder, its projects folder and the working folder of the previous
+// run.
+void FormAlbum_libero::AvvioCartelle() {
+  StatoFondazione& f = fondazione();
+  const fs::FileSystem& fsys = f.FileSystem;
+  const QString documenti = f.PercorsoDati;
+  const QString dati = QDir(documenti).filePath(QStringLiteral("QUARNELO4"));
+  if (!fsys.FolderExists(dati)) {
+    fsys.CreateFolder(dati);
+    ui::DoEvents();
+  }
+  f.PercorsoDati = dati;
+  const QString progetti = QDir(dati).filePath(QStringLiteral("progetti"));
+  if (!fsys.FolderExists(progetti)) {
+    fsys.CreateFolder(progetti);
+    ui::DoEvents();
+  }
+  ui::DoEvents();
+  if (!fsys.FolderExists(progetti)) {
+    // Without it no album can be made, opened or saved.
+    MostraMessaggio(QStringLiteral("ATTENZIONE: non è stato possibile creare la cartella dei "
+                                   "progetti:") +
+                        QChar(13) + QDir::toNativeSeparators(progetti),
+                    QStringLiteral("Il programma non può funzionare senza questa cartella e verrà "
+                                   "chiuso."));
+    TerminaProgramma();
+    return;
+  }
+
+  f.PercorsoLavoro = QDir(progetti).filePath(QStringLiteral("Temp"));
+  f.PercorsoFotoOrigine = QDir(f.PercorsoLavoro).filePath(QStringLiteral("FotoOrigine"));
+  // The working folder of the previous run may hold the only copy of unsaved work: it is
+  // deleted only when that run closed cleanly or left nothing in it, else kept aside.
+  const EsitoCartellaLavoro esito =
+      PreparaCartellaLavoro(fsys, f.PercorsoLavoro, f.PercorsoDati, QDateTime::currentDateTime());
+  QString riga1, riga2;
+  MessaggioCartellaLavoro(esito, f.PercorsoLavoro, riga1, riga2);
+  if (!riga1.isEmpty()) MostraMessaggio(riga1, riga2);
+  if (esito.caso == EsitoCartellaLavoro::Caso::Bloccata) TerminaProgramma();
+}
+
+// Steps 19 to 28: the controls for the state with no album, the history setting, the font
+// table and the defaults of new texts.
+void FormAlbum_libero::AvvioPosizioni() {
+  StatoEditor& e = editor();
+
+  Label1->SetCaption(QString());
+  Label1->SetAutoSize(true);
+  Label1->SetTransparent(true);
+  PictCaricaFoto->SetVisible(false);
+  PictImporta->SetVisible(true);
+  controlloButtonStampa();
+
+  // Layout, first group.
+  Picture5->Move((ScaleWidth() - Picture5->Width()) / 2, (ScaleHeight() - Picture5->Height()) / 2);
+  PictTitoloFinestra->Move(0, 0);
+  Pict_pann_chiuso->Move(0, Pict_pulsanti_alto->Height());
+  Pict_pann_chiuso->SetBorderStyle(0);
+  Pict_pann_aperto->Move(108, Pict_pulsanti_alto->Height());
+  Pict_pann_aperto->SetBorderStyle(0);
+  PictAlaFarfalla->SetTop(0);
+  PictNuovo->Move(170, 35);
+  PictElenco->Move(91, 66);
+  PictImporta->Move(170, 66);
+  PictStampa->Move(91, 66);
+  PictStampaPDF->Move(170, 66);
+  PictSalva->Move(12, 97);
+  PictChiudi->Move(91, 97);
+  PictEsporta->Move(170, 97);
+  Pict_Navigatore->Move(55, 29);
+  Line2->SetLeft(16);
+  PictNavigatoreBassoFine->SetTop(0);
+  PictNavigatoreBasso->SetLeft(0);
+  e.StoriaAttiva = Vero;
+  SistemaRigaStoria();
+
+  // The history setting.
+  e.StoriaAttiva = ComeFlag(LeggeStoriaSiNo() == 1);
+  SistemaRigaStoria();
+
+  // Layout, second group.
+  Pic_contenitore_puls_foto->Move(0, 77);
+  Pic_contenitore_puls_foto->SetVisible(false);
+  Picture2->SetBorderStyle(0);
+  Pict_SchedaOpzioni->Move(0, 95);
+  Pict_SchedaOpzioni->SetVisible(false);
+  Pict_SchedaPagine->Move(0, 130);
+  Pict_SchedaPagine->SetBorderStyle(0);
+  Pict_SchedaPagine->SetVisible(false);
+  Pict_pann_testo->SetVisible(false);
+
+  e.PannelloAttivo = QStringLiteral("foto");
+
+  PictPagina->SetBorderStyle(0);
+  PictPagina->Move(190, 132);
+  ImageEnX1->CanvasFlagA(false);
+
+  Oggettivisibili_SI_NO(Falso);
+  e.ChiediTipoStampante = Falso;
+  ControllaAlbumAperto();
+
+  CaricaTabellaFont();
+  DivideTabellaFont();
+
+  e.FontNuovoTesto = QStringLiteral("Arial");
+  e.ColoreNuovoTesto = QStringLiteral("0,0,0");
+  e.DimensioneNuovoTesto = 20;
+
+  PictImporta->SetVisible(true);
+  SetMousePointer(ui::MousePointer::Default);
+}
+
+// Steps 29 to 37: the page canvas, the strips, the page geometry, the edition layout.
+void FormAlbum_libero::AvvioTela() {
+  StatoFondazione& f = fondazione();
+  StatoEditor& e = editor();
+
+  ImageEnX1->SetSelectionColors(QColor(255, 50, 255), QColor(255, 255, 255));
+  ImageEnX1->ObjectStyleTriple(5, 2, 2);
+  ImageEnX1->SetInteractionOption(QStringLiteral("MEMOFORMATTEDSTRING"), QStringLiteral("1"));
+  ImageEnX1->SetDefaultObjectProperty(QStringLiteral("PENSTYLE"), QStringLiteral("5"));
+  ImageEnX1->SetDefaultObjectProperty(QStringLiteral("BRUSHSTYLE"), QStringLiteral("1"));
+  ImageEnX1->SetDefaultObjectProperty(QStringLiteral("TEXTAUTOSIZE"), QStringLiteral("1"));
+  ImageEnX1->SetInteractionOption(QStringLiteral("RESIZELAYERS"), QStringLiteral("1"));
+  ImageEnX1->SetDefaultObjectProperty(QStringLiteral("FONTLOCKED"), QStringLiteral("0"));
+  ImageEnX1->SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("0"));
+  ImageEnX1->CanvasFlagC(true);
+  ImageEnX1->CanvasFlagB(true);
+  ImageEnX1->SetGripStyle(0, 5, 1);  // grips in the colour 243,69,9
+
+  album().FormatoAlbum = QStringLiteral("orizz");
+  PosizionaNavigatore();
+  ImageEnX1->SystemDPI(300);
+  ImageEnX1->SetDPI(300, 300);
+  f.PaginaSinistra = 66;
+  f.PaginaAlto = 15;
+  f.PaginaLarghezza = 692;
+  f.PaginaAltezza = 490;
+  f.CornicePaginaSinistra = 10;
+  f.CornicePaginaAlto = 131;
+  f.CornicePaginaLarghezza = 780;
+  f.CornicePaginaAltezza = 515;
+  f.FondinoSinistra = 1;
+  f.FondinoAlto = 1;
+  f.FondinoLarghezza = 821;
+  f.FondinoAltezza = 543;
+
+  ImageEnXPagina->CanvasFlagA(false);
+  ImageEnX1->RotationOptionA(2);
+  ImageEnX1->RotationOptionB(false);
+  for (int k = 1; k <= 6; ++k) {
+    ImageEnMultiX[static_cast<size_t>(k)]->SetTop(-1000);
+    ImageEnMultiX[static_cast<size_t>(k)]->StripFlagE(false);
+  }
+
+  dimensioniOriginali();
+  for (int k = 1; k <= 6; ++k) ImageEnMultiX[static_cast<size_t>(k)]->SetVisible(false);
+
+  // The guide lines, still hidden; the layout places them again before they show.
+  const int fl = PictPagina->Left();
+  const int ft = PictPagina->Top();
+  PictLineetta_Vt[0]->SetLeft(fl + 89);
+  PictLineetta_Vt[1]->SetLeft(ImageEnX1->Left() + fl + ImageEnX1->Width() / 2);
+  PictLineetta_Vt[2]->SetLeft(fl + 738);
+  PictLineetta_Oz[0]->SetTop(ft + 37);
+  PictLineetta_Oz[1]->SetTop(ImageEnX1->Top() + ft + ImageEnX1->Height() / 2);
+  PictLineetta_Oz[2]->SetTop(ft + 482);
+  for (auto* l : PictLineetta_Oz) l->SetLeft(fl);
+
+  PictOpzioniEffetti->SetVisible(false);
+  PictOpzioniEffetti->SetBorderStyle(0);
+  ImageEnX1->CanvasFlagE(true);
+  Pict_trasparenza->SetBorderStyle(0);
+  Pict_trasparenza->SetBackColor(QColor(255, 255, 255));
+  controlloTipologia();
+
+  Pict_pann_testo->Move(3, 321);
+  Pict_trasparenza_sfondo->Move(0, 166);
+  Pict_trasparenza_sfondo->SetHeight(66);
+  Pict_trasparenza_sfondo->SetVisible(false);
+  Mnu_infoAlbum->SetEnabled(false);
+  e.GuideVisibili = Falso;
+}
+
+// The history row of the tool column for StoriaAttiva: cover, page management and, while the
+// history is on, the history button.
+void FormAlbum_libero::SistemaRigaStoria() {
+  if (editor().StoriaAttiva) {
+    PictCopertina->SetLeft(28);
+    Pict_GestionePagine->SetLeft(PictCopertina->Left() + PictCopertina->Width() + 4);
+    Pict_p_storia->SetLeft(Pict_GestionePagine->Left() + Pict_GestionePagine->Width() + 4);
+  } else {
+    PictCopertina->SetLeft(50);
+    Pict_GestionePagine->SetLeft(128);
+  }
+  Pict_p_storia->SetVisible(editor().StoriaAttiva != Falso);
+}
+
+void FormAlbum_libero::Form_Activate() {
+  StatoEditor& e = editor();
+  fondazione().EditorAttivo = QStringLiteral("Singola");
+  Pict_Storia->ZOrder(0);
+  if (e.StatoFinestre[0]) {
+    Pict_windows_Click();
+    ui::DoEvents();
+    PosizionaNavigatore();
+    ui::DoEvents();
+    e.StatoFinestre[0] = Falso;
+    e.StoriaAttiva = Vero;
+    if (!FileProgrammaEsiste(QString::fromLatin1(FileStoriaSiNo))) {
+      StatoFondazione& f = fondazione();
+      f.MsgRiga1 = QStringLiteral(
+          "ATTENZIONE: con questa versione é possibile scegliere se attivare o disattivare la "
+          "gestione della storia.");
+      f.MsgRiga2 = QStringLiteral("La scelta verrà memorizzata ed usata in seguito.") + QChar(13) +
+                   QStringLiteral("E' possibile cambiarla in qualsiasi momento!");
+      forms().FormMsgInput().ShowModal(this);
+      forms().FormParametriStoria().ShowModal(this);
+    }
+    if (LeggeStoriaSiNo() != 1) {
+      e.StoriaAttiva = Falso;
+      Pict_p_storia->SetVisible(false);
+      MostraPulsante(Pict_p_storia, QStringLiteral("Pict_storia_norm"));
+    }
+  }
+  MostraPulsante(Picture1, QStringLiteral("PictOpzioneAlbum"), true);
+  ui::DoEvents();
+  Pict_pann_testo->Refresh();
+  ui::DoEvents();
+  Picture1->Refresh();
+  ui::DoEvents();
+  ui::DoEvents();
+  fondazione().FormAttivo = QStringLiteral("FormAlbum_libero");
+}
+
+void FormAlbum_libero::PictEsci_Click() {
+  StatoFondazione& f = fondazione();
+  if (album().AlbumModificato) {
+    f.MsgRiga1 = QStringLiteral("NON hai salvato l'album!");
+    f.MsgRiga2 = QStringLiteral("Vuoi veramente uscire dal programma?");
+    f.MsgConAnnulla = Vero;
+    forms().FormMsg().ShowModal(this);
+    f.MsgConAnnulla = Falso;
+    if (f.RisultatoDialogo == 0) return;
+  }
+  LabNomeFoto->SetVisible(false);
+  if (f.FileSystem.FolderExists(f.PercorsoLavoro)) {
+    ImageEnX1->SetVisible(false);
+    PictPagina->SetLeft(-10000);
+    ui::DoEvents();
+    const EsitoPulizia pulizia = CancellaCartellaTemp(AvanzamentoFinestra());
+    if (!pulizia.riuscita) MostraMessaggio(pulizia.messaggio.MsgRiga1, pulizia.messaggio.MsgRiga2);
+    ui::DoEvents();
+  }
+  if (istanza_) istanza_->Rilascia();
+  TerminaProgramma();
+}
+
+void FormAlbum_libero::PictEsci_MouseMove(int, int, double, double) {
+  SetMousePointer(ui::MousePointer::Default);
+  pulsanti_mod_foto_Norm();
+  MostraPulsante(PictEsci, QStringLiteral("PictEsci_Giallo"));
+}
+
+void FormAlbum_libero::Form_Unload(int& Cancel) {
+  StatoFondazione& f = fondazione();
+  if (album().AlbumModificato) {
+    f.MsgRiga1 = QStringLiteral("Devi prima salvare l'album!");
+    f.MsgRiga2 = QString();
+    f.MsgConAnnulla = Falso;
+    forms().FormMsg().ShowModal(this);
+    Cancel = 1;
+    return;
+  }
+  // Nothing is unsaved: the next start may delete the working folder without keeping it.
+  SegnaChiusuraRegolare(f.PercorsoLavoro);
+  ImmagineAppoggio.reset();
+  if (istanza_) istanza_->Rilascia();
+  TerminaProgramma();
+}
+
+void FormAlbum_libero::Form_Terminate() {}
+
+}  // namespace q4

@@ -1,0 +1,268 @@
+// The canvas popup menu and its openers, the info menu, the page-count menu, the panels that
+// close the information list, and the window's keys.
+#include "album/DatiAlbum.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/FormParametriStoria.h"
+#include "editor/StatoEditor.h"
+#include "foundation/Forms.h"
+#include "foundation/StatoFondazione.h"
+
+namespace q4 {
+
+namespace {
+
+void Abilita(std::initializer_list<ui::MenuItem*> voci, bool abilitate) {
+  for (ui::MenuItem* v : voci) v->SetEnabled(abilitate);
+}
+void Mostra(std::initializer_list<ui::MenuItem*> voci, bool visibili) {
+  for (ui::MenuItem* v : voci) v->SetVisible(visibili);
+}
+
+// Runs what the button's click runs, when its command is there.
+void Premi(ui::PictureBox* pulsante) {
+  if (pulsante && pulsante->Click) pulsante->Click();
+}
+
+}  // namespace
+
+void FormAlbum_libero::ControllaOpzioniMenu() {
+  const StatoAlbum& a = album();
+  const StatoEditor& e = editor();
+  const std::initializer_list<ui::MenuItem*> vociFoto = {
+      Mn_opzione_VediFoto, Mn_opzione_Ritaglio,   Mn_opzione_Ruota,         Mn_opzione_RuotaOFF,
+      Mn_opzione_Ombra,    Mn_opzione_ombraOFF,   Mn_opzione_TogliMaschera, Mn_opzione_TogliCornice,
+      Mn_opzione_Modifica, Mn_opzione_Occhi,      Mn_opzione_PortaPrimo,    Mn_opzione_PortaSu,
+      Mn_opzione_PortaGIU, Mn_opzione_PortaFondo, Mn_opzione_Ripristina,    Mn_opzione_blocca,
+      Mn_opzione_Sblocca};
+  const bool aperto = a.AlbumAperto != Falso;
+  const bool fotoSelezionata = a.FotoCorrente >= 1 && a.PaginaCorrente >= 3 &&
+                               a.PaginaCorrente <= a.NumeroPagine - 2 && aperto;
+
+  if (!fotoSelezionata) {
+    Abilita({Mn_opzione_Apri, Mn_opzione_Nuovo}, false);
+    Abilita(vociFoto, false);
+    Abilita({Mn_opzione_AggiungiPagine, Mn_opzione_SpostaPagina}, false);
+    Mn12->SetVisible(true);
+    Mn4->SetVisible(false);
+    Mn6->SetVisible(true);
+    Mostra({Mn_opzione_Esporta, Mn_opzione_Importa}, false);
+    Mnu_controllo->SetEnabled(false);
+    Mostra({Mn8, Mn_opzione_StampaPDF, Mn_opzione_StampaJPG}, false);
+  } else {
+    Mostra({Mn8, Mn9}, false);
+    Mn6->SetVisible(true);
+    Mostra({Mn_opzione_StampaPDF, Mn_opzione_StampaJPG, Mn_opzione_Esporta, Mn_opzione_Importa},
+           false);
+    Abilita(vociFoto, true);
+    Abilita({Mn_opzione_Apri, Mn_opzione_Nuovo, Mn_opzione_chiudi, Mn_opzione_Salva}, true);
+    Mn4->SetVisible(true);
+    Abilita({Mn_opzione_AggiungiPagine, Mnu_controllo, Mn_opzione_SpostaPagina}, true);
+    if (const DatiFoto* foto = SlotFotoCorrente()) {
+      Mn_opzione_TogliMaschera->SetEnabled(!foto->Maschera.isEmpty());
+      Mn_opzione_TogliCornice->SetEnabled(!foto->Cornice.isEmpty());
+      Mn_opzione_blocca->SetEnabled(foto->Bloccata == Falso);
+      Mn_opzione_Sblocca->SetEnabled(foto->Bloccata != Falso);
+      Mn_opzione_Ruota->SetEnabled(foto->Rotazione == 0);
+      Mn_opzione_RuotaOFF->SetEnabled(foto->Rotazione != 0);
+      Mn_opzione_Ombra->SetEnabled(foto->Ombra != 1);
+      Mn_opzione_ombraOFF->SetEnabled(foto->Ombra == 1);
+    }
+  }
+
+  const bool testi = ImageEnX1->ObjectsCount() > 0 && a.FotoCorrente == 0;
+  Abilita({Mn_PrimoPiano, Mn_ultimoPiano}, testi);
+
+  const std::initializer_list<ui::MenuItem*> vociPagina = {
+      Mn_opzione_PrimaPagina, Mn_opzione_PaginaAvanti, Mn_opzione_PaginaIndietro,
+      Mn_opzione_ultimaPagina};
+  if (aperto) {
+    Abilita({Mn_opzione_Apri, Mn_opzione_Nuovo}, false);
+    Abilita({Mn_opzione_chiudi, Mn_opzione_Salva}, true);
+    Mn4->SetVisible(true);
+    Mostra(vociPagina, true);
+    Abilita({Mn_opzione_AggiungiPagine, Mn_opzione_SpostaPagina, Mnu_controllo}, true);
+    Mostra({Mn_PrimoPiano, Mn_ultimoPiano}, true);
+    info_redim->SetEnabled(true);
+  } else {
+    Abilita({Mn_opzione_Apri, Mn_opzione_Nuovo}, true);
+    Abilita({Mn_opzione_chiudi, Mn_opzione_Salva}, false);
+    Mostra(vociPagina, false);
+    Mnu_controllo->SetEnabled(false);
+    Mostra({Mn_PrimoPiano, Mn_ultimoPiano}, false);
+    info_redim->SetEnabled(false);
+  }
+  // Once hidden it stays hidden for the run.
+  if (e.StoriaAttiva == Falso) Mnu_storia->SetVisible(false);
+}
+
+void FormAlbum_libero::MostraMenuOpzioni() {
+  ControllaOpzioniMenu();
+  MnuOpzioni->Popup();
+}
+
+void FormAlbum_libero::EseguiRichiestePagine() {
+  StatoEditor& e = editor();
+  const bool sposta = e.RichiestaSpostaPagina != Falso;
+  const bool gestione = e.RichiestaGestionePagine != Falso;
+  // Cleared first: the page commands below must not find them set again.
+  e.RichiestaSpostaPagina = Falso;
+  e.RichiestaGestionePagine = Falso;
+  if (sposta) Premi(PictSpostaPagine);
+  if (gestione) Premi(PictPagine);
+}
+
+void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) {
+  ListaScelte->SetVisible(false);
+  if (Button != 1) return;  // the canvas numbers the right button 1
+  StatoAlbum& a = album();
+  const int colpito = ImageEnX1->LayersAtPos(X, Y);
+  if (colpito >= 0 && colpito <= UltimoSlot) a.FotoCorrente = static_cast<std::uint8_t>(colpito);
+  ImageEnX1->LayersCurrent(colpito);
+  MostraMenuOpzioni();
+  EseguiRichiestePagine();
+}
+
+void FormAlbum_libero::ImageEnXPagina_CanvasMouseDown(int Button, int, int, int) {
+  if (Button != 1) return;
+  MostraMenuOpzioni();
+  // The page entries only raise their request: carried out now, so none is left behind for a
+  // later press on the canvas.
+  EseguiRichiestePagine();
+}
+
+void FormAlbum_libero::PictPagina_MouseDown(int Button, int, double, double) {
+  if (Button != ui::RightButton) return;
+  MostraMenuOpzioni();
+  EseguiRichiestePagine();
+}
+
+void FormAlbum_libero::PictPagina_MouseMove(int, int, double, double) {
+  SetMousePointer(ui::MousePointer::Default);
+  pulsanti_mod_foto_Norm();
+}
+
+void FormAlbum_libero::Mn_opzione_AggiungiPagine_Click() {
+  editor().RichiestaGestionePagine = Vero;
+}
+
+void FormAlbum_libero::Mn_opzione_SpostaPagina_Click() { editor().RichiestaSpostaPagina = Vero; }
+
+void FormAlbum_libero::Mnu_storia_Click() {
+  Pict_Storia->ZOrder(0);
+  Pict_Storia->SetVisible(true);
+}
+
+// ---- info menu and its small forwarders ---------------------------------------------------
+
+void FormAlbum_libero::Mnu_parametriStoria_Click() {
+  forms().FormParametriStoria().ShowModal(this);
+  SistemaRigaStoria();
+}
+
+void FormAlbum_libero::Mnu_righelli_Click() { righelli(); }
+
+void FormAlbum_libero::righelli() {
+  StatoEditor& e = editor();
+  e.GuideVisibili = ComeFlag(e.GuideVisibili == Falso);
+  PictLineetta_Vt[2]->SetVisible(e.GuideVisibili != Falso);
+  PictLineetta_Oz[2]->SetVisible(e.GuideVisibili != Falso);
+}
+
+void FormAlbum_libero::Mn_pagine_Click(int Index) {
+  const auto& voci = MenuConteggioPagine.Mn_pagine;
+  if (Index < 0 || Index >= static_cast<int>(voci.size()) || !voci[static_cast<size_t>(Index)])
+    return;
+  const QString testo = voci[static_cast<size_t>(Index)]->Caption();
+  LabPag->SetCaption(testo);
+  editor().PagineRichieste = static_cast<std::int16_t>(testo.trimmed().toInt());
+  contaListaPagine();
+}
+
+void FormAlbum_libero::contaListaPagine() {
+  StatoEditor& e = editor();
+  const StatoFondazione& f = fondazione();
+  const int c = album().NumeroPagine - 4;
+  if (e.PagineRichieste > f.PagineMassime) e.PagineRichieste = f.PagineMassime;
+  if (e.PagineRichieste < f.PagineMinime) e.PagineRichieste = f.PagineMinime;
+  const QColor testo = palette().color(QPalette::ButtonText);
+  LabPag->SetCaption(QString::number(e.PagineRichieste));
+  LabPag->SetForeColor(testo);
+  LabMessaggio->SetForeColor(testo);
+  LabMessaggio->SetCaption(QString());
+  if (e.PagineRichieste < c) {
+    LabPag->SetForeColor(QColor(192, 0, 0));
+    LabMessaggio->SetForeColor(QColor(192, 0, 0));
+    LabMessaggio->SetCaption(QStringLiteral("verranno CANCELLATE n. ") +
+                             QString::number(c - e.PagineRichieste) + QStringLiteral("  pagine"));
+  } else if (e.PagineRichieste == c) {
+    LabPag->SetForeColor(QColor(128, 128, 128));
+  } else {
+    LabMessaggio->SetCaption(QStringLiteral("verranno aggiunte n. ") +
+                             QString::number(e.PagineRichieste - c) + QStringLiteral("  pagine"));
+  }
+  Pict_ok_pagine->SetVisible(e.PagineRichieste != c);
+}
+
+void FormAlbum_libero::PictStrumenti_MouseDown(int, int, double, double) {
+  ListaScelte->SetVisible(false);
+}
+void FormAlbum_libero::Pict_pann_chiuso_MouseDown(int, int, double, double) {
+  ListaScelte->SetVisible(false);
+}
+void FormAlbum_libero::Pict_pann_aperto_MouseDown(int, int, double, double) {
+  ListaScelte->SetVisible(false);
+}
+
+void FormAlbum_libero::Pict_pann_chiuso_MouseMove(int, int, double, double) {
+  SetMousePointer(ui::MousePointer::Default);
+  pulsanti_mod_foto_Norm();
+}
+void FormAlbum_libero::Pict_pann_aperto_MouseMove(int, int, double, double) {
+  SetMousePointer(ui::MousePointer::Default);
+  pulsanti_mod_foto_Norm();
+}
+void FormAlbum_libero::PictStrumenti_MouseMove(int, int, double, double) {
+  pulsanti_mod_foto_Norm();
+}
+
+// ---- the window's keys ------------------------------------------------------------------------
+
+void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
+  const StatoAlbum& a = album();
+  if (KeyCode == ui::vk::F12 && Shift == ui::CtrlMask) {
+    if (Command1->Click) Command1->Click();
+    return;
+  }
+  if (KeyCode == 82 && Shift == ui::CtrlMask) {  // Ctrl+R
+    righelli();
+    return;
+  }
+  if (KeyCode == ui::vk::F5 && a.AlbumAperto == Vero) {
+    ListaScelte->SetVisible(!ListaScelte->Visible());
+    KeyCode = 0;
+    if (ListaScelte->Visible()) {
+      ListaScelte->raise();
+      VediInfo();
+    }
+    ui::DoEvents();
+    return;
+  }
+  if (Shift == ui::CtrlMask) {
+    const bool aperto = a.AlbumAperto != Falso;
+    if (KeyCode == 65 && !aperto && PictElenco->Visible()) {  // Ctrl+A: open
+      Premi(PictElenco);
+    } else if (KeyCode == 83 && aperto && PictSalva->Visible() && PictSalva->Enabled()) {
+      Premi(PictSalva);  // Ctrl+S: save
+    } else if ((KeyCode == 87 || KeyCode == 81) && aperto && PictChiudi->Visible() &&
+               PictChiudi->Enabled()) {
+      Premi(PictChiudi);  // Ctrl+W, Ctrl+Q: close
+    }
+    return;
+  }
+  if ((Shift & ui::AltMask) && ImageEnX1->ObjectsCount() > 0 && a.FotoCorrente == 0) {
+    if (KeyCode == ui::vk::Prior && Mn_ultimoPiano->Click) Mn_ultimoPiano->Click();
+    if (KeyCode == ui::vk::Next && Mn_PrimoPiano->Click) Mn_PrimoPiano->Click();
+  }
+}
+
+}  // namespace q4

@@ -1,0 +1,16 @@
+#include "editor/StatoEditor.h"
+
+namespace q4 {
+
+namespace {
+StatoEditor& stato() {
+  static StatoEditor s;
+  return s;
+}
+}  // namespace
+
+StatoEditor& editor() { return stato(); }
+
+void resetEditor() { stato() = StatoEditor{}; }
+
+}  // namespace q4
