@@ -97,6 +97,14 @@ struct StatoAlbum {
   QString NomeAlbum;
   QString FormatoAlbum;        // "orizz", "vert" or "quad"
   Flag TipoStampante = Falso;  // True = laser (A4 proportions), False = photographic 20x30
+
+  // Shared with the navigators: the category folder the backgrounds strip offers, with its
+  // trailing "\".
+  QString CategoriaSfondi = QStringLiteral("Pittorico\\");
+  // Options of the automatic composition: no photos on the first or on the last album page (1),
+  // to leave it for a text. (The logo page option PaginaFinale is the editor's.)
+  std::uint8_t TestoInizio = 0;
+  std::uint8_t TestoFine = 0;
 };
 
 StatoAlbum& album();

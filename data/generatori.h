@@ -11,6 +11,10 @@ namespace q4data {
 bool GeneraPulsanti(const QString& cartella);
 // The frame every dialog shares, the progress bar and the panel backgrounds.
 bool GeneraCornici(const QString& cartella);
+// The page backgrounds of each format ("Modello_O", "Modello_V", "Modello_Q": "Modelli Pagina/
+// <category>/pagina" and "/nav"), the fixed page images ("Fondini"), the default page picture
+// ("modello pagina/Modello_pagina.jpg") and the print and personal background folders.
+bool GeneraModelliPagina(const QString& cartella);
 // Removes pictures under "pulsanti/" that the manifest no longer names, so an old build leaves
 // nothing behind.
 bool TogliImmaginiAvanzate(const QString& cartella);

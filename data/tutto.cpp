@@ -11,7 +11,8 @@ bool GeneraTutto(const QString& cartella) {
     std::fprintf(stderr, "q4datagen: impossibile creare la cartella %s\n", qPrintable(cartella));
     return false;
   }
-  return GeneraPulsanti(cartella) && GeneraCornici(cartella) && TogliImmaginiAvanzate(cartella);
+  return GeneraPulsanti(cartella) && GeneraCornici(cartella) && TogliImmaginiAvanzate(cartella) &&
+         GeneraModelliPagina(cartella);
 }
 
 }  // namespace q4data

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -233,7 +234,11 @@ TEST(GeneraTutto, TwoRunsWriteTheSameBytes) {
   ASSERT_TRUE(q4data::GeneraTutto(b.path()));
   const auto primo = Contenuti(a.path());
   const auto secondo = Contenuti(b.path());
-  EXPECT_EQ(primo.size(), static_cast<int>(ManifestoPulsanti().size()));
+  // The button pictures, and beside them the other kinds of installation data.
+  const auto pulsanti = std::count_if(primo.keyBegin(), primo.keyEnd(), [](const QString& k) {
+    return k.startsWith(QStringLiteral("pulsanti/"));
+  });
+  EXPECT_EQ(pulsanti, static_cast<qsizetype>(ManifestoPulsanti().size()));
   EXPECT_EQ(primo.keys(), secondo.keys());
   for (auto it = primo.constBegin(); it != primo.constEnd(); ++it)
     EXPECT_TRUE(it.value() == secondo.value(it.key())) << it.key().toStdString();

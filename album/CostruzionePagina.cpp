@@ -1,0 +1,190 @@
+#include "album/CostruzionePagina.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "album/AiutiFinestra.h"
+#include "album/FilePagina.h"
+#include "album/FinestraPagina.h"
+#include "album/LivelliCanvas.h"
+#include "album/SfondoPagina.h"
+#include "editor/StatoEditor.h"
+#include "editor/navigators/OrientamentoPagina.h"
+#include "editor/photos/AggiornaLivello.h"
+#include "foundation/CMouseBusy.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/text/Numeri.h"
+
+namespace q4 {
+
+namespace {
+
+// CLng: the nearest whole number, a half to the even neighbour; nothing beyond the canvas's
+// integers.
+std::optional<int> Intero(double v) {
+  if (!std::isfinite(v)) return std::nullopt;
+  const double r = std::nearbyint(v);
+  if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(r);
+}
+
+std::optional<std::int16_t> Posizione16(int v) {
+  if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
+    return std::nullopt;
+  return static_cast<std::int16_t>(v);
+}
+
+void AbilitaStrisce(FinestraPagina& f, bool abilitate) {
+  for (QWidget* striscia : f.ImageEnMultiX) Abilita(striscia, abilitate);
+}
+
+// File case: the canvas as the page was last saved. False when the layers file cannot be read:
+// the page is then built from its record instead of showing an empty page whose read-back would
+// empty the record.
+bool CaricaDaiFilePagina(FinestraPagina& f, DatiPagina& pagina, int p) {
+  imaging::ImageCanvas& canvas = *f.ImageEnX1;
+  canvas.Clear();
+  canvas.RemoveAllLayers();
+  canvas.RemoveAllObjects();
+  FuocoCanvas(&canvas);
+  if (!canvas.LayersLoadFromFile(FileLivelliPagina(p))) return false;
+  canvas.LoadFromFileIEV(FileOggettiPagina(p));
+  MostraCanvas(&canvas, true);
+  for (int i = 1; i < canvas.LayersCount(); ++i) {
+    canvas.LayersSetVisible(i, true);
+    DatiFoto* slot = i <= UltimoSlot ? SlotFoto(pagina, i) : nullptr;
+    if (!slot) continue;
+    if (const auto x = Posizione16(canvas.LayersGetPosX(i))) slot->PosX = *x;
+    if (const auto y = Posizione16(canvas.LayersGetPosY(i))) slot->PosY = *y;
+  }
+  return true;
+}
+
+void CostruisceDalRecord(FinestraPagina& f, DatiPagina& pagina, int p) {
+  imaging::ImageCanvas& canvas = *f.ImageEnX1;
+  StatoAlbum& a = album();
+  canvas.Clear();
+  canvas.RemoveAllLayers();
+  canvas.RemoveAllObjects();
+  LasciaScorrereEventi();
+  CMouseBusy occupato;
+  AbilitaStrisce(f, false);
+  FuocoCanvas(&canvas);
+
+  a.ModelloCorrente = pagina.NumeroModello;
+  if (p == a.NumeroPagine - 2 && editor().PaginaFinale != Falso) a.ModelloCorrente = 0;
+
+  canvas.LayersCurrent(0);
+  if (a.ModelloCorrente == 0) {
+    // The logo page: the format's default picture at its own size.
+    canvas.LoadFromFile(PercorsoModelloPaginaFinale());
+  } else {
+    CaricaSfondoPagina(
+        canvas, PercorsoSfondoRecord(pagina.Sfondo, a.ModelloCorrente, f.SfondiPersonaliAlbum));
+  }
+  // Always this record's background string, whatever page the canvas showed before.
+  canvas.LayersSetName(0, StringaDatiLivelloSfondo(pagina.Sfondo, pagina.NumeroModello));
+  canvas.LayersSetResampleFilter(0, 0);
+
+  for (int i = 1; i <= UltimoSlot; ++i) {
+    if (pagina.Foto[static_cast<std::size_t>(i)].NomeFotoOrigine.isEmpty()) continue;
+    const int livello = canvas.LayersAdd();
+    if (livello > UltimoSlot) break;
+    a.FotoCorrente = static_cast<std::uint8_t>(livello);
+    aggiornaLivello(f);
+    AggiornaDatiStringaLayer(canvas);
+    canvas.LayersSetResampleFilter(livello, 0);
+    if (const DatiFoto* slot = SlotFoto(pagina, livello))
+      canvas.LayersSetLocked(livello, slot->Bloccata != Falso);
+    LasciaScorrereEventi();
+  }
+
+  canvas.LayersCurrent(-1);
+  for (int i = 1; i < canvas.LayersCount(); ++i) canvas.LayersSetVisible(i, true);
+  LasciaScorrereEventi();
+  if (editor().CostruzioneInSerie == Falso) salvaNavigPagina(f);
+  occupato.Revert();
+  AbilitaStrisce(f, true);
+}
+
+}  // namespace
+
+void CostruisceLaPagina(FinestraPagina& f) {
+  StatoAlbum& a = album();
+  const int p = a.PaginaCorrente;
+  if (!EPaginaAlbum(p, a.NumeroPagine)) {
+    MostraCanvas(f.ImageEnX1, false);
+    return;
+  }
+  DatiPagina* pagina = RecordPagina(p);
+  if (!f.ImageEnX1 || !pagina) return;
+  StatoEditor& e = editor();
+  e.OperazioneInCorso = Vero;
+  for (QWidget* linea : f.LineeGuida) Mostra(linea, false);
+
+  const bool daiFile = e.RicostruisciDaRecord == Falso &&
+                       fondazione().FileSystem.FileExists(FileLivelliPagina(p)) &&
+                       CaricaDaiFilePagina(f, *pagina, p);
+  if (daiFile) {
+    e.OperazioneInCorso = Falso;
+    return;
+  }
+  CostruisceDalRecord(f, *pagina, p);
+  e.ChiaveOrientamentoPagina = StringaOrientamentoFoto();
+  e.OperazioneInCorso = Falso;
+  LasciaScorrereEventi();
+}
+
+void AdattaMisureLayout(imaging::ImageCanvas& canvas, const QStringList& cella, int L) {
+  DatiPagina* pagina = RecordCorrente();
+  if (!pagina || cella.size() < 5 || L < 1 || L > UltimoSlot || L >= canvas.LayersCount()) return;
+  DatiFoto& s = pagina->Foto[static_cast<std::size_t>(L)];
+  const DatiFoto* corrente = SlotFotoCorrente();
+  // The shadow grows the picture by 1.5 x 3.4 pixels on each side.
+  const double scarto = corrente && corrente->Ombra == 1 ? 5.1 : 0.0;
+  const double altezza = text::Val(cella[3]);
+  const auto x = Intero(text::Val(cella[0]) - scarto);
+  const auto y = Intero(text::Val(cella[1]) - scarto);
+  const auto h = Intero(altezza);
+  const auto w = Intero(altezza * s.RapportoDim);
+  if (x) canvas.LayersSetPosX(L, *x);
+  if (y) canvas.LayersSetPosY(L, *y);
+  if (h) canvas.LayersSetHeight(L, *h);
+  if (w) canvas.LayersSetWidth(L, *w);
+  canvas.LayersFixSizes(L);
+  LasciaScorrereEventi();
+
+  AggiornaSlotDaLivello(s, QString(),
+                        {canvas.LayersGetPosX(L), canvas.LayersGetPosY(L), canvas.LayersGetWidth(L),
+                         canvas.LayersGetHeight(L)});
+  if (const std::optional<float> r = text::CSng(cella[4])) s.Rotazione = *r;
+
+  const QString prima = s.ParamRitaglio.section(QLatin1Char('|'), 0, 0);
+  if (s.Rotazione != 0) {
+    const int lh = canvas.LayersGetHeight(L);
+    if (lh != 0)
+      s.ParamRitaglio = prima + QStringLiteral("|") +
+                        text::CStrDouble(static_cast<double>(canvas.LayersGetWidth(L)) / lh);
+  } else {
+    s.ParamRitaglio = prima.trimmed().isEmpty() ? QString() : prima + QStringLiteral("|");
+  }
+  aggiornaLayerStringa(canvas, CampoParamRitaglio, s.ParamRitaglio);
+}
+
+std::uint8_t CalcolaPaginaFinale() {
+  const StatoAlbum& a = album();
+  int ultima = a.NumeroPagine - 2;
+  if (editor().PaginaFinale != Falso) ultima = a.NumeroPagine - 1;
+  const int testi = a.TestoInizio + a.TestoFine;
+  if (testi > 0) ultima -= testi;
+  return static_cast<std::uint8_t>(std::clamp(ultima, 0, 255));
+}
+
+int UltimaPaginaAlbum() { return album().NumeroPagine - 2; }
+
+}  // namespace q4

@@ -1,0 +1,40 @@
+#pragma once
+// Building the current album page on the page canvas: from its page files when it has them, from
+// its record otherwise; fitting a photo layer into a cell of a layout template; and the last
+// record the page loops fill.
+#include <QStringList>
+#include <cstdint>
+
+namespace q4 {
+
+namespace imaging {
+class ImageCanvas;
+}
+struct FinestraPagina;
+
+// Builds record PaginaCorrente on the page canvas. File case (its layers file exists and the
+// window does not ask for a rebuild from the record): the canvas is loaded from the page files
+// and the slots take the layers' positions; nothing is written. Record case: the background of
+// its model (the format's default page picture for the last album page of an album with a logo
+// page), one photo layer per used slot dressed from its slot and given its data string, then,
+// outside a series build, the page files and the thumbnail. Outside the album pages it hides the
+// canvas.
+void CostruisceLaPagina(FinestraPagina& finestra);
+
+// Fits the photo layer `livello` (also its slot) into a layout cell: left, top, width, height
+// and rotation as texts. Left and top 5.1 pixels less when the photo of slot FotoCorrente has
+// its shadow, height the cell's, width the height times the slot's ratio; the box goes back into
+// the slot, the cell's rotation into Rotazione, and the crop note keeps the unrotated ratio of a
+// rotated cell. A layer or slot out of range, or a cell of fewer than five values, changes
+// nothing.
+void AdattaMisureLayout(imaging::ImageCanvas& canvas, const QStringList& cella, int livello);
+
+// The last record the automatic composition fills: the last album page (the inside back cover
+// with a logo page), less the pages left for a text at the start and at the end.
+std::uint8_t CalcolaPaginaFinale();
+// The last record of the album-wide editing commands (background, mask, frame, shadow, the
+// album-wide rebuild): always the last album page, NumeroPagine - 2. The pages the last
+// composition left for a text are album pages too.
+int UltimaPaginaAlbum();
+
+}  // namespace q4

@@ -1,0 +1,202 @@
+#include "album/FilePagina.h"
+
+#include <QImage>
+#include <cmath>
+#include <cstdlib>
+
+#include "album/AiutiFinestra.h"
+#include "album/CostruzionePagina.h"
+#include "album/FinestraPagina.h"
+#include "album/LivelliCanvas.h"
+#include "album/SfondoPagina.h"
+#include "editor/StatoEditor.h"
+#include "foundation/CMouseBusy.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/fs/Percorsi.h"
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/ImageOps.h"
+#include "platform/imaging/ThumbStrip.h"
+
+namespace q4 {
+
+namespace {
+
+// Empty without a working folder: nothing is then read or written anywhere else.
+QString NelLavoro(const QString& nome) {
+  const QString& lavoro = fondazione().PercorsoLavoro;
+  return lavoro.isEmpty() ? QString() : fs::UnisciPercorso(lavoro, nome);
+}
+
+bool PaginaDelCorrente() { return EPaginaAlbum(album().PaginaCorrente, album().NumeroPagine); }
+
+void Imposta300Dpi(imaging::ImageCanvas& canvas) {
+  canvas.SystemDPI(300);
+  canvas.SetDPI(300, 300);
+}
+
+// The thumbnail of record p drawn from its page files on the scratch canvas and written.
+void ScriviMiniatura(FinestraPagina& f, int p) {
+  const StatoFondazione& fond = fondazione();
+  imaging::ImageCanvas locale;
+  imaging::ImageCanvas& x2 = f.ImageEnX2 ? *f.ImageEnX2 : locale;
+  const int W = static_cast<int>(std::floor(fond.PaginaLarghezza + 10));
+  const int H = static_cast<int>(std::floor(fond.PaginaAltezza + 10));
+  LasciaScorrereEventi();
+
+  Imposta300Dpi(x2);
+  x2.SetIOProperty(QStringLiteral("JPEG_QUALITY"), QStringLiteral("100"));
+  x2.Clear();
+  x2.RemoveAllLayers();
+  x2.RemoveAllObjects();
+  // Shown when the layers file cannot be read.
+  x2.LoadFromFile(PercorsoModelloPagina(album().CategoriaSfondi, album().ModelloCorrente));
+  x2.LayersSetResampleFilter(x2.LayersCurrent() < 0 ? 0 : x2.LayersCurrent(), 0);
+  x2.LayersLoadFromFile(FileLivelliPagina(p));
+  x2.LoadFromFileIEV(FileOggettiPagina(p));
+
+  int minX = 0, minY = 0;
+  for (int i = 0; i < x2.LayersCount(); ++i) {
+    minX = std::min(minX, x2.LayersGetPosX(i));
+    minY = std::min(minY, x2.LayersGetPosY(i));
+  }
+  x2.MergeAllLayers();
+  // The merge widened the picture by what sticks out left and above: the page's own corner is
+  // at (|minX|, |minY|).
+  x2.CropToRect(std::abs(minX), std::abs(minY), W + std::abs(minX), H + std::abs(minY));
+  x2.Resample(W, -1, 0);
+  const QString miniatura = MiniaturaPagina(p);
+  if (!x2.SaveToFile(miniatura)) return;
+
+  if (f.ImageEnMultiX2 && p - 2 <= f.ImageEnMultiX2->ThumbCount()) {
+    imaging::LoadedImage letta;
+    QString errore;
+    if (imaging::ReadImageFile(miniatura, letta, errore))
+      f.ImageEnMultiX2->ThumbSetPicture(p - 2, letta.image);
+  }
+}
+
+}  // namespace
+
+QString BaseFilePagina(int record) {
+  return NelLavoro(QStringLiteral("pagina ") + QString::number(record));
+}
+QString FileLivelliPagina(int record) {
+  return NelLavoro(QStringLiteral("pagina ") + QString::number(record) + QStringLiteral(".lyr"));
+}
+QString FileOggettiPagina(int record) {
+  return NelLavoro(QStringLiteral("pagina ") + QString::number(record) + QStringLiteral(".iev"));
+}
+QString MiniaturaPagina(int record) {
+  return NelLavoro(QStringLiteral("Nav_pagina ") + QString::number(record) +
+                   QStringLiteral(".jpg"));
+}
+QString FileLivelliCopertinaTemp() { return NelLavoro(QStringLiteral("pagina cop.lyr")); }
+QString FileOggettiCopertinaTemp() { return NelLavoro(QStringLiteral("pagina cop.iev")); }
+
+QSize MisuraMiniatura(float paginaLarghezza, float paginaAltezza) {
+  const int W = static_cast<int>(std::floor(paginaLarghezza + 10));
+  const QSize pagina(static_cast<int>(std::nearbyint(paginaLarghezza)),
+                     static_cast<int>(std::nearbyint(paginaAltezza)));
+  return imaging::ResolveSize(pagina, W, -1);
+}
+
+void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1) {
+  if (!PaginaDelCorrente()) return;
+  const int p = album().PaginaCorrente;
+  Imposta300Dpi(ImageEnX1);
+  ImageEnX1.LayersSaveToFile(FileLivelliPagina(p), 1);
+  ImageEnX1.SaveToFileIEV(FileOggettiPagina(p));
+}
+
+void SalvaPaginaCostruita(FinestraPagina& f) {
+  if (!f.ImageEnX1 || !PaginaDelCorrente()) return;
+  imaging::ImageCanvas& canvas = *f.ImageEnX1;
+  StatoAlbum& a = album();
+  const int p = a.PaginaCorrente;
+
+  const int foto = a.FotoCorrente;
+  if (canvas.LayersCurrent() > 0 && foto > 0 && foto < canvas.LayersCount()) {
+    if (DatiFoto* slot = SlotFotoCorrente()) {
+      AggiornaSlotDaLivello(*slot, QString(),
+                            {canvas.LayersGetPosX(foto), canvas.LayersGetPosY(foto),
+                             canvas.LayersGetWidth(foto), canvas.LayersGetHeight(foto)});
+    }
+  }
+  CMouseBusy occupato;
+  for (int i = 1; i < canvas.LayersCount(); ++i) canvas.LayersSetVisible(i, true);
+  if (fondazione().MsgConElenco == Falso) SalvaLivelliPagina_lyr(canvas);
+  ScriviMiniatura(f, p);
+  Abilita(f.PictPagina, true);
+}
+
+void salvaNavigPagina(FinestraPagina& f) {
+  if (!PaginaDelCorrente()) {
+    MostraCanvas(f.ImageEnX1, false);
+    return;
+  }
+  if (!f.ImageEnX1) return;
+  Abilita(f.PictNavigatoreBasso, false);
+  Abilita(f.PictPagina, false);
+  const int p = album().PaginaCorrente;
+  if (editor().CostruzioneInSerie != Falso &&
+      !fondazione().FileSystem.FileExists(FileLivelliPagina(p))) {
+    // A page of a series without its files yet: built from its record and saved, no thumbnail.
+    CostruisceLaPagina(f);
+    SalvaLivelliPagina_lyr(*f.ImageEnX1);
+  } else {
+    SalvaPaginaCostruita(f);
+  }
+  LasciaScorrereEventi();
+  Abilita(f.PictNavigatoreBasso, true);
+  Abilita(f.PictPagina, true);
+  LasciaScorrereEventi();
+}
+
+bool ContrLivelliINdati(const QString& NomeLivello_Lyv) {
+  const QString file = NomeLivello_Lyv + QStringLiteral(".lyr");
+  if (!fondazione().FileSystem.FileExists(file)) return true;
+  imaging::ImageCanvas prova;
+  const int livelliFoto = prova.LayersLoadFromFile(file) ? prova.LayersCount() - 1 : 0;
+  int usati = 0;
+  if (const DatiPagina* pagina = RecordCorrente())
+    for (int k = 1; k <= UltimoSlot; ++k)
+      if (!pagina->Foto[static_cast<std::size_t>(k)].NomeFotoOrigine.isEmpty()) ++usati;
+  return livelliFoto != usati;
+}
+
+void RicostruisceDatiLayerFoto(imaging::ImageCanvas& canvas) {
+  StatoAlbum& a = album();
+  canvas.Clear();
+  canvas.RemoveAllLayers();
+  canvas.RemoveAllObjects();
+  FuocoCanvas(&canvas);
+  const int p = a.PaginaCorrente;
+  canvas.LayersLoadFromFile(FileLivelliPagina(p));
+  canvas.LoadFromFileIEV(FileOggettiPagina(p));
+  MostraCanvas(&canvas, true);
+
+  a.FotoCorrente = 0;
+  canvas.LayersCurrent(0);
+  azzeraEffettiLayer(canvas);
+  if (const DatiPagina* pagina = RecordCorrente()) {
+    const QString sfondo = pagina->Sfondo;
+    const double modello = pagina->NumeroModello;
+    aggiornaLayerStringa(canvas, CampoDescrittoreSfondo, sfondo);
+    aggiornaLayerStringa(canvas, CampoNumeroModello, TestoNumeroModello(modello));
+  }
+  for (int i = 1; i < canvas.LayersCount(); ++i) {
+    canvas.LayersCurrent(i);
+    if (i > UltimoSlot) {
+      // No slot for it: the layer keeps the default string.
+      azzeraEffettiLayer(canvas);
+      continue;
+    }
+    a.FotoCorrente = static_cast<std::uint8_t>(i);
+    AggiornaDatiStringaLayer(canvas);
+  }
+  canvas.LayersSaveToFile(FileLivelliPagina(p), 1);
+  LasciaScorrereEventi();
+}
+
+}  // namespace q4

@@ -1,0 +1,53 @@
+#pragma once
+// The page files of the album pages in the working folder: the layers file "pagina P.lyr", the
+// objects file "pagina P.iev" and the navigator thumbnail "Nav_pagina P.jpg" of record P; the
+// cover's backup "pagina cop.lyr" / "pagina cop.iev". One place builds each name.
+//
+// The routines write the page files of the shown record (PaginaCorrente) from the page canvas,
+// and compare or repair the tie between a record and its layers file.
+#include <QSize>
+#include <QString>
+
+namespace q4 {
+
+namespace imaging {
+class ImageCanvas;
+}
+struct FinestraPagina;
+
+// Working folder + "/pagina " + p (no extension), and the three page files of record p.
+QString BaseFilePagina(int record);
+QString FileLivelliPagina(int record);
+QString FileOggettiPagina(int record);
+QString MiniaturaPagina(int record);
+// The cover backup kept while the cover editor is open.
+QString FileLivelliCopertinaTemp();
+QString FileOggettiCopertinaTemp();
+
+// The thumbnail's size for a page of w x h canvas pixels: Int(w + 10) wide, the height of the
+// page's own picture (its whole pixels) scaled to that width.
+QSize MisuraMiniatura(float paginaLarghezza, float paginaAltezza);
+
+// Writes the layers file and the objects file of record PaginaCorrente from the canvas, at
+// 300 dpi; nothing outside the album pages (records 3 to NumeroPagine - 2).
+void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1);
+
+// Stores the selected photo layer's box in its slot, writes the page files (not while an album
+// is being opened: MsgConElenco), renders the thumbnail on the scratch canvas from the page
+// files, writes it and puts it into the page strip. During a series build a page without a
+// layers file is first built from its record. Outside the album pages it hides the canvas and
+// does nothing else. AlbumModificato stays as it is: writing page files is no save.
+void salvaNavigPagina(FinestraPagina& finestra);
+// The same for a page that the caller has just built on the canvas: its files and thumbnail are
+// written from what the canvas holds, whatever the series build.
+void SalvaPaginaCostruita(FinestraPagina& finestra);
+
+// True when the layers file of `NomeLivello_Lyv` (a page's path without extension) is missing
+// or its photo layers are not as many as the used photo slots of record PaginaCorrente.
+bool ContrLivelliINdati(const QString& NomeLivello_Lyv);
+
+// Loads the page files of record PaginaCorrente onto the canvas, writes every layer's data
+// string anew from the record and saves the layers file again.
+void RicostruisceDatiLayerFoto(imaging::ImageCanvas& ImageEnX1);
+
+}  // namespace q4

@@ -1,0 +1,34 @@
+#pragma once
+// Re-applying a photo layer's look from its slot: the one road by which a photo layer of the page
+// canvas gets its picture, size, shadow, opacity, rotation and position. The caller has written
+// the slot (slot FotoCorrente of record PaginaCorrente) and made FotoCorrente the layer's index.
+//
+// Masks and frames are put on by their own routines, which come with the masks and frames
+// strips; a slot's Maschera and Cornice are not applied here yet.
+namespace q4 {
+
+namespace imaging {
+class ImageCanvas;
+}
+struct FinestraPagina;
+
+// Rebuilds layer FotoCorrente of the page canvas from its slot: the picture reloaded from the
+// slot's preview with its stored edits; the box from the side that matches the orientation
+// ("O": the width, else the height) and the ratio, written back into the slot; the shadow; the
+// opacity; the rotation (the turned picture scaled back to the stored side, the ratio of the turned
+// box kept after "|" in ParamRitaglio and in field 12 of the layer's string); the position.
+// Outside a rebuild from the record the layer is shown unless the slot is locked. A layer or
+// slot out of range changes nothing.
+void aggiornaLivello(FinestraPagina& finestra);
+
+// Reloads the picture of layer FotoCorrente from its preview (PercorsoLavoro + NomeFotoLocale,
+// read by its extension: bmp, jpg, tif, psd, png) through the scratch canvas with the slot's
+// stored edits, and the page's text objects from its objects file. A preview that cannot be
+// read leaves the layer's picture. The layer is left hidden.
+void Ripristina_La_Foto_Locale(FinestraPagina& finestra);
+
+// The drop shadow on the canvas's current photo layer: the layer moves 5.1 pixels left and up
+// and its picture is scaled to the slot's stored side plus 2. Slot FotoCorrente gets Ombra 1.
+void MetteOmbra(imaging::ImageCanvas& canvas);
+
+}  // namespace q4

@@ -1,0 +1,180 @@
+// The page files of an album page: layers file, objects file and navigator thumbnail written from
+// the canvas; nothing for the cover records; the album stays unsaved across page saves.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+
+#include "album/FilePagina.h"
+#include "album/LivelliCanvas.h"
+#include "editor/StatoEditor.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/imaging/ImageCanvasWidget.h"
+#include "platform/imaging/ThumbStrip.h"
+#include "tests/album/AmbientePagine.h"
+
+using namespace q4;
+using q4::prova::AmbientePagine;
+
+namespace {
+
+const QColor Arancio(230, 140, 40);
+const QColor Rosso(220, 20, 30);
+
+class FilePagina : public AmbientePagine {
+ protected:
+  void SetUp() override {
+    AmbientePagine::SetUp();
+    for (int p = 2; p <= album().NumeroPagine - 1; ++p)
+      striscia.ThumbSetPicture(p - 2, QImage(10, 10, QImage::Format_RGB32));
+    finestra.ImageEnMultiX2 = &striscia;
+  }
+
+  // A page of one colour with one photo layer in front.
+  void PaginaSullaTela(QColor sfondo, int fotoX, int fotoY) {
+    x1.Clear();
+    x1.RemoveAllLayers();
+    x1.RemoveAllObjects();
+    QImage im(669, 473, QImage::Format_RGB32);
+    im.fill(sfondo);
+    x1.SetCurrentImage(im);
+    x1.LayersSetName(0, StringaDatiLivelloSfondo(album().Pagine[3].Sfondo, 1));
+    const int l = x1.LayersAdd();
+    QImage foto(100, 80, QImage::Format_RGB32);
+    foto.fill(Rosso);
+    x1.SetCurrentImage(foto);
+    x1.LayersSetPosX(l, fotoX);
+    x1.LayersSetPosY(l, fotoY);
+    x1.LayersSetName(l, StringaDatiLivelloIniziale());
+    const int t = x1.AddObject();
+    x1.SetObjectProperty(t, QStringLiteral("TEXT"), QStringLiteral("Estate 2023"));
+    x1.SetObjectProperty(t, QStringLiteral("LEFT"), QStringLiteral("300"));
+    x1.SetObjectProperty(t, QStringLiteral("TOP"), QStringLiteral("400"));
+  }
+
+  imaging::ThumbStripModel striscia;
+};
+
+QByteArray Contenuto(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(FilePagina, FirstAlbumPageGetsItsThreeFilesAndItsThumbnail) {
+  PaginaSullaTela(Arancio, 200, 150);
+  salvaNavigPagina(finestra);
+  EXPECT_TRUE(QFile::exists(lavoro + QStringLiteral("/pagina 3.lyr")));
+  EXPECT_TRUE(QFile::exists(lavoro + QStringLiteral("/pagina 3.iev")));
+  const QString nav = lavoro + QStringLiteral("/Nav_pagina 3.jpg");
+  ASSERT_TRUE(QFile::exists(nav));
+
+  // W = Int(668.957 + 10) = 678 wide, the page's 669 x 473 scaled to that width.
+  const QImage miniatura(nav);
+  EXPECT_EQ(miniatura.size(), QSize(678, 479));
+  EXPECT_EQ(MisuraMiniatura(fondazione().PaginaLarghezza, fondazione().PaginaAltezza),
+            QSize(678, 479));
+  EXPECT_NEAR(miniatura.dotsPerMeterX(), 11811, 2);  // 300 dpi
+  EXPECT_TRUE(prova::Simile(miniatura.pixelColor(20, 20), Arancio));
+  EXPECT_TRUE(prova::Simile(miniatura.pixelColor(256, 193), Rosso));
+  // Strip entry 1 shows record 3.
+  EXPECT_EQ(striscia.ThumbPicture(1).size().width(), 240);
+  EXPECT_TRUE(prova::Simile(striscia.ThumbPicture(1).pixelColor(5, 5), Arancio, 12));
+
+  imaging::ImageCanvas letto;
+  ASSERT_TRUE(letto.LoadFromFileIEV(FileOggettiPagina(3)));
+  EXPECT_EQ(letto.ObjectsCount(), 1);
+  EXPECT_EQ(letto.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Estate 2023"));
+}
+
+TEST_F(FilePagina, CoverRecordsWriteNothingAndHideTheCanvas) {
+  imaging::ImageCanvasWidget tela;
+  tela.show();
+  finestra.ImageEnX1 = &tela;
+  for (int p : {1, 2, 9, 10}) {
+    SCOPED_TRACE(p);
+    album().PaginaCorrente = static_cast<std::int16_t>(p);
+    tela.setVisible(true);
+    salvaNavigPagina(finestra);
+    EXPECT_TRUE(tela.isHidden());
+    SalvaLivelliPagina_lyr(tela);
+    EXPECT_FALSE(QFile::exists(FileLivelliPagina(p)));
+    EXPECT_FALSE(QFile::exists(FileOggettiPagina(p)));
+    EXPECT_FALSE(QFile::exists(MiniaturaPagina(p)));
+  }
+}
+
+TEST_F(FilePagina, PageSavesLeaveTheAlbumUnsaved) {
+  album().AlbumModificato = Vero;
+  for (int p : {3, 4, 8}) {
+    album().PaginaCorrente = static_cast<std::int16_t>(p);
+    PaginaSullaTela(Arancio, 10, 10);
+    salvaNavigPagina(finestra);
+    ASSERT_TRUE(QFile::exists(MiniaturaPagina(p)));
+    EXPECT_NE(album().AlbumModificato, Falso) << "after the files of record " << p;
+  }
+  // Nor do they mark an unchanged album as changed.
+  album().AlbumModificato = Falso;
+  salvaNavigPagina(finestra);
+  EXPECT_EQ(album().AlbumModificato, Falso);
+}
+
+TEST_F(FilePagina, WhileAnAlbumOpensTheThumbnailComesFromTheFilesOnDisk) {
+  PaginaSullaTela(Arancio, 200, 150);
+  salvaNavigPagina(finestra);
+  const QByteArray livelli = Contenuto(FileLivelliPagina(3));
+  QFile::remove(MiniaturaPagina(3));
+
+  PaginaSullaTela(Qt::darkGreen, 200, 150);
+  fondazione().MsgConElenco = Vero;
+  salvaNavigPagina(finestra);
+  EXPECT_EQ(Contenuto(FileLivelliPagina(3)), livelli);
+  const QImage miniatura(MiniaturaPagina(3));
+  EXPECT_TRUE(prova::Simile(miniatura.pixelColor(20, 20), Arancio));
+}
+
+TEST_F(FilePagina, PhotoOffTheLeftEdgeDoesNotShiftTheThumbnail) {
+  PaginaSullaTela(Arancio, -50, -30);  // the photo covers page pixels 0..49 and 0..49
+  salvaNavigPagina(finestra);
+  const QImage miniatura(MiniaturaPagina(3));
+  ASSERT_EQ(miniatura.size(), QSize(678, 479));
+  EXPECT_TRUE(prova::Simile(miniatura.pixelColor(20, 20), Rosso));
+  EXPECT_TRUE(prova::Simile(miniatura.pixelColor(75, 20), Arancio));
+  EXPECT_TRUE(prova::Simile(miniatura.pixelColor(20, 75), Arancio));
+}
+
+TEST_F(FilePagina, SelectedPhotoLayerStoresItsBoxInItsSlot) {
+  MettiFoto(3, 1, Rosso, 0, 0);
+  PaginaSullaTela(Arancio, 77, 88);
+  x1.LayersSetWidth(1, 120);
+  x1.LayersSetHeight(1, 80);
+  album().FotoCorrente = 1;
+  x1.LayersCurrent(1);
+  salvaNavigPagina(finestra);
+  const DatiFoto& f = album().Pagine[3].Foto[1];
+  EXPECT_EQ(f.PosX, 77);
+  EXPECT_EQ(f.PosY, 88);
+  EXPECT_EQ(f.Larghezza, 120);
+  EXPECT_EQ(f.Altezza, 80);
+
+  // With the background selected no slot is written.
+  x1.LayersSetPosX(1, 5);
+  x1.LayersCurrent(0);
+  salvaNavigPagina(finestra);
+  EXPECT_EQ(album().Pagine[3].Foto[1].PosX, 77);
+}
+
+TEST_F(FilePagina, SeriesBuildMakesTheFilesOfAPageWithoutThem) {
+  MettiFoto(4, 1, Rosso, 40, 50);
+  album().PaginaCorrente = 4;
+  editor().CostruzioneInSerie = Vero;
+  salvaNavigPagina(finestra);
+  imaging::ImageCanvas letto;
+  ASSERT_TRUE(letto.LayersLoadFromFile(FileLivelliPagina(4)));
+  ASSERT_EQ(letto.LayersCount(), 2);
+  EXPECT_EQ(letto.LayersGetPosX(1), 40);
+  EXPECT_EQ(CampiDaStringa(letto.LayersGetName(1))[0], QStringLiteral("\\foto1.jpg"));
+  EXPECT_TRUE(QFile::exists(FileOggettiPagina(4)));
+  EXPECT_FALSE(QFile::exists(MiniaturaPagina(4)));
+}
+
+}  // namespace
