@@ -23,7 +23,24 @@ bool ContieneFile(const QString& cartella) {
   return false;
 }
 
+std::optional<OperazioniCartella>& OperazioniDiProva() {
+  static std::optional<OperazioniCartella> op;
+  return op;
+}
+
 }  // namespace
+
+OperazioniCartella OperazioniCartellaInUso(const fs::FileSystem& fs) {
+  if (OperazioniDiProva()) return *OperazioniDiProva();
+  OperazioniCartella op;
+  op.Cancella = [&fs](const QString& c) { return fs.DeleteFolder(c, true); };
+  op.Sposta = [&fs](const QString& da, const QString& a) { return fs.MoveFolder(da, a); };
+  return op;
+}
+
+void ImpostaOperazioniCartellaPerProva(std::optional<OperazioniCartella> op) {
+  OperazioniDiProva() = std::move(op);
+}
 
 bool SegnaChiusuraRegolare(const QString& percorsoLavoro) {
   if (percorsoLavoro.isEmpty() || !QDir(percorsoLavoro).exists()) return false;
@@ -43,7 +60,8 @@ QString CartellaRecupero(const fs::FileSystem& fs, const QString& percorsoDati,
   return percorso;
 }
 
-EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const QString& percorsoLavoro,
+EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const OperazioniCartella& op,
+                                          const QString& percorsoLavoro,
                                           const QString& percorsoDati, const QDateTime& adesso) {
   using Caso = EsitoCartellaLavoro::Caso;
   EsitoCartellaLavoro r;
@@ -53,7 +71,7 @@ EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const QStrin
       fs.FileExists(Unisci(percorsoLavoro, QString::fromLatin1(MarcaChiusuraRegolare)));
   if (regolare || !ContieneFile(percorsoLavoro)) {
     // Nothing unsaved is in it: delete it, read-only files included.
-    const fs::Esito e = fs.DeleteFolder(percorsoLavoro, true);
+    const fs::Esito e = op.Cancella(percorsoLavoro);
     if (e.riuscito() || !fs.FolderExists(percorsoLavoro)) {
       r.caso = Caso::Cancellata;
       return r;
@@ -63,7 +81,7 @@ EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const QStrin
 
   // Kept whole: a rename inside the data folder, which never copies or half-deletes anything.
   const QString destinazione = CartellaRecupero(fs, percorsoDati, adesso);
-  const fs::Esito m = fs.MoveFolder(percorsoLavoro, destinazione);
+  const fs::Esito m = op.Sposta(percorsoLavoro, destinazione);
   if (m.riuscito()) {
     r.caso = regolare || r.errore.fallito() ? Caso::Spostata : Caso::Recuperata;
     r.spostataIn = destinazione;

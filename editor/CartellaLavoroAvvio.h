@@ -13,6 +13,8 @@
 // Afterwards the working folder does not exist.
 #include <QDateTime>
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "platform/fs/Esito.h"
 #include "platform/fs/FileSystem.h"
@@ -42,7 +44,19 @@ struct EsitoCartellaLavoro {
 QString CartellaRecupero(const fs::FileSystem& fs, const QString& percorsoDati,
                          const QDateTime& quando);
 
-EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const QString& percorsoLavoro,
+// The two folder operations the start-up needs: deleting the whole working folder (read-only
+// files too) and moving it aside by a rename.
+struct OperazioniCartella {
+  std::function<fs::Esito(const QString& cartella)> Cancella;
+  std::function<fs::Esito(const QString& da, const QString& a)> Sposta;
+};
+// The operations of the file-system object, or those a test put in place.
+OperazioniCartella OperazioniCartellaInUso(const fs::FileSystem& fs);
+// Tests: a folder that the system would refuse to delete or move; std::nullopt goes back.
+void ImpostaOperazioniCartellaPerProva(std::optional<OperazioniCartella> op);
+
+EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const OperazioniCartella& op,
+                                          const QString& percorsoLavoro,
                                           const QString& percorsoDati, const QDateTime& adesso);
 
 // The two lines of the message the user is shown for the outcome; empty lines for the cases

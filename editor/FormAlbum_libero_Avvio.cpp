@@ -245,7 +245,8 @@ void FormAlbum_libero::AvvioCartelle() {
   // The working folder of the previous run may hold the only copy of unsaved work: it is
   // deleted only when that run closed cleanly or left nothing in it, else kept aside.
   const EsitoCartellaLavoro esito =
-      PreparaCartellaLavoro(fsys, f.PercorsoLavoro, f.PercorsoDati, QDateTime::currentDateTime());
+      PreparaCartellaLavoro(fsys, OperazioniCartellaInUso(fsys), f.PercorsoLavoro, f.PercorsoDati,
+                            QDateTime::currentDateTime());
   QString riga1, riga2;
   MessaggioCartellaLavoro(esito, f.PercorsoLavoro, riga1, riga2);
   if (!riga1.isEmpty()) MostraMessaggio(riga1, riga2);

@@ -13,6 +13,7 @@
 #include "foundation/FormCRTLavviso.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "project/StatoProgetto.h"
 
 namespace q4 {
 
@@ -168,8 +169,8 @@ void FormAlbum_libero::VediInfo() {
   d.fotoInserite = ContaFotoInserite(a.Pagine, a.NumeroPagine);
   d.fotoRimanenti = ImageEnMultiX1->ThumbTotal();
   d.albumNuovo = e.AlbumNuovo;
-  d.versioneIniziale = e.VersioneIniziale;
-  d.rigaVersioneAlbum = e.RigaVersioneAlbum;
+  d.versioneIniziale = progetto().VersioneIniziale;
+  d.rigaVersioneAlbum = progetto().RigaVersioneAlbum;
   d.famigliaLayout = e.FamigliaLayout;
   d.categoriaLayout = e.CategoriaLayout;
   const ContenutoInfoAlbum c = VediInfoRighe(e.RigheInfoAlbum, d);

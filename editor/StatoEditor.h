@@ -61,10 +61,9 @@ struct StatoEditor {
 
   // ---- the album information box ------------------------------------------------------------
   std::array<QString, 7> RigheInfoAlbum;  // 1 format, 2 printer, 3 pages, 4 placed, 6 left
-  Flag AlbumNuovo = Falso;                // the open album was made by the new command
-  QString VersioneIniziale;               // the album's first version
-  QString RigaVersioneAlbum;  // line 1 of "dati.txt" as read: "nr versione ... |version"
-  QString StileVersioni;      // the album's version history ("stile della pagina")
+  // The open album was made by the new command. The versions the box shows are the project's
+  // (progetto(): VersioneIniziale, RigaVersioneAlbum).
+  Flag AlbumNuovo = Falso;
 
   // ---- pages and photos -----------------------------------------------------------------
   Flag DirezionePagina = Falso;      // True after "next page" and a new page count

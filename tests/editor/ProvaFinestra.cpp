@@ -1,0 +1,131 @@
+#include "tests/editor/ProvaFinestra.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include "album/DatiAlbum.h"
+#include "editor/CartellaLavoroAvvio.h"
+#include "editor/FineProgramma.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/FormParametriStoria.h"
+#include "editor/StatoEditor.h"
+#include "foundation/ArchiviPulsanti.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/FormMsg.h"
+#include "foundation/FormMsgInput.h"
+#include "foundation/Forms.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/forms/testhook.h"
+#include "platform/shell/CartelleSpeciali.h"
+#include "platform/shell/Locale.h"
+#include "project/StatoProgetto.h"
+
+namespace q4::prova {
+
+namespace {
+
+void Azzera() {
+  resetForms();
+  resetFondazione();
+  resetAlbum();
+  resetEditor();
+  resetProgetto();
+  AzzeraTerminaProgramma();
+  AzzeraImmaginiMancanti();
+  ImpostaOperazioniCartellaPerProva(std::nullopt);
+  shell::AzzeraCartelleSpecialiPerProva();
+}
+
+}  // namespace
+
+void ProvaFinestra::SetUp() {
+  ConTempHome::SetUp();
+  Azzera();
+  shell::ImpostaSeparatoreDecimalePerProva(QStringLiteral(","));
+  ui::testing::SetModalHook([this](ui::Form& f) {
+    // The activation the window system reports when a dialog shows.
+    QApplication::processEvents();
+    if (auto* msg = dynamic_cast<FormMsg*>(&f)) {
+      const StatoFondazione& s = fondazione();
+      modali.push_back({QStringLiteral("FormMsg"), s.MsgRiga1, s.MsgRiga2});
+      bool ok = true;
+      if (!risposteMsg.empty()) {
+        ok = risposteMsg.front();
+        risposteMsg.erase(risposteMsg.begin());
+      }
+      QTest::mouseClick(ok ? msg->PictOK : msg->PictAnnulla, Qt::LeftButton);
+      return;
+    }
+    modali.push_back({f.objectName(), {}, {}});
+    if (altraModale) {
+      altraModale(f);
+      return;
+    }
+    if (auto* n = dynamic_cast<FormMsgInput*>(&f)) {
+      QTest::mousePress(n->PictOK, Qt::LeftButton);
+    } else if (auto* p = dynamic_cast<FormParametriStoria*>(&f)) {
+      QTest::mouseClick(p->PictOK, Qt::LeftButton);
+    } else {
+      f.Unload();
+    }
+  });
+}
+
+void ProvaFinestra::TearDown() {
+  ui::testing::SetModalHook({});
+  ui::testing::SetPopupHook({});
+  Azzera();
+  shell::ImpostaSeparatoreDecimalePerProva(std::nullopt);
+  ConTempHome::TearDown();
+}
+
+FormAlbum_libero& ProvaFinestra::Carica() { return forms().FormAlbum_libero(); }
+
+FormAlbum_libero& ProvaFinestra::Avvia() {
+  if (!QFileInfo::exists(PercorsoProgrammaLettura(QStringLiteral("StoriaSiNo.dat"))))
+    ScriviFileProgramma(QStringLiteral("StoriaSiNo.dat"), "1\r\n");
+  FormAlbum_libero& f = Carica();
+  f.Show();
+  ui::DoEvents();
+  // The window system raises the first activation when the window shows; a platform that does
+  // not is given it here, as the system would.
+  if (editor().StatoFinestre[0]) f.Form_Activate();
+  return f;
+}
+
+void ProvaFinestra::ScriviFileProgramma(const QString& nome, const QByteArray& contenuto) {
+  const QString p = PercorsoProgrammaScrittura(nome);
+  ASSERT_FALSE(p.isEmpty());
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(contenuto);
+}
+
+void ProvaFinestra::CancellaFileProgramma(const QString& nome) {
+  QFile::remove(PercorsoProgrammaScrittura(nome));
+}
+
+QString ProvaFinestra::Dati() const { return casa->documenti() + QStringLiteral("/QUARNELO4"); }
+QString ProvaFinestra::Lavoro() const { return Dati() + QStringLiteral("/progetti/Temp"); }
+
+bool HaImmagine(const ui::PictureBox* pulsante, const QString& nome, bool bis) {
+  const QPixmap atteso = bis ? ImmaginePulsantiBis(nome) : ImmaginePulsanti(nome);
+  return !atteso.isNull() && pulsante->Picture().cacheKey() == atteso.cacheKey();
+}
+
+QString ImmagineDi(const ui::PictureBox* pulsante, const QStringList& nomi, bool bis) {
+  for (const QString& n : nomi)
+    if (HaImmagine(pulsante, n, bis)) return n;
+  return {};
+}
+
+void CreaFile(const QString& percorso, const QByteArray& contenuto) {
+  QDir().mkpath(QFileInfo(percorso).absolutePath());
+  QFile f(percorso);
+  if (f.open(QIODevice::WriteOnly)) f.write(contenuto);
+}
+
+}  // namespace q4::prova

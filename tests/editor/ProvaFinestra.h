@@ -1,0 +1,61 @@
+#pragma once
+// The main window under test: a temporary home, every shared state reset, the decimal comma,
+// and a modal hook that answers the program's dialogs as the user would.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "tests/support/TempHome.h"
+
+namespace ui {
+class Form;
+class PictureBox;
+}  // namespace ui
+
+namespace q4 {
+
+class FormAlbum_libero;
+
+namespace prova {
+
+class ProvaFinestra : public ConTempHome {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The window loaded: its start-up has run, it is not shown.
+  FormAlbum_libero& Carica();
+  // Loaded, shown and through its first activation; "StoriaSiNo.dat" holds 1 unless the test
+  // wrote it otherwise or removed it.
+  FormAlbum_libero& Avvia();
+
+  // A file of the program folder's overlay, as the program writes it there.
+  void ScriviFileProgramma(const QString& nome, const QByteArray& contenuto);
+  void CancellaFileProgramma(const QString& nome);
+
+  // What the dialogs showed: the form's name, and for FormMsg its two lines.
+  struct Modale {
+    QString finestra;
+    QString riga1, riga2;
+  };
+  std::vector<Modale> modali;
+  // The answer to each FormMsg, in order: true OK, false Annulla; OK once the list is used up.
+  std::vector<bool> risposteMsg;
+  // Called for a modal other than FormMsg; by default it closes it with its OK.
+  std::function<void(ui::Form&)> altraModale;
+
+  // The working folder of the test home: Documents/QUARNELO4/progetti/Temp.
+  QString Lavoro() const;
+  QString Dati() const;
+};
+
+// True when the button shows that picture of FormPulsanti (FormPulsantiBis with `bis`).
+bool HaImmagine(const ui::PictureBox* pulsante, const QString& nome, bool bis = false);
+// The name of the picture a button shows, found among the names given; empty when none.
+QString ImmagineDi(const ui::PictureBox* pulsante, const QStringList& nomi, bool bis = false);
+
+// A file made with its folders.
+void CreaFile(const QString& percorso, const QByteArray& contenuto = "x");
+
+}  // namespace prova
+}  // namespace q4

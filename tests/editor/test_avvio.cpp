@@ -1,0 +1,379 @@
+// The start of the program as its users meet it: a first start, the refusals, the working
+// folder a previous run left behind, the first activation with its history question, and the
+// ways the program ends.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include "album/DatiAlbum.h"
+#include "editor/CartellaLavoroAvvio.h"
+#include "editor/FineProgramma.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/FormParametriStoria.h"
+#include "editor/StatoEditor.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/Forms.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/shell/CartelleSpeciali.h"
+#include "platform/shell/IstanzaUnica.h"
+#include "platform/shell/Locale.h"
+#include "tests/editor/ProvaFinestra.h"
+
+namespace q4::prova {
+namespace {
+
+class Avvio : public ProvaFinestra {};
+
+QStringList Voci(const QString& cartella) {
+  return QDir(cartella).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
+}
+
+TEST_F(Avvio, PrimaVoltaSenzaAlbumConLaDomandaSullaStoria) {
+  FormAlbum_libero& f = Carica();
+  ASSERT_FALSE(ProgrammaTerminato());
+  EXPECT_TRUE(modali.empty());
+
+  // The data folder and its projects folder are made; no working folder yet.
+  EXPECT_TRUE(QFileInfo(Dati() + QStringLiteral("/progetti")).isDir());
+  EXPECT_FALSE(QFileInfo::exists(Lavoro()));
+
+  // Design size, not maximised yet.
+  EXPECT_EQ(f.ScaleWidth(), 1130);
+  EXPECT_EQ(f.ScaleHeight(), 743);
+  EXPECT_EQ(f.State(), ui::WindowState::Normal);
+
+  // The editing area is hidden, Save disabled, the page buttons hidden.
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           f.PictPagina, f.ImageEnX1, f.ImageEnMultiX1, f.Pict_Navigatore, f.PictPannellino[0],
+           f.PictPannellino[3], f.PictEffetti[1], f.PictEffetti[2], f.Pict_pagina_Ini,
+           f.Pict_pagina_Fin, f.PictTestoPagina, f.Pic_contenitore_puls_foto, f.Picture5})
+    EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+  EXPECT_FALSE(f.PictSalva->Enabled());
+  EXPECT_TRUE(f.Pict_pann_chiuso->Visible());
+
+  // The file commands of this edition: New and Open, on one row; Export on the other panel.
+  EXPECT_TRUE(f.PictNuovo->Visible());
+  EXPECT_TRUE(f.PictElenco->Visible());
+  EXPECT_FALSE(f.PictImporta->Visible());
+  EXPECT_EQ(f.PictNuovo->Top(), f.PictElenco->Top());
+  EXPECT_FALSE(f.PictStampa->Visible());
+  EXPECT_FALSE(f.PictStampaPDF->Visible());
+  EXPECT_TRUE(f.PictEsporta->Visible());
+
+  // Every button in its rest picture.
+  EXPECT_TRUE(HaImmagine(f.PictNuovo, QStringLiteral("PictNuovo_norm")));
+  EXPECT_TRUE(HaImmagine(f.PictElenco, QStringLiteral("PictElenco_norm")));
+  EXPECT_TRUE(HaImmagine(f.PictEsci, QStringLiteral("PictEsci_press")));
+  EXPECT_TRUE(HaImmagine(f.PictInfo, QStringLiteral("PictInfo_press")));
+  EXPECT_TRUE(HaImmagine(f.Pict_windows, QStringLiteral("Pict_windows_press")));
+  EXPECT_TRUE(HaImmagine(f.PictRiduci, QStringLiteral("PictRiduci_press")));
+  EXPECT_TRUE(HaImmagine(f.PictEsporta, QStringLiteral("PictEsporta_norm")));
+
+  // The values the start-up fixes.
+  const StatoEditor& e = editor();
+  EXPECT_EQ(e.TestoCorrente, -1);
+  EXPECT_EQ(album().FormatoAlbum, QStringLiteral("orizz"));
+  EXPECT_EQ(e.PagineAccoppiate, Vero);
+  EXPECT_EQ(e.DimensioneNuovoTesto, 20);
+  EXPECT_EQ(e.FontNuovoTesto, QStringLiteral("Arial"));
+  EXPECT_EQ(e.ColoreNuovoTesto, QStringLiteral("0,0,0"));
+  EXPECT_EQ(e.Edizione, QStringLiteral("Clienti"));
+  EXPECT_EQ(e.PannelloAttivo, QStringLiteral("foto"));
+  EXPECT_EQ(e.OperazioneInCorso, Vero);
+  EXPECT_EQ(f.ImageEnX1->DpiX(), 300);
+  EXPECT_EQ(f.ImageEnX1->SystemDPI(), 300);
+  EXPECT_EQ(fondazione().PercorsoLavoro, Lavoro());
+  EXPECT_EQ(fondazione().PercorsoFotoOrigine, Lavoro() + QStringLiteral("/FotoOrigine"));
+  EXPECT_TRUE(e.PercorsoCornici.endsWith(QStringLiteral("/Effetti/cornici/")));
+  EXPECT_EQ(e.PercorsoNavCornici, e.PercorsoCornici + QStringLiteral("navigatore/"));
+  EXPECT_EQ(fondazione().NumeroFont, 207);
+  EXPECT_EQ(f.LabelVersione->Caption(), QStringLiteral("4.3.8 "));
+  EXPECT_FALSE(f.Mnu_infoAlbum->Enabled());
+  EXPECT_FALSE(f.Mnu_parametriStampa->Visible());
+  EXPECT_FALSE(f.BackRest->Visible());
+
+  // First activation: maximised, then the notice and the history question, answered "attiva".
+  altraModale = [](ui::Form& m) {
+    if (auto* p = dynamic_cast<FormParametriStoria*>(&m)) {
+      EXPECT_FALSE(p->StoriaScelta);  // no file: "disattiva" preselected
+      QTest::mouseClick(p->Pict_attiva, Qt::LeftButton);
+      QTest::mouseClick(p->PictOK, Qt::LeftButton);
+    } else {
+      m.Unload();
+    }
+  };
+  f.Show();
+  ui::DoEvents();
+  if (editor().StatoFinestre[0]) f.Form_Activate();
+  EXPECT_EQ(f.State(), ui::WindowState::Maximized);
+  EXPECT_EQ(e.StatoFinestre[0], Falso);
+  ASSERT_EQ(modali.size(), 2u);
+  EXPECT_EQ(modali[0].finestra, QStringLiteral("FormMsgInput"));
+  EXPECT_EQ(modali[1].finestra, QStringLiteral("FormParametriStoria"));
+  QFile storia(PercorsoProgrammaLettura(QStringLiteral("StoriaSiNo.dat")));
+  ASSERT_TRUE(storia.open(QIODevice::ReadOnly));
+  EXPECT_EQ(storia.readAll(), QByteArray("1\r\n"));
+  EXPECT_EQ(e.StoriaAttiva, Vero);
+  // The row and the button keep what the start-up gave them (history off).
+  EXPECT_FALSE(f.Pict_p_storia->Visible());
+  EXPECT_EQ(f.PictCopertina->Left(), 50);
+  EXPECT_TRUE(HaImmagine(f.Picture1, QStringLiteral("PictOpzioneAlbum"), true));
+  EXPECT_EQ(fondazione().EditorAttivo, QStringLiteral("Singola"));
+
+  // A later activation asks nothing and does not maximise again.
+  modali.clear();
+  f.Form_Activate();
+  EXPECT_TRUE(modali.empty());
+  EXPECT_EQ(f.State(), ui::WindowState::Maximized);
+}
+
+struct CasoStoria {
+  const char* file;  // nullptr: no file
+  bool domanda;
+  Flag storia;
+  int sinistraCopertina;
+  int sinistraGestione;
+  bool pulsanteStoria;
+};
+
+class AvvioStoria : public ProvaFinestra, public ::testing::WithParamInterface<CasoStoria> {};
+
+TEST_P(AvvioStoria, LaRigaDellaStoriaSegueIlFile) {
+  const CasoStoria& c = GetParam();
+  if (c.file) ScriviFileProgramma(QStringLiteral("StoriaSiNo.dat"), c.file);
+  FormAlbum_libero& f = Carica();
+  EXPECT_EQ(f.PictCopertina->Left(), c.sinistraCopertina);
+  EXPECT_EQ(f.Pict_GestionePagine->Left(), c.sinistraGestione);
+  if (c.pulsanteStoria) {
+    EXPECT_EQ(f.Pict_p_storia->Left(), c.sinistraGestione + 57 + 4);
+  }
+  EXPECT_EQ(f.Pict_p_storia->Visible(), c.pulsanteStoria);
+  f.Show();
+  ui::DoEvents();
+  if (editor().StatoFinestre[0]) f.Form_Activate();
+  EXPECT_EQ(!modali.empty(), c.domanda);
+  EXPECT_EQ(editor().StoriaAttiva, c.storia);
+  EXPECT_EQ(f.Pict_p_storia->Visible(), c.pulsanteStoria);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, AvvioStoria,
+                         ::testing::Values(CasoStoria{"1\r\n", false, Vero, 28, 104, true},
+                                           CasoStoria{"0\r\n", false, Falso, 50, 128, false},
+                                           CasoStoria{"7\r\n", false, Falso, 50, 128, false},
+                                           // the question answered with the preselected "disattiva"
+                                           CasoStoria{nullptr, true, Falso, 50, 128, false}));
+
+TEST_F(Avvio, ModoProvaNellaVersioneENeiComandi) {
+  ScriviFileProgramma(QStringLiteral("ProveN.txt"), "");
+  FormAlbum_libero& f = Carica();
+  EXPECT_EQ(editor().FlagProve[0], Vero);
+  EXPECT_EQ(editor().FlagProve[1], Falso);
+  EXPECT_EQ(f.LabelVersione->Caption(), QStringLiteral("4.3.8   versione prove nostre"));
+  EXPECT_TRUE(f.BackRest->Visible());
+  EXPECT_TRUE(f.serPersonal->Visible());
+  EXPECT_TRUE(f.Mnu_salvaPersonal->Visible());
+  f.controlloButtonStampa();
+  EXPECT_TRUE(f.PictEsporta->Visible());
+}
+
+TEST_F(Avvio, SenzaVirgolaDecimaleNonParte) {
+  CreaFile(Lavoro() + QStringLiteral("/pagina 3.lyr"));
+  shell::ImpostaSeparatoreDecimalePerProva(QStringLiteral("."));
+  Carica();
+  EXPECT_TRUE(ProgrammaTerminato());
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_EQ(modali[0].riga1,
+            QStringLiteral("ATTENZIONE: questo software funziona solo col separatore decimale di "
+                           "sistama impostato a '','' (virgola)."));
+  EXPECT_EQ(modali[0].riga2,
+            QStringLiteral("Modificare i parametri dal pannello di controllo di windows: "
+                           "'impostazioni internazionali' -> (pulsante 'personalizza')."));
+  // Nothing was touched: the earlier run's working folder is still there.
+  EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/pagina 3.lyr")));
+}
+
+TEST_F(Avvio, UnaSecondaIstanzaNonParte) {
+  CreaFile(Lavoro() + QStringLiteral("/pagina 3.lyr"));
+  shell::IstanzaUnica prima(QStringLiteral("QUARNELO4"));
+  ASSERT_EQ(prima.Acquisisci(), shell::IstanzaUnica::Stato::Unica);
+  Carica();
+  EXPECT_TRUE(ProgrammaTerminato());
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_EQ(modali[0].riga1, QStringLiteral("Il programma è già aperto"));
+  EXPECT_EQ(modali[0].riga2, QString());
+  EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/pagina 3.lyr")));
+  EXPECT_EQ(Voci(Dati()), QStringList{QStringLiteral("progetti")});
+}
+
+TEST_F(Avvio, UnaCartellaSpecialeMancanteFermaIlProgramma) {
+  shell::ImpostaCartellaSpecialePerProva(shell::CartellaSpeciale::Documenti, QString());
+  Carica();
+  EXPECT_TRUE(ProgrammaTerminato());
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("dei documenti")))
+      << modali[0].riga1.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Dati()));
+}
+
+// ---- the working folder the previous run left ---------------------------------------------------
+
+TEST_F(Avvio, IlLavoroDiUnaSessioneInterrottaVieneMessoDaParte) {
+  CreaFile(Lavoro() + QStringLiteral("/pagina 3.lyr"), "livelli");
+  CreaFile(Lavoro() + QStringLiteral("/FotoOrigine/mare.jpg"), "foto");
+  Carica();
+  ASSERT_FALSE(ProgrammaTerminato());
+  EXPECT_FALSE(QFileInfo::exists(Lavoro()));
+  const QStringList recuperate =
+      QDir(Dati()).entryList({QStringLiteral("lavoro non salvato *")}, QDir::Dirs);
+  ASSERT_EQ(recuperate.size(), 1);
+  const QString dove = Dati() + QLatin1Char('/') + recuperate[0];
+  QFile foto(dove + QStringLiteral("/FotoOrigine/mare.jpg"));
+  ASSERT_TRUE(foto.open(QIODevice::ReadOnly));
+  EXPECT_EQ(foto.readAll(), QByteArray("foto"));
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_TRUE(modali[0].riga1.startsWith(QStringLiteral("ATTENZIONE:")));
+  EXPECT_TRUE(modali[0].riga2.contains(QDir::toNativeSeparators(dove)))
+      << modali[0].riga2.toStdString();
+}
+
+TEST_F(Avvio, UnaCartellaDiLavoroSenzaNullaDaSalvareVieneCancellata) {
+  for (bool segnata : {true, false}) {
+    SCOPED_TRACE(segnata ? "chiusura regolare" : "solo cartelle vuote");
+    QDir().mkpath(Lavoro() + QStringLiteral("/SfondiPersonali/orizzontali/nav"));
+    if (segnata) {
+      CreaFile(Lavoro() + QStringLiteral("/pagina 3.lyr"));
+      ASSERT_TRUE(SegnaChiusuraRegolare(Lavoro()));
+    }
+    Carica();
+    EXPECT_FALSE(ProgrammaTerminato());
+    EXPECT_TRUE(modali.empty());
+    EXPECT_FALSE(QFileInfo::exists(Lavoro()));
+    EXPECT_EQ(Voci(Dati()), QStringList{QStringLiteral("progetti")});
+    resetForms();
+  }
+}
+
+TEST_F(Avvio, UnaCartellaCheNonSiCancellaVieneSpostata) {
+  CreaFile(Lavoro() + QStringLiteral("/pagina 3.lyr"));
+  ASSERT_TRUE(SegnaChiusuraRegolare(Lavoro()));
+  OperazioniCartella op = OperazioniCartellaInUso(fondazione().FileSystem);
+  op.Cancella = [](const QString& c) { return fs::Esito::Errore(fs::AutorizzazioneNegata, c); };
+  ImpostaOperazioniCartellaPerProva(op);
+  Carica();
+  EXPECT_FALSE(ProgrammaTerminato());
+  EXPECT_FALSE(QFileInfo::exists(Lavoro()));
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("non si può cancellare")));
+  EXPECT_EQ(QDir(Dati()).entryList({QStringLiteral("lavoro non salvato *")}, QDir::Dirs).size(), 1);
+}
+
+TEST_F(Avvio, UnaCartellaCheNonSiCancellaNeSiSpostaFermaIlProgrammaSenzaToccarla) {
+  CreaFile(Lavoro() + QStringLiteral("/pagina 3.lyr"), "livelli");
+  OperazioniCartella op;
+  op.Cancella = [](const QString& c) { return fs::Esito::Errore(fs::AutorizzazioneNegata, c); };
+  op.Sposta = [](const QString& da, const QString&) {
+    return fs::Esito::Errore(fs::AutorizzazioneNegata, da);
+  };
+  ImpostaOperazioniCartellaPerProva(op);
+  Carica();
+  EXPECT_TRUE(ProgrammaTerminato());
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_TRUE(modali[0].riga1.contains(QDir::toNativeSeparators(Lavoro())));
+  EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("Autorizzazione negata")));
+  EXPECT_TRUE(modali[0].riga2.contains(QStringLiteral("verrà chiuso")));
+  EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/pagina 3.lyr")));
+}
+
+TEST(CartellaRecupero, UnNomeGiaPresoPrendeIlNumeroSeguente) {
+  TempHome casa;
+  ASSERT_TRUE(casa.valido());
+  const fs::FileSystem fsys;
+  const QDateTime quando(QDate(2024, 12, 18), QTime(19, 55, 3));
+  const QString primo = CartellaRecupero(fsys, casa.documenti(), quando);
+  EXPECT_EQ(primo, casa.documenti() + QStringLiteral("/lavoro non salvato 2024-12-18 19.55.03"));
+  QDir().mkpath(primo);
+  EXPECT_EQ(CartellaRecupero(fsys, casa.documenti(), quando), primo + QStringLiteral(" (2)"));
+}
+
+// ---- the end of the program ------------------------------------------------------------------
+
+struct CasoUscita {
+  const char* nome;
+  bool albumAperto;
+  bool modificato;
+  bool conferma;  // the answer to the question, when there is one
+  bool domanda;
+  bool termina;
+  bool lavoroRimane;
+};
+
+class Uscita : public ProvaFinestra, public ::testing::WithParamInterface<CasoUscita> {};
+
+TEST_P(Uscita, IlPulsanteDiUscita) {
+  const CasoUscita& c = GetParam();
+  FormAlbum_libero& f = Avvia();
+  modali.clear();
+  if (c.albumAperto) CreaFile(Lavoro() + QStringLiteral("/pagina 3.lyr"));
+  album().AlbumAperto = ComeFlag(c.albumAperto);
+  album().AlbumModificato = ComeFlag(c.modificato);
+  risposteMsg = {c.conferma};
+  QTest::mouseClick(f.PictEsci, Qt::LeftButton);
+  ASSERT_EQ(!modali.empty(), c.domanda);
+  if (c.domanda) {
+    EXPECT_EQ(modali[0].riga1, QStringLiteral("NON hai salvato l'album!"));
+    EXPECT_EQ(modali[0].riga2, QStringLiteral("Vuoi veramente uscire dal programma?"));
+  }
+  EXPECT_EQ(ProgrammaTerminato(), c.termina);
+  EXPECT_EQ(QFileInfo::exists(Lavoro()), c.lavoroRimane);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, Uscita,
+    ::testing::Values(CasoUscita{"senzaAlbum", false, false, true, false, true, false},
+                      CasoUscita{"albumSalvato", true, false, true, false, true, false},
+                      CasoUscita{"modificheAnnulla", true, true, false, true, false, true},
+                      CasoUscita{"modificheConferma", true, true, true, true, true, false}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(Avvio, LaChiusuraDelSistemaERifiutataConModificheNonSalvate) {
+  FormAlbum_libero& f = Avvia();
+  modali.clear();
+  CreaFile(Lavoro() + QStringLiteral("/pagina 3.lyr"));
+  album().AlbumAperto = Vero;
+  album().AlbumModificato = Vero;
+  f.close();
+  EXPECT_FALSE(ProgrammaTerminato());
+  EXPECT_TRUE(forms().FormAlbum_libero.loaded());
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_EQ(modali[0].riga1, QStringLiteral("Devi prima salvare l'album!"));
+  EXPECT_EQ(modali[0].riga2, QString());
+  EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/pagina 3.lyr")));
+}
+
+TEST_F(Avvio, DopoUnaChiusuraRegolareIlLavoroVieneCancellatoAlProssimoAvvio) {
+  FormAlbum_libero& f = Avvia();
+  CreaFile(Lavoro() + QStringLiteral("/pagina 3.lyr"));
+  album().AlbumAperto = Vero;
+  f.close();
+  EXPECT_TRUE(ProgrammaTerminato());
+  EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/pagina 3.lyr")));
+
+  // The next start.
+  resetForms();
+  resetAlbum();
+  resetEditor();
+  AzzeraTerminaProgramma();
+  modali.clear();
+  Carica();
+  EXPECT_FALSE(ProgrammaTerminato());
+  EXPECT_TRUE(modali.empty());
+  EXPECT_FALSE(QFileInfo::exists(Lavoro()));
+  EXPECT_EQ(Voci(Dati()), QStringList{QStringLiteral("progetti")});
+}
+
+}  // namespace
+}  // namespace q4::prova
