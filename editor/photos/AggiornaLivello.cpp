@@ -34,6 +34,15 @@ DatiFoto* SlotDelLivello(const imaging::ImageCanvas& canvas) {
   return SlotFotoCorrente();
 }
 
+// The preview of a slot lies in the working folder itself: a stored name that climbs out of it
+// (a damaged or foreign project file) names no preview.
+QString PercorsoAnteprima(const QString& nomeFotoLocale) {
+  const QString nativo = fs::DaPercorsoMemorizzato(nomeFotoLocale);
+  for (const QString& parte : nativo.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+    if (parte == u"..") return {};
+  return fs::UnisciPercorso(fondazione().PercorsoLavoro, nomeFotoLocale);
+}
+
 bool CaricaPerEstensione(imaging::ImageCanvas& immagine, const QString& percorso,
                          const QString& nome) {
   const QString estensione = nome.trimmed().right(3).toLower();
@@ -60,8 +69,9 @@ void Ripristina_La_Foto_Locale(FinestraPagina& f) {
   x2.Clear();
   x2.RemoveAllLayers();
   if (fondazione().MsgConElenco != Falso) x2.RemoveAllObjects();
-  const QString percorso = fs::UnisciPercorso(fondazione().PercorsoLavoro, slot->NomeFotoLocale);
-  const bool caricata = CaricaPerEstensione(x2, percorso, slot->NomeFotoLocale);
+  const QString percorso = PercorsoAnteprima(slot->NomeFotoLocale);
+  const bool caricata =
+      !percorso.isEmpty() && CaricaPerEstensione(x2, percorso, slot->NomeFotoLocale);
   x2.LayersSetResampleFilter(x2.LayersCurrent() < 0 ? 0 : x2.LayersCurrent(), 0);
 
   canvas.LayersSetVisible(livello, false);

@@ -185,6 +185,17 @@ TEST_F(Costruzione, PersonalBackgroundComesFromTheTable) {
   EXPECT_TRUE(prova::Simile(x1.LayerAt(0).image.pixelColor(100, 100), QColor(20, 160, 90)));
 }
 
+TEST_F(Costruzione, APreviewNameLeavingTheWorkingFolderIsNotRead) {
+  QImage fuori(60, 40, QImage::Format_RGB32);
+  fuori.fill(Rosso);
+  ASSERT_TRUE(fuori.save(casa->percorso(u"segreto.jpg"), "JPEG"));
+  DatiFoto& f = MettiFoto(3, 1, Blu, 10, 10);
+  f.NomeFotoLocale = QStringLiteral("\\..\\..\\..\\..\\segreto.jpg");
+  CostruisceLaPagina(finestra);
+  ASSERT_EQ(x1.LayersCount(), 2);
+  EXPECT_TRUE(x1.LayerAt(1).image.isNull());
+}
+
 TEST_F(Costruzione, OutsideTheAlbumPagesNothingIsBuilt) {
   for (int p : {1, 2, 9, 10}) {
     album().PaginaCorrente = static_cast<std::int16_t>(p);
