@@ -315,6 +315,8 @@ void FormAlbum_libero::AvvioPosizioni() {
 
   CaricaTabellaFont();
   DivideTabellaFont();
+  // The page-count bounds of the print parameters, and the page-count menu with them.
+  CaricaMenuPagine(MenuConteggioPagine);
 
   e.FontNuovoTesto = QStringLiteral("Arial");
   e.ColoreNuovoTesto = QStringLiteral("0,0,0");

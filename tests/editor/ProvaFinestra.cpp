@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "album/DatiAlbum.h"
@@ -108,6 +109,18 @@ void ProvaFinestra::CancellaFileProgramma(const QString& nome) {
   QFile::remove(PercorsoProgrammaScrittura(nome));
 }
 
+void ProvaFinestra::AlbumInMemoria(int pagineAlbum, int pagina) {
+  StatoAlbum& a = album();
+  a.NumeroPagine = static_cast<std::int16_t>(pagineAlbum + 4);
+  InizializzaReraRidad();
+  a.PaginaCorrente = static_cast<std::int16_t>(pagina);
+  a.FotoCorrente = 0;
+  a.AlbumAperto = Vero;
+  a.NomeAlbum = QStringLiteral("vacanze");
+  a.FormatoAlbum = QStringLiteral("orizz");
+  editor().PagineRichieste = static_cast<std::int16_t>(pagineAlbum);
+}
+
 QString ProvaFinestra::Dati() const { return casa->documenti() + QStringLiteral("/QUARNELO4"); }
 QString ProvaFinestra::Lavoro() const { return Dati() + QStringLiteral("/progetti/Temp"); }
 
@@ -120,6 +133,17 @@ QString ImmagineDi(const ui::PictureBox* pulsante, const QStringList& nomi, bool
   for (const QString& n : nomi)
     if (HaImmagine(pulsante, n, bis)) return n;
   return {};
+}
+
+void Passa(QWidget* controllo) {
+  const QPointF p(controllo->width() / 2.0, controllo->height() / 2.0);
+  QMouseEvent e(QEvent::MouseMove, p, controllo->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                Qt::NoModifier);
+  QCoreApplication::sendEvent(controllo, &e);
+}
+
+void PremiDestro(QWidget* controllo) {
+  QTest::mousePress(controllo, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
 }
 
 void CreaFile(const QString& percorso, const QByteArray& contenuto) {

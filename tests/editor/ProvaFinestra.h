@@ -7,6 +7,8 @@
 
 #include "tests/support/TempHome.h"
 
+class QWidget;
+
 namespace ui {
 class Form;
 class PictureBox;
@@ -44,6 +46,9 @@ class ProvaFinestra : public ConTempHome {
   // Called for a modal other than FormMsg; by default it closes it with its OK.
   std::function<void(ui::Form&)> altraModale;
 
+  // An open album of `pagineAlbum` pages in memory (no files), on record `pagina`.
+  void AlbumInMemoria(int pagineAlbum = 20, int pagina = 5);
+
   // The working folder of the test home: Documents/QUARNELO4/progetti/Temp.
   QString Lavoro() const;
   QString Dati() const;
@@ -53,6 +58,11 @@ class ProvaFinestra : public ConTempHome {
 bool HaImmagine(const ui::PictureBox* pulsante, const QString& nome, bool bis = false);
 // The name of the picture a button shows, found among the names given; empty when none.
 QString ImmagineDi(const ui::PictureBox* pulsante, const QStringList& nomi, bool bis = false);
+
+// The pointer passes over the control, no button held.
+void Passa(QWidget* controllo);
+// A press of the right button on the control.
+void PremiDestro(QWidget* controllo);
 
 // A file made with its folders.
 void CreaFile(const QString& percorso, const QByteArray& contenuto = "x");
