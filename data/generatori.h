@@ -15,11 +15,15 @@ bool GeneraCornici(const QString& cartella);
 // <category>/pagina" and "/nav"), the fixed page images ("Fondini"), the default page picture
 // ("modello pagina/Modello_pagina.jpg") and the print and personal background folders.
 bool GeneraModelliPagina(const QString& cartella);
+// The illustrations the notices show ("FormMsgRotate", "FormCRTLavviso", "FormMsgInput":
+// "pulsanti/<window>/Picture<n>.png"), the manifest's Genere::Illustrazione entries.
+bool GeneraImmaginiDialoghi(const QString& cartella);
 // Removes pictures under "pulsanti/" that the manifest no longer names, so an old build leaves
 // nothing behind.
 bool TogliImmaginiAvanzate(const QString& cartella);
 
-// Frame and panel pictures are drawn by GeneraCornici, every other picture by GeneraPulsanti.
+// Frame and panel pictures are drawn by GeneraCornici, illustrations by GeneraImmaginiDialoghi,
+// every other picture by GeneraPulsanti.
 bool DiCornice(Genere genere);
 
 }  // namespace q4data

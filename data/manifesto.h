@@ -42,6 +42,7 @@ enum class Genere {
   Pannello,            // background of a panel
   FinePannello,        // end piece that closes a panel
   Mascherina,          // grey cover over the navigator tabs
+  Illustrazione,       // drawing a notice shows beside or instead of its text
 };
 
 // The look of one state of a button.

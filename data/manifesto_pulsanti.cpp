@@ -417,6 +417,15 @@ const std::vector<VocePulsante>& ManifestoPulsanti() {
       {kC, "Sfondo", 1040, 760, G::SfondoDialogo, A::Fisso, "", S::Nessuno},
       {kC, "PictBarrettaEsterna", 247, 13, G::BarraVuota, A::Fisso, "", S::Nessuno},
       {kC, "PictBarrettaInterna", 264, 15, G::BarraPiena, A::Fisso, "", S::Nessuno},
+      // Illustrations of the notices: rotating a photo, the keys and gestures of the canvas,
+      // the news of this version
+      {"FormMsgRotate", "Picture1", 140, 140, G::Illustrazione, A::Fisso, "", S::Nessuno},
+      {"FormCRTLavviso", "Picture1", 420, 356, G::Illustrazione, A::Fisso, "", S::Nessuno},
+      {"FormCRTLavviso", "Picture2", 426, 88, G::Illustrazione, A::Fisso, "", S::Nessuno},
+      {"FormCRTLavviso", "Picture3", 426, 88, G::Illustrazione, A::Fisso, "", S::Nessuno},
+      {"FormCRTLavviso", "Picture4", 426, 88, G::Illustrazione, A::Fisso, "", S::Nessuno},
+      {"FormCRTLavviso", "Picture5", 426, 80, G::Illustrazione, A::Fisso, "", S::Nessuno},
+      {"FormMsgInput", "Picture1", 564, 362, G::Illustrazione, A::Fisso, "", S::Nessuno},
   };
   return voci;
 }

@@ -238,7 +238,7 @@ QImage DisegnaPulsante(const VocePulsante& v) {
 
 bool GeneraPulsanti(const QString& cartella) {
   for (const VocePulsante& v : ManifestoPulsanti()) {
-    if (DiCornice(v.genere)) continue;
+    if (DiCornice(v.genere) || v.genere == Genere::Illustrazione) continue;
     QString errore;
     if (!SalvaPng(DisegnaPulsante(v), PercorsoImmagine(cartella, v), &errore)) {
       std::fprintf(stderr, "q4datagen: %s\n", qPrintable(errore));

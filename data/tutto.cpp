@@ -12,7 +12,7 @@ bool GeneraTutto(const QString& cartella) {
     return false;
   }
   return GeneraPulsanti(cartella) && GeneraCornici(cartella) && TogliImmaginiAvanzate(cartella) &&
-         GeneraModelliPagina(cartella);
+         GeneraModelliPagina(cartella) && GeneraImmaginiDialoghi(cartella);
 }
 
 }  // namespace q4data
