@@ -1,0 +1,468 @@
+#include "project/SalvaLibro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+#include <filesystem>
+#include <optional>
+
+#include "backgrounds/SfondiPersonali.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/fs/FileAtomico.h"
+#include "platform/fs/Percorsi.h"
+#include "project/ControlloGenerale.h"
+#include "project/FileDatiAlbum.h"
+#include "project/NomeAlbum.h"
+#include "project/StatoProgetto.h"
+#include "project/Versione.h"
+
+namespace q4 {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+stdfs::path Nativo(const QString& p) { return stdfs::path(QFile::encodeName(p).toStdString()); }
+QString DaNativo(const stdfs::path& p) {
+  return QFile::decodeName(QByteArray::fromStdString(p.string()));
+}
+
+bool FinisceCon(const QString& nome, std::initializer_list<const char16_t*> estensioni) {
+  const QString coda = nome.right(4).toLower();
+  for (const char16_t* e : estensioni)
+    if (coda == QStringView(e)) return true;
+  return false;
+}
+
+// A folder column of the table followed by a file name, whatever separator ends the folder.
+QString NellaCartella(const QString& cartella, const QString& nome) {
+  QString c = cartella;
+  while (c.endsWith(u'/') || c.endsWith(u'\\')) c.chop(1);
+  return fs::UnisciPercorso(c, nome);
+}
+
+// `percorso` relative to the working folder, when it lies inside it.
+std::optional<QString> RelativoAlLavoro(const QString& percorso) {
+  const QString lavoro = fondazione().PercorsoLavoro;
+  if (percorso.isEmpty() || lavoro.isEmpty()) return std::nullopt;
+  const QString rel = QDir(lavoro).relativeFilePath(percorso);
+  if (rel.isEmpty() || rel == u"." || rel.startsWith(QStringLiteral("..")) ||
+      QDir::isAbsolutePath(rel))
+    return std::nullopt;
+  return rel;
+}
+
+// True when every file of the tree `da` stands in `a` with the same size. Linked folders are
+// not entered (the copy keeps them as links).
+fs::Esito StessoAlbero(const QString& da, const QString& a) {
+  std::error_code ec;
+  const stdfs::path radice = Nativo(da);
+  stdfs::recursive_directory_iterator it(radice, ec);
+  if (ec) return fs::Esito::Errore(fs::PercorsoNonTrovato, da);
+  for (const stdfs::recursive_directory_iterator fine; it != fine; it.increment(ec)) {
+    if (ec) return fs::Esito::Errore(fs::ErroreAccessoPercorso, da);
+    const stdfs::file_status st = it->symlink_status(ec);
+    if (stdfs::is_symlink(st)) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!stdfs::is_regular_file(st)) continue;
+    const stdfs::path meta = Nativo(a) / it->path().lexically_relative(radice);
+    const auto misura = stdfs::file_size(it->path(), ec);
+    if (ec) return fs::Esito::Errore(fs::ErroreAccessoPercorso, DaNativo(it->path()));
+    const auto copiata = stdfs::file_size(meta, ec);
+    if (ec || copiata != misura)
+      return fs::Esito::Errore(fs::ErroreAccessoPercorso, DaNativo(meta));
+  }
+  return {};
+}
+
+fs::Esito StessoFile(const QString& da, const QString& a) {
+  const QFileInfo sorgente(da), copia(a);
+  if (!copia.exists() || !copia.isFile() || copia.size() != sorgente.size())
+    return fs::Esito::Errore(fs::ErroreAccessoPercorso, a);
+  return {};
+}
+
+Messaggio MessaggioFallito(const QString& nome, const QString& tipo, const QString& file) {
+  QString riga1 = QStringLiteral(
+                      "ATTENZIONE: si é verificato un errore durante il salvataggio "
+                      "dell'album ''") +
+                  nome + QStringLiteral("''!") + u'\r' + QStringLiteral("tipo errore:  ") + tipo;
+  if (!file.isEmpty()) riga1 += u'\r' + QStringLiteral("file:  ") + file;
+  return {riga1, QStringLiteral("Il salvataggio NON è stato eseguito: l'album salvato in "
+                                "precedenza e il lavoro in corso sono rimasti come prima.")};
+}
+
+// The working folder's personal-background folders of the format, relative to it.
+struct CartelleSfondi {
+  QString nav, pagina, stampa;
+  bool valide = false;
+};
+CartelleSfondi CartelleSfondiDelFormato() {
+  const StatoFondazione& f = fondazione();
+  CartelleSfondi c;
+  const auto nav = RelativoAlLavoro(f.PercorsoSfondiPersNav);
+  const auto pagina = RelativoAlLavoro(f.PercorsoSfondiPersPagina);
+  const auto stampa = RelativoAlLavoro(f.PercorsoSfondiPersStampa);
+  if (nav && pagina && stampa) {
+    c = {*nav, *pagina, *stampa, true};
+  }
+  return c;
+}
+
+// The collection's three pictures of a "G" row: the row's own folders when it has them, else
+// the format's collection folders of the program folder (the user's overlay first).
+std::array<QString, 3> OrigineSfondoGenerale(const RigaSfondoPersonale& riga) {
+  const QString nome = riga[ColNomeFile];
+  const QString sotto = fondazione().SottocartellaModello;
+  auto cartella = [&](int colonna, const QString& relativo) {
+    if (!riga[static_cast<std::size_t>(colonna)].isEmpty())
+      return NellaCartella(riga[static_cast<std::size_t>(colonna)], nome);
+    return PercorsoProgrammaLettura(sotto + relativo + nome);
+  };
+  return {cartella(ColCartellaNav, QStringLiteral("/modelli pagina/personalizzati/nav/")),
+          cartella(ColCartellaPagina, QStringLiteral("/modelli pagina/personalizzati/pagina/")),
+          cartella(ColCartellaStampa, QStringLiteral("/Modelli stampa/personalizzati/"))};
+}
+
+}  // namespace
+
+bool FileDaSalvare(const QString& nome) {
+  return FinisceCon(nome, {u".iev", u".lyr", u".jpg", u".png", u".psd"});
+}
+
+bool FotoOrigineDaSalvare(const QString& nome) {
+  return FinisceCon(nome, {u".jpg", u".png", u".psd"});
+}
+
+std::optional<double> NumeroSfondoPersonale(const QString& nomeFile) {
+  qsizetype n = 0;
+  while (n < nomeFile.size() && nomeFile[n] >= u'0' && nomeFile[n] <= u'9') ++n;
+  if (n == 0) return std::nullopt;
+  double valore = 0;
+  for (qsizetype i = 0; i < n; ++i) valore = valore * 10 + (nomeFile[i].unicode() - u'0');
+  return valore;
+}
+
+void SegnaSfondiPersonaliInUso(TabellaSfondiPersonali& tabella,
+                               const std::vector<DatiPagina>& pagine, int numeroPagine) {
+  const int righe = NumeroRigheSfondi(tabella);
+  const int ultimo = std::min(numeroPagine, static_cast<int>(pagine.size()) - 1);
+  for (int p = 1; p <= ultimo; ++p) {
+    const DatiPagina& pagina = pagine[static_cast<std::size_t>(p)];
+    // Every record, covers included: a background marked in use too many is only kept.
+    if (!pagina.Sfondo.contains(QStringLiteral("personal"), Qt::CaseInsensitive)) continue;
+    for (int r = 1; r <= righe; ++r) {
+      RigaSfondoPersonale& riga = tabella[static_cast<std::size_t>(r)];
+      const std::optional<double> numero = NumeroSfondoPersonale(riga[ColNomeFile]);
+      if (numero && *numero == pagina.NumeroModello) riga[ColInUso] = QStringLiteral("U");
+    }
+  }
+}
+
+SistemazioneSfondi SistemaSfondiPersonali(const TabellaSfondiPersonali& tabella) {
+  SistemazioneSfondi s;
+  const int righe = NumeroRigheSfondi(tabella);
+  for (int r = 1; r <= righe; ++r) {
+    const RigaSfondoPersonale& riga = tabella[static_cast<std::size_t>(r)];
+    // Only a plain file name is acted on: a folder part could reach outside the three folders.
+    const QString& nome = riga[ColNomeFile];
+    if (nome.isEmpty() || nome.contains(u'/') || nome.contains(u'\\') || nome == u"." ||
+        nome == u"..")
+      continue;
+    const bool inUso = !riga[ColInUso].isEmpty();
+    if (!inUso && riga[ColOrigine] == u"P") s.DaTogliere.push_back(r);
+    if (inUso && riga[ColOrigine] == u"G") s.DaCopiare.push_back(r);
+  }
+  return s;
+}
+
+EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
+  StatoFondazione& f = fondazione();
+  StatoAlbum& al = album();
+  StatoProgetto& pr = progetto();
+  const fs::FileSystem& fsys = f.FileSystem;
+  const Avanzamento& a = s.avanzamento;
+  EsitoSalvataggio r;
+
+  if (s.NascondiLineeGuida) s.NascondiLineeGuida();
+
+  const QString nome = al.NomeAlbum;
+  if (const auto motivo = MotivoNomeAlbumNonValido(nome)) {
+    r.esito = fs::Esito::Errore(fs::ChiamataNonValida, nome);
+    r.messaggio = MessaggioNomeAlbumNonValido(nome, *motivo);
+    al.AlbumModificato = Vero;
+    if (s.MostraMessaggio) s.MostraMessaggio(r.messaggio);
+    return r;
+  }
+  const QString progetti = CartellaProgetti(f.PercorsoDati);
+  const QString finale = progetti + u'/' + nome;
+  // Names of our own beside it: hidden, and no album name begins with "." (it is refused).
+  const QString nuovo = progetti + QStringLiteral("/.salvataggio ") + nome;
+  const QString precedente = progetti + QStringLiteral("/.precedente ") + nome;
+
+  // A save interrupted between its two renames left the saved album under the hidden name.
+  if (!fsys.FolderExists(finale) && fsys.FolderExists(precedente))
+    fsys.MoveFolder(precedente, finale);
+  if (fsys.FolderExists(precedente) && fsys.FolderExists(finale))
+    CancellaCartellaInProgetti(precedente, f.PercorsoDati, true);
+
+  if (fsys.FolderExists(finale) && s.ChiediSovrascrivi &&
+      !s.ChiediSovrascrivi({QStringLiteral("L'album esiste già! Vuoi sovrascriverlo?"), {}})) {
+    r.annullato = true;
+    return r;
+  }
+
+  const int paginaMostrata = al.PaginaCorrente - 2;
+  a.eventi();
+  a.pannello(true);
+  const int passiPrimi = al.NumeroPagine + 10;
+  a.barra(0, passiPrimi);
+  if (s.Occupato) s.Occupato(true);
+
+  auto fine = [&] {
+    a.pannello(false);
+    if (s.Occupato) s.Occupato(false);
+    if (s.MostraPagina) s.MostraPagina(paginaMostrata);
+  };
+  auto fallisci = [&](const fs::Esito& e, const QString& tipo = {}) {
+    CancellaCartellaInProgetti(nuovo, f.PercorsoDati, true);
+    r.esito = e;
+    r.messaggio =
+        MessaggioFallito(nome, tipo.isEmpty() ? e.descrizione() : tipo,
+                         e.percorso.isEmpty() ? QString() : QFileInfo(e.percorso).fileName());
+    al.AlbumModificato = Vero;
+    fine();
+    if (s.MostraMessaggio) s.MostraMessaggio(r.messaggio);
+    return r;
+  };
+
+  if (s.costruisceTesti) s.costruisceTesti();
+  a.barra(1, passiPrimi);
+
+  // A fresh folder beside the saved album.
+  if (fsys.FolderExists(nuovo) || fsys.FileExists(nuovo)) {
+    if (const fs::Esito e = CancellaCartellaInProgetti(nuovo, f.PercorsoDati, true); e.fallito())
+      return fallisci(e);
+  }
+  if (const fs::Esito e = fsys.CreateFolder(nuovo); e.fallito()) return fallisci(e);
+  a.eventi();
+
+  a.barra(2, passiPrimi);
+  const QString stile = EstendiStileVersioni(pr.StileVersioni, pr.VersioneAlbumAperto);
+  DatiFileAlbum dati = DatiFileAlbumCorrente();
+  dati.StileVersioni = stile;
+  const QByteArray contenuto = ScriviDatiAlbum(dati);
+  const QString fileDati = nuovo + QStringLiteral("/dati.txt");
+  if (const fs::Esito e = fs::ScriviFileAtomico(fileDati, contenuto); e.fallito())
+    return fallisci(e);
+  a.barra(al.NumeroPagine + 2, passiPrimi);
+  a.eventi();
+  // The file must read back as written, and be one the open accepts.
+  {
+    const fs::Risultato<QByteArray> letto = fs::LeggiFile(fileDati);
+    if (letto.fallito()) return fallisci(letto.esito);
+    if (letto.valore != contenuto)
+      return fallisci(fs::Esito::Errore(fs::ErroreAccessoPercorso, fileDati));
+    const LetturaDatiAlbum rilettura = LeggiDatiAlbum(letto.valore);
+    if (!rilettura.riuscita)
+      return fallisci(fs::Esito::Errore(fs::ErroreAccessoPercorso, fileDati),
+                      QStringLiteral("i dati dell'album non si rileggono (riga ") +
+                          QString::number(rilettura.Errore.Riga) + QStringLiteral(": ") +
+                          rilettura.Errore.Motivo + u')');
+  }
+
+  TabellaSfondiPersonali& tabella = sfondiPersonali().SfondiPersonaliAlbum;
+  SegnaSfondiPersonaliInUso(tabella, al.Pagine, al.NumeroPagine);
+  a.barra(al.NumeroPagine + 4, passiPrimi);
+
+  // Files copied one by one, each checked; a phase per kind of file.
+  auto copiaElenco = [&](const QString& da, const QString& in, const QStringList& nomi) {
+    const int passi = static_cast<int>(nomi.size());
+    a.barra(0, passi);
+    for (int i = 0; i < passi; ++i) {
+      const QString sorgente = da + u'/' + nomi[i];
+      const QString copia = in + u'/' + nomi[i];
+      if (fs::Esito e = fsys.CopyFile(sorgente, copia, true); e.fallito()) {
+        if (e.percorso.isEmpty()) e.percorso = sorgente;
+        return e;
+      }
+      if (const fs::Esito e = StessoFile(sorgente, copia); e.fallito()) return e;
+      a.barra(i + 1, passi);
+      a.eventi();
+    }
+    a.eventi();
+    return fs::Esito{};
+  };
+  auto scegli = [&](const QString& cartella, std::initializer_list<const char16_t*> est) {
+    QStringList scelti;
+    for (const QString& n : fsys.Files(cartella).valore)
+      if (FinisceCon(n, est)) scelti.append(n);
+    return scelti;
+  };
+
+  const QString lavoro = f.PercorsoLavoro;
+  a.didascalia(QStringLiteral("salva le anteprime..."));
+  if (const fs::Esito e = copiaElenco(lavoro, nuovo, scegli(lavoro, {u".iev"})); e.fallito())
+    return fallisci(e);
+  if (const fs::Esito e = copiaElenco(lavoro, nuovo, scegli(lavoro, {u".lyr"})); e.fallito())
+    return fallisci(e);
+  if (const fs::Esito e = copiaElenco(lavoro, nuovo, scegli(lavoro, {u".jpg", u".png", u".psd"}));
+      e.fallito())
+    return fallisci(e);
+
+  a.didascalia(QStringLiteral("salva le foto originali..."));
+  const QString origine = QStringLiteral("/FotoOrigine");
+  if (const fs::Esito e = fsys.CreateFolder(nuovo + origine); e.fallito()) return fallisci(e);
+  if (const fs::Esito e = copiaElenco(lavoro + origine, nuovo + origine,
+                                      scegli(lavoro + origine, {u".jpg", u".png", u".psd"}));
+      e.fallito())
+    return fallisci(e);
+
+  const int passiFinali = al.NumeroPagine + 8;
+  a.barra(al.NumeroPagine + 6, passiFinali);
+  auto copiaCartella = [&](const QString& rel) {
+    if (!fsys.FolderExists(lavoro + rel)) return fs::Esito{};
+    if (const fs::Esito e = fsys.CopyFolder(lavoro + rel, nuovo + rel, true); e.fallito()) return e;
+    return StessoAlbero(lavoro + rel, nuovo + rel);
+  };
+  if (const fs::Esito e = copiaCartella(QStringLiteral("/CopiaFoto")); e.fallito())
+    return fallisci(e);
+  a.barra(al.NumeroPagine + 7, passiFinali);
+
+  // The personal backgrounds: the album keeps those its pages use.
+  if (const fs::Esito e = copiaCartella(QStringLiteral("/SfondiPersonali")); e.fallito())
+    return fallisci(e);
+  const SistemazioneSfondi sistemazione = SistemaSfondiPersonali(tabella);
+  const CartelleSfondi cartelle = CartelleSfondiDelFormato();
+  if (cartelle.valide) {
+    const std::array<QString, 3> relative{cartelle.nav, cartelle.pagina, cartelle.stampa};
+    for (int riga : sistemazione.DaTogliere) {
+      const QString file = tabella[static_cast<std::size_t>(riga)][ColNomeFile];
+      for (const QString& rel : relative) {
+        const QString copia = fs::UnisciPercorso(nuovo, rel + u'/' + file);
+        if (fsys.FileExists(copia)) fsys.DeleteFile(copia, true);
+      }
+    }
+    for (int riga : sistemazione.DaCopiare) {
+      const RigaSfondoPersonale& r0 = tabella[static_cast<std::size_t>(riga)];
+      const std::array<QString, 3> sorgenti = OrigineSfondoGenerale(r0);
+      for (std::size_t k = 0; k < 3; ++k) {
+        // A picture the collection no longer has cannot travel with the album.
+        if (!fsys.FileExists(sorgenti[k])) continue;
+        const QString cartella = fs::UnisciPercorso(nuovo, relative[k]);
+        if (!QDir().mkpath(cartella))
+          return fallisci(fs::Esito::Errore(fs::AutorizzazioneNegata, cartella));
+        const QString copia = cartella + u'/' + r0[ColNomeFile];
+        if (fs::Esito e = fsys.CopyFile(sorgenti[k], copia, true); e.fallito()) return fallisci(e);
+        if (const fs::Esito e = StessoFile(sorgenti[k], copia); e.fallito()) return fallisci(e);
+      }
+    }
+  }
+  a.barra(al.NumeroPagine + 8, passiFinali);
+  a.eventi();
+
+  // The swap: the saved album steps aside, the new one takes its name, the old one goes.
+  const bool esisteva = fsys.FolderExists(finale);
+  if (esisteva) {
+    if (const fs::Esito e = fsys.MoveFolder(finale, precedente); e.fallito()) return fallisci(e);
+  }
+  if (const fs::Esito e = fsys.MoveFolder(nuovo, finale); e.fallito()) {
+    if (esisteva) fsys.MoveFolder(precedente, finale);
+    return fallisci(e);
+  }
+  // A copy left behind is hidden, and the next save of this album removes it.
+  if (esisteva) CancellaCartellaInProgetti(precedente, f.PercorsoDati, true);
+  a.eventi();
+
+  // The album is saved: what the save keeps in memory, and the working folder settled as the
+  // album folder now is.
+  pr.PercorsoAlbum = finale;
+  pr.PercorsoFotoStampa = finale + QStringLiteral("/FotoStampa");
+  pr.CodiceFotografoAlbum = pr.CodiceFotografo;
+  pr.StileVersioni = stile;
+  if (cartelle.valide) {
+    const std::array<QString, 3> cartelleLavoro{f.PercorsoSfondiPersNav, f.PercorsoSfondiPersPagina,
+                                                f.PercorsoSfondiPersStampa};
+    for (int riga : sistemazione.DaTogliere) {
+      const QString file = tabella[static_cast<std::size_t>(riga)][ColNomeFile];
+      for (const QString& c : cartelleLavoro) fsys.DeleteFile(c + u'/' + file);
+    }
+    for (int riga : sistemazione.DaCopiare) {
+      const RigaSfondoPersonale& r0 = tabella[static_cast<std::size_t>(riga)];
+      const std::array<QString, 3> sorgenti = OrigineSfondoGenerale(r0);
+      for (std::size_t k = 0; k < 3; ++k) {
+        if (!fsys.FileExists(sorgenti[k])) continue;
+        QDir().mkpath(cartelleLavoro[k]);
+        fsys.CopyFile(sorgenti[k], cartelleLavoro[k] + u'/' + r0[ColNomeFile], true);
+      }
+    }
+  }
+  if (s.RiempiArraySfondiPersonali) s.RiempiArraySfondiPersonali();
+  if (s.RiempiElencoSfondi) s.RiempiElencoSfondi();
+  a.eventi();
+
+  al.AlbumModificato = Falso;
+  r.riuscito = true;
+  fine();
+  return r;
+}
+
+EsitoComandoSalva EseguiComandoSalva(const ServiziComandoSalva& s) {
+  StatoAlbum& al = album();
+  EsitoComandoSalva r;
+
+  // Writing the page's files is no save: the album stays marked as changed until it is saved.
+  {
+    const Flag modificato = al.AlbumModificato;
+    if (s.salvaNavigPagina) s.salvaNavigPagina();
+    al.AlbumModificato = modificato;
+  }
+  {
+    const Flag modificato = al.AlbumModificato;
+    const bool problemi = s.ControlloGenerale ? s.ControlloGenerale() : ControlloGenerale();
+    // The check marks the album changed when it repaired something; it never clears the mark.
+    if (al.AlbumModificato == Falso) al.AlbumModificato = modificato;
+    if (problemi) {
+      r.controlloFallito = true;
+      return r;
+    }
+  }
+
+  const QString nomePrecedente = al.NomeAlbum;
+  if (s.ChiediNomeAlbum) {
+    const std::optional<QString> nome = s.ChiediNomeAlbum();
+    if (!nome) {
+      r.annullato = true;
+      return r;
+    }
+    if (const auto motivo = MotivoNomeAlbumNonValido(*nome)) {
+      r.messaggio = MessaggioNomeAlbumNonValido(*nome, *motivo);
+      if (s.salvataggio.MostraMessaggio) s.salvataggio.MostraMessaggio(r.messaggio);
+      r.annullato = true;
+      return r;
+    }
+    al.NomeAlbum = *nome;
+  }
+
+  if (s.Oggetti_Disattivi) s.Oggetti_Disattivi();
+  if (s.MostraCanvas) s.MostraCanvas(false);
+  s.salvataggio.avanzamento.didascalia(QStringLiteral("salvataggio in corso"));
+  if (s.TimerSalvataggio) s.TimerSalvataggio(0);
+  const EsitoSalvataggio esito = SalvaIlLibro(s.salvataggio);
+  if (s.TimerSalvataggio) s.TimerSalvataggio(65000);
+  if (!esito.riuscito) al.NomeAlbum = nomePrecedente;
+  if (s.MostraCanvas) s.MostraCanvas(true);
+  if (s.Oggetti_Attivi) s.Oggetti_Attivi();
+  if (s.MostraNomeAlbum) s.MostraNomeAlbum();
+  r.salvato = esito.riuscito;
+  r.annullato = esito.annullato;
+  r.messaggio = esito.messaggio;
+  if (esito.riuscito && s.controlloTipologia) s.controlloTipologia();
+  return r;
+}
+
+}  // namespace q4
