@@ -426,6 +426,8 @@ EsitoComandoSalva EseguiComandoSalva(const ServiziComandoSalva& s) {
     const bool problemi = s.ControlloGenerale ? s.ControlloGenerale() : ControlloGenerale();
     // The check marks the album changed when it repaired something; it never clears the mark.
     if (al.AlbumModificato == Falso) al.AlbumModificato = modificato;
+    // The check leaves the busy pointer to its caller.
+    if (s.salvataggio.Occupato) s.salvataggio.Occupato(false);
     if (problemi) {
       r.controlloFallito = true;
       return r;

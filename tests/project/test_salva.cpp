@@ -567,8 +567,8 @@ TEST_F(ComandoSalva, LaPaginaIlControlloIlNomeEPoiIlSalvataggio) {
   ASSERT_TRUE(e.salvato) << e.messaggio.MsgRiga1.toStdString();
   EXPECT_EQ(passi,
             (std::vector<QString>{
-                QStringLiteral("pagina"), QStringLiteral("controllo"), QStringLiteral("nome"),
-                QStringLiteral("disattivi"), QStringLiteral("senza canvas"),
+                QStringLiteral("pagina"), QStringLiteral("controllo"), QStringLiteral("libero"),
+                QStringLiteral("nome"), QStringLiteral("disattivi"), QStringLiteral("senza canvas"),
                 QStringLiteral("salvataggio in corso"), QStringLiteral("timer 0"),
                 QStringLiteral("occupato"), QStringLiteral("libero"), QStringLiteral("timer 65000"),
                 QStringLiteral("canvas"), QStringLiteral("attivi"), QStringLiteral("Label1 Nozze"),
@@ -582,7 +582,8 @@ TEST_F(ComandoSalva, IlControlloConProblemiFermaTuttoELAlbumRestaModificato) {
   const EsitoComandoSalva e = EseguiComandoSalva(Comando(reg, QStringLiteral("Nozze"), true));
   EXPECT_FALSE(e.salvato);
   EXPECT_TRUE(e.controlloFallito);
-  EXPECT_EQ(passi, (std::vector<QString>{QStringLiteral("pagina"), QStringLiteral("controllo")}));
+  EXPECT_EQ(passi, (std::vector<QString>{QStringLiteral("pagina"), QStringLiteral("controllo"),
+                                         QStringLiteral("libero")}));
   EXPECT_EQ(q4::album().AlbumModificato, Vero);
   EXPECT_FALSE(QFileInfo::exists(cartellaAlbum()));
 }
