@@ -21,8 +21,9 @@ struct ServiziControlloForzato {
   // Writes the shown page's files (salvaNavigPagina), so its objects file holds the canvas's
   // texts; AlbumModificato is kept across it.
   std::function<void()> salvaNavigPagina;
-  // The text slots of the album pages gathered from their current object files, and the
-  // object files written again from the slots.
+  // The text slots of the album pages gathered from their current object files (a page that
+  // has no object file keeps the texts of its record), and the object files written again from
+  // the slots.
   std::function<void()> costruisceTesti;
   std::function<void()> ricostruisceTesti;
   // The album check; empty: the check of the page editor window (ControlloGenerale).

@@ -6,7 +6,9 @@
 // The saved album is never destroyed before its replacement exists: the new album folder is
 // written beside the old one under a hidden name, checked, and only then put in its place by
 // renames. On any failure the old folder and the working folder stay as they were, the new
-// folder goes, the user is told, and the album stays marked as changed.
+// folder goes, the user is told, and the album stays marked as changed. A save stopped between
+// its two renames (the machine switched off) is mended by the next save of that album, which
+// first gives the saved album its name back.
 //
 // What the save needs of the page editor window comes as services; each may be left empty and
 // is then skipped, so the save runs headless.
