@@ -5,6 +5,8 @@
 #include "foundation/FormMsgFotoMin.h"
 #include "foundation/FormMsgInput.h"
 #include "foundation/FormMsgRotate.h"
+#include "project/Form1Diagnostica.h"
+#include "project/FormMsgError.h"
 
 namespace q4 {
 
@@ -17,6 +19,8 @@ void Forms::reset() {
   FormMsgRotate.reset();
   FormCRTLavviso.reset();
   FormMsgInput.reset();
+  FormMsgError.reset();
+  Form1.reset();
 }
 
 Forms& forms() {

@@ -13,6 +13,10 @@ class FormMsgFotoMin;
 class FormMsgRotate;
 class FormCRTLavviso;
 class FormMsgInput;
+class FormMsgError;
+namespace diagnostica {
+class Form1;
+}
 
 struct Forms {
   Forms();
@@ -29,6 +33,10 @@ struct Forms {
   ui::FormSlot<q4::FormMsgRotate> FormMsgRotate;
   ui::FormSlot<q4::FormCRTLavviso> FormCRTLavviso;
   ui::FormSlot<q4::FormMsgInput> FormMsgInput;
+
+  // ---- project storage: the album check's error window and the layer diagnostic window ----
+  ui::FormSlot<q4::FormMsgError> FormMsgError;
+  ui::FormSlot<q4::diagnostica::Form1> Form1;
 };
 
 Forms& forms();

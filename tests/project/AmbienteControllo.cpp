@@ -1,0 +1,149 @@
+#include "tests/project/AmbienteControllo.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+
+#include "album/CostruzionePagina.h"
+#include "album/FilePagina.h"
+#include "editor/StatoEditor.h"
+#include "editor/canvas/StatoCanvas.h"
+#include "foundation/Forms.h"
+#include "foundation/GeometriaFormato.h"
+#include "foundation/StatoFondazione.h"
+
+namespace q4::prova {
+
+namespace {
+
+bool ScriviFoto(const QString& percorso, QSize misura, QColor colore) {
+  QDir().mkpath(QFileInfo(percorso).absolutePath());
+  QImage img(misura, QImage::Format_RGB32);
+  img.fill(colore);
+  return img.save(percorso, "JPEG", 90);
+}
+
+}  // namespace
+
+void AmbienteControllo::SetUp() {
+  ConTempHome::SetUp();
+  resetAlbum();
+  resetFondazione();
+  resetEditor();
+  resetStatoCanvas();
+  resetProgetto();
+  resetForms();
+  StatoFondazione& f = fondazione();
+  f.PercorsoDati = casa->documenti() + QStringLiteral("/QUARNELO4");
+  f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
+  f.PercorsoFotoOrigine = f.PercorsoLavoro + QStringLiteral("/FotoOrigine");
+  f.PercorsoDesktop = casa->desktop();
+  lavoro = f.PercorsoLavoro;
+  ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
+  ASSERT_TRUE(QDir().mkpath(lavoro + QStringLiteral("/CopiaFoto")));
+
+  StatoAlbum& a = album();
+  a.FormatoAlbum = QStringLiteral("orizz");
+  a.TipoStampante = Vero;
+  FinestraFormatoPagina fin;
+  fin.LarghezzaInterna = 1130;
+  fin.AltezzaInternaNavigatore = 153;
+  fin.AltezzaNavigatore = 153;
+  ImpostaFormatoPagina(fin);
+
+  a.NumeroPagine = 8;
+  InizializzaReraRidad();
+  for (int p = 1; p <= a.NumeroPagine; ++p) {
+    a.Pagine[std::size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+    a.Pagine[std::size_t(p)].NumeroModello = 1;
+  }
+  a.PaginaCorrente = 3;
+  a.FotoCorrente = 0;
+
+  finestra = FinestraPagina{};
+  finestra.ImageEnX1 = &x1;
+  finestra.ImageEnX2 = &x2;
+  finestra.ImageEnXPagina = &xPagina;
+}
+
+void AmbienteControllo::TearDown() {
+  resetForms();
+  resetAlbum();
+  resetFondazione();
+  resetEditor();
+  resetStatoCanvas();
+  resetProgetto();
+  ConTempHome::TearDown();
+}
+
+DatiFoto& AmbienteControllo::Foto(int record, int slot, const QString& nome, QSize origine,
+                                  const QString& nota, QSize copia, QColor colore,
+                                  QColor coloreCopia) {
+  DatiFoto& f = album().Pagine[std::size_t(record)].Foto[std::size_t(slot)];
+  f.NomeFotoOrigine = QStringLiteral("\\") + nome + QStringLiteral(".jpg");
+  f.NomeFotoLocale = QStringLiteral("\\%1_%2_%3.jpg").arg(nome).arg(record).arg(slot);
+  f.ParamRitaglio = nota;
+  f.RapportoDim = float(origine.width()) / float(origine.height());
+  f.Orientamento = origine.width() >= origine.height() ? QStringLiteral("O") : QStringLiteral("V");
+  f.Larghezza = 120;
+  f.Altezza = 120 / f.RapportoDim;
+  f.PosX = static_cast<std::int16_t>(20 * slot);
+  f.PosY = static_cast<std::int16_t>(10 * slot);
+  f.Trasparenza = 255;
+  EXPECT_TRUE(ScriviFoto(Origine(nome), origine, colore));
+  EXPECT_TRUE(ScriviFoto(Anteprima(f), QSize(30, 20), colore));
+  if (copia.isValid()) {
+    EXPECT_TRUE(ScriviFoto(Copia(nome), copia, coloreCopia));
+  }
+  return f;
+}
+
+void AmbienteControllo::CostruisciPagine(int corrente) {
+  StatoAlbum& a = album();
+  editor().RicostruisciDaRecord = Vero;
+  for (int p = 3; p <= a.NumeroPagine - 2; ++p) {
+    a.PaginaCorrente = static_cast<std::int16_t>(p);
+    CostruisceLaPagina(finestra);
+  }
+  editor().RicostruisciDaRecord = Falso;
+  a.PaginaCorrente = static_cast<std::int16_t>(corrente);
+  CostruisceLaPagina(finestra);
+  a.FotoCorrente = 0;
+}
+
+QString AmbienteControllo::Origine(const QString& nome) const {
+  return lavoro + QStringLiteral("/FotoOrigine/") + nome + QStringLiteral(".jpg");
+}
+QString AmbienteControllo::Copia(const QString& nome) const {
+  return lavoro + QStringLiteral("/CopiaFoto/") + nome + QStringLiteral(".jpg");
+}
+QString AmbienteControllo::Anteprima(const DatiFoto& f) const {
+  return lavoro + QStringLiteral("/") + f.NomeFotoLocale.mid(1);
+}
+bool AmbienteControllo::Rimuovi(const QString& percorso) { return QFile::remove(percorso); }
+
+bool AmbienteControllo::Controlla() {
+  ServiziControllo s;
+  s.MostraElencoErrori = [this] {
+    const StatoProgetto& pr = progetto();
+    Mostrato m{pr.FaseControllo, pr.ControlloInCorso, {}};
+    for (int k = 1; k <= pr.NumeroErrori; ++k)
+      m.righe.push_back(pr.ElencoErrori.at(std::size_t(k)));
+    mostrati.push_back(m);
+  };
+  return ControlloGenerale(finestra, s);
+}
+
+QStringList AmbienteControllo::NomiLivelli(const QString& fileLivelli) {
+  imaging::ImageCanvas c;
+  if (!c.LayersLoadFromFile(fileLivelli)) return {};
+  return NomiLivelli(c);
+}
+
+QStringList AmbienteControllo::NomiLivelli(const imaging::ImageCanvas& canvas) {
+  QStringList nomi;
+  for (int i = 0; i < canvas.LayersCount(); ++i) nomi << canvas.LayersGetName(i);
+  return nomi;
+}
+
+}  // namespace q4::prova
