@@ -149,13 +149,6 @@ QString RigaInfoFormato(const QString& formato, bool provini) {
   return QStringLiteral("formato album      : ") + nome;
 }
 
-QString DidascaliaSfondo(const DatiPagina& pagina) {
-  QString categoria = pagina.Sfondo.section(u'|', 0, 0).trimmed();
-  categoria.chop(1);
-  return QStringLiteral("   sfondo: ") + categoria + QStringLiteral("   (tipo: ") +
-         text::CStrDouble(pagina.NumeroModello) + u')';
-}
-
 Messaggio MessaggioFontMancanti() {
   return {QStringLiteral("ATTENZIONE: i seguenti fonts non sono presenti su questo PC! ") + u'\r' +
               QStringLiteral("Verranno sostituiti con il carattere 'Arial' !") + u'\r',

@@ -75,8 +75,6 @@ EsitoScambio ScambiaFotoCopiate(const QString& percorsoLavoro, const QString& pe
 void ElencoErroriApertura(bool copiaFotoMancante);
 // "formato album      : " and the format's name, or "provino".
 QString RigaInfoFormato(const QString& formatoAlbum, bool provini);
-// "   sfondo: " + the background category without its "\" + "   (tipo: " + model + ")".
-QString DidascaliaSfondo(const DatiPagina& pagina);
 // The message that lists the fonts the pages asked for and the machine lacks.
 Messaggio MessaggioFontMancanti();
 // "_Lab" and 30 for the photographic printer on an album that is not square, else "" and 0.
