@@ -11,6 +11,7 @@
 #include "foundation/Forms.h"
 #include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/pointer.h"
 
 namespace q4::prova {
 
@@ -67,6 +68,7 @@ void AmbienteControllo::SetUp() {
 }
 
 void AmbienteControllo::TearDown() {
+  ui::SetScreenPointer(ui::MousePointer::Default);
   resetForms();
   resetAlbum();
   resetFondazione();

@@ -14,7 +14,9 @@
 #include "album/FilePagina.h"
 #include "album/StringaDatiLivello.h"
 #include "editor/StatoEditor.h"
+#include "foundation/CorniceDialogo.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/pointer.h"
 #include "tests/project/AmbienteControllo.h"
 #include "tests/project/Supporto.h"
 
@@ -179,7 +181,26 @@ TEST_F(ControlloGeneraleTest, AnteprimeMancantiSoloNellePagineDannoIlTitoloDelle
   const DatiFoto& a = Foto(5, 3, QStringLiteral("sola"));
   CostruisciPagine(3);
   Rimuovi(Anteprima(a));
-  EXPECT_TRUE(Controlla());
+  // The window's own controls: its enabled state, the progress panel, bar and caption.
+  QWidget finestraEditor;
+  const BarraProgresso barra = CreaBarraProgresso(&finestraEditor);
+  ui::PictureBox pannello(&finestraEditor, QStringLiteral("Picture5"));
+  ui::Label didascalia(&finestraEditor, QStringLiteral("LabCaricamentiInCorso"));
+  pannello.SetVisible(false);
+  finestra.Finestra = &finestraEditor;
+  finestra.Picture5 = &pannello;
+  finestra.PictBarrettaInterna = barra.PictBarrettaInterna;
+  finestra.LabCaricamentiInCorso = &didascalia;
+  bool disabilitata = false;
+  ServiziControllo s;
+  s.MostraElencoErrori = [&] {
+    disabilitata = !finestraEditor.isEnabled() && editor().OperazioneInCorso == Vero;
+    EXPECT_EQ(didascalia.Caption(), QStringLiteral("verifica dati ...."));
+    mostrati.push_back({progetto().FaseControllo,
+                        progetto().ControlloInCorso,
+                        {progetto().ElencoErrori.begin() + 1, progetto().ElencoErrori.end()}});
+  };
+  EXPECT_TRUE(ControlloGenerale(finestra, s));
   ASSERT_EQ(mostrati.size(), 1u);
   ASSERT_GE(mostrati[0].righe.size(), 5u);
   EXPECT_EQ(
@@ -187,6 +208,16 @@ TEST_F(ControlloGeneraleTest, AnteprimeMancantiSoloNellePagineDannoIlTitoloDelle
       QStringLiteral("Mancano nella cartella ''\\Temp\\'' le anteprime delle seguenti foto:"));
   EXPECT_EQ(mostrati[0].righe[4].Testo, QStringLiteral("pagina 3 - foto:  sola.jpg"));
   EXPECT_TRUE(QFileInfo::exists(Anteprima(a)));
+
+  EXPECT_TRUE(disabilitata);
+  EXPECT_TRUE(finestraEditor.isEnabled());
+  EXPECT_FALSE(pannello.Visible());
+  // The bar ran to its end over the lines; the caption keeps the last job's text; the busy
+  // pointer is left for the caller.
+  EXPECT_EQ(barra.PictBarrettaInterna->Left(), 0);
+  EXPECT_EQ(didascalia.Caption(), QStringLiteral("ricostruzione delle anteprime ...."));
+  EXPECT_EQ(ui::ScreenPointer(), ui::MousePointer::Hourglass);
+  EXPECT_EQ(editor().OperazioneInCorso, Falso);
 }
 
 // ---- previews made again --------------------------------------------------------------------
