@@ -231,6 +231,8 @@ struct CasoAnteprima {
   QColor colore;  // of the picture it was made from
 };
 
+void PrintTo(const CasoAnteprima& c, std::ostream* os) { *os << c.nome; }
+
 class AnteprimaRicostruita : public AmbienteControllo,
                              public ::testing::WithParamInterface<CasoAnteprima> {};
 
