@@ -43,6 +43,8 @@ namespace q4 {
 namespace shell {
 class IstanzaUnica;
 }
+struct ServiziApertura;
+struct ServiziSalvataggio;
 
 // The imaging controls of the window, with the placement and visibility of a control.
 using TelaImmagine = ui::ControlBase<imaging::ImageCanvasWidget>;
@@ -257,8 +259,7 @@ class FormAlbum_libero : public ui::Form {
   void Oggetti_Disattivi();
   void Oggetti_Attivi();
   void PulsantiNavigPagine();
-  // The current record on the page canvas: the page-number box, the page tools of an album
-  // page, the canvas fitted to the record and the page built.
+  // The page display of the current record (AggiornaGruppoPagine).
   void MostraPaginaCorrente();
 
   // ---- album information box ----------------------------------------------------------------
@@ -343,6 +344,13 @@ class FormAlbum_libero : public ui::Form {
   FinestraPagina& FinestraDiPagina() { return finestraPagina_; }
   // The progress box, the step caption and the detail line, for the long jobs.
   Avanzamento AvanzamentoFinestra();
+  // The window steps of opening and of saving an album.
+  ServiziApertura ServiziAperturaFinestra();
+  ServiziSalvataggio ServiziSalvataggioFinestra();
+  // The page geometry of the album's format and printer type, the canvas placed by it.
+  void ImpostaFormatoPagina();
+  // Ctrl+F12: the layer diagnostic window for the selected slot.
+  void Command1_Click();
 
  private:
   void CreaControlli();

@@ -230,7 +230,7 @@ void FormAlbum_libero::PictStrumenti_MouseMove(int, int, double, double) {
 void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
   const StatoAlbum& a = album();
   if (KeyCode == ui::vk::F12 && Shift == ui::CtrlMask) {
-    if (Command1->Click) Command1->Click();
+    Command1_Click();
     return;
   }
   if (KeyCode == 82 && Shift == ui::CtrlMask) {  // Ctrl+R

@@ -4,9 +4,8 @@
 #include <QDateTime>
 #include <cmath>
 
-#include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
+#include "album/GruppoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/InfoAlbum.h"
 #include "editor/StatoEditor.h"
@@ -64,22 +63,7 @@ void FormAlbum_libero::Oggetti_Attivi() {
         static_cast<int>(std::lround(e.TopNavigatori[static_cast<size_t>(k)])));
 }
 
-void FormAlbum_libero::MostraPaginaCorrente() {
-  const StatoAlbum& a = album();
-  const int p = a.PaginaCorrente;
-  // The page-number box: the album page number, empty on the two covers.
-  TextPagina->SetText(p == 1 || p == a.NumeroPagine ? QString() : QString::number(p - 2));
-  // The text buttons are given back by the button reset on the pages that take texts.
-  Pict_Testo->SetEnabled(false);
-  Pict_TestoRuotato->SetEnabled(false);
-  const bool paginaAlbum = EPaginaAlbum(p, a.NumeroPagine);
-  for (QWidget* w : std::initializer_list<QWidget*>{PictCancellaEffetto, PictCopertina,
-                                                    Pict_GestionePagine, PictCaricaFoto})
-    w->setVisible(paginaAlbum);
-  Pict_p_storia->SetVisible(paginaAlbum && editor().StoriaAttiva != Falso);
-  adattaPagina();
-  CostruisceLaPagina(finestraPagina_);
-}
+void FormAlbum_libero::MostraPaginaCorrente() { AggiornaGruppoPagine(finestraPagina_); }
 
 void FormAlbum_libero::PulsantiNavigPagine() {
   StatoEditor& e = editor();

@@ -7,6 +7,7 @@
 #include "album/DatiAlbum.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
+#include "foundation/ArchiviPulsanti.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/editor/ProvaFinestra.h"
@@ -245,6 +246,35 @@ TEST_F(Pulsanti, ITestiSulleSolePagineCheLiAccolgono) {
     EXPECT_TRUE(HaImmagine(f.Pict_Testo, c.abilitati ? QStringLiteral("Pict_testo_press")
                                                      : QStringLiteral("Pict_testo_norm")));
   }
+}
+
+// Every picture the window shows, in every state its buttons know, is in the button stores.
+TEST_F(Pulsanti, NessunaImmagineMancaAgliArchivi) {
+  FormAlbum_libero& f = Avvia();
+  AzzeraImmaginiMancanti();
+  AlbumInMemoria(16);
+  album().FotoCorrente = 1;
+  for (const char* formato : {"orizz", "vert"}) {
+    for (bool bloccata : {false, true}) {
+      for (const char* ambito : {"foto", "pagina", "album"}) {
+        album().FormatoAlbum = QString::fromLatin1(formato);
+        album().AmbitoFoto = QString::fromLatin1(ambito);
+        SlotFotoCorrente()->Bloccata = ComeFlag(bloccata);
+        SlotFotoCorrente()->ParamRitaglio = bloccata ? QStringLiteral("ritaglio|1") : QString();
+        f.PosizionaNavigatore();
+        f.PulsantiFotoBloccata();
+        f.PulsantiFotoSbloccata();
+        // The pointer over every control of the window.
+        for (QWidget* w : f.findChildren<QWidget*>()) Passa(w);
+      }
+    }
+  }
+  f.AttivaPulsanti_basso();
+  f.disattivaPulsanti_basso();
+  f.Pict_windows_Click();
+  f.Pict_windows_Click();
+  EXPECT_TRUE(FormAlbum_libero::ImmaginiMancanti().isEmpty())
+      << FormAlbum_libero::ImmaginiMancanti().join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

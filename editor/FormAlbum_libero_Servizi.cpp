@@ -1,0 +1,104 @@
+// What the main window lends to the long jobs of project storage: the open and the save of an
+// album run their window steps through these services.
+#include "album/CostruzionePagina.h"
+#include "album/DatiAlbum.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "foundation/FormMsg.h"
+#include "foundation/Forms.h"
+#include "foundation/GeometriaFormato.h"
+#include "foundation/StatoFondazione.h"
+#include "project/Apertura.h"
+#include "project/Form1Diagnostica.h"
+#include "project/FormMsgError.h"
+#include "project/SalvaLibro.h"
+
+namespace q4 {
+
+namespace {
+
+// The message dialog: OK alone, or OK and Annulla; true for OK.
+bool Chiedi(const Messaggio& m, bool conAnnulla, ui::Form* proprietario) {
+  StatoFondazione& f = fondazione();
+  f.MsgRiga1 = m.MsgRiga1;
+  f.MsgRiga2 = m.MsgRiga2;
+  f.MsgConAnnulla = ComeFlag(conAnnulla);
+  forms().FormMsg().ShowModal(proprietario);
+  f.MsgConAnnulla = Falso;
+  return f.RisultatoDialogo == -1;
+}
+
+}  // namespace
+
+void FormAlbum_libero::Command1_Click() { diagnostica::ApriDiagnosticaPagina(); }
+
+void FormAlbum_libero::ImpostaFormatoPagina() {
+  FinestraFormatoPagina fp;
+  fp.LarghezzaInterna = static_cast<float>(ScaleWidth());
+  fp.AltezzaInternaNavigatore = static_cast<float>(PictNavigatoreBasso->ScaleHeight());
+  fp.AltezzaNavigatore = static_cast<float>(PictNavigatoreBasso->Height());
+  fp.PosizionaTela = [this](float alto, float sinistra, float larghezza, float altezza) {
+    ImageEnX1->Move(static_cast<int>(sinistra), static_cast<int>(alto), static_cast<int>(larghezza),
+                    static_cast<int>(altezza));
+    return static_cast<float>(ImageEnX1->Width());
+  };
+  q4::ImpostaFormatoPagina(fp);
+}
+
+ServiziApertura FormAlbum_libero::ServiziAperturaFinestra() {
+  ServiziApertura s;
+  s.ConfermaAvviso = [this](const Messaggio& m) { return Chiedi(m, false, this); };
+  s.MostraMessaggio = [this](const Messaggio& m) { Chiedi(m, false, this); };
+  s.MostraElencoErrori = [] { forms().FormMsgError().ShowModal(); };
+  s.ImpostaFormatoPagina = [this] { ImpostaFormatoPagina(); };
+  s.SvuotaStrisce = [this] {
+    ImageEnMultiX1->ThumbClear();
+    ImageEnMultiX2->ThumbClear();
+  };
+  s.CostruisceLaPagina = [this](int record) {
+    album().PaginaCorrente = static_cast<std::int16_t>(record);
+    q4::CostruisceLaPagina(finestraPagina_);
+  };
+  s.RiempiNavigatori = [this] { Oggetti_Disattivi(); };
+  s.MostraPagina = [this] {
+    ImageEnX1->SetVisible(true);
+    PictPagina->SetVisible(true);
+    controlloTipologia();
+    StatoAlbum& a = album();
+    const QString t = TextPagina->Text().trimmed();
+    a.PaginaCorrente = static_cast<std::int16_t>(t.toInt() + 2);
+    if (a.PaginaCorrente > a.NumeroPagine - 2)
+      a.PaginaCorrente = static_cast<std::int16_t>(a.NumeroPagine - 2);
+    editor().DirezionePagina = Falso;
+    PulsantiNavigPagine();
+  };
+  s.avanzamento = AvanzamentoFinestra();
+  return s;
+}
+
+ServiziSalvataggio FormAlbum_libero::ServiziSalvataggioFinestra() {
+  ServiziSalvataggio s;
+  s.NascondiLineeGuida = [this] {
+    for (auto* l : PictLineetta_Oz) l->SetVisible(false);
+    for (auto* l : PictLineetta_Vt) l->SetVisible(false);
+  };
+  s.ChiediSovrascrivi = [this](const Messaggio& m) { return Chiedi(m, true, this); };
+  s.MostraMessaggio = [this](const Messaggio& m) { Chiedi(m, false, this); };
+  s.Occupato = [this](bool occupato) {
+    SetMousePointer(occupato ? ui::MousePointer::Hourglass : ui::MousePointer::Default);
+    setEnabled(!occupato);
+  };
+  s.MostraPagina = [this](int paginaAlbum) {
+    TextPagina->SetText(QString::number(paginaAlbum));
+    StatoAlbum& a = album();
+    a.PaginaCorrente = static_cast<std::int16_t>(paginaAlbum + 2);
+    if (a.PaginaCorrente > a.NumeroPagine - 2)
+      a.PaginaCorrente = static_cast<std::int16_t>(a.NumeroPagine - 2);
+    editor().DirezionePagina = Falso;
+    PulsantiNavigPagine();
+  };
+  s.avanzamento = AvanzamentoFinestra();
+  return s;
+}
+
+}  // namespace q4
