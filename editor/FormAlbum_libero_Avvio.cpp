@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "album/DatiAlbum.h"
+#include "backgrounds/SfondiPersonali.h"
 #include "editor/CartellaLavoroAvvio.h"
 #include "editor/FineProgramma.h"
 #include "editor/FormAlbum_libero.h"
@@ -112,6 +113,8 @@ void FormAlbum_libero::CollegaFinestraPagina() {
   p.LineeGuida = {PictLineetta_Oz[0], PictLineetta_Oz[1], PictLineetta_Vt[0], PictLineetta_Vt[1]};
   p.adattaPagina = [this] { adattaPagina(); };
   p.PulsantiNavigPagine = [this] { PulsantiNavigPagine(); };
+  p.PosizionaNavigatore = [this] { PosizionaNavigatore(); };
+  p.SfondiPersonaliAlbum = &sfondiPersonali().SfondiPersonaliAlbum;
 }
 
 void FormAlbum_libero::Form_Load() {

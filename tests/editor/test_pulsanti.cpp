@@ -60,6 +60,7 @@ TEST_F(Pulsanti, FotoBloccataERitagliata) {
 }
 
 struct CasoSbloccata {
+  const char* nome;
   const char* nota;
   const char* ritaglio;
 };
