@@ -82,12 +82,13 @@ TEST_P(FotoSbloccata, IlPulsanteDelRitaglioSegueLaNota) {
   EXPECT_TRUE(HaImmagine(f.Pict_BloccaFoto, QStringLiteral("Pict_blocca_giallo")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, FotoSbloccata,
-                         ::testing::Values(CasoSbloccata{"", "Pic_ritaglio_press"},
-                                           CasoSbloccata{"occhi rossi|1,33",
-                                                         "Pic_ritaglio_off_press"},
-                                           CasoSbloccata{"ritaglio|0,75", "Pic_ritaglio_off_press"},
-                                           CasoSbloccata{"|0,75", "Pic_ritaglio_press"}));
+INSTANTIATE_TEST_SUITE_P(
+    Casi, FotoSbloccata,
+    ::testing::Values(CasoSbloccata{"senzaNota", "", "Pic_ritaglio_press"},
+                      CasoSbloccata{"occhiRossi", "occhi rossi|1,33", "Pic_ritaglio_off_press"},
+                      CasoSbloccata{"ritaglio", "ritaglio|0,75", "Pic_ritaglio_off_press"},
+                      CasoSbloccata{"notaSenzaTipo", "|0,75", "Pic_ritaglio_press"}),
+    [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(Pulsanti, FuoriDallAmbitoFotoGliStrumentiSonoChiari) {
   for (const char* ambito : {"pagina", "album"}) {
