@@ -1,5 +1,7 @@
 #include "foundation/Forms.h"
 
+#include "editor/FormAlbum_libero.h"
+#include "editor/FormParametriStoria.h"
 #include "foundation/FormCRTLavviso.h"
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgFotoMin.h"
@@ -21,6 +23,8 @@ void Forms::reset() {
   FormMsgInput.reset();
   FormMsgError.reset();
   Form1.reset();
+  FormParametriStoria.reset();
+  FormAlbum_libero.reset();
 }
 
 Forms& forms() {

@@ -13,6 +13,8 @@ class FormMsgFotoMin;
 class FormMsgRotate;
 class FormCRTLavviso;
 class FormMsgInput;
+class FormAlbum_libero;
+class FormParametriStoria;
 class FormMsgError;
 namespace diagnostica {
 class Form1;
@@ -33,6 +35,10 @@ struct Forms {
   ui::FormSlot<q4::FormMsgRotate> FormMsgRotate;
   ui::FormSlot<q4::FormCRTLavviso> FormCRTLavviso;
   ui::FormSlot<q4::FormMsgInput> FormMsgInput;
+
+  // ---- page editor: the main window and its settings dialog -------------------------------
+  ui::FormSlot<q4::FormAlbum_libero> FormAlbum_libero;
+  ui::FormSlot<q4::FormParametriStoria> FormParametriStoria;
 
   // ---- project storage: the album check's error window and the layer diagnostic window ----
   ui::FormSlot<q4::FormMsgError> FormMsgError;
