@@ -87,6 +87,10 @@ void CostruisceDalRecord(FinestraPagina& f, DatiPagina& pagina, int p) {
     CaricaSfondoPagina(
         canvas, PercorsoSfondoRecord(pagina.Sfondo, a.ModelloCorrente, f.SfondiPersonaliAlbum));
   }
+  // The toning lives on the canvas only: every load of the picture tones it again, so a page
+  // rebuilt from its record shows (and saves) the grey or sepia its descriptor asks for.
+  const DescrittoreSfondo tono = LeggiDescrittoreSfondo(pagina.Sfondo);
+  TonaSfondo(canvas, tono.Grigio, tono.Seppia);
   // Always this record's background string, whatever page the canvas showed before.
   canvas.LayersSetName(0, StringaDatiLivelloSfondo(pagina.Sfondo, pagina.NumeroModello));
   canvas.LayersSetResampleFilter(0, 0);
@@ -107,7 +111,9 @@ void CostruisceDalRecord(FinestraPagina& f, DatiPagina& pagina, int p) {
   canvas.LayersCurrent(-1);
   for (int i = 1; i < canvas.LayersCount(); ++i) canvas.LayersSetVisible(i, true);
   LasciaScorrereEventi();
-  if (editor().CostruzioneInSerie == Falso) salvaNavigPagina(f);
+  // Inside a series of builds the loop writes the page files itself.
+  const StatoEditor& e = editor();
+  if (e.CostruzioneInSerie == Falso && e.SalvaNavigSospeso == Falso) salvaNavigPagina(f);
   occupato.Revert();
   AbilitaStrisce(f, true);
 }
@@ -126,6 +132,8 @@ void CostruisceLaPagina(FinestraPagina& f) {
   StatoEditor& e = editor();
   e.OperazioneInCorso = Vero;
   for (QWidget* linea : f.LineeGuida) Mostra(linea, false);
+  // The photos dropped from the strip onto a freshly shown page cascade from the corner again.
+  f.ScartoInserimento = 0;
 
   const bool daiFile = e.RicostruisciDaRecord == Falso &&
                        fondazione().FileSystem.FileExists(FileLivelliPagina(p)) &&

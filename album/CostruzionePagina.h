@@ -16,8 +16,10 @@ struct FinestraPagina;
 // window does not ask for a rebuild from the record): the canvas is loaded from the page files
 // and the slots take the layers' positions; nothing is written. Record case: the background of
 // its model (the format's default page picture for the last album page of an album with a logo
-// page), one photo layer per used slot dressed from its slot and given its data string, then,
-// outside a series build, the page files and the thumbnail. Outside the album pages it hides the
+// page) toned grey or sepia as the descriptor says, one photo layer per used slot dressed from
+// its slot and given its data string, then, outside a series build (CostruzioneInSerie or
+// SalvaNavigSospeso), the page files and the thumbnail. Either case starts the cascade of photos
+// dropped from the strip again (ScartoInserimento 0). Outside the album pages it hides the
 // canvas.
 void CostruisceLaPagina(FinestraPagina& finestra);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "album/FinestraPagina.h"
 #include "editor/StatoEditor.h"
 
 namespace q4 {
@@ -105,6 +106,11 @@ void InizializzaReraRidad() {
     for (int k = 1; k <= UltimoSlot; ++k) svuotaArrayFoto(k);
     svuotaArrayTesto();
   }
+}
+
+void InizializzaReraRidad(FinestraPagina& f) {
+  InizializzaReraRidad();
+  if (f.PosizionaNavigatore) f.PosizionaNavigatore();
 }
 
 void svuotaArrayFoto(int indice) {

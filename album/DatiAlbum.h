@@ -141,6 +141,10 @@ void SvuotaSlotTesto(DatiTesto& testo);
 // A fresh album of NumeroPagine records (set by the caller first). PaginaCorrente is left on
 // the last record. The page editor window lays out its navigator strips after it.
 void InizializzaReraRidad();
+// The same, then the window's navigator strips laid out anew for the album's format
+// (PosizionaNavigatore of the window, when it has one).
+struct FinestraPagina;
+void InizializzaReraRidad(FinestraPagina& finestra);
 // Clears photo slot `indice` (0..20) of record PaginaCorrente; outside the ranges nothing.
 void svuotaArrayFoto(int indice);
 // Clears text slots 1..20 of record PaginaCorrente; outside the array nothing.

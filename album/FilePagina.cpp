@@ -17,6 +17,7 @@
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ThumbStrip.h"
+#include "project/RicostruzioneAnteprime.h"
 
 namespace q4 {
 
@@ -93,6 +94,10 @@ QString MiniaturaPagina(int record) {
 }
 QString FileLivelliCopertinaTemp() { return NelLavoro(QStringLiteral("pagina cop.lyr")); }
 QString FileOggettiCopertinaTemp() { return NelLavoro(QStringLiteral("pagina cop.iev")); }
+
+QString AnteprimaFoto(const QString& nomeFotoLocale) {
+  return FileNellaCartella(fondazione().PercorsoLavoro, nomeFotoLocale);
+}
 
 QSize MisuraMiniatura(float paginaLarghezza, float paginaAltezza) {
   const int W = static_cast<int>(std::floor(paginaLarghezza + 10));

@@ -24,6 +24,12 @@ QString MiniaturaPagina(int record);
 QString FileLivelliCopertinaTemp();
 QString FileOggettiCopertinaTemp();
 
+// The preview of a placed photo (AnteprimaFoto): the file `nomeFotoLocale` ("\name") names
+// directly in the working folder. Empty without a working folder, or for a name that is not one
+// plain file name (a separator, "..", a control character): a damaged or foreign project file
+// must not lead a read or a write out of the working folder.
+QString AnteprimaFoto(const QString& nomeFotoLocale);
+
 // The thumbnail's size for a page of w x h canvas pixels: Int(w + 10) wide, the height of the
 // page's own picture (its whole pixels) scaled to that width.
 QSize MisuraMiniatura(float paginaLarghezza, float paginaAltezza);

@@ -70,6 +70,7 @@ struct FinestraPagina {
   // ---- the window's own routines -------------------------------------------------------------
   std::function<void()> adattaPagina;         // fits page panel, canvas and frame to the record
   std::function<void()> PulsantiNavigPagine;  // shows the current page again (page buttons)
+  std::function<void()> PosizionaNavigatore;  // lays the navigator strips out for the format
   // HScroll2's Change handler as the window wires it; empty: the background bar's steps run
   // directly (HScroll2_Change of the canvas interaction).
   std::function<void()> HScroll2_Change;

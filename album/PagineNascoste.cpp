@@ -27,13 +27,17 @@ void SvuotaCanvas(imaging::ImageCanvas& canvas) {
   canvas.RemoveAllObjects();
 }
 
-// The background of record p on layer 0, with the record's own data string.
+// The background of record p on layer 0, toned grey or sepia as its descriptor says (the
+// toning is never in the picture file, so every load tones again), with the record's own data
+// string.
 void SfondoDelRecord(FinestraPagina& f, const DatiPagina& pagina, bool filtroPrima) {
   imaging::ImageCanvas& canvas = *f.ImageEnX1;
   canvas.LayersCurrent(0);
   if (filtroPrima) canvas.LayersSetResampleFilter(0, 0);
   CaricaSfondoPagina(
       canvas, PercorsoSfondoRecord(pagina.Sfondo, album().ModelloCorrente, f.SfondiPersonaliAlbum));
+  const DescrittoreSfondo d = LeggiDescrittoreSfondo(pagina.Sfondo);
+  TonaSfondo(canvas, d.Grigio, d.Seppia);
   canvas.LayersSetName(0, StringaDatiLivelloSfondo(pagina.Sfondo, pagina.NumeroModello));
 }
 
@@ -124,8 +128,6 @@ void CostruisceLePagineNascoste(FinestraPagina& f) {
     a.ModelloCorrente = pagina->NumeroModello;
     if (p == a.NumeroPagine - 2 && e.PaginaFinale != Falso) a.ModelloCorrente = 0;
     SfondoDelRecord(f, *pagina, false);
-    const DescrittoreSfondo d = LeggiDescrittoreSfondo(pagina->Sfondo);
-    TonaSfondo(canvas, d.Grigio, d.Seppia);
     LasciaScorrereEventi();
     LivelliFoto(f, *pagina, VestizioneA, [](int) {});
     canvas.LoadFromFileIEV(FileOggettiPagina(p));

@@ -7,9 +7,10 @@ namespace q4 {
 
 struct FinestraPagina;
 
-// Rebuilds page PaginaCorrente while an album older than 4.1.1 is opened: background, photo
-// layers, and, once the user has confirmed the notice about the older album, the texts from the
-// text slots; then the page files and the thumbnail. Outside the album pages it hides the canvas.
+// Rebuilds page PaginaCorrente while an album older than 4.1.1 is opened: background (toned as
+// its descriptor says, as in every rebuild here), photo layers, and, once the user has confirmed
+// the notice about the older album, the texts from the text slots; then the page files and the
+// thumbnail. Outside the album pages it hides the canvas.
 void CostruisceLaPaginaNascosta101(FinestraPagina& finestra);
 
 // Rebuilds every album page, 3 to NumeroPagine - 2, from its record: background with its grey

@@ -11,7 +11,6 @@
 #include "editor/StatoEditor.h"
 #include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
-#include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/text/Numeri.h"
 
@@ -32,15 +31,6 @@ DatiFoto* SlotDelLivello(const imaging::ImageCanvas& canvas) {
   const int livello = album().FotoCorrente;
   if (livello < 1 || livello >= canvas.LayersCount()) return nullptr;
   return SlotFotoCorrente();
-}
-
-// The preview of a slot lies in the working folder itself: a stored name that climbs out of it
-// (a damaged or foreign project file) names no preview.
-QString PercorsoAnteprima(const QString& nomeFotoLocale) {
-  const QString nativo = fs::DaPercorsoMemorizzato(nomeFotoLocale);
-  for (const QString& parte : nativo.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-    if (parte == u"..") return {};
-  return fs::UnisciPercorso(fondazione().PercorsoLavoro, nomeFotoLocale);
 }
 
 bool CaricaPerEstensione(imaging::ImageCanvas& immagine, const QString& percorso,
@@ -69,7 +59,8 @@ void Ripristina_La_Foto_Locale(FinestraPagina& f) {
   x2.Clear();
   x2.RemoveAllLayers();
   if (fondazione().MsgConElenco != Falso) x2.RemoveAllObjects();
-  const QString percorso = PercorsoAnteprima(slot->NomeFotoLocale);
+  // Empty for a stored name that would leave the working folder.
+  const QString percorso = AnteprimaFoto(slot->NomeFotoLocale);
   const bool caricata =
       !percorso.isEmpty() && CaricaPerEstensione(x2, percorso, slot->NomeFotoLocale);
   x2.LayersSetResampleFilter(x2.LayersCurrent() < 0 ? 0 : x2.LayersCurrent(), 0);

@@ -110,6 +110,12 @@ QColor Seppia(QColor c) {
   return QColor(canale(1.21), canale(1.112), g);
 }
 
+QColor Tonato(QColor c, bool grigio, bool seppia) {
+  if (seppia) return Seppia(c);
+  if (grigio) return Grigio(c);
+  return c;
+}
+
 bool Simile(QColor a, QColor b, int tolleranza) {
   return a.isValid() && b.isValid() && std::abs(a.red() - b.red()) <= tolleranza &&
          std::abs(a.green() - b.green()) <= tolleranza &&

@@ -39,6 +39,8 @@ class AmbientePagine : public ConTempHome {
 // The grey the canvas gives a colour, and its sepia.
 QColor Grigio(QColor c);
 QColor Seppia(QColor c);
+// A colour as a background toned grey, sepia (which wins when both are set) or not at all.
+QColor Tonato(QColor c, bool grigio, bool seppia);
 // Colours alike within `tolleranza` on each channel (JPEG pictures).
 bool Simile(QColor a, QColor b, int tolleranza = 6);
 

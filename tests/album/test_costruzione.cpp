@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
+#include "album/PagineNascoste.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -122,6 +126,60 @@ TEST_F(Costruzione, RecordCaseDressesEachPhotoFromItsSlot) {
   EXPECT_EQ(x1.LayersGetHeight(0), 473);
   EXPECT_TRUE(prova::Simile(x1.LayerAt(0).image.pixelColor(333, 222),
                             PixelModello(QStringLiteral("Pittorico"), 1, 333, 222)));
+}
+
+TEST_F(Costruzione, PagesRebuiltFromTheirRecordShowTheirToning) {
+  struct Caso {
+    const char* descrittore;
+    bool grigio, seppia;
+  };
+  const Caso casi[] = {
+      {"Pittorico\\ | 255 | True | False", true, false},
+      {"Pittorico\\ | 255 | false | TRUE", false, true},
+      {"Pittorico\\ | 255 | True | True", true, true},
+      {"Pittorico\\ | 255 | False | False", false, false},
+  };
+  const QPoint sonde[] = {{12, 9}, {333, 236}, {600, 400}};
+  MettiFoto(3, 1, Rosso, 500, 380, 60);
+  // A layout applied to the page rebuilds it too, and must not lose its toning either.
+  const std::function<void()> costruttori[] = {[&] { CostruisceLaPagina(finestra); },
+                                               [&] { CostruisceLaPaginaNascosta(finestra); }};
+  for (const Caso& c : casi) {
+    for (std::size_t quale = 0; quale < std::size(costruttori); ++quale) {
+      SCOPED_TRACE(std::string(c.descrittore) + (quale == 0 ? " page" : " layout"));
+      Pagina(3).Sfondo = QString::fromLatin1(c.descrittore);
+      editor().RicostruisciDaRecord = Vero;
+      costruttori[quale]();
+      for (const QPoint& s : sonde) {
+        const QColor atteso = prova::Tonato(
+            PixelModello(QStringLiteral("Pittorico"), 1, s.x(), s.y()), c.grigio, c.seppia);
+        EXPECT_TRUE(prova::Simile(x1.LayerAt(0).image.pixelColor(s), atteso, 1));
+        EXPECT_TRUE(prova::Simile(PixelDelFile(FileLivelliPagina(3), 0, s.x(), s.y()), atteso, 1));
+      }
+      // Reading the page back (leaving it, a history step) keeps the same picture.
+      const QColor prima = x1.LayerAt(0).image.pixelColor(sonde[1]);
+      AggiornaDati(finestra);
+      EXPECT_EQ(x1.LayerAt(0).image.pixelColor(sonde[1]), prima);
+    }
+  }
+}
+
+TEST_F(Costruzione, BuildsOfASeriesAndTheCascadeOfDroppedPhotos) {
+  MettiFoto(3, 1, Rosso, 40, 60);
+  finestra.ScartoInserimento = 40;
+  editor().SalvaNavigSospeso = Vero;  // pages built in a row: the loop writes their files
+  CostruisceLaPagina(finestra);
+  EXPECT_EQ(x1.LayersCount(), 2);
+  EXPECT_FALSE(QFile::exists(FileLivelliPagina(3)));
+  EXPECT_FALSE(QFile::exists(MiniaturaPagina(3)));
+  EXPECT_EQ(finestra.ScartoInserimento, 0);
+
+  editor().SalvaNavigSospeso = Falso;
+  SalvaLivelliPagina_lyr(x1);
+  finestra.ScartoInserimento = 30;
+  CostruisceLaPagina(finestra);  // from its files this time
+  EXPECT_EQ(x1.LayersCount(), 2);
+  EXPECT_EQ(finestra.ScartoInserimento, 0);
 }
 
 TEST_F(Costruzione, PageWithoutPhotosKeepsTheCurrentSlot) {

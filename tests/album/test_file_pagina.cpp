@@ -86,6 +86,30 @@ TEST_F(FilePagina, FirstAlbumPageGetsItsThreeFilesAndItsThumbnail) {
   EXPECT_EQ(letto.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Estate 2023"));
 }
 
+TEST_F(FilePagina, PreviewOfAPlacedPhotoLiesInTheWorkingFolderItself) {
+  struct Caso {
+    const char* nome;
+    const char* atteso;  // relative to the working folder; empty: no preview
+  };
+  const Caso casi[] = {
+      {"\\Spiaggia, agosto_3_1.jpg", "Spiaggia, agosto_3_1.jpg"},
+      {"senza barra_4_2.png", "senza barra_4_2.png"},
+      {"\\..\\..\\segreto.jpg", ""},
+      {"\\FotoOrigine\\altra.jpg", ""},
+      {"\\..", ""},
+      {"/etc/passwd", ""},
+      {"", ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const QString atteso = QString::fromUtf8(c.atteso);
+    EXPECT_EQ(AnteprimaFoto(QString::fromUtf8(c.nome)),
+              atteso.isEmpty() ? QString() : lavoro + QStringLiteral("/") + atteso);
+  }
+  fondazione().PercorsoLavoro.clear();  // no album open: no working folder to look into
+  EXPECT_TRUE(AnteprimaFoto(QStringLiteral("\\foto_3_1.jpg")).isEmpty());
+}
+
 TEST_F(FilePagina, CoverRecordsWriteNothingAndHideTheCanvas) {
   imaging::ImageCanvasWidget tela;
   tela.show();

@@ -129,6 +129,43 @@ TEST_F(LivelliCanvas, EachFieldKindSurvivesTheLayerStringAndTheReadBack) {
   }
 }
 
+TEST_F(LivelliCanvas, EachFieldKindSurvivesThePageFileToo) {
+  // What the page files keep is what the page shows when the user comes back to it.
+  std::vector<CasoCampo> casi = CasiCampo();
+  casi.push_back({"names", [](DatiFoto& f) {
+                    f.NomeFotoOrigine =
+                        QStringLiteral("\\Città vecchia, 2° giorno (è «bella»).jpg");
+                    f.NomeFotoLocale =
+                        QStringLiteral("\\Città vecchia, 2° giorno (è «bella»)_3_1.jpg");
+                    f.Cornice = QStringLiteral("Già fatte\\7");
+                  }});
+  for (const CasoCampo& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    DatiFoto atteso = SlotBase();
+    caso.imposta(atteso);
+    Pagina().Foto[1] = atteso;
+    TelaConLivelli(1);
+    x1.LayersSetPosX(1, atteso.PosX);
+    x1.LayersSetPosY(1, atteso.PosY);
+    x1.LayersSetWidth(1, static_cast<int>(atteso.Larghezza));
+    x1.LayersSetHeight(1, static_cast<int>(atteso.Altezza));
+    album().FotoCorrente = 1;
+    x1.LayersCurrent(1);
+    AggiornaDatiStringaLayer(x1);
+    SalvaLivelliPagina_lyr(x1);
+
+    x1.Clear();
+    x1.RemoveAllLayers();
+    DatiFoto diverso;
+    SvuotaSlotFoto(diverso);
+    diverso.Bloccata = atteso.Bloccata;
+    Pagina().Foto[1] = diverso;
+    ASSERT_TRUE(x1.LayersLoadFromFile(FileLivelliPagina(3)));
+    AggiornaDati(finestra);
+    EXPECT_EQ(Pagina().Foto[1], atteso);
+  }
+}
+
 TEST_F(LivelliCanvas, ReadBackFollowsTheLayersAndClearsTheRest) {
   for (int k = 1; k <= 4; ++k) {
     DatiFoto f = SlotBase();

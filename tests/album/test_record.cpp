@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "album/DatiAlbum.h"
+#include "album/FinestraPagina.h"
 #include "tests/album/StampaQt.h"
 
 using namespace q4;
@@ -166,6 +167,34 @@ TEST_F(Album, FreshAlbumWithoutRecords) {
     EXPECT_EQ(a.PaginaCorrente, 4);  // no record to walk
     EXPECT_EQ(RecordPagina(1), nullptr);
   }
+}
+
+TEST_F(Album, FreshAlbumLaysTheNavigatorOut) {
+  StatoAlbum& a = album();
+  FinestraPagina finestra;
+  int posizionamenti = 0;
+  std::size_t recordVisti = 0;
+  finestra.PosizionaNavigatore = [&] {
+    ++posizionamenti;
+    recordVisti = a.Pagine.size();
+  };
+  for (std::int16_t n : {std::int16_t{20}, std::int16_t{0}}) {
+    SCOPED_TRACE(n);
+    posizionamenti = 0;
+    AlbumPieno(3);
+    a.NumeroPagine = n;
+    InizializzaReraRidad(finestra);
+    EXPECT_EQ(posizionamenti, 1);
+    // The strips are laid out for the fresh album, after its records were made.
+    EXPECT_EQ(recordVisti, static_cast<std::size_t>(n) + 1);
+    if (n > 0) {
+      EXPECT_EQ(a.Pagine.back().Foto[1], FotoSvuotata());
+    }
+  }
+  finestra.PosizionaNavigatore = nullptr;  // a window without strips: the records all the same
+  a.NumeroPagine = 8;
+  InizializzaReraRidad(finestra);
+  EXPECT_EQ(a.Pagine.size(), 9u);
 }
 
 TEST_F(Album, CheckedAccessToRecordsAndSlots) {

@@ -25,12 +25,6 @@ QByteArray Contenuto(const QString& file) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QColor Tonato(QColor c, bool grigio, bool seppia) {
-  if (seppia) return prova::Seppia(c);
-  if (grigio) return prova::Grigio(c);
-  return c;
-}
-
 const QPoint Sonde[] = {{12, 9}, {333, 236}, {600, 400}, {90, 420}};
 
 class Sfondi : public AmbientePagine {
@@ -91,8 +85,8 @@ TEST_F(Sfondi, AlbumWideBackgroundWithGreyAndSepiaReachesEveryAlbumPage) {
     EXPECT_EQ(d.Grigio, t.grigio);
     EXPECT_EQ(d.Seppia, t.seppia);
     for (const QPoint& s : Sonde) {
-      const QColor atteso =
-          Tonato(PixelModello(QStringLiteral("Classico"), 4, s.x(), s.y()), t.grigio, t.seppia);
+      const QColor atteso = prova::Tonato(PixelModello(QStringLiteral("Classico"), 4, s.x(), s.y()),
+                                          t.grigio, t.seppia);
       const QColor visto = PixelDelFile(FileLivelliPagina(p), 0, s.x(), s.y());
       EXPECT_TRUE(prova::Simile(visto, atteso, 1))
           << "at " << s.x() << "," << s.y() << ": " << visto.name().toStdString() << " instead of "
