@@ -72,9 +72,9 @@ Avanzamento FormAlbum_libero::AvanzamentoFinestra() {
   };
   a.Barra = [this](int passo, int passi) {
     if (!PictBarrettaInterna) return;
-    const int larghezza = PictBarrettaInterna->ScaleWidth();
-    const int fatto = passi > 0 ? larghezza * passo / passi : 0;
-    PictBarrettaInterna->SetLeft(-larghezza + fatto);
+    const float inizio = -static_cast<float>(AzzeraBarraProgresso(*this));
+    PictBarrettaInterna->SetLeft(
+        int(std::lround(inizio + PassoBarraProgresso(*this, passi) * passo)));
   };
   a.Eventi = [] { ui::DoEvents(); };
   return a;

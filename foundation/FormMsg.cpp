@@ -80,6 +80,9 @@ FormMsg::FormMsg() : FinestraDialogo(QStringLiteral("FormMsg")) {
   List1 = new ui::ListBox(this, QStringLiteral("List1"));
   List1->Move(50, 110, 313, 95);
   List1->SetVisible(false);
+  // The list only shows its lines. Given the focus as the window comes up, it would choose
+  // its first line by itself; a click still gives it the focus.
+  List1->setFocusPolicy(Qt::ClickFocus);
 
   ImageEnX1 = new imaging::ImageCanvasWidget(this);
   ImageEnX1->setObjectName(QStringLiteral("ImageEnX1"));

@@ -15,6 +15,7 @@
 #include "platform/fs/Percorsi.h"
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/Locale.h"
+#include "platform/text/Cp1252.h"
 #include "platform/text/Numeri.h"
 #include "platform/text/Righe.h"
 
@@ -143,6 +144,13 @@ bool CarattereVietato(std::uint8_t codice) {
 bool TastoVietato(int codiceCarattere) {
   if (codiceCarattere < 0 || codiceCarattere > 255) return true;
   return CarattereVietato(static_cast<std::uint8_t>(codiceCarattere));
+}
+
+bool TastoVietato(QChar carattere) {
+  const QStringView c(&carattere, 1);
+  if (!text::RappresentabileCp1252(c)) return true;
+  const QByteArray codice = text::CodificaCp1252(c);
+  return codice.size() != 1 || CarattereVietato(static_cast<std::uint8_t>(codice.at(0)));
 }
 
 // ---- folders and files ----------------------------------------------------------------------

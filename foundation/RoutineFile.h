@@ -50,6 +50,10 @@ bool CarattereVietato(std::uint8_t codice);
 // A key typed into a name box: refused when its character code does not fit in 8 bits or when
 // CarattereVietato says so. The name boxes drop the key when this is true.
 bool TastoVietato(int codiceCarattere);
+// The same for a typed character as the window system gives it: its code is its byte in the
+// code page of the album files (so "€" and the typographic quotes are codes below 256 and
+// allowed); a character that code page does not hold has no such code and is refused.
+bool TastoVietato(QChar carattere);
 
 // ---- folders and files ----------------------------------------------------------------------
 

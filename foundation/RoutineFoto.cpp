@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "album/SfondoPagina.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/form.h"
@@ -36,14 +37,12 @@ bool Dispari(double v) { return std::fmod(std::nearbyint(v), 2.0) != 0; }
 // A brightness, contrast or saturation value: a whole number held to -100..100.
 int Regolazione(double v) { return static_cast<int>(std::clamp(std::nearbyint(v), -100.0, 100.0)); }
 
-// The background number with at least two digits, as the file names carry it. A text that is
-// no number stays as it is.
-QString NumeroDueCifre(const QString& numero) {
+// The background number with at least two digits, as the file names carry it (the one rule
+// the page builders use too). A text that is no number stays as it is.
+QString NumeroTestoDueCifre(const QString& numero) {
   const std::optional<double> v = text::CDbl(numero);
   if (!v || !std::isfinite(*v) || std::fabs(*v) >= 1e15) return numero;
-  const long long n = std::llround(*v);
-  const QString cifre = QString::number(n < 0 ? -n : n).rightJustified(2, u'0');
-  return n < 0 ? u'-' + cifre : cifre;
+  return NumeroDueCifre(*v);
 }
 
 // The longest file name a turned copy gets, its extension kept.
@@ -119,7 +118,7 @@ QString CartellaOrientamento() {
 // ---- personal backgrounds ---------------------------------------------------------------------
 
 std::int16_t CercaRigaSfondo(const QString& numero, const TabellaSfondiPersonali& tabella) {
-  const QString nome = NumeroDueCifre(numero) + QStringLiteral(".jpg");
+  const QString nome = NumeroTestoDueCifre(numero) + QStringLiteral(".jpg");
   const std::size_t fine =
       std::min<std::size_t>(tabella.size(), std::numeric_limits<std::int16_t>::max());
   for (std::size_t i = 1; i < fine; ++i) {

@@ -628,3 +628,23 @@ TEST_F(FormMsgTest, ListModeLooksAsItShould) {
 
 }  // namespace
 }  // namespace q4::prova
+
+namespace q4::prova {
+namespace {
+
+// The list only shows its lines: none of them comes up chosen, as if the user had picked it.
+TEST_F(FormMsgTest, TheListComesUpWithNoLineChosen) {
+  StatoFondazione& s = fondazione();
+  s.MsgRiga1 = QStringLiteral("Pagine senza foto:");
+  s.MsgConElenco = Vero;
+  s.MsgElenco = {QString(), QStringLiteral("pagina 3"), QStringLiteral("pagina 7")};
+  EXPECT_TRUE(Mostra([&](FormMsg& f) {
+    QApplication::processEvents();
+    EXPECT_EQ(f.List1->ListIndex(), -1);
+    EXPECT_TRUE(f.List1->selectedItems().isEmpty());
+    Clic(f.PictOK, {46, 15});
+  }));
+}
+
+}  // namespace
+}  // namespace q4::prova

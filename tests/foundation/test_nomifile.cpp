@@ -141,6 +141,35 @@ TEST(CarattereVietato, UnTastoOltre255ERifiutatoSenzaTroncarlo) {
   EXPECT_TRUE(TastoVietato(-1));
 }
 
+TEST(CarattereVietato, UnCarattereDigitatoValeIlSuoCodiceNellaCodifica) {
+  const std::pair<char16_t, bool> casi[] = {
+      {u'a', false},
+      {u'-', false},
+      {u' ', false},
+      {u'\b', false},  // backspace still works
+      {u'è', false},
+      {u'ù', false},
+      {u'ç', false},
+      // Codes below 256 in the code page, although their Unicode numbers are higher.
+      {u'€', false},
+      {u'’', false},
+      {u'“', false},
+      {u'–', false},
+      {u'!', true},
+      {u'|', true},
+      {u'\\', true},
+      {u'?', true},
+      // Letters the album files cannot hold.
+      {u'Ω', true},
+      {u'ж', true},
+      {u'中', true},
+      // Half of a pair that makes one character beyond the 16-bit range.
+      {char16_t(0xD83D), true},
+  };
+  for (const auto& [c, vietato] : casi)
+    EXPECT_EQ(TastoVietato(QChar(c)), vietato) << "U+" << std::hex << int(c);
+}
+
 TEST(RaddoppiaVirgolette, OgniVirgolettaDiventaDueApostrofi) {
   const std::pair<QString, QString> casi[] = {
       {u""_qs, u""_qs},
