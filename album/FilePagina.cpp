@@ -61,10 +61,18 @@ void ScriviMiniatura(FinestraPagina& f, int p) {
     minX = std::min(minX, x2.LayersGetPosX(i));
     minY = std::min(minY, x2.LayersGetPosY(i));
   }
+  int scartoX = std::abs(minX), scartoY = std::abs(minY);
+  const int sfondoX = x2.LayersGetPosX(0), sfondoY = x2.LayersGetPosY(0);
+  const int sfondoW = x2.LayersGetWidth(0), sfondoH = x2.LayersGetHeight(0);
   x2.MergeAllLayers();
-  // The merge widened the picture by what sticks out left and above: the page's own corner is
-  // at (|minX|, |minY|).
-  x2.CropToRect(std::abs(minX), std::abs(minY), W + std::abs(minX), H + std::abs(minY));
+  // The merge widened the picture by what sticks out left and above, a turned photo's corners
+  // included: the page's own corner lies that far inside the merged picture, whose right and
+  // bottom edges are the background's.
+  if (sfondoW > 0 && sfondoH > 0 && x2.LayersCount() > 0) {
+    scartoX = std::max(0, x2.LayersGetWidth(0) - sfondoW - sfondoX);
+    scartoY = std::max(0, x2.LayersGetHeight(0) - sfondoH - sfondoY);
+  }
+  x2.CropToRect(scartoX, scartoY, W + scartoX, H + scartoY);
   x2.Resample(W, -1, 0);
   const QString miniatura = MiniaturaPagina(p);
   if (!x2.SaveToFile(miniatura)) return;

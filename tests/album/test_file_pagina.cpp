@@ -166,6 +166,19 @@ TEST_F(FilePagina, PhotoOffTheLeftEdgeDoesNotShiftTheThumbnail) {
   EXPECT_TRUE(prova::Simile(miniatura.pixelColor(20, 75), Arancio));
 }
 
+TEST_F(FilePagina, TurnedPhotoStickingOutDoesNotShiftTheThumbnail) {
+  // A photo turned on the canvas (not yet fixed into its picture) near the top left corner: its
+  // turned outline sticks out of the page although its box does not.
+  PaginaSullaTela(Arancio, 10, 10);
+  x1.LayersSetRotation(1, 45);
+  SalvaLivelliPagina_lyr(x1);
+  salvaNavigPagina(finestra);
+  const QImage miniatura(MiniaturaPagina(3));
+  EXPECT_EQ(miniatura.size(), QSize(678, 479));
+  EXPECT_TRUE(prova::Simile(miniatura.pixelColor(61, 51), Rosso));  // the photo's centre
+  EXPECT_TRUE(prova::Simile(miniatura.pixelColor(600, 400), Arancio));
+}
+
 TEST_F(FilePagina, SelectedPhotoLayerStoresItsBoxInItsSlot) {
   MettiFoto(3, 1, Rosso, 0, 0);
   PaginaSullaTela(Arancio, 77, 88);
