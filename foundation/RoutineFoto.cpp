@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "album/SfondoPagina.h"
+#include "backgrounds/SfondiPersonali.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/form.h"
@@ -126,6 +127,10 @@ std::int16_t CercaRigaSfondo(const QString& numero, const TabellaSfondiPersonali
     if (tabella[i][ColNomeFile] == nome) return static_cast<std::int16_t>(i);
   }
   return 0;
+}
+
+std::int16_t CercaRigaSfondo(const QString& numero) {
+  return CercaRigaSfondo(numero, sfondiPersonali().SfondiPersonaliAlbum);
 }
 
 QString PercorsoSfondoPersonale(const TabellaSfondiPersonali& tabella, int riga) {

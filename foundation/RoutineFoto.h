@@ -65,6 +65,8 @@ enum ColonnaSfondoPersonale : int {
 // column comes first, no row matches, or the table is empty. 0 is never a background: look
 // the row up with PercorsoSfondoPersonale, which answers empty for it.
 std::int16_t CercaRigaSfondo(const QString& numero, const TabellaSfondiPersonali& tabella);
+// The same in the open album's table, SfondiPersonaliAlbum of the personal backgrounds.
+std::int16_t CercaRigaSfondo(const QString& numero);
 
 // The page-size picture of row `riga`: its page folder followed by its file name. Empty for row
 // 0, for a row beyond the table and for a row without a file name.

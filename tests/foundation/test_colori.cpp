@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "backgrounds/SfondiPersonali.h"
 #include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/support/TempHome.h"
@@ -107,6 +108,15 @@ TEST(CercaRigaSfondo, TrovaLaPrimaRigaPerNumero) {
   for (auto& r : piena) r = {u"n/"_qs, u"09.jpg"_qs, {}, {}, {}, u"p/"_qs, {}};
   EXPECT_EQ(CercaRigaSfondo(u"9"_qs, piena), 1);
   EXPECT_EQ(CercaRigaSfondo(u"10"_qs, piena), 0);
+}
+
+TEST(CercaRigaSfondo, SenzaTabellaCercaNegliSfondiDellAlbum) {
+  resetSfondiPersonali();
+  EXPECT_EQ(CercaRigaSfondo(u"7"_qs), 0);  // an album without personal backgrounds
+  sfondiPersonali().SfondiPersonaliAlbum = Tabella();
+  EXPECT_EQ(CercaRigaSfondo(u"105"_qs), 2);
+  EXPECT_EQ(CercaRigaSfondo(u"33"_qs), 0);
+  resetSfondiPersonali();
 }
 
 TEST(CercaRigaSfondo, LaRiga0NonEUnoSfondo) {
