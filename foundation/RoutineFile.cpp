@@ -210,17 +210,20 @@ void CaricaMenuPagine(MenuPagine& finestra) {
   f.PagineMenuPrimo = 16;
   f.PagineMinime = 16;
 
-  float massimo = 0;
+  double letto = 0;
   const auto testo = fs::LeggiTestoCp1252(PercorsoProgrammaLettura(u"ParamAbb.dat"));
   if (testo.riuscito()) {
     const QStringList righe = text::DividiRighe(testo.valore);
-    if (righe.size() >= 4) massimo = static_cast<float>(text::Val(righe[3]));
+    if (righe.size() >= 4) letto = text::Val(righe[3]);
   }
-  // Whole counts, halves to even. A count that offers no page count or does not fit the
-  // 16-bit value is as good as none.
-  const double intero = std::nearbyint(static_cast<double>(massimo));
-  if (!std::isfinite(intero) || intero < 16 || intero > std::numeric_limits<std::int16_t>::max()) {
-    massimo = 60;
+  // Whole counts, halves to even, as the single-precision value keeps it. A count that offers
+  // no page count or does not fit the 16-bit value is as good as none; it is judged before it
+  // is narrowed, so no number of the file is too large for the value that keeps it.
+  float massimo = 60;
+  if (std::isfinite(letto) && std::fabs(letto) <= std::numeric_limits<std::int16_t>::max() + 1.0) {
+    const float singolo = static_cast<float>(letto);
+    const double intero = std::nearbyint(static_cast<double>(singolo));
+    if (intero >= 16 && intero <= std::numeric_limits<std::int16_t>::max()) massimo = singolo;
   }
   f.PagineMassimeParam = massimo;
   f.PagineMassime = static_cast<std::int16_t>(std::nearbyint(static_cast<double>(massimo)));

@@ -213,11 +213,12 @@ void RuotaFotoMiniatura(std::int16_t indice, float angolo, imaging::ThumbStripMo
     immagine.LayersSetResampleFilter(immagine.LayersCurrent(), 0);
     ui::DoEvents();
     if (striscia.ThumbAutoOrientation()) {
-      const int orientamento =
-          int(text::Val(immagine.GetIOProperty(QStringLiteral("EXIF_Orientation"))));
-      if (orientamento > 1 && orientamento <= 8)
+      // Judged as read, so no value of the file is too large to turn into a whole number.
+      const double orientamento =
+          text::Val(immagine.GetIOProperty(QStringLiteral("EXIF_Orientation")));
+      if (orientamento >= 2 && orientamento < 9)
         immagine.SetCurrentImage(
-            imaging::ApplyExifOrientation(immagine.CurrentImage(), orientamento));
+            imaging::ApplyExifOrientation(immagine.CurrentImage(), int(orientamento)));
     }
     immagine.ROTATE(angolo, true, 2);
     immagine.SaveToFile(destinazione);
