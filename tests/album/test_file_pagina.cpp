@@ -4,9 +4,13 @@
 
 #include <QFile>
 #include <QImage>
+#include <functional>
+#include <iterator>
 
+#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
+#include "album/PagineNascoste.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvasWidget.h"
@@ -140,6 +144,34 @@ TEST_F(FilePagina, PageSavesLeaveTheAlbumUnsaved) {
   album().AlbumModificato = Falso;
   salvaNavigPagina(finestra);
   EXPECT_EQ(album().AlbumModificato, Falso);
+
+  // The builders write page files too: a page shown again, a page built from its record, every
+  // page rebuilt, a page of a series without its files.
+  album().AlbumModificato = Vero;
+  MettiFoto(5, 1, Rosso, 20, 20);
+  const std::function<void()> scritture[] = {
+      [&] {
+        album().PaginaCorrente = 5;
+        CostruisceLaPagina(finestra);
+      },
+      [&] {
+        album().PaginaCorrente = 5;
+        editor().RicostruisciDaRecord = Vero;
+        CostruisceLaPagina(finestra);
+      },
+      [&] { CostruisceLePagineNascoste(finestra); },
+      [&] {
+        album().PaginaCorrente = 6;
+        editor().CostruzioneInSerie = Vero;
+        salvaNavigPagina(finestra);
+        editor().CostruzioneInSerie = Falso;
+      },
+  };
+  for (std::size_t i = 0; i < std::size(scritture); ++i) {
+    scritture[i]();
+    EXPECT_NE(album().AlbumModificato, Falso) << "after writing " << i;
+  }
+  EXPECT_TRUE(QFile::exists(FileLivelliPagina(6)));
 }
 
 TEST_F(FilePagina, WhileAnAlbumOpensTheThumbnailComesFromTheFilesOnDisk) {
