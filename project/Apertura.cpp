@@ -1,7 +1,18 @@
 #include "project/Apertura.h"
 
+#include <QFileInfo>
+
+#include "album/AiutiFinestra.h"
+#include "album/CostruzionePagina.h"
+#include "album/FilePagina.h"
+#include "album/FinestraPagina.h"
+#include "album/PagineNascoste.h"
+#include "album/SfondoPagina.h"
+#include "editor/StatoEditor.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/pointer.h"
 #include "platform/text/Numeri.h"
 #include "project/CartellaTemp.h"
 #include "project/NomeAlbum.h"
@@ -23,6 +34,13 @@ QStringList FileConEstensioni(const QString& cartella, std::initializer_list<con
       }
   }
   return scelti;
+}
+
+// The off-screen page builder reads the confirmation from the editor's values: both copies always
+// say the same, or an old album's pages would be rebuilt without their texts.
+void ConfermaVecchioAlbum(Flag confermato) {
+  progetto().VecchioAlbumConfermato = confermato;
+  editor().VecchioAlbumConfermato = confermato;
 }
 
 int CopiaElenco(const QString& da, const QString& a, const QStringList& file,
@@ -169,6 +187,15 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   const Avanzamento& a = s.avanzamento;
   EsitoApertura esito;
   pr.AperturaFallita = Falso;
+  if (s.Occupato) s.Occupato(true);
+  // However the open ends, the window is given back and no confirmation outlives it.
+  struct Fine {
+    const ServiziApertura& s;
+    ~Fine() {
+      ConfermaVecchioAlbum(Falso);
+      if (s.Occupato) s.Occupato(false);
+    }
+  } fine{s};
   auto rifiuta = [&](const Messaggio& m) {
     pr.AperturaFallita = Vero;
     esito.messaggio = m;
@@ -187,14 +214,14 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   al.TipoStampante = dati.TipoStampante;
 
   // The version notice.
-  pr.VecchioAlbumConfermato = Falso;
+  ConfermaVecchioAlbum(Falso);
   const AvvisoVersione avviso = AvvisoPerVersione(lettura.VersioneAlbum, dati.Versione);
   if (avviso.tipo != TipoAvvisoVersione::Nessuno) {
     if (s.ConfermaAvviso && !s.ConfermaAvviso(avviso.messaggio)) {
       pr.AperturaFallita = Vero;
       return esito;
     }
-    if (avviso.tipo == TipoAvvisoVersione::Precedente) pr.VecchioAlbumConfermato = Vero;
+    if (avviso.tipo == TipoAvvisoVersione::Precedente) ConfermaVecchioAlbum(Vero);
   }
   ImpostaModelloStampa(al.TipoStampante != Falso, al.FormatoAlbum);
   const PianoMigrazioni piano = MigrazioniPer(lettura.VersioneAlbum);
@@ -298,9 +325,16 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   const bool copiaFoto = f.FileSystem.FolderExists(f.PercorsoLavoro + QStringLiteral("/CopiaFoto"));
   const bool origine = f.FileSystem.FolderExists(f.PercorsoFotoOrigine);
   if (copiaFoto && origine) {
-    pr.VecchioAlbumConfermato = Falso;
+    ConfermaVecchioAlbum(Falso);
+    StatoEditor& ed = editor();
+    ed.PagineRichieste = static_cast<std::int16_t>(al.NumeroPagine - 4);
     f.MsgConElenco = Falso;
+    ed.RigheInfoAlbum[1] = RigaInfoFormato(al.FormatoAlbum, pr.AlbumProvini != Falso);
+    ed.AlbumNuovo = Falso;
     al.AlbumModificato = Falso;
+    if (s.MostraNomeSfondo)
+      if (const DatiPagina* pagina = RecordPagina(al.PaginaCorrente))
+        if (const auto didascalia = DidascaliaSfondo(*pagina)) s.MostraNomeSfondo(*didascalia);
     esito.riuscita = true;
     return esito;
   }
@@ -311,6 +345,43 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   a.pannello(false);
   pr.AperturaFallita = Vero;
   return esito;
+}
+
+}  // namespace q4
+
+namespace q4 {
+
+void CompletaServiziApertura(ServiziApertura& s, FinestraPagina& f) {
+  FinestraPagina* fin = &f;
+  auto suRecord = [](int record) { album().PaginaCorrente = static_cast<std::int16_t>(record); };
+  if (!s.CostruisceLaPagina)
+    s.CostruisceLaPagina = [fin, suRecord](int record) {
+      suRecord(record);
+      CostruisceLaPagina(*fin);
+    };
+  if (!s.CostruisceLaPaginaNascosta101)
+    s.CostruisceLaPaginaNascosta101 = [fin, suRecord](int record) {
+      suRecord(record);
+      CostruisceLaPaginaNascosta101(*fin);
+    };
+  if (!s.RicostruisceDatiLayerFoto)
+    s.RicostruisceDatiLayerFoto = [fin, suRecord](int record) {
+      // The rewrite saves whatever the canvas holds: a record without layers (the inside covers)
+      // would be given a file made from an empty canvas.
+      if (!fin->ImageEnX1 || !QFileInfo::exists(FileLivelliPagina(record))) return;
+      suRecord(record);
+      RicostruisceDatiLayerFoto(*fin->ImageEnX1);
+    };
+  if (!s.MostraNomeSfondo)
+    s.MostraNomeSfondo = [fin](const QString& didascalia) {
+      ScriviEtichetta(fin->LabNomeFoto, didascalia);
+      Mostra(fin->LabNomeFoto, true);
+    };
+  if (!s.Occupato)
+    s.Occupato = [fin](bool occupato) {
+      ui::SetScreenPointer(occupato ? ui::MousePointer::Hourglass : ui::MousePointer::Default);
+      Abilita(fin->Finestra, !occupato);
+    };
 }
 
 }  // namespace q4

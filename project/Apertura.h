@@ -16,6 +16,8 @@
 
 namespace q4 {
 
+struct FinestraPagina;
+
 struct ServiziApertura {
   // The notice about an album of another version (OK alone); true when closed with OK.
   std::function<bool(const Messaggio&)> ConfermaAvviso;
@@ -38,6 +40,12 @@ struct ServiziApertura {
   // DirezionePagina False, PulsantiNavigPagine.
   std::function<void()> MostraPagina;
   Avanzamento avanzamento;
+  // True: the hourglass pointer and the window disabled while the open runs; false: the normal
+  // pointer and the window enabled again, however the open ended.
+  std::function<void(bool)> Occupato;
+  // LabNomeFoto shown with the caption of the current record's background (after a successful
+  // open).
+  std::function<void(const QString&)> MostraNomeSfondo;
 };
 
 struct EsitoApertura {
@@ -50,8 +58,17 @@ struct EsitoApertura {
 };
 
 // ApreReraRidad: opens the album NomeAlbum from PercorsoDati + "/progetti". Leaves
-// AperturaFallita set when it was refused or failed.
+// AperturaFallita set when it was refused or failed. After a successful open the window's values
+// say so too: PagineRichieste = NumeroPagine - 4, RigheInfoAlbum(1) the format line, AlbumNuovo
+// False.
 EsitoApertura ApreReraRidad(const ServiziApertura& servizi = {});
+
+// The steps of the open that page building does on the window's canvases, filled in where
+// `servizi` leaves them empty: the album pages built while reading, the off-screen rebuild and
+// the layer-data rebuild of an older album (a record without a layers file gets none), the
+// background caption on LabNomeFoto, the busy pointer with the window disabled. `finestra` must
+// outlive the services.
+void CompletaServiziApertura(ServiziApertura& servizi, FinestraPagina& finestra);
 
 // The album folder's files copied into the working folder, each phase with its own progress: the
 // page object files, the layer files, the previews and thumbnails (top level only, extension in
