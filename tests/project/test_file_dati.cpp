@@ -197,6 +197,35 @@ TEST(FileDatiAlbum, IlFileScrittoCoincideBytePerByteColTracciato) {
   EXPECT_EQ(scritto, atteso);
 }
 
+// Accented letters are single bytes of the code page; a value that would break its line, or
+// that the code page cannot hold, is written protected (a leading 0x01, backslash escapes) and
+// only that value: the lines around it stay as they always were.
+TEST(FileDatiAlbum, AccentiEValoriProtettiHannoIByteAttesi) {
+  DatiFileAlbum d = Piccolo();
+  DatiFoto& f = d.Pagine[1].Foto[1];
+  f.NomeFotoOrigine = QStringLiteral("\\Citt\u00e0 20\u00b0.jpg");
+  f.Rotazione = 1.0f / 3.0f;
+  DatiTesto& t = d.Pagine[1].Testi[1];
+  t.Testo = QStringLiteral("\u00c8 \"festa\" | s\u00ec\r\n2\u00b0|1|0");
+  t.Font = QStringLiteral("\u03a9mega");
+  const QList<QByteArray> righe = ScriviDatiAlbum(d).split('\n');
+  ASSERT_EQ(righe.size(), 2424 + 1);
+  auto riga = [&](int numero) { return righe[numero - 1].toStdString(); };
+  EXPECT_EQ(riga(9), "\"01\xB0) nome FOTO origine   |\\Citt\xE0 20\xB0.jpg\"\r");
+  EXPECT_EQ(riga(10), "\"    nome foto locale     |\\IMG_0001_1_1.jpg\"\r");
+  EXPECT_EQ(riga(20), "\"    rotazione            |0,333333343267441\"\r");
+  EXPECT_EQ(riga(393), "\"    testo           |\x01\xC8 \\qfesta\\q \\p s\xEC\\r\\n2\xB0|1|0\"\r");
+  EXPECT_EQ(riga(397), "\"    font            |\x01\\u{3a9}mega\"\r");
+  EXPECT_EQ(riga(398), "\"    colore          |16777215\"\r");
+
+  const LetturaDatiAlbum l = LeggiDatiAlbum(ScriviDatiAlbum(d));
+  ASSERT_TRUE(l.riuscita) << l.Errore.Motivo.toStdString();
+  EXPECT_EQ(l.Dati.Pagine[1].Foto[1].NomeFotoOrigine, f.NomeFotoOrigine);
+  EXPECT_EQ(l.Dati.Pagine[1].Foto[1].Rotazione, f.Rotazione);
+  EXPECT_EQ(l.Dati.Pagine[1].Testi[1].Testo, t.Testo);
+  EXPECT_EQ(l.Dati.Pagine[1].Testi[1].Font, t.Font);
+}
+
 TEST(FileDatiAlbum, SalvaSostituisceIlFileInteroEFallisceSenzaCartella) {
   TempHome casa;
   const QString percorso = casa.percorso(u"album/dati.txt");
