@@ -39,6 +39,11 @@ std::string EscapeString(std::string_view text) {
 }
 
 namespace {
+void AppendHex4(std::string& out, std::uint32_t u) {
+  static const char* kHex = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 15];
+}
+
 bool IsRegularNameChar(unsigned char c) {
   if (c < 0x21 || c > 0x7E) return false;
   switch (c) {
@@ -159,6 +164,25 @@ std::string IsoDate(std::time_t t) {
   s += ':';
   AppendPadded(s, static_cast<int>((off % 3600) / 60), 2);
   return s;
+}
+
+std::string PdfTextString(std::string_view winAnsiText) {
+  bool sameInPdfDoc = true;
+  for (unsigned char c : winAnsiText)
+    // 0x18-0x1F are accents and 0x80-0xA0 other characters in PDFDocEncoding.
+    if ((c >= 0x18 && c <= 0x1F) || (c >= 0x80 && c <= 0xA0)) {
+      sameInPdfDoc = false;
+      break;
+    }
+  if (sameInPdfDoc) return "(" + EscapeString(winAnsiText) + ")";
+  std::string out = "<FEFF";
+  out.reserve(5 + 4 * winAnsiText.size() + 1);
+  for (unsigned char c : winAnsiText) {
+    std::uint32_t u = WinAnsiToUnicode(c);
+    if (u == 0 && c != 0) u = '?';  // the five codes without a character
+    AppendHex4(out, u);
+  }
+  return out + ">";
 }
 
 std::uint32_t WinAnsiToUnicode(std::uint8_t code) {

@@ -20,6 +20,11 @@ std::string FormatInt(std::int64_t value);
 
 // PDF literal-string escaping: backslash and both parentheses get a backslash in front.
 std::string EscapeString(std::string_view text);
+// A PDF text string (document properties, bookmark titles, notes, label prefixes) of a
+// Windows-1252 text, with its delimiters: the escaped literal "(...)" when every byte means the
+// same character in PDFDocEncoding, else UTF-16BE with its byte-order mark as "<FEFF...>", since
+// the two encodings place the euro, the typographic quotes and the dashes differently.
+std::string PdfTextString(std::string_view winAnsiText);
 
 // A PDF name without its "/": characters outside the regular printable range, delimiters and
 // "#" become "#xx". Empty stays empty.

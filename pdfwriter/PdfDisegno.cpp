@@ -656,9 +656,9 @@ void clsScrittorePDF::AddNoteIcon(const std::string& Text, std::int32_t Icon, fl
   if (Stream_ != Stream::Page) return;  // an annotation belongs to the page being written
   float x, y;
   prAnchor(X, Y, x, y);
-  std::string t = "<< /Type /Annot\r/Subtype /Text\r" + Rect(x, y, x, y) + "\r/Contents (" +
-                  prEscapeString(Text) + ")\r/F " + FormatInt(Flag);
-  if (!NoteAuthor.empty()) t += "\r/T (" + prEscapeString(NoteAuthor) + ")";
+  std::string t = "<< /Type /Annot\r/Subtype /Text\r" + Rect(x, y, x, y) + "\r/Contents " +
+                  q4pdf::PdfTextString(Text) + "\r/F " + FormatInt(Flag);
+  if (!NoteAuthor.empty()) t += "\r/T " + q4pdf::PdfTextString(NoteAuthor);
   if (!IconColor.empty()) {
     t += '\r';
     t += prColorEntry(IconColor);
@@ -683,11 +683,11 @@ void clsScrittorePDF::AddNoteBox(const std::string& Text, float X, float Y, floa
   // The box's default appearance names a font, which the document's form resources hold.
   prEnsureFont();
   HasFreeText_ = true;
-  std::string t = "<< /Type /Annot\r/Subtype /FreeText\r" +
-                  Rect(x, y, x + ScaleFactor * Width, y - ScaleFactor * Height) + "\r/Contents (" +
-                  prEscapeString(Text) + ")\r/F " + FormatInt(Flag) + "\r/T (" +
-                  prEscapeString(NoteAuthor.empty() ? std::string(kAuthorCredit) : NoteAuthor) +
-                  ")";
+  std::string t =
+      "<< /Type /Annot\r/Subtype /FreeText\r" +
+      Rect(x, y, x + ScaleFactor * Width, y - ScaleFactor * Height) + "\r/Contents " +
+      q4pdf::PdfTextString(Text) + "\r/F " + FormatInt(Flag) + "\r/T " +
+      q4pdf::PdfTextString(NoteAuthor.empty() ? std::string(kAuthorCredit) : NoteAuthor);
   if (TextAlign == 2) t += "\r/Q 2";
   if (TextAlign == 4) t += "\r/Q 1";
   std::string colour;
@@ -737,9 +737,9 @@ void clsScrittorePDF::AddNoteStamp(const std::string& Text, std::int32_t TypeOfS
   float x, y;
   prAnchor(X, Y, x, y);
   std::string t = "<< /Type /Annot\r/Subtype /Stamp\r" +
-                  Rect(x, y, x + ScaleFactor * Width, y - ScaleFactor * Height) + "\r/Contents (" +
-                  prEscapeString(Text) + ")\r/F " + FormatInt(Flag);
-  if (!NoteAuthor.empty()) t += "\r/T (" + prEscapeString(NoteAuthor) + ")";
+                  Rect(x, y, x + ScaleFactor * Width, y - ScaleFactor * Height) + "\r/Contents " +
+                  q4pdf::PdfTextString(Text) + "\r/F " + FormatInt(Flag);
+  if (!NoteAuthor.empty()) t += "\r/T " + q4pdf::PdfTextString(NoteAuthor);
   if (!TitleBarColor.empty()) {
     t += '\r';
     t += prColorEntry(TitleBarColor);

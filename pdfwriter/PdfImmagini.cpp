@@ -66,6 +66,41 @@ std::int64_t WrittenLength(std::size_t n, bool lines) {
 
 }  // namespace
 
+bool clsScrittorePDF::prReadImageInfo(const std::string& path, std::int32_t& width,
+                                      std::int32_t& height) {
+  const ImageKind kind = q4pdf::ImageKindOf(path);
+  if (kind == ImageKind::Jpeg) {
+    q4pdf::JpegInfo info;
+    if (!q4pdf::ReadJpegInfo(path, info)) return false;
+    width = info.width;
+    height = info.height;
+    return true;
+  }
+  if (kind == ImageKind::None) return false;
+  // GIF: the logical screen at 6; BMP: the info header's width and height at 18.
+  std::uint8_t head[26] = {};
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const std::size_t got = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  if (kind == ImageKind::Gif) {
+    if (got < 10 || head[0] != 'G' || head[1] != 'I' || head[2] != 'F') return false;
+    width = head[6] | (head[7] << 8);
+    height = head[8] | (head[9] << 8);
+    return true;
+  }
+  if (got < 26 || head[0] != 'B' || head[1] != 'M') return false;
+  auto le32 = [&](int at) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(head[at]) |
+                                     (static_cast<std::uint32_t>(head[at + 1]) << 8) |
+                                     (static_cast<std::uint32_t>(head[at + 2]) << 16) |
+                                     (static_cast<std::uint32_t>(head[at + 3]) << 24));
+  };
+  width = le32(18);
+  height = le32(22);
+  return true;
+}
+
 bool clsScrittorePDF::DrawImage(const std::string& Filename, float DestX, float DestY,
                                 float ImgWidth, float ImgHeight, std::int32_t FrameNumber,
                                 std::int32_t ColorSpace, float Angle) {
@@ -85,16 +120,24 @@ bool clsScrittorePDF::DrawImage(const std::string& Filename, float DestX, float 
     r.ImagePath = Filename;
     r.FrameNo = frame;
     r.GreyFlag = ColorSpace;
-    // The picture is read now, so that one that cannot be written is refused before anything
-    // names it; its data is read again at EndDoc.
-    ImageData probe;
-    if (!LoadImage(r, probe, {})) return false;
-    r.PixelWidth = probe.width;
-    r.PixelHeight = probe.height;
+    if (!prReadImageInfo(Filename, r.PixelWidth, r.PixelHeight)) return false;
+    if (kind == ImageKind::Jpeg) {
+      // The frame header is all a JPEG needs: its data goes into the file unchanged.
+      q4pdf::JpegInfo info;
+      q4pdf::ReadJpegInfo(Filename, info);
+      r.Components = info.components;
+      r.AdobeCmyk = info.adobe && info.components == 4;
+      r.PresetFilter = "/DCTDecode ";
+    } else {
+      // A BMP or GIF is decoded now, so that one that cannot be written is refused before
+      // anything names it; its data is decoded again at EndDoc.
+      ImageData probe;
+      if (!LoadImage(r, probe, {})) return false;
+      r.PixelWidth = probe.width;
+      r.PixelHeight = probe.height;
+      r.Components = probe.colorSpace == "DeviceGray" ? 1 : 3;
+    }
     r.BitsPerPixel = 0;
-    r.Components = probe.colorSpace == "DeviceCMYK" ? 4 : probe.colorSpace == "DeviceGray" ? 1 : 3;
-    r.AdobeCmyk = !probe.decode.empty();
-    if (kind == ImageKind::Jpeg) r.PresetFilter = "/DCTDecode ";
     Images.push_back(r);
     n = Images.size();
   }

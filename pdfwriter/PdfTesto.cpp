@@ -198,6 +198,14 @@ std::string clsScrittorePDF::AddFont(const std::string& path, const std::string&
     }
   }
 
+  if (glyf == 0 || loca == 0) {
+    // PostScript outlines (an OpenType "OTTO" file): no glyph boxes, the font's own box.
+    xMin = rd(head + 36, 2, false);
+    yMin = rd(head + 38, 2, false);
+    xMax = rd(head + 40, 2, false);
+    yMax = rd(head + 42, 2, false);
+  }
+
   // The family name: one record, the American English one first.
   std::string family;
   if (name) {
@@ -237,7 +245,9 @@ std::string clsScrittorePDF::AddFont(const std::string& path, const std::string&
                    FormatInt(maxWidth) + " /AvgWidth " + FormatInt(avgWidth);
   rec.FontFile = path;
   rec.FontFileLength = static_cast<std::int32_t>(f.size());
-  rec.Embed = embed;
+  // A TrueType font program has glyph outlines; PostScript outlines would not be one, and a
+  // reader refuses them as such: that font is named, not embedded.
+  rec.Embed = embed && glyf != 0 && loca != 0;
   Fonts.push_back(rec);
   return alias.empty() ? family : alias;
 }

@@ -233,10 +233,13 @@ std::string clsScrittorePDF::BeginDoc(std::string& strFileName) {
   prWriteFormatted("%PDF-1.#i", {PDFReader_ + 3});
   prWriteFormatted("% #t rel. #t", {kCreditText, Version()});
   prBeginObj(1);
+  using q4pdf::PdfTextString;
   prWriteFormatted(
-      "<<\r/Title (#p)\r/Author (#p)\r/Creator (#p)\r/Producer (#p)\r/CreationDate (#p)\r"
-      "/Subject (#p)\r/Keywords (#p)\r>>",
-      {DocTitle, DocAuthor, DocCreator, DocProducer, DocCreationDate, DocSubject, DocKeywords});
+      "<<\r/Title #t\r/Author #t\r/Creator #t\r/Producer #t\r/CreationDate (#p)\r"
+      "/Subject #t\r/Keywords #t\r>>",
+      {PdfTextString(DocTitle), PdfTextString(DocAuthor), PdfTextString(DocCreator),
+       PdfTextString(DocProducer), DocCreationDate, PdfTextString(DocSubject),
+       PdfTextString(DocKeywords)});
   prEndObj();
   ObjectCount = 6;
   ObjOffsets.resize(7, -1);
@@ -446,7 +449,7 @@ std::int32_t clsScrittorePDF::BeginPage(std::int32_t Orientation, std::int32_t P
     default:
       break;
   }
-  if (!LabelPrefix.empty()) e += " /P (" + prEscapeString(LabelPrefix) + ")";
+  if (!LabelPrefix.empty()) e += " /P " + q4pdf::PdfTextString(LabelPrefix);
   // A label range starts at 1 or more: "/St 0" is no valid start.
   if (FirstValue >= 1) e += " /St " + FormatInt(FirstValue);
   if (!e.empty()) {
@@ -761,8 +764,8 @@ std::int32_t clsScrittorePDF::prWriteOutlines() {
   for (std::int32_t i = 0; i < n; ++i) {
     const BookmarkRecord& b = Bookmarks[static_cast<std::size_t>(i)];
     prBeginObj(b.ObjNo);
-    std::string t =
-        "<< /Title (" + prEscapeString(b.Title) + ")\r/Parent " + FormatInt(b.ParentObj) + " 0 R";
+    std::string t = "<< /Title " + q4pdf::PdfTextString(b.Title) + "\r/Parent " +
+                    FormatInt(b.ParentObj) + " 0 R";
     if (b.FirstObj > 0) t += "\r/First " + FormatInt(b.FirstObj) + " 0 R";
     if (b.LastObj > 0) t += "\r/Last " + FormatInt(b.LastObj) + " 0 R";
     if (b.PrevObj > 0) t += "\r/Prev " + FormatInt(b.PrevObj) + " 0 R";

@@ -326,6 +326,9 @@ class clsScrittorePDF {
   }
 
   // images
+  // The pixel size of a JPEG, GIF or BMP file from its header; false for a file of another kind
+  // or one whose header says it is no picture this writer can place.
+  static bool prReadImageInfo(const std::string& path, std::int32_t& width, std::int32_t& height);
   void prWriteImages();
 
   // bookmarks, metadata

@@ -446,6 +446,16 @@ std::string ProblemiRender(const fs::path& pdf) {
   return {};
 }
 
+std::string ProblemiInfo(const fs::path& pdf) {
+  if (!StrumentoPresente("pdfinfo")) return {};
+  // Poppler takes a document without pages for a damaged one, though its page tree is complete.
+  if (FilePdf(LeggiFile(pdf)).Pagine().empty()) return {};
+  const Esito e = Esegui({"pdfinfo", pdf.string()});
+  if (e.codice != 0 || !e.err.empty() || e.out.find("Title:") == std::string::npos)
+    return "pdfinfo: " + e.err;
+  return {};
+}
+
 std::string ProblemiFile(const fs::path& pdf) {
   const std::string bytes = LeggiFile(pdf);
   FilePdf f(bytes);
@@ -454,6 +464,8 @@ std::string ProblemiFile(const fs::path& pdf) {
   if (std::regex_search(bytes, std::regex("[^0-9.]0 0 R(?![A-Za-z])")))
     return "a reference to object 0";
   p = ProblemiQpdf(pdf);
+  if (!p.empty()) return p;
+  p = ProblemiInfo(pdf);
   if (!p.empty()) return p;
   return ProblemiRender(pdf);
 }

@@ -102,9 +102,11 @@ namespace supporto {
 // Empty when qpdf --check finds the file clean (no error, no warning); else what it said. Also
 // empty when qpdf is not installed: callers that need it skip on StrumentoPresente.
 std::string ProblemiQpdf(const fs::path& pdf);
+// Empty when pdfinfo reads the document's properties with nothing on standard error.
+std::string ProblemiInfo(const fs::path& pdf);
 // Empty when pdftoppm renders every page with nothing on standard error.
 std::string ProblemiRender(const fs::path& pdf);
-// The whole check of a written file: cross-reference offsets, qpdf, poppler, no reference to
-// object 0.
+// The whole check of a written file: cross-reference offsets, no reference to object 0, qpdf,
+// pdfinfo and pdftoppm.
 std::string ProblemiFile(const fs::path& pdf);
 }  // namespace supporto

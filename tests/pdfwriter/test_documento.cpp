@@ -269,3 +269,49 @@ TEST(Documento, XmpPacketIsWellFormedUtf8) {
   EXPECT_EQ(e.codice, 0) << e.err;
   EXPECT_EQ(e.err, "");
 }
+
+// Windows-1252 text with the characters PDFDocEncoding places elsewhere (typographic quotes,
+// dashes, the euro) reaches a reader as written: title, keywords, bookmarks, notes and labels.
+TEST(Documento, TextStringsReadBackInReaders) {
+  CartellaTemporanea dir;
+  const fs::path file = dir / "testi.pdf";
+  {
+    clsScrittorePDF pdf;
+    pdf.SetDocProperty(
+        "L\x92"
+        "album \x80 citt\xE0 \x96 fine",
+        "", "", "", "",
+        "\x93"
+        "mare\x94");
+    std::string name = file.string();
+    pdf.BeginDoc(name);
+    pdf.BeginPage(0, 0, "Cap\x97");
+    pdf.AddBookmark("L\x92inizio", 0);
+    pdf.AddNoteIcon("Nota \x80 10", 0, 20, 20, true, "", "Mar\xEC");
+    pdf.EndPage();
+    pdf.EndDoc();
+  }
+  EXPECT_EQ(ProblemiFile(file), "");
+  FilePdf f(LeggiFile(file));
+  const std::string info = f.Oggetto(1);
+  // U+2019 and U+20AC as UTF-16BE; a text without such characters stays a literal string.
+  EXPECT_TRUE(Has(info, "/Title <FEFF004C20190061006C00620075006D002020AC")) << info;
+  EXPECT_TRUE(Has(info, "/Author (QUARNELO4)\r"));
+  EXPECT_TRUE(Has(info, "/Subject ()\r"));
+  if (!StrumentoPresente("pdfinfo") || !StrumentoPresente("qpdf"))
+    GTEST_SKIP() << "pdfinfo or qpdf is not installed";
+  const Esito i = Esegui({"pdfinfo", file.string()});
+  EXPECT_TRUE(Has(i.out,
+                  "Title:           L\xE2\x80\x99"
+                  "album \xE2\x82\xAC citt\xC3\xA0 \xE2\x80\x93 fine\n"))
+      << i.out;
+  EXPECT_TRUE(Has(i.out, "Keywords:        \xE2\x80\x9Cmare\xE2\x80\x9D\n")) << i.out;
+  const Esito o = Esegui({"qpdf", "--json", "--json-key=outlines", file.string()});
+  EXPECT_TRUE(Has(o.out, "\"title\": \"L\xE2\x80\x99inizio\"")) << o.out;
+  const Esito a = Esegui({"qpdf", "--json", "--json-key=qpdf", file.string()});
+  EXPECT_TRUE(Has(a.out, "\"/Contents\": \"u:Nota \xE2\x82\xAC 10\"")) << a.out;
+  // Latin letters are the same bytes in both encodings: the author stays a literal string.
+  EXPECT_TRUE(Has(f.bytes(), "/T (Mar\xEC)"));
+  const Esito l = Esegui({"qpdf", "--json", "--json-key=pagelabels", file.string()});
+  EXPECT_TRUE(Has(l.out, "Cap\xE2\x80\x94")) << l.out;
+}
