@@ -203,7 +203,8 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   };
 
   // Everything is read and checked before the working folder is touched.
-  if (const auto motivo = MotivoNomeAlbumNonValido(al.NomeAlbum))
+  // The album chosen is a folder of "progetti" already: its name needs only to stay inside it.
+  if (const auto motivo = MotivoCartellaAlbumNonValida(al.NomeAlbum))
     return rifiuta(MessaggioNomeAlbumNonValido(al.NomeAlbum, *motivo));
   const QString percorsoAlbum = CartellaProgetti(f.PercorsoDati) + u'/' + al.NomeAlbum;
   const LetturaDatiAlbum lettura = CaricaDatiAlbum(percorsoAlbum + QStringLiteral("/dati.txt"));

@@ -103,7 +103,7 @@ EsitoArchivio EsportaAlbum(const Esportazione& e) {
   progetto().CartellaEsportazione = cartella + u'/' + e.NomeAlbum;
   const QString destinazione = progetto().CartellaEsportazione + QStringLiteral(".zip");
 
-  if (const auto motivo = MotivoNomeAlbumNonValido(e.NomeAlbum)) {
+  if (const auto motivo = MotivoCartellaAlbumNonValida(e.NomeAlbum)) {
     EsitoArchivio r;
     r.messaggio = MessaggioNomeAlbumNonValido(e.NomeAlbum, *motivo);
     return r;

@@ -16,7 +16,9 @@ bool CarattereVietatoNome(QChar c) {
   return c.unicode() <= 0xFF && CarattereVietato(static_cast<std::uint8_t>(c.unicode()));
 }
 
-std::optional<QString> MotivoNomeAlbumNonValido(const QString& nome) {
+namespace {
+
+std::optional<QString> Motivo(const QString& nome, bool carattereVietato) {
   const QString pulito = nome.trimmed();
   if (pulito.isEmpty()) return QStringLiteral("Il nome dell'album è vuoto.");
   if (pulito == u"." || pulito == u"..")
@@ -24,7 +26,7 @@ std::optional<QString> MotivoNomeAlbumNonValido(const QString& nome) {
   if (nome.contains(u'/') || nome.contains(u'\\'))
     return QStringLiteral("Il nome dell'album non può contenere le barre ''/'' e ''\\''.");
   for (QChar c : nome) {
-    if (CarattereVietatoNome(c))
+    if (carattereVietato && CarattereVietatoNome(c))
       return QStringLiteral("Il nome dell'album non può contenere il carattere ") +
              Citato(QString(c)) + u'.';
     if (c.unicode() < 0x20 || c.unicode() == 0x7f)
@@ -33,6 +35,14 @@ std::optional<QString> MotivoNomeAlbumNonValido(const QString& nome) {
   if (pulito.compare(u"temp", Qt::CaseInsensitive) == 0)
     return QStringLiteral("Il nome ''Temp'' è riservato alla cartella di lavoro del programma.");
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> MotivoNomeAlbumNonValido(const QString& nome) { return Motivo(nome, true); }
+
+std::optional<QString> MotivoCartellaAlbumNonValida(const QString& nome) {
+  return Motivo(nome, false);
 }
 
 Messaggio MessaggioNomeAlbumNonValido(const QString& nome, const QString& motivo) {

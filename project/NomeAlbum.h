@@ -17,6 +17,11 @@ bool CarattereVietatoNome(QChar c);
 // working folder "Temp" in any letter case.
 std::optional<QString> MotivoNomeAlbumNonValido(const QString& nome);
 inline bool NomeAlbumValido(const QString& nome) { return !MotivoNomeAlbumNonValido(nome); }
+// Why `nome` cannot name the folder of an album that stands in "progetti" already (the album
+// opened, saved again under its own name, or exported): empty, "." or "..", a path separator, a
+// control character, "Temp" in any letter case. The refused characters of a typed name are not
+// looked at there: the program itself names an imported album with the time as "h.m.s".
+std::optional<QString> MotivoCartellaAlbumNonValida(const QString& nome);
 // The message for a refused name.
 Messaggio MessaggioNomeAlbumNonValido(const QString& nome, const QString& motivo);
 

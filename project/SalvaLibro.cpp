@@ -191,7 +191,9 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   if (s.NascondiLineeGuida) s.NascondiLineeGuida();
 
   const QString nome = al.NomeAlbum;
-  if (const auto motivo = MotivoNomeAlbumNonValido(nome)) {
+  // The name typed is checked whole by the save command; here it must name one folder of
+  // "progetti" and never the working folder.
+  if (const auto motivo = MotivoCartellaAlbumNonValida(nome)) {
     r.esito = fs::Esito::Errore(fs::ChiamataNonValida, nome);
     r.messaggio = MessaggioNomeAlbumNonValido(nome, *motivo);
     al.AlbumModificato = Vero;
@@ -441,7 +443,11 @@ EsitoComandoSalva EseguiComandoSalva(const ServiziComandoSalva& s) {
       r.annullato = true;
       return r;
     }
-    if (const auto motivo = MotivoNomeAlbumNonValido(*nome)) {
+    // A new name is checked whole; the album's own name, kept to save it again, is the name of
+    // its folder already (an imported album carries the time "h.m.s" in it).
+    const bool nomeProprio = *nome == al.NomeAlbum && !progetto().PercorsoAlbum.isEmpty();
+    if (const auto motivo =
+            nomeProprio ? MotivoCartellaAlbumNonValida(*nome) : MotivoNomeAlbumNonValido(*nome)) {
       r.messaggio = MessaggioNomeAlbumNonValido(*nome, *motivo);
       if (s.salvataggio.MostraMessaggio) s.salvataggio.MostraMessaggio(r.messaggio);
       r.annullato = true;

@@ -6,8 +6,10 @@
 #include <QFontDatabase>
 #include <vector>
 
+#include "project/Apertura.h"
 #include "project/ArchivioZip.h"
 #include "project/EsportaImporta.h"
+#include "project/SalvaLibro.h"
 #include "project/StatoProgetto.h"
 #include "tests/platform/zip/Supporto.h"
 #include "tests/project/Supporto.h"
@@ -114,6 +116,51 @@ TEST_F(Archivi, EsportareEPoiImportareDaUnAlbumUgualeAllOriginale) {
   ASSERT_TRUE(j.riuscita);
   EXPECT_EQ(j.NomeAlbum, QStringLiteral("Nozze"));
   EXPECT_EQ(Albero(Nativo(album())), originale);
+}
+
+// The name an import gives a second album carries the time as "h.m.s": that album opens, is
+// exported and saved again under its own name like any other; a new name with a "." is still
+// refused when the user types it.
+TEST_F(Archivi, LAlbumImportatoColNomeDatatoSiApreSiEsportaESiSalva) {
+  CreaAlbum();
+  ASSERT_TRUE(EsportaAlbum(Export(esportati())).riuscita);
+  const EsitoImportazione i = importaAlbum(Import(esportati() + QStringLiteral("/Nozze.zip")));
+  ASSERT_TRUE(i.riuscita);
+  const QString nome = QStringLiteral("Nozze-03-feb-2011-9.5.7");
+  ASSERT_EQ(i.NomeAlbum, nome);
+
+  StatoAlbum& al = q4::album();
+  al.NomeAlbum = nome;
+  const EsitoApertura aperto = ApreReraRidad();
+  ASSERT_TRUE(aperto.riuscita) << aperto.messaggio.MsgRiga1.toStdString() << " / "
+                               << aperto.messaggio.MsgRiga2.toStdString();
+  EXPECT_EQ(progetto().PercorsoAlbum, i.PercorsoAlbum);
+
+  Esportazione e = Export(esportati());
+  e.NomeAlbum = nome;
+  e.PercorsoAlbum = i.PercorsoAlbum;
+  const EsitoArchivio esportato = EsportaAlbum(e);
+  ASSERT_TRUE(esportato.riuscita) << esportato.messaggio.MsgRiga2.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(esportati() + u'/' + nome + QStringLiteral(".zip")));
+
+  auto salva = [&](const QString& come) {
+    ServiziComandoSalva c;
+    c.ControlloGenerale = [] { return false; };
+    c.ChiediNomeAlbum = [come] { return std::optional<QString>(come); };
+    return EseguiComandoSalva(c);
+  };
+  al.AlbumModificato = Vero;
+  const EsitoComandoSalva salvato = salva(nome);
+  EXPECT_TRUE(salvato.salvato) << salvato.messaggio.MsgRiga1.toStdString() << " / "
+                               << salvato.messaggio.MsgRiga2.toStdString();
+  EXPECT_EQ(al.AlbumModificato, Falso);
+  EXPECT_TRUE(QFileInfo::exists(i.PercorsoAlbum + QStringLiteral("/dati.txt")));
+
+  const EsitoComandoSalva rifiutato = salva(QStringLiteral("Nozze.copia"));
+  EXPECT_FALSE(rifiutato.salvato);
+  EXPECT_TRUE(rifiutato.messaggio.MsgRiga1.contains(QStringLiteral("non è valido")));
+  EXPECT_FALSE(QFileInfo::exists(progetti() + QStringLiteral("/Nozze.copia")));
+  EXPECT_EQ(al.NomeAlbum, nome);
 }
 
 TEST_F(Archivi, UnArchivioGiaPresenteSiSostituisceSoloSeLUtenteLoVuole) {
