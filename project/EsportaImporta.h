@@ -61,7 +61,9 @@ QString NomeConDataOra(const QString& nome, const QDateTime& quando);
 // when its top level holds "dati.txt" and "FotoOrigine", and then moved into place under its
 // name (with the date and time when an album of that name exists). A refused or failed import
 // deletes its folder. Fonts inside are never installed into the system: in the test mode they
-// are loaded into the running program only, until it exits. Sets PercorsoAlbum on success.
+// are loaded into the running program only, until it exits. The new album's folder comes back
+// in the result; the PercorsoAlbum of the album in memory is left alone, so an open album keeps
+// exporting and saving its own folder.
 EsitoImportazione importaAlbum(const Importazione& i);
 
 }  // namespace q4
