@@ -319,3 +319,47 @@ TEST(Immagini, FiltersDecodeBack) {
     }
   }
 }
+
+// A reader's own decoders give the same picture through every filter chain: a picture of noise
+// large enough for the LZW table to be cleared many times, rendered one image pixel a device pixel.
+TEST(Immagini, EveryFilterRendersTheSamePixels) {
+  if (!StrumentoPresente("pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
+  CartellaTemporanea dir;
+  const int w = 200, h = 150;
+  std::vector<std::uint32_t> noise(static_cast<std::size_t>(w * h));
+  std::uint32_t state = 12345;
+  for (auto& px : noise) {
+    state = state * 1664525u + 1013904223u;
+    px = state >> 8;
+  }
+  ScriviBmp24(dir / "rumore.bmp", w, h, noise);
+  std::string first;
+  for (int filter : {0, 1, 2, 3, 4, 6, 8, 15}) {
+    const fs::path file = dir / ("f" + std::to_string(filter) + ".pdf");
+    {
+      clsScrittorePDF p;
+      p.SetPaperSize(255, w, h);
+      p.FilterDecode(filter);
+      std::string name = file.string();
+      p.BeginDoc(name);
+      p.BeginPage();
+      EXPECT_TRUE(p.DrawImage((dir / "rumore.bmp").string(), 0, 0, w, h));
+      p.EndPage();
+      p.EndDoc();
+    }
+    EXPECT_EQ(ProblemiFile(file), "") << filter;
+    const Raster ras = Rasterizza(file, 1, 72);
+    ASSERT_TRUE(ras.ok) << ras.err;
+    ASSERT_EQ(ras.width, w);
+    const std::string pixels(ras.rgb.begin(), ras.rgb.end());
+    if (filter == 0) {
+      first = pixels;
+      // The picture itself, not a blank page: noise everywhere.
+      int r, g, b;
+      ras.At(100, 75, 72, r, g, b);
+      EXPECT_FALSE(r == 255 && g == 255 && b == 255);
+    } else {
+      EXPECT_TRUE(pixels == first) << "filter " << filter;
+    }
+  }
+}

@@ -259,3 +259,40 @@ TEST(Oggetti, TilingPatternsAndShadings) {
             std::string::npos);
   EXPECT_NE(all.find("/N 1.000 >>]"), std::string::npos);
 }
+
+// A first bookmark deeper than level 0 hangs from the top item, and an outline of any depth keeps
+// every item in its parent's chain: no item is left without a parent.
+TEST(Oggetti, BookmarksWithoutAParentLevel) {
+  CartellaTemporanea dir;
+  const fs::path file = dir / "orfani.pdf";
+  {
+    clsScrittorePDF p;
+    std::string name = file.string();
+    p.BeginDoc(name);
+    p.BeginPage();
+    p.AddBookmark("primo", 2);  // nothing above it: a level-0 item
+    for (int level = 1; level <= 6; ++level) p.AddBookmark("l" + std::to_string(level), level);
+    p.EndPage();
+    p.EndDoc();
+  }
+  EXPECT_EQ(ProblemiFile(file), "");
+  FilePdf f(LeggiFile(file));
+  std::smatch m;
+  const std::string cat = f.Oggetto(2);
+  ASSERT_TRUE(std::regex_search(cat, m, std::regex("/Outlines (\\d+) 0 R")));
+  const int top = std::stoi(m[1]) + 1;
+  EXPECT_NE(f.Oggetto(top).find("/Count 1"), std::string::npos);
+  // Each item is the only child of the one before it.
+  for (int k = 1; k <= 7; ++k) {
+    const std::string item = f.Oggetto(top + k);
+    EXPECT_NE(item.find("/Parent " + std::to_string(top + k - 1) + " 0 R"), std::string::npos)
+        << k << ": " << item;
+    EXPECT_NE(f.Oggetto(top + k - 1).find("/First " + std::to_string(top + k) + " 0 R"),
+              std::string::npos)
+        << k;
+  }
+  if (!StrumentoPresente("qpdf")) return;
+  const Esito e = Esegui({"qpdf", "--json", "--json-key=outlines", file.string()});
+  EXPECT_EQ(e.codice, 0) << e.err;
+  EXPECT_NE(e.out.find("\"title\": \"l6\""), std::string::npos);
+}

@@ -129,3 +129,66 @@ TEST(Render, PageShowsWhatWasDrawn) {
   EXPECT_NE(z.out.find("EAN-13:4006381333931"), std::string::npos) << z.out << z.err;
   EXPECT_NE(z.out.find("CODE-39:Q4-2024"), std::string::npos) << z.out << z.err;
 }
+
+// Every first digit's parity pattern of EAN-13 and every character of the Code 39 set, its
+// check character and its full-ASCII pairs, read back by a scanner from the rendered page.
+TEST(Render, BarCodesReadBack) {
+  if (!StrumentoPresente("pdftoppm") || !StrumentoPresente("zbarimg"))
+    GTEST_SKIP() << "poppler-utils or zbar-tools is not installed";
+  CartellaTemporanea dir;
+  const fs::path file = dir / "codici.pdf";
+  struct Ean {
+    const char* code;
+    const char* read;
+  };
+  // Twelve digits, with a wrong thirteenth, or with one missing: the check digit is computed.
+  const std::vector<Ean> eans = {
+      {"012345678905", "0123456789050"},  {"123456789012", "1234567890128"},
+      {"2345678901230", "2345678901234"}, {"345678901234", "3456789012340"},
+      {"456789012345", "4567890123456"},  {"567890123456", "5678901234562"},
+      {"678901234567", "6789012345678"},  {"789012345678", "7890123456784"},
+      {"890123456789", "8901234567890"},  {"90123456789", "9012345678906"},
+  };
+  struct Code39 {
+    const char* code;
+    bool check;
+    const char* read;  // what a scanner that does not expand full ASCII reports
+  };
+  const std::vector<Code39> c39 = {
+      {"0123456789ABCDEFGHIJ", false, "0123456789ABCDEFGHIJ"},
+      {"KLMNOPQRSTUVWXYZ", false, "KLMNOPQRSTUVWXYZ"},
+      {"-. $/+%", true, "-. $/+%F"},  // values 36 to 42: 273 mod 43 = 15, "F"
+      {"q4 album!", false, "+Q4 +A+L+B+U+M/A"},
+  };
+  {
+    clsScrittorePDF p;
+    std::string name = file.string();
+    p.BeginDoc(name);
+    p.BeginPage();
+    for (std::size_t k = 0; k < eans.size(); ++k)
+      p.DrawEAN13(eans[k].code, 40 + static_cast<float>(k % 2) * 280,
+                  30 + static_cast<float>(k / 2) * 150, true, 1.5f, 0);
+    p.EndPage();
+    p.BeginPage();
+    for (std::size_t k = 0; k < c39.size(); ++k)
+      p.DrawCODE39(c39[k].code, 20, 40 + static_cast<float>(k) * 100, true, c39[k].check, 1, 0);
+    p.EndPage();
+    p.EndDoc();
+  }
+  ASSERT_EQ(ProblemiFile(file), "");
+  const fs::path png = dir / "pagina";
+  const Esito r = Esegui({"pdftoppm", "-r", "200", "-png", file.string(), png.string()});
+  ASSERT_EQ(r.codice, 0) << r.err;
+  std::string read;
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    if (entry.path().extension() == ".png")
+      read += Esegui({"zbarimg", "-q", entry.path().string()}).out;
+  for (const Ean& e : eans)
+    EXPECT_NE(read.find(std::string("EAN-13:") + e.read + "\n"), std::string::npos)
+        << e.code << "\n"
+        << read;
+  for (const Code39& c : c39)
+    EXPECT_NE(read.find(std::string("CODE-39:") + c.read + "\n"), std::string::npos)
+        << c.code << "\n"
+        << read;
+}

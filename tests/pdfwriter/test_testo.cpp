@@ -4,6 +4,8 @@
 
 #include <QRawFont>
 #include <QString>
+#include <array>
+#include <cmath>
 #include <regex>
 
 #include "tests/pdfwriter/Pagina.h"
@@ -415,16 +417,20 @@ TEST(Testo, TrueTypeCmapForms) {
 
   // A Unicode font: idDelta is added to glyphs read from the array; 128-159 through Unicode.
   const fs::path uni = dir / "uni.ttf";
-  ScriviFile(
-      uni,
-      Ttf(1, {{0x41, 0x42, 2, {3, 4}}, {0x2019, 0x2019, -0x2019 + 9, {}}, {0x20AC, 0x20AC, 0, {8}}},
-          adv, 40, {{3, 1, 0x409, "Uni Prova"}}));
+  ScriviFile(uni, Ttf(1,
+                      {{0x41, 0x42, 2, {3, 4}},
+                       {0x1041, 0x1041, -0x1041 + 30, {}},
+                       {0x2019, 0x2019, -0x2019 + 9, {}},
+                       {0x20AC, 0x20AC, 0, {8}}},
+                      adv, 40, {{3, 1, 0x409, "Uni Prova"}}));
   EXPECT_EQ(p.AddFont(uni.string(), "Mia Uni", false), "Mia Uni");
   const auto& u = Record(p, 2);
   EXPECT_EQ(u.Widths[0x41], 150);  // glyph 3 + 2
   EXPECT_EQ(u.Widths[0x42], 160);
   EXPECT_EQ(u.Widths[0x80], 180);  // the euro, U+20AC
   EXPECT_EQ(u.Widths[0x92], 190);  // right single quote, U+2019
+  // Unicode values are never folded onto the low codes: U+1041 is not "A", U+2019 no code 25.
+  EXPECT_EQ(u.Widths[0x19], 100);
   EXPECT_EQ(u.BaseFont, "UniProva");
   EXPECT_TRUE(u.Descriptor.rfind("/Flags 32 ", 0) == 0);
 
@@ -479,4 +485,107 @@ TEST(Testo, EmbeddedTrueTypeInTheFile) {
     EXPECT_NE(e.out.find("Serif incorporato \xE2\x82\xAC"), std::string::npos) << e.out;
     EXPECT_NE(e.out.find("Sans di sistema"), std::string::npos);
   }
+}
+
+// The widths of the standard families agree with the metrics a reader holds for the standard
+// fonts: poppler places each word by its own tables, and pdftotext reports where it ends.
+TEST(Testo, StandardWidthsAgreeWithAReadersMetrics) {
+  if (!StrumentoPresente("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  CartellaTemporanea dir;
+  const fs::path file = dir / "larghezze.pdf";
+  struct Face {
+    const char* family;
+    int style;
+  };
+  const std::vector<Face> faces = {{"Arial", 0},         {"Arial", 1},         {"Arial", 2},
+                                   {"Arial", 3},         {"TimesNewRoman", 0}, {"TimesNewRoman", 1},
+                                   {"TimesNewRoman", 2}, {"TimesNewRoman", 3}, {"CourierNew", 1},
+                                   {"Symbol", 0},        {"ZapfDingbats", 0}};
+  // Codes that have no glyph in the encoding, and the four values this writer sets on purpose.
+  auto skipped = [](const std::string& family, int c) {
+    if (c == 32 || c == 127 || c == 160) return true;
+    if (family == "Symbol") return c >= 127 && c <= 160;
+    if (family == "ZapfDingbats") return c >= 142 && c <= 160;
+    return c == 129 || c == 141 || c == 143 || c == 144 || c == 157 || c == 175 || c == 177 ||
+           c == 181 || c == 247;
+  };
+  std::vector<std::vector<int>> codes(faces.size());
+  std::vector<std::array<std::int16_t, 256>> widths(faces.size());
+  {
+    clsScrittorePDF p;
+    std::string name = file.string();
+    p.BeginDoc(name);
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+      p.BeginPage();
+      p.SetFont(faces[f].family, 10, faces[f].style);
+      int k = 0;
+      for (int c = 33; c < 256; ++c) {
+        if (skipped(faces[f].family, c)) continue;
+        codes[f].push_back(c);
+        // Three copies make the word long enough for the reported ends to show one unit.
+        p.DrawText(20 + static_cast<float>(k % 16) * 34, 30 + static_cast<float>(k / 16) * 40,
+                   std::string(3, static_cast<char>(c)), 1, 0);
+        ++k;
+      }
+      p.EndPage();
+      const auto& rec = p.FontRecords().back();
+      std::copy(std::begin(rec.Widths), std::end(rec.Widths), widths[f].begin());
+    }
+    p.EndDoc();
+  }
+  EXPECT_EQ(ProblemiFile(file), "");
+  const Esito e = Esegui({"pdftotext", "-bbox", file.string(), "-"});
+  ASSERT_EQ(e.codice, 0) << e.err;
+  std::vector<std::string> pages;
+  for (std::size_t at = e.out.find("<page "); at != std::string::npos;) {
+    const std::size_t next = e.out.find("<page ", at + 1);
+    pages.push_back(e.out.substr(at, next == std::string::npos ? next : next - at));
+    at = next;
+  }
+  ASSERT_EQ(pages.size(), faces.size());
+  const std::regex word(
+      R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)")re");
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    int compared = 0;
+    for (auto it = std::sregex_iterator(pages[f].begin(), pages[f].end(), word);
+         it != std::sregex_iterator(); ++it) {
+      const double x0 = std::stod((*it)[1]), x1 = std::stod((*it)[2]), y1 = std::stod((*it)[3]);
+      const int col = static_cast<int>(std::lround((x0 - 20) / 34));
+      const int row = static_cast<int>(std::floor((y1 - 10) / 40));
+      const std::size_t k = static_cast<std::size_t>(row * 16 + col);
+      ASSERT_LT(k, codes[f].size());
+      const int c = codes[f][k];
+      EXPECT_NEAR((x1 - x0) / 3 * 100, widths[f][static_cast<std::size_t>(c)], 1.0)
+          << faces[f].family << " style " << faces[f].style << " code " << c;
+      ++compared;
+    }
+    EXPECT_GT(compared, 150) << faces[f].family << " style " << faces[f].style;
+  }
+}
+
+// An OpenType file with PostScript outlines has no TrueType program to embed: it is named with
+// its widths and box, and a reader draws it without complaint.
+TEST(Testo, PostScriptOutlinesAreNamedNotEmbedded) {
+  const std::string path = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+  if (!fs::exists(path)) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  CartellaTemporanea dir;
+  const fs::path file = dir / "otf.pdf";
+  {
+    clsScrittorePDF p;
+    EXPECT_EQ(p.AddFont(path, "Sans PS", true), "Sans PS");
+    const auto& r = Record(p, 1);
+    EXPECT_FALSE(r.Embed);
+    EXPECT_EQ(r.Widths[65], 667);
+    // The box of the font's header, not the empty one of a missing glyph table.
+    EXPECT_EQ(r.Descriptor.find("/FontBBox [ 0 0 0 0 ]"), std::string::npos) << r.Descriptor;
+    std::string name = file.string();
+    p.BeginDoc(name);
+    p.BeginPage();
+    p.SetFont("Sans PS", 20, 0);
+    p.DrawText(20, 50, "Prova", 1, 0);
+    p.EndPage();
+    p.EndDoc();
+  }
+  EXPECT_EQ(ProblemiFile(file), "");
+  EXPECT_EQ(LeggiFile(file).find("/FontFile2"), std::string::npos);
 }
