@@ -29,10 +29,13 @@
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
+#include <cmath>
+#include <optional>
 
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/NumberText.h"
+#include "platform/text/Numeri.h"
 
 namespace q4::imaging {
 
@@ -343,10 +346,13 @@ bool ImageCanvas::LoadFromFileIEV(const QString& path) {
   lineNo = 2;
   if (lines.size() < 2 || !lines[1].startsWith(QStringLiteral("oggetti ")))
     return refuse(QStringLiteral("manca il numero degli oggetti"));
-  const QString countText = lines[1].mid(8);
-  const long long count = countText.toLongLong(&ok);
-  if (!ok || count < 0 || count > 100000)
+  // The count is a whole number written by the project's number writer; read it back with
+  // the matching reader and accept nothing but a whole number in range.
+  const std::optional<double> countRead = q4::text::CDbl(lines[1].mid(8));
+  if (!countRead || *countRead < 0 || *countRead > 100000 || *countRead != std::floor(*countRead) ||
+      lines[1].mid(8) != IntText((long long)*countRead))
     return refuse(QStringLiteral("numero degli oggetti non valido"));
+  const long long count = (long long)*countRead;
   TextObject* cur = nullptr;
   for (qsizetype i = 2; i < lines.size(); ++i) {
     lineNo = int(i) + 1;

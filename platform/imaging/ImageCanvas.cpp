@@ -56,11 +56,7 @@ bool ImageCanvas::LoadFromFile(const QString& path) {
   l.width = l.image.width();
   l.height = l.image.height();
   l.rotation = 0;
-  IOPropertyResetInfo();
-  io_[QStringLiteral("WIDTH")] = IntText(li.params.width);
-  io_[QStringLiteral("HEIGHT")] = IntText(li.params.height);
-  io_[QStringLiteral("EXIF_Orientation")] = IntText(li.params.exifOrientation);
-  io_[QStringLiteral("EXIF_DateTimeOriginal")] = li.params.exifDateTimeOriginal;
+  SetFileInfo(li.params);
   if (fitOnLoad_ && viewW_ > 0 && viewH_ > 0 && l.width > 0 && l.height > 0)
     zoom_ = std::min(100.0 * viewW_ / l.width, 100.0 * viewH_ / l.height);
   PictureChanged(l);
@@ -68,27 +64,37 @@ bool ImageCanvas::LoadFromFile(const QString& path) {
   return true;
 }
 
-bool ImageCanvas::SaveToFile(const QString& path) {
-  const Layer& l = Cur();
-  QImage img = l.image;
+bool ImageCanvas::SaveAs(const QString& path, const QByteArray& format) {
+  const QImage& img = Cur().image;
   if (img.isNull()) {
     Fail(QStringLiteral("nessuna immagine da salvare: %1").arg(path));
     return false;
   }
-  if (!objects_.empty()) {
-    img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                    : QImage::Format_RGB32);
-    QPainter p(&img);
-    p.translate(-l.posX, -l.posY);
-    for (const TextObject& o : objects_) DrawTextObject(p, o);
-  }
   const int q = int(LeadingNumber(GetIOProperty(QStringLiteral("JPEG_QUALITY")), 80));
+  const int dpi = dpiX_ > 0 ? dpiX_ : 0;
   QString error;
-  if (!WriteImageFile(path, img, q, dpiX_ > 0 ? dpiX_ : 0, background_, error)) {
-    Fail(error);
-    return false;
-  }
-  return true;
+  const bool ok = format.isEmpty()
+                      ? WriteImageFile(path, img, q, dpi, background_, error)
+                      : WriteImageFileAs(path, format, img, q, dpi, background_, error);
+  if (!ok) Fail(error);
+  return ok;
+}
+
+bool ImageCanvas::SaveToFile(const QString& path) { return SaveAs(path, QByteArray()); }
+bool ImageCanvas::SaveToFileJpeg(const QString& path) { return SaveAs(path, "jpeg"); }
+bool ImageCanvas::SaveToFileBmp(const QString& path) { return SaveAs(path, "bmp"); }
+bool ImageCanvas::SaveToFileTiff(const QString& path) { return SaveAs(path, "tiff"); }
+bool ImageCanvas::SaveToFilePng(const QString& path) { return SaveAs(path, "png"); }
+bool ImageCanvas::SaveToFilePsd(const QString& path) { return SaveAs(path, "psd"); }
+
+void ImageCanvas::SetFileInfo(const ImageParams& params) {
+  IOPropertyResetInfo();
+  io_[QStringLiteral("WIDTH")] = IntText(params.width);
+  io_[QStringLiteral("HEIGHT")] = IntText(params.height);
+  io_[QStringLiteral("EXIF_Orientation")] = IntText(params.exifOrientation);
+  io_[QStringLiteral("EXIF_DateTimeOriginal")] = params.exifDateTimeOriginal;
+  if (params.format == "jpeg")
+    io_[QStringLiteral("JPEG_ColorSpace")] = IntText(params.jpegComponents == 4 ? 1 : 0);
 }
 
 bool ImageCanvas::ParamsFromFile(const QString& path) {
@@ -99,14 +105,12 @@ bool ImageCanvas::ParamsFromFile(const QString& path) {
     Fail(error);
     return false;
   }
-  io_[QStringLiteral("WIDTH")] = IntText(params.width);
-  io_[QStringLiteral("HEIGHT")] = IntText(params.height);
-  io_[QStringLiteral("EXIF_Orientation")] = IntText(params.exifOrientation);
-  io_[QStringLiteral("EXIF_DateTimeOriginal")] = params.exifDateTimeOriginal;
+  SetFileInfo(params);
   return true;
 }
 
 void ImageCanvas::SetIOProperty(const QString& name, const QString& value) { io_[name] = value; }
+void ImageCanvas::SetIOProperty(const QString& name, int value) { io_[name] = IntText(value); }
 
 QString ImageCanvas::GetIOProperty(const QString& name) const {
   auto it = io_.find(name);
@@ -116,7 +120,8 @@ QString ImageCanvas::GetIOProperty(const QString& name) const {
 }
 
 void ImageCanvas::IOPropertyResetInfo() {
-  for (const char* k : {"WIDTH", "HEIGHT", "EXIF_Orientation", "EXIF_DateTimeOriginal"})
+  for (const char* k :
+       {"WIDTH", "HEIGHT", "EXIF_Orientation", "EXIF_DateTimeOriginal", "JPEG_ColorSpace"})
     io_.erase(QString::fromLatin1(k));
 }
 
@@ -328,6 +333,21 @@ void ImageCanvas::BitmapPixelFormat(int f) {
 }
 
 QImage ImageCanvas::CurrentImage() const { return Cur().image; }
+
+void ImageCanvas::AssignFrom(ImageCanvas& canvas) const {
+  if (&canvas == this) return;
+  const Layer& src = Cur();
+  Layer& l = canvas.Cur();
+  l.image = src.image;
+  if (!l.image.isNull()) {
+    if (l.image.format() == QImage::Format_Grayscale8) l.image.convertTo(QImage::Format_RGB32);
+    l.width = l.image.width();
+    l.height = l.image.height();
+  }
+  l.rotation = 0;
+  canvas.PictureChanged(l);
+  l.sourceJpeg = src.sourceJpeg;  // still the file's bytes while the picture is unedited
+}
 
 void ImageCanvas::SetCurrentImage(const QImage& img) {
   Layer& l = Cur();
@@ -675,7 +695,12 @@ void ImageCanvas::RemoveSelectedObjects() {
 
 QString ImageCanvas::GetObjectProperty(int i, const QString& key) const {
   if (i < 0 || i >= int(objects_.size())) return QString();
-  return objects_[size_t(i)].Get(key);
+  const TextObject& o = objects_[size_t(i)];
+  if ((key == u"WIDTH" || key == u"HEIGHT") && !o.Has(key)) {
+    const QRectF box = o.Box();
+    return IntText(RoundEven(key == u"WIDTH" ? box.width() : box.height()));
+  }
+  return o.Get(key);
 }
 
 void ImageCanvas::SetObjectProperty(int i, const QString& key, const QString& value) {
@@ -688,8 +713,8 @@ void ImageCanvas::SetObjectProperty(int i, const QString& key, const QString& va
 }
 
 QString ImageCanvas::GetDefaultObjectProperty(const QString& key) const {
-  for (const TextObject& o : objects_)
-    if (o.selected) return o.Get(key);
+  for (int i = 0; i < int(objects_.size()); ++i)
+    if (objects_[size_t(i)].selected) return GetObjectProperty(i, key);
   return defaults_.Get(key);
 }
 
@@ -782,6 +807,25 @@ bool ImageCanvas::HitTestSelection(int x, int y) const {
   return dx * dx + dy * dy <= 1.0;
 }
 
+void ImageCanvas::SetSelectionColors(const QString& a, const QString& b) {
+  int r, g, bl;
+  ParseRgb(a, r, g, bl);
+  selColors_[0] = QColor(r, g, bl);
+  ParseRgb(b, r, g, bl);
+  selColors_[1] = QColor(r, g, bl);
+  ViewChanged();
+}
+
+void ImageCanvas::SetGripStyle(const QString& border, const QString& fill, int a, int b, int c) {
+  int r, g, bl;
+  ParseRgb(border, r, g, bl);
+  gripColors_[0] = QColor(r, g, bl);
+  ParseRgb(fill, r, g, bl);
+  gripColors_[1] = QColor(r, g, bl);
+  SetGripStyle(a, b, c);
+  ViewChanged();
+}
+
 // ---- view -------------------------------------------------------------------------------
 
 void ImageCanvas::Zoom(double percent) {
@@ -852,20 +896,12 @@ bool ImageCanvas::PdfAddImage() {
   pdf_->SetProducer(GetIOProperty(QStringLiteral("PDF_PRODUCER")));
   const Layer& l = Cur();
   QString error;
-  bool ok;
-  if (!l.sourceJpeg.isEmpty() && objects_.empty()) {
-    ok = pdf_->AddJpeg(l.sourceJpeg, error);
-  } else {
-    QImage img = l.image;
-    if (!objects_.empty() && !img.isNull()) {
-      img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-      QPainter p(&img);
-      p.translate(-l.posX, -l.posY);
-      for (const TextObject& o : objects_) DrawTextObject(p, o);
-    }
-    ok = pdf_->AddImage(img, int(LeadingNumber(GetIOProperty(QStringLiteral("JPEG_QUALITY")), 80)),
-                        error);
-  }
+  const bool ok =
+      !l.sourceJpeg.isEmpty()
+          ? pdf_->AddJpeg(l.sourceJpeg, error)
+          : pdf_->AddImage(l.image,
+                           int(LeadingNumber(GetIOProperty(QStringLiteral("JPEG_QUALITY")), 80)),
+                           error);
   if (!ok) Fail(error);
   return ok;
 }

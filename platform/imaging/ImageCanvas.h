@@ -35,6 +35,7 @@
 namespace q4::imaging {
 
 class ImagePdf;
+struct ImageParams;
 
 struct Layer {
   QImage image;  // null for a layer that has no picture yet
@@ -87,14 +88,26 @@ class ImageCanvas {
   bool LoadFromFileTiff(const QString& path) { return LoadFromFile(path); }
   bool LoadFromFilePng(const QString& path) { return LoadFromFile(path); }
   bool LoadFromFilePsd(const QString& path) { return LoadFromFile(path); }
-  // Writes the current layer's picture by extension, the text objects drawn into it, at
-  // "JPEG_QUALITY" and the DPI of SetDPI.
+  // Writes the current layer's picture by extension, at "JPEG_QUALITY" and the DPI of SetDPI.
+  // Only the picture: text objects reach a picture through MergeObjectsIntoImage or
+  // MergeAllLayers, so a scratch canvas that still holds the texts of another page never
+  // writes them into a photo.
   bool SaveToFile(const QString& path);
-  // Reads a file's header only: "WIDTH", "HEIGHT", "EXIF_Orientation", "EXIF_DateTimeOriginal".
+  // The same in the saver's own format, whatever the file's extension says.
+  bool SaveToFileJpeg(const QString& path);
+  bool SaveToFileBmp(const QString& path);
+  bool SaveToFileTiff(const QString& path);
+  bool SaveToFilePng(const QString& path);
+  bool SaveToFilePsd(const QString& path);
+  // Reads a file's header only: "WIDTH", "HEIGHT", "EXIF_Orientation", "EXIF_DateTimeOriginal"
+  // and, for a JPEG, "JPEG_ColorSpace" ("1" a CMYK file, "0" any other; every JPEG is decoded
+  // to RGB, so the value written back before loading changes nothing). LoadFromFile sets the
+  // same properties anew.
   bool ParamsFromFile(const QString& path);
   // "JPEG_QUALITY", "PDF_PAPERWIDTH", "PDF_PAPERHEIGHT", "PDF_CREATOR", "PDF_PRODUCER",
   // "PDF_Compression" and any other name: kept as text.
   void SetIOProperty(const QString& name, const QString& value);
+  void SetIOProperty(const QString& name, int value);  // the number as text
   QString GetIOProperty(const QString& name) const;
   void IOPropertyResetInfo();  // forgets what the last file told (size, EXIF)
   int SystemDPI() const { return systemDpi_; }
@@ -137,6 +150,10 @@ class ImageCanvas {
   void BitmapPixelFormat(int f);
   QImage CurrentImage() const;
   void SetCurrentImage(const QImage& img);
+  // Hands this canvas's current picture to the current layer of `canvas`, as loading it there
+  // would: the layer's box takes the picture's size, its position stays and its rotation is 0.
+  // This canvas keeps its picture.
+  void AssignFrom(ImageCanvas& canvas) const;
   // Writing straight into the picture.
   void DrawFontName(const QString& name) { drawFont_ = name; }
   void DrawFontSize(int size) { drawFontSize_ = size; }
@@ -198,6 +215,8 @@ class ImageCanvas {
   void RemoveAllObjects();
   void RemoveSelectedObjects();
   int ObjectsCount() const { return int(objects_.size()); }
+  // A "WIDTH" or "HEIGHT" never written gives the box the object is drawn in (its text's own
+  // size while "TEXTAUTOSIZE" is "1").
   QString GetObjectProperty(int i, const QString& key) const;
   void SetObjectProperty(int i, const QString& key, const QString& value);
   // Without an index: the selected objects when there are any, else the properties new
@@ -273,12 +292,19 @@ class ImageCanvas {
   void RotationOptionA(int v) { rotationA_ = v; }
   bool RotationOptionB() const { return rotationB_; }
   void RotationOptionB(bool v) { rotationB_ = v; }
+  // The colours of the selection outline, as colours or as texts "r,g,b".
   void SetSelectionColors(QColor a, QColor b) { selColors_[0] = a, selColors_[1] = b; }
+  void SetSelectionColors(const QString& a, const QString& b);
+  QColor SelectionColor(int i) const { return selColors_[i & 1]; }
+  // The grips of the current layer: border and fill colours ("r,g,b") and three style values.
   void SetGripStyle(int a, int b, int c) { grip_[0] = a, grip_[1] = b, grip_[2] = c; }
+  void SetGripStyle(const QString& border, const QString& fill, int a, int b, int c);
+  QColor GripColor(int i) const { return gripColors_[i & 1]; }
 
   // ---- the PDF of added pictures -----------------------------------------------------------
   // Paper size and texts from the "PDF_" properties; PdfAddImage adds the current picture
-  // (a picture still as loaded from a JPEG goes in as the file's own bytes).
+  // alone, as SaveToFile writes it (a picture still as loaded from a JPEG goes in as the
+  // file's own bytes).
   bool PdfOpenFile(const QString& path);
   bool PdfAddImage();
   bool PdfCloseFile();
@@ -307,6 +333,8 @@ class ImageCanvas {
   bool Valid(int i) const { return i >= 0 && i < int(layers_.size()); }
   void PictureChanged(Layer& l);  // after an operation changed a layer's picture
   void Fail(const QString& error) { lastError_ = error; }
+  bool SaveAs(const QString& path, const QByteArray& format);  // empty format: by extension
+  void SetFileInfo(const ImageParams& params);
   QImage Composite(QRect area, bool withObjects, bool overBackground) const;
   void DrawLayer(QPainter& p, const Layer& l) const;
   void PushAlpha();
@@ -336,8 +364,9 @@ class ImageCanvas {
   bool flags_[8] = {};
   int rotationA_ = 0;
   bool rotationB_ = false;
-  QColor selColors_[2];
+  QColor selColors_[2] = {QColor(0, 0, 0), QColor(255, 255, 255)};
   int grip_[3] = {};
+  QColor gripColors_[2] = {QColor(0, 0, 0), QColor(255, 255, 255)};
   int styleTriple_[3] = {};
   std::unique_ptr<ImagePdf> pdf_;
 

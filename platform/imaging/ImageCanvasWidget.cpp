@@ -106,8 +106,8 @@ void ImageCanvasWidget::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(lr);
     if (i == LayersCurrent() && !l.locked) {
-      p.setPen(Qt::black);
-      p.setBrush(Qt::white);
+      p.setPen(GripColor(0));
+      p.setBrush(GripColor(1));
       const QPointF pts[8] = {lr.topLeft(),     {lr.center().x(), lr.top()},
                               lr.topRight(),    {lr.right(), lr.center().y()},
                               lr.bottomRight(), {lr.center().x(), lr.bottom()},
@@ -135,7 +135,7 @@ void ImageCanvasWidget::paintEvent(QPaintEvent*) {
                      SelectionRight() - SelectionLeft(), SelectionBottom() - SelectionTop());
     const QRectF r = viewRect(sel);
     for (int pass = 0; pass < 2; ++pass) {
-      QPen pen(pass ? Qt::white : Qt::black, 1, pass ? Qt::DashLine : Qt::SolidLine);
+      QPen pen(SelectionColor(pass), 1, pass ? Qt::DashLine : Qt::SolidLine);
       p.setPen(pen);
       p.setBrush(Qt::NoBrush);
       if (SelectionIsCircle())

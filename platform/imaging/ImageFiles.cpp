@@ -188,6 +188,37 @@ bool ReadPsd(const QByteArray& bytes, const QString& path, bool pingOnly, Loaded
   }
 }
 
+// The number of colour components in a JPEG's frame header, 0 when none is found. Walks the
+// marker segments from the start of the device, seeking over their contents, so a probe reads
+// a few hundred bytes however large the file; the device's position is put back.
+int JpegComponents(QIODevice& d) {
+  const qint64 start = d.pos();
+  int result = 0;
+  if (d.seek(0)) {
+    QByteArray soi = d.read(2);
+    for (int guard = 0; soi == "\xFF\xD8" && guard < 1000; ++guard) {
+      const QByteArray m = d.read(4);
+      if (m.size() < 4 || uchar(m[0]) != 0xFF) break;
+      const uchar code = uchar(m[1]);
+      if (code == 0xFF) {  // fill byte: step one byte on
+        d.seek(d.pos() - 3);
+        continue;
+      }
+      const int len = (uchar(m[2]) << 8) | uchar(m[3]);
+      if (len < 2) break;
+      const bool sof = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+      if (sof) {
+        const QByteArray f = d.read(6);
+        if (f.size() == 6) result = uchar(f[5]);
+        break;
+      }
+      if (code == 0xDA || code == 0xD9 || !d.seek(d.pos() + len - 2)) break;
+    }
+  }
+  d.seek(start);
+  return result;
+}
+
 // Opens a reader on bytes already in memory and checks the header.
 bool OpenReader(QImageReader& reader, const QString& path, ImageParams& params, QString& error) {
   reader.setDecideFormatFromContent(true);
@@ -238,6 +269,7 @@ bool ProbeImageFile(const QString& path, ImageParams& out, QString& error) {
   }
   QImageReader reader(&f);
   if (!OpenReader(reader, path, out, error)) return false;
+  if (out.format == "jpeg") out.jpegComponents = JpegComponents(f);
   if (out.format == "jpeg" || out.format == "tiff")
     out.exifDateTimeOriginal = ExifDate(nullptr, path);
   return true;
@@ -265,9 +297,12 @@ bool ReadImageFile(const QString& path, LoadedImage& out, QString& error) {
   }
   out.image = NormalFormat(std::move(img));
   if (out.params.format == "jpeg") {
-    out.params.exifDateTimeOriginal = ExifDate(&bytes, path);
+    buf.seek(0);
+    out.params.jpegComponents = JpegComponents(buf);
     out.jpegBytes = bytes;
   }
+  if (out.params.format == "jpeg" || out.params.format == "tiff")
+    out.params.exifDateTimeOriginal = ExifDate(&bytes, path);
   return true;
 }
 
@@ -337,10 +372,20 @@ QImage ApplyExifOrientation(const QImage& img, int o) {
 
 bool WriteImageFile(const QString& path, const QImage& image, int jpegQuality, int dpi,
                     QColor matte, QString& error) {
-  SetUpDecoders();
   const QByteArray format = FormatForPath(path);
   if (format.isEmpty()) {
     error = QStringLiteral("estensione di immagine non gestita: %1").arg(path);
+    return false;
+  }
+  return WriteImageFileAs(path, format, image, jpegQuality, dpi, matte, error);
+}
+
+bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImage& image,
+                      int jpegQuality, int dpi, QColor matte, QString& error) {
+  SetUpDecoders();
+  if (format != "jpeg" && format != "png" && format != "bmp" && format != "tiff" &&
+      format != "psd") {
+    error = QStringLiteral("formato di immagine non gestito: %1").arg(path);
     return false;
   }
   if (image.isNull()) {

@@ -24,6 +24,7 @@ struct ImageParams {
   int exifOrientation = 1;       // 1 upright … 8, as EXIF numbers them
   QString exifDateTimeOriginal;  // "YYYY:MM:DD HH:MM:SS" as stored, empty when absent
   QByteArray format;             // "jpeg", "png", "bmp", "tiff", "psd"
+  int jpegComponents = 0;        // colour components of a JPEG's frame (1 grey, 3, 4 CMYK)
 };
 
 struct LoadedImage {
@@ -52,6 +53,10 @@ bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QIm
 // dpi <= 0 leaves the resolution unset.
 bool WriteImageFile(const QString& path, const QImage& image, int jpegQuality, int dpi,
                     QColor matte, QString& error);
+// The same in the format named ("jpeg", "png", "bmp", "tiff", "psd"), whatever the file's
+// extension says.
+bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImage& image,
+                      int jpegQuality, int dpi, QColor matte, QString& error);
 
 // Cuts the rectangle [left, right) x [top, bottom) out of a JPEG file into another JPEG file.
 // When left and top fall on the file's block grid the DCT data are copied as they are (no

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/text/Numeri.h"
+
 namespace q4::imaging {
 
 double LeadingNumber(QStringView text, double fallback) {
@@ -35,11 +37,7 @@ double LeadingNumber(QStringView text, double fallback) {
   return res.ec == std::errc() ? v : fallback;
 }
 
-QString IntText(long long v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return QString::fromLatin1(buf, int(res.ptr - buf));
-}
+QString IntText(long long v) { return q4::text::CStrLong(v); }
 
 void ParseRgb(QStringView text, int& r, int& g, int& b) {
   int parts[3] = {0, 0, 0};

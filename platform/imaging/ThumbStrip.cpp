@@ -1,5 +1,7 @@
 #include "platform/imaging/ThumbStrip.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -29,6 +31,22 @@ bool ThumbStripModel::ThumbInsertFile(int index, const QString& path) {
   thumbs_.insert(thumbs_.begin() + index, std::move(t));
   Changed();
   return ok;
+}
+
+int ThumbStripModel::ThumbFillFromFolder(const QString& folder) {
+  const QFileInfoList files =
+      QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+  int added = 0;
+  const bool updates = updates_;
+  updates_ = false;  // one repaint at the end, not one a file
+  for (const QFileInfo& f : files) {
+    if (FormatForPath(f.fileName()).isEmpty()) continue;
+    ThumbInsertFile(int(thumbs_.size()), QDir::toNativeSeparators(f.filePath()));
+    ++added;
+  }
+  updates_ = updates;
+  Changed();
+  return added;
 }
 
 void ThumbStripModel::ThumbSetPicture(int index, const QImage& picture) {
@@ -128,10 +146,13 @@ void ThumbStripModel::DeselectAllThumbs() {
 }
 
 void ThumbStripModel::MoveSelectedThumbsTo(int index) {
+  // The thumbnail they go in front of, counted among those that stay.
+  int anchor = 0;
+  for (int i = 0; i < std::clamp(index, 0, int(thumbs_.size())); ++i)
+    anchor += thumbs_[size_t(i)].selected ? 0 : 1;
   std::vector<Thumb> moving, rest;
   for (Thumb& t : thumbs_) (t.selected ? moving : rest).push_back(std::move(t));
-  index = std::clamp(index, 0, int(rest.size()));
-  rest.insert(rest.begin() + index, std::make_move_iterator(moving.begin()),
+  rest.insert(rest.begin() + anchor, std::make_move_iterator(moving.begin()),
               std::make_move_iterator(moving.end()));
   thumbs_ = std::move(rest);
   Changed();

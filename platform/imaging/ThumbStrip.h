@@ -44,6 +44,10 @@ class ThumbStripModel {
   // cannot be read still gets its thumbnail, without picture; false is returned and
   // LastError() tells why.
   bool ThumbInsertFile(int index, const QString& path);
+  // Appends every picture file of the folder (jpg, jpeg, png, bmp, tif, tiff, psd, by name,
+  // letter case ignored) in name order, each as ThumbInsertFile would; gives the number added.
+  // Sub-folders and other files are passed over.
+  int ThumbFillFromFolder(const QString& folder);
   // Puts a picture (or the current picture of a canvas) as thumbnail index; index equal to
   // the count appends.
   void ThumbSetPicture(int index, const QImage& picture);
@@ -67,8 +71,10 @@ class ThumbStripModel {
   void DeselectAllThumbs();
   bool MultiSelectEnabled() const { return multiSelect_; }
   void MultiSelectEnabled(bool v) { multiSelect_ = v; }
-  // Moves the selected thumbnails, in their order, to stand from the index on (the index
-  // counted as if they had been taken out first).
+  // Moves the selected thumbnails, in their order, in front of the thumbnail that stands at
+  // the index before the move (the first one not selected from there on), or to the end when
+  // there is none: with thumbnail s selected, index s - 1 puts it at s - 1 and index s + 2 at
+  // s + 1.
   void MoveSelectedThumbsTo(int index);
 
   // ---- layout and display -----------------------------------------------------------------

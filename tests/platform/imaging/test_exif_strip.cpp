@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "tests/platform/imaging/Fixtures.h"
@@ -155,6 +158,64 @@ TEST(ThumbStrip, SingleAndMultipleSelectionAndMovingTheSelected) {
   s.SelectedThumb(5);
   s.MoveSelectedThumbsTo(2);
   EXPECT_EQ(s.ThumbGetText(2, 2), QStringLiteral("5"));
+}
+
+// The captions of the strip read as one text ("013245").
+std::string Order(const ThumbStripModel& s) {
+  std::string o;
+  for (int i = 0; i < s.ThumbCount(); ++i) o += s.ThumbGetText(i, 2).toStdString();
+  return o;
+}
+
+TEST(ThumbStrip, MovedThumbnailsGoInFrontOfTheOneThatStoodAtTheIndex) {
+  struct Case {
+    const char* name;
+    std::vector<int> selected;
+    int index;
+    const char* want;
+  };
+  const Case cases[] = {
+      // The page commands: s - 1 moves a page back, s + 2 moves it on by one.
+      {"one place back", {3}, 2, "013245"},
+      {"one place on", {2}, 4, "013245"},
+      {"to the front", {4}, 0, "401235"},
+      {"to the end", {1}, 6, "023451"},
+      {"beyond the end", {1}, 60, "023451"},
+      // The turned copy, appended last, takes the old thumbnail's place.
+      {"a new thumbnail into an old one's place", {5}, 2, "015234"},
+      {"several, in their order, to the front", {4, 1}, 0, "140235"},
+      {"several, in front of one of their own", {1, 2, 4}, 2, "012435"},
+      {"nothing selected", {}, 3, "012345"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThumbStripModel s = StripOf(6);
+    s.MultiSelectEnabled(true);
+    for (int i : c.selected) s.SelectedThumb(i);
+    s.MoveSelectedThumbsTo(c.index);
+    EXPECT_EQ(Order(s), c.want);
+    EXPECT_EQ(s.SelectedCount(), int(c.selected.size())) << "the moved stay selected";
+  }
+}
+
+TEST(ThumbStrip, FillingFromAFolderTakesItsPicturesInNameOrder) {
+  TempFolder dir;
+  test::SaveJpeg(Quadrants(40, 30), dir.Path(QStringLiteral("b.JPG")));
+  ASSERT_TRUE(Quadrants(30, 40).save(dir.Path(QStringLiteral("a.png"))));
+  ASSERT_TRUE(Quadrants(20, 20).save(dir.Path(QStringLiteral("C.bmp"))));
+  test::WriteBytes(dir.Path(QStringLiteral("d.jpeg")), QByteArray("non una foto"));
+  test::WriteBytes(dir.Path(QStringLiteral("note.txt")), QByteArray("testo"));
+  ASSERT_TRUE(QDir(dir.Path(QString())).mkdir(QStringLiteral("sotto.jpg")));
+  ThumbStripModel strip;
+  strip.ThumbSetPicture(0, Quadrants(8, 8));  // what the strip held stays in front
+  EXPECT_EQ(strip.ThumbFillFromFolder(dir.Path(QString())), 4);
+  ASSERT_EQ(strip.ThumbCount(), 5);
+  const char* want[] = {"a.png", "b.JPG", "C.bmp", "d.jpeg"};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(QFileInfo(strip.ThumbFileName(i + 1)).fileName(), QLatin1String(want[i]));
+  EXPECT_TRUE(Near(At(strip.ThumbPicture(2), 2, 2), kRed, 40)) << "b.JPG shows";
+  EXPECT_TRUE(strip.ThumbPicture(4).isNull()) << "a damaged file keeps its place, no picture";
+  EXPECT_EQ(strip.ThumbFillFromFolder(dir.Path(QStringLiteral("manca"))), 0);
 }
 
 TEST(ThumbStrip, OneRowOrOneColumnAndScrolling) {

@@ -11,6 +11,11 @@
 #include <cstdio>
 #include <functional>
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <Magick++.h>
+#pragma GCC diagnostic pop
+
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "tests/platform/imaging/Fixtures.h"
@@ -345,7 +350,16 @@ TEST(PictureFiles, EachFormatLoadsByItsContentAndSavesByExtension) {
   EXPECT_EQ(qRound(jpg.dotsPerMeterX() * 0.0254), 300) << "the written DPI";
 }
 
-TEST(PictureFiles, SavingDrawsTheTextObjectsIntoTheFile) {
+int DarkPixels(const QImage& img) {
+  int dark = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 100;
+  return dark;
+}
+
+TEST(PictureFiles, SavingWritesThePictureAloneAndTextsGoInByMerging) {
+  // A scratch canvas that still holds the texts of the last page it read saves a photo: the
+  // photo file must not get those texts. Merging the objects puts them into the picture.
   TempFolder dir;
   ImageCanvas c;
   QImage white(60, 30, QImage::Format_RGB32);
@@ -356,14 +370,82 @@ TEST(PictureFiles, SavingDrawsTheTextObjectsIntoTheFile) {
   c.SetObjectProperty(o, QStringLiteral("FONTHEIGHT"), QStringLiteral("24"));
   c.SetObjectProperty(o, QStringLiteral("WIDTH"), QStringLiteral("60"));
   c.SetObjectProperty(o, QStringLiteral("HEIGHT"), QStringLiteral("30"));
-  const QString path = dir.Path(QStringLiteral("t.png"));
-  ASSERT_TRUE(c.SaveToFile(path));
-  QImage back(path);
-  int dark = 0;
-  for (int y = 0; y < back.height(); ++y)
-    for (int x = 0; x < back.width(); ++x) dark += qGray(back.pixel(x, y)) < 100;
-  EXPECT_GT(dark, 40) << "the letters are in the saved picture";
-  EXPECT_EQ(qGray(c.CurrentImage().pixel(10, 15)), 255) << "but not in the canvas picture";
+  const QString plain = dir.Path(QStringLiteral("foto.png"));
+  ASSERT_TRUE(c.SaveToFile(plain));
+  EXPECT_EQ(DarkPixels(QImage(plain)), 0) << "no letters in the saved photo";
+  EXPECT_EQ(qGray(c.CurrentImage().pixel(10, 15)), 255) << "nor in the canvas picture";
+  c.MergeObjectsIntoImage();
+  const QString merged = dir.Path(QStringLiteral("pagina.png"));
+  ASSERT_TRUE(c.SaveToFile(merged));
+  EXPECT_GT(DarkPixels(QImage(merged)), 40) << "the merged letters are in the saved picture";
+}
+
+// Each saver writes its own format, whatever the name's extension says.
+TEST(PictureFiles, EachSaverWritesItsFormatWhateverTheName) {
+  TempFolder dir;
+  ImageCanvas c;
+  c.SetCurrentImage(Quadrants(16, 12));
+  c.SetIOProperty(QStringLiteral("JPEG_QUALITY"), 100);
+  struct Saver {
+    const char* name;
+    bool (ImageCanvas::*save)(const QString&);
+    QByteArray magic;
+    QByteArray format;
+  };
+  const Saver savers[] = {
+      {"jpeg", &ImageCanvas::SaveToFileJpeg, QByteArray("\xFF\xD8\xFF"), "jpeg"},
+      {"bmp", &ImageCanvas::SaveToFileBmp, QByteArray("BM"), "bmp"},
+      {"png", &ImageCanvas::SaveToFilePng, QByteArray("\x89PNG"), "png"},
+      {"tiff", &ImageCanvas::SaveToFileTiff, QByteArray("II*\0", 4), "tiff"},
+      {"psd", &ImageCanvas::SaveToFilePsd, QByteArray("8BPS"), "psd"},
+  };
+  const bool tiff = QImageWriter::supportedImageFormats().contains("tiff");
+  for (const Saver& sv : savers) {
+    SCOPED_TRACE(sv.name);
+    if (sv.format == "tiff" && !tiff) continue;
+    const QString path = dir.Path(QStringLiteral("copia.dat"));
+    ASSERT_TRUE((c.*sv.save)(path)) << c.LastError().toStdString();
+    EXPECT_TRUE(FileBytes(path).startsWith(sv.magic));
+    ImageCanvas back;
+    ASSERT_TRUE(back.LoadFromFile(path)) << back.LastError().toStdString();
+    EXPECT_TRUE(Near(At(back.CurrentImage(), 2, 2), 0xFFFF0000, 12));
+    EXPECT_TRUE(Near(At(back.CurrentImage(), 13, 9), 0xFFFFFFFF, 12));
+  }
+  EXPECT_FALSE(c.SaveToFile(dir.Path(QStringLiteral("copia.dat")))) << "by extension: unknown";
+}
+
+// A CMYK JPEG made by ImageMagick: its colour space is told, and it loads as RGB.
+TEST(PictureFiles, TheColourSpaceOfAJpegIsToldAndCmykLoadsAsRgb) {
+  TempFolder dir;
+  const QString cmyk = dir.Path(QStringLiteral("cmyk.jpg"));
+  Magick::InitializeMagick(nullptr);
+  {
+    Magick::Image m(Magick::Geometry(40, 30),
+                    Magick::ColorRGB(200 / 255.0, 40 / 255.0, 40 / 255.0));
+    m.colorSpace(MagickCore::CMYKColorspace);
+    m.quality(95);
+    m.magick("JPEG");
+    m.write(cmyk.toStdString());
+  }
+  const QString rgb = dir.Path(QStringLiteral("rgb.jpg"));
+  ASSERT_TRUE(test::SaveJpeg(Quadrants(40, 30), rgb));
+  ImageCanvas c;
+  ASSERT_TRUE(c.ParamsFromFile(cmyk)) << c.LastError().toStdString();
+  EXPECT_EQ(c.GetIOProperty(QStringLiteral("JPEG_ColorSpace")), QStringLiteral("1"));
+  c.SetIOProperty(QStringLiteral("JPEG_ColorSpace"), QStringLiteral("0"));
+  ASSERT_TRUE(c.LoadFromFile(cmyk)) << c.LastError().toStdString();
+  EXPECT_EQ(c.GetIOProperty(QStringLiteral("JPEG_ColorSpace")), QStringLiteral("1"))
+      << "loading reads the parameters anew";
+  EXPECT_TRUE(Near(At(c.CurrentImage(), 20, 15), qRgb(200, 40, 40), 8));
+  ASSERT_TRUE(c.ParamsFromFile(rgb));
+  EXPECT_EQ(c.GetIOProperty(QStringLiteral("JPEG_ColorSpace")), QStringLiteral("0"));
+  c.IOPropertyResetInfo();
+  EXPECT_EQ(c.GetIOProperty(QStringLiteral("JPEG_ColorSpace")), QString());
+  ASSERT_TRUE(c.ParamsFromFile(dir.Path(QStringLiteral("rgb.jpg"))));
+  c.SetCurrentImage(Quadrants(4, 4));
+  ASSERT_TRUE(c.SaveToFilePng(dir.Path(QStringLiteral("p.png"))));
+  ASSERT_TRUE(c.ParamsFromFile(dir.Path(QStringLiteral("p.png"))));
+  EXPECT_EQ(c.GetIOProperty(QStringLiteral("JPEG_ColorSpace")), QString()) << "not a JPEG";
 }
 
 TEST(JpegLosslessCut, OnTheBlockGridCopiesTheDataOtherwiseCutsByDecoding) {

@@ -360,5 +360,39 @@ TEST(Clear, FillsWithTheBackgroundColourKeepingTheSize) {
   EXPECT_TRUE(Near(At(canvas.CurrentImage(), 5, 3), qRgb(10, 20, 30), 0));
 }
 
+TEST(AssignFrom, TheScratchPictureBecomesThePictureOfTheCanvassCurrentLayer) {
+  // The photo restore: the scratch loads and edits the photo, then hands it to the page
+  // canvas's current layer, which keeps its place but takes the picture's size.
+  ImageCanvas page, scratch;
+  page.SetCurrentImage(Uniform(200, 100, kWhite));
+  page.LayersAdd();
+  page.SetCurrentImage(Uniform(30, 20, kBlue));
+  page.LayersSetPosX(1, 40);
+  page.LayersSetPosY(1, 25);
+  page.LayersSetWidth(1, 60);
+  page.LayersSetRotation(1, 15);
+  page.LayersSetName(1, QStringLiteral("dati del livello"));
+  page.LayersAdd();  // a third layer, so the current one is chosen, not the last
+  page.LayersCurrent(1);
+  scratch.SetCurrentImage(Quadrants(8, 6));
+  scratch.Flip(0);
+  scratch.AssignFrom(page);
+  EXPECT_EQ(page.LayersCount(), 3);
+  EXPECT_EQ(page.LayersGetPosX(1), 40);
+  EXPECT_EQ(page.LayersGetPosY(1), 25);
+  EXPECT_EQ(page.LayersGetWidth(1), 8);
+  EXPECT_EQ(page.LayersGetHeight(1), 6);
+  EXPECT_EQ(page.LayersGetRotation(1), 0);
+  EXPECT_EQ(page.LayersGetName(1), QStringLiteral("dati del livello"));
+  EXPECT_TRUE(Near(At(page.LayerAt(1).image, 0, 0), kGreen, 0)) << "the edited picture";
+  EXPECT_TRUE(Near(At(page.LayerAt(1).image, 7, 5), kBlue, 0));
+  EXPECT_TRUE(Near(At(scratch.CurrentImage(), 0, 0), kGreen, 0)) << "the scratch keeps it";
+  // An 8-bit grey scratch picture arrives as a colour picture of the same greys.
+  scratch.BitmapPixelFormat(3);
+  scratch.AssignFrom(page);
+  EXPECT_EQ(page.LayerAt(1).image.format(), QImage::Format_RGB32);
+  EXPECT_TRUE(Near(At(page.LayerAt(1).image, 0, 0), qRgb(150, 150, 150), 1));
+}
+
 }  // namespace
 }  // namespace q4::imaging

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <cmath>
 
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageCanvasWidget.h"
@@ -23,6 +24,8 @@ using test::FileBytes;
 using test::Near;
 using test::Quadrants;
 using test::TempFolder;
+
+QString IntTextOf(double v) { return QString::number(std::lrint(v)); }
 
 QString RunTool(const QString& program, const QStringList& args) {
   QProcess p;
@@ -335,6 +338,35 @@ TEST(TextObjects, ARotatedSingleLineAndAMultiLineBoxAreDrawn) {
       if (qBlue(p) > 120 && qRed(p) < 80 && qGreen(p) < 80) rightmost = std::max(rightmost, x);
     }
   EXPECT_GT(rightmost, 225);
+}
+
+TEST(TextObjects, ABoxNeverWrittenReadsAsTheBoxTheTextIsDrawnIn) {
+  // The editor switches auto-size on for new objects and sets only "TOP" of a new memo; the
+  // object-created handler and the text dialog then read "WIDTH" and "HEIGHT" back.
+  ImageCanvas c;
+  c.SetDefaultObjectProperty(QStringLiteral("TEXTAUTOSIZE"), QStringLiteral("1"));
+  const int o = c.AddObject();
+  c.SetObjectProperty(o, QStringLiteral("FONTNAME"), QStringLiteral("Liberation Sans"));
+  c.SetObjectProperty(o, QStringLiteral("FONTHEIGHT"), QStringLiteral("20"));
+  c.SetObjectProperty(o, QStringLiteral("TOP"), QStringLiteral("10"));
+  c.SetObjectProperty(o, QStringLiteral("TEXT"),
+                      QStringLiteral("inserisci il testo e trascinalo per posizionarlo"));
+  const QRectF box = c.ObjectAt(o).Box();
+  EXPECT_GT(box.width(), 300) << "the placeholder's own width";
+  EXPECT_EQ(c.GetObjectProperty(o, QStringLiteral("WIDTH")), IntTextOf(box.width()));
+  EXPECT_EQ(c.GetObjectProperty(o, QStringLiteral("HEIGHT")), IntTextOf(box.height()));
+  EXPECT_EQ(c.GetDefaultObjectProperty(QStringLiteral("WIDTH")), IntTextOf(box.width()))
+      << "the selected object's value";
+  // The point under the middle of the drawn text hits the object.
+  EXPECT_EQ(c.ObjectAtPos(int(box.center().x()), int(box.center().y())), o);
+  c.SetObjectProperty(o, QStringLiteral("WIDTH"), QStringLiteral("120"));
+  EXPECT_EQ(c.GetObjectProperty(o, QStringLiteral("WIDTH")), QStringLiteral("120"));
+  EXPECT_EQ(c.ObjectAt(o).Box().width(), 120);
+  // Without auto-size a box never written is the default one, and reads so.
+  ImageCanvas plain;
+  const int p = plain.AddObject();
+  EXPECT_EQ(plain.GetObjectProperty(p, QStringLiteral("WIDTH")),
+            IntTextOf(plain.ObjectAt(p).Box().width()));
 }
 
 }  // namespace
