@@ -1,5 +1,6 @@
 #include "pdfwriter/PdfBase.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -446,6 +447,14 @@ Bytes ASCIIHexEncode(const Bytes& in) {
   }
   out.push_back('>');
   return out;
+}
+
+std::size_t DataLineLength(const Bytes& data, std::size_t at) {
+  const std::size_t n = data.size();
+  if (at >= n) return 0;
+  std::size_t len = std::min<std::size_t>(80, n - at);
+  if (n >= 2 && data[n - 2] == '~' && data[n - 1] == '>' && at + len == n - 1) --len;
+  return len;
 }
 
 std::int64_t ReadBigEndian(const Bytes& data, std::int64_t offset, int size, bool isUnsigned) {

@@ -53,6 +53,10 @@ Bytes LZWEncode(const Bytes& in);
 Bytes ASCII85Encode(const Bytes& in);
 Bytes ASCIIHexEncode(const Bytes& in);
 
+// The length of the line that starts at `at` when encoded data is written in lines of 80 bytes:
+// 80, or what is left, or 79 where the 80th byte would leave the ASCII85 end marker "~>" split.
+std::size_t DataLineLength(const Bytes& data, std::size_t at);
+
 // Big-endian integer at an offset of a byte buffer; bytes past the end read as 0. Size 1, 2 or
 // 4; signed unless `isUnsigned`.
 std::int64_t ReadBigEndian(const Bytes& data, std::int64_t offset, int size, bool isUnsigned);

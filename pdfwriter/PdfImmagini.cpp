@@ -59,9 +59,13 @@ bool LoadImage(const clsScrittorePDF::ImageRecord& r, ImageData& out,
   }
 }
 
-std::int64_t WrittenLength(std::size_t n, bool lines) {
-  if (!lines || n == 0) return static_cast<std::int64_t>(n);
-  return static_cast<std::int64_t>(n + 3 * ((n + 79) / 80 - 1));
+// The stream length of data the byte writer puts into the file: the data, and the line ends
+// between its lines.
+std::int64_t WrittenLength(const Bytes& data, bool lines) {
+  if (!lines || data.empty()) return static_cast<std::int64_t>(data.size());
+  std::int64_t lineCount = 0;
+  for (std::size_t i = 0; i < data.size(); i += q4pdf::DataLineLength(data, i)) ++lineCount;
+  return static_cast<std::int64_t>(data.size()) + 3 * (lineCount - 1);
 }
 
 }  // namespace
@@ -228,11 +232,11 @@ void clsScrittorePDF::prWriteImages() {
     prEndObj();
     ImageResources += "/" + res + " " + FormatInt(obj) + " 0 R \r";
     prBeginObj(obj + 1);
-    prWriteFormatted("#i", {WrittenLength(img.data.size(), lines)});
+    prWriteFormatted("#i", {WrittenLength(img.data, lines)});
     prEndObj();
     if (indexed) {
       prBeginObj(obj + 2);
-      prWriteFormatted("<< #t /Length #i >>", {f, WrittenLength(img.table.size(), lines)});
+      prWriteFormatted("<< #t /Length #i >>", {f, WrittenLength(img.table, lines)});
       prWriteFormatted("stream");
       prWriteBytes(img.table, lines);
       prWriteFormatted("endstream");

@@ -136,10 +136,11 @@ void clsScrittorePDF::prWriteBytes(const Bytes& bytes, bool lines) {
     prWriteRaw(kEnd, 3);
     return;
   }
-  for (std::size_t i = 0; i < bytes.size(); i += 80) {
-    const std::size_t n = std::min<std::size_t>(80, bytes.size() - i);
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t n = q4pdf::DataLineLength(bytes, i);
     prWriteRaw(reinterpret_cast<const char*>(bytes.data() + i), n);
     prWriteRaw(kEnd, 3);
+    i += n;
   }
 }
 
@@ -794,7 +795,8 @@ std::string clsScrittorePDF::prBuildXMP() const {
   auto build = [&](std::size_t n) {
     std::string x;
     x.reserve(2048);
-    x += "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d' bytes='" + std::to_string(n) + "'?>\r";
+    x += "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d' bytes='" +
+         FormatInt(static_cast<std::int64_t>(n)) + "'?>\r";
     x += "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'\r";
     x += " xmlns:iX='http://ns.adobe.com/iX/1.0/'>\r";
     x += " <rdf:Description rdf:about=''\r";

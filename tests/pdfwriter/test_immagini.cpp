@@ -363,3 +363,47 @@ TEST(Immagini, EveryFilterRendersTheSamePixels) {
     }
   }
 }
+
+// Encoded image data goes into the file in lines of 80 bytes, each followed by CR and a line end;
+// the ASCII85 end marker "~>" is never split by one, and the stream length counts what was written.
+TEST(Immagini, DataLinesKeepTheAscii85EndMarkerWhole) {
+  CartellaTemporanea dir;
+  auto noZeros = [](int w) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(x)] = 0x112233u + 0x070503u * x;
+    return px;
+  };
+  // 21 and 85 pixels of 3 bytes: 63 and 255 bytes, whose ASCII85 text has "~" as the 80th and
+  // the 320th character.
+  struct Case {
+    int width, filter;
+  } cases[] = {{21, 4}, {85, 4}, {21, 5}, {33, 8}, {20, 4}};
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.width) + " px, filter " + std::to_string(c.filter);
+    const fs::path bmp = dir / ("r" + std::to_string(c.width) + ".bmp");
+    ScriviBmp24(bmp, c.width, 1, noZeros(c.width));
+    const Pagina pg = ScriviPagina(
+        [&](clsScrittorePDF& p) { EXPECT_TRUE(p.DrawImage(bmp.string(), 0, 0, 100, 10)); },
+        [&](clsScrittorePDF& p) { p.FilterDecode(c.filter); });
+    EXPECT_EQ(pg.problemi, "") << what;
+    FilePdf f(pg.bytes);
+    int image = 0;
+    for (const auto& [n, off] : f.offsets)
+      if (f.Oggetto(n).find("/Subtype /Image") != std::string::npos) image = n;
+    ASSERT_NE(image, 0) << what;
+    const std::string data = f.Flusso(image);
+    std::vector<std::size_t> lines;
+    for (std::size_t at = 0;;) {
+      const std::size_t end = data.find("\r\r\n", at);
+      lines.push_back((end == std::string::npos ? data.size() : end) - at);
+      if (end == std::string::npos) break;
+      at = end + 3;
+    }
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+      EXPECT_TRUE(lines[k] == 80 || (k + 2 == lines.size() && lines[k] == 79)) << what;
+    EXPECT_EQ(data.find("~\r"), std::string::npos) << what;
+    if (c.filter == 8) {
+      EXPECT_EQ(lines, (std::vector<std::size_t>{80, 80, 39})) << what;
+    }
+  }
+}
