@@ -152,6 +152,48 @@ void ScriviTesto(Scrittore& s, int slot, const DatiTesto& t) {
 
 // ---- reading ------------------------------------------------------------------------------
 
+// The file's items, one a line. Older programs wrote a multi-line text as it stood, so its item
+// runs over several lines: a line that opens a quote and does not close it goes on with the
+// next ones, line ends kept, up to the line that closes it. A file whose lines all close their
+// quotes (every file this program writes) is split at its line ends alone.
+QStringList ElementiDelFile(QStringView testo) {
+  QStringList elementi;
+  QString aperto;  // an item still open, with the line ends it holds
+  bool inCorso = false;
+  const qsizetype n = testo.size();
+  qsizetype inizio = 0;
+  auto chiusa = [](QStringView r) { return r.size() >= 2 && r.back() == u'"'; };
+  while (inizio < n) {
+    qsizetype fine = inizio;
+    while (fine < n && testo[fine] != u'\r' && testo[fine] != u'\n') ++fine;
+    const QStringView riga = testo.mid(inizio, fine - inizio);
+    qsizetype dopo = fine;  // past the line end: CR LF, CR or LF
+    if (dopo < n && testo[dopo] == u'\r') ++dopo;
+    if (dopo < n && testo[dopo] == u'\n') ++dopo;
+    const QStringView terminatore = testo.mid(fine, dopo - fine);
+    if (inCorso) {
+      aperto += riga;
+      if (!riga.isEmpty() && riga.back() == u'"') {
+        elementi.append(aperto);
+        aperto.clear();
+        inCorso = false;
+      } else {
+        aperto += terminatore;
+      }
+    } else if (riga.startsWith(u'"') && !chiusa(riga) && dopo < n) {
+      aperto = riga.toString();
+      aperto += terminatore;
+      inCorso = true;
+    } else {
+      elementi.append(riga.toString());
+    }
+    inizio = dopo;
+  }
+  // A quote never closed: the lines stay what they are, and the count tells the file is broken.
+  if (inCorso) elementi.append(text::DividiRighe(aperto));
+  return elementi;
+}
+
 // The text between the quotes of a stored line.
 QString TraVirgolette(QStringView riga) {
   if (riga.size() >= 2 && riga.front() == u'"' && riga.back() == u'"')
@@ -429,7 +471,7 @@ QString SfondoDaRiga(QStringView riga) {
 
 LetturaDatiAlbum LeggiDatiAlbum(QByteArrayView byte) {
   LetturaDatiAlbum l;
-  QStringList righe = text::DividiRighe(text::DecodificaCp1252(byte));
+  QStringList righe = ElementiDelFile(text::DecodificaCp1252(byte));
   // Blank lines after the trailer (an editor may leave one) are no part of the file.
   while (!righe.isEmpty() && righe.back().trimmed().isEmpty()) righe.removeLast();
   if (righe.isEmpty()) return Rifiuto(l, 0, QStringLiteral("il file è vuoto."));

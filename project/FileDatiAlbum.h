@@ -100,7 +100,8 @@ struct LetturaDatiAlbum {
 // Within a whole file each value is read as the program always read it: a value that does not
 // convert leaves its field empty, 0 or false; the format falls back to "orizz"; the thickness to
 // 0.2 when it is "false", "falso", 0 or no number; an empty crop note reads "|1"; a slot text keeps
-// its first three "|"-parts and stays empty with fewer.
+// its first three "|"-parts and stays empty with fewer. A quoted item that older programs wrote
+// over several lines (a multi-line text) is one item, its line breaks kept.
 LetturaDatiAlbum LeggiDatiAlbum(QByteArrayView byte);
 // The same from a file (refused when missing, unreadable or beyond DimensioneMassimaDati).
 LetturaDatiAlbum CaricaDatiAlbum(const QString& percorso);

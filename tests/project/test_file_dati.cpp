@@ -458,6 +458,40 @@ TEST(FileDatiAlbum, UnaRigaVuotaInFondoEUnFileSenzaVirgoletteSiLeggono) {
   EXPECT_TRUE(l.Dati == LeggiDatiAlbum(byte).Dati);
 }
 
+// Older programs wrote a multi-line text as it stood, its line breaks inside the quoted item:
+// the item runs on to the line that closes its quote, and every field after it stays in place.
+TEST(FileDatiAlbum, UnTestoSuPiuRigheDiUnVecchioFileSiRileggeIntero) {
+  const QString multiriga = QStringLiteral("Buon\r\ncompleanno\r\n\r\na tutti \"noi\"|11|0");
+  for (const char* fine : {"\r\n", "\n"}) {
+    SCOPED_TRACE(fine);
+    QStringList righe = RigheDi(Piccolo());
+    righe[PrimoTesto + 4 - 1] = QStringLiteral("    testo           |") + multiriga;
+    QByteArray byte = Unisci(righe);
+    if (QByteArray(fine) == "\n") byte.replace("\r\n", "\n");
+    const LetturaDatiAlbum l = LeggiDatiAlbum(byte);
+    ASSERT_TRUE(l.riuscita) << l.Errore.Riga << ": " << l.Errore.Motivo.toStdString();
+    QString atteso = multiriga;
+    if (QByteArray(fine) == "\n") atteso.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const DatiTesto& t = l.Dati.Pagine[1].Testi[1];
+    EXPECT_EQ(t.Testo, atteso);
+    EXPECT_EQ(t.Dimensione, 19);  // the next line is still the size
+    EXPECT_EQ(t.Font, QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(l.Dati.FormatoAlbum, QStringLiteral("orizz"));
+    EXPECT_EQ(l.Dati.SpessoreCarta, 0.2f);
+    // Saved again, the text keeps to one line of the file and reads back the same.
+    const QByteArray nuovo = ScriviDatiAlbum(l.Dati);
+    EXPECT_EQ(nuovo.count('\n'), RigheDatiAlbum(4));
+    const LetturaDatiAlbum r = LeggiDatiAlbum(nuovo);
+    ASSERT_TRUE(r.riuscita);
+    EXPECT_EQ(r.Dati.Pagine[1].Testi[1].Testo, atteso);
+  }
+  // A quote that never closes leaves a file of the wrong length: refused, not read astray.
+  QStringList righe = RigheDi(Piccolo());
+  QByteArray rotto = Unisci(righe);
+  rotto.replace("\"FINE PAGINA\"\r\n\"     orientamento", "\"FINE PAGINA\r\n\"     orientamento");
+  EXPECT_FALSE(LeggiDatiAlbum(rotto).riuscita);
+}
+
 // ---- files refused ------------------------------------------------------------------------------
 
 TEST(FileDatiAlbum, UnFileDanneggiatoORischiosoERifiutatoConLaRiga) {
