@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -100,6 +101,28 @@ bool JpegComplete(const QByteArray& b) {
   for (int k = n - 2; k >= sos; --k)
     if (uchar(p[k]) == 0xFF && uchar(p[k + 1]) == 0xD9) return true;
   return false;
+}
+
+// An uncompressed BMP whose file ends before its last row: Qt's reader would hand back the
+// rows it lacks as black, so the file is measured against what its header promises. RLE and
+// other compressed BMPs cannot be measured this way and are left to the reader.
+bool BmpComplete(const QByteArray& b) {
+  if (b.size() < 26 || !b.startsWith("BM")) return true;
+  auto u16 = [&](int at) { return quint32(uchar(b[at])) | (quint32(uchar(b[at + 1])) << 8); };
+  auto u32 = [&](int at) { return u16(at) | (u16(at + 2) << 16); };
+  const quint32 offBits = u32(10), dib = u32(14);
+  qint64 w = 0, h = 0, bpp = 0, compression = 0;
+  if (dib == 12) {
+    w = u16(18), h = u16(20), bpp = u16(24);
+  } else if (dib >= 40 && b.size() >= 34) {
+    w = qint32(u32(18)), h = qint32(u32(22)), bpp = u16(28), compression = u32(30);
+  } else {
+    return true;
+  }
+  if (compression != 0 && compression != 3 && compression != 6) return true;
+  if (w <= 0 || bpp <= 0) return true;
+  const qint64 stride = ((w * bpp + 31) / 32) * 4;
+  return qint64(b.size()) >= qint64(offBits) + stride * std::abs(h);
 }
 
 int ExifFromTransform(QImageIOHandler::Transformations t) {
@@ -290,6 +313,10 @@ bool ReadImageFile(const QString& path, LoadedImage& out, QString& error) {
     error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
     return false;
   }
+  if (out.params.format == "bmp" && !BmpComplete(bytes)) {
+    error = QStringLiteral("file BMP incompleto: %1").arg(path);
+    return false;
+  }
   QImage img;
   if (!reader.read(&img) || img.isNull()) {
     error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, reader.errorString());
@@ -327,6 +354,10 @@ bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QIm
     orientation = params.exifOrientation;
     if (params.format == "jpeg" && !JpegComplete(bytes)) {
       error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
+      return false;
+    }
+    if (params.format == "bmp" && !BmpComplete(bytes)) {
+      error = QStringLiteral("file BMP incompleto: %1").arg(path);
       return false;
     }
     // Decode straight at (about) the thumbnail size: the JPEG reader then scales in the DCT.

@@ -289,6 +289,42 @@ const std::vector<BadPicture>& BadPictures() {
          const QByteArray j = GoodJpeg();
          return j.left(j.size() * 2 / 3);
        }},
+      {"PNG cut in the middle of its data",
+       [] {
+         QByteArray b;
+         QBuffer buf(&b);
+         buf.open(QIODevice::WriteOnly);
+         QImageWriter w(&buf, "png");
+         w.setCompression(0);  // stored rows: the cut falls inside the picture data
+         w.write(Quadrants(64, 48));
+         return b.left(b.size() / 2);
+       }},
+      {"BMP cut in the middle of its rows",
+       [] {
+         QByteArray b;
+         QBuffer buf(&b);
+         buf.open(QIODevice::WriteOnly);
+         QImageWriter(&buf, "bmp").write(Quadrants(64, 48));
+         return b.left(b.size() / 2);
+       }},
+      {"TIFF cut in the middle of its strips",
+       [] {
+         QByteArray b;
+         QBuffer buf(&b);
+         buf.open(QIODevice::WriteOnly);
+         QImageWriter(&buf, "tiff").write(Quadrants(64, 48));
+         return b.left(b.size() / 2);
+       }},
+      {"PSD cut in the middle of its picture",
+       [] {
+         Magick::InitializeMagick(nullptr);
+         QImage q = Quadrants(64, 48).convertToFormat(QImage::Format_ARGB32);
+         Magick::Image m(64, 48, "BGRA", Magick::CharPixel, q.constBits());
+         m.magick("PSD");
+         Magick::Blob blob;
+         m.write(&blob);
+         return QByteArray(static_cast<const char*>(blob.data()), int(blob.length()) / 2);
+       }},
       {"BMP claiming a huge size", [] { return HugeBmp(); }},
       {"PSD claiming a huge size", [] { return HugePsd(); }},
   };
@@ -301,9 +337,12 @@ TEST_P(BadPictureFile, GivesAnErrorAndLeavesTheCanvasAsItWas) {
   const BadPicture& bad = BadPictures()[GetParam()];
   SCOPED_TRACE(bad.name);
   TempFolder dir;
-  const char* ext = std::string(bad.name).find("PSD") != std::string::npos   ? "psd"
-                    : std::string(bad.name).find("BMP") != std::string::npos ? "bmp"
-                                                                             : "jpg";
+  const std::string name = bad.name;
+  const char* ext = name.find("PSD") != std::string::npos    ? "psd"
+                    : name.find("BMP") != std::string::npos  ? "bmp"
+                    : name.find("PNG") != std::string::npos  ? "png"
+                    : name.find("TIFF") != std::string::npos ? "tif"
+                                                             : "jpg";
   const QString path = dir.Path(QStringLiteral("foto.") + QLatin1String(ext));
   if (bad.bytes) WriteBytes(path, bad.bytes());
   ImageCanvas c;
