@@ -245,7 +245,18 @@ void ImageCanvas::MouseUp(int button, int shift, int x, int y) {
   if (CanvasMouseUp) CanvasMouseUp(button, shift, x, y);
 }
 
-void ImageCanvas::DoubleClick(int, int) {
+void ImageCanvas::DoubleClick(int x, int y) {
+  // The second press of a double click comes as the double click alone. It selects the text
+  // object under the pointer as a press would, so a handler that edits "the selected object"
+  // (SetDefaultObjectProperty) reaches the one clicked, also after the first release reloaded
+  // the objects file and with it cleared the selection.
+  if (InteractionOption(QStringLiteral("OBJECTSELECT"))) {
+    const int oi = ObjectAtPos(x, y);
+    if (oi >= 0 && !(objects_[size_t(oi)].selected && SelectedObjectCount() == 1)) {
+      SelectObject(oi);
+      if (CanvasSelectionChanged) CanvasSelectionChanged();
+    }
+  }
   if (CanvasDblClick) CanvasDblClick();
 }
 

@@ -756,6 +756,11 @@ bool ImageCanvas::ObjectIsSelected(int i) const {
   return i >= 0 && i < int(objects_.size()) && objects_[size_t(i)].selected;
 }
 
+int ImageCanvas::SelectedObjectCount() const {
+  return int(std::count_if(objects_.begin(), objects_.end(),
+                           [](const TextObject& o) { return o.selected; }));
+}
+
 void ImageCanvas::DeselectObjects() {
   for (TextObject& o : objects_) o.selected = false;
   ViewChanged();

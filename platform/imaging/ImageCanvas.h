@@ -73,7 +73,7 @@ class ImageCanvas {
   void MouseDown(int button, int shift, int x, int y);
   void MouseMove(int shift, int x, int y);
   void MouseUp(int button, int shift, int x, int y);
-  void DoubleClick(int x, int y);
+  void DoubleClick(int x, int y);  // selects the text object under the pointer, as a press
   void KeyDown(int keyCode, int shift);
   void KeyUp(int keyCode, int shift);
   void KeyPress(int keyAscii);
@@ -227,6 +227,7 @@ class ImageCanvas {
   void ObjectSendToBack(int i, int = -1);
   void SelectObject(int i, bool add = false);
   bool ObjectIsSelected(int i) const;
+  int SelectedObjectCount() const;
   void DeselectObjects();
   int ObjectAtPos(int x, int y) const;  // the object under a view point, -1 for none
   const TextObject& ObjectAt(int i) const { return objects_.at(size_t(i)); }

@@ -226,6 +226,50 @@ TEST(CanvasMouse, ObjectsAreSelectedAndDraggedAndTheEventsFollow) {
   EXPECT_EQ(keySeen, 46);
 }
 
+TEST(CanvasMouse, ADoubleClickOnATextSelectsItForTheTextDialog) {
+  // The page editor saves and reloads the objects file on every release, which clears the
+  // selection; the double click's handler then writes bold "without an index".
+  TempFolder dir;
+  ImageCanvas c;
+  PhotoPage(c);
+  for (int left : {20, 200}) {
+    const int o = c.AddObject();
+    c.SetObjectProperty(o, QStringLiteral("LEFT"), QString::number(left));
+    c.SetObjectProperty(o, QStringLiteral("TOP"), QStringLiteral("200"));
+    c.SetObjectProperty(o, QStringLiteral("WIDTH"), QStringLiteral("60"));
+    c.SetObjectProperty(o, QStringLiteral("HEIGHT"), QStringLiteral("30"));
+  }
+  c.SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("1"));
+  const QString iev = dir.Path(QStringLiteral("pagina 3.iev"));
+  c.CanvasMouseUp = [&](int, int, int, int) {
+    c.SaveToFileIEV(iev);
+    c.LoadFromFileIEV(iev);
+  };
+  int opened = -1;
+  c.CanvasDblClick = [&] {
+    opened = c.ObjectAtPos(220, 210);
+    c.SetDefaultObjectProperty(QStringLiteral("FONTBOLD"), QStringLiteral("1"));
+  };
+  c.MouseDown(0, 0, 220, 210);
+  c.MouseUp(0, 0, 220, 210);
+  EXPECT_FALSE(c.ObjectIsSelected(1)) << "the reload cleared the selection";
+  c.DoubleClick(220, 210);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(c.ObjectIsSelected(1));
+  EXPECT_FALSE(c.ObjectIsSelected(0));
+  EXPECT_EQ(c.GetObjectProperty(1, QStringLiteral("FONTBOLD")), QStringLiteral("1"));
+  EXPECT_EQ(c.GetObjectProperty(0, QStringLiteral("FONTBOLD")), QStringLiteral("0"));
+  EXPECT_EQ(c.GetDefaultObjectProperty(QStringLiteral("FONTBOLD")), QStringLiteral("1"));
+  c.DeselectObjects();
+  EXPECT_EQ(c.GetDefaultObjectProperty(QStringLiteral("FONTBOLD")), QStringLiteral("0"))
+      << "new texts do not turn bold";
+  // Where objects are not selectable, a double click selects nothing.
+  c.SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("0"));
+  c.CanvasDblClick = nullptr;
+  c.DoubleClick(40, 210);
+  EXPECT_FALSE(c.ObjectIsSelected(0));
+}
+
 TEST(CanvasMouse, RectangleAndCircleSelectionsAreDrawnMovedAndReadInPicturePixels) {
   ImageCanvas c;
   c.SetCurrentImage(Solid(200, 100, 0xFF808080));
