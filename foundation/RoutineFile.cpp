@@ -1,5 +1,7 @@
 #include "foundation/RoutineFile.h"
 
+#include "project/NomeAlbum.h"
+
 #include <QDir>
 #include <QSet>
 #include <QStringList>
@@ -18,6 +20,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/Numeri.h"
 #include "platform/text/Righe.h"
+#include "project/NomeAlbum.h"
 
 namespace q4 {
 
@@ -163,7 +166,9 @@ fs::Esito CreaCartelleLavoro() {
     return fs::Esito::Errore(fs::PercorsoNonTrovato, lavoro);
   const fs::FileSystem& fsys = f.FileSystem;
   if (fsys.FolderExists(lavoro)) {
-    fsys.DeleteFolder(lavoro);
+    // The old tree goes only when it really is the working folder under "progetti": a
+    // misconfigured path must never take a user's folder with it.
+    CancellaCartellaInProgetti(lavoro, f.PercorsoDati);
     ui::DoEvents();
   }
   static constexpr std::u16string_view albero[] = {

@@ -88,6 +88,19 @@ TEST_F(CartelleLavoro, SenzaCartellaDiLavoroNonToccaNulla) {
   }
 }
 
+// A working folder set anywhere but under "progetti" (a broken start-up, a wrong setting) keeps
+// every file it holds: only the tree is added to it.
+TEST_F(CartelleLavoro, FuoriDaProgettiNonCancellaNulla) {
+  const QString altrove = casa->percorso(u"Documents/le mie foto");
+  const QString foto = altrove + u"/mare.jpg"_qs;
+  ASSERT_TRUE(prova::ScriviFile(foto, "foto"));
+  for (const QString& lavoroFuori : {altrove, dati() + u"/progetti"_qs}) {
+    fondazione().PercorsoLavoro = lavoroFuori;
+    CreaCartelleLavoro();
+  }
+  EXPECT_EQ(prova::LeggiBytes(foto), QByteArray("foto"));
+}
+
 TEST_F(CartelleLavoro, CartellaMadreMancanteDaLErrore) {
   ASSERT_TRUE(QDir(dati()).removeRecursively());
   const fs::Esito e = CreaCartelleLavoro();
