@@ -10,10 +10,11 @@
 // One layer is current (LayersCurrent); the image operations act on its picture.
 //
 // Text objects are kept by index, their properties read and written as text by key (see
-// TextObjects.h). The layers file and the objects file are formats of ours (see LayersFile.cpp
-// and ObjectsFile.cpp). Mouse positions, hit tests and the rectangle selection of the mouse
-// are in pixels of the view: canvas pixels times the zoom, less the scroll offset; at zoom 100
-// with no scroll they are canvas pixels.
+// TextObjects.h). The layers file and the objects file are formats of ours (described at
+// their reader, CanvasFiles.cpp). Mouse positions, hit tests and the rectangle selection of
+// the mouse are in pixels of the view: canvas pixels times the zoom, less the scroll offset;
+// at zoom 100 with no scroll they are canvas pixels. CropToRect and SetSelectionRect take the
+// right and bottom edges as lying just outside the kept area ([x1, x2) x [y1, y2)).
 //
 // Operations keep the names the system calls them by; a property is a getter and a setter of
 // the same name (LayersCurrent() / LayersCurrent(2)). Events are std::function members: a
