@@ -683,6 +683,19 @@ void clsScrittorePDF::AddNoteBox(const std::string& Text, float X, float Y, floa
   // The box's default appearance names a font, which the document's form resources hold.
   prEnsureFont();
   HasFreeText_ = true;
+  // The box's text is ordinary text: a symbol font would show it as symbols, or a reader would
+  // find no glyph for it, so such a current font gives way to regular Arial here.
+  std::string daFont = FontResName;
+  if (prIsSymbolFont(Fonts[static_cast<std::size_t>(FontIndex - 1)])) {
+    std::size_t arial = 0;
+    for (std::size_t i = 0; i < Fonts.size() && arial == 0; ++i)
+      if (Fonts[i].Key == "ARIAL") arial = i + 1;
+    if (arial == 0) {
+      prLoadArialMetrics(0);
+      arial = Fonts.size();
+    }
+    daFont = "_FNT_" + FormatInt(static_cast<std::int64_t>(arial));
+  }
   std::string t =
       "<< /Type /Annot\r/Subtype /FreeText\r" +
       Rect(x, y, x + ScaleFactor * Width, y - ScaleFactor * Height) + "\r/Contents " +
@@ -699,7 +712,7 @@ void clsScrittorePDF::AddNoteBox(const std::string& Text, float X, float Y, floa
                 " ";
     colour += "rg ";
   }
-  t += "\r/DA (" + colour + "/" + FontResName + " " + FormatNumber(FontSize) + " Tf) ";
+  t += "\r/DA (" + colour + "/" + daFont + " " + FormatNumber(FontSize) + " Tf) ";
   if (!BackColor.empty()) {
     t += '\r';
     t += prColorEntry(BackColor);

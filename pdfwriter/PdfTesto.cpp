@@ -374,6 +374,18 @@ void clsScrittorePDF::SetFont(const std::string& FontFamily, float Size, std::in
   FontResName = "_FNT_" + FormatInt(index);
 }
 
+bool clsScrittorePDF::prIsSymbolFont(const FontRecord& r) {
+  const std::string up = Upper(r.BaseFont);
+  if (!r.IsTrueType) return up == "SYMBOL" || up == "ZAPFDINGBATS";
+  // The descriptor starts with its flags: 4 marks a symbolic font.
+  const std::string_view d = r.Descriptor;
+  if (d.rfind("/Flags ", 0) != 0) return false;
+  long flags = 0;
+  for (std::size_t k = 7; k < d.size() && d[k] >= '0' && d[k] <= '9'; ++k)
+    flags = flags * 10 + (d[k] - '0');
+  return (flags & 4) != 0;
+}
+
 void clsScrittorePDF::prEnsureFont() {
   // Text before any SetFont is set in regular Arial, at 12 points unless a size was given.
   if (FontIndex != 0) return;

@@ -306,6 +306,8 @@ class clsScrittorePDF {
   void prAppendStandard(const std::string& family, bool styled, std::int32_t style,
                         const std::int16_t* widths, std::int16_t constant);
   void prEnsureFont();
+  // A font whose glyphs are symbols: Symbol, ZapfDingbats, or a TrueType font that says so.
+  static bool prIsSymbolFont(const FontRecord& r);
   void prWriteFonts();
   std::int32_t prEmbedFontFile(const std::string& path);
   std::string prTextMatrix(float x, float y, float angle) const;

@@ -353,6 +353,51 @@ std::string GifLzw(const std::vector<int>& indexes, int minCode) {
   return out;
 }
 
+// GIF data as an ordinary encoder makes it: strings of the table, the code width growing with it,
+// and no clear code once the table is full.
+std::string GifLzwPieno(const std::vector<int>& indexes, int minCode) {
+  const int clear = 1 << minCode;
+  int width = minCode + 1;
+  int next = clear + 2;
+  std::map<std::pair<int, int>, int> table;
+  std::string out;
+  std::uint32_t acc = 0;
+  int bits = 0;
+  auto put = [&](int code) {
+    acc |= static_cast<std::uint32_t>(code) << bits;
+    bits += width;
+    while (bits >= 8) {
+      out += static_cast<char>(acc & 0xFF);
+      acc >>= 8;
+      bits -= 8;
+    }
+  };
+  put(clear);
+  if (indexes.empty()) {
+    put(clear + 1);
+  } else {
+    int w = indexes[0];
+    for (std::size_t k = 1; k < indexes.size(); ++k) {
+      const int c = indexes[k];
+      auto it = table.find({w, c});
+      if (it != table.end()) {
+        w = it->second;
+        continue;
+      }
+      put(w);
+      if (next < 4096) {
+        table[{w, c}] = next++;
+        if (next > (1 << width) && width < 12) ++width;
+      }
+      w = c;
+    }
+    put(w);
+    put(clear + 1);
+  }
+  if (bits > 0) out += static_cast<char>(acc & 0xFF);
+  return out;
+}
+
 void Table(std::string& s, const std::vector<std::uint32_t>& t, int depth) {
   for (int k = 0; k < (1 << depth); ++k) {
     const std::uint32_t c = k < static_cast<int>(t.size()) ? t[static_cast<std::size_t>(k)] : 0;
@@ -399,7 +444,7 @@ void ScriviGif(const fs::path& p, int screenW, int screenH,
     } else {
       order = f.indexes;
     }
-    const std::string lzw = GifLzw(order, minCode);
+    const std::string lzw = f.lzwPieno ? GifLzwPieno(order, minCode) : GifLzw(order, minCode);
     s += static_cast<char>(minCode);
     for (std::size_t i = 0; i < lzw.size(); i += 255) {
       const std::size_t n = std::min<std::size_t>(255, lzw.size() - i);

@@ -85,6 +85,9 @@ struct FrameGif {
   std::vector<std::uint32_t> localTable;  // empty: use the global table
   int localDepth = 0;
   bool interlaced = false;
+  // A real LZW encoder whose table grows to 4095 codes and then goes on full, without a clear
+  // code; otherwise codes that never grow the table.
+  bool lzwPieno = false;
 };
 void ScriviGif(const fs::path& p, int screenW, int screenH,
                const std::vector<std::uint32_t>& global, int globalDepth,

@@ -1,6 +1,9 @@
 // Images: the readers of BMP, GIF and JPEG files, what DrawImage refuses, and the image objects.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+#include <functional>
 #include <regex>
 
 #include "pdfwriter/PdfImageReaders.h"
@@ -405,5 +408,52 @@ TEST(Immagini, DataLinesKeepTheAscii85EndMarkerWhole) {
     if (c.filter == 8) {
       EXPECT_EQ(lines, (std::vector<std::size_t>{80, 80, 39})) << what;
     }
+  }
+}
+
+// GIF data from an ordinary encoder: the table grows, codes widen up to 12 bits, a code names the
+// entry being made (a run), and a full table goes on without a clear code. Every pixel agrees with
+// what Qt's own GIF reader makes of the same file.
+TEST(Immagini, GifDecodedAsAnotherReaderDecodesIt) {
+  CartellaTemporanea dir;
+  struct Case {
+    const char* what;
+    int w, h, depth;
+    bool interlaced;
+    std::function<int(int, int)> index;
+  } cases[] = {
+      {"noise, table full", 128, 80, 8, false,
+       [](int x, int y) { return static_cast<int>((x * 2654435761u + y * 40503u) >> 7) & 255; }},
+      {"runs", 60, 40, 2, false, [](int x, int y) { return (x / 7 + y / 5) % 4; }},
+      {"interlaced", 33, 21, 4, true, [](int x, int y) { return (x * y + x / 3) % 16; }},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> table(static_cast<std::size_t>(1) << c.depth);
+    for (std::size_t k = 0; k < table.size(); ++k)
+      table[k] = static_cast<std::uint32_t>(((k * 37) % 256) << 16 | ((k * 91) % 256) << 8 | k);
+    FrameGif frame{0, 0, c.w, c.h, {}, {}, 0, c.interlaced, true};
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) frame.indexes.push_back(c.index(x, y));
+    const fs::path file = dir / (std::string(c.what) + ".gif");
+    ScriviGif(file, c.w, c.h, table, c.depth, {frame});
+    q4pdf::DecodedImage img;
+    ASSERT_TRUE(q4pdf::prReadGIF(FileBytes(file), 1, false, img)) << c.what;
+    const QImage other(QString::fromStdString(file.string()));
+    ASSERT_FALSE(other.isNull()) << c.what;
+    const int k = 8 / img.depth;
+    const int rowBytes = (c.w + k - 1) / k;
+    int wrong = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const std::uint8_t byte =
+            img.pixels[static_cast<std::size_t>((c.h - 1 - y) * rowBytes + x / k)];
+        const int index = (byte >> ((k - 1 - x % k) * img.depth)) & ((1 << img.depth) - 1);
+        const std::size_t e = static_cast<std::size_t>(index) * 3;
+        const QRgb want = other.pixel(x, y);
+        if (img.table[e] != qRed(want) || img.table[e + 1] != qGreen(want) ||
+            img.table[e + 2] != qBlue(want))
+          ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << c.what;
   }
 }

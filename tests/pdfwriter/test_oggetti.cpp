@@ -296,3 +296,21 @@ TEST(Oggetti, BookmarksWithoutAParentLevel) {
   EXPECT_EQ(e.codice, 0) << e.err;
   EXPECT_NE(e.out.find("\"title\": \"l6\""), std::string::npos);
 }
+
+// A free-text box is ordinary text: with a symbol font current, its appearance names regular
+// Arial, so a reader finds glyphs for it; the current font stays as it was.
+TEST(Oggetti, FreeTextBoxNeverInASymbolFont) {
+  for (const char* family : {"Symbol", "ZapfDingbats"}) {
+    const Pagina pg = ScriviPagina([&](clsScrittorePDF& p) {
+      p.SetFont(family, 14, 0);
+      p.AddNoteBox("Testo della nota", 10, 10, 150, 40);
+      EXPECT_EQ(p.CurrentFontResName(), "_FNT_1");
+      p.DrawText(10, 100, "abc");
+    });
+    EXPECT_EQ(pg.problemi, "") << family;
+    const V a = Annotations(pg.bytes);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_NE(a[0].find("/DA (/_FNT_2 14 Tf) "), std::string::npos) << a[0];
+    EXPECT_TRUE(std::regex_search(pg.bytes, std::regex("/Name /_FNT_2 /BaseFont /Arial ")));
+  }
+}
