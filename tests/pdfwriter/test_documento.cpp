@@ -315,3 +315,28 @@ TEST(Documento, TextStringsReadBackInReaders) {
   const Esito l = Esegui({"qpdf", "--json", "--json-key=pagelabels", file.string()});
   EXPECT_TRUE(Has(l.out, "Cap\xE2\x80\x94")) << l.out;
 }
+
+// Object numbers go past 32767: a document of 8200 pages (four objects each) is numbered and
+// cross-referenced whole.
+TEST(Documento, MoreObjectsThanASixteenBitNumber) {
+  CartellaTemporanea dir;
+  const fs::path file = dir / "grande.pdf";
+  clsScrittorePDF pdf;
+  std::string name = file.string();
+  pdf.BeginDoc(name);
+  for (int k = 0; k < 8200; ++k) {
+    pdf.BeginPage();
+    pdf.DrawRect(10, 10, 20, 20, 4, 0);
+    pdf.EndPage();
+  }
+  pdf.EndDoc();
+  EXPECT_GT(pdf.ObjectCountUsed(), 32767);
+  FilePdf f(LeggiFile(file));
+  EXPECT_EQ(f.ControllaXref(), "");
+  EXPECT_EQ(f.Dimensione(), pdf.ObjectCountUsed() + 1);
+  const std::vector<int> pages = f.Pagine();
+  ASSERT_EQ(pages.size(), 8200u);
+  EXPECT_GT(pages.back(), 32767);
+  EXPECT_EQ(ProblemiQpdf(file), "");
+  EXPECT_TRUE(Has(f.Oggetto(4), "/Count 8200\r"));
+}
