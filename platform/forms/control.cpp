@@ -1,5 +1,6 @@
 #include "platform/forms/control.h"
 
+#include "platform/forms/delivery_p.h"
 #include "platform/forms/form.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,7 @@ bool mouseHandlers(QWidget* w, QMouseEvent* me, QPointF pos, ControlEvents& ev, 
 
 bool RouteEvent(QWidget* w, QEvent* e, ControlEvents& ev, bool clickOnRelease, bool& afterDbl,
                 const std::function<bool(QEvent*)>& base) {
+  DeliveryScope delivering;
   QPointer<QWidget> guard(w);
   const QEvent::Type t = e->type();
   // A disabled control raises nothing (the window system would not deliver to it either).
@@ -152,6 +154,7 @@ class ViewportRouter : public QObject {
     if (obj != viewport_ || inside_ || !isMouse(e->type()) || !control_->isEnabled() ||
         !Live(control_))
       return false;
+    DeliveryScope delivering;
     auto* me = static_cast<QMouseEvent*>(e);
     const QPointF pos = me->position() + QPointF(viewport_->mapTo(control_, QPoint(0, 0)));
     if (e->type() == QEvent::MouseButtonRelease) {

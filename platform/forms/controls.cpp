@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QPainter>
 
+#include "platform/forms/delivery_p.h"
 #include "platform/forms/testhook.h"
 
 namespace ui {
@@ -336,6 +337,11 @@ CommandButton::CommandButton(QWidget* parent, const QString& name) : Control<QPu
   });
 }
 
+bool ListBox::viewportEvent(QEvent* e) {
+  detail::DeliveryScope delivering;
+  return Control<QListWidget>::viewportEvent(e);
+}
+
 // ---- Timer ----
 
 Timer::Timer(QObject* parent, const QString& name) : QObject(parent) {
@@ -360,7 +366,9 @@ void Timer::arm() {
 }
 
 void Timer::Fire() {
-  if (Running() && Tick) Tick();
+  if (!Running() || !Tick) return;
+  detail::DeliveryScope delivering;
+  Tick();
 }
 
 }  // namespace ui

@@ -139,6 +139,10 @@ class ListBox : public Control<QListWidget> {
   void SetForeColor(const QColor& c);
   void SetBackColor(const QColor& c);
 
+ protected:
+  // Clicks on the items arrive through the viewport, not through event().
+  bool viewportEvent(QEvent* e) override;
+
  private:
   int sortedPlace(const QString& text) const;
   bool sorted_ = false;

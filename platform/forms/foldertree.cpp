@@ -5,6 +5,8 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 
+#include "platform/forms/delivery_p.h"
+
 namespace ui {
 
 namespace {
@@ -56,6 +58,12 @@ void CnTreeView::SetCurrentFolder(const QString& path) {
   for (QModelIndex up = i.parent(); up.isValid(); up = up.parent()) expand(up);
   setCurrentIndex(i);
   scrollTo(i);
+}
+
+bool CnTreeView::viewportEvent(QEvent* e) {
+  // Clicks on the folders arrive through the viewport, not through event().
+  detail::DeliveryScope delivering;
+  return Control<QTreeView>::viewportEvent(e);
 }
 
 void CnTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -31,6 +31,7 @@ class CnTreeView : public Control<QTreeView> {
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  bool viewportEvent(QEvent* e) override;
 
  private:
   QFileSystemModel* model_;

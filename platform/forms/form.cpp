@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/forms/delivery_p.h"
 #include "platform/forms/testhook_p.h"
 
 namespace ui {
@@ -24,9 +25,43 @@ void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 namespace {
 
+// Forms their slot let go of, waiting to be deleted.
+//
+// A form is never deleted while an event for any form or control is being delivered: a
+// handler that unloads a window and then lets events run (DoEvents) must not pull the window
+// from under Qt. Qt's activation handling keeps plain pointers to the window going inactive and
+// to the one coming up (and their widgets) while it runs Form_Activate, and the window system
+// may still deliver the activation of a window that was unloaded before it came: deleting a
+// window there is a crash. Qt's own deferred deletion does not know those frames (it counts
+// event loops and notification levels, which a nested DoEvents or a test's direct
+// notifications get past), so the deletion waits for a sweep that runs only once no
+// delivery is open.
 std::vector<QPointer<Form>>& pendingDeletes() {
   static std::vector<QPointer<Form>> v;
   return v;
+}
+
+int openDeliveries = 0;
+bool sweepPosted = false;
+
+void deletePending() {
+  auto pending = std::move(pendingDeletes());
+  pendingDeletes().clear();
+  for (auto& p : pending) delete p.data();
+}
+
+// Asks the event loop for a sweep; a sweep that finds a delivery open leaves the forms, and
+// the outermost delivery asks again as it ends.
+void requestSweep() {
+  if (sweepPosted || openDeliveries > 0 || pendingDeletes().empty() || !qApp) return;
+  sweepPosted = true;
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        sweepPosted = false;
+        if (openDeliveries == 0) deletePending();
+      },
+      Qt::QueuedConnection);
 }
 
 QString formName(const Form& f) {
@@ -51,6 +86,7 @@ class KeyPreviewFilter : public QObject {
     if (!w) return false;
     Form* f = dynamic_cast<Form*>(w->window());
     if (!f || !f->KeyPreview() || !f->isEnabled()) return false;
+    detail::DeliveryScope delivering;
     auto* ke = static_cast<QKeyEvent*>(e);
     QPointer<Form> fg(f);
     QPointer<QWidget> wg(w);
@@ -100,10 +136,17 @@ void ensureKeyPreview() {
 
 }  // namespace
 
+namespace detail {
+DeliveryScope::DeliveryScope() { ++openDeliveries; }
+DeliveryScope::~DeliveryScope() {
+  if (--openDeliveries == 0) requestSweep();
+}
+}  // namespace detail
+
 void DeleteUnloadedForms() {
-  auto pending = std::move(pendingDeletes());
-  pendingDeletes().clear();
-  for (auto& p : pending) delete p.data();
+  // From inside a handler the forms wait for the sweep, as they would without this call.
+  if (openDeliveries > 0) return;
+  deletePending();
 }
 
 Form::Form() {
@@ -213,7 +256,7 @@ bool Form::Unload() {
     released_ = true;
     release();
     pendingDeletes().push_back(this);
-    deleteLater();
+    requestSweep();
   }
   return true;
 }
@@ -259,11 +302,32 @@ void Form::SetWindowState(WindowState s) {
   }
 }
 
+void Form::raiseActivate() {
+  // The window system may deliver an activation after the form was hidden or unloaded (it was
+  // queued when the form showed): a window nobody sees raises nothing.
+  if (dying_ || !isVisible()) return;
+  // A Form_Activate that lets events run may see the form become active again (a dialog it
+  // opened closed): that activation runs once this one has returned, never inside it.
+  if (activating_) {
+    activateAgain_ = true;
+    return;
+  }
+  QPointer<Form> self(this);
+  activating_ = true;
+  do {
+    activateAgain_ = false;
+    Form_Activate();
+    if (!self) return;
+  } while (activateAgain_ && isVisible() && isActiveWindow());
+  activating_ = false;
+}
+
 bool Form::event(QEvent* e) {
+  detail::DeliveryScope delivering;
   switch (e->type()) {
     case QEvent::WindowActivate: {
       const bool r = ControlBase<QWidget>::event(e);
-      Form_Activate();
+      raiseActivate();
       return r;
     }
     case QEvent::WindowStateChange: {

@@ -6,8 +6,11 @@
 //   - loaded on first use: FormSlot::get() constructs the form and runs Form_Load;
 //   - Show() shows it modeless, ShowModal() shows it and returns once it is hidden or unloaded;
 //   - Unload() asks Form_Unload (which may cancel), hides it, runs Form_Terminate, and a form
-//     held by a FormSlot is then destroyed (deferred until the running handler has returned),
-//     so the next get() loads a fresh one. Closing by the window system goes the same way.
+//     held by a FormSlot is then destroyed, so the next get() loads a fresh one. The
+//     destruction waits until events run with no event of any form or control being
+//     delivered (a DoEvents inside a handler never destroys a window), so neither the running
+//     handler nor the window system's own handling is left with a deleted window. Closing by
+//     the window system goes the same way.
 // Events are virtual methods named as the program names them (Form_Load, Form_KeyDown, ...).
 //
 // Geometry is in pixels; the program gives window sizes in twips: use TwipsToPixels.
@@ -85,7 +88,8 @@ class Form : public ControlBase<QWidget> {
   // ---- events (override in the application's form) ----
   virtual void Form_Load() {}
   // Each time the form becomes the active window: when shown, and when a dialog it opened
-  // closes.
+  // closes. Not for an activation that arrives once the form is hidden or unloaded; one that
+  // arrives while Form_Activate itself lets events run is raised after it returns, not inside.
   virtual void Form_Activate() {}
   virtual void Form_Unload(int& Cancel) { (void)Cancel; }
   virtual void Form_Resize() {}  // every size change, and when first shown
@@ -125,6 +129,7 @@ class Form : public ControlBase<QWidget> {
 
  private:
   void placeForShow(Form* owner);
+  void raiseActivate();
   bool loaded_ = false;
   bool unloading_ = false;
   bool keyPreview_ = false;
@@ -133,6 +138,8 @@ class Form : public ControlBase<QWidget> {
   bool maximized_ = false;
   bool modal_ = false;
   bool dying_ = false;
+  bool activating_ = false;
+  bool activateAgain_ = false;
   QRect normalGeometry_;
   StartUpPosition startUp_ = StartUpPosition::CenterScreen;
   QPixmap picture_;
@@ -143,8 +150,9 @@ class Form : public ControlBase<QWidget> {
 };
 
 // Deletes the forms whose FormSlot let go of them and whose deletion is still pending. The
-// application's event loop does this by itself; a test calls it at its end, at top level
-// (never from inside a handler of such a form).
+// event loop does this by itself once no event of a form is being delivered; a test calls it
+// at its end, at top level (from inside a handler it deletes nothing and leaves the forms to
+// the event loop).
 void DeleteUnloadedForms();
 
 // One instance of a form at a time, loaded on first use, gone once unloaded:
@@ -159,9 +167,9 @@ class FormSlot {
   FormSlot(const FormSlot&) = delete;
   FormSlot& operator=(const FormSlot&) = delete;
 
-  // The loaded form, loading it first when needed. The reference stays valid until the
-  // event loop runs after the form unloaded, so a caller may read its controls after
-  // ShowModal returned.
+  // The loaded form, loading it first when needed. The reference stays valid after the form
+  // unloaded until events run at top level (outside every handler of a form or control), so
+  // a caller may read its controls after ShowModal returned, DoEvents or not.
   T& get() {
     if (form_) return *form_;
     T* f = new T();

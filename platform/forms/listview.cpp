@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+#include "platform/forms/delivery_p.h"
+
 namespace ui {
 
 namespace {
@@ -28,6 +30,11 @@ ListView::ListView(QWidget* parent, const QString& name) : Control<QTreeWidget>(
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);
   detail::RouteViewport(this, viewport(), *this, true);
+}
+
+bool ListView::viewportEvent(QEvent* e) {
+  detail::DeliveryScope delivering;
+  return Control<QTreeWidget>::viewportEvent(e);
 }
 
 void ListView::AddColumn(const QString& text, int width, Alignment a) {

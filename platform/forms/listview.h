@@ -32,6 +32,9 @@ class ListView : public Control<QTreeWidget> {
   bool Sorted() const { return isSortingEnabled(); }
   void SetSorted(bool on) { setSortingEnabled(on); }
 
+ protected:
+  bool viewportEvent(QEvent* e) override;
+
  private:
   std::vector<ui::Alignment> aligns_;
 };
