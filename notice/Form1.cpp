@@ -36,7 +36,7 @@ Form1::Form1(QWidget* parent)
   Label1->setWordWrap(true);
   QFont fl;
   // Garamond is rarely installed on Linux; an old-style serif of the same colour stands in.
-  fl.setFamilies({"Garamond", "P052", "Liberation Serif"});
+  fl.setFamilies({"Garamond", "EB Garamond", "P052", "Liberation Serif"});
   fl.setPointSize(12);
   fl.setBold(true);
   fl.setStyleHint(QFont::Serif);
