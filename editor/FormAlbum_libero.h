@@ -37,6 +37,7 @@
 #include "platform/imaging/ImageCanvasWidget.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "project/Avanzamento.h"
+#include "project/Versione.h"
 
 namespace q4 {
 
@@ -386,8 +387,14 @@ std::optional<float> SinistraTelaPaginaPari(bool laser, const QString& formato, 
 // The caption of the version label: the program version, one blank, and in test mode
 // "  versione prove nostre".
 QString EtichettaVersione(bool modoProva);
-// The digits of the program's three version numbers one after the other, as a number (438).
-int NumeroVersione();
+// The start-up renames the numbered personal backgrounds of the program's collection only in
+// the version that stored them so, 4.1.1 (compared as a version, part by part).
+bool RinominaSfondiCollezioneAllAvvio(const Versione& programma = VersioneProgramma);
+
+// The print folders of the personal backgrounds: for "Modello_O", "Modello_V" and "Modello_Q"
+// in that order, "Modelli stampa" and its "personalizzati" made where "Modelli stampa" is
+// missing from the program folder; where it stands, nothing is made for that format.
+void ControlloCartellePersonalizzate();
 
 // Sets the edition name the server requests send.
 void ImpostaEdizione();

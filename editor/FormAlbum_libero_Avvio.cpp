@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "album/DatiAlbum.h"
 #include "backgrounds/SfondiPersonali.h"
@@ -52,12 +53,22 @@ QString EtichettaVersione(bool modoProva) {
   return s;
 }
 
-int NumeroVersione() {
-  return QStringLiteral("%1%2%3")
-      .arg(VersioneProgramma.Maggiore)
-      .arg(VersioneProgramma.Minore)
-      .arg(VersioneProgramma.Revisione)
-      .toInt();
+bool RinominaSfondiCollezioneAllAvvio(const Versione& programma) {
+  return programma == Versione{4, 1, 1};
+}
+
+void ControlloCartellePersonalizzate() {
+  for (const char* formato : {"Modello_O", "Modello_V", "Modello_Q"}) {
+    const QString stampa = QString::fromLatin1(formato) + QStringLiteral("/Modelli stampa");
+    if (QFileInfo(PercorsoProgrammaLettura(stampa)).isDir()) continue;
+    // Written where the program writes beside its installation: the path comes back with its
+    // parent made, the folder itself is made here.
+    const QString personalizzati =
+        PercorsoProgrammaScrittura(stampa + QStringLiteral("/personalizzati"));
+    ui::DoEvents();
+    if (!personalizzati.isEmpty()) QDir().mkpath(personalizzati);
+    ui::DoEvents();
+  }
 }
 
 void ImpostaEdizione() { editor().Edizione = QStringLiteral("Clienti"); }
@@ -151,6 +162,8 @@ bool FormAlbum_libero::AvvioControlli() {
   e.TestoCorrente = -1;
   f.ScalaTesto = 1;
   f.PaginePerFoglio = 2;
+
+  ControlloCartellePersonalizzate();
 
   LabNomeFoto->SetVisible(false);
   SetKeyPreview(true);

@@ -11,6 +11,10 @@ StatoEditor& stato() {
 
 StatoEditor& editor() { return stato(); }
 
-void resetEditor() { stato() = StatoEditor{}; }
+void resetEditor() {
+  stato() = StatoEditor{};
+  // The values the window shares with project storage start again too.
+  stato().VecchioAlbumConfermato = Falso;
+}
 
 }  // namespace q4

@@ -13,8 +13,26 @@
 #include <cstdint>
 
 #include "album/DatiAlbum.h"
+#include "project/StatoProgetto.h"
 
 namespace q4 {
+
+// A window value that project storage keeps in progetto(): the window's name reads and writes
+// that one copy, so the two can never disagree; either reset puts it back to its start value.
+class FlagDelProgetto {
+ public:
+  explicit constexpr FlagDelProgetto(Flag StatoProgetto::*voce) : voce_(voce) {}
+  FlagDelProgetto(const FlagDelProgetto&) = default;
+  FlagDelProgetto& operator=(const FlagDelProgetto&) { return *this; }
+  FlagDelProgetto& operator=(Flag valore) {
+    progetto().*voce_ = valore;
+    return *this;
+  }
+  operator Flag() const { return progetto().*voce_; }
+
+ private:
+  Flag StatoProgetto::*voce_;
+};
 
 struct StatoEditor {
   // ---- start-up ----------------------------------------------------------------------------
@@ -47,11 +65,12 @@ struct StatoEditor {
   float DimensioneNuovoTesto = 0;
 
   // ---- work in progress -------------------------------------------------------------------
-  Flag OperazioneInCorso = Falso;          // a long command or a modal editor runs
-  Flag CostruzioneInSerie = Falso;         // pages are being built in a row
-  Flag RicostruisciDaRecord = Falso;       // the page builders build from the record
-  QString ChiaveOrientamentoPagina;        // photo mix key of the page being built
-  Flag VecchioAlbumConfermato = Falso;     // the notice on an album of an older version confirmed
+  Flag OperazioneInCorso = Falso;     // a long command or a modal editor runs
+  Flag CostruzioneInSerie = Falso;    // pages are being built in a row
+  Flag RicostruisciDaRecord = Falso;  // the page builders build from the record
+  QString ChiaveOrientamentoPagina;   // photo mix key of the page being built
+  // The notice on an album of an older version was confirmed: progetto()'s value.
+  FlagDelProgetto VecchioAlbumConfermato{&StatoProgetto::VecchioAlbumConfermato};
   Flag SalvaNavigSospeso = Falso;          // pages built in a row without their thumbnails
   Flag SchedaDaCodice = Falso;             // a tool-panel tab is selected by code
   float InizioBarraProgresso = 0;          // left of PictBarrettaInterna at step 0

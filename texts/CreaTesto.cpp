@@ -56,7 +56,9 @@ void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot) {
   imposta("TOP", Intero(std::floor(t->PosY / 15.0)));
   imposta("TEXT", testo);
   imposta("TEXTALIGN", QString::number(t->Allineamento));
-  imposta("PENCOLOR", ColoreInStringa(t->Colore));
+  // A text object keeps its colour as "r,g,b": the reader of the objects file splits it at ","
+  // (the colour string of the shared routines joins the parts with ";").
+  imposta("PENCOLOR", ColoreInStringa(t->Colore).replace(u';', u','));
   if (t->Grassetto != Falso) imposta("FONTBOLD", QStringLiteral("1"));
   if (t->Italico != Falso) imposta("FONTITALIC", QStringLiteral("1"));
   imposta("TEXT", testo);
