@@ -7,8 +7,13 @@
 #include "editor/FormAlbum_libero.h"
 #include "foundation/Forms.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+int main() {
+  // The program takes no command line: given one, Qt would take options such as "-platform"
+  // or "-stylesheet" from it and change the window.
+  static char nome[] = "quarnelo4";
+  int quanti = 1;
+  char* argomenti[] = {nome, nullptr};
+  QApplication app(quanti, argomenti);
   QApplication::setApplicationName(QStringLiteral("QUARNELO4"));
   // The window decides when the program ends: the exit button, or a close it accepts.
   QApplication::setQuitOnLastWindowClosed(false);
