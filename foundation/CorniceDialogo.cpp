@@ -150,6 +150,14 @@ void FinestraDialogo::MostraImmagine(ui::PictureBox* pulsante, const QString& im
   pulsante->SetPicture(ImmaginePulsanti(immagine));
 }
 
+void FinestraDialogo::TastiOkEsc(int& KeyCode, const std::function<void()>& ok) {
+  if (KeyCode == ui::vk::Return)
+    ok();
+  else if (KeyCode == ui::vk::Escape)
+    Unload();
+  KeyCode = 0;
+}
+
 void FinestraDialogo::PictTitoloFinestra_MouseDown(int, int, double X, double Y) {
   AfferraFinestra(X, Y);
 }

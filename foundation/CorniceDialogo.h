@@ -12,6 +12,7 @@
 // window with a control named "PictBarrettaInterna" can show progress.
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -80,6 +81,9 @@ class FinestraDialogo : public ui::Form {
   ui::PictureBox* CreaPulsante(const QString& nomeControllo, const QString& immagine, int larghezza,
                                int altezza);
   static void MostraImmagine(ui::PictureBox* pulsante, const QString& immagine);
+  // The keys of a dialog with an OK button: Enter is OK, Esc closes, and no key goes on to a
+  // control of the window.
+  void TastiOkEsc(int& KeyCode, const std::function<void()>& ok);
 
   // The title bar's handlers, wired by the constructor: a press keeps the grip point, a move
   // first resets the buttons and then, with the left button alone held, drags the window.

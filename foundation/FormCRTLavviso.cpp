@@ -69,11 +69,7 @@ void FormCRTLavviso::Form_Load() {
 }
 
 void FormCRTLavviso::Form_KeyDown(int& KeyCode, int) {
-  if (KeyCode == ui::vk::Return)
-    PictOK_Click();
-  else if (KeyCode == ui::vk::Escape)
-    Unload();
-  KeyCode = 0;
+  TastiOkEsc(KeyCode, [this] { PictOK_Click(); });
 }
 
 void FormCRTLavviso::Form_MouseDown(int, int, double X, double Y) { AfferraFinestra(X, Y); }

@@ -199,11 +199,7 @@ void FormMsg::Form_Activate() {
 }
 
 void FormMsg::Form_KeyDown(int& KeyCode, int) {
-  if (KeyCode == ui::vk::Return)
-    PictOK_Click();
-  else if (KeyCode == ui::vk::Escape)
-    Unload();
-  KeyCode = 0;
+  TastiOkEsc(KeyCode, [this] { PictOK_Click(); });
 }
 
 void FormMsg::Form_MouseMove(int, int, double, double) { pulsanti_mod_Norm(); }

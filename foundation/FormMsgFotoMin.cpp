@@ -83,11 +83,7 @@ void FormMsgFotoMin::Form_Load() {
 }
 
 void FormMsgFotoMin::Form_KeyDown(int& KeyCode, int) {
-  if (KeyCode == ui::vk::Return)
-    PictOK_Click();
-  else if (KeyCode == ui::vk::Escape)
-    Unload();
-  KeyCode = 0;
+  TastiOkEsc(KeyCode, [this] { PictOK_Click(); });
 }
 
 void FormMsgFotoMin::Form_MouseMove(int, int, double, double) { pulsanti_mod_Norm(); }

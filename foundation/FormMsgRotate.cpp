@@ -64,11 +64,7 @@ void FormMsgRotate::Form_Load() {
 }
 
 void FormMsgRotate::Form_KeyDown(int& KeyCode, int) {
-  if (KeyCode == ui::vk::Return)
-    PictOK_Click();
-  else if (KeyCode == ui::vk::Escape)
-    Unload();
-  KeyCode = 0;
+  TastiOkEsc(KeyCode, [this] { PictOK_Click(); });
 }
 
 void FormMsgRotate::Form_MouseMove(int, int, double, double) { pulsanti_mod_Norm(); }
