@@ -298,6 +298,8 @@ class FormAlbum_libero : public ui::Form {
   // After the popup: the page-panel commands its two page entries asked for, then both
   // requests cleared.
   void EseguiRichiestePagine();
+  // "controllo generale dell'album con ricostruzione forzata delle pagine".
+  void Mnu_controllo_Click();
   void Mnu_storia_Click();
   void Mnu_parametriStoria_Click();
   void Mnu_righelli_Click();

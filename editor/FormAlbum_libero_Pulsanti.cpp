@@ -601,8 +601,8 @@ void FormAlbum_libero::CollegaEventi() {
   Timer5->Tick = [this] { Timer5_Timer(); };
   TimerSalvataggio->Tick = [this] { TimerSalvataggio_Timer(); };
 
-  // Canvas popup: each entry runs the command behind its button; the layer-order, text-order,
-  // check and enlarged-view entries are wired by the commands they run.
+  // Canvas popup: each entry runs the command behind its button; the layer-order and
+  // text-order entries are wired by the commands they run.
   auto inoltra = [](ui::PictureBox* p) {
     return [p] {
       if (p->Click) p->Click();
@@ -639,6 +639,7 @@ void FormAlbum_libero::CollegaEventi() {
   Mn_opzione_SpostaPagina->Click = [this] { Mn_opzione_SpostaPagina_Click(); };
   Mn_opzione_StampaJPG->Click = inoltra(PictStampa);
   Mn_opzione_StampaPDF->Click = inoltra(PictStampaPDF);
+  Mnu_controllo->Click = [this] { Mnu_controllo_Click(); };
   Mnu_storia->Click = [this] { Mnu_storia_Click(); };
 
   // Info menu.

@@ -2,6 +2,7 @@
 // album run their window steps through these services.
 #include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
@@ -9,9 +10,11 @@
 #include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "project/Apertura.h"
+#include "project/ControlloForzato.h"
 #include "project/Form1Diagnostica.h"
 #include "project/FormMsgError.h"
 #include "project/SalvaLibro.h"
+#include "texts/CreaTesto.h"
 
 namespace q4 {
 
@@ -31,6 +34,19 @@ bool Chiedi(const Messaggio& m, bool conAnnulla, ui::Form* proprietario) {
 }  // namespace
 
 void FormAlbum_libero::Command1_Click() { diagnostica::ApriDiagnosticaPagina(); }
+
+void FormAlbum_libero::Mnu_controllo_Click() {
+  ServiziControlloForzato s;
+  s.Conferma = [this](const Messaggio& m) { return Chiedi(m, true, this); };
+  s.Clessidra = [this](bool occupato) {
+    SetMousePointer(occupato ? ui::MousePointer::Hourglass : ui::MousePointer::Default);
+  };
+  s.salvaNavigPagina = [this] { salvaNavigPagina(finestraPagina_); };
+  // Through the scratch canvas, so the page on screen keeps its own texts.
+  s.costruisceTesti = [this] { costruisceTesti(*ImageEnX2); };
+  s.ricostruisceTesti = [this] { ricostruisceTesti(*ImageEnX2); };
+  controlloForzato(s);
+}
 
 void FormAlbum_libero::ImpostaFormatoPagina() {
   FinestraFormatoPagina fp;
@@ -84,6 +100,7 @@ ServiziSalvataggio FormAlbum_libero::ServiziSalvataggioFinestra() {
   };
   s.ChiediSovrascrivi = [this](const Messaggio& m) { return Chiedi(m, true, this); };
   s.MostraMessaggio = [this](const Messaggio& m) { Chiedi(m, false, this); };
+  s.costruisceTesti = [this] { costruisceTesti(*ImageEnX2); };
   s.Occupato = [this](bool occupato) {
     SetMousePointer(occupato ? ui::MousePointer::Hourglass : ui::MousePointer::Default);
     setEnabled(!occupato);

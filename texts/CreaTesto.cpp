@@ -1,13 +1,16 @@
 #include "texts/CreaTesto.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
 #include "editor/StatoEditor.h"
 #include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/text/Numeri.h"
 
 namespace q4 {
 
@@ -16,6 +19,26 @@ namespace {
 QString Intero(double v) {
   if (!std::isfinite(v) || std::fabs(v) > 1e15) return QStringLiteral("0");
   return QString::number(static_cast<long long>(v));
+}
+
+// A property's leading number ("." as decimal point); 0 when it starts with none.
+double Numero(const imaging::ImageCanvas& c, int i, const char* chiave) {
+  const double v = text::Val(c.GetObjectProperty(i, QString::fromLatin1(chiave)).trimmed());
+  return std::isfinite(v) ? v : 0;
+}
+
+// A whole value that must fit a 16-bit field; 0 when it does not.
+std::int16_t Corto(double v) {
+  return v >= -32768 && v <= 32767 ? static_cast<std::int16_t>(v) : std::int16_t{0};
+}
+
+bool Verita(const imaging::ImageCanvas& c, int i, const char* chiave) {
+  return text::CBool(c.GetObjectProperty(i, QString::fromLatin1(chiave))).value_or(false);
+}
+
+// "r,g,b" of a colour number, as every text object keeps it.
+QString ColoreOggetto(double colore) {
+  return ColoreInStringa(static_cast<float>(colore)).replace(u';', u',');
 }
 
 }  // namespace
@@ -56,13 +79,89 @@ void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot) {
   imposta("TOP", Intero(std::floor(t->PosY / 15.0)));
   imposta("TEXT", testo);
   imposta("TEXTALIGN", QString::number(t->Allineamento));
-  // A text object keeps its colour as "r,g,b": the reader of the objects file splits it at ","
-  // (the colour string of the shared routines joins the parts with ";").
-  imposta("PENCOLOR", ColoreInStringa(t->Colore).replace(u';', u','));
+  // A text object keeps its colour as "r,g,b": the reader of the objects file splits it at ",".
+  imposta("PENCOLOR", ColoreOggetto(t->Colore));
   if (t->Grassetto != Falso) imposta("FONTBOLD", QStringLiteral("1"));
   if (t->Italico != Falso) imposta("FONTITALIC", QStringLiteral("1"));
   imposta("TEXT", testo);
   canvas.SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("0"));
+}
+
+void costruisceTesti(imaging::ImageCanvas& appoggio) {
+  StatoAlbum& a = album();
+  for (int n = 3; n <= a.NumeroPagine - 2; ++n) {
+    DatiPagina* pagina = RecordPagina(n);
+    if (!pagina) continue;
+    for (int k = 1; k <= UltimoSlot; ++k) SvuotaSlotTesto(*SlotTesto(*pagina, k));
+    appoggio.Clear();
+    appoggio.RemoveAllLayers();
+    appoggio.RemoveAllObjects();
+    appoggio.LoadFromFileIEV(FileOggettiPagina(n));
+    const int oggetti = std::min(appoggio.ObjectsCount(), UltimoSlot);
+    for (int i = 0; i < oggetti; ++i) {
+      DatiTesto& t = *SlotTesto(*pagina, i + 1);
+      const auto testo = [&](const char* chiave) {
+        return appoggio.GetObjectProperty(i, QString::fromLatin1(chiave));
+      };
+      t.Testo = testo("TEXT") + u'|' + testo("KIND") + u'|' + testo("FONTANGLE");
+      t.Font = testo("FONTNAME");
+      t.Dimensione = static_cast<float>(Numero(appoggio, i, "FONTHEIGHT"));
+      t.PosX = Corto(std::floor(Numero(appoggio, i, "LEFT")));
+      t.PosY = Corto(std::nearbyint(Numero(appoggio, i, "TOP")));
+      t.Altezza = static_cast<float>(std::floor(Numero(appoggio, i, "HEIGHT")));
+      t.Larghezza = static_cast<float>(std::floor(Numero(appoggio, i, "WIDTH")));
+      t.Grassetto = ComeFlag(Verita(appoggio, i, "FONTBOLD"));
+      t.Italico = ComeFlag(Verita(appoggio, i, "FONTITALIC"));
+      const QStringList rgb = testo("PENCOLOR").split(u',');
+      const auto parte = [&](int p) -> std::int16_t {
+        if (p >= rgb.size()) return 0;
+        const double v = std::nearbyint(text::Val(rgb[p].trimmed()));
+        return v >= 0 && v <= 255 ? static_cast<std::int16_t>(v) : std::int16_t{0};
+      };
+      t.Colore = StringaInColore(parte(0), parte(1), parte(2));
+      const double allineamento = std::nearbyint(Numero(appoggio, i, "TEXTALIGN"));
+      t.Allineamento = allineamento >= 0 && allineamento <= 255
+                           ? static_cast<std::uint8_t>(allineamento)
+                           : std::uint8_t{0};
+    }
+  }
+}
+
+void ricostruisceTesti(imaging::ImageCanvas& tela) {
+  StatoAlbum& a = album();
+  for (int n = 3; n <= a.NumeroPagine - 2; ++n) {
+    const DatiPagina* pagina = RecordPagina(n);
+    if (!pagina) continue;
+    tela.RemoveAllObjects();
+    for (int s = 1; s <= UltimoSlot; ++s) {
+      const DatiTesto& t = pagina->Testi[static_cast<std::size_t>(s)];
+      if (t.Testo.isEmpty()) continue;
+      const QStringList parti = t.Testo.split(u'|');
+      const int i = tela.AddObject();
+      editor().TestoCorrente = static_cast<float>(i);
+      const auto imposta = [&](const char* chiave, const QString& valore) {
+        tela.SetObjectProperty(i, QString::fromLatin1(chiave), valore);
+      };
+      imposta("TEXT", parti.value(0));
+      imposta("PENCOLOR", ColoreOggetto(t.Colore));
+      if (parti.size() > 1) imposta("KIND", parti[1]);
+      if (parti.size() > 2) imposta("FONTANGLE", parti[2]);
+      imposta("FONTHEIGHT", text::CStrSingle(t.Dimensione));
+      imposta("FONTNAME", t.Font);
+      imposta("HEIGHT", text::CStrSingle(t.Altezza));
+      imposta("WIDTH", text::CStrSingle(t.Larghezza));
+      imposta("LEFT", text::CStrLong(t.PosX));
+      imposta("TOP", text::CStrLong(t.PosY));
+      imposta("MEMOBORDERSTYLE", QStringLiteral("5"));
+      imposta("MEMOCHARSBRUSHSTYLE", QStringLiteral("1"));
+      imposta("MEMOLINESPACE", QStringLiteral("0"));
+      // The slot carries these too: a rebuilt text keeps its look.
+      imposta("FONTBOLD", t.Grassetto != Falso ? QStringLiteral("1") : QStringLiteral("0"));
+      imposta("FONTITALIC", t.Italico != Falso ? QStringLiteral("1") : QStringLiteral("0"));
+      imposta("TEXTALIGN", QString::number(t.Allineamento));
+    }
+    tela.SaveToFileIEV(FileOggettiPagina(n));
+  }
 }
 
 }  // namespace q4

@@ -14,4 +14,18 @@ class ImageCanvas;
 // or slot out of range creates nothing. No file is written: the caller saves the objects.
 void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot);
 
+// The text slots of the album pages (records 3 to NumeroPagine - 2) written again from their
+// objects files in the working folder, read through the scratch canvas `appoggio`: slot k + 1
+// from object k ("TEXT|KIND|FONTANGLE", font, size, box, bold, italic, colour, alignment);
+// objects past the 20th have no slot. A page without a readable objects file has 20 empty
+// slots. The covers' slots are left as they are.
+void costruisceTesti(imaging::ImageCanvas& appoggio);
+
+// The objects file of every album page written anew from its text slots on `tela` (its text
+// objects are replaced, its layers stay): one text object for each slot that holds a text,
+// with the slot's text, kind, angle, colour, size, font, box, position, bold, italic and
+// alignment; a page without texts gets an objects file with no objects. The covers' files are
+// not written. TestoCorrente ends on the last object made.
+void ricostruisceTesti(imaging::ImageCanvas& tela);
+
 }  // namespace q4

@@ -5,13 +5,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
+#include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/testhook.h"
 #include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
 #include "texts/CreaTesto.h"
@@ -126,6 +130,164 @@ TEST_F(Servizi, UnTestoRifattoDalRecordTieneIlSuoColoreAncheSulDisco) {
   ASSERT_EQ(letta.ObjectsCount(), 1);
   EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("PENCOLOR")), QStringLiteral("200,120,10"));
   EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Estate 2024"));
+}
+
+// ---- the texts of the album pages between their objects files and their slots ---------------
+
+class Testi : public ProvaFinestra {
+ protected:
+  // An objects file for record `record` with the given texts: text, left, top, colour.
+  struct Oggetto {
+    const char* testo;
+    const char* sinistra;
+    const char* alto;
+    const char* colore;
+  };
+  void FileOggetti(int record, std::initializer_list<Oggetto> oggetti) {
+    imaging::ImageCanvas c;
+    for (const Oggetto& o : oggetti) {
+      const int i = c.AddObject();
+      c.SetObjectProperty(i, QStringLiteral("TEXT"), QString::fromUtf8(o.testo));
+      c.SetObjectProperty(i, QStringLiteral("LEFT"), QString::fromLatin1(o.sinistra));
+      c.SetObjectProperty(i, QStringLiteral("TOP"), QString::fromLatin1(o.alto));
+      c.SetObjectProperty(i, QStringLiteral("HEIGHT"), QStringLiteral("35.9"));
+      c.SetObjectProperty(i, QStringLiteral("WIDTH"), QStringLiteral("120"));
+      c.SetObjectProperty(i, QStringLiteral("FONTNAME"), QStringLiteral("Arial"));
+      c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), QStringLiteral("24"));
+      c.SetObjectProperty(i, QStringLiteral("FONTBOLD"), QStringLiteral("1"));
+      c.SetObjectProperty(i, QStringLiteral("TEXTALIGN"), QStringLiteral("2"));
+      c.SetObjectProperty(i, QStringLiteral("PENCOLOR"), QString::fromLatin1(o.colore));
+    }
+    ASSERT_TRUE(c.SaveToFileIEV(FileOggettiPagina(record)));
+  }
+  void SetUp() override {
+    ProvaFinestra::SetUp();
+    Carica();  // the start-up fixes the working folder's path
+    AlbumInMemoria(16, 5);
+    ASSERT_TRUE(CreaCartelleLavoro().riuscito());
+  }
+};
+
+TEST_F(Testi, DaiFileDegliOggettiAgliSlotEIndietro) {
+  FileOggetti(3, {{"Mare", "10.7", "10.5", "255,128,0"}, {"Sole", "0", "11.5", "1,2,3"}});
+  FileOggetti(4, {{"", "5", "5", "0,0,255"}});
+  {
+    imaging::ImageCanvas c;
+    for (int i = 0; i < 23; ++i)
+      c.SetObjectProperty(c.AddObject(), QStringLiteral("TEXT"), QString::number(i));
+    ASSERT_TRUE(c.SaveToFileIEV(FileOggettiPagina(6)));
+  }
+  StatoAlbum& a = album();
+  a.Pagine[5].Testi[1].Testo = QStringLiteral("vecchio|11|0");  // page 5 has no objects file
+  a.Pagine[1].Testi[1].Testo = QStringLiteral("copertina|11|0");
+  a.Pagine[2].Testi[1].Testo = QStringLiteral("interno|11|0");
+  imaging::ImageCanvas appoggio;
+  costruisceTesti(appoggio);
+
+  const DatiTesto& mare = a.Pagine[3].Testi[1];
+  EXPECT_TRUE(mare.Testo.startsWith(QStringLiteral("Mare|"))) << mare.Testo.toStdString();
+  EXPECT_EQ(mare.Testo.count(u'|'), 2);
+  EXPECT_EQ(mare.PosX, 10);
+  EXPECT_EQ(mare.PosY, 10);
+  EXPECT_EQ(mare.Altezza, 35);
+  EXPECT_EQ(mare.Larghezza, 120);
+  EXPECT_EQ(mare.Dimensione, 24);
+  EXPECT_EQ(mare.Font, QStringLiteral("Arial"));
+  EXPECT_EQ(mare.Grassetto, Vero);
+  EXPECT_EQ(mare.Italico, Falso);
+  EXPECT_EQ(mare.Allineamento, 2);
+  EXPECT_EQ(mare.Colore, 33023);
+  EXPECT_EQ(a.Pagine[3].Testi[2].PosY, 12);
+  EXPECT_EQ(a.Pagine[3].Testi[2].Colore, 197121);
+  EXPECT_TRUE(a.Pagine[3].Testi[3].Testo.isEmpty());
+  // An empty text keeps its two separators; blue is the third byte.
+  EXPECT_TRUE(a.Pagine[4].Testi[1].Testo.startsWith(u'|'));
+  EXPECT_EQ(a.Pagine[4].Testi[1].Testo.count(u'|'), 2);
+  EXPECT_EQ(a.Pagine[4].Testi[1].Colore, 16711680);
+  // 23 objects: the first 20 have a slot.
+  EXPECT_TRUE(a.Pagine[6].Testi[20].Testo.startsWith(QStringLiteral("19|")));
+  // No objects file: no texts; the covers keep theirs.
+  EXPECT_TRUE(a.Pagine[5].Testi[1].Testo.isEmpty());
+  EXPECT_EQ(a.Pagine[1].Testi[1].Testo, QStringLiteral("copertina|11|0"));
+  EXPECT_EQ(a.Pagine[2].Testi[1].Testo, QStringLiteral("interno|11|0"));
+
+  // Back into the files: every album page gets one, the covers none.
+  QFile::remove(FileOggettiPagina(3));
+  imaging::ImageCanvas tela;
+  ricostruisceTesti(tela);
+  imaging::ImageCanvas letta;
+  ASSERT_TRUE(letta.LoadFromFileIEV(FileOggettiPagina(3)));
+  ASSERT_EQ(letta.ObjectsCount(), 2);
+  EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Mare"));
+  EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("PENCOLOR")), QStringLiteral("255,128,0"));
+  EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("LEFT")), QStringLiteral("10"));
+  EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("FONTBOLD")), QStringLiteral("1"));
+  EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("TEXTALIGN")), QStringLiteral("2"));
+  EXPECT_EQ(letta.GetObjectProperty(1, QStringLiteral("PENCOLOR")), QStringLiteral("1,2,3"));
+  ASSERT_TRUE(letta.LoadFromFileIEV(FileOggettiPagina(5)));
+  EXPECT_EQ(letta.ObjectsCount(), 0);
+  EXPECT_FALSE(QFileInfo::exists(FileOggettiPagina(1)));
+  EXPECT_FALSE(QFileInfo::exists(FileOggettiPagina(2)));
+  EXPECT_FALSE(QFileInfo::exists(FileOggettiPagina(a.NumeroPagine - 1)));
+  EXPECT_EQ(editor().TestoCorrente, 19);  // the last object made, on page 6
+}
+
+// The popup entry "controllo generale ..." asks first; confirmed, it throws the previews and the
+// layer files away and writes the page objects files again, keeping every text.
+TEST_F(Testi, LaRicostruzioneForzataDalMenuTieneITesti) {
+  FormAlbum_libero& f = Avvia();
+  f.ControllaAlbumAperto();
+  f.Oggettivisibili_SI_NO(Vero);
+  modali.clear();
+  FileOggetti(6, {{"Auguri", "20", "30", "200,0,0"}});
+  // The page on screen, record 5, shows a text of its own.
+  const int sulVideo = f.ImageEnX1->AddObject();
+  f.ImageEnX1->SetObjectProperty(sulVideo, QStringLiteral("TEXT"), QStringLiteral("Sul video"));
+  f.ImageEnX1->SetObjectProperty(sulVideo, QStringLiteral("PENCOLOR"), QStringLiteral("0,90,0"));
+  CreaFile(Lavoro() + QStringLiteral("/anteprima mare.jpg"));
+  CreaFile(Lavoro() + QStringLiteral("/pagina 7.lyr"));
+  album().Pagine[8].Testi[1].Testo = QStringLiteral("Fine|11|0");
+  album().Pagine[8].Testi[1].Colore = 255;
+  ui::testing::ScopedPopupHook hook([&](ui::PopupMenu&, QMenu& q) {
+    EXPECT_TRUE(ui::testing::ChooseMenuItem(
+        q,
+        {QStringLiteral("controllo generale dell'album con ricostruzione forzata delle pagine")}));
+  });
+
+  risposteMsg = {false};  // Annulla: nothing changes
+  f.ImageEnX1->MouseDown(1, 0, 10, 10);
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali[0].riga1,
+            QStringLiteral("Confermi la ricostruzione completa di tutto l'album?"));
+  EXPECT_EQ(modali[0].riga2,
+            QStringLiteral("(Si raccomanda, dopo la ricostruzione, di controllare bene tutte le "
+                           "pagine prima di salvare!)"));
+  EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/anteprima mare.jpg")));
+  EXPECT_FALSE(QFileInfo::exists(FileOggettiPagina(8)));
+
+  modali.clear();
+  risposteMsg = {true};
+  f.ImageEnX1->MouseDown(1, 0, 10, 10);
+  EXPECT_FALSE(QFileInfo::exists(Lavoro() + QStringLiteral("/anteprima mare.jpg")));
+  EXPECT_FALSE(QFileInfo::exists(Lavoro() + QStringLiteral("/pagina 7.lyr")));
+  imaging::ImageCanvas letta;
+  ASSERT_TRUE(letta.LoadFromFileIEV(FileOggettiPagina(8)));
+  ASSERT_EQ(letta.ObjectsCount(), 1);
+  EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Fine"));
+  EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("PENCOLOR")), QStringLiteral("255,0,0"));
+  // The texts that stood only in an objects file, or only on the canvas, are there again.
+  ASSERT_TRUE(letta.LoadFromFileIEV(FileOggettiPagina(6)));
+  ASSERT_EQ(letta.ObjectsCount(), 1);
+  EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Auguri"));
+  EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("PENCOLOR")), QStringLiteral("200,0,0"));
+  ASSERT_TRUE(letta.LoadFromFileIEV(FileOggettiPagina(5)));
+  ASSERT_EQ(letta.ObjectsCount(), 1);
+  EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Sul video"));
+  EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("PENCOLOR")), QStringLiteral("0,90,0"));
+  // The page on screen keeps its text.
+  ASSERT_EQ(f.ImageEnX1->ObjectsCount(), 1);
+  EXPECT_EQ(f.ImageEnX1->GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Sul video"));
+  EXPECT_EQ(f.Pointer(), ui::MousePointer::Default);
 }
 
 }  // namespace
