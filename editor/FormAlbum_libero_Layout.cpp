@@ -164,6 +164,10 @@ void FormAlbum_libero::dimensioniExtend() {
   PictPagina->SetLeft(Px(ScaleWidth() - f.CornicePaginaSinistra - PictPagina->Width() - 50));
   ImageEnXPagina->Move(Px(f.FondinoSinistra * Z), Px(f.FondinoAlto * Z), Px(f.FondinoLarghezza * Z),
                        Px(f.FondinoAltezza * Z));
+  // The page and its frame picture are shown at the zoom of their boxes: a canvas point p is on
+  // screen at p x ZoomPagina, as the guide lines and the photo insertion count.
+  ImageEnX1->Zoom(100 * Z);
+  ImageEnXPagina->Zoom(100 * Z);
   e.ZoomPagina = e.ZoomPaginaEsteso;
   ui::DoEvents();
 }
@@ -177,6 +181,8 @@ void FormAlbum_libero::dimensioniOriginali() {
                    Px(f.CornicePaginaLarghezza), Px(f.CornicePaginaAltezza));
   ImageEnXPagina->Move(Px(f.FondinoSinistra), Px(f.FondinoAlto), Px(f.FondinoLarghezza),
                        Px(f.FondinoAltezza));
+  ImageEnX1->Zoom(100);
+  ImageEnXPagina->Zoom(100);
   editor().ZoomPagina = 1;
   ui::DoEvents();
 }

@@ -175,6 +175,42 @@ TEST_F(Layout, DueClicFannoTornareComePrimaEIlPannelloDellaStoriaRientra) {
   EXPECT_EQ(editor().ZoomPagina, zoom);
 }
 
+// Maximised, the page is shown at the zoom of its box: a photo stands where the guide lines
+// count it, at its canvas position times ZoomPagina.
+TEST_F(Layout, MassimizzataLaPaginaSiVedeIngrandita) {
+  FormAlbum_libero& f = Avvia();
+  AlbumInMemoria(16, 5);
+  f.Oggettivisibili_SI_NO(Vero);
+  imaging::ImageCanvas& tela = *f.ImageEnX1;
+  QImage fondo(692, 490, QImage::Format_RGB32);
+  fondo.fill(Qt::white);
+  tela.LayersCurrent(0);
+  tela.SetCurrentImage(fondo);
+  tela.LayersAdd();
+  QImage foto(40, 30, QImage::Format_RGB32);
+  foto.fill(Qt::red);
+  tela.SetCurrentImage(foto);
+  tela.LayersSetPosX(1, 100);
+  tela.LayersSetPosY(1, 100);
+  tela.LayersCurrent(-1);  // no grips over the photo
+  auto rosso = [&](double x, double y) {
+    const QImage vista = f.ImageEnX1->grab().toImage();
+    const QColor c = vista.pixelColor(static_cast<int>(x), static_cast<int>(y));
+    return c.red() > 200 && c.green() < 60;
+  };
+  ASSERT_EQ(f.State(), ui::WindowState::Maximized);
+  const double Z = editor().ZoomPagina;
+  ASSERT_GT(Z, 1.05);  // the test screen is taller than the design size
+  // The photo spans 100 to 140 and 100 to 130 of the canvas, times the zoom on screen.
+  EXPECT_TRUE(rosso(137 * Z, 127 * Z));
+  EXPECT_TRUE(rosso(103 * Z, 103 * Z));
+  EXPECT_FALSE(rosso(97 * Z, 110 * Z));
+  f.Pict_windows_Click();
+  ASSERT_EQ(f.State(), ui::WindowState::Normal);
+  EXPECT_TRUE(rosso(137, 127));
+  EXPECT_FALSE(rosso(137 * Z + 3, 127));
+}
+
 TEST_F(Layout, TrascinareIlTitolo) {
   FormAlbum_libero& f = Avvia();
   f.Pict_windows_Click();  // design size: the window can be dragged
