@@ -376,6 +376,7 @@ void FormAlbum_libero::AvvioTela() {
   f.FondinoAlto = 1;
   f.FondinoLarghezza = 821;
   f.FondinoAltezza = 543;
+  f.LarghezzaFinestra = static_cast<float>(ScaleWidth());
 
   ImageEnXPagina->CanvasFlagA(false);
   ImageEnX1->RotationOptionA(2);

@@ -91,6 +91,7 @@ TEST_F(Avvio, PrimaVoltaSenzaAlbumConLaDomandaSullaStoria) {
   EXPECT_TRUE(e.PercorsoCornici.endsWith(QStringLiteral("/Effetti/cornici/")));
   EXPECT_EQ(e.PercorsoNavCornici, e.PercorsoCornici + QStringLiteral("navigatore/"));
   EXPECT_EQ(fondazione().NumeroFont, 207);
+  EXPECT_EQ(fondazione().LarghezzaFinestra, 1130);
   EXPECT_EQ(f.LabelVersione->Caption(), QStringLiteral("4.3.8 "));
   EXPECT_FALSE(f.Mnu_infoAlbum->Enabled());
   EXPECT_FALSE(f.Mnu_parametriStampa->Visible());
