@@ -15,6 +15,7 @@
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/text/Numeri.h"
+#include "project/StatoProgetto.h"
 #include "texts/CreaTesto.h"
 
 namespace q4 {
@@ -95,7 +96,7 @@ void CostruisceLaPaginaNascosta101(FinestraPagina& f) {
   SfondoDelRecord(f, *pagina, false);
   canvas.RemoveAllObjects();
   LivelliFoto(f, *pagina, VestizioneA, [](int) {});
-  if (editor().VecchioAlbumConfermato != Falso) {
+  if (progetto().VecchioAlbumConfermato != Falso) {
     for (int i = 1; i <= UltimoSlot; ++i)
       if (!pagina->Testi[static_cast<std::size_t>(i)].Testo.isEmpty()) CreaILtesto(canvas, p, i);
   }

@@ -36,12 +36,9 @@ QStringList FileConEstensioni(const QString& cartella, std::initializer_list<con
   return scelti;
 }
 
-// The off-screen page builder reads the confirmation from the editor's values: both copies always
-// say the same, or an old album's pages would be rebuilt without their texts.
-void ConfermaVecchioAlbum(Flag confermato) {
-  progetto().VecchioAlbumConfermato = confermato;
-  editor().VecchioAlbumConfermato = confermato;
-}
+// The off-screen page builder reads the confirmation when it rebuilds an old album's pages:
+// without it they would be rebuilt without their texts.
+void ConfermaVecchioAlbum(Flag confermato) { progetto().VecchioAlbumConfermato = confermato; }
 
 int CopiaElenco(const QString& da, const QString& a, const QStringList& file,
                 const Avanzamento& avanzamento) {

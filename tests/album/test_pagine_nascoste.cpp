@@ -13,6 +13,7 @@
 #include "foundation/TabellaFont.h"
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "project/StatoProgetto.h"
 #include "tests/album/AmbientePagine.h"
 
 using namespace q4;
@@ -49,7 +50,7 @@ class PagineNascoste : public AmbientePagine {
 };
 
 TEST_F(PagineNascoste, OlderAlbumGetsItsTextsBackFromTheSlotsOnceConfirmed) {
-  editor().VecchioAlbumConfermato = Vero;
+  progetto().VecchioAlbumConfermato = Vero;
   editor().RicostruisciDaRecord = Vero;
   CostruisceLaPaginaNascosta101(finestra);
   EXPECT_EQ(editor().RicostruisciDaRecord, Falso);
