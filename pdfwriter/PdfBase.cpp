@@ -499,4 +499,22 @@ bool ReadFileBytes(const std::string& path, Bytes& out) {
   return ok;
 }
 
+int HexPair(const std::string& s, std::size_t at) {
+  int v = 0;
+  for (std::size_t k = at; k < at + 2 && k < s.size(); ++k) {
+    const char c = s[k];
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      break;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
 }  // namespace q4pdf

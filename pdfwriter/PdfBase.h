@@ -18,6 +18,10 @@ std::string FormatNumber(double value, int decimals = 3);
 // A whole number in decimal digits.
 std::string FormatInt(std::int64_t value);
 
+// The value of the two hexadecimal digits at `at` of a colour text such as "#FF8000"; reading
+// stops at the first character that is not a hex digit.
+int HexPair(const std::string& s, std::size_t at);
+
 // PDF literal-string escaping: backslash and both parentheses get a backslash in front.
 std::string EscapeString(std::string_view text);
 // A PDF text string (document properties, bookmark titles, notes, label prefixes) of a

@@ -12,24 +12,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-int HexPair(const std::string& s, std::size_t at) {
-  int v = 0;
-  for (std::size_t k = at; k < at + 2 && k < s.size(); ++k) {
-    const char c = s[k];
-    int d;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else
-      break;
-    v = v * 16 + d;
-  }
-  return v;
-}
-
 std::string Hex2(long long v) {
   static const char* kHex = "0123456789ABCDEF";
   const unsigned b = static_cast<unsigned>(v & 0xFF);
@@ -131,14 +113,15 @@ void clsScrittorePDF::SetColorFill(const std::string& color, const std::string& 
   if (color.empty()) return;
   FillColor = prParseColor(color);
   if (FillColor[0] == '#') {
-    prOp("#c #c #c rg", {HexPair(FillColor, 1), HexPair(FillColor, 3), HexPair(FillColor, 5)});
+    prOp("#c #c #c rg", {q4pdf::HexPair(FillColor, 1), q4pdf::HexPair(FillColor, 3),
+                         q4pdf::HexPair(FillColor, 5)});
   } else if (patternColor.empty()) {
     prOp("/Pattern cs /#t scn", {q4pdf::EscapeName(FillColor)});
   } else {
     const std::string pc = prParseColor(patternColor);
     if (pc[0] != '#') return;
-    prOp("/xxCSxx cs #c #c #c /#t scn",
-         {HexPair(pc, 1), HexPair(pc, 3), HexPair(pc, 5), q4pdf::EscapeName(FillColor)});
+    prOp("/xxCSxx cs #c #c #c /#t scn", {q4pdf::HexPair(pc, 1), q4pdf::HexPair(pc, 3),
+                                         q4pdf::HexPair(pc, 5), q4pdf::EscapeName(FillColor)});
   }
 }
 
@@ -146,14 +129,15 @@ void clsScrittorePDF::SetColorLine(const std::string& color, const std::string& 
   if (color.empty()) return;
   LineColor = prParseColor(color);
   if (LineColor[0] == '#') {
-    prOp("#c #c #c RG", {HexPair(LineColor, 1), HexPair(LineColor, 3), HexPair(LineColor, 5)});
+    prOp("#c #c #c RG", {q4pdf::HexPair(LineColor, 1), q4pdf::HexPair(LineColor, 3),
+                         q4pdf::HexPair(LineColor, 5)});
   } else if (patternColor.empty()) {
     prOp("/Pattern CS /#t SCN", {q4pdf::EscapeName(LineColor)});
   } else {
     const std::string pc = prParseColor(patternColor);
     if (pc[0] != '#') return;
-    prOp("/xxCSxx CS #c #c #c /#t SCN",
-         {HexPair(pc, 1), HexPair(pc, 3), HexPair(pc, 5), q4pdf::EscapeName(LineColor)});
+    prOp("/xxCSxx CS #c #c #c /#t SCN", {q4pdf::HexPair(pc, 1), q4pdf::HexPair(pc, 3),
+                                         q4pdf::HexPair(pc, 5), q4pdf::EscapeName(LineColor)});
   }
 }
 
@@ -637,7 +621,8 @@ std::string clsScrittorePDF::prColorEntry(const std::string& color) const {
   const std::string c = prParseColor(color);
   std::string s = "/C [ ";
   for (int k = 0; k < 3; ++k) {
-    const float v = static_cast<float>(HexPair(c, 1 + 2 * static_cast<std::size_t>(k))) / 255.0f;
+    const float v =
+        static_cast<float>(q4pdf::HexPair(c, 1 + 2 * static_cast<std::size_t>(k))) / 255.0f;
     s += FormatNumber(v) + (k < 2 ? " " : "");
   }
   return s + " ]";
@@ -707,9 +692,10 @@ void clsScrittorePDF::AddNoteBox(const std::string& Text, float X, float Y, floa
   if (!ForeColor.empty()) {
     const std::string c = prParseColor(ForeColor);
     for (int k = 0; k < 3; ++k)
-      colour += FormatNumber(static_cast<float>(HexPair(c, 1 + 2 * static_cast<std::size_t>(k))) /
-                             255.0f) +
-                " ";
+      colour +=
+          FormatNumber(static_cast<float>(q4pdf::HexPair(c, 1 + 2 * static_cast<std::size_t>(k))) /
+                       255.0f) +
+          " ";
     colour += "rg ";
   }
   t += "\r/DA (" + colour + "/" + daFont + " " + FormatNumber(FontSize) + " Tf) ";

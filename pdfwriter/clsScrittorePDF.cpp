@@ -604,28 +604,12 @@ void clsScrittorePDF::EndTiling() {
 }
 
 namespace {
-int HexPair(const std::string& s, std::size_t at) {
-  int v = 0;
-  for (std::size_t k = at; k < at + 2 && k < s.size(); ++k) {
-    const char c = s[k];
-    int d;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else
-      break;
-    v = v * 16 + d;
-  }
-  return v;
-}
 
 std::string Components(const std::string& rgb) {
   std::string s;
   for (int k = 0; k < 3; ++k) {
-    const float c = static_cast<float>(HexPair(rgb, 1 + 2 * static_cast<std::size_t>(k))) / 255.0f;
+    const float c =
+        static_cast<float>(q4pdf::HexPair(rgb, 1 + 2 * static_cast<std::size_t>(k))) / 255.0f;
     s += FormatNumber(c) + (k < 2 ? " " : "");
   }
   return s;
