@@ -147,26 +147,15 @@ int ImageCanvas::ImageHeight() const {
 }
 
 void ImageCanvas::ImageWidth(int w) {
-  Layer& l = Cur();
-  const int h = std::max(1, ImageHeight());
-  if (w <= 0) return;
-  QImage img(
-      w, h, l.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-  img.fill(background_);
-  if (!l.image.isNull()) {
-    QPainter p(&img);
-    p.drawImage(0, 0, l.image);
-  }
-  l.image = img;
-  l.width = w;
-  l.height = h;
-  PictureChanged(l);
+  if (w > 0) SetFrame(w, std::max(1, ImageHeight()));
 }
 
 void ImageCanvas::ImageHeight(int h) {
+  if (h > 0) SetFrame(std::max(1, ImageWidth()), h);
+}
+
+void ImageCanvas::SetFrame(int w, int h) {
   Layer& l = Cur();
-  const int w = std::max(1, ImageWidth());
-  if (h <= 0) return;
   QImage img(
       w, h, l.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   img.fill(background_);

@@ -334,6 +334,8 @@ class ImageCanvas {
   int OpIndex() const;  // the layer the image operations act on
   bool Valid(int i) const { return i >= 0 && i < int(layers_.size()); }
   void PictureChanged(Layer& l);  // after an operation changed a layer's picture
+  // The current layer's picture cut or widened to w x h with the background colour.
+  void SetFrame(int w, int h);
   void Fail(const QString& error) { lastError_ = error; }
   bool SaveAs(const QString& path, const QByteArray& format);  // empty format: by extension
   void SetFileInfo(const ImageParams& params);
