@@ -181,6 +181,24 @@ INSTANTIATE_TEST_SUITE_P(Table, ImageOperation, ::testing::Range<size_t>(0, Case
                            return n;
                          });
 
+// Setting the picture's width or height cuts or widens it with the background colour; the
+// picture is never stretched.
+TEST(PictureFrame, SettableWidthAndHeightCutOrWidenWithTheBackground) {
+  ImageCanvas canvas;
+  canvas.BackgroundColor(QColor(kBlue));
+  canvas.SetCurrentImage(Uniform(4, 3, kRed));
+  canvas.ImageWidth(8);
+  EXPECT_EQ(canvas.ImageWidth(), 8);
+  EXPECT_EQ(canvas.ImageHeight(), 3);
+  EXPECT_TRUE(Near(At(canvas.CurrentImage(), 3, 2), kRed, 0));
+  EXPECT_TRUE(Near(At(canvas.CurrentImage(), 4, 0), kBlue, 0));
+  canvas.ImageHeight(2);
+  EXPECT_EQ(canvas.CurrentImage().size(), QSize(8, 2));
+  EXPECT_TRUE(Near(At(canvas.CurrentImage(), 0, 1), kRed, 0));
+  canvas.ImageHeight(0);  // no picture of no size
+  EXPECT_EQ(canvas.CurrentImage().size(), QSize(8, 2));
+}
+
 TEST(MaskAlpha, BoundScratchCanvasBecomesTheAlphaStretchedToThePicture) {
   ImageCanvas canvas, mask;
   canvas.SetCurrentImage(Uniform(8, 4, qRgb(200, 10, 10)));
