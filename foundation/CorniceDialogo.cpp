@@ -150,6 +150,17 @@ void FinestraDialogo::MostraImmagine(ui::PictureBox* pulsante, const QString& im
   pulsante->SetPicture(ImmaginePulsanti(immagine));
 }
 
+ui::Label* FinestraDialogo::CreaDidascaliaNonMostrare(int left, int top) {
+  auto* l = new ui::Label(this, QStringLiteral("Label2"));
+  l->SetCaption(QStringLiteral("non visualizzare più"));
+  l->SetFontName(QStringLiteral("Arial"));
+  l->SetFontSize(11.25);
+  l->SetFontItalic(true);
+  l->SetAutoSize(true);
+  l->Move(left, top);
+  return l;
+}
+
 void FinestraDialogo::TastiOkEsc(int& KeyCode, const std::function<void()>& ok) {
   if (KeyCode == ui::vk::Return)
     ok();

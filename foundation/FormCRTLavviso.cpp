@@ -40,13 +40,7 @@ FormCRTLavviso::FormCRTLavviso() : FinestraDialogo(QStringLiteral("FormCRTLavvis
   Check1 = new ui::CheckBox(this, QStringLiteral("Check1"));
   Check1->Move(15, 462, 18, 18);
   Check1->Click = [this] { Check1_Click(); };
-  Label2 = new ui::Label(this, QStringLiteral("Label2"));
-  Label2->SetCaption(QStringLiteral("non visualizzare più"));
-  Label2->SetFontName(QStringLiteral("Arial"));
-  Label2->SetFontSize(11.25);
-  Label2->SetFontItalic(true);
-  Label2->SetAutoSize(true);
-  Label2->Move(37, 462);
+  Label2 = CreaDidascaliaNonMostrare(37, 462);
   Label2->Click = [this] { Label2_Click(); };
 
   PictOK = CreaPulsante(QStringLiteral("PictOK"), QStringLiteral("PictOK_norm"), 92, 31);

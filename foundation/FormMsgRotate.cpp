@@ -30,13 +30,7 @@ FormMsgRotate::FormMsgRotate() : FinestraDialogo(QStringLiteral("FormMsgRotate")
   Check1 = new ui::CheckBox(this, QStringLiteral("Check1"));
   Check1->Move(20, 300, 18, 18);
   Check1->Click = [this] { Check1_Click(); };
-  Label2 = new ui::Label(this, QStringLiteral("Label2"));
-  Label2->SetCaption(QStringLiteral("non visualizzare più"));
-  Label2->SetFontName(QStringLiteral("Arial"));
-  Label2->SetFontSize(11.25);
-  Label2->SetFontItalic(true);
-  Label2->SetAutoSize(true);
-  Label2->Move(42, 300);
+  Label2 = CreaDidascaliaNonMostrare(42, 300);
   Label2->Click = [this] { Label2_Click(); };
   Label2->MouseMove = riposo;
 
