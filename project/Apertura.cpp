@@ -204,7 +204,8 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   if (const auto motivo = MotivoCartellaAlbumNonValida(al.NomeAlbum))
     return rifiuta(MessaggioNomeAlbumNonValido(al.NomeAlbum, *motivo));
   const QString percorsoAlbum = CartellaProgetti(f.PercorsoDati) + u'/' + al.NomeAlbum;
-  const LetturaDatiAlbum lettura = CaricaDatiAlbum(percorsoAlbum + QStringLiteral("/dati.txt"));
+  const LetturaDatiAlbum lettura =
+      CaricaDatiAlbum(percorsoAlbum + QStringLiteral("/dati.txt"), LimitiPagineProgramma());
   if (!lettura.riuscita) return rifiuta(MessaggioDatiDanneggiati(al.NomeAlbum, lettura.Errore));
   const DatiFileAlbum& dati = lettura.Dati;
   pr.RigaVersioneAlbum = lettura.RigaVersioneAlbum;

@@ -287,6 +287,29 @@ TEST_F(Apertura, UnDatiTxtDanneggiatoORischiosoERifiutatoELaCartellaDiLavoroRest
   }
 }
 
+TEST_F(Apertura, UnAlbumFuoriDaiLimitiDellePagineNonSiApre) {
+  // The program's page limits: 16 to 60 album pages, contact sheets from 1.
+  fondazione().PagineMinime = 16;
+  fondazione().PagineMassime = 60;
+  for (const bool provini : {false, true}) {
+    SCOPED_TRACE(provini ? "contact sheets" : "album");
+    resetProgetto();
+    DatiFileAlbum d = CreaAlbum(QStringLiteral("4.3.8"));  // 2 album pages
+    d.AlbumProvini = provini ? Vero : Falso;
+    Scrivi(album() + QStringLiteral("/dati.txt"), ScriviDatiAlbum(d));
+    VecchioLavoro();
+    Registro reg;
+    const EsitoApertura e = ApreReraRidad(Servizi(reg));
+    EXPECT_EQ(e.riuscita, provini);
+    if (provini) continue;
+    EXPECT_EQ(progetto().AperturaFallita, Vero);
+    EXPECT_EQ(e.messaggio.MsgRiga2,
+              QStringLiteral("Riga 4: l'album ha 2 pagine, fuori dai limiti del programma (da 16 "
+                             "a 60 pagine)."));
+    EXPECT_EQ(InLavoro("FotoOrigine/vecchia.jpg"), QByteArray("vecchia"));
+  }
+}
+
 TEST_F(Apertura, UnAlbumDiNomeTempNonSiApre) {
   for (const char* nome : {"Temp", "tEMP", "..", ""}) {
     SCOPED_TRACE(nome);
