@@ -196,7 +196,10 @@ QStringList RipristinaSalvataggiInterrotti(const QString& percorsoDati) {
 
 QStringList AlbumSalvati(const QString& percorsoDati) {
   RipristinaSalvataggiInterrotti(percorsoDati);
-  return fondazione().FileSystem.SubFolders(CartellaProgetti(percorsoDati)).valore;
+  QStringList album = fondazione().FileSystem.SubFolders(CartellaProgetti(percorsoDati)).valore;
+  // The working folder lives there too, and is no album.
+  album.removeIf([](const QString& n) { return MotivoCartellaAlbumNonValida(n).has_value(); });
+  return album;
 }
 
 bool FileDaSalvare(const QString& nome) {

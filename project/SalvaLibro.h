@@ -75,7 +75,8 @@ QString CartellaSalvataggioPrecedente(const QString& progetti, const QString& no
 // start-up, before the album list and before a save.
 QStringList RipristinaSalvataggiInterrotti(const QString& percorsoDati);
 
-// The albums of "progetti" (its folders, hidden ones left out), sorted without regard to case,
+// The albums of "progetti" (its folders, hidden ones and the working folder left out), sorted
+// without regard to case,
 // after RipristinaSalvataggiInterrotti: the list the album list shows.
 QStringList AlbumSalvati(const QString& percorsoDati);
 
