@@ -93,6 +93,26 @@ TEST_F(Apertura, UnAlbumSalvatoSiApreConLaPrimaPaginaSullaTela) {
   EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/FotoOrigine/mare.jpg")));
 }
 
+// The start-up puts back an album whose save was stopped between its two renames.
+TEST_F(Apertura, LAvvioRimetteAlPostoUnAlbumFermatoTraISpostamenti) {
+  const QString progetti = Dati() + QStringLiteral("/progetti");
+  const QString nascosto = progetti + QStringLiteral("/.precedente gita");
+  ASSERT_TRUE(QDir().mkpath(nascosto + QStringLiteral("/FotoOrigine")));
+  DatiFileAlbum d;
+  d.Versione = QStringLiteral("4.3.8");
+  d.NumeroPagine = 20;
+  d.Pagine.assign(21, DatiPagina{});
+  d.FormatoAlbum = QStringLiteral("orizz");
+  {
+    QFile file(nascosto + QStringLiteral("/dati.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ScriviDatiAlbum(d));
+  }
+  Avvia();
+  EXPECT_TRUE(QFileInfo::exists(progetti + QStringLiteral("/gita/dati.txt")));
+  EXPECT_FALSE(QFileInfo::exists(nascosto));
+}
+
 // An album written by another program from the file format alone: texts on several pages and
 // no page files at all. It opens showing its texts, saves and opens again with every text.
 TEST_F(Apertura, UnAlbumSenzaFileDegliOggettiTieneTuttiITesti) {
