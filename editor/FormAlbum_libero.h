@@ -24,6 +24,7 @@
 // Positions are pixels of the container; window sizes in twips are divided by 15.
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -354,6 +355,13 @@ class FormAlbum_libero : public ui::Form {
   void ImpostaFormatoPagina();
   // Ctrl+F12: the layer diagnostic window for the selected slot.
   void Command1_Click();
+
+  // ---- personal backgrounds ---------------------------------------------------------------
+  // The refill of the backgrounds strip, which the navigators fill in (nothing until then).
+  std::function<void()> RiempiElencoSfondi;
+  // The backup and the restore of the collection.
+  void Mnu_salvaPersonal_Click();
+  void Mnu_ripristinaPersonal_Click();
 
  private:
   void CreaControlli();
