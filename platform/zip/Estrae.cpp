@@ -207,6 +207,10 @@ Risultato ErroreDati(const std::string& nome, int codice) {
     case ZIP_ER_OPEN:
       return {Esito::ErroreLettura,
               "Impossibile leggere \"" + nome + "\" dall'archivio: " + Descrizione(codice)};
+    case ZIP_ER_NOENT:
+      // A member the directory lists but whose data cannot be found: a damaged archive.
+      return {Esito::DatiDanneggiati,
+              "\"" + nome + "\" nell'archivio è danneggiato: i suoi dati non si trovano."};
     default:
       return {Esito::DatiDanneggiati,
               "\"" + nome + "\" nell'archivio è danneggiato (" + Descrizione(codice) + ")."};
