@@ -27,6 +27,12 @@ namespace {
 
 class Avvio : public ProvaFinestra {};
 
+// Whether another start could take the single-instance lock now (it is given back at once).
+bool LockLibero() {
+  shell::IstanzaUnica altra(QStringLiteral("QUARNELO4"));
+  return altra.Acquisisci() == shell::IstanzaUnica::Stato::Unica;
+}
+
 QStringList Voci(const QString& cartella) {
   return QDir(cartella).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                                   QDir::Name);
@@ -186,6 +192,7 @@ TEST_F(Avvio, SenzaVirgolaDecimaleNonParte) {
   shell::ImpostaSeparatoreDecimalePerProva(QStringLiteral("."));
   Carica();
   EXPECT_TRUE(ProgrammaTerminato());
+  EXPECT_EQ(CodiceUscita(), 1);
   ASSERT_EQ(modali.size(), 1u);
   EXPECT_EQ(modali[0].riga1,
             QStringLiteral("ATTENZIONE: questo software funziona solo col separatore decimale di "
@@ -203,6 +210,7 @@ TEST_F(Avvio, UnaSecondaIstanzaNonParte) {
   ASSERT_EQ(prima.Acquisisci(), shell::IstanzaUnica::Stato::Unica);
   Carica();
   EXPECT_TRUE(ProgrammaTerminato());
+  EXPECT_EQ(CodiceUscita(), 1);
   ASSERT_EQ(modali.size(), 1u);
   EXPECT_EQ(modali[0].riga1, QStringLiteral("Il programma è già aperto"));
   EXPECT_EQ(modali[0].riga2, QString());
@@ -214,10 +222,39 @@ TEST_F(Avvio, UnaCartellaSpecialeMancanteFermaIlProgramma) {
   shell::ImpostaCartellaSpecialePerProva(shell::CartellaSpeciale::Documenti, QString());
   Carica();
   EXPECT_TRUE(ProgrammaTerminato());
+  EXPECT_EQ(CodiceUscita(), 1);
   ASSERT_EQ(modali.size(), 1u);
   EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("dei documenti")))
       << modali[0].riga1.toStdString();
   EXPECT_FALSE(QFileInfo::exists(Dati()));
+}
+
+// The system names the data folder, but it cannot be made there (a file stands in the way): the
+// message says it could not be created, and where.
+TEST_F(Avvio, UnaCartellaSpecialeCheNonSiPuoCreareLoDiceConIlPercorso) {
+  CreaFile(casa->home() + QStringLiteral("/bloccata"));
+  const QString dati = casa->home() + QStringLiteral("/bloccata/dati/QUARNELO4");
+  shell::ImpostaCartellaSpecialePerProva(shell::CartellaSpeciale::DatiApplicazione, dati);
+  Carica();
+  EXPECT_TRUE(ProgrammaTerminato());
+  EXPECT_EQ(CodiceUscita(), 1);
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_EQ(modali[0].riga1,
+            QStringLiteral("ATTENZIONE: non è stato possibile creare la cartella dei dati delle "
+                           "applicazioni dell'utente:") +
+                QChar(13) + QDir::toNativeSeparators(dati));
+  EXPECT_TRUE(modali[0].riga2.contains(QStringLiteral("verrà chiuso")));
+  EXPECT_TRUE(LockLibero());
+}
+
+TEST_F(Avvio, UnaCartellaDeiProgettiCheNonSiPuoCreareFermaIlProgrammaESciogliIlBlocco) {
+  CreaFile(Dati() + QStringLiteral("/progetti"), "non una cartella");
+  Carica();
+  EXPECT_TRUE(ProgrammaTerminato());
+  EXPECT_EQ(CodiceUscita(), 1);
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("cartella dei progetti")));
+  EXPECT_TRUE(LockLibero()) << "a refused start leaves no lock behind";
 }
 
 // ---- the working folder the previous run left ---------------------------------------------------
@@ -287,6 +324,8 @@ TEST_F(Avvio, UnaCartellaCheNonSiCancellaNeSiSpostaFermaIlProgrammaSenzaToccarla
   EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("Autorizzazione negata")));
   EXPECT_TRUE(modali[0].riga2.contains(QStringLiteral("verrà chiuso")));
   EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/pagina 3.lyr")));
+  EXPECT_EQ(CodiceUscita(), 1);
+  EXPECT_TRUE(LockLibero()) << "a refused start leaves no lock behind";
 }
 
 TEST(CartellaRecupero, UnNomeGiaPresoPrendeIlNumeroSeguente) {
@@ -330,6 +369,10 @@ TEST_P(Uscita, IlPulsanteDiUscita) {
   }
   EXPECT_EQ(ProgrammaTerminato(), c.termina);
   EXPECT_EQ(QFileInfo::exists(Lavoro()), c.lavoroRimane);
+  if (c.termina) {
+    EXPECT_EQ(CodiceUscita(), 0) << "a normal exit is a success";
+    EXPECT_TRUE(LockLibero());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
