@@ -158,13 +158,20 @@ TEST_P(AvvioStoria, LaRigaDellaStoriaSegueIlFile) {
   if (c.pulsanteStoria) {
     EXPECT_EQ(f.Pict_p_storia->Left(), c.sinistraGestione + 57 + 4);
   }
-  EXPECT_EQ(f.Pict_p_storia->Visible(), c.pulsanteStoria);
+  // With no album open the row of page tools is hidden, the history button with it.
+  EXPECT_TRUE(f.Pict_p_storia->isHidden());
   f.Show();
   ui::DoEvents();
   if (editor().StatoFinestre[0]) f.Form_Activate();
   EXPECT_EQ(!modali.empty(), c.domanda);
   EXPECT_EQ(editor().StoriaAttiva, c.storia);
-  EXPECT_EQ(f.Pict_p_storia->Visible(), c.pulsanteStoria);
+  EXPECT_TRUE(f.Pict_p_storia->isHidden());
+  EXPECT_TRUE(f.PictCopertina->isHidden());
+  // It shows with the album's tools, on an album page.
+  AlbumInMemoria(20, 5);
+  f.MostraPaginaCorrente();
+  EXPECT_FALSE(f.PictCopertina->isHidden());
+  EXPECT_EQ(!f.Pict_p_storia->isHidden(), c.pulsanteStoria);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, AvvioStoria,
