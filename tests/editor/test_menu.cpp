@@ -262,6 +262,8 @@ TEST_F(Menu, LaStoriaDalMenuSpostaLaRigaDeiPulsanti) {
   altraModale = [](ui::Form& m) {
     if (auto* p = dynamic_cast<FormParametriStoria*>(&m)) {
       EXPECT_TRUE(p->StoriaScelta);
+      EXPECT_EQ(p->LabTitoloFinestra->Caption(), QStringLiteral("Parametri del fotolibro"));
+      EXPECT_FALSE(p->LabTitoloFinestra->isHidden());
       QTest::mouseClick(p->Picture15, Qt::LeftButton);  // the caption "disattiva"
       QTest::keyClick(p, Qt::Key_Escape);               // keys do nothing
       EXPECT_TRUE(p->isVisible());
