@@ -250,11 +250,9 @@ void FormAlbum_libero::AvvioCartelle() {
   ui::DoEvents();
   if (!fsys.FolderExists(progetti)) {
     // Without it no album can be made, opened or saved.
-    MostraMessaggio(QStringLiteral("ATTENZIONE: non è stato possibile creare la cartella dei "
-                                   "progetti:") +
-                        QChar(13) + QDir::toNativeSeparators(progetti),
-                    QStringLiteral("Il programma non può funzionare senza questa cartella e verrà "
-                                   "chiuso."));
+    QString riga1, riga2;
+    MessaggioCartellaProgetti(progetti, riga1, riga2);
+    MostraMessaggio(riga1, riga2);
     RifiutaAvvio();
     return;
   }
