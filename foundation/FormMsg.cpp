@@ -279,8 +279,9 @@ void FormMsg::Form_Load() {
 }
 
 void FormMsg::AdattaAlTesto() {
-  // The space kept between one text and what follows it.
-  constexpr int kDistacco = 6;
+  // The space kept between the two texts, and above what follows them.
+  constexpr int kDistacco = 8;
+  constexpr int kDistaccoSotto = 10;
   // What lies below the texts, moved down together when a text needs more room.
   std::vector<QWidget*> sotto;
   for (QWidget* w : std::initializer_list<QWidget*>{List1, ImageEnX1, Check1, PictOK, PictAnnulla})
@@ -306,8 +307,8 @@ void FormMsg::AdattaAlTesto() {
   int primo = std::numeric_limits<int>::max();
   for (QWidget* w : sotto)
     if (w->y() >= Label1->Top()) primo = std::min(primo, w->y());
-  if (primo != std::numeric_limits<int>::max() && fine + kDistacco > primo) {
-    const int spazio = fine + kDistacco - primo;
+  if (primo != std::numeric_limits<int>::max() && fine + kDistaccoSotto > primo) {
+    const int spazio = fine + kDistaccoSotto - primo;
     abbassa(primo, spazio);
     crescita += spazio;
   }
