@@ -23,14 +23,32 @@ bool ThumbStripModel::ThumbInsertFile(int index, const QString& path) {
   t.autoOrient = autoOrient_;
   ImageParams params;
   QString error;
-  const bool ok = ProbeImageFile(path, params, error);
-  if (ok)
-    t.pending = true;
-  else
+  if (!ProbeImageFile(path, params, error)) {
+    // A file that cannot be read at all keeps its place, so its caption still shows.
     lastError_ = error;
+    thumbs_.insert(thumbs_.begin() + index, std::move(t));
+    Changed();
+    return false;
+  }
+  // A header that reads promises nothing about the data: the picture is decoded now, at
+  // thumbnail size, and a file that does not decode adds nothing.
+  if (!DecodeThumb(t, error)) {
+    lastError_ = error;
+    return false;
+  }
   thumbs_.insert(thumbs_.begin() + index, std::move(t));
   Changed();
-  return ok;
+  return true;
+}
+
+bool ThumbStripModel::DecodeThumb(const Thumb& t, QString& error) const {
+  // Decoded at twice the cell so the picture stays sharp on a high-density screen.
+  const QSize want(std::max(1, thumbW_ * 2), std::max(1, thumbH_ * 2));
+  t.decodedFor = want;
+  if (ReadThumbnail(t.file, want.width(), want.height(), t.autoOrient, t.picture, error))
+    return true;
+  t.picture = QImage();
+  return false;
 }
 
 int ThumbStripModel::ThumbFillFromFolder(const QString& folder) {
@@ -56,7 +74,7 @@ void ThumbStripModel::ThumbSetPicture(int index, const QImage& picture) {
   if (p.width() > thumbW_ * 2 || p.height() > thumbH_ * 2)
     p = p.scaled(thumbW_ * 2, thumbH_ * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   thumbs_[size_t(index)].picture = p;
-  thumbs_[size_t(index)].pending = false;
+  thumbs_[size_t(index)].decodedFor = QSize();  // a picture given, not a file's
   Changed();
 }
 
@@ -82,13 +100,11 @@ QString ThumbStripModel::ThumbFileName(int index) const {
 QImage ThumbStripModel::ThumbPicture(int index) const {
   if (!Valid(index)) return QImage();
   const Thumb& t = thumbs_[size_t(index)];
-  if (t.pending) {
-    t.pending = false;
-    // Decoded at twice the cell so the picture stays sharp on a high-density screen.
+  // A file's picture follows the cell size set after it was inserted.
+  const QSize want(std::max(1, thumbW_ * 2), std::max(1, thumbH_ * 2));
+  if (t.decodedFor.isValid() && t.decodedFor != want) {
     QString error;
-    if (!ReadThumbnail(t.file, std::max(1, thumbW_ * 2), std::max(1, thumbH_ * 2), t.autoOrient,
-                       t.picture, error))
-      t.picture = QImage();
+    DecodeThumb(t, error);
   }
   return t.picture;
 }

@@ -39,10 +39,10 @@ class ThumbStripModel {
   // ---- thumbnails ---------------------------------------------------------------------------
   // Inserts the picture of a file at the index (at the end when the index is the count or
   // beyond). While ThumbAutoOrientation is on, the picture is turned upright by its EXIF
-  // orientation. Only the header is read here; the picture is decoded, at thumbnail size,
-  // when it is first shown or asked for, so filling a long strip costs little. A file that
-  // cannot be read still gets its thumbnail, without picture; false is returned and
-  // LastError() tells why.
+  // orientation. The picture is decoded here at thumbnail size (the JPEG reader scales in the
+  // DCT, so this costs little). A file that cannot be read at all still gets its thumbnail,
+  // without picture, so its caption keeps its place; a file whose header reads but whose data
+  // does not decode adds nothing. Both return false, and LastError() tells why.
   bool ThumbInsertFile(int index, const QString& path);
   // Appends every picture file of the folder (jpg, jpeg, png, bmp, tif, tiff, psd, by name,
   // letter case ignored) in name order, each as ThumbInsertFile would; gives the number added.
@@ -153,13 +153,15 @@ class ThumbStripModel {
   struct Thumb {
     QString file;
     mutable QImage picture;
-    mutable bool pending = false;  // the file's picture is still to be decoded
+    mutable QSize decodedFor;  // the box the file's picture was decoded for; none when given
     bool autoOrient = true;
     QString texts[4];
     bool selected = false;
     quint64 order = 0;  // when it was selected, for SelectedThumb
   };
   bool Valid(int i) const { return i >= 0 && i < int(thumbs_.size()); }
+  // Decodes a file's thumbnail at the current cell size; false (and no picture) when it fails.
+  bool DecodeThumb(const Thumb& t, QString& error) const;
   void Changed() {
     if (updates_) StripChanged();
   }
