@@ -243,10 +243,15 @@ void FormAlbum_libero::PictSalva_Click() {
     TimerSalvataggio->SetInterval(0);
     e.OperazioneInCorso = Vero;
     fondazione().FormAttivo = QStringLiteral("nome dell'album");
+    // The window hands the name back through NomeAlbum; the album takes it only once the name
+    // is accepted.
+    const QString prima = album().NomeAlbum;
     forms().FormSalva().ShowModal(this);
     ui::DoEvents();
+    const QString nome = album().NomeAlbum;
+    album().NomeAlbum = prima;
     if (fondazione().DialogoAnnullato != Falso) return std::nullopt;
-    return album().NomeAlbum;
+    return nome;
   };
   s.Oggetti_Disattivi = [this] {
     LabNomeFoto->SetVisible(false);
