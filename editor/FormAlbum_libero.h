@@ -356,6 +356,16 @@ class FormAlbum_libero : public ui::Form {
   // Ctrl+F12: the layer diagnostic window for the selected slot.
   void Command1_Click();
 
+  // ---- file commands ----------------------------------------------------------------------
+  void PictNuovo_Click();
+  void PictChiudi_Click();
+  void PictElenco_Click();
+  void PictSalva_Click();
+  void PictEsporta_Click();
+  void PictImporta_Click();
+  void Mnu_parametriStampa_Click();
+  void CollegaComandiFile();
+
   // ---- personal backgrounds ---------------------------------------------------------------
   // The refill of the backgrounds strip, which the navigators fill in (nothing until then).
   std::function<void()> RiempiElencoSfondi;

@@ -5,6 +5,8 @@
 
 #include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
+#include "foundation/FormMsg.h"
+#include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 
 namespace q4 {
@@ -126,8 +128,16 @@ void FormParametriStoria::Pict_disattiva_Click() {
 
 void FormParametriStoria::PictOK_Click() {
   editor().StoriaAttiva = ComeFlag(StoriaScelta);
-  // A file that cannot be written is passed over: the choice holds for this run.
-  ScriveStoriaSiNo(StoriaScelta);
+  // The choice holds for this run in any case; a file that cannot be written is told, since the
+  // next start would not know it.
+  if (!ScriveStoriaSiNo(StoriaScelta)) {
+    StatoFondazione& f = fondazione();
+    f.MsgRiga1 = QStringLiteral("ATTENZIONE: la scelta non è stata memorizzata!");
+    f.MsgRiga2 = QStringLiteral("Non si può scrivere il file ") +
+                 PercorsoProgrammaScrittura(QString::fromLatin1(FileStoriaSiNo));
+    f.MsgConAnnulla = Falso;
+    forms().FormMsg().ShowModal(this);
+  }
   Unload();
 }
 

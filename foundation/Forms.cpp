@@ -4,6 +4,8 @@
 #include "backgrounds/FormSfondiPersonali.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
+#include "filecmds/FinestreFile.h"
+#include "filecmds/FormParametri.h"
 #include "foundation/FormCRTLavviso.h"
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgFotoMin.h"
@@ -30,6 +32,11 @@ void Forms::reset() {
   FormSalvaPersonal.reset();
   FormSalvaPersonalRestore.reset();
   FormSfondiPersonali.reset();
+  FormParametri.reset();
+  FormApri.reset();
+  FormSalva.reset();
+  FormPercorso.reset();
+  FormScegliAlbum.reset();
   FormAlbum_libero.reset();
 }
 

@@ -20,6 +20,11 @@ class FormSfondiPersonali;
 class FormSalvaPersonal;
 class FormSalvaPersonalRestore;
 class FormSalvaNomeCartella;
+class FormParametri;
+class FormApri;
+class FormSalva;
+class FormPercorso;
+class FormScegliAlbum;
 namespace diagnostica {
 class Form1;
 }
@@ -53,6 +58,13 @@ struct Forms {
   ui::FormSlot<q4::FormSalvaPersonal> FormSalvaPersonal;
   ui::FormSlot<q4::FormSalvaPersonalRestore> FormSalvaPersonalRestore;
   ui::FormSlot<q4::FormSalvaNomeCartella> FormSalvaNomeCartella;
+
+  // ---- file commands: the album list, the name, folder and archive windows, the parameters ----
+  ui::FormSlot<q4::FormParametri> FormParametri;
+  ui::FormSlot<q4::FormApri> FormApri;
+  ui::FormSlot<q4::FormSalva> FormSalva;
+  ui::FormSlot<q4::FormPercorso> FormPercorso;
+  ui::FormSlot<q4::FormScegliAlbum> FormScegliAlbum;
 };
 
 Forms& forms();

@@ -1,5 +1,7 @@
 #include "foundation/RoutineFile.h"
 
+#include "foundation/ParametriStampa.h"
+
 #include "project/NomeAlbum.h"
 
 #include <QDir>
@@ -215,12 +217,7 @@ void CaricaMenuPagine(MenuPagine& finestra) {
   f.PagineMenuPrimo = 16;
   f.PagineMinime = 16;
 
-  double letto = 0;
-  const auto testo = fs::LeggiTestoCp1252(PercorsoProgrammaLettura(u"ParamAbb.dat"));
-  if (testo.riuscito()) {
-    const QStringList righe = text::DividiRighe(testo.valore);
-    if (righe.size() >= 4) letto = text::Val(righe[3]);
-  }
+  const double letto = text::Val(LeggiParametriAbb().righe[3]);
   // Whole counts, halves to even, as the single-precision value keeps it. A count that offers
   // no page count or does not fit the 16-bit value is as good as none; it is judged before it
   // is narrowed, so no number of the file is too large for the value that keeps it.

@@ -100,6 +100,7 @@ struct StatoFondazione {
   Flag AutoComponiAperto = Falso;     // True while the automatic-composition dialog is open
   Flag DialogoAnnullato = Falso;      // True when the last choice dialog was left unconfirmed
   QString FormAttivo;                 // name of the window that shows
+  QString CartellaScelta;             // the folder or archive chosen in a folder-tree window
 
   // ---- dragging of borderless windows ------------------------------------------------------
   std::int16_t TrascinaX = 0;  // pointer position at the last press on a title bar
@@ -118,7 +119,8 @@ struct StatoFondazione {
   // The resample filter of every layer resample: 0 (fast) until a print job sets it from the
   // print quality.
   std::uint8_t FiltroRicampionamento = 0;
-  QString FileMiniatura;         // the strips' scratch: the thumbnail being added
+  QString QualitaStampa;  // "standard" or "alta": line 6 of "ParamAbb.dat" as last read or chosen
+  QString FileMiniatura;  // the strips' scratch: the thumbnail being added
   QString SottocartellaCornice;  // CartellaOrientamento, set by each effect before a path
 
   // ---- notices, photo lists and the help file (the common dialogs) ------------------------

@@ -1,0 +1,372 @@
+// The page editor's file commands: close, open from the album list, save under a name, export
+// into a chosen folder, import an archive, and the print parameters. The dialogs and their rules
+// live in filecmds/; the work on the album in project/.
+#include <QFileInfo>
+
+#include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "filecmds/FinestreFile.h"
+#include "filecmds/FormParametri.h"
+#include "foundation/FormCRTLavviso.h"
+#include "foundation/FormMsg.h"
+#include "foundation/Forms.h"
+#include "foundation/Marcatori.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/forms/pointer.h"
+#include "platform/text/Numeri.h"
+#include "project/Apertura.h"
+#include "project/CartellaTemp.h"
+#include "project/ControlloGenerale.h"
+#include "project/EsportaImporta.h"
+#include "project/NomeAlbum.h"
+#include "project/SalvaLibro.h"
+#include "project/StatoProgetto.h"
+
+namespace q4 {
+
+namespace {
+
+// The message dialog over the window: OK alone or with Annulla; true for OK.
+bool Domanda(ui::Form* w, const QString& riga1, const QString& riga2, bool conAnnulla) {
+  StatoFondazione& f = fondazione();
+  f.MsgRiga1 = riga1;
+  f.MsgRiga2 = riga2;
+  f.MsgConAnnulla = ComeFlag(conAnnulla);
+  forms().FormMsg().ShowModal(w);
+  f.MsgConAnnulla = Falso;
+  return f.RisultatoDialogo == -1;
+}
+
+}  // namespace
+
+void FormAlbum_libero::CollegaComandiFile() {
+  PictNuovo->Click = [this] { PictNuovo_Click(); };
+  PictChiudi->Click = [this] { PictChiudi_Click(); };
+  PictElenco->Click = [this] { PictElenco_Click(); };
+  PictSalva->Click = [this] { PictSalva_Click(); };
+  PictEsporta->Click = [this] { PictEsporta_Click(); };
+  PictImporta->Click = [this] { PictImporta_Click(); };
+  PictImporta->MouseDown = [this](int, int, double, double) {
+    MostraPulsante(PictImporta, QStringLiteral("PictImporta_Press"));
+  };
+  Mnu_parametriStampa->Click = [this] { Mnu_parametriStampa_Click(); };
+}
+
+// ---- new ------------------------------------------------------------------------------------
+
+void FormAlbum_libero::PictNuovo_Click() {
+  // The new-album road strings the dialogs of the photo intake and of the automatic composition;
+  // until they are in place the command does nothing.
+}
+
+// ---- close ----------------------------------------------------------------------------------
+
+void FormAlbum_libero::PictChiudi_Click() {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  if (a.AlbumModificato != Falso &&
+      !Domanda(this, QStringLiteral("Hai fatto delle modifiche e non hai salvato il lavoro!"),
+               QStringLiteral("Vuoi veramente chiudere l'album in corso?"), true))
+    return;
+  Mnu_infoAlbum->SetEnabled(false);
+  LabNomeFoto->SetVisible(false);
+  TextPagina->SetText(QString());
+  a.AlbumModificato = Falso;
+  Oggettivisibili_SI_NO(Falso);
+  Pict_trasparenza->SetVisible(false);
+  a.AlbumAperto = Falso;
+  e.AlbumNuovo = Falso;
+  a.NomeAlbum.clear();
+  // The folder of the album in memory goes with it: the next album must never pack or print it.
+  progetto().PercorsoAlbum.clear();
+  progetto().PercorsoFotoStampa.clear();
+  Label1->SetCaption(QString());
+  BackRest->SetEnabled(true);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Pict_rotazione, PictCancellaEffetto, Pict_p_storia,
+                                       PictCopertina, Pict_GestionePagine, Pict_trasparenza_sfondo})
+    w->setVisible(false);
+  CancellaCartellaTemp(AvanzamentoFinestra());
+  for (StrisciaMiniature* s : {ImageEnMultiX1, ImageEnMultiX2, ImageEnMultiX3, ImageEnMultiX4,
+                               ImageEnMultiX5, ImageEnMultiX6}) {
+    if (!s) continue;
+    s->setVisible(false);
+    s->SetTop(-1000);
+  }
+  ui::DoEvents();
+  Pict_Storia->SetVisible(false);
+  List2->Clear();
+  PictPannellinoGrigio->SetVisible(true);
+  Pict_Testo->SetEnabled(false);
+  Pict_TestoRuotato->SetEnabled(false);
+  MostraPulsante(Pict_Testo, QStringLiteral("Pict_testo_norm"));
+  MostraPulsante(Pict_TestoRuotato, QStringLiteral("Pict_TestoRuotato_norm"));
+  PictOpzioniEffetti->SetVisible(false);
+  Pict_pann_chiuso->SetVisible(true);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Pict_SchedaOpzioni, Pict_SchedaPagine, PictCaricaFoto,
+                                       PictCancella_Foto, Pic_contenitore_puls_foto})
+    w->setVisible(false);
+  for (auto* l : PictLineetta_Oz) l->SetVisible(false);
+  for (auto* l : PictLineetta_Vt) l->SetVisible(false);
+  TimerSalvataggio->SetInterval(0);
+  controlloTipologia();
+  e.ContatoreSalvataggio = 0;
+  Pict_pann_testo->SetVisible(false);
+  ui::DoEvents();
+}
+
+// ---- open -----------------------------------------------------------------------------------
+
+void FormAlbum_libero::PictElenco_Click() {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  StatoFondazione& f = fondazione();
+  if (a.AlbumModificato != Falso && !Domanda(this, QStringLiteral("NON hai salvato il lavoro!"),
+                                             QStringLiteral("Vuoi continuare?"), true))
+    return;
+  MostraPulsante(PictElenco, QStringLiteral("PictElenco_Press"));
+  // What stays on screen if no album comes out of the list.
+  const Flag apertoPrima = a.AlbumAperto;
+  const QString nomePrima = a.NomeAlbum;
+  f.FormAttivo = QStringLiteral("FormApri");
+  a.AlbumAperto = Falso;
+  e.OperazioneInCorso = Vero;
+  forms().FormApri().ShowModal(this);
+  e.OperazioneInCorso = Falso;
+  if (f.DialogoAnnullato != Falso) {
+    a.AlbumAperto = apertoPrima;
+    a.NomeAlbum = nomePrima;
+    setEnabled(true);
+    return;
+  }
+  if (!QFileInfo::exists(CartellaProgetti(f.PercorsoDati) + u'/' + a.NomeAlbum +
+                         QStringLiteral("/dati.txt"))) {
+    Domanda(this,
+            QStringLiteral("ATTENZIONE:  \r\rl'album  ''") + a.NomeAlbum +
+                QStringLiteral("''  NON  esiste!"),
+            QString(), false);
+    SetMousePointer(ui::MousePointer::Default);
+    a.AlbumAperto = apertoPrima;
+    a.NomeAlbum = nomePrima;
+    ui::DoEvents();
+    return;
+  }
+
+  progetto().AlbumProvini = Falso;
+  e.FamigliaLayout.clear();
+  e.PannelloDaCodice = Vero;
+  Pict_pann_chiuso->SetVisible(false);
+  gruppoPulsantiAlti_SINO(Falso);
+  a.AlbumModificato = Falso;
+  ImageEnX1->SetVisible(false);
+  Label1->SetCaption(a.NomeAlbum);
+  LabCaricamentiInCorso->SetCaption(QStringLiteral("apertura fotolibro in corso"));
+  ui::DoEvents();
+  allineaNomeReraridad();
+  ui::DoEvents();
+
+  progetto().AperturaFallita = Falso;
+  ServiziApertura s = ServiziAperturaFinestra();
+  CompletaServiziApertura(s, FinestraDiPagina());
+  ApreReraRidad(s);
+  if (progetto().AperturaFallita != Falso) {
+    e.PannelloDaCodice = Falso;
+    PictChiudi_Click();
+    return;
+  }
+
+  BackRest->SetEnabled(false);
+  setEnabled(false);
+  Mnu_infoAlbum->SetEnabled(true);
+  PictPagina->SetVisible(true);
+  ImageEnX1->SetVisible(true);
+  Oggettivisibili_SI_NO(Vero);
+  ui::DoEvents();
+  ImpostaFormatoPagina();
+  controlloButtonStampa();
+  gruppoPulsantiAlti_SINO(Vero);
+  Oggetti_Attivi();
+  PictPannellinoGrigio->SetVisible(false);
+  PictCaricaFoto->SetVisible(true);
+  PictCancellaEffetto->SetVisible(true);
+  PictCopertina->SetVisible(true);
+  Pict_p_storia->SetVisible(e.StoriaAttiva != Falso);
+  Pict_GestionePagine->SetVisible(true);
+  PictOpzioniEffetti->SetVisible(false);
+  Pic_contenitore_puls_foto->SetVisible(true);
+  Pict_SchedaOpzioni->SetVisible(false);
+  TimerSalvataggio->SetInterval(65000);
+  e.OperazioneInCorso = Falso;
+  PictEsporta->SetVisible(true);
+  a.AlbumAperto = Vero;
+  allineaNomeReraridad();
+
+  if (AvvisoTastiDaMostrare()) forms().FormCRTLavviso().ShowModal(this);
+  e.PannelloDaCodice = Falso;
+  ui::DoEvents();
+  Pict_pann_testo->SetVisible(true);
+  ui::DoEvents();
+  ControllaAlbumAperto();
+  LabNomeFoto->SetVisible(true);
+
+  a.AlbumModificato = Falso;
+  ui::DoEvents();
+  f.MsgConElenco = Vero;
+  ControlloGenerale();
+  f.MsgConElenco = Falso;
+  SetMousePointer(ui::MousePointer::Default);
+  TextPagina->SetText(QStringLiteral("1"));
+  a.PaginaCorrente = 3;
+  editor().DirezionePagina = Falso;
+  PulsantiNavigPagine();
+  setEnabled(true);
+}
+
+// ---- save -----------------------------------------------------------------------------------
+
+void FormAlbum_libero::PictSalva_Click() {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  const QString didascalia = LabCaricamentiInCorso->Caption();
+  ServiziComandoSalva s;
+  s.salvaNavigPagina = [this] {
+    const std::int16_t pagina = album().PaginaCorrente;
+    salvaNavigPagina(FinestraDiPagina());
+    album().PaginaCorrente = pagina;
+  };
+  s.ChiediNomeAlbum = [this, &e, didascalia]() -> std::optional<QString> {
+    LabCaricamentiInCorso->SetCaption(didascalia);
+    Pict_Storia->SetVisible(false);
+    TimerSalvataggio->SetInterval(0);
+    e.OperazioneInCorso = Vero;
+    fondazione().FormAttivo = QStringLiteral("nome dell'album");
+    // The window hands the name back through NomeAlbum; the album takes it only once the name
+    // is accepted.
+    const QString prima = album().NomeAlbum;
+    forms().FormSalva().ShowModal(this);
+    ui::DoEvents();
+    const QString nome = album().NomeAlbum;
+    album().NomeAlbum = prima;
+    if (fondazione().DialogoAnnullato != Falso) return std::nullopt;
+    return nome;
+  };
+  s.Oggetti_Disattivi = [this] {
+    LabNomeFoto->SetVisible(false);
+    Oggetti_Disattivi();
+  };
+  s.Oggetti_Attivi = [this] { Oggetti_Attivi(); };
+  s.MostraCanvas = [this](bool v) {
+    PictPagina->SetVisible(v);
+    ImageEnX1->SetVisible(v);
+    if (!v) PictOpzioniEffetti->SetVisible(false);
+  };
+  s.TimerSalvataggio = [this](int ms) { TimerSalvataggio->SetInterval(ms); };
+  s.MostraNomeAlbum = [this] {
+    Label1->SetCaption(album().NomeAlbum);
+    allineaNomeReraridad();
+  };
+  s.controlloTipologia = [this] { controlloTipologia(); };
+  s.salvataggio = ServiziSalvataggioFinestra();
+  const EsitoComandoSalva r = EseguiComandoSalva(s);
+  if (r.controlloFallito) {
+    const QString& fase = progetto().FaseControllo;
+    if (fase == u"ANTEPRIME")
+      Domanda(this,
+              QStringLiteral("ATTENZIONE: il salvataggio viene annullato perché é stato risolto un "
+                             "problema!"),
+              QStringLiteral("(controllare attentamente le pagine del fotolibro)"), true);
+    else
+      Domanda(
+          this,
+          QStringLiteral("ATTENZIONE: il salvataggio viene annullato perché c'é da risolvere un "
+                         "problema!"),
+          QString(), true);
+  }
+  if (r.salvato) {
+    for (auto* l : PictLineetta_Oz) l->SetVisible(false);
+    for (auto* l : PictLineetta_Vt) l->SetVisible(false);
+  }
+  // Nothing written, nothing saved: a declined overwrite keeps the album marked as changed.
+  (void)a;
+  TimerSalvataggio->SetInterval(65000);
+  e.OperazioneInCorso = Falso;
+  e.ContatoreSalvataggio = 0;
+  setEnabled(true);
+}
+
+// ---- export ---------------------------------------------------------------------------------
+
+void FormAlbum_libero::PictEsporta_Click() {
+  StatoFondazione& f = fondazione();
+  StatoProgetto& p = progetto();
+  StatoAlbum& a = album();
+  if (ControlloGenerale()) {
+    SetMousePointer(ui::MousePointer::Default);
+    Domanda(this, QStringLiteral("l'esportazione viene annullata."), QString(), false);
+    return;
+  }
+  SetMousePointer(ui::MousePointer::Default);
+  MostraPulsante(PictEsporta, QStringLiteral("PictEsporta_Press"));
+  f.CartellaScelta.clear();
+  if (p.PercorsoAlbum.isEmpty() || a.AlbumModificato != Falso) {
+    Domanda(this, QStringLiteral("Devi prima salvare l'album!"), QString(), false);
+    return;
+  }
+  if (text::Val(p.CodiceFotografo) > 0 && p.CodiceFotografo != p.CodiceFotografoAlbum) {
+    Domanda(this, QStringLiteral("Salva quarnelo!"), QString(), false);
+    PictSalva_Click();
+    return;
+  }
+  f.RisultatoDialogo = -1;
+  forms().FormPercorso().ShowModal(this);
+  ui::DoEvents();
+  if (f.RisultatoDialogo != -1) return;
+  editor().OperazioneInCorso = Vero;
+  Esportazione e;
+  e.CartellaScelta = f.CartellaScelta;
+  e.NomeAlbum = a.NomeAlbum;
+  e.PercorsoAlbum = p.PercorsoAlbum;
+  e.PercorsoDati = f.PercorsoDati;
+  e.ChiediSovrascrivi = [this](const QString&) {
+    return Domanda(this, QStringLiteral("L'album esiste già! Vuoi sovrascriverlo?"), QString(),
+                   true);
+  };
+  e.avanzamento = AvanzamentoFinestra();
+  const EsitoArchivio r = EsportaAlbum(e);
+  editor().OperazioneInCorso = Falso;
+  if (!r.annullata && !r.messaggio.vuoto())
+    Domanda(this, r.messaggio.MsgRiga1, r.messaggio.MsgRiga2, false);
+}
+
+// ---- import ---------------------------------------------------------------------------------
+
+void FormAlbum_libero::PictImporta_Click() {
+  StatoFondazione& f = fondazione();
+  MostraPulsante(PictImporta, QStringLiteral("PictImporta_Press"));
+  f.CartellaScelta.clear();
+  forms().FormScegliAlbum().ShowModal(this);
+  if (f.RisultatoDialogo != -1) return;
+  Importazione i;
+  i.Archivio = f.CartellaScelta;
+  i.PercorsoDati = f.PercorsoDati;
+  i.ModoProve = EsisteMarcatore(QStringLiteral("ProveN.txt"));
+  i.ChiediSostituzione = [this](const QString& file) {
+    return Domanda(this, QStringLiteral("Il file esiste già:"), file, true) ? zip::Sostituzione::Si
+                                                                            : zip::Sostituzione::No;
+  };
+  i.avanzamento = AvanzamentoFinestra();
+  // The album in memory keeps its own folder: the import never points it elsewhere.
+  const EsitoImportazione r = importaAlbum(i);
+  if (!r.annullata && !r.messaggio.vuoto())
+    Domanda(this, r.messaggio.MsgRiga1, r.messaggio.MsgRiga2, false);
+  PictPannellinoGrigio->SetVisible(true);
+}
+
+// ---- print parameters -----------------------------------------------------------------------
+
+void FormAlbum_libero::Mnu_parametriStampa_Click() { forms().FormParametri().ShowModal(this); }
+
+}  // namespace q4

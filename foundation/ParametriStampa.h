@@ -1,0 +1,37 @@
+#pragma once
+// The print parameters file "ParamAbb.dat" of the program folder: six lines, one value each,
+// ended by CR LF. Read from the per-user overlay first (then the installation), written to the
+// overlay. Line by line:
+//   1 "SI"/"NO"  bleed with the laser printer        4 highest page count of the menus
+//   2 "SI"/"NO"  bleed with the photographic printer 5 bleed in millimetres (digits or empty)
+//   3 "SI"/"NO"  crop marks                          6 "standard" or "alta"
+#include <QString>
+#include <array>
+
+#include "platform/fs/Esito.h"
+
+namespace q4 {
+
+inline constexpr const char* FileParamAbb = "ParamAbb.dat";
+
+// The six lines as text, each taken whole; a missing file or line reads as empty.
+struct ParametriAbb {
+  std::array<QString, 6> righe;
+
+  // Only the exact "SI" switches lines 1 to 3 on.
+  bool AbbondanzaLaser() const { return righe[0] == u"SI"; }
+  bool AbbondanzaFotografica() const { return righe[1] == u"SI"; }
+  bool Crocini() const { return righe[2] == u"SI"; }
+  // Line 6, an empty one counting as "standard".
+  QString Qualita() const { return righe[5].isEmpty() ? QStringLiteral("standard") : righe[5]; }
+};
+
+ParametriAbb LeggiParametriAbb();
+// Writes the six lines anew (a temporary file and a rename); the outcome names the file when it
+// failed.
+fs::Esito ScriviParametriAbb(const ParametriAbb& p);
+
+// The resample filter of a print quality: 0 (fast) for "standard", 11 (high) otherwise.
+int FiltroDiQualita(const QString& qualita);
+
+}  // namespace q4

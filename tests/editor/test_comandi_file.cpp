@@ -1,0 +1,216 @@
+// The file commands of the main window as the user runs them: save under a name, close, open
+// from the album list, export, and the cases where nothing may change.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "album/DatiAlbum.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "filecmds/FinestreFile.h"
+#include "foundation/RoutineFile.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/forms/form.h"
+#include "project/StatoProgetto.h"
+#include "tests/editor/ProvaFinestra.h"
+
+namespace q4::prova {
+namespace {
+
+class ComandiFile : public ProvaFinestra {
+ protected:
+  // A new album of 16 pages with one photo on its first page, shown in the window.
+  FormAlbum_libero& AlbumNuovo() {
+    FormAlbum_libero& f = Avvia();
+    modali.clear();
+    AlbumInMemoria(16, 3);
+    album().TipoStampante = Vero;
+    EXPECT_TRUE(CreaCartelleLavoro().riuscito());
+    f.ImpostaFormatoPagina();
+    QImage rossa(160, 120, QImage::Format_RGB32);
+    rossa.fill(QColor(220, 30, 30));
+    EXPECT_TRUE(rossa.save(Lavoro() + QStringLiteral("/FotoOrigine/mare.jpg")));
+    EXPECT_TRUE(rossa.save(Lavoro() + QStringLiteral("/anteprima mare.jpg")));
+    for (DatiPagina& p : album().Pagine) {
+      p.Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+      p.NumeroModello = 1;
+    }
+    DatiFoto& foto = album().Pagine[3].Foto[1];
+    foto.NomeFotoOrigine = QStringLiteral("\\mare.jpg");
+    foto.NomeFotoLocale = QStringLiteral("\\anteprima mare.jpg");
+    foto.PosX = 40;
+    foto.PosY = 30;
+    foto.Larghezza = 160;
+    foto.Altezza = 120;
+    foto.Orientamento = QStringLiteral("O");
+    foto.RapportoDim = 160.0f / 120.0f;
+    foto.Trasparenza = 255;
+    f.ControllaAlbumAperto();
+    f.Oggettivisibili_SI_NO(Vero);
+    f.PulsantiNavigPagine();
+    album().AlbumModificato = Vero;
+    return f;
+  }
+  // The next name window is confirmed with `nome` typed over what it shows.
+  void NomeConfermato(const QString& nome) {
+    altraModale = [this, nome](ui::Form& w) {
+      if (auto* s = dynamic_cast<FormSalva*>(&w)) {
+        s->TextNomeAlbum->SetText(nome);
+        QTest::mouseClick(s->PictSalva, Qt::LeftButton);
+        altraModale = nullptr;
+        return;
+      }
+      w.Unload();
+    };
+  }
+  QString Album(const QString& nome) const { return Dati() + QStringLiteral("/progetti/") + nome; }
+};
+
+TEST_F(ComandiFile, SalvaChiudiEApriDallElenco) {
+  FormAlbum_libero& f = AlbumNuovo();
+  NomeConfermato(QStringLiteral("vacanze"));
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  ASSERT_TRUE(QFileInfo::exists(Album(u"vacanze"_qs) + u"/dati.txt"_qs));
+  EXPECT_EQ(album().AlbumModificato, Falso);
+  EXPECT_EQ(f.Label1->Caption(), u"vacanze");
+
+  // Nothing changed since: closed without a question, the working folder emptied.
+  modali.clear();
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+  EXPECT_TRUE(modali.empty());
+  EXPECT_EQ(album().AlbumAperto, Falso);
+  EXPECT_TRUE(album().NomeAlbum.isEmpty());
+  EXPECT_TRUE(progetto().PercorsoAlbum.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(Lavoro() + u"/FotoOrigine/mare.jpg"_qs));
+  EXPECT_TRUE(f.Pict_pann_chiuso->isVisible());
+
+  // Opened again from the list: the album on page 1.
+  altraModale = [](ui::Form& w) {
+    if (auto* a = dynamic_cast<FormApri*>(&w)) {
+      ASSERT_EQ(a->List1->Text(), u"vacanze");
+      QTest::mouseClick(a->PictApri, Qt::LeftButton);
+      return;
+    }
+    w.Unload();
+  };
+  QTest::mouseClick(f.PictElenco, Qt::LeftButton);
+  EXPECT_EQ(album().AlbumAperto, Vero);
+  EXPECT_EQ(album().NomeAlbum, u"vacanze");
+  EXPECT_EQ(album().PaginaCorrente, 3);
+  EXPECT_EQ(f.TextPagina->Text(), u"1");
+  EXPECT_GE(f.ImageEnX1->LayersCount(), 2);
+  EXPECT_TRUE(QFileInfo::exists(Lavoro() + u"/FotoOrigine/mare.jpg"_qs));
+  EXPECT_TRUE(f.isEnabled());
+}
+
+TEST_F(ComandiFile, UnaSovrascritturaRifiutataNonEUnSalvataggio) {
+  FormAlbum_libero& f = AlbumNuovo();
+  NomeConfermato(QStringLiteral("vacanze"));
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  const QByteArray primo = [&] {
+    QFile d(Album(u"vacanze"_qs) + u"/dati.txt"_qs);
+    d.open(QIODevice::ReadOnly);
+    return d.readAll();
+  }();
+  album().Pagine[3].Foto[1].PosX = 90;
+  album().AlbumModificato = Vero;
+  NomeConfermato(QStringLiteral("vacanze"));
+  modali.clear();
+  risposteMsg = {false};  // "L'album esiste già! Vuoi sovrascriverlo?": Annulla
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  EXPECT_EQ(album().AlbumModificato, Vero);
+  QFile d(Album(u"vacanze"_qs) + u"/dati.txt"_qs);
+  ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+  EXPECT_EQ(d.readAll(), primo);
+
+  // So the close asks.
+  modali.clear();
+  risposteMsg = {false};
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1, u"Hai fatto delle modifiche e non hai salvato il lavoro!");
+  EXPECT_EQ(album().AlbumAperto, Vero);  // Annulla: still open
+}
+
+TEST_F(ComandiFile, UnNomeIncollatoConUnSeparatoreERifiutato) {
+  FormAlbum_libero& f = AlbumNuovo();
+  NomeConfermato(QStringLiteral("../fuori"));
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  EXPECT_FALSE(QFileInfo::exists(Dati() + u"/fuori"_qs));
+  EXPECT_FALSE(QFileInfo::exists(Album(u"../fuori"_qs)));
+  EXPECT_EQ(album().AlbumModificato, Vero);
+  EXPECT_EQ(album().NomeAlbum, u"vacanze");
+  bool detto = false;
+  for (const Modale& m : modali) detto |= m.finestra == u"FormMsg";
+  EXPECT_TRUE(detto);
+}
+
+TEST_F(ComandiFile, UnaperturaAnnullataLasciaLAlbumComEra) {
+  FormAlbum_libero& f = AlbumNuovo();
+  album().AlbumModificato = Falso;
+  QDir().mkpath(Album(u"senza dati"_qs));
+  struct Caso {
+    const char* scelta;  // nullptr: the list is cancelled
+  };
+  for (const Caso c : {Caso{nullptr}, Caso{"senza dati"}}) {
+    altraModale = [c](ui::Form& w) {
+      auto* a = dynamic_cast<FormApri*>(&w);
+      if (a && c.scelta) {
+        for (int i = 0; i < a->List1->ListCount(); ++i)
+          if (a->List1->List(i) == QString::fromUtf8(c.scelta)) a->List1->SetListIndex(i);
+        QTest::mouseClick(a->PictApri, Qt::LeftButton);
+        return;
+      }
+      w.Unload();
+    };
+    QTest::mouseClick(f.PictElenco, Qt::LeftButton);
+    EXPECT_EQ(album().AlbumAperto, Vero) << (c.scelta ? c.scelta : "annullato");
+    EXPECT_EQ(album().NomeAlbum, u"vacanze");
+    EXPECT_TRUE(f.isEnabled());
+  }
+  EXPECT_TRUE(modali.back().riga1.contains(u"NON  esiste!"_qs));
+}
+
+TEST_F(ComandiFile, EsportareSoloUnAlbumSalvato) {
+  FormAlbum_libero& f = AlbumNuovo();
+  modali.clear();
+  QTest::mouseClick(f.PictEsporta, Qt::LeftButton);
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1, u"Devi prima salvare l'album!");
+
+  NomeConfermato(QStringLiteral("vacanze"));
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  const QString cartella = casa->percorso(u"chiavetta");
+  QDir().mkpath(cartella);
+  // The folder window left without OK exports nothing.
+  altraModale = [](ui::Form& w) { w.Unload(); };
+  QTest::mouseClick(f.PictEsporta, Qt::LeftButton);
+  EXPECT_FALSE(QFileInfo::exists(cartella + u"/vacanze.zip"_qs));
+
+  altraModale = [cartella](ui::Form& w) {
+    if (auto* p = dynamic_cast<FormPercorso*>(&w)) {
+      p->CnTreeView1->SetCurrentFolder(cartella);
+      QTest::mouseClick(p->PictOk, Qt::LeftButton);
+      return;
+    }
+    w.Unload();
+  };
+  QTest::mouseClick(f.PictEsporta, Qt::LeftButton);
+  const QString zip = cartella + u"/vacanze.zip"_qs;
+  ASSERT_TRUE(QFileInfo::exists(zip));
+  const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+  if (!unzip.isEmpty()) {
+    QProcess p;
+    p.start(unzip, {QStringLiteral("-t"), zip});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace q4::prova
