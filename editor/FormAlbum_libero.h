@@ -24,6 +24,7 @@
 // Positions are pixels of the container; window sizes in twips are divided by 15.
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -354,6 +355,46 @@ class FormAlbum_libero : public ui::Form {
   void ImpostaFormatoPagina();
   // Ctrl+F12: the layer diagnostic window for the selected slot.
   void Command1_Click();
+
+  // ==== canvas interaction and page history (FormAlbum_libero_Canvas.cpp) ================
+  // The page canvas's mouse, keys, selection, double click and text objects.
+  void ImageEnX1_CanvasMouseMove(int Shift, int X, int Y);
+  void ImageEnX1_CanvasMouseUp(int Button, int Shift, int X, int Y);
+  void ImageEnXPagina_CanvasMouseMove(int Shift, int X, int Y);
+  void ImageEnX1_CambioSelezione();
+  // The typed position and size of the selected photo in millimetres, and their apply.
+  void MisureXY_legge();
+  void MisureWH_legge();
+  void MisureXY_Applica();
+  void MisureWH_Applica();
+  // Enter in one of the five boxes.
+  void Text_X_Invio();
+  void Text_Y_Invio();
+  void Text_L_Invio();
+  void Text_A_Invio();
+  void TextGradi_Invio();
+  // The guide lines on the selection's edges.
+  void SpostaLineeGuida();
+
+  // Window entries that other parts of the program fill; each is skipped while empty.
+  // The enlarged view of the page's photos, shown modally on the current photo.
+  std::function<void()> MostraIngrandisciFoto;
+  // The text dialog, shown modally on text TestoCorrente; it leaves DialogoAnnullato set
+  // when closed without OK.
+  std::function<void()> MostraFormTesti;
+  // Applies what the text dialog left to text TestoCorrente and saves the objects file.
+  std::function<void()> ApplicaParamTesto;
+  // The masks strip refilled for the current photo's orientation.
+  std::function<void()> RiempiElencoEffettiMaschere;
+
+ private:
+  void CollegaEventiCanvas();
+  // Enter in a position box: the typed value into PosX (or PosY), off the page the photo goes.
+  void ApplicaPosizioneDigitata(ui::TextBox* casella, bool orizzontale);
+  void ApplicaDimensioneDigitata(ui::TextBox* casella, bool larghezza);
+
+ public:
+  // ==== end of canvas interaction and page history ========================================
 
  private:
   void CreaControlli();

@@ -103,10 +103,10 @@ void FormAlbum_libero::MostraMenuOpzioni() {
 void FormAlbum_libero::EseguiRichiestePagine() {
   StatoEditor& e = editor();
   const bool sposta = e.RichiestaSpostaPagina != Falso;
-  const bool gestione = e.RichiestaGestionePagine != Falso;
+  const bool gestione = e.RichiestaAggiungiPagine != Falso;
   // Cleared first: the page commands below must not find them set again.
   e.RichiestaSpostaPagina = Falso;
-  e.RichiestaGestionePagine = Falso;
+  e.RichiestaAggiungiPagine = Falso;
   if (sposta) Premi(PictSpostaPagine);
   if (gestione) Premi(PictPagine);
 }
@@ -142,7 +142,7 @@ void FormAlbum_libero::PictPagina_MouseMove(int, int, double, double) {
 }
 
 void FormAlbum_libero::Mn_opzione_AggiungiPagine_Click() {
-  editor().RichiestaGestionePagine = Vero;
+  editor().RichiestaAggiungiPagine = Vero;
 }
 
 void FormAlbum_libero::Mn_opzione_SpostaPagina_Click() { editor().RichiestaSpostaPagina = Vero; }
@@ -163,9 +163,9 @@ void FormAlbum_libero::Mnu_righelli_Click() { righelli(); }
 
 void FormAlbum_libero::righelli() {
   StatoEditor& e = editor();
-  e.GuideVisibili = ComeFlag(e.GuideVisibili == Falso);
-  PictLineetta_Vt[2]->SetVisible(e.GuideVisibili != Falso);
-  PictLineetta_Oz[2]->SetVisible(e.GuideVisibili != Falso);
+  e.GuideCentroVisibili = ComeFlag(e.GuideCentroVisibili == Falso);
+  PictLineetta_Vt[2]->SetVisible(e.GuideCentroVisibili != Falso);
+  PictLineetta_Oz[2]->SetVisible(e.GuideCentroVisibili != Falso);
 }
 
 void FormAlbum_libero::Mn_pagine_Click(int Index) {
