@@ -375,6 +375,31 @@ class FormAlbum_libero : public ui::Form {
   void TextGradi_Invio();
   // The guide lines on the selection's edges.
   void SpostaLineeGuida();
+  // The double click, the canvas's own keys and its text objects.
+  void ImageEnX1_DoppioClic();
+  void ImageEnX1_CanvasKeyDown(int& KeyCode, int Shift);
+  void CanvasKeyUp(int KeyCode, int Shift);
+  void ImageEnX1_CanvasObjectsChanged();
+  void ImageEnX1_CanvasObjectCreated(int indice);
+  void Form_KeyUp(int& KeyCode, int Shift) override;
+  // The photo and background opacity bars: Scroll while the thumb is dragged, Change once.
+  void HScroll1_Change();
+  void HScroll1_Scroll();
+  void HScroll2_Change();
+  void HScroll2_Scroll();
+  // The selected photo pushed against the nearest like edge: "su", "giu", "sx", "dx".
+  void calamita(const QString& direzione);
+  void Pict_allineaSU_Click();
+  void Pict_allineaGiu_Click();
+  void Pict_allineaSX_Click();
+  void Pict_allineaDX_Click();
+  // The history panel: the restore, opening, closing and dragging.
+  void List2_Click();
+  void Pict_p_storia_Click();
+  void Pict_chiudiStoria_Click();
+  void Picture11_MouseDown(int Button, int Shift, double X, double Y);
+  void Picture11_MouseMove(int Button, int Shift, double X, double Y);
+  void SpostaFinestraStoria(double X, double Y);
 
   // Window entries that other parts of the program fill; each is skipped while empty.
   // The enlarged view of the page's photos, shown modally on the current photo.
@@ -392,6 +417,10 @@ class FormAlbum_libero : public ui::Form {
   // Enter in a position box: the typed value into PosX (or PosY), off the page the photo goes.
   void ApplicaPosizioneDigitata(ui::TextBox* casella, bool orizzontale);
   void ApplicaDimensioneDigitata(ui::TextBox* casella, bool larghezza);
+  // A photo opacity from the bar: the layer, the slot, field 14 and the label; the step with it.
+  void ApplicaOpacitaFoto(bool conPasso);
+  // The page's objects file written from the canvas.
+  void SalvaOggettiPagina();
 
  public:
   // ==== end of canvas interaction and page history ========================================
