@@ -1,6 +1,8 @@
 // The page canvas's interaction on the page editor: the typed position, size and angle of the
 // selected photo, the guide lines, the selection and the wiring of the canvas's events. The
 // logic lives in editor/canvas; these handlers read the controls, call it and write back.
+#include <QApplication>
+#include <QLineEdit>
 #include <QStringList>
 #include <cmath>
 #include <cstdlib>
@@ -661,7 +663,9 @@ void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
     ui::DoEvents();
     return;
   }
-  if (KeyCode == ui::vk::Delete && tela.LayersCurrent() >= 1 &&
+  // Delete typed in an entry box edits the box; elsewhere it takes the selected photo away.
+  const bool inCasella = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+  if (KeyCode == ui::vk::Delete && !inCasella && tela.LayersCurrent() >= 1 &&
       FinestraDiPagina().TipoOggetto == u"foto") {
     PremiPulsante(Pict_cancellaFoto);
     KeyCode = 0;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <cmath>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -33,6 +34,7 @@ FormAlbum_libero& ProvaCanvas::Pagina() {
   tela.LayersSetName(0, QStringLiteral("Pittorico\\ | 255 | False | False [ 3"));
   RecordCorrente()->Sfondo = QStringLiteral("Pittorico\\ | 200 | False | False");
   SlotFoto(*RecordCorrente(), 0)->Trasparenza = 255;
+  f->FinestraDiPagina().TipoOggetto = QStringLiteral("foto");
   CreaCartellaSoria(f->List2);
   return *f;
 }
@@ -74,6 +76,32 @@ int ProvaCanvas::Testo(int left, int top, const QString& testo) {
   tela.DeselectObjects();
   tela.SaveToFileIEV(FileOggettiPagina(album().PaginaCorrente));
   return o;
+}
+
+QPoint ProvaCanvas::Vista(int x, int y) const {
+  const QPointF v = f->ImageEnX1->CanvasToView(QPointF(x, y));
+  return QPoint(int(std::lround(v.x())), int(std::lround(v.y())));
+}
+
+void ProvaCanvas::Premi(int x, int y, int pulsante) {
+  const QPoint v = Vista(x, y);
+  f->ImageEnX1->MouseDown(pulsante, 0, v.x(), v.y());
+}
+
+void ProvaCanvas::Muovi(int x, int y) {
+  const QPoint v = Vista(x, y);
+  f->ImageEnX1->MouseMove(0, v.x(), v.y());
+}
+
+void ProvaCanvas::Rilascia(int x, int y) {
+  const QPoint v = Vista(x, y);
+  f->ImageEnX1->MouseUp(0, 0, v.x(), v.y());
+}
+
+void ProvaCanvas::Trascina(int x0, int y0, int x1, int y1) {
+  Premi(x0, y0);
+  Muovi(x1, y1);
+  Rilascia(x1, y1);
 }
 
 QStringList ProvaCanvas::Storia() const {

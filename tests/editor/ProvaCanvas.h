@@ -2,6 +2,7 @@
 // The main window with an album page on its canvas: photos as layers with their slots, their
 // data strings and their previews in the working folder, and the history started.
 #include <QColor>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,13 @@ class ProvaCanvas : public ProvaFinestra {
             const QString& nome = {});
   // A text object at left, top with the given text; its index.
   int Testo(int left, int top, const QString& testo = QStringLiteral("ciao"));
+  // The mouse on the canvas at canvas pixels (the canvas's own events, as the widget raises
+  // them): button 0 left, 1 right.
+  QPoint Vista(int x, int y) const;
+  void Premi(int x, int y, int pulsante = 0);
+  void Muovi(int x, int y);
+  void Rilascia(int x, int y);
+  void Trascina(int x0, int y0, int x1, int y1);
   // The entries of the history list.
   QStringList Storia() const;
 
