@@ -1,6 +1,8 @@
 #include "editor/canvas/StoriaPagina.h"
 
 #include <QSet>
+#include <filesystem>
+#include <system_error>
 
 #include "album/AiutiFinestra.h"
 #include "album/DatiAlbum.h"
@@ -115,6 +117,24 @@ bool ScambiaCopieElaborate(const QSet<QString>& foto, const QSet<QString>& fotoP
   return true;
 }
 
+// A working file into a step folder. When the step before holds the same file unchanged (the
+// same size and time of last change: copies keep the time), the two steps share it through a
+// hard link instead of a second copy. Only the history writes its own files, always by
+// deleting and writing anew, so a shared file never changes under a step.
+void CopiaNelPasso(const QString& lavoro, const QString& passo, const QString& precedente) {
+  namespace sf = std::filesystem;
+  std::error_code ec;
+  const sf::path da = sf::path(lavoro.toStdU16String()), a = sf::path(passo.toStdU16String());
+  const sf::path prima = sf::path(precedente.toStdU16String());
+  if (!precedente.isEmpty() && sf::is_regular_file(prima, ec) &&
+      sf::file_size(prima, ec) == sf::file_size(da, ec) && !ec &&
+      sf::last_write_time(prima, ec) == sf::last_write_time(da, ec) && !ec) {
+    sf::create_hard_link(prima, a, ec);
+    if (!ec) return;
+  }
+  Fs().CopyFile(lavoro, passo, true);
+}
+
 bool PostoSuUnaPagina(const QString& origine, int pagina) {
   StatoAlbum& a = album();
   for (int r = 1; r <= a.NumeroPagine && r < int(a.Pagine.size()); ++r) {
@@ -218,13 +238,20 @@ void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QS
   fsys.CreateFolder(anteprime);
   fsys.CreateFolder(fs::UnisciPercorso(cartella, u"ORIGINALI"));
   fsys.CreateFolder(copie);
+  const QString prima = passo > 1 ? CartellaPasso(passo - 1) : QString();
+  const auto nelPrecedente = [&](const char* sotto, const QString& nome) {
+    return prima.isEmpty() ? QString()
+                           : fs::UnisciPercorso(prima, QString::fromLatin1(sotto) + u'/' + nome);
+  };
   for (const FotoDelLivello& f : FotoDeiLivelli(canvas)) {
     const QString anteprima = NomeFile(f.anteprima);
     if (!anteprima.isEmpty() && fsys.FileExists(NelLavoro(anteprima)))
-      fsys.CopyFile(NelLavoro(anteprima), fs::UnisciPercorso(anteprime, anteprima), true);
+      CopiaNelPasso(NelLavoro(anteprima), fs::UnisciPercorso(anteprime, anteprima),
+                    nelPrecedente("ANTEPRIME", anteprima));
     const QString origine = NomeFile(f.origine);
     if (!origine.isEmpty() && fsys.FileExists(CopiaElaborata(origine)))
-      fsys.CopyFile(CopiaElaborata(origine), fs::UnisciPercorso(copie, origine), true);
+      CopiaNelPasso(CopiaElaborata(origine), fs::UnisciPercorso(copie, origine),
+                    nelPrecedente("CopiaFoto", origine));
   }
 }
 

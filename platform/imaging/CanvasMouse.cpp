@@ -75,8 +75,19 @@ int ImageCanvas::GripAt(QRectF box, QPointF viewPt) const {
 
 void ImageCanvas::MouseDown(int button, int shift, int x, int y) {
   const int before = current_;
+  inPress_ = true;
+  releasePending_ = false;
   if (CanvasMouseDown) CanvasMouseDown(button, shift, x, y);
+  inPress_ = false;
   if (current_ != before && CanvasSelectionChanged) CanvasSelectionChanged();
+  StartDrag(button, shift, x, y);
+  if (releasePending_) {
+    releasePending_ = false;
+    MouseUp(pendingRelease_[0], pendingRelease_[1], pendingRelease_[2], pendingRelease_[3]);
+  }
+}
+
+void ImageCanvas::StartDrag(int button, int shift, int x, int y) {
   drag_ = Drag::None;
   dragMoved_ = false;
   if (button != 0) return;
@@ -238,6 +249,12 @@ void ImageCanvas::MouseMove(int shift, int x, int y) {
 }
 
 void ImageCanvas::MouseUp(int button, int shift, int x, int y) {
+  if (inPress_) {
+    releasePending_ = true;
+    pendingRelease_[0] = button, pendingRelease_[1] = shift;
+    pendingRelease_[2] = x, pendingRelease_[3] = y;
+    return;
+  }
   const Drag finished = drag_;
   drag_ = Drag::None;
   bool boxChanged = false;

@@ -2,6 +2,8 @@
 // record and records in the history.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QMenu>
 #include "album/DatiAlbum.h"
 #include "editor/FormAlbum_libero.h"
@@ -163,6 +165,26 @@ TEST_F(Gesti, IlPuntatoreSuUnLivelloNeScriveNomeEMisure) {
             QStringLiteral("   foto: mare_5_1.jpg          mm = L. 90 x H. 60"));
   Muovi(500, 400);
   EXPECT_EQ(f->LabNomeFoto->Caption(), QStringLiteral("   sfondo: Pittorico   (tipo:  3)"));
+}
+
+}  // namespace
+}  // namespace q4::prova
+
+namespace q4::prova {
+namespace {
+
+TEST_F(Gesti, ConIlMouseVeroLaFotoSegueIlPuntatore) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  const double z = f->ImageEnX1->Zoom() / 100.0;
+  const QPoint a = Vista(150, 120);
+  QTest::mousePress(f->ImageEnX1, Qt::LeftButton, Qt::NoModifier, a);
+  QTest::mouseMove(f->ImageEnX1, a + QPoint(20, 10));
+  QTest::mouseMove(f->ImageEnX1, a + QPoint(40, 30));
+  QTest::mouseRelease(f->ImageEnX1, Qt::LeftButton, Qt::NoModifier, a + QPoint(40, 30));
+  EXPECT_NEAR(f->ImageEnX1->LayersGetPosX(1), 100 + 40 / z, 1.5);
+  EXPECT_NEAR(f->ImageEnX1->LayersGetPosY(1), 80 + 30 / z, 1.5);
+  EXPECT_EQ(Storia(), QStringList{QStringLiteral("sposta FOTO")});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 
@@ -268,6 +269,28 @@ TEST_F(StoriaPagina, ConLaStoriaSpentaNessunPasso) {
   CreaCartellaSoria(f->List2);
   EXPECT_EQ(f->List2->ListCount(), 0);
   EXPECT_TRUE(QFileInfo::exists(CartellaStoria() + "/ANTEPRIME"));
+}
+
+TEST_F(StoriaPagina, UnFileInvariatoECondivisoTraPassiEUnoCambiatoNo) {
+  Pagina();
+  Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "ritaglio 1");
+  Passo(QStringLiteral("apri"));
+  Passo(QStringLiteral("sposta FOTO"));
+  const auto inode = [](const QString& p) {
+    return std::filesystem::hard_link_count(p.toStdString());
+  };
+  EXPECT_EQ(inode(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"), 2u);
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "ritaglio 2");  // rewritten in place
+  Passo(QStringLiteral("Ritaglio"));
+  EXPECT_EQ(inode(CartellaPasso(3) + "/CopiaFoto/mare_5_1.jpg"), 1u);
+  EXPECT_EQ(Leggi(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"), "ritaglio 1");
+  // Back to step 1, then the working copy rewritten in place: the steps keep theirs.
+  Ripristina(0);
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "ritaglio 3");
+  EXPECT_EQ(Leggi(CartellaPasso(1) + "/CopiaFoto/mare_5_1.jpg"), "ritaglio 1");
+  Ripristina(2);
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), "ritaglio 2");
 }
 
 }  // namespace

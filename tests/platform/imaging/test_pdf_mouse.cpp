@@ -487,5 +487,24 @@ TEST(CanvasMouse, SelectingALayerAndChangingItsBoxRaiseTheSelectionChange) {
   EXPECT_EQ(events, (std::vector<QString>{"down", "sel 60", "up"}));
 }
 
+TEST(CanvasMouse, AReleaseDuringThePressHandlerEndsTheDragAfterIt) {
+  // The press handler lets queued events run: a quick click's release arrives inside it.
+  ImageCanvas c;
+  PhotoPage(c);
+  c.SetInteractionOption(QStringLiteral("MOVELAYERS"), QStringLiteral("1"));
+  std::vector<QString> events;
+  c.CanvasMouseDown = [&](int, int, int, int) {
+    events.push_back(QStringLiteral("down"));
+    c.MouseUp(0, 0, 60, 50);
+    events.push_back(QStringLiteral("down ends"));
+  };
+  c.CanvasMouseUp = [&](int, int, int, int) { events.push_back(QStringLiteral("up")); };
+  c.MouseDown(0, 0, 60, 50);
+  EXPECT_EQ(events, (std::vector<QString>{"down", "down ends", "up"}));
+  c.MouseMove(0, 160, 150);  // no button held any more: nothing is dragged
+  EXPECT_EQ(c.LayersGetPosX(1), 50);
+  EXPECT_EQ(c.LayersGetPosY(1), 40);
+}
+
 }  // namespace
 }  // namespace q4::imaging
