@@ -425,6 +425,13 @@ class FormAlbum_libero : public ui::Form {
  public:
   // ==== end of canvas interaction and page history ========================================
 
+  // ---- personal backgrounds ---------------------------------------------------------------
+  // The refill of the backgrounds strip, which the navigators fill in (nothing until then).
+  std::function<void()> RiempiElencoSfondi;
+  // The backup and the restore of the collection.
+  void Mnu_salvaPersonal_Click();
+  void Mnu_ripristinaPersonal_Click();
+
  private:
   void CreaControlli();
   void CreaMenu();

@@ -3,6 +3,7 @@
 #include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "backgrounds/ArchivioSfondi.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
@@ -75,6 +76,11 @@ ServiziApertura FormAlbum_libero::ServiziAperturaFinestra() {
     album().PaginaCorrente = static_cast<std::int16_t>(record);
     q4::CostruisceLaPagina(finestraPagina_);
   };
+  s.PreparaSfondiPersonali = [this] {
+    NuovoNomePersonalizzate();
+    RiempiArraySfondiPersonali();
+    if (RiempiElencoSfondi) RiempiElencoSfondi();
+  };
   s.RiempiNavigatori = [this] { Oggetti_Disattivi(); };
   s.MostraPagina = [this] {
     ImageEnX1->SetVisible(true);
@@ -113,6 +119,10 @@ ServiziSalvataggio FormAlbum_libero::ServiziSalvataggioFinestra() {
       a.PaginaCorrente = static_cast<std::int16_t>(a.NumeroPagine - 2);
     editor().DirezionePagina = Falso;
     PulsantiNavigPagine();
+  };
+  s.RiempiArraySfondiPersonali = [] { RiempiArraySfondiPersonali(); };
+  s.RiempiElencoSfondi = [this] {
+    if (RiempiElencoSfondi) RiempiElencoSfondi();
   };
   s.avanzamento = AvanzamentoFinestra();
   return s;
