@@ -4,6 +4,7 @@
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
 #include "editor/StatoEditor.h"
+#include "editor/canvas/StatoCanvas.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 
@@ -133,6 +134,7 @@ void FormAlbum_libero::PictPagina_MouseDown(int Button, int, double, double) {
 void FormAlbum_libero::PictPagina_MouseMove(int, int, double, double) {
   SetMousePointer(ui::MousePointer::Default);
   pulsanti_mod_foto_Norm();
+  if (statoCanvas().TrascinaCanvas != Falso) SetMousePointer(ui::MousePointer::Custom);
 }
 
 void FormAlbum_libero::Mn_opzione_AggiungiPagine_Click() {

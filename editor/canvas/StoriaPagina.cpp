@@ -76,6 +76,37 @@ bool Sposta(const QString& da, const QString& a) {
   return fsys.MoveFile(da, a).riuscito();
 }
 
+// Two files taken as the same: the same size and time of last change (a copy keeps the time
+// of its source, and every writer of these files gives them a new one).
+bool StessoFile(const QString& a, const QString& b) {
+  namespace sf = std::filesystem;
+  std::error_code ec;
+  const sf::path pa = sf::path(a.toStdU16String()), pb = sf::path(b.toStdU16String());
+  if (!sf::is_regular_file(pa, ec) || !sf::is_regular_file(pb, ec)) return false;
+  const auto da = sf::file_size(pa, ec);
+  if (ec) return false;
+  const auto db = sf::file_size(pb, ec);
+  if (ec || da != db) return false;
+  const auto ta = sf::last_write_time(pa, ec);
+  if (ec) return false;
+  const auto tb = sf::last_write_time(pb, ec);
+  return !ec && ta == tb;
+}
+
+// A working file into a step folder. When the step before holds the same file unchanged (the
+// same size and time of last change: copies keep the time), the two steps share it through a
+// hard link instead of a second copy. Only the history writes its own files, always by
+// deleting and writing anew, so a shared file never changes under a step.
+void CopiaNelPasso(const QString& lavoro, const QString& passo, const QString& precedente) {
+  if (!precedente.isEmpty() && StessoFile(precedente, lavoro)) {
+    std::error_code ec;
+    std::filesystem::create_hard_link(std::filesystem::path(precedente.toStdU16String()),
+                                      std::filesystem::path(passo.toStdU16String()), ec);
+    if (!ec) return;
+  }
+  Fs().CopyFile(lavoro, passo, true);
+}
+
 // The processed copies of the photos on the page before the restore or in the step exchanged
 // for the step's. False when they stay as they were.
 bool ScambiaCopieElaborate(const QSet<QString>& foto, const QSet<QString>& fotoPasso, int passo) {
@@ -93,8 +124,13 @@ bool ScambiaCopieElaborate(const QSet<QString>& foto, const QSet<QString>& fotoP
     fsys.DeleteFolder(parte, true);
   };
   LasciaScorrereEventi();
+  const QString delPasso = fs::UnisciPercorso(CartellaPasso(passo), u"CopiaFoto");
+  // A copy the step holds unchanged stays where it is.
+  QSet<QString> uguali;
+  for (const QString& n : fotoPasso)
+    if (StessoFile(fs::UnisciPercorso(delPasso, n), CopiaElaborata(n))) uguali.insert(n);
   for (const QString& n : foto) {
-    if (!fsys.FileExists(CopiaElaborata(n))) continue;
+    if (uguali.contains(n) || !fsys.FileExists(CopiaElaborata(n))) continue;
     if (!fsys.MoveFile(CopiaElaborata(n), fs::UnisciPercorso(parte, n)).riuscito()) {
       rimetti();
       return false;
@@ -102,10 +138,9 @@ bool ScambiaCopieElaborate(const QSet<QString>& foto, const QSet<QString>& fotoP
     messeDaParte << n;
   }
   LasciaScorrereEventi();
-  const QString delPasso = fs::UnisciPercorso(CartellaPasso(passo), u"CopiaFoto");
   for (const QString& n : fotoPasso) {
     const QString sorgente = fs::UnisciPercorso(delPasso, n);
-    if (!fsys.FileExists(sorgente)) continue;
+    if (uguali.contains(n) || !fsys.FileExists(sorgente)) continue;
     if (!fsys.CopyFile(sorgente, CopiaElaborata(n), true).riuscito()) {
       rimetti();
       return false;
@@ -115,24 +150,6 @@ bool ScambiaCopieElaborate(const QSet<QString>& foto, const QSet<QString>& fotoP
   LasciaScorrereEventi();
   fsys.DeleteFolder(parte, true);
   return true;
-}
-
-// A working file into a step folder. When the step before holds the same file unchanged (the
-// same size and time of last change: copies keep the time), the two steps share it through a
-// hard link instead of a second copy. Only the history writes its own files, always by
-// deleting and writing anew, so a shared file never changes under a step.
-void CopiaNelPasso(const QString& lavoro, const QString& passo, const QString& precedente) {
-  namespace sf = std::filesystem;
-  std::error_code ec;
-  const sf::path da = sf::path(lavoro.toStdU16String()), a = sf::path(passo.toStdU16String());
-  const sf::path prima = sf::path(precedente.toStdU16String());
-  if (!precedente.isEmpty() && sf::is_regular_file(prima, ec) &&
-      sf::file_size(prima, ec) == sf::file_size(da, ec) && !ec &&
-      sf::last_write_time(prima, ec) == sf::last_write_time(da, ec) && !ec) {
-    sf::create_hard_link(prima, a, ec);
-    if (!ec) return;
-  }
-  Fs().CopyFile(lavoro, passo, true);
 }
 
 bool PostoSuUnaPagina(const QString& origine, int pagina) {
@@ -317,9 +334,9 @@ EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStri
     const QString n = NomeFile(a);
     if (n.isEmpty()) continue;
     const QString copia = fs::UnisciPercorso(delPasso, n);
-    if (fsys.FileExists(copia))
-      Copia(copia, NelLavoro(n));
-    else if (!fsys.FileExists(NelLavoro(n)) && fsys.FileExists(fs::UnisciPercorso(daParte, n)))
+    if (fsys.FileExists(copia)) {
+      if (!StessoFile(copia, NelLavoro(n))) Copia(copia, NelLavoro(n));
+    } else if (!fsys.FileExists(NelLavoro(n)) && fsys.FileExists(fs::UnisciPercorso(daParte, n)))
       Sposta(fs::UnisciPercorso(daParte, n), NelLavoro(n));
     LasciaScorrereEventi();
   }
