@@ -305,8 +305,8 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
       Pic_contenitore_puls_foto->SetVisible(false);
       Pict_trasparenza_sfondo->SetVisible(true);
       Pict_SchedaOpzioni->SetVisible(false);
+      // The popup's page entries chosen over the background take effect now, as over a photo.
       EseguiRichiestePagine();
-      c.MouseGiuCanvas = Vero;
       return;
     }
   } else {

@@ -229,5 +229,29 @@ TEST_F(Tasti, UnTestoSpostatoOCancellatoDaiTastiRestaNelFileDellaPagina) {
   EXPECT_EQ(tela.ObjectsCount(), 0);
 }
 
+TEST_F(Tasti, AltEIlMenoDelTastierinoGiranoIlTestoRuotabile) {
+  Pagina();
+  const int t = Testo(300, 200);
+  imaging::ImageCanvas& tela = *f->ImageEnX1;
+  tela.SetObjectProperty(t, QStringLiteral("KIND"), QStringLiteral("6"));
+  tela.SetObjectProperty(t, QStringLiteral("FONTANGLE"), QStringLiteral("10"));
+  editor().TestoCorrente = static_cast<float>(t);
+  QTest::keyPress(f, Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyPress(f, Qt::Key_Minus, Qt::AltModifier | Qt::KeypadModifier);
+  QTest::keyPress(f, Qt::Key_Minus, Qt::AltModifier | Qt::KeypadModifier);
+  EXPECT_EQ(tela.GetObjectProperty(t, QStringLiteral("FONTANGLE")), QStringLiteral("12"));
+  QTest::keyRelease(f, Qt::Key_Minus, Qt::AltModifier | Qt::KeypadModifier);
+  EXPECT_EQ(Storia(), QStringList{QStringLiteral("ruota TESTO")});
+  imaging::ImageCanvas letto;
+  ASSERT_TRUE(letto.LoadFromFileIEV(FileOggettiPagina(album().PaginaCorrente)));
+  EXPECT_EQ(letto.GetObjectProperty(0, QStringLiteral("FONTANGLE")), QStringLiteral("12"));
+  // A text of another kind does not turn.
+  tela.SetObjectProperty(t, QStringLiteral("KIND"), QStringLiteral("11"));
+  QTest::keyPress(f, Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyClick(f, Qt::Key_Plus, Qt::AltModifier | Qt::KeypadModifier);
+  EXPECT_EQ(tela.GetObjectProperty(t, QStringLiteral("FONTANGLE")), QStringLiteral("12"));
+  EXPECT_EQ(Storia().size(), 1);
+}
+
 }  // namespace
 }  // namespace q4::prova
