@@ -187,5 +187,41 @@ TEST_F(Gesti, ConIlMouseVeroLaFotoSegueIlPuntatore) {
   EXPECT_EQ(Storia(), QStringList{QStringLiteral("sposta FOTO")});
 }
 
+TEST_F(Gesti, LaFineDiUnaRotazioneSommaLAngoloSenzaPasso) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  RecordCorrente()->Foto[1].Rotazione = 10;
+  album().FotoCorrente = 1;
+  imaging::ImageCanvas& tela = *f->ImageEnX1;
+  tela.LayersCurrent(1);
+  // The rotate command leaves the canvas in its rotation mode.
+  statoCanvas().RotazioneInCorso = Vero;
+  tela.SetInteractionOption(QStringLiteral("ROTATELAYERS"), QStringLiteral("1"));
+  Trascina(240, 130, 175, 60);  // from right of the centre (175, 130) to straight above it
+  EXPECT_EQ(statoCanvas().RotazioneInCorso, Falso);
+  const DatiFoto& d = RecordCorrente()->Foto[1];
+  EXPECT_NEAR(d.Rotazione, 10 + tela.LayersGetRotation(1), 1e-3);
+  EXPECT_GT(tela.LayersGetRotation(1), 80);
+  EXPECT_FALSE(tela.InteractionOption(QStringLiteral("ROTATELAYERS")));
+  EXPECT_TRUE(d.ParamRitaglio.startsWith(QStringLiteral("|")));
+  EXPECT_EQ(f->TextGradi->Text().left(3), QStringLiteral("-10"));
+  EXPECT_EQ(Storia(), QStringList{});
+}
+
+TEST_F(Gesti, ConCtrlLaPressioneTieneLaFotoCorrente) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  Foto(2, 400, 80, 150, 100);
+  album().FotoCorrente = 1;
+  f->ImageEnX1->LayersCurrent(1);
+  statoCanvas().TastoCtrl = Vero;
+  Premi(450, 120);  // over the other photo
+  EXPECT_EQ(album().FotoCorrente, 1);
+  EXPECT_TRUE(f->ImageEnX1->LayersGetSelected(1));
+  EXPECT_FALSE(f->ImageEnX1->LayersGetSelected(2));
+  Rilascia(450, 120);
+  EXPECT_EQ(statoCanvas().TastoCtrl, Falso);
+}
+
 }  // namespace
 }  // namespace q4::prova
