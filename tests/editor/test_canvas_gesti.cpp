@@ -223,5 +223,18 @@ TEST_F(Gesti, ConCtrlLaPressioneTieneLaFotoCorrente) {
   EXPECT_EQ(statoCanvas().TastoCtrl, Falso);
 }
 
+TEST_F(Gesti, UnTestoTrascinatoEUnPassoUnaVoltaSola) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  const int t = Testo(400, 300);
+  Trascina(420, 310, 430, 315);  // over the background the press selects the text
+  EXPECT_EQ(f->ImageEnX1->GetObjectProperty(t, QStringLiteral("LEFT")), QStringLiteral("410"));
+  EXPECT_EQ(Storia(), QStringList{QStringLiteral("sposta TESTO")});
+  // Later gestures away from the text record no text move of their own.
+  Trascina(150, 120, 150, 120);
+  Trascina(600, 450, 600, 450);
+  EXPECT_EQ(Storia(), QStringList{QStringLiteral("sposta TESTO")});
+}
+
 }  // namespace
 }  // namespace q4::prova
