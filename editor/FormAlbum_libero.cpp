@@ -73,6 +73,7 @@ FormAlbum_libero::FormAlbum_libero()
   CollegaPassaggi();
   CollegaFinestraPagina();
   CollegaComandiFile();
+  CollegaEventiCanvas();
   // The design pictures: every button in the rest picture of a window with no album.
   pulsanti_mod_foto_Norm();
 }

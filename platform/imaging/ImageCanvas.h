@@ -334,6 +334,8 @@ class ImageCanvas {
     Scroll
   };
 
+  // The drag a press starts, once its handler has chosen the layer and the options.
+  void StartDrag(int button, int shift, int x, int y);
   Layer& Cur();
   const Layer& Cur() const;
   int OpIndex() const;  // the layer the image operations act on
@@ -387,6 +389,11 @@ class ImageCanvas {
   int dragGrip_ = -1;
   int dragIndex_ = -1;
   bool dragMoved_ = false;
+  // A release that arrives while the press's own handler lets events run is carried out once
+  // the press has set its drag up, so the drag never outlives the button.
+  bool inPress_ = false;
+  bool releasePending_ = false;
+  int pendingRelease_[4] = {};
 };
 
 }  // namespace q4::imaging

@@ -490,5 +490,53 @@ TEST(Widgets, TheStripWidgetTurnsAClickIntoThumbClick) {
   EXPECT_EQ(s.SelectedThumb(), 1);
 }
 
+TEST(CanvasMouse, SelectingALayerAndChangingItsBoxRaiseTheSelectionChange) {
+  ImageCanvas c;
+  PhotoPage(c);
+  c.LayersCurrent(0);
+  c.SetInteractionOption(QStringLiteral("MOVELAYERS"), QStringLiteral("1"));
+  std::vector<QString> events;
+  // The window's press picks the layer under the pointer, as the page editor does.
+  c.CanvasMouseDown = [&](int, int, int x, int y) {
+    events.push_back(QStringLiteral("down"));
+    c.LayersCurrent(std::max(0, c.LayersAtPos(x, y)));
+  };
+  c.CanvasMouseUp = [&](int, int, int, int) { events.push_back(QStringLiteral("up")); };
+  c.CanvasSelectionChanged = [&] {
+    events.push_back(QStringLiteral("sel ") + QString::number(c.LayersGetPosX(1)));
+  };
+  c.MouseDown(0, 0, 60, 50);  // layer 1 becomes current
+  c.MouseUp(0, 0, 60, 50);    // nothing moved
+  EXPECT_EQ(events, (std::vector<QString>{"down", "sel 50", "up"}));
+  events.clear();
+  c.MouseDown(0, 0, 60, 50);  // the same layer again: no change
+  c.MouseMove(0, 70, 50);
+  c.MouseUp(0, 0, 70, 50);  // moved by 10: after the release's handler
+  EXPECT_EQ(events, (std::vector<QString>{"down", "up", "sel 60"}));
+  events.clear();
+  c.MouseDown(0, 0, 300, 250);  // the background
+  c.MouseUp(0, 0, 300, 250);
+  EXPECT_EQ(events, (std::vector<QString>{"down", "sel 60", "up"}));
+}
+
+TEST(CanvasMouse, AReleaseDuringThePressHandlerEndsTheDragAfterIt) {
+  // The press handler lets queued events run: a quick click's release arrives inside it.
+  ImageCanvas c;
+  PhotoPage(c);
+  c.SetInteractionOption(QStringLiteral("MOVELAYERS"), QStringLiteral("1"));
+  std::vector<QString> events;
+  c.CanvasMouseDown = [&](int, int, int, int) {
+    events.push_back(QStringLiteral("down"));
+    c.MouseUp(0, 0, 60, 50);
+    events.push_back(QStringLiteral("down ends"));
+  };
+  c.CanvasMouseUp = [&](int, int, int, int) { events.push_back(QStringLiteral("up")); };
+  c.MouseDown(0, 0, 60, 50);
+  EXPECT_EQ(events, (std::vector<QString>{"down", "down ends", "up"}));
+  c.MouseMove(0, 160, 150);  // no button held any more: nothing is dragged
+  EXPECT_EQ(c.LayersGetPosX(1), 50);
+  EXPECT_EQ(c.LayersGetPosY(1), 40);
+}
+
 }  // namespace
 }  // namespace q4::imaging

@@ -1,0 +1,297 @@
+// The page history: what a step holds, what a restore gives back, and the files of other pages
+// and of other photos it leaves alone.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "editor/canvas/StatoCanvas.h"
+#include "editor/canvas/StoriaPagina.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ThumbStrip.h"
+#include "tests/editor/ProvaCanvas.h"
+
+namespace q4::prova {
+namespace {
+
+QByteArray Leggi(const QString& percorso) {
+  QFile f(percorso);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray("<manca>");
+  return f.readAll();
+}
+
+void Scrivi(const QString& percorso, const QByteArray& dati) {
+  QDir().mkpath(QFileInfo(percorso).path());
+  QFile f(percorso);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(dati);
+}
+
+// What the user would find of the page: its layers, texts, the previews and processed copies of
+// its photos, the photo strip and the record's photo names.
+struct StatoPagina {
+  QStringList livelli;
+  QStringList testi;
+  std::map<QString, QByteArray> file;
+  QStringList striscia;
+  QStringList record;
+  bool operator==(const StatoPagina&) const = default;
+};
+
+void PrintTo(const StatoPagina& s, std::ostream* os) {
+  *os << "livelli " << s.livelli.join(QStringLiteral("; ")).toStdString() << " testi "
+      << s.testi.join(QStringLiteral(",")).toStdString() << " striscia "
+      << s.striscia.join(QStringLiteral(",")).toStdString() << " record "
+      << s.record.join(QStringLiteral(",")).toStdString() << " file";
+  for (const auto& [k, v] : s.file) *os << " " << k.toStdString() << "=" << v.toStdString();
+}
+
+class StoriaPagina : public ProvaCanvas {
+ protected:
+  QString L(const QString& nome) const { return fondazione().PercorsoLavoro + "/" + nome; }
+  imaging::ThumbStripModel& Striscia() { return *f->ImageEnMultiX1; }
+
+  // An album photo: its source file and, in the strip, its thumbnail.
+  void Origine(const QString& nome) {
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    QDir().mkpath(L(QStringLiteral("FotoOrigine")));
+    img.save(L(QStringLiteral("FotoOrigine/") + nome + QStringLiteral(".jpg")));
+    const int n = Striscia().ThumbCount();
+    Striscia().ThumbInsertFile(n,
+                               L(QStringLiteral("FotoOrigine/") + nome + QStringLiteral(".jpg")));
+    Striscia().ThumbSetText(n, 2, nome + QStringLiteral(".jpg"));
+  }
+  // The photo placed in the next slot, as the insertion leaves it: its thumbnail gone.
+  void Inserisci(int slot, const QString& nome, int x) {
+    Foto(slot, x, 60, 120, 80, QColor(40 * slot, 90, 200), nome);
+    for (int i = Striscia().ThumbCount() - 1; i >= 0; --i)
+      if (Striscia().ThumbFileName(i).endsWith("/" + nome + ".jpg")) Striscia().ThumbRemove(i);
+  }
+  // The last photo taken off the page, as the deletion leaves it: back in the strip.
+  void Togli() {
+    imaging::ImageCanvas& tela = *f->ImageEnX1;
+    const int l = tela.LayersCount() - 1;
+    const QString nome = RecordCorrente()->Foto[size_t(l)].NomeFotoOrigine.mid(1);
+    tela.LayersRemove(l);
+    SvuotaSlotFoto(RecordCorrente()->Foto[size_t(l)]);
+    const int n = Striscia().ThumbCount();
+    Striscia().ThumbInsertFile(n, L(QStringLiteral("FotoOrigine/") + nome));
+    QFile::remove(L(nome));
+    tela.LayersCurrent(0);
+  }
+
+  StatoPagina Stato() {
+    StatoPagina s;
+    imaging::ImageCanvas& tela = *f->ImageEnX1;
+    // The background's string is the record's business (the rebuild completes it).
+    for (int i = 0; i < tela.LayersCount(); ++i)
+      s.livelli << QStringLiteral("%1 %2,%3 %4x%5")
+                       .arg(i == 0 ? QString() : tela.LayersGetName(i))
+                       .arg(tela.LayersGetPosX(i))
+                       .arg(tela.LayersGetPosY(i))
+                       .arg(tela.LayersGetWidth(i))
+                       .arg(tela.LayersGetHeight(i));
+    for (int i = 0; i < tela.ObjectsCount(); ++i)
+      s.testi << tela.GetObjectProperty(i, QStringLiteral("TEXT"));
+    for (const FotoDelLivello& d : FotoDeiLivelli(tela)) {
+      s.file[d.anteprima] = Leggi(L(d.anteprima.mid(1)));
+      s.file["CopiaFoto" + d.origine] = Leggi(L("CopiaFoto/" + d.origine.mid(1)));
+    }
+    for (int i = 0; i < Striscia().ThumbCount(); ++i)
+      s.striscia << QFileInfo(Striscia().ThumbFileName(i)).fileName();
+    s.striscia.sort();
+    for (const DatiFoto& d : RecordCorrente()->Foto)
+      if (!d.NomeFotoOrigine.isEmpty()) s.record << d.NomeFotoOrigine;
+    return s;
+  }
+
+  void Passo(const QString& azione) {
+    f->List2->SetListIndex(f->List2->ListCount() - 1);
+    SalvaPassiStoria(*f->ImageEnX1, f->List2, azione);
+  }
+  void Ripristina(int indice) { f->List2->SetListIndex(indice); }
+};
+
+TEST_F(StoriaPagina, DieciPassiRipristinatiInOgniOrdineDannoLaPaginaRegistrata) {
+  Pagina();
+  for (const char* n : {"mare_5_1", "monte_5_2", "lago_5_3", "citta_5_4"}) Origine(n);
+  std::vector<StatoPagina> attesi;
+  const auto registra = [&](const QString& azione) {
+    Passo(azione);
+    attesi.push_back(Stato());
+  };
+  imaging::ImageCanvas& tela = *f->ImageEnX1;
+  registra(QStringLiteral("apri"));
+  Inserisci(1, QStringLiteral("mare_5_1"), 40);
+  registra(QStringLiteral("inserisce foto"));
+  Inserisci(2, QStringLiteral("monte_5_2"), 300);
+  Scrivi(L("CopiaFoto/monte_5_2.jpg"), "ritaglio 1");
+  registra(QStringLiteral("Ritaglio"));
+  tela.LayersSetPosX(1, 70);
+  registra(QStringLiteral("sposta FOTO"));
+  Scrivi(L("CopiaFoto/monte_5_2.jpg"), "ritaglio 2");
+  Scrivi(L("monte_5_2.jpg"), "anteprima ritagliata");
+  registra(QStringLiteral("Ritaglio"));
+  Testo(200, 300, QStringLiteral("buon compleanno"));
+  registra(QStringLiteral("testo ruotato"));
+  Togli();
+  registra(QStringLiteral("cancella foto"));
+  Inserisci(2, QStringLiteral("lago_5_3"), 320);
+  Scrivi(L("CopiaFoto/lago_5_3.jpg"), "occhi rossi");
+  registra(QStringLiteral("occhi rossi"));
+  Inserisci(3, QStringLiteral("citta_5_4"), 500);
+  registra(QStringLiteral("inserisce foto"));
+  tela.LayersSetWidth(3, 90);
+  registra(QStringLiteral("ridimensiona -"));
+  ASSERT_EQ(f->List2->ListCount(), 10);
+
+  std::vector<int> ordine = {3, 9, 0, 6, 2, 8, 1, 5, 7, 4, 9, 0, 2};
+  for (int k : ordine) {
+    SCOPED_TRACE(k);
+    album().AlbumModificato = Falso;
+    Ripristina(k);
+    EXPECT_EQ(Stato(), attesi[size_t(k)]);
+    EXPECT_EQ(album().AlbumModificato, Vero);
+  }
+  // A photo that leaves the page by a restore takes its processed copy along; the step that
+  // shows it again brings the copy back.
+  Ripristina(0);
+  EXPECT_FALSE(QFileInfo::exists(L("CopiaFoto/monte_5_2.jpg")));
+  Ripristina(4);
+  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), "ritaglio 2");
+  Ripristina(2);
+  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), "ritaglio 1");
+}
+
+TEST_F(StoriaPagina, UnaCopiaCheNonRiesceNonPerdeNullaELoDice) {
+  Pagina();
+  Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+  Foto(2, 300, 60, 120, 80, Qt::blue, QStringLiteral("monte_5_2"));
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "mare 1");
+  Scrivi(L("CopiaFoto/monte_5_2.jpg"), "monte 1");
+  Passo(QStringLiteral("apri"));
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "mare 2");
+  QFile::remove(L("CopiaFoto/monte_5_2.jpg"));
+  QDir().mkpath(L("CopiaFoto/monte_5_2.jpg"));  // where the step's copy must go, a folder stands
+  Passo(QStringLiteral("Ritaglio"));
+  Ripristina(0);
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), "mare 2") << "the copies stayed as they were";
+  EXPECT_FALSE(QFileInfo::exists(L("CopiaFoto_temp")));
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().finestra, QStringLiteral("FormMsg"));
+  EXPECT_TRUE(modali.back().riga2.contains(QStringLiteral("rimaste come erano")));
+  // Once the way is clear the same step restores.
+  QDir(L("CopiaFoto/monte_5_2.jpg")).removeRecursively();
+  modali.clear();
+  Ripristina(1);
+  Ripristina(0);
+  EXPECT_TRUE(modali.empty());
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), "mare 1");
+  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), "monte 1");
+}
+
+TEST_F(StoriaPagina, LeAnteprimeDiAltrePagineRestanoDoveSono) {
+  Pagina();  // record 5
+  Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+  // Previews of other pages whose names carry "_5_", and another page's processed copy.
+  Scrivi(L("foto_5_3.jpg"), "pagina 3");
+  Scrivi(L("x__copia_5_2_1.jpg"), "pagina 2");
+  Scrivi(L("CopiaFoto/foto_5_3.jpg"), "elaborata di pagina 3");
+  Passo(QStringLiteral("apri"));
+  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(1) + "/ANTEPRIME/foto_5_3.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(1) + "/CopiaFoto/foto_5_3.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(CartellaPasso(1) + "/ANTEPRIME/mare_5_1.jpg"));
+  f->ImageEnX1->LayersSetPosX(1, 90);
+  Passo(QStringLiteral("sposta FOTO"));
+  Scrivi(L("foto_5_3.jpg"), "pagina 3, cambiata");
+  Ripristina(0);
+  Ripristina(1);
+  EXPECT_EQ(Leggi(L("foto_5_3.jpg")), "pagina 3, cambiata");
+  EXPECT_EQ(Leggi(L("x__copia_5_2_1.jpg")), "pagina 2");
+  EXPECT_EQ(Leggi(L("CopiaFoto/foto_5_3.jpg")), "elaborata di pagina 3");
+  EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), 90);
+}
+
+TEST_F(StoriaPagina, UnNumeroDiPassoRiusatoRipartePulito) {
+  Pagina();
+  Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+  Passo(QStringLiteral("apri"));
+  Foto(2, 300, 60, 120, 80, Qt::blue, QStringLiteral("monte_5_2"));
+  Scrivi(L("CopiaFoto/monte_5_2.jpg"), "ritaglio");
+  Passo(QStringLiteral("inserisce foto"));
+  Passo(QStringLiteral("Ritaglio"));
+  ASSERT_TRUE(QFileInfo::exists(CartellaPasso(2) + "/ANTEPRIME/monte_5_2.jpg"));
+  Ripristina(0);
+  f->ImageEnX1->LayersSetPosX(1, 90);
+  SalvaPassiStoria(*f->ImageEnX1, f->List2, QStringLiteral("sposta FOTO"));
+  EXPECT_EQ(Storia(), (QStringList{QStringLiteral("apri"), QStringLiteral("sposta FOTO")}));
+  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(2) + "/ANTEPRIME/monte_5_2.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(2) + "/CopiaFoto/monte_5_2.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(CartellaPasso(2) + "/ANTEPRIME/mare_5_1.jpg"));
+}
+
+TEST_F(StoriaPagina, IlPasso101TogliIlPrimoEGliAltriRipristinanoAncora) {
+  Pagina();
+  Foto(1, 0, 60, 120, 80);
+  for (int k = 1; k <= PassiMassimiStoria + 1; ++k) {
+    f->ImageEnX1->LayersSetPosX(1, k);
+    Passo(QStringLiteral("passo %1").arg(k));
+  }
+  EXPECT_EQ(f->List2->ListCount(), PassiMassimiStoria);
+  EXPECT_EQ(f->List2->List(0), QStringLiteral("passo 2"));
+  EXPECT_EQ(f->List2->List(PassiMassimiStoria - 1), QStringLiteral("passo 101"));
+  EXPECT_FALSE(QFileInfo::exists(FileLivelliPasso(PassiMassimiStoria + 1)));
+  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(PassiMassimiStoria + 1)));
+  for (int indice : {0, 49, 99}) {
+    Ripristina(indice);
+    EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), indice + 2) << indice;
+  }
+}
+
+TEST_F(StoriaPagina, ConLaStoriaSpentaNessunPasso) {
+  Pagina();
+  editor().StoriaAttiva = Falso;
+  SalvaPassiStoria(*f->ImageEnX1, f->List2, QStringLiteral("sposta FOTO"));
+  EXPECT_EQ(f->List2->ListCount(), 0);
+  EXPECT_FALSE(QFileInfo::exists(FileLivelliPasso(1)));
+  f->List2->AddItem(QStringLiteral("vecchio"));
+  CreaCartellaSoria(f->List2);
+  EXPECT_EQ(f->List2->ListCount(), 0);
+  EXPECT_TRUE(QFileInfo::exists(CartellaStoria() + "/ANTEPRIME"));
+}
+
+TEST_F(StoriaPagina, UnFileInvariatoECondivisoTraPassiEUnoCambiatoNo) {
+  Pagina();
+  Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "ritaglio 1");
+  Passo(QStringLiteral("apri"));
+  Passo(QStringLiteral("sposta FOTO"));
+  const auto inode = [](const QString& p) {
+    return std::filesystem::hard_link_count(p.toStdString());
+  };
+  EXPECT_EQ(inode(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"), 2u);
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "ritaglio 2");  // rewritten in place
+  Passo(QStringLiteral("Ritaglio"));
+  EXPECT_EQ(inode(CartellaPasso(3) + "/CopiaFoto/mare_5_1.jpg"), 1u);
+  EXPECT_EQ(Leggi(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"), "ritaglio 1");
+  // Back to step 1, then the working copy rewritten in place: the steps keep theirs.
+  Ripristina(0);
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "ritaglio 3");
+  EXPECT_EQ(Leggi(CartellaPasso(1) + "/CopiaFoto/mare_5_1.jpg"), "ritaglio 1");
+  Ripristina(2);
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), "ritaglio 2");
+}
+
+}  // namespace
+}  // namespace q4::prova
