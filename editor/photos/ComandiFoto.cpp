@@ -298,8 +298,12 @@ void OmbraSingola(FinestraFoto& ff, imaging::ImageCanvas& canvas, DatiFoto& slot
   aggiornaLayerStringa(canvas, CampoMaschera, QString());
   slot.Ombra = 1;
   aggiornaLayerStringa(canvas, CampoOmbra, TestoOmbra(1));
-  aggiornaLivello(*ff.pagina);
   const int k = album().FotoCorrente;
+  const int x0 = canvas.LayersGetPosX(k), y0 = canvas.LayersGetPosY(k);
+  aggiornaLivello(*ff.pagina);
+  // The shadow grows the picture to the left and above: the photo itself stays where it was.
+  canvas.LayersSetPosX(k, Pixel(x0 - SpostamentoOmbra).value_or(x0));
+  canvas.LayersSetPosY(k, Pixel(y0 - SpostamentoOmbra).value_or(y0));
   slot.PosX = static_cast<std::int16_t>(canvas.LayersGetPosX(k));
   slot.PosY = static_cast<std::int16_t>(canvas.LayersGetPosY(k));
 }
