@@ -628,7 +628,7 @@ void Ridimensiona_Ciclo(FinestraFoto& ff) {
   StatoFoto& s = foto();
   s.PassoRidimensiona += 0.0001f;
   const double w = canvas.LayersGetWidth(L);
-  const double massimo = 3.0 * fondazione().PaginaLarghezza;
+  const double massimo = std::floor(3.0 * fondazione().PaginaLarghezza);
   double nuova =
       std::nearbyint(s.RidimensionaCresce ? w + s.PassoRidimensiona : w - s.PassoRidimensiona);
   nuova = std::clamp(nuova, static_cast<double>(LarghezzaMinima),

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <cstdlib>
 
+#include "album/LivelliCanvas.h"
 #include "editor/StatoEditor.h"
 #include "editor/canvas/StatoCanvas.h"
+#include "editor/photos/AggiornaLivello.h"
 #include "editor/photos/InserisciFoto.h"
 #include "editor/photos/StatoFoto.h"
 #include "foundation/CartellaProgramma.h"
@@ -85,6 +89,7 @@ void AmbienteFoto::SetUp() {
       QTest::mouseClick(ok ? msg->PictOK : msg->PictAnnulla, Qt::LeftButton);
       return;
     }
+    altreFinestre.push_back(form.objectName());
     form.Unload();
   });
 }
@@ -118,10 +123,23 @@ DatiFoto& AmbienteFoto::Slot(int k, int record) {
   return album().Pagine[static_cast<size_t>(r)].Foto[static_cast<size_t>(k)];
 }
 
+void AmbienteFoto::Rivesti(int k) {
+  album().FotoCorrente = static_cast<std::uint8_t>(k);
+  x1.LayersCurrent(k);
+  AggiornaDatiStringaLayer(x1);
+  aggiornaLivello(pagina);
+}
+
 QColor AmbienteFoto::Pixel(int livello, int x, int y) const {
   const QImage& im = x1.LayerAt(livello).image;
   if (x < 0 || y < 0 || x >= im.width() || y >= im.height()) return {};
   return QColor::fromRgba(im.pixel(x, y));
+}
+
+void CreaFile(const QString& percorso, const QByteArray& contenuto) {
+  QDir().mkpath(QFileInfo(percorso).absolutePath());
+  QFile f(percorso);
+  if (f.open(QIODevice::WriteOnly)) f.write(contenuto);
 }
 
 bool Simile(QColor a, QColor b, int t) {

@@ -27,6 +27,9 @@ class AmbienteFoto : public ConTempHome {
   // (0 when the insertion refused it).
   int Piazza(const QString& nome, int w = 60, int h = 40, QColor colore = QColor(40, 120, 200));
   DatiFoto& Slot(int k, int record = 0);
+  // Layer k dressed again from its slot, its data string written from the slot first, as the
+  // commands that change a slot do.
+  void Rivesti(int k);
   // The colour of layer `livello` at a point of its picture.
   QColor Pixel(int livello, int x, int y) const;
 
@@ -35,9 +38,13 @@ class AmbienteFoto : public ConTempHome {
   FinestraPagina pagina;
   FinestraFoto ff;
   QString lavoro;
-  std::vector<QString> messaggi;  // first line of each message shown
-  std::vector<bool> risposte;     // OK (true) or Annulla for the next messages; OK when empty
+  std::vector<QString> messaggi;       // first line of each message shown
+  std::vector<bool> risposte;          // OK (true) or Annulla for the next messages; OK when empty
+  std::vector<QString> altreFinestre;  // the other modal forms shown, by name
 };
+
+// A file made with its folders.
+void CreaFile(const QString& percorso, const QByteArray& contenuto = "x");
 
 // Colours alike within `tolleranza` on each channel (JPEG pictures).
 bool Simile(QColor a, QColor b, int tolleranza = 12);
