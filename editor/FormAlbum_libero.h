@@ -24,6 +24,7 @@
 // Positions are pixels of the container; window sizes in twips are divided by 15.
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -385,6 +386,75 @@ class FormAlbum_libero : public ui::Form {
   void Pict_occhiRossi_Click();
   void Pict_ritaglio_Click();
   // ---- end of photo layers -----------------------------------------------------------------
+
+  // ==== canvas interaction and page history (FormAlbum_libero_Canvas.cpp) ================
+  // The page canvas's mouse, keys, selection, double click and text objects.
+  void ImageEnX1_CanvasMouseMove(int Shift, int X, int Y);
+  void ImageEnX1_CanvasMouseUp(int Button, int Shift, int X, int Y);
+  void ImageEnXPagina_CanvasMouseMove(int Shift, int X, int Y);
+  void ImageEnX1_CambioSelezione();
+  // The typed position and size of the selected photo in millimetres, and their apply.
+  void MisureXY_legge();
+  void MisureWH_legge();
+  void MisureXY_Applica();
+  void MisureWH_Applica();
+  // Enter in one of the five boxes.
+  void Text_X_Invio();
+  void Text_Y_Invio();
+  void Text_L_Invio();
+  void Text_A_Invio();
+  void TextGradi_Invio();
+  // The guide lines on the selection's edges.
+  void SpostaLineeGuida();
+  // The double click, the canvas's own keys and its text objects.
+  void ImageEnX1_DoppioClic();
+  void ImageEnX1_CanvasKeyDown(int& KeyCode, int Shift);
+  void CanvasKeyUp(int KeyCode, int Shift);
+  void ImageEnX1_CanvasObjectsChanged();
+  void ImageEnX1_CanvasObjectCreated(int indice);
+  void Form_KeyUp(int& KeyCode, int Shift) override;
+  // The photo and background opacity bars: Scroll while the thumb is dragged, Change once.
+  void HScroll1_Change();
+  void HScroll1_Scroll();
+  void HScroll2_Change();
+  void HScroll2_Scroll();
+  // The selected photo pushed against the nearest like edge: "su", "giu", "sx", "dx".
+  void calamita(const QString& direzione);
+  void Pict_allineaSU_Click();
+  void Pict_allineaGiu_Click();
+  void Pict_allineaSX_Click();
+  void Pict_allineaDX_Click();
+  // The history panel: the restore, opening, closing and dragging.
+  void List2_Click();
+  void Pict_p_storia_Click();
+  void Pict_chiudiStoria_Click();
+  void Picture11_MouseDown(int Button, int Shift, double X, double Y);
+  void Picture11_MouseMove(int Button, int Shift, double X, double Y);
+  void SpostaFinestraStoria(double X, double Y);
+
+  // Window entries that other parts of the program fill; each is skipped while empty.
+  // The enlarged view of the page's photos, shown modally on the current photo.
+  std::function<void()> MostraIngrandisciFoto;
+  // The text dialog, shown modally on text TestoCorrente; it leaves DialogoAnnullato set
+  // when closed without OK.
+  std::function<void()> MostraFormTesti;
+  // Applies what the text dialog left to text TestoCorrente and saves the objects file.
+  std::function<void()> ApplicaParamTesto;
+  // The masks strip refilled for the current photo's orientation.
+  std::function<void()> RiempiElencoEffettiMaschere;
+
+ private:
+  void CollegaEventiCanvas();
+  // Enter in a position box: the typed value into PosX (or PosY), off the page the photo goes.
+  void ApplicaPosizioneDigitata(ui::TextBox* casella, bool orizzontale);
+  void ApplicaDimensioneDigitata(ui::TextBox* casella, bool larghezza);
+  // A photo opacity from the bar: the layer, the slot, field 14 and the label; the step with it.
+  void ApplicaOpacitaFoto(bool conPasso);
+  // The page's objects file written from the canvas.
+  void SalvaOggettiPagina();
+
+ public:
+  // ==== end of canvas interaction and page history ========================================
 
  private:
   void CreaControlli();

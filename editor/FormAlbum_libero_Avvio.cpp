@@ -412,7 +412,7 @@ void FormAlbum_libero::AvvioTela() {
   Pict_trasparenza_sfondo->SetHeight(66);
   Pict_trasparenza_sfondo->SetVisible(false);
   Mnu_infoAlbum->SetEnabled(false);
-  e.GuideVisibili = Falso;
+  e.GuideCentroVisibili = Falso;
 }
 
 // The history row of the tool column for StoriaAttiva: cover, page management and, while the

@@ -26,6 +26,13 @@ void FormAlbum_libero::CollegaFoto() {
   f.Pict_ombra = Pict_ombra;
   f.TextGradi = TextGradi;
   f.pulsanti_mod_foto_Norm = [this] { pulsanti_mod_foto_Norm(); };
+  f.SpostaLineeGuida = [this] { SpostaLineeGuida(); };
+  f.MisureXY_legge = [this] { MisureXY_legge(); };
+  f.MisureWH_legge = [this] { MisureWH_legge(); };
+  // The window's own entry, which the navigators fill.
+  f.RiempiElencoEffettiMaschere = [this] {
+    if (RiempiElencoEffettiMaschere) RiempiElencoEffettiMaschere();
+  };
   f.MostraPulsante = [](ui::PictureBox* p, const QString& nome, bool bis) {
     MostraPulsante(p, nome, bis);
   };

@@ -103,23 +103,17 @@ void FormAlbum_libero::MostraMenuOpzioni() {
 void FormAlbum_libero::EseguiRichiestePagine() {
   StatoEditor& e = editor();
   const bool sposta = e.RichiestaSpostaPagina != Falso;
-  const bool gestione = e.RichiestaGestionePagine != Falso;
+  const bool gestione = e.RichiestaAggiungiPagine != Falso;
   // Cleared first: the page commands below must not find them set again.
   e.RichiestaSpostaPagina = Falso;
-  e.RichiestaGestionePagine = Falso;
-  if (sposta) Premi(PictSpostaPagine);
+  e.RichiestaAggiungiPagine = Falso;
+  // The page-options panel holds the move buttons: shown first, so the entry shows them.
+  if (sposta) {
+    Pict_SchedaOpzioni->SetVisible(true);
+    Pict_SchedaOpzioni->raise();
+    Premi(PictSpostaPagine);
+  }
   if (gestione) Premi(PictPagine);
-}
-
-void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) {
-  ListaScelte->SetVisible(false);
-  if (Button != 1) return;  // the canvas numbers the right button 1
-  StatoAlbum& a = album();
-  const int colpito = ImageEnX1->LayersAtPos(X, Y);
-  if (colpito >= 0 && colpito <= UltimoSlot) a.FotoCorrente = static_cast<std::uint8_t>(colpito);
-  ImageEnX1->LayersCurrent(colpito);
-  MostraMenuOpzioni();
-  EseguiRichiestePagine();
 }
 
 void FormAlbum_libero::ImageEnXPagina_CanvasMouseDown(int Button, int, int, int) {
@@ -142,7 +136,7 @@ void FormAlbum_libero::PictPagina_MouseMove(int, int, double, double) {
 }
 
 void FormAlbum_libero::Mn_opzione_AggiungiPagine_Click() {
-  editor().RichiestaGestionePagine = Vero;
+  editor().RichiestaAggiungiPagine = Vero;
 }
 
 void FormAlbum_libero::Mn_opzione_SpostaPagina_Click() { editor().RichiestaSpostaPagina = Vero; }
@@ -162,10 +156,11 @@ void FormAlbum_libero::Mnu_parametriStoria_Click() {
 void FormAlbum_libero::Mnu_righelli_Click() { righelli(); }
 
 void FormAlbum_libero::righelli() {
-  StatoEditor& e = editor();
-  e.GuideVisibili = ComeFlag(e.GuideVisibili == Falso);
-  PictLineetta_Vt[2]->SetVisible(e.GuideVisibili != Falso);
-  PictLineetta_Oz[2]->SetVisible(e.GuideVisibili != Falso);
+  // Each centre line is inverted on its own; the vertical one tells what the cross now is.
+  PictLineetta_Vt[2]->SetVisible(!PictLineetta_Vt[2]->Visible());
+  PictLineetta_Oz[2]->SetVisible(!PictLineetta_Oz[2]->Visible());
+  editor().GuideCentroVisibili = ComeFlag(PictLineetta_Vt[2]->Visible());
+  ui::DoEvents();
 }
 
 void FormAlbum_libero::Mn_pagine_Click(int Index) {
@@ -223,46 +218,6 @@ void FormAlbum_libero::Pict_pann_aperto_MouseMove(int, int, double, double) {
 }
 void FormAlbum_libero::PictStrumenti_MouseMove(int, int, double, double) {
   pulsanti_mod_foto_Norm();
-}
-
-// ---- the window's keys ------------------------------------------------------------------------
-
-void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
-  const StatoAlbum& a = album();
-  if (KeyCode == ui::vk::F12 && Shift == ui::CtrlMask) {
-    Command1_Click();
-    return;
-  }
-  if (KeyCode == 82 && Shift == ui::CtrlMask) {  // Ctrl+R
-    righelli();
-    return;
-  }
-  if (KeyCode == ui::vk::F5 && a.AlbumAperto == Vero) {
-    ListaScelte->SetVisible(!ListaScelte->Visible());
-    KeyCode = 0;
-    if (ListaScelte->Visible()) {
-      ListaScelte->raise();
-      VediInfo();
-    }
-    ui::DoEvents();
-    return;
-  }
-  if (Shift == ui::CtrlMask) {
-    const bool aperto = a.AlbumAperto != Falso;
-    if (KeyCode == 65 && !aperto && PictElenco->Visible()) {  // Ctrl+A: open
-      Premi(PictElenco);
-    } else if (KeyCode == 83 && aperto && PictSalva->Visible() && PictSalva->Enabled()) {
-      Premi(PictSalva);  // Ctrl+S: save
-    } else if ((KeyCode == 87 || KeyCode == 81) && aperto && PictChiudi->Visible() &&
-               PictChiudi->Enabled()) {
-      Premi(PictChiudi);  // Ctrl+W, Ctrl+Q: close
-    }
-    return;
-  }
-  if ((Shift & ui::AltMask) && ImageEnX1->ObjectsCount() > 0 && a.FotoCorrente == 0) {
-    if (KeyCode == ui::vk::Prior && Mn_ultimoPiano->Click) Mn_ultimoPiano->Click();
-    if (KeyCode == ui::vk::Next && Mn_PrimoPiano->Click) Mn_PrimoPiano->Click();
-  }
 }
 
 }  // namespace q4

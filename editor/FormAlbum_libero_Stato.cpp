@@ -111,9 +111,9 @@ void FormAlbum_libero::PulsantiNavigPagine() {
 
   const int corrente = ImageEnX1->LayersCurrent();
   if (corrente >= 0 && corrente < ImageEnX1->LayersCount()) {
-    e.LarghezzaLivelloIniziale = static_cast<float>(ImageEnX1->LayersGetWidth(corrente));
+    e.LarghezzaPrima = static_cast<float>(ImageEnX1->LayersGetWidth(corrente));
   }
-  e.LarghezzaLivelloFinale = e.LarghezzaLivelloIniziale;
+  e.LarghezzaDopo = e.LarghezzaPrima;
   ui::DoEvents();
 
   ImageEnX1->LayersCurrent(0);

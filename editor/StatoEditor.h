@@ -89,15 +89,15 @@ struct StatoEditor {
   std::int16_t PagineRichieste = 0;  // album page count asked for in the page-count panel
   // (0) True right after a photo was inserted into the page; every page change clears it.
   std::array<Flag, 2> StatoPulsantiFoto{};
-  Flag SfondoGrigio = Falso;   // grey toning of the current page's background is on
-  Flag SfondoSeppia = Falso;   // sepia toning is on
-  Flag GuideVisibili = Falso;  // the centre guide lines of the page are shown
-  // Width of the canvas's current layer at the start of a gesture, and the latest.
-  float LarghezzaLivelloIniziale = 0;
-  float LarghezzaLivelloFinale = 0;
+  Flag SfondoGrigio = Falso;         // grey toning of the current page's background is on
+  Flag SfondoSeppia = Falso;         // sepia toning is on
+  Flag GuideCentroVisibili = Falso;  // the page-centre cross was last shown
+  // Width of the current photo before and after a change (a gesture or a typed size).
+  float LarghezzaPrima = 0;
+  float LarghezzaDopo = 0;
   // Set by the popup entries "aggiungi/rimuovi pagine" and "Sposta una pagina"; carried out
   // and cleared by the canvas press that opened the popup.
-  Flag RichiestaGestionePagine = Falso;
+  Flag RichiestaAggiungiPagine = Falso;
   Flag RichiestaSpostaPagina = Falso;
 
   // ---- the navigator ---------------------------------------------------------------------

@@ -22,7 +22,7 @@ void HScroll2_Change(FinestraPagina& f) {
   ApplicaOpacitaSfondo(f, f.HScroll2->Value());
 }
 
-void ApplicaOpacitaSfondo(FinestraPagina& f, int v) {
+void ApplicaOpacitaSfondo(FinestraPagina& f, int v, bool conPasso) {
   const QString percentuale = TestoPercentuale(v);
   if (statoCanvas().MouseGiuCanvas != Falso) {
     ScriviEtichetta(f.LabPerCento_sfondo, percentuale);
@@ -45,7 +45,7 @@ void ApplicaOpacitaSfondo(FinestraPagina& f, int v) {
     }
   }
   ScriviEtichetta(f.LabPerCento_sfondo, percentuale);
-  if (f.SfondoSenzaStoria == Falso && f.ImageEnX1)
+  if (conPasso && f.SfondoSenzaStoria == Falso && f.ImageEnX1)
     SalvaPassiStoria(*f.ImageEnX1, f.List2, QStringLiteral("opacità sfondo ") + percentuale);
 }
 

@@ -17,7 +17,8 @@ void HScroll2_Change(FinestraPagina& finestra);
 // otherwise FotoCorrente 0, layer 0's opacity, the level in Sfondo ("|v|" without blanks),
 // fields 0 and 1 of layer 0's string, the label, and the step "opacità sfondo " + the label
 // unless the window's SfondoSenzaStoria is set.
-void ApplicaOpacitaSfondo(FinestraPagina& finestra, int valore);
+// `conPasso` false: a value of a drag in progress, whose step the Change at its end records.
+void ApplicaOpacitaSfondo(FinestraPagina& finestra, int valore, bool conPasso = true);
 
 // What the page code does when it sets the bar itself: the bar takes the value (its Change then
 // runs when the value differs, as the window wires it) and the handler runs once more directly.

@@ -1,6 +1,8 @@
 #pragma once
 // The shared state of the canvas interaction and its undo history: one instance for the run,
-// reset as a whole by the tests. Whether the history is on is the editor's StoriaAttiva.
+// reset as a whole by the tests. Whether the history is on is the editor's StoriaAttiva; the
+// selected text (TestoCorrente), the Alt mode (TastoAlt) and the arrow step (PassoFrecce) are
+// the editor's too, and so are the widths of a gesture and the page requests of the popup.
 #include <cstdint>
 
 #include "album/DatiAlbum.h"
@@ -14,6 +16,31 @@ struct StatoCanvas {
   Flag SalvataggioPasso = Falso;
   // The number of the step being recorded; 0 after the history is cleared.
   std::int16_t NumeroPasso = 0;
+  // Where the history panel was dragged to (window pixels); 0 until it is first dragged.
+  int PannelloX = 0;
+  int PannelloY = 0;
+
+  // ---- one gesture on the page canvas: press, moves, release ---------------------------------
+  Flag TrascinaCanvas = Falso;     // from the press to the release: the custom pointer
+  Flag LivelloPremuto = Falso;     // the press reached the layer logic
+  Flag LivelloTrascinato = Falso;  // a move came after such a press
+  std::uint8_t FotoPremuta = 0;    // the slot the press selected, 0 the background
+  float TestoSinistraPrima = 0, TestoAltoPrima = 0;  // LEFT and TOP of the text at the press
+  float TestoSinistraDopo = 0, TestoAltoDopo = 0;    // the same at the release
+  Flag RotazioneInCorso = Falso;  // an interactive rotation runs until the next release
+
+  // ---- keys -------------------------------------------------------------------------------
+  Flag TastoCtrl = Falso;  // Ctrl held over a photo: the press resizes the current photo
+  // Whether a text object (not a photo) is what the arrow keys move: -1 a photo or nothing.
+  float OggettoSelezionato = -1;
+  // The text turned by the keypad's rotation keys, saved at the key-up.
+  Flag TestoRuotatoTastiera = Falso;
+
+  // ---- photo commands ---------------------------------------------------------------------
+  // While set, deleting the selected photo asks no question: it is leaving the page.
+  Flag CancellaSenzaConferma = Falso;
+  // The photo opacity bar is being dragged: the step is recorded once, when the drag ends.
+  Flag OpacitaInTrascinamento = Falso;
 };
 
 StatoCanvas& statoCanvas();

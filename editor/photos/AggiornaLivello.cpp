@@ -1,5 +1,6 @@
 #include "editor/photos/AggiornaLivello.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -165,6 +166,15 @@ void aggiornaLivello(FinestraPagina& f) {
   LasciaScorrereEventi();
   Abilita(f.PictPagina, true);
   if (editor().RicostruisciDaRecord == Falso) canvas.LayersSetVisible(L, slot->Bloccata == Falso);
+}
+
+void IlluminaLIvelli(imaging::ImageCanvas& canvas) {
+  DatiPagina* pagina = RecordCorrente();
+  if (!pagina) return;
+  const int ultimo = std::min(canvas.LayersCount() - 1, int(UltimoSlot));
+  for (int i = 1; i <= ultimo; ++i)
+    if (const DatiFoto* slot = SlotFoto(*pagina, i))
+      canvas.LayersSetTransparency(i, slot->Trasparenza);
 }
 
 }  // namespace q4

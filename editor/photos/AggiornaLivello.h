@@ -20,6 +20,10 @@ struct FinestraPagina;
 // slot out of range changes nothing.
 void aggiornaLivello(FinestraPagina& finestra);
 
+// Puts the stored opacity (Trasparenza) of every photo slot of the shown record back on its
+// layer: layers 1 to LayersCount - 1, at most 20. The background layer is the background bar's.
+void IlluminaLIvelli(imaging::ImageCanvas& canvas);
+
 // Reloads the picture of layer FotoCorrente from its preview (PercorsoLavoro + NomeFotoLocale,
 // read by its extension: bmp, jpg, tif, psd, png) through the scratch canvas with the slot's
 // stored edits, and the page's text objects from its objects file. A preview that cannot be

@@ -13,6 +13,7 @@
 #include "album/LivelliCanvas.h"
 #include "album/PagineNascoste.h"
 #include "editor/StatoEditor.h"
+#include "editor/canvas/StatoCanvas.h"
 #include "editor/canvas/StoriaPagina.h"
 #include "editor/photos/AggiornaLivello.h"
 #include "editor/photos/ComuniFoto.h"
@@ -474,13 +475,12 @@ void Pict_cancellaFoto_Click(FinestraFoto& ff) {
   if (!c) return;
   imaging::ImageCanvas& canvas = *c;
   FinestraPagina& fp = *ff.pagina;
-  StatoFoto& s = foto();
   const int k = album().FotoCorrente;
   DatiFoto* slot = FotoScelta(canvas);
   if (k == 0 || canvas.LayersCurrent() < 1 || !slot || slot->Bloccata != Falso) return;
 
   // A crop or red-eye result is work the user made: it goes only after the question.
-  const bool fuoriPagina = s.CancellaSenzaConferma != Falso;
+  const bool fuoriPagina = statoCanvas().CancellaSenzaConferma != Falso;
   if (!fuoriPagina || HaRisultatoElaborato(*slot)) {
     fondazione().MsgMostraFoto = Vero;
     const bool ok =
@@ -538,9 +538,9 @@ void Pict_cancellaFoto_Click(FinestraFoto& ff) {
 }
 
 void CancellaFotoFuoriPagina(FinestraFoto& ff) {
-  foto().CancellaSenzaConferma = Vero;
+  statoCanvas().CancellaSenzaConferma = Vero;
   Pict_cancellaFoto_Click(ff);
-  foto().CancellaSenzaConferma = Falso;
+  statoCanvas().CancellaSenzaConferma = Falso;
 }
 
 // ---- rotation ------------------------------------------------------------------------------
@@ -558,7 +558,7 @@ void Pict_ruota_Click(FinestraFoto& ff) {
   canvas.SetInteractionOption(QStringLiteral("ROTATELAYERS"), QStringLiteral("1"));
   canvas.RotationOptionB(true);
   canvas.RotationOptionA(2);
-  foto().RotazioneInCorso = Vero;
+  statoCanvas().RotazioneInCorso = Vero;
   canvas.UpdateView();
   Chiama(ff.SpostaLineeGuida);
   Passo(ff, QStringLiteral("ruota"));

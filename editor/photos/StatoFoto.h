@@ -1,7 +1,8 @@
 #pragma once
 // The shared values of the photo layers: the insertion point and the strip's removal guard of a
 // photo placed from the photo strip, the effect being applied, the delete without question, the
-// grow and shrink in progress. One instance for the run, reset as a whole by the tests.
+// grow and shrink in progress. (The rotation in progress and the delete without question are the
+// canvas interaction's, statoCanvas().) One instance for the run, reset as a whole by the tests.
 #include <cstdint>
 
 #include "album/DatiAlbum.h"
@@ -23,10 +24,6 @@ struct StatoFoto {
   Flag ComposizioneAutomatica = Falso;
   // The number of the mask or frame being applied; 0 applies none.
   std::int16_t NumeroEffetto = 0;
-  // The delete runs without its question (a photo dropped or typed off the page).
-  Flag CancellaSenzaConferma = Falso;
-  // True from the rotate command to the next release on the canvas.
-  Flag RotazioneInCorso = Falso;
   // The growth of the current grow or shrink cycle; 0 while no button is held.
   float PassoRidimensiona = 0;
   // The grow (true) or shrink button held.

@@ -2,6 +2,10 @@
 // window's handler can choose the current layer and switch the interaction options; the canvas
 // then starts the drag those options allow. Moves and the release finish the canvas's own work
 // before they raise CanvasMouseMove and CanvasMouseUp, so a handler reads the new boxes.
+// The selection changes when a press makes another layer current or changes the text
+// selection, when a drag ends with a layer's box changed, and when a rectangle or circle
+// selection is drawn: CanvasSelectionChanged comes after the press's or the release's own
+// handler, so it reads what they wrote.
 
 #include <QLineF>
 #include <QTransform>
@@ -70,7 +74,9 @@ int ImageCanvas::GripAt(QRectF box, QPointF viewPt) const {
 }
 
 void ImageCanvas::MouseDown(int button, int shift, int x, int y) {
+  const int before = current_;
   if (CanvasMouseDown) CanvasMouseDown(button, shift, x, y);
+  if (current_ != before && CanvasSelectionChanged) CanvasSelectionChanged();
   drag_ = Drag::None;
   dragMoved_ = false;
   if (button != 0) return;
@@ -234,6 +240,13 @@ void ImageCanvas::MouseMove(int shift, int x, int y) {
 void ImageCanvas::MouseUp(int button, int shift, int x, int y) {
   const Drag finished = drag_;
   drag_ = Drag::None;
+  bool boxChanged = false;
+  if ((finished == Drag::MoveLayer || finished == Drag::ResizeLayer ||
+       finished == Drag::RotateLayer) &&
+      Valid(dragIndex_)) {
+    const Layer& l = layers_[size_t(dragIndex_)];
+    boxChanged = QRectF(l.posX, l.posY, l.width, l.height) != dragBox_ || l.rotation != dragAngle_;
+  }
   if (finished == Drag::NewSelection && selection_.isEmpty()) ClearSelection();
   if ((finished == Drag::NewSelection || finished == Drag::MoveSelection ||
        finished == Drag::ResizeSelection) &&
@@ -243,6 +256,7 @@ void ImageCanvas::MouseUp(int button, int shift, int x, int y) {
       CanvasObjectsChanged)
     CanvasObjectsChanged();
   if (CanvasMouseUp) CanvasMouseUp(button, shift, x, y);
+  if (boxChanged && CanvasSelectionChanged) CanvasSelectionChanged();
 }
 
 void ImageCanvas::DoubleClick(int x, int y) {

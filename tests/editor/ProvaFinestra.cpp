@@ -13,6 +13,7 @@
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
 #include "editor/StatoEditor.h"
+#include "editor/canvas/StatoCanvas.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
@@ -33,6 +34,7 @@ void Azzera() {
   resetFondazione();
   resetAlbum();
   resetEditor();
+  resetStatoCanvas();
   resetProgetto();
   AzzeraTerminaProgramma();
   AzzeraImmaginiMancanti();

@@ -160,7 +160,7 @@ TEST_F(Menu, LeRichiesteDelPannelloPaginaNonRestanoDopoIlMenu) {
   PremiDestro(f.PictPagina);
   EXPECT_EQ(menuMostrati, 1);
   EXPECT_EQ(gestione, 1);
-  EXPECT_EQ(editor().RichiestaGestionePagine, Falso);
+  EXPECT_EQ(editor().RichiestaAggiungiPagine, Falso);
 
   scelta = {QStringLiteral("Sposta una pagina")};
   f.ImageEnXPagina->MouseDown(1, 0, 10, 10);
@@ -240,10 +240,10 @@ TEST_F(Menu, LeGuideDiCentroPaginaDalMenuEDaiTasti) {
   QTest::mousePress(f.PictInfo, Qt::LeftButton);
   EXPECT_TRUE(f.PictLineetta_Vt[2]->Visible());
   EXPECT_TRUE(f.PictLineetta_Oz[2]->Visible());
-  EXPECT_EQ(editor().GuideVisibili, Vero);
+  EXPECT_EQ(editor().GuideCentroVisibili, Vero);
   QTest::keyClick(&f, Qt::Key_R, Qt::ControlModifier);
   EXPECT_FALSE(f.PictLineetta_Vt[2]->Visible());
-  EXPECT_EQ(editor().GuideVisibili, Falso);
+  EXPECT_EQ(editor().GuideCentroVisibili, Falso);
 }
 
 TEST_F(Menu, LaStoriaDalMenuSpostaLaRigaDeiPulsanti) {

@@ -391,7 +391,7 @@ TEST_F(Comandi, FuoriPaginaSenzaDomandaSalvoUnRisultatoElaborato) {
   EXPECT_EQ(x1.LayersCount(), 2);
   EXPECT_EQ(x1.LayersGetPosX(1), Slot(1).PosX);
   EXPECT_TRUE(QFileInfo::exists(copia));
-  EXPECT_EQ(foto().CancellaSenzaConferma, Falso);
+  EXPECT_EQ(statoCanvas().CancellaSenzaConferma, Falso);
 
   CancellaFotoFuoriPagina(ff);
   EXPECT_EQ(messaggi.size(), 2u);
@@ -405,12 +405,12 @@ TEST_F(Comandi, RuotaEAnnullaRuota) {
   TreFoto(1);
   x1.LayersCurrent(1);
   Pict_ruota_Click(ff);
-  EXPECT_EQ(foto().RotazioneInCorso, Vero);
+  EXPECT_EQ(statoCanvas().RotazioneInCorso, Vero);
   EXPECT_TRUE(x1.InteractionOption(QStringLiteral("ROTATELAYERS")));
   ASSERT_EQ(altreFinestre.size(), 1u);
   EXPECT_EQ(altreFinestre[0], QStringLiteral("FormMsgRotate"));
   fondazione().NonMostrareRotazione = Vero;
-  foto().RotazioneInCorso = Falso;
+  statoCanvas().RotazioneInCorso = Falso;
   Pict_ruota_Click(ff);
   EXPECT_EQ(altreFinestre.size(), 1u);
   EXPECT_EQ(Passi(), 2);
@@ -435,13 +435,13 @@ TEST_F(Comandi, RuotaEAnnullaRuota) {
 
   // Another scope, or a locked photo: neither command acts.
   album().AmbitoFoto = QStringLiteral("pagina");
-  foto().RotazioneInCorso = Falso;
+  statoCanvas().RotazioneInCorso = Falso;
   Pict_ruota_Click(ff);
-  EXPECT_EQ(foto().RotazioneInCorso, Falso);
+  EXPECT_EQ(statoCanvas().RotazioneInCorso, Falso);
   album().AmbitoFoto = QStringLiteral("foto");
   Slot(1).Bloccata = Vero;
   Pict_ruota_Click(ff);
-  EXPECT_EQ(foto().RotazioneInCorso, Falso);
+  EXPECT_EQ(statoCanvas().RotazioneInCorso, Falso);
 }
 
 // ---- grow and shrink --------------------------------------------------------------------

@@ -458,5 +458,34 @@ TEST(Widgets, TheStripWidgetTurnsAClickIntoThumbClick) {
   EXPECT_EQ(s.SelectedThumb(), 1);
 }
 
+TEST(CanvasMouse, SelectingALayerAndChangingItsBoxRaiseTheSelectionChange) {
+  ImageCanvas c;
+  PhotoPage(c);
+  c.LayersCurrent(0);
+  c.SetInteractionOption(QStringLiteral("MOVELAYERS"), QStringLiteral("1"));
+  std::vector<QString> events;
+  // The window's press picks the layer under the pointer, as the page editor does.
+  c.CanvasMouseDown = [&](int, int, int x, int y) {
+    events.push_back(QStringLiteral("down"));
+    c.LayersCurrent(std::max(0, c.LayersAtPos(x, y)));
+  };
+  c.CanvasMouseUp = [&](int, int, int, int) { events.push_back(QStringLiteral("up")); };
+  c.CanvasSelectionChanged = [&] {
+    events.push_back(QStringLiteral("sel ") + QString::number(c.LayersGetPosX(1)));
+  };
+  c.MouseDown(0, 0, 60, 50);  // layer 1 becomes current
+  c.MouseUp(0, 0, 60, 50);    // nothing moved
+  EXPECT_EQ(events, (std::vector<QString>{"down", "sel 50", "up"}));
+  events.clear();
+  c.MouseDown(0, 0, 60, 50);  // the same layer again: no change
+  c.MouseMove(0, 70, 50);
+  c.MouseUp(0, 0, 70, 50);  // moved by 10: after the release's handler
+  EXPECT_EQ(events, (std::vector<QString>{"down", "up", "sel 60"}));
+  events.clear();
+  c.MouseDown(0, 0, 300, 250);  // the background
+  c.MouseUp(0, 0, 300, 250);
+  EXPECT_EQ(events, (std::vector<QString>{"down", "sel 60", "up"}));
+}
+
 }  // namespace
 }  // namespace q4::imaging

@@ -1,0 +1,943 @@
+// The page canvas's interaction on the page editor: the typed position, size and angle of the
+// selected photo, the guide lines, the selection and the wiring of the canvas's events. The
+// logic lives in editor/canvas; these handlers read the controls, call it and write back.
+#include <QApplication>
+#include <QLineEdit>
+#include <QStringList>
+#include <cmath>
+#include <cstdlib>
+
+#include "album/AiutiFinestra.h"
+#include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
+#include "album/LivelliCanvas.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "editor/canvas/BarreOpacita.h"
+#include "editor/canvas/Calamita.h"
+#include "editor/canvas/LineeGuida.h"
+#include "editor/canvas/Misure.h"
+#include "editor/canvas/PannelloStoria.h"
+#include "editor/canvas/StatoCanvas.h"
+#include "editor/canvas/StoriaPagina.h"
+#include "editor/photos/AggiornaLivello.h"
+#include "foundation/FormMsg.h"
+#include "foundation/Forms.h"
+#include "foundation/RoutineFoto.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/fs/Percorsi.h"
+#include "platform/imaging/NumberText.h"
+#include "platform/text/Numeri.h"
+#include "texts/CreaTesto.h"
+#include "texts/PerTestoAttiva.h"
+
+namespace q4 {
+
+namespace {
+
+// Runs what the button's click runs, when its command is there.
+void PremiPulsante(ui::PictureBox* pulsante) {
+  if (pulsante && pulsante->Click) pulsante->Click();
+}
+
+// The selected photo's slot when its layer is on the canvas; nothing for the background.
+DatiFoto* FotoSelezionata(const imaging::ImageCanvas& canvas) {
+  const int foto = album().FotoCorrente;
+  if (foto < 1 || foto >= canvas.LayersCount()) return nullptr;
+  return SlotFotoCorrente();
+}
+
+void Fuoco(ui::TextBox* casella) {
+  if (casella && casella->isVisible()) casella->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
+// ---- the measure boxes ------------------------------------------------------------------------
+
+void FormAlbum_libero::MisureXY_legge() {
+  const int foto = album().FotoCorrente;
+  if (foto >= ImageEnX1->LayersCount()) return;
+  const double mm = fondazione().MmPerPixel;
+  Text_X->SetText(TestoMillimetri(ImageEnX1->LayersGetPosX(foto), mm));
+  Text_Y->SetText(TestoMillimetri(ImageEnX1->LayersGetPosY(foto), mm));
+}
+
+void FormAlbum_libero::MisureWH_legge() {
+  const DatiFoto* slot = SlotFotoCorrente();
+  if (!slot) return;
+  const double mm = fondazione().MmPerPixel;
+  Text_L->SetText(TestoMillimetri(slot->Larghezza, mm));
+  Text_A->SetText(TestoMillimetri(slot->Altezza, mm));
+}
+
+void FormAlbum_libero::MisureXY_Applica() {
+  DatiFoto* slot = FotoSelezionata(*ImageEnX1);
+  if (slot) {
+    const int foto = album().FotoCorrente;
+    const int x0 = ImageEnX1->LayersGetPosX(foto), y0 = ImageEnX1->LayersGetPosY(foto);
+    ImageEnX1->LayersSetPosX(foto, slot->PosX);
+    ImageEnX1->LayersSetPosY(foto, slot->PosY);
+    ui::DoEvents();
+    // The selection may have changed meanwhile; the slot read before is the one moved.
+    if (std::abs(x0 - slot->PosX) > 2 || std::abs(y0 - slot->PosY) > 2)
+      SalvaPassiStoria(*ImageEnX1, List2, QStringLiteral("sposta FOTO"));
+  }
+  album().AlbumModificato = Vero;
+}
+
+void FormAlbum_libero::MisureWH_Applica() {
+  DatiFoto* slot = FotoSelezionata(*ImageEnX1);
+  if (slot) {
+    const int foto = album().FotoCorrente;
+    const int w0 = ImageEnX1->LayersGetWidth(foto);
+    editor().LarghezzaPrima = static_cast<float>(w0);
+    ImageEnX1->LayersSetWidth(foto, int(imaging::RoundEven(slot->Larghezza)));
+    ImageEnX1->LayersSetHeight(foto, int(imaging::RoundEven(slot->Altezza)));
+    ImageEnX1->LayersFixSizes();
+    ui::DoEvents();
+    aggiornaLivello(FinestraDiPagina());
+    editor().LarghezzaDopo = slot->Larghezza;
+    SalvaPassiStoria(
+        *ImageEnX1, List2,
+        slot->Larghezza > w0 ? QStringLiteral("ridimensiona +") : QStringLiteral("ridimensiona -"));
+    ui::DoEvents();
+  }
+  album().AlbumModificato = Vero;
+}
+
+void FormAlbum_libero::ApplicaPosizioneDigitata(ui::TextBox* casella, bool orizzontale) {
+  DatiFoto* slot = FotoSelezionata(*ImageEnX1);
+  if (!slot) return;
+  const std::optional<int> n = PixelPosizione(casella->Text(), fondazione().MmPerPixel);
+  if (!n) {
+    // Nothing readable was typed: the box shows the photo's place again.
+    MisureXY_legge();
+    return;
+  }
+  const double x = orizzontale ? *n : slot->PosX, y = orizzontale ? slot->PosY : *n;
+  if (FuoriPagina(x, y, slot->Larghezza, slot->Altezza)) {
+    StatoCanvas& c = statoCanvas();
+    c.CancellaSenzaConferma = Vero;
+    PremiPulsante(Pict_cancellaFoto);
+    c.CancellaSenzaConferma = Falso;
+    ImageEnX1->LayersCurrent(0);
+    album().FotoCorrente = 0;
+    return;
+  }
+  (orizzontale ? slot->PosX : slot->PosY) = static_cast<std::int16_t>(*n);
+  MisureXY_Applica();
+  Fuoco(orizzontale ? Text_Y : Text_L);
+}
+
+void FormAlbum_libero::ApplicaDimensioneDigitata(ui::TextBox* casella, bool larghezza) {
+  DatiFoto* slot = FotoSelezionata(*ImageEnX1);
+  if (!slot) return;
+  const double mm = fondazione().MmPerPixel;
+  const std::optional<int> s = PixelDimensione(casella->Text(), mm);
+  const std::optional<int> altro = !s          ? std::nullopt
+                                   : larghezza ? AltezzaDaLarghezza(*s, slot->RapportoDim)
+                                               : LarghezzaDaAltezza(*s, slot->RapportoDim);
+  if (!s || !altro || *altro <= 0) {
+    // A size that is no size keeps the photo as it is.
+    MisureWH_legge();
+    return;
+  }
+  if (larghezza) {
+    slot->Larghezza = static_cast<float>(*s);
+    slot->Altezza = static_cast<float>(*altro);
+  } else {
+    slot->Altezza = static_cast<float>(*s);
+    slot->Larghezza = static_cast<float>(*altro);
+  }
+  MisureWH_Applica();
+  ui::DoEvents();
+  (larghezza ? Text_A : Text_L)->SetText(TestoMillimetri(*altro, mm));
+  ui::DoEvents();
+  Fuoco(larghezza ? Text_A : Text_X);
+}
+
+void FormAlbum_libero::Text_X_Invio() { ApplicaPosizioneDigitata(Text_X, true); }
+void FormAlbum_libero::Text_Y_Invio() { ApplicaPosizioneDigitata(Text_Y, false); }
+void FormAlbum_libero::Text_L_Invio() { ApplicaDimensioneDigitata(Text_L, true); }
+void FormAlbum_libero::Text_A_Invio() { ApplicaDimensioneDigitata(Text_A, false); }
+
+void FormAlbum_libero::TextGradi_Invio() {
+  DatiFoto* slot = FotoSelezionata(*ImageEnX1);
+  if (!slot) return;
+  const std::optional<double> gradi = LeggiGradi(TextGradi->Text());
+  if (!gradi) {
+    TextGradi->SetText(TestoGradi(slot->Rotazione));
+    return;
+  }
+  slot->Rotazione = static_cast<float>(-*gradi);
+  aggiornaLivello(FinestraDiPagina());
+  const int foto = album().FotoCorrente;
+  slot->Altezza = static_cast<float>(ImageEnX1->LayersGetHeight(foto));
+  slot->Larghezza = static_cast<float>(ImageEnX1->LayersGetWidth(foto));
+  slot->PosX = static_cast<std::int16_t>(ImageEnX1->LayersGetPosX(foto));
+  slot->PosY = static_cast<std::int16_t>(ImageEnX1->LayersGetPosY(foto));
+  slot->Rotazione = static_cast<float>(ImageEnX1->LayersGetRotation(foto) + slot->Rotazione);
+  ImageEnX1->SetInteractionOption(QStringLiteral("ROTATELAYERS"), QStringLiteral("0"));
+  ImageEnX1->LayersSetTransparency(ImageEnX1->LayersCurrent(), slot->Trasparenza);
+  ImageEnX1->RotationOptionB(true);
+  album().AlbumModificato = Vero;
+  ui::DoEvents();
+  const int h = ImageEnX1->LayersGetHeight(foto);
+  if (h != 0) {
+    slot->ParamRitaglio =
+        slot->ParamRitaglio.section(QLatin1Char('|'), 0, 0) + QStringLiteral("|") +
+        text::CStrDouble(static_cast<double>(ImageEnX1->LayersGetWidth(foto)) / h);
+  }
+  aggiornaLayerStringa(*ImageEnX1, CampoParamRitaglio, slot->ParamRitaglio);
+  aggiornaLayerStringa(*ImageEnX1, CampoRotazione, text::StrSingle(slot->Rotazione));
+}
+
+// ---- the guide lines ---------------------------------------------------------------------------
+
+void FormAlbum_libero::SpostaLineeGuida() {
+  const StatoAlbum& a = album();
+  const int testo = static_cast<int>(editor().TestoCorrente);
+  const std::optional<BoxGuide> box = BoxSelezione(*ImageEnX1, a.FotoCorrente, testo);
+  if (!box) return;
+  const PosizioneGuide g =
+      GuideSulBox(box->sinistra, box->alto, box->larghezza, box->altezza, editor().ZoomPagina,
+                  a.PaginaCorrente, PictPagina->Left(), PictPagina->Top());
+  PictLineetta_Oz[0]->SetTop(int(std::lround(g.altoOz0)));
+  PictLineetta_Oz[1]->SetTop(int(std::lround(g.altoOz1)));
+  PictLineetta_Vt[0]->SetLeft(int(std::lround(g.sinistraVt0)));
+  PictLineetta_Vt[1]->SetLeft(int(std::lround(g.sinistraVt1)));
+}
+
+// ---- the selection ---------------------------------------------------------------------------
+
+void FormAlbum_libero::ImageEnX1_CambioSelezione() {
+  MisureWH_legge();
+  MisureXY_legge();
+  statoCanvas().OggettoSelezionato = 0;
+  Pict_rotazione->SetVisible(false);
+  if (album().FotoCorrente == 0) return;
+  Pict_rotazione->SetVisible(true);
+  if (const DatiFoto* slot = SlotFotoCorrente()) TextGradi->SetText(TestoGradi(slot->Rotazione));
+}
+
+// ---- the mouse on the page canvas
+// ----------------------------------------------------------------
+
+void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  StatoCanvas& c = statoCanvas();
+  imaging::ImageCanvas& tela = *ImageEnX1;
+  ListaScelte->SetVisible(false);
+  c.TrascinaCanvas = Vero;
+  PerTestoAttiva(Pict_pann_aperto, PictStrumenti, PictNavigatoreBasso);
+  const int testo = static_cast<int>(e.TestoCorrente);
+  if (tela.CanvasStateFlag()) {
+    if (tela.GetObjectProperty(testo, QStringLiteral("KIND")) == u"6")
+      tela.SetObjectProperty(testo, QStringLiteral("HEIGHT"),
+                             tela.GetObjectProperty(testo, QStringLiteral("WIDTH")));
+    return;
+  }
+  if (a.FotoCorrente > tela.LayersCount() - 1) return;
+  if (c.TastoCtrl != Falso) {
+    // Ctrl held on a photo: the press keeps that photo for the canvas's resize.
+    for (int i = 1; i < tela.LayersCount(); ++i) tela.LayersSetSelected(i, false);
+    tela.LayersSetSelected(a.FotoCorrente, true);
+    c.FotoPremuta = a.FotoCorrente;
+    c.LivelloPremuto = Vero;
+    e.LarghezzaPrima = static_cast<float>(tela.LayersGetWidth(a.FotoCorrente));
+    return;
+  }
+  tela.DeselectObjects();
+  tela.RotationOptionB(false);
+  tela.RotationOptionA(2);
+  c.LivelloPremuto = Vero;
+  if (e.TastoAlt == Falso)
+    tela.SetInteractionOption(QStringLiteral("RESIZELAYERS"), QStringLiteral("1"));
+  if (c.RotazioneInCorso != Falso) return;
+
+  const int colpito = tela.LayersAtPos(X, Y);
+  e.TestoCorrente = static_cast<float>(tela.ObjectAtPos(X, Y));
+  if (const auto l =
+          text::CDbl(tela.GetObjectProperty(int(e.TestoCorrente), QStringLiteral("LEFT"))))
+    c.TestoSinistraPrima = static_cast<float>(*l);
+  if (const auto t =
+          text::CDbl(tela.GetObjectProperty(int(e.TestoCorrente), QStringLiteral("TOP"))))
+    c.TestoAltoPrima = static_cast<float>(*t);
+  if (e.TastoAlt == Falso) {
+    const bool foto = colpito > 0;
+    tela.SetInteractionOption(QStringLiteral("MOVELAYERS"),
+                              foto ? QStringLiteral("1") : QStringLiteral("0"));
+    tela.SetInteractionOption(QStringLiteral("OBJECTSELECT"),
+                              foto ? QStringLiteral("0") : QStringLiteral("1"));
+    if (foto) c.OggettoSelezionato = -1;
+  }
+  if (colpito >= 0 && colpito <= UltimoSlot) a.FotoCorrente = static_cast<std::uint8_t>(colpito);
+  tela.LayersCurrent(colpito);
+  if (colpito > 0)
+    Pict_ApplicaFoto_Click();
+  else
+    Pict_ApplicaPagina_Click();
+
+  if (Button == 1) {  // the canvas numbers the right button 1
+    tela.LayersCurrent(colpito);
+    MostraMenuOpzioni();
+  }
+  a.AlbumModificato = Vero;
+  FinestraPagina& finestra = FinestraDiPagina();
+
+  if (colpito < 1) {
+    tela.LayersSetLocked(std::max(colpito, 0), true);
+    tela.ClearSelection();
+    a.FotoCorrente = 0;
+    c.FotoPremuta = 0;
+    if (DatiPagina* pagina = RecordCorrente()) {
+      // The bar shows the stored level; its handler then records no step.
+      finestra.SfondoSenzaStoria = Vero;
+      const QStringList parti = pagina->Sfondo.split(QLatin1Char('|'));
+      const double livello = parti.size() > 1 ? text::Val(parti[1]) : 0;
+      ImpostaBarraSfondo(finestra, std::clamp(int(livello), 0, 255));
+      finestra.SfondoSenzaStoria = Falso;
+    }
+    ui::DoEvents();
+    if (finestra.TipoOggetto == u"foto") {
+      Pic_contenitore_puls_foto->SetVisible(false);
+      Pict_trasparenza_sfondo->SetVisible(true);
+      Pict_SchedaOpzioni->SetVisible(false);
+      EseguiRichiestePagine();
+      c.MouseGiuCanvas = Vero;
+      return;
+    }
+  } else {
+    a.FotoCorrente = static_cast<std::uint8_t>(colpito);
+    e.LarghezzaPrima = static_cast<float>(tela.LayersGetWidth(colpito));
+    e.LarghezzaDopo = e.LarghezzaPrima;
+    c.FotoPremuta = a.FotoCorrente;
+    Pict_SchedaPagine->SetVisible(false);
+    if (const DatiFoto* slot = SlotFotoCorrente()) {
+      Pict_trasparenza->SetVisible(slot->Cornice.isEmpty() && slot->Bloccata == Falso);
+      if (slot->Bloccata != Falso)
+        PulsantiFotoBloccata();
+      else
+        PulsantiFotoSbloccata();
+    }
+    SpostaLineeGuida();
+    for (int i = 0; i < 2; ++i) {
+      PictLineetta_Oz[size_t(i)]->SetVisible(true);
+      PictLineetta_Vt[size_t(i)]->SetVisible(true);
+    }
+  }
+
+  const StatoEditor& se = editor();
+  if (finestra.TipoOggetto == u"foto" && colpito > 0 && se.RichiestaAggiungiPagine == Falso &&
+      se.RichiestaSpostaPagina == Falso) {
+    Pic_contenitore_puls_foto->SetVisible(true);
+    Pict_SchedaOpzioni->SetVisible(false);
+    Pict_trasparenza_sfondo->SetVisible(false);
+    MisureWH_legge();
+    MisureXY_legge();
+  } else {
+    Pict_SchedaOpzioni->SetVisible(false);
+    Pic_contenitore_puls_foto->SetVisible(false);
+    Pict_trasparenza_sfondo->SetVisible(true);
+    EseguiRichiestePagine();
+  }
+
+  c.MouseGiuCanvas = Vero;
+  if (DatiPagina* pagina = RecordCorrente()) {
+    if (pagina->Foto[0].Trasparenza == 0) pagina->Foto[0].Trasparenza = 255;
+    if (const DatiFoto* slot = SlotFotoCorrente()) HScroll1->SetValue(slot->Trasparenza);
+  }
+  if (a.FotoCorrente == 0 && tela.LayersCurrent() == 0) {
+    tela.LayersSetTransparency(0, 255);
+    tela.LayersSetSelected(0, false);
+    return;
+  }
+  AttivaPulsanti_basso();
+  c.MouseGiuCanvas = Falso;
+  ui::DoEvents();
+}
+
+void FormAlbum_libero::ImageEnX1_CanvasMouseMove(int, int X, int Y) {
+  StatoCanvas& c = statoCanvas();
+  imaging::ImageCanvas& tela = *ImageEnX1;
+  if (c.TrascinaCanvas != Falso) SetMousePointer(ui::MousePointer::Custom);
+  const int sotto = std::max(0, tela.LayersAtPos(X, Y));
+  if (c.LivelloPremuto != Falso) {
+    c.LivelloTrascinato = Vero;
+    editor().LarghezzaDopo = static_cast<float>(tela.LayersGetWidth(c.FotoPremuta));
+  } else {
+    LabNomeFoto->SetCaption(TestoNomeSotto(tela.LayersGetName(sotto), sotto,
+                                           tela.LayersGetWidth(sotto), tela.LayersGetHeight(sotto),
+                                           fondazione().MmPerPixel));
+  }
+  SpostaLineeGuida();
+  MisureXY_legge();
+  MisureWH_legge();
+  Pict_Storia->raise();
+}
+
+void FormAlbum_libero::ImageEnX1_CanvasMouseUp(int, int, int, int) {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  StatoCanvas& c = statoCanvas();
+  imaging::ImageCanvas& tela = *ImageEnX1;
+  ui::DoEvents();
+  if (a.FotoCorrente > tela.LayersCount() - 1) return;
+  c.MouseGiuCanvas = Falso;
+  c.TrascinaCanvas = Falso;
+  for (int i = 0; i < tela.ObjectsCount(); ++i) {
+    tela.SetObjectProperty(i, QStringLiteral("MEMOBORDERSTYLE"), QStringLiteral("5"));
+    tela.SetObjectProperty(i, QStringLiteral("PENSTYLE"), QStringLiteral("5"));
+  }
+  const int testo = static_cast<int>(e.TestoCorrente);
+  if (const auto l = text::CDbl(tela.GetObjectProperty(testo, QStringLiteral("LEFT"))))
+    c.TestoSinistraDopo = static_cast<float>(*l);
+  if (const auto t = text::CDbl(tela.GetObjectProperty(testo, QStringLiteral("TOP"))))
+    c.TestoAltoDopo = static_cast<float>(*t);
+  tela.SetObjectProperty(testo, QStringLiteral("BRUSHSTYLE"), QStringLiteral("1"));
+  if (tela.CanvasStateFlag()) return;
+  for (int i = 0; i < 2; ++i) {
+    PictLineetta_Oz[size_t(i)]->SetVisible(false);
+    PictLineetta_Vt[size_t(i)]->SetVisible(false);
+  }
+  const int foto = a.FotoCorrente;
+  if (foto > 0 && FuoriPagina(tela.LayersGetPosX(foto), tela.LayersGetPosY(foto),
+                              tela.LayersGetWidth(foto), tela.LayersGetHeight(foto))) {
+    c.CancellaSenzaConferma = Vero;
+    PremiPulsante(Pict_cancellaFoto);
+    c.CancellaSenzaConferma = Falso;
+    return;
+  }
+  if (c.LivelloPremuto != Falso && c.LivelloTrascinato != Falso) a.AlbumModificato = Vero;
+  c.LivelloPremuto = Falso;
+  c.LivelloTrascinato = Falso;
+  ui::DoEvents();
+
+  DatiFoto* slot = SlotFotoCorrente();
+  const bool rotazione = c.RotazioneInCorso != Falso;
+  if (rotazione && slot) {
+    c.RotazioneInCorso = Falso;
+    slot->Altezza = static_cast<float>(tela.LayersGetHeight(foto));
+    slot->Larghezza = static_cast<float>(tela.LayersGetWidth(foto));
+    slot->PosX = static_cast<std::int16_t>(tela.LayersGetPosX(foto));
+    slot->PosY = static_cast<std::int16_t>(tela.LayersGetPosY(foto));
+    slot->Rotazione = static_cast<float>(slot->Rotazione + tela.LayersGetRotation(foto));
+    tela.SetInteractionOption(QStringLiteral("ROTATELAYERS"), QStringLiteral("0"));
+    tela.LayersSetTransparency(tela.LayersCurrent(), slot->Trasparenza);
+    tela.RotationOptionB(true);
+    a.AlbumModificato = Vero;
+    ui::DoEvents();
+    if (tela.LayersGetHeight(foto) != 0)
+      slot->ParamRitaglio = slot->ParamRitaglio.section(QLatin1Char('|'), 0, 0) +
+                            QStringLiteral("|") +
+                            text::CStrDouble(static_cast<double>(tela.LayersGetWidth(foto)) /
+                                             tela.LayersGetHeight(foto));
+    aggiornaLayerStringa(tela, CampoParamRitaglio, slot->ParamRitaglio);
+    aggiornaLayerStringa(tela, CampoRotazione, text::StrSingle(slot->Rotazione));
+    TextGradi->SetText(TestoGradi(slot->Rotazione));
+  }
+  tela.LayersFixSizes();
+
+  bool mosso = false;
+  if (slot) {
+    e.LarghezzaPrima = slot->Larghezza;
+    const int x0 = slot->PosX, y0 = slot->PosY;
+    slot->PosX = static_cast<std::int16_t>(tela.LayersGetPosX(foto));
+    slot->PosY = static_cast<std::int16_t>(tela.LayersGetPosY(foto));
+    slot->Altezza = static_cast<float>(tela.LayersGetHeight(foto));
+    slot->Larghezza = static_cast<float>(tela.LayersGetWidth(foto));
+    e.LarghezzaDopo = slot->Larghezza;
+    mosso = !rotazione && (std::abs(slot->PosX - x0) > 2 || std::abs(slot->PosY - y0) > 2);
+  }
+  SalvaOggettiPagina();
+  if (!rotazione && std::abs(e.LarghezzaDopo - e.LarghezzaPrima) > 2 && c.FotoPremuta != 0) {
+    SalvaPassiStoria(tela, List2,
+                     e.LarghezzaDopo > e.LarghezzaPrima ? QStringLiteral("ridimensiona +")
+                                                        : QStringLiteral("ridimensiona -"));
+    a.FotoCorrente = c.FotoPremuta;
+    a.AlbumModificato = Vero;
+    StatoFondazione& fo = fondazione();
+    const Flag elenco = fo.MsgConElenco;
+    fo.MsgConElenco = Vero;
+    aggiornaLivello(FinestraDiPagina());
+    fo.MsgConElenco = elenco;
+    tela.LoadFromFileIEV(FileOggettiPagina(a.PaginaCorrente));
+    e.LarghezzaPrima = e.LarghezzaDopo;
+    c.LivelloPremuto = Falso;
+    c.TastoCtrl = Falso;
+    mosso = false;  // a resize is never a move as well
+  }
+  if (mosso) SalvaPassiStoria(tela, List2, QStringLiteral("sposta FOTO"));
+  if (std::abs(c.TestoSinistraPrima - c.TestoSinistraDopo) > 2 ||
+      std::abs(c.TestoAltoPrima - c.TestoAltoDopo) > 2)
+    SalvaPassiStoria(tela, List2, QStringLiteral("sposta TESTO"));
+  // A text move is counted once: the next gesture starts from where this one ended.
+  c.TestoSinistraPrima = c.TestoSinistraDopo;
+  c.TestoAltoPrima = c.TestoAltoDopo;
+
+  tela.LayersSetSelected(tela.LayersCurrent(), true);
+  if (DatiPagina* pagina = RecordCorrente()) {
+    if (pagina->Foto[0].Trasparenza == 0) pagina->Foto[0].Trasparenza = 255;
+    if (a.FotoCorrente > 0) {
+      if (const DatiFoto* s = SlotFotoCorrente())
+        tela.LayersSetTransparency(a.FotoCorrente, s->Trasparenza);
+    }
+  }
+  c.LivelloTrascinato = Falso;
+  tela.LayersSetSelected(0, false);
+  a.AlbumModificato = Vero;
+  c.TastoCtrl = Falso;
+  if (e.TestoCorrente > -1) SalvaOggettiPagina();
+  if (const DatiFoto* s = SlotFotoCorrente())
+    MostraPulsante(Pict_BloccaFoto, s->Bloccata != Falso ? QStringLiteral("Pict_blocca_OFF_press")
+                                                         : QStringLiteral("Pict_blocca_press"));
+  IlluminaLIvelli(tela);
+  if (RiempiElencoEffettiMaschere) RiempiElencoEffettiMaschere();
+  tela.UpdateView();
+}
+
+void FormAlbum_libero::ImageEnXPagina_CanvasMouseMove(int, int, int) {
+  if (statoCanvas().TrascinaCanvas != Falso) SetMousePointer(ui::MousePointer::Custom);
+}
+
+void FormAlbum_libero::SalvaOggettiPagina() {
+  ImageEnX1->SaveToFileIEV(FileOggettiPagina(album().PaginaCorrente));
+}
+
+// ---- double click, canvas keys, text objects ----------------------------------------------------
+
+void FormAlbum_libero::ImageEnX1_DoppioClic() {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  imaging::ImageCanvas& tela = *ImageEnX1;
+  if (a.FotoCorrente > 0 && e.TastoAlt == Falso) {
+    if (MostraIngrandisciFoto) MostraIngrandisciFoto();
+    return;
+  }
+  const int testo = static_cast<int>(e.TestoCorrente);
+  if (testo < 0 || tela.ObjectsCount() < 1) return;
+  // The rollback is this double click's texts: the file of an earlier one never comes back.
+  const QString memo = fs::UnisciPercorso(fondazione().PercorsoLavoro, u"MemoTesto.iev");
+  const fs::FileSystem& fsys = fondazione().FileSystem;
+  if (fsys.FileExists(memo)) fsys.DeleteFile(memo, true);
+  const bool salvato = tela.SaveToFileIEV(memo);
+  e.OperazioneInCorso = Vero;
+  fondazione().DialogoAnnullato = Vero;
+  if (MostraFormTesti) MostraFormTesti();
+  const QString scritto = tela.GetObjectProperty(testo, QStringLiteral("TEXT"));
+  if (scritto.compare(TestoSegnaposto(), Qt::CaseInsensitive) == 0 ||
+      fondazione().DialogoAnnullato != Falso) {
+    if (salvato) tela.LoadFromFileIEV(memo);
+  } else {
+    if (ApplicaParamTesto) ApplicaParamTesto();
+    SalvaPassiStoria(tela, List2, QStringLiteral("testo modificato"));
+  }
+  for (int volta = 0; volta < 2; ++volta) {
+    tela.SetObjectProperty(testo, QStringLiteral("MEMOBORDERSTYLE"), QStringLiteral("0"));
+    tela.SetObjectProperty(testo, QStringLiteral("BRUSHSTYLE"), QStringLiteral("1"));
+    tela.DeselectObjects();
+    ImageEnX1_CambioSelezione();
+  }
+  e.OperazioneInCorso = Falso;
+}
+
+void FormAlbum_libero::ImageEnX1_CanvasKeyDown(int& KeyCode, int) {
+  if (KeyCode != ui::vk::Delete) return;
+  ImageEnX1->RemoveSelectedObjects();
+  // Saved at once: a later rebuild of a photo reloads the texts from this file.
+  SalvaOggettiPagina();
+  SalvaPassiStoria(*ImageEnX1, List2, QStringLiteral("cancella testo"));
+}
+
+void FormAlbum_libero::ImageEnX1_CanvasObjectsChanged() { statoCanvas().OggettoSelezionato = -1; }
+
+void FormAlbum_libero::ImageEnX1_CanvasObjectCreated(int indice) {
+  imaging::ImageCanvas& tela = *ImageEnX1;
+  editor().TestoCorrente = static_cast<float>(indice);
+  statoCanvas().OggettoSelezionato = static_cast<float>(indice);
+  if (tela.GetObjectProperty(indice, QStringLiteral("KIND")) == u"11") {
+    tela.SetObjectProperty(indice, QStringLiteral("MEMOBORDERSTYLE"), QStringLiteral("0"));
+    tela.ObjectStyleTriple(0, 0, 0);
+  } else {
+    tela.ObjectStyleTriple(5, 2, 2);
+  }
+}
+
+// ---- the window's keys --------------------------------------------------------------------------
+
+void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  StatoCanvas& c = statoCanvas();
+  imaging::ImageCanvas& tela = *ImageEnX1;
+  const bool aperto = a.AlbumAperto != Falso;
+  // Only a key the window acted on is consumed: every other key reaches the focused control.
+  ui::DoEvents();
+  if (KeyCode == ui::vk::F5 && Shift == ui::CtrlMask) SetEnabled(true);
+  if (KeyCode == 82 && Shift == ui::CtrlMask) {  // Ctrl+R
+    righelli();
+    KeyCode = 0;
+    ui::DoEvents();
+    return;
+  }
+  e.PassoFrecce = 1;
+  if (Shift == ui::CtrlMask) {
+    if (KeyCode == 83 && PictSalva->Visible() && PictSalva->Enabled() && aperto) {
+      PremiPulsante(PictSalva);  // Ctrl+S
+      KeyCode = 0;
+      return;
+    }
+    if ((KeyCode == 87 || KeyCode == 81) && aperto && PictChiudi->Visible() &&
+        PictChiudi->Enabled()) {
+      PremiPulsante(PictChiudi);  // Ctrl+W, Ctrl+Q
+      KeyCode = 0;
+      return;
+    }
+    if (KeyCode == 65 && PictElenco->Visible() && !aperto) {
+      PremiPulsante(PictElenco);  // Ctrl+A
+      KeyCode = 0;
+      return;
+    }
+  }
+  if (KeyCode == ui::vk::F5 && aperto) {
+    ListaScelte->SetVisible(!ListaScelte->Visible());
+    KeyCode = 0;
+    if (ListaScelte->Visible()) {
+      ListaScelte->raise();
+      VediInfo();
+    }
+    ui::DoEvents();
+    return;
+  }
+  if (KeyCode == ui::vk::F12 && Shift == ui::CtrlMask) {
+    Command1_Click();
+    KeyCode = 0;
+    return;
+  }
+  if (KeyCode == 90 && Shift == ui::CtrlMask) {  // Ctrl+Z
+    const int n = List2->ListCount();
+    if (n > 0) {
+      List2->SetListIndex(List2->ListIndex() == n - 1 ? n - 2 : n - 1);
+      KeyCode = 0;
+    }
+    return;
+  }
+  if (Shift == ui::AltMask && tela.ObjectsCount() >= 1 && a.FotoCorrente == 0) {
+    if (KeyCode == ui::vk::Prior) {
+      if (Mn_ultimoPiano->Click) Mn_ultimoPiano->Click();
+      KeyCode = 0;
+      return;
+    }
+    if (KeyCode == ui::vk::Next) {
+      if (Mn_PrimoPiano->Click) Mn_PrimoPiano->Click();
+      KeyCode = 0;
+      return;
+    }
+  }
+  if (Shift == ui::AltMask && e.TastoAlt == Falso) {
+    e.TastoAlt = Vero;
+    tela.SetInteractionOption(QStringLiteral("RESIZELAYERS"), QStringLiteral("0"));
+    tela.SetInteractionOption(QStringLiteral("MOVELAYERS"), QStringLiteral("0"));
+    tela.SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("1"));
+    return;
+  }
+  const int testo = static_cast<int>(e.TestoCorrente);
+  if (Shift == ui::AltMask && tela.GetObjectProperty(testo, QStringLiteral("KIND")) == u"6") {
+    const bool meno = KeyCode == ui::vk::Subtract, piu = KeyCode == ui::vk::Add;
+    if (meno || piu) {
+      const double angolo =
+          text::CDbl(tela.GetObjectProperty(testo, QStringLiteral("FONTANGLE"))).value_or(0);
+      tela.SetObjectProperty(testo, QStringLiteral("FONTANGLE"),
+                             text::CStrDouble(angolo + (meno ? 1 : -1)));
+      SalvaOggettiPagina();
+      KeyCode = 0;
+    }
+    c.TestoRuotatoTastiera = Vero;
+  }
+  if (KeyCode == ui::vk::Control && FinestraDiPagina().TipoOggetto == u"foto" &&
+      a.FotoCorrente >= 1) {
+    tela.SetInteractionOption(QStringLiteral("RESIZELAYERS"), QStringLiteral("1"));
+    c.TastoCtrl = Vero;
+    ui::DoEvents();
+    return;
+  }
+  // Delete typed in an entry box edits the box; elsewhere it takes the selected photo away.
+  const bool inCasella = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+  if (KeyCode == ui::vk::Delete && !inCasella && tela.LayersCurrent() >= 1 &&
+      FinestraDiPagina().TipoOggetto == u"foto") {
+    PremiPulsante(Pict_cancellaFoto);
+    KeyCode = 0;
+  }
+}
+
+void FormAlbum_libero::Form_KeyUp(int& KeyCode, int) {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  StatoCanvas& c = statoCanvas();
+  imaging::ImageCanvas& tela = *ImageEnX1;
+  const bool freccia = KeyCode >= ui::vk::Left && KeyCode <= ui::vk::Down;
+  if (tela.ObjectsCount() >= 1 && c.OggettoSelezionato != -1 && a.FotoCorrente == 0 && freccia)
+    SalvaPassiStoria(tela, List2, QStringLiteral("sposta TESTO"));
+  if ((a.FotoCorrente >= 1 || c.TastoCtrl != Falso) && freccia)
+    SalvaPassiStoria(tela, List2, QStringLiteral("sposta FOTO"));
+  if (tela.ObjectsCount() >= 1 && c.TestoRuotatoTastiera != Falso &&
+      (KeyCode == ui::vk::Add || KeyCode == ui::vk::Subtract)) {
+    c.TestoRuotatoTastiera = Falso;
+    SalvaPassiStoria(tela, List2, QStringLiteral("ruota TESTO"));
+  }
+  e.TastoAlt = Falso;
+  if (FinestraDiPagina().TipoOggetto != u"foto") {
+    tela.SetInteractionOption(QStringLiteral("RESIZELAYERS"), QStringLiteral("0"));
+    tela.SetInteractionOption(QStringLiteral("MOVELAYERS"), QStringLiteral("0"));
+    tela.SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("1"));
+  } else {
+    for (int i = 1; i < tela.LayersCount(); ++i) tela.LayersSetSelected(i, true);
+    tela.SetInteractionOption(QStringLiteral("RESIZELAYERS"), QStringLiteral("1"));
+    tela.SetInteractionOption(QStringLiteral("MOVELAYERS"), QStringLiteral("1"));
+    tela.SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("0"));
+  }
+  c.TastoCtrl = Falso;
+  ui::DoEvents();
+}
+
+void FormAlbum_libero::CanvasKeyUp(int KeyCode, int) {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  StatoCanvas& c = statoCanvas();
+  imaging::ImageCanvas& tela = *ImageEnX1;
+  ui::DoEvents();
+  if (c.OggettoSelezionato > 0) return;
+  const bool freccia = KeyCode >= ui::vk::Left && KeyCode <= ui::vk::Down;
+  const int passo = e.PassoFrecce;
+  const int dx = KeyCode == ui::vk::Left ? -passo : KeyCode == ui::vk::Right ? passo : 0;
+  const int dy = KeyCode == ui::vk::Up ? -passo : KeyCode == ui::vk::Down ? passo : 0;
+  if (c.OggettoSelezionato == -1 || a.FotoCorrente >= 1) {
+    DatiFoto* slot = SlotFotoCorrente();
+    if (slot && slot->Bloccata != Falso) return;
+    if ((a.FotoCorrente == 0 && c.TastoCtrl == Falso) || !freccia) {
+      e.PassoFrecce = 0;
+      return;
+    }
+    for (int i = 0; i < 2; ++i) {
+      PictLineetta_Oz[size_t(i)]->SetVisible(true);
+      PictLineetta_Vt[size_t(i)]->SetVisible(true);
+    }
+    SpostaLineeGuida();
+    MisureXY_legge();
+    const int foto = a.FotoCorrente;
+    if (foto < tela.LayersCount()) {
+      if (dx != 0) tela.LayersSetPosX(foto, tela.LayersGetPosX(foto) + dx);
+      if (dy != 0) tela.LayersSetPosY(foto, tela.LayersGetPosY(foto) + dy);
+      if (slot) {
+        if (KeyCode == ui::vk::Left || KeyCode == ui::vk::Right)
+          slot->PosX = static_cast<std::int16_t>(tela.LayersGetPosX(foto));
+        else
+          slot->PosY = static_cast<std::int16_t>(tela.LayersGetPosY(foto));
+      }
+    }
+    e.PassoFrecce = 0;
+    return;
+  }
+  const int testo = static_cast<int>(e.TestoCorrente);
+  if (!freccia || testo < 0 || testo >= tela.ObjectsCount()) return;
+  const QString chiave = dx != 0 ? QStringLiteral("LEFT") : QStringLiteral("TOP");
+  const double v = text::CDbl(tela.GetObjectProperty(testo, chiave)).value_or(0);
+  tela.SetObjectProperty(testo, chiave, text::CStrDouble(v + (dx != 0 ? dx : dy)));
+  // Saved at once: a later rebuild of a photo reloads the texts from this file.
+  SalvaOggettiPagina();
+}
+
+// ---- the opacity bars
+// -----------------------------------------------------------------------------
+
+void FormAlbum_libero::ApplicaOpacitaFoto(bool conPasso) {
+  const int v = HScroll1->Value();
+  const QString percentuale = TestoPercentuale(v);
+  if (statoCanvas().MouseGiuCanvas != Falso) {
+    LabPerCento->SetCaption(percentuale);
+    return;
+  }
+  const int foto = album().FotoCorrente;
+  ImageEnX1->LayersSetTransparency(foto, v);
+  if (DatiFoto* slot = SlotFotoCorrente()) {
+    slot->Trasparenza = static_cast<std::int16_t>(v);
+    aggiornaLayerStringa(*ImageEnX1, CampoTrasparenza, QStringLiteral(" ") + text::CStrLong(v));
+  }
+  LabPerCento->SetCaption(percentuale);
+  if (conPasso) SalvaPassiStoria(*ImageEnX1, List2, QStringLiteral("opacità ") + percentuale);
+}
+
+// A drag of a bar follows the thumb on the canvas, the record and the label, and is one step,
+// recorded by the Change that ends it.
+void FormAlbum_libero::HScroll1_Change() { ApplicaOpacitaFoto(true); }
+void FormAlbum_libero::HScroll1_Scroll() { ApplicaOpacitaFoto(false); }
+void FormAlbum_libero::HScroll2_Change() {
+  ApplicaOpacitaSfondo(FinestraDiPagina(), HScroll2->Value());
+}
+void FormAlbum_libero::HScroll2_Scroll() {
+  ApplicaOpacitaSfondo(FinestraDiPagina(), HScroll2->Value(), false);
+}
+
+// ---- pushing against an edge --------------------------------------------------------------------
+
+void FormAlbum_libero::calamita(const QString& direzione) {
+  StatoAlbum& a = album();
+  imaging::ImageCanvas& tela = *ImageEnX1;
+  const int sel = tela.LayersCurrent();
+  if (sel < 1) return;
+  DatiFoto* slot = SlotFotoCorrente();
+  if (slot && slot->Bloccata != Falso) return;
+  a.AlbumModificato = Vero;
+  std::vector<BoxCalamita> livelli;
+  for (int i = 1; i < tela.LayersCount(); ++i)
+    livelli.push_back({tela.LayersGetPosX(i), tela.LayersGetPosY(i), tela.LayersGetWidth(i),
+                       tela.LayersGetHeight(i)});
+  if (const std::optional<int> nuovo = BersaglioCalamita(livelli, sel, direzione)) {
+    const bool verticale = direzione == u"su" || direzione == u"giu";
+    if (verticale)
+      tela.LayersSetPosY(sel, *nuovo);
+    else
+      tela.LayersSetPosX(sel, *nuovo);
+    if (slot) (verticale ? slot->PosY : slot->PosX) = static_cast<std::int16_t>(*nuovo);
+    MisureXY_Applica();
+    tela.UpdateView();
+    SpostaLineeGuida();
+  }
+  SalvaPassiStoria(tela, List2, QStringLiteral("sposta FOTO"));
+}
+
+void FormAlbum_libero::Pict_allineaSU_Click() { calamita(QStringLiteral("su")); }
+void FormAlbum_libero::Pict_allineaGiu_Click() { calamita(QStringLiteral("giu")); }
+void FormAlbum_libero::Pict_allineaSX_Click() { calamita(QStringLiteral("sx")); }
+void FormAlbum_libero::Pict_allineaDX_Click() { calamita(QStringLiteral("dx")); }
+
+// ---- the history panel
+// ------------------------------------------------------------------------------
+
+void FormAlbum_libero::List2_Click() {
+  if (statoCanvas().SalvataggioPasso != Falso) return;
+  const int s = List2->ListIndex();
+  if (s < 0) return;
+  SetEnabled(false);
+  List2->SetEnabled(false);
+  SetMousePointer(ui::MousePointer::Hourglass);
+  StatoAlbum& a = album();
+  const EsitoRipristino esito =
+      RipristinaPasso(*ImageEnX1, ImageEnMultiX1, s + 1, a.PaginaCorrente);
+  Pic_contenitore_puls_foto->SetVisible(false);
+  if (esito.caricato) {
+    AggiornaDati(FinestraDiPagina());
+    a.AlbumModificato = Vero;
+  }
+  List2->SetEnabled(true);
+  SetEnabled(true);
+  SetMousePointer(ui::MousePointer::Default);
+  if (!esito.copieScambiate) {
+    StatoFondazione& f = fondazione();
+    f.MsgRiga1 = QStringLiteral("ATTENZIONE:\rnon è stato possibile riportare le foto elaborate");
+    f.MsgRiga2 =
+        QStringLiteral("a questo passo della Storia.\rLe foto elaborate sono rimaste come erano.");
+    f.MsgConAnnulla = Falso;
+    forms().FormMsg().ShowModal();
+  }
+}
+
+void FormAlbum_libero::Pict_p_storia_Click() {
+  if (editor().StoriaAttiva == Falso) return;
+  Pict_Storia->SetVisible(!Pict_Storia->Visible());
+  if (Pict_Storia->Visible()) Pict_Storia->raise();
+}
+
+void FormAlbum_libero::Pict_chiudiStoria_Click() { Pict_Storia->SetVisible(false); }
+
+void FormAlbum_libero::Picture11_MouseDown(int, int, double X, double Y) {
+  StatoCanvas& c = statoCanvas();
+  c.PannelloX = int(imaging::RoundEven(X));
+  c.PannelloY = int(imaging::RoundEven(Y));
+}
+
+void FormAlbum_libero::Picture11_MouseMove(int Button, int, double X, double Y) {
+  pulsanti_mod_foto_Norm();
+  if (Button == ui::LeftButton) SpostaFinestraStoria(X, Y);
+}
+
+void FormAlbum_libero::SpostaFinestraStoria(double X, double Y) {
+  const StatoCanvas& c = statoCanvas();
+  const PosizionePannello p = PosizionePannelloStoria(
+      X, Y, c.PannelloX, c.PannelloY, Pict_Storia->Left(), Pict_Storia->Top(), Pict_Storia->Width(),
+      ScaleWidth(), ScaleHeight());
+  Pict_Storia->SetLeft(p.sinistra);
+  Pict_Storia->SetTop(p.alto);
+  ui::DoEvents();
+}
+
+// ---- wiring -------------------------------------------------------------------------------------
+
+void FormAlbum_libero::CollegaEventiCanvas() {
+  imaging::ImageCanvas& tela = *ImageEnX1;
+  tela.CanvasSelectionChanged = [this] { ImageEnX1_CambioSelezione(); };
+  tela.CanvasMouseDown = [this](int b, int s, int x, int y) {
+    ImageEnX1_CanvasMouseDown(b, s, x, y);
+  };
+  tela.CanvasMouseMove = [this](int s, int x, int y) { ImageEnX1_CanvasMouseMove(s, x, y); };
+  tela.CanvasMouseUp = [this](int b, int s, int x, int y) { ImageEnX1_CanvasMouseUp(b, s, x, y); };
+  tela.CanvasDblClick = [this] { ImageEnX1_DoppioClic(); };
+  tela.CanvasKeyDown = [this](int& k, int s) { ImageEnX1_CanvasKeyDown(k, s); };
+  tela.CanvasKeyUp = [this](int k, int s) { CanvasKeyUp(k, s); };
+  tela.CanvasObjectsChanged = [this] { ImageEnX1_CanvasObjectsChanged(); };
+  tela.CanvasObjectCreated = [this](int i) { ImageEnX1_CanvasObjectCreated(i); };
+  ImageEnXPagina->CanvasMouseMove = [this](int s, int x, int y) {
+    ImageEnXPagina_CanvasMouseMove(s, x, y);
+  };
+
+  HScroll1->SetSmallChange(2);
+  HScroll1->SetLargeChange(10);
+  HScroll2->SetSmallChange(2);
+  HScroll2->SetLargeChange(10);
+  HScroll1->Change = [this] { HScroll1_Change(); };
+  HScroll1->Scroll = [this] { HScroll1_Scroll(); };
+  HScroll2->Change = [this] { HScroll2_Change(); };
+  HScroll2->Scroll = [this] { HScroll2_Scroll(); };
+  FinestraDiPagina().HScroll2_Change = [this] { HScroll2_Change(); };
+
+  Pict_allineaSU->Click = [this] { Pict_allineaSU_Click(); };
+  Pict_allineaGiu->Click = [this] { Pict_allineaGiu_Click(); };
+  Pict_allineaSX->Click = [this] { Pict_allineaSX_Click(); };
+  Pict_allineaDX->Click = [this] { Pict_allineaDX_Click(); };
+
+  List2->Click = [this] { List2_Click(); };
+  Pict_p_storia->Click = [this] { Pict_p_storia_Click(); };
+  Pict_chiudiStoria->Click = [this] { Pict_chiudiStoria_Click(); };
+  Picture11->MouseDown = [this](int b, int s, double x, double y) {
+    Picture11_MouseDown(b, s, x, y);
+  };
+  Picture11->MouseMove = [this](int b, int s, double x, double y) {
+    Picture11_MouseMove(b, s, x, y);
+  };
+
+  // The five boxes: a focused box selects its text, Enter applies it, only the characters of a
+  // number pass; leaving a box applies nothing.
+  const auto casella = [this](ui::TextBox* t, void (FormAlbum_libero::*invio)()) {
+    t->GotFocus = [t] {
+      t->SetSelStart(0);
+      t->SetSelLength(int(t->Text().size()));
+    };
+    t->KeyPress = [this, invio](int& KeyAscii) {
+      if (KeyAscii == 13) {
+        KeyAscii = 0;
+        (this->*invio)();
+      } else if (!CarattereMisura(KeyAscii)) {
+        KeyAscii = 0;
+      }
+    };
+  };
+  casella(Text_X, &FormAlbum_libero::Text_X_Invio);
+  casella(Text_Y, &FormAlbum_libero::Text_Y_Invio);
+  casella(Text_L, &FormAlbum_libero::Text_L_Invio);
+  casella(Text_A, &FormAlbum_libero::Text_A_Invio);
+  casella(TextGradi, &FormAlbum_libero::TextGradi_Invio);
+}
+
+}  // namespace q4

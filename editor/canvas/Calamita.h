@@ -1,0 +1,26 @@
+#pragma once
+// Pushing the selected photo against the nearest like edge of another photo: its top to the
+// nearest top above it, its left to the nearest left, its bottom to the nearest bottom below,
+// its right to the nearest right. Page edges and texts are never targets.
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace q4 {
+
+struct BoxCalamita {
+  int x = 0, y = 0, larghezza = 0, altezza = 0;
+};
+
+// The edge lists are sorted as text, the way a sorted list box keeps "0042|3": a key of at
+// least four digits ("-0005" below 0), "|", the layer index. `livelli` holds the photo layers
+// 1 to N - 1 (element 0 is layer 1); `selezionato` is the selected layer's index. The result is
+// the selected layer's new top ("su", "giu") or new left ("sx", "dx"); nothing when no other
+// photo has such an edge beyond the selected one, or for another word.
+std::optional<int> BersaglioCalamita(const std::vector<BoxCalamita>& livelli, int selezionato,
+                                     const QString& direzione);
+
+// A key as the lists write it: at least four digits, a minus sign before a negative value.
+QString ChiaveCalamita(int valore);
+
+}  // namespace q4

@@ -1,0 +1,237 @@
+// The selected photo's position, size and angle typed in the boxes of the photo tool panel,
+// and the guide lines on the selection's edges.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "album/DatiAlbum.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "editor/canvas/LineeGuida.h"
+#include "editor/canvas/Misure.h"
+#include "editor/canvas/StatoCanvas.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/imaging/ImageCanvas.h"
+#include "tests/editor/ProvaCanvas.h"
+
+namespace q4::prova {
+namespace {
+
+// ---- the conversions ------------------------------------------------------------------------
+
+struct CasoTesto {
+  const char* testo;
+  std::optional<int> posizione;  // pixels at 0.6 mm a pixel, nothing: the value stays
+  std::optional<int> dimensione;
+};
+
+TEST(Misure, IlTestoDigitatoDiventaPixelOLasciaIlValore) {
+  const CasoTesto casi[] = {
+      {"25", 42, 41},  // 41.67: rounded for a place, cut for a size
+      {"100", 167, 166},
+      {"0", 0, std::nullopt},    // a size must be above 0
+      {"-3", -5, std::nullopt},  // a place may lie left of the page
+      {"", std::nullopt, std::nullopt},
+      {"abc", std::nullopt, std::nullopt},
+      {"1/2", std::nullopt, std::nullopt},
+      {"12,6", 21, 21},
+      {"0,3", 0, std::nullopt},  // half a pixel: to the even neighbour, and no size
+  };
+  for (const CasoTesto& c : casi) {
+    SCOPED_TRACE(c.testo);
+    EXPECT_EQ(PixelPosizione(QString::fromUtf8(c.testo), 0.6), c.posizione);
+    EXPECT_EQ(PixelDimensione(QString::fromUtf8(c.testo), 0.6), c.dimensione);
+  }
+}
+
+TEST(Misure, IMillimetriMostratiEIGradi) {
+  EXPECT_EQ(TestoMillimetri(41, 0.6), QStringLiteral("25"));   // 24.6
+  EXPECT_EQ(TestoMillimetri(111, 0.6), QStringLiteral("67"));  // 66.6
+  EXPECT_EQ(TestoMillimetri(5, 0.5), QStringLiteral("2"));     // 2.5 to the even 2
+  EXPECT_EQ(TestoMillimetri(7, 0.5), QStringLiteral("4"));     // 3.5 to 4
+  EXPECT_EQ(AltezzaDaLarghezza(166, 1.5), 111);
+  EXPECT_EQ(LarghezzaDaAltezza(100, 1.5), 150);
+  EXPECT_EQ(AltezzaDaLarghezza(166, 0), std::nullopt);
+  for (const char* t : {"12,5", "12.5", " 12.5 "})
+    EXPECT_EQ(LeggiGradi(QString::fromUtf8(t)), 12.5);
+  EXPECT_EQ(LeggiGradi(QStringLiteral("-15")), -15);
+  EXPECT_EQ(LeggiGradi(QString()), std::nullopt);
+  EXPECT_EQ(LeggiGradi(QStringLiteral("abc")), std::nullopt);
+  EXPECT_EQ(TestoGradi(15), QStringLiteral("-15"));
+  EXPECT_EQ(TestoGradi(-12.5f), QStringLiteral("12,5"));
+  EXPECT_EQ(TestoGradi(0), QStringLiteral("0"));
+}
+
+TEST(LineeGuida, SulBoxConLoSpostamentoDellaPaginaDispari) {
+  // Record 3, zoom 1, the frame at left 100: a layer at x 50 gives 100 + 5 + 50 + 32.
+  PosizioneGuide g = GuideSulBox(50, 20, 200, 100, 1, 3, 100, 40);
+  EXPECT_EQ(g.sinistraVt0, 187);
+  EXPECT_EQ(g.sinistraVt1, 387);
+  EXPECT_EQ(g.altoOz0, 65);
+  EXPECT_EQ(g.altoOz1, 165);
+  EXPECT_EQ(GuideSulBox(50, 20, 200, 100, 1, 4, 100, 40).sinistraVt0, 155);
+  // Zoomed by 1.5, a layer 200 wide puts the right line 300 right of the left one.
+  g = GuideSulBox(50, 20, 200, 100, 1.5, 4, 100, 40);
+  EXPECT_EQ(g.sinistraVt1 - g.sinistraVt0, 300);
+}
+
+// ---- the boxes on the window ------------------------------------------------------------------
+
+class CaselleMisure : public ProvaCanvas {
+ protected:
+  void Digita(ui::TextBox* casella, const QString& testo) {
+    casella->setFocus();
+    casella->SetText(QString());
+    QTest::keyClicks(casella, testo);
+    QTest::keyClick(casella, Qt::Key_Return);
+  }
+  void Seleziona(int foto) {
+    album().FotoCorrente = static_cast<std::uint8_t>(foto);
+    f->ImageEnX1->LayersCurrent(foto);
+  }
+};
+
+TEST_F(CaselleMisure, LaPosizioneDigitataSpostaLaFotoEOltreDuePixelEUnPasso) {
+  Pagina();
+  Foto(1, 40, 30, 150, 100);
+  Seleziona(1);
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  f->MisureXY_legge();
+  EXPECT_EQ(f->Text_X->Text(), QStringLiteral("24"));  // 40 x 0.6
+  EXPECT_EQ(f->Text_Y->Text(), QStringLiteral("18"));
+  Digita(f->Text_X, QStringLiteral("25"));
+  EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), 42);
+  EXPECT_EQ(SlotFotoCorrente()->PosX, 42);
+  EXPECT_EQ(Storia(), QStringList{}) << "2 pixels are no move";
+  EXPECT_EQ(album().AlbumModificato, Vero);
+  EXPECT_TRUE(f->Text_Y->hasFocus());
+  Digita(f->Text_Y, QStringLiteral("30"));  // 50 pixels
+  EXPECT_EQ(f->ImageEnX1->LayersGetPosY(1), 50);
+  EXPECT_EQ(Storia(), QStringList{QStringLiteral("sposta FOTO")});
+  EXPECT_TRUE(f->Text_L->hasFocus());
+
+  // What is no number keeps the place; letters never reach the box.
+  for (const char* t : {"", "abc", "1/2"}) {
+    Digita(f->Text_X, QString::fromUtf8(t));
+    EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), 42) << t;
+    EXPECT_EQ(SlotFotoCorrente()->PosX, 42) << t;
+  }
+  f->Text_X->setFocus();
+  f->Text_X->SetText(QString());
+  QTest::keyClicks(f->Text_X, QStringLiteral("1a/b2,x"));
+  EXPECT_EQ(f->Text_X->Text(), QStringLiteral("1/2,"));
+  // A place left of the page edge is a place.
+  Digita(f->Text_X, QStringLiteral("-3"));
+  EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), -5);
+}
+
+TEST_F(CaselleMisure, UnaPosizioneFuoriPaginaTogliieLaFotoSenzaDomanda) {
+  Pagina();
+  Foto(1, 40, 30, 150, 100);
+  Seleziona(1);
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  bool senzaDomanda = false;
+  f->Pict_cancellaFoto->Click = [&] { senzaDomanda = statoCanvas().CancellaSenzaConferma; };
+  // Typed top 2000 mm: the photo's stored left with the typed top lies below the page.
+  Digita(f->Text_Y, QStringLiteral("2000"));
+  EXPECT_TRUE(senzaDomanda);
+  EXPECT_EQ(statoCanvas().CancellaSenzaConferma, Falso);
+  EXPECT_EQ(album().FotoCorrente, 0);
+  EXPECT_EQ(f->ImageEnX1->LayersCurrent(), 0);
+  EXPECT_EQ(RecordCorrente()->Foto[1].PosY, 30);
+}
+
+TEST_F(CaselleMisure, LaDimensioneDigitataTieneLeProporzioni) {
+  Pagina();
+  Foto(1, 40, 30, 150, 100);  // ratio 1.5
+  Seleziona(1);
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  Digita(f->Text_L, QStringLiteral("100"));  // 166.67 cut to 166, 166 / 1.5 = 110.67 to 111
+  EXPECT_EQ(SlotFotoCorrente()->Larghezza, 166);
+  EXPECT_EQ(SlotFotoCorrente()->Altezza, 111);
+  EXPECT_EQ(f->ImageEnX1->LayersGetWidth(1), 166);
+  EXPECT_EQ(f->ImageEnX1->LayersGetHeight(1), 111);
+  EXPECT_EQ(f->Text_A->Text(), QStringLiteral("67"));
+  EXPECT_EQ(Storia(), QStringList{QStringLiteral("ridimensiona +")});
+  EXPECT_TRUE(f->Text_A->hasFocus());
+  Digita(f->Text_A, QStringLiteral("60"));  // 100 high, 150 wide
+  EXPECT_EQ(SlotFotoCorrente()->Larghezza, 150);
+  EXPECT_EQ(f->Text_L->Text(), QStringLiteral("90"));
+  EXPECT_EQ(Storia().last(), QStringLiteral("ridimensiona -"));
+  EXPECT_TRUE(f->Text_X->hasFocus());
+  // No size: the photo keeps its own.
+  for (const char* t : {"", "abc", "-3", "1/2", "0"}) {
+    Digita(f->Text_L, QString::fromUtf8(t));
+    EXPECT_EQ(SlotFotoCorrente()->Larghezza, 150) << t;
+    EXPECT_EQ(f->ImageEnX1->LayersGetWidth(1), 150) << t;
+  }
+  EXPECT_EQ(Storia().size(), 2);
+}
+
+TEST_F(CaselleMisure, LAngoloDigitatoSiLeggeConVirgolaOPunto) {
+  Pagina();
+  Foto(1, 40, 30, 150, 100);
+  Seleziona(1);
+  f->Pict_rotazione->SetVisible(true);
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  for (const char* t : {"12,5", "12.5"}) {
+    SlotFotoCorrente()->Rotazione = 0;
+    f->TextGradi->setFocus();
+    f->TextGradi->SetText(QString());
+    QTest::keyClicks(f->TextGradi, QString::fromUtf8(t));
+    QTest::keyClick(f->TextGradi, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(SlotFotoCorrente()->Rotazione, -12.5f) << t;
+    EXPECT_TRUE(f->ImageEnX1->LayersGetName(1).contains(QStringLiteral("-12.5"))) << t;
+  }
+  // A turned photo's box is its turned picture's.
+  EXPECT_GT(f->ImageEnX1->LayersGetHeight(1), 100);
+  EXPECT_TRUE(SlotFotoCorrente()->ParamRitaglio.startsWith(QStringLiteral("|1,")));
+  EXPECT_EQ(Storia(), QStringList{}) << "the angle box records no step";
+  f->TextGradi->SetText(QString());
+  QTest::keyClick(f->TextGradi, Qt::Key_Return);
+  EXPECT_FLOAT_EQ(SlotFotoCorrente()->Rotazione, -12.5f);
+  EXPECT_EQ(f->TextGradi->Text(), QStringLiteral("12,5"));
+}
+
+TEST_F(CaselleMisure, LaSelezioneAggiornaLeCaselleELAngolo) {
+  Pagina();
+  Foto(1, 40, 30, 150, 100);
+  SlotFoto(*RecordCorrente(), 1)->Rotazione = 15;
+  Seleziona(1);
+  f->ImageEnX1_CambioSelezione();
+  EXPECT_EQ(f->Text_X->Text(), QStringLiteral("24"));
+  EXPECT_EQ(f->Text_L->Text(), QStringLiteral("90"));
+  EXPECT_EQ(f->TextGradi->Text(), QStringLiteral("-15"));
+  EXPECT_TRUE(f->Pict_rotazione->isVisibleTo(f->Pict_rotazione->parentWidget()));
+  EXPECT_EQ(statoCanvas().OggettoSelezionato, 0);
+  Seleziona(0);
+  f->ImageEnX1_CambioSelezione();
+  EXPECT_FALSE(f->Pict_rotazione->isVisibleTo(f->Pict_rotazione->parentWidget()));
+}
+
+TEST_F(CaselleMisure, LeLineeGuidaSeguonoLaFotoOIlTesto) {
+  Pagina();
+  Foto(1, 50, 30, 150, 100);
+  const int t = Testo(300, 200);
+  const double sx = f->PictPagina->Left(), alto = f->PictPagina->Top();
+  const double z = editor().ZoomPagina;  // the first activation maximised the window
+  editor().TestoCorrente = static_cast<float>(t);
+  Seleziona(1);  // a photo wins over a text index still set
+  f->SpostaLineeGuida();
+  EXPECT_NEAR(f->PictLineetta_Vt[0]->Left(), sx + 5 + (50 + 32) * z, 1);  // record 5 is odd
+  EXPECT_NEAR(f->PictLineetta_Vt[1]->Left(), sx + 5 + (50 + 32 + 150) * z, 1);
+  EXPECT_NEAR(f->PictLineetta_Oz[0]->Top(), alto + 5 + 30 * z, 1);
+  EXPECT_NEAR(f->PictLineetta_Oz[1]->Top(), alto + 5 + 130 * z, 1);
+  Seleziona(0);
+  f->SpostaLineeGuida();
+  EXPECT_NEAR(f->PictLineetta_Vt[0]->Left(), sx + 5 + (300 + 32) * z, 1);
+  EXPECT_NEAR(f->PictLineetta_Oz[1]->Top(), alto + 5 + 230 * z, 1);
+  // The background with no text: the lines stay.
+  editor().TestoCorrente = -1;
+  f->PictLineetta_Vt[0]->SetLeft(7);
+  f->SpostaLineeGuida();
+  EXPECT_EQ(f->PictLineetta_Vt[0]->Left(), 7);
+}
+
+}  // namespace
+}  // namespace q4::prova

@@ -1,0 +1,233 @@
+// The editor's keys: which key runs what, in which order, which keys reach the focused control,
+// and the arrow moves of a photo or a text.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "editor/canvas/StatoCanvas.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/imaging/ImageCanvas.h"
+#include "tests/editor/ProvaCanvas.h"
+
+namespace q4::prova {
+namespace {
+
+class Tasti : public ProvaCanvas {
+ protected:
+  // Counts the clicks of the commands the keys run.
+  void Conta() {
+    f->PictSalva->Click = [this] { ++salva; };
+    f->PictChiudi->Click = [this] { ++chiudi; };
+    f->PictElenco->Click = [this] { ++elenco; };
+    f->Pict_cancellaFoto->Click = [this] { ++cancella; };
+    f->Mn_ultimoPiano->Click = [this] { ++dietro; };
+    f->Mn_PrimoPiano->Click = [this] { ++davanti; };
+  }
+  int salva = 0, chiudi = 0, elenco = 0, cancella = 0, dietro = 0, davanti = 0;
+};
+
+struct CasoTasto {
+  const char* nome;
+  Qt::Key tasto;
+  Qt::KeyboardModifiers mod;
+  bool albumAperto;
+  int foto;  // the selected slot
+  int salva, chiudi, elenco, cancella, dietro, davanti;
+};
+
+TEST_F(Tasti, OgniTastoFaLaSuaCosaSoloConIModificatoriEsatti) {
+  const Qt::KeyboardModifiers C = Qt::ControlModifier, S = Qt::ShiftModifier, A = Qt::AltModifier,
+                              N = Qt::NoModifier;
+  const CasoTasto casi[] = {
+      {"Ctrl+S", Qt::Key_S, C, true, 0, 1, 0, 0, 0, 0, 0},
+      {"Ctrl+Shift+S", Qt::Key_S, C | S, true, 0, 0, 0, 0, 0, 0, 0},
+      {"Ctrl+S senza album", Qt::Key_S, C, false, 0, 0, 0, 0, 0, 0, 0},
+      {"Ctrl+W", Qt::Key_W, C, true, 0, 0, 1, 0, 0, 0, 0},
+      {"Ctrl+Q", Qt::Key_Q, C, true, 0, 0, 1, 0, 0, 0, 0},
+      {"Ctrl+A", Qt::Key_A, C, false, 0, 0, 0, 1, 0, 0, 0},
+      {"Ctrl+A con l'album", Qt::Key_A, C, true, 0, 0, 0, 0, 0, 0, 0},
+      {"Canc sulla foto", Qt::Key_Delete, N, true, 1, 0, 0, 0, 1, 0, 0},
+      {"Canc sullo sfondo", Qt::Key_Delete, N, true, 0, 0, 0, 0, 0, 0, 0},
+      {"Alt+PagSu", Qt::Key_PageUp, A, true, 0, 0, 0, 0, 0, 1, 0},
+      {"Alt+PagGiu", Qt::Key_PageDown, A, true, 0, 0, 0, 0, 0, 0, 1},
+      {"Alt+Shift+PagSu", Qt::Key_PageUp, A | S, true, 0, 0, 0, 0, 0, 0, 0},
+      {"Alt+PagSu sulla foto", Qt::Key_PageUp, A, true, 1, 0, 0, 0, 0, 0, 0},
+  };
+  for (const CasoTasto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Pagina();
+    Foto(1, 100, 80, 150, 100);
+    Testo(400, 300);
+    album().AlbumAperto = ComeFlag(c.albumAperto);
+    f->ControllaAlbumAperto();
+    f->Oggettivisibili_SI_NO(Vero);
+    f->PictElenco->SetVisible(true);
+    f->PictSalva->SetVisible(true);
+    f->PictChiudi->SetVisible(true);
+    album().FotoCorrente = static_cast<std::uint8_t>(c.foto);
+    f->ImageEnX1->LayersCurrent(c.foto);
+    Conta();
+    QTest::keyClick(f, c.tasto, c.mod);
+    EXPECT_EQ(salva, c.salva);
+    EXPECT_EQ(chiudi, c.chiudi);
+    EXPECT_EQ(elenco, c.elenco);
+    EXPECT_EQ(cancella, c.cancella);
+    EXPECT_EQ(dietro, c.dietro);
+    EXPECT_EQ(davanti, c.davanti);
+    TearDown();
+    SetUp();
+    salva = chiudi = elenco = cancella = dietro = davanti = 0;
+  }
+}
+
+TEST_F(Tasti, F5MostraLeInformazioniECtrlRLeGuide) {
+  Pagina();
+  EXPECT_FALSE(f->ListaScelte->Visible());
+  QTest::keyClick(f, Qt::Key_F5);
+  EXPECT_TRUE(f->ListaScelte->Visible());
+  QTest::keyClick(f, Qt::Key_F5, Qt::ControlModifier);
+  EXPECT_FALSE(f->ListaScelte->Visible());
+  // One centre line shown, the other hidden: Ctrl+R swaps them, each on its own.
+  f->PictLineetta_Vt[2]->SetVisible(true);
+  f->PictLineetta_Oz[2]->SetVisible(false);
+  QTest::keyClick(f, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_FALSE(f->PictLineetta_Vt[2]->Visible());
+  EXPECT_TRUE(f->PictLineetta_Oz[2]->Visible());
+  EXPECT_EQ(editor().GuideCentroVisibili, Falso);
+  QTest::keyClick(f, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_TRUE(f->PictLineetta_Vt[2]->Visible());
+  EXPECT_EQ(editor().GuideCentroVisibili, Vero);
+}
+
+TEST_F(Tasti, CtrlZPassaTraLUltimoPassoEIlPrecedente) {
+  Pagina();
+  std::vector<int> ripristini;
+  f->List2->Click = [&] { ripristini.push_back(f->List2->ListIndex()); };
+  QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);  // an empty history: nothing
+  EXPECT_TRUE(ripristini.empty());
+  f->List2->AddItem(QStringLiteral("apri"));
+  f->List2->SetListIndex(0);
+  ripristini.clear();
+  QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f->List2->ListIndex(), -1) << "one entry: none selected";
+  f->List2->AddItem(QStringLiteral("sposta FOTO"));
+  f->List2->SetListIndex(1);
+  ripristini.clear();
+  QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(ripristini, (std::vector<int>{0, 1}));
+}
+
+TEST_F(Tasti, AltECtrlCambianoIlModoDellaTelaFinoAlRilascio) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  imaging::ImageCanvas& tela = *f->ImageEnX1;
+  QTest::keyPress(f, Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_EQ(editor().TastoAlt, Vero);
+  EXPECT_TRUE(tela.InteractionOption(QStringLiteral("OBJECTSELECT")));
+  EXPECT_FALSE(tela.InteractionOption(QStringLiteral("MOVELAYERS")));
+  QTest::keyRelease(f, Qt::Key_Alt, Qt::NoModifier);
+  EXPECT_EQ(editor().TastoAlt, Falso);
+  EXPECT_TRUE(tela.InteractionOption(QStringLiteral("MOVELAYERS")));
+  EXPECT_FALSE(tela.InteractionOption(QStringLiteral("OBJECTSELECT")));
+  // Ctrl: the resize mode only with a photo selected.
+  QTest::keyPress(f, Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_EQ(statoCanvas().TastoCtrl, Falso);
+  QTest::keyRelease(f, Qt::Key_Control, Qt::NoModifier);
+  album().FotoCorrente = 1;
+  tela.LayersCurrent(1);
+  QTest::keyPress(f, Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_EQ(statoCanvas().TastoCtrl, Vero);
+  QTest::keyRelease(f, Qt::Key_Control, Qt::NoModifier);
+  EXPECT_EQ(statoCanvas().TastoCtrl, Falso);
+}
+
+TEST_F(Tasti, ITastiCheLaFinestraNonUsaArrivanoAlleCaselle) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  album().FotoCorrente = 1;
+  f->ImageEnX1->LayersCurrent(1);
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  f->Text_X->setFocus();
+  f->Text_X->SetText(QString());
+  QTest::keyClicks(f->Text_X, QStringLiteral("12,5"));
+  EXPECT_EQ(f->Text_X->Text(), QStringLiteral("12,5"));
+  QTest::keyClick(f->Text_X, Qt::Key_Backspace);
+  QTest::keyClick(f->Text_X, Qt::Key_Left);
+  QTest::keyClick(f->Text_X, Qt::Key_Delete);  // the photo stays: the box had the key
+  EXPECT_EQ(f->Text_X->Text(), QStringLiteral("12"));
+  int cancella = 0;
+  f->Pict_cancellaFoto->Click = [&] { ++cancella; };
+  f->ImageEnX1->setFocus();
+  QTest::keyClick(f->ImageEnX1, Qt::Key_Delete);
+  EXPECT_EQ(cancella, 1);
+}
+
+TEST_F(Tasti, UnaFrecciaSpostaLaFotoDiUnPixelEUnPasso) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  album().FotoCorrente = 1;
+  f->ImageEnX1->LayersCurrent(1);
+  statoCanvas().OggettoSelezionato = -1;
+  f->ImageEnX1->setFocus();
+  QTest::keyClick(f->ImageEnX1, Qt::Key_Right);
+  QTest::keyClick(f->ImageEnX1, Qt::Key_Down);
+  EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), 101);
+  EXPECT_EQ(f->ImageEnX1->LayersGetPosY(1), 81);
+  EXPECT_EQ(RecordCorrente()->Foto[1].PosX, 101);
+  EXPECT_EQ(RecordCorrente()->Foto[1].PosY, 81);
+  EXPECT_EQ(Storia(), (QStringList{QStringLiteral("sposta FOTO"), QStringLiteral("sposta FOTO")}));
+  // A second key-up of the canvas without the window's key-down moves nothing.
+  f->CanvasKeyUp(ui::vk::Right, 0);
+  EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), 101);
+  // A locked photo does not move, yet the step is recorded.
+  RecordCorrente()->Foto[1].Bloccata = Vero;
+  QTest::keyClick(f->ImageEnX1, Qt::Key_Left);
+  EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), 101);
+  EXPECT_EQ(Storia().size(), 3);
+}
+
+TEST_F(Tasti, UnTestoSpostatoOCancellatoDaiTastiRestaNelFileDellaPagina) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  const int t = Testo(400, 300);
+  imaging::ImageCanvas& tela = *f->ImageEnX1;
+  album().FotoCorrente = 0;
+  tela.LayersCurrent(0);
+  editor().TestoCorrente = static_cast<float>(t);
+  statoCanvas().OggettoSelezionato = 0;
+  f->ImageEnX1->setFocus();
+  QTest::keyClick(f->ImageEnX1, Qt::Key_Left);
+  EXPECT_EQ(tela.GetObjectProperty(t, QStringLiteral("LEFT")), QStringLiteral("399"));
+  EXPECT_EQ(Storia(), QStringList{QStringLiteral("sposta TESTO")});
+  imaging::ImageCanvas letto;
+  ASSERT_TRUE(letto.LoadFromFileIEV(FileOggettiPagina(album().PaginaCorrente)));
+  EXPECT_EQ(letto.GetObjectProperty(0, QStringLiteral("LEFT")), QStringLiteral("399"));
+
+  // Delete: the step even without a selection, and the file follows at once.
+  QTest::keyClick(f->ImageEnX1, Qt::Key_Delete);
+  EXPECT_EQ(tela.ObjectsCount(), 1);
+  EXPECT_EQ(Storia().last(), QStringLiteral("cancella testo"));
+  tela.SelectObject(t);
+  QTest::keyClick(f->ImageEnX1, Qt::Key_Delete);
+  EXPECT_EQ(tela.ObjectsCount(), 0);
+  ASSERT_TRUE(letto.LoadFromFileIEV(FileOggettiPagina(album().PaginaCorrente)));
+  EXPECT_EQ(letto.ObjectsCount(), 0);
+
+  // A typed size rebuilds the photo, which reloads the page's texts: the text stays deleted.
+  album().FotoCorrente = 1;
+  tela.LayersCurrent(1);
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  f->Text_L->setFocus();
+  f->Text_L->SetText(QStringLiteral("60"));
+  QTest::keyClick(f->Text_L, Qt::Key_Return);
+  EXPECT_EQ(RecordCorrente()->Foto[1].Larghezza, 100);
+  EXPECT_EQ(tela.ObjectsCount(), 0);
+}
+
+}  // namespace
+}  // namespace q4::prova
