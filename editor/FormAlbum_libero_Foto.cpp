@@ -92,6 +92,32 @@ void FormAlbum_libero::CollegaFoto() {
   TimerRidimensiona->SetEnabled(false);
   TimerRidimensiona->Tick = [this] { TimerRidimensiona_Timer(); };
 
+  // The rotation buttons and the angle box say what they do.
+  Pict_ruota->MouseMove = [this](int, int, double, double) {
+    PassaggioStrumentoFoto(Pict_ruota, QStringLiteral("PictRuota_giallo"),
+                           QStringLiteral("PictRuota_norm"), true);
+    if (album().AmbitoFoto == QLatin1String("foto"))
+      Pict_ruota->SetToolTipText(QStringLiteral("ruota la foto selezionata"));
+  };
+  Pict_ruota_off->MouseMove = [this](int, int, double, double) {
+    PassaggioStrumentoFoto(Pict_ruota_off, QStringLiteral("PictRuota_off_giallo"),
+                           QStringLiteral("PictRuota_off_norm"), true);
+    if (album().AmbitoFoto == QLatin1String("foto"))
+      Pict_ruota_off->SetToolTipText(QStringLiteral("annulla la rotazione alla foto selezionata"));
+  };
+  Pict_rotazione->MouseMove = [this](int, int, double, double) {
+    Pict_rotazione->SetToolTipText(
+        QStringLiteral("numero positivo rotazione in senso orario, numero negativo antiorario"));
+  };
+  // The crop's tooltip is put right at the first yellow look.
+  const auto passaggioRitaglio = Pict_ritaglio->MouseMove;
+  Pict_ritaglio->MouseMove = [this, passaggioRitaglio](int b, int sh, double x, double y) {
+    if (passaggioRitaglio) passaggioRitaglio(b, sh, x, y);
+    const DatiFoto* s = SlotFotoCorrente();
+    if (album().AmbitoFoto == QLatin1String("foto") && s && s->Bloccata == Falso)
+      Pict_ritaglio->SetToolTipText(QStringLiteral("ritaglia la  foto selezionata"));
+  };
+
   // The shadow buttons light only where the command would act.
   auto fraseAmbito = [] {
     const QString& a = album().AmbitoFoto;

@@ -44,10 +44,12 @@ void ImageCanvas::PictureChanged(Layer& l) {
 
 // ---- files -------------------------------------------------------------------------------------
 
-bool ImageCanvas::LoadFromFile(const QString& path) {
+bool ImageCanvas::LoadFromFile(const QString& path) { return LoadFromFileReduced(path, 0); }
+
+bool ImageCanvas::LoadFromFileReduced(const QString& path, int minWidth) {
   LoadedImage li;
   QString error;
-  if (!ReadImageFile(path, li, error)) {
+  if (!ReadImageFile(path, li, error, minWidth)) {
     Fail(error);
     return false;
   }

@@ -84,6 +84,9 @@ class ImageCanvas {
   // Magick++). The box takes the picture's size, the position stays. On failure the layer is
   // unchanged and false is returned.
   bool LoadFromFile(const QString& path);
+  // The same for a picture wanted at least `minWidth` wide: a large JPEG decodes at a reduced
+  // scale that keeps it so (see ReadImageFile); the file properties tell its own size.
+  bool LoadFromFileReduced(const QString& path, int minWidth);
   bool LoadFromFileJpeg(const QString& path) { return LoadFromFile(path); }
   bool LoadFromFileBmp(const QString& path) { return LoadFromFile(path); }
   bool LoadFromFileTiff(const QString& path) { return LoadFromFile(path); }

@@ -299,6 +299,10 @@ bool ProbeImageFile(const QString& path, ImageParams& out, QString& error) {
 }
 
 bool ReadImageFile(const QString& path, LoadedImage& out, QString& error) {
+  return ReadImageFile(path, out, error, 0);
+}
+
+bool ReadImageFile(const QString& path, LoadedImage& out, QString& error, int minWidth) {
   SetUpDecoders();
   out = LoadedImage{};
   QByteArray bytes;
@@ -317,13 +321,19 @@ bool ReadImageFile(const QString& path, LoadedImage& out, QString& error) {
     error = QStringLiteral("file BMP incompleto: %1").arg(path);
     return false;
   }
+  int scale = 1;
+  if (minWidth > 0 && out.params.format == "jpeg")
+    while (scale < 8 && out.params.width / (scale * 2) >= minWidth) scale *= 2;
+  if (scale > 1)
+    reader.setScaledSize(
+        QSize((out.params.width + scale - 1) / scale, (out.params.height + scale - 1) / scale));
   QImage img;
   if (!reader.read(&img) || img.isNull()) {
     error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, reader.errorString());
     return false;
   }
   out.image = NormalFormat(std::move(img));
-  if (out.params.format == "jpeg") {
+  if (out.params.format == "jpeg" && scale == 1) {
     buf.seek(0);
     out.params.jpegComponents = JpegComponents(buf);
     out.jpegBytes = bytes;

@@ -43,6 +43,10 @@ bool ProbeImageFile(const QString& path, ImageParams& out, QString& error);
 // Decodes the whole picture, as stored (no EXIF turn). The same refusals as the probe, plus a
 // decoder failure and a JPEG whose data stop before its end marker.
 bool ReadImageFile(const QString& path, LoadedImage& out, QString& error);
+// The same for a picture that is only wanted at least `minWidth` wide: a JPEG at least twice that
+// wide decodes at the largest reduced DCT scale (1/2, 1/4, 1/8) that keeps it so, without
+// keeping the file's bytes; the params still tell the file's own size. 0: the whole picture.
+bool ReadImageFile(const QString& path, LoadedImage& out, QString& error, int minWidth);
 // The same, decoded straight to at most maxW x maxH (aspect kept; JPEGs decode at a reduced
 // DCT scale) and turned upright by its EXIF orientation when autoOrient is set: for thumbnails.
 bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QImage& out,
