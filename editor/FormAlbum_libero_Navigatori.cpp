@@ -28,6 +28,8 @@
 #include "editor/navigators/StatoNavigatori.h"
 #include "editor/navigators/StrisciaFoto.h"
 #include "editor/photos/AggiornaLivello.h"
+#include "editor/photos/Effetti.h"
+#include "editor/photos/StatoFoto.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/CorniceDialogo.h"
 #include "foundation/FormMsg.h"
@@ -321,6 +323,7 @@ void FormAlbum_libero::PictCopertina_Click() {
   e.CopertinaAperta = Vero;
   const auto foto = a.FotoCorrente;
   const auto pagina = a.PaginaCorrente;
+  const auto indiceFoto = q4::foto().IndiceFotoElenco;
   CopiaCopertinaTemp();
   // A cover editor that closes other than by its own OK counts as cancelled: the cover is put
   // back rather than taken half-edited.
@@ -337,6 +340,7 @@ void FormAlbum_libero::PictCopertina_Click() {
   riempiListaFoto();
   a.PaginaCorrente = pagina;
   a.FotoCorrente = foto;
+  q4::foto().IndiceFotoElenco = indiceFoto;
   e.CopertinaAperta = Falso;
 }
 
@@ -636,13 +640,7 @@ void FormAlbum_libero::PictEffetti_MouseDown(int Index, int Button, int, double,
   const bool vert = Verticale();
   e.UltimoEffetto = static_cast<std::uint8_t>(Index);
   const QString nome = Index == 1 ? QStringLiteral("la CORNICE") : QStringLiteral("la MASCHERA");
-  if (const DatiFoto* slot = SlotFotoCorrente();
-      slot && a.FotoCorrente > 0 && FotoPngPsd(slot->NomeFotoOrigine)) {
-    ChiediMsg(this,
-              QStringLiteral("NON puoi applicare ") + nome + QStringLiteral(" a questa immagine!"),
-              QString(), false);
-    return;
-  }
+  if (controllaPNG_PSB(nome, QString())) return;
   if (ImageEnX1->LayersCount() < 2) return;
   ListaScelte->SetVisible(false);
   for (auto& s : e.StatoPannellino) s = Falso;
@@ -1182,11 +1180,7 @@ void FormAlbum_libero::ImageEnMultiX5_ThumbClick(int index) {
   const QString ambito = a.AmbitoFoto;
   const DatiFoto* scelto = SlotFotoCorrente();
   if (ambito == u"foto") {
-    if (scelto && a.FotoCorrente > 0 && FotoPngPsd(scelto->NomeFotoOrigine)) {
-      ChiediMsg(this, QStringLiteral("NON puoi applicare la MASCHERA a questa immagine!"),
-                QString(), false);
-      return;
-    }
+    if (controllaPNG_PSB(QStringLiteral("la MASCHERA"), QString())) return;
     if (a.FotoCorrente == 0) return;
   }
   if (a.FotoCorrente > ImageEnX1->LayersCount() - 1) return;
@@ -1232,11 +1226,7 @@ void FormAlbum_libero::ImageEnMultiX6_ThumbClick(int index) {
   const QString ambito = a.AmbitoFoto;
   const DatiFoto* scelto = SlotFotoCorrente();
   if (ambito == u"foto") {
-    if (scelto && a.FotoCorrente > 0 && FotoPngPsd(scelto->NomeFotoOrigine)) {
-      ChiediMsg(this, QStringLiteral("NON puoi applicare la CORNICE a questa immagine!"), QString(),
-                false);
-      return;
-    }
+    if (controllaPNG_PSB(QStringLiteral("la CORNICE"), QString())) return;
     if (a.FotoCorrente == 0) return;
   }
   if (a.FotoCorrente > ImageEnX1->LayersCount() - 1) return;
@@ -1313,6 +1303,19 @@ void FormAlbum_libero::AvvioNavigatori() {
 }
 
 void FormAlbum_libero::CollegaNavigatori() {
+  // What the photo commands reach of the navigators.
+  ServiziFoto.RiempiElencoLayout = [this] { RiempiElencoLayout(); };
+  ServiziFoto.RiempiElencoEffettiMaschere = [this] { RiempiElencoEffettiMaschere(); };
+  ServiziFoto.PictPannellino_MouseDown = [this](int indice, int pulsante) {
+    PictPannellino_MouseDown(indice, pulsante, 0, 0, 0);
+  };
+  ServiziFoto.AltoStriscia = [] { return int(editor().StrisciaAlto); };
+  // A photo placed from the strip: FotoAlbum and the counter follow the strip again.
+  if (auto posa = ImageEnMultiX1->ThumbClick)
+    ImageEnMultiX1->ThumbClick = [this, posa](int i) {
+      posa(i);
+      AllineaFotoAlbum(*ImageEnMultiX1);
+    };
   ImageEnMultiX2->ThumbClick = [this](int i) { ImageEnMultiX2_ThumbClick(i); };
   ImageEnMultiX3->ThumbClick = [this](int i) { ImageEnMultiX3_ThumbClick(i); };
   ImageEnMultiX4->ThumbClick = [this](int i) { ImageEnMultiX4_ThumbClick(i); };
