@@ -152,6 +152,10 @@ void FormAlbum_libero::riempiNavigatore() {
       x3.LayersCurrent(0);
       x3.Clear();
       if (sfondo.isEmpty() || !x3.LoadFromFile(sfondo)) riuscita = false;
+      // The photos are placed at the page's size divided by the scale: the background is
+      // brought to that size too, whatever size its small picture has.
+      x3.Resample(int(std::lround(f.PaginaLarghezza / scala)),
+                  int(std::lround(f.PaginaAltezza / scala)));
       // The first c slots, c being the number of slots that hold a photo.
       int c = 0;
       for (int k = 1; k <= UltimoSlot; ++k)
