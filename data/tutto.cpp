@@ -13,7 +13,7 @@ bool GeneraTutto(const QString& cartella) {
   }
   return GeneraPulsanti(cartella) && GeneraCornici(cartella) && TogliImmaginiAvanzate(cartella) &&
          GeneraModelliPagina(cartella) && GeneraImmaginiDialoghi(cartella) &&
-         GeneraEffetti(cartella);
+         GeneraEffetti(cartella) && GeneraNavigatori(cartella);
 }
 
 }  // namespace q4data
