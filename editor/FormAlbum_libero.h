@@ -520,8 +520,6 @@ class FormAlbum_libero : public ui::Form {
   std::function<void()> MostraFormTesti;
   // Applies what the text dialog left to text TestoCorrente and saves the objects file.
   std::function<void()> ApplicaParamTesto;
-  // The masks strip refilled for the current photo's orientation.
-  std::function<void()> RiempiElencoEffettiMaschere;
 
  private:
   void CollegaEventiCanvas();

@@ -29,10 +29,7 @@ void FormAlbum_libero::CollegaFoto() {
   f.SpostaLineeGuida = [this] { SpostaLineeGuida(); };
   f.MisureXY_legge = [this] { MisureXY_legge(); };
   f.MisureWH_legge = [this] { MisureWH_legge(); };
-  // The window's own entry, which the navigators fill.
-  f.RiempiElencoEffettiMaschere = [this] {
-    if (RiempiElencoEffettiMaschere) RiempiElencoEffettiMaschere();
-  };
+  f.RiempiElencoEffettiMaschere = [this] { RiempiElencoEffettiMaschere(); };
   f.MostraPulsante = [](ui::PictureBox* p, const QString& nome, bool bis) {
     MostraPulsante(p, nome, bis);
   };
