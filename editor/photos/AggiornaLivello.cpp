@@ -65,7 +65,7 @@ void Ripristina_La_Foto_Locale(FinestraPagina& f) {
   canvas.LayersCurrent(livello);
   if (caricata) {
     ApplicaModificheFoto(x2, *slot);
-    canvas.SetCurrentImage(x2.CurrentImage());
+    x2.AssignFrom(canvas);  // the layer takes the picture unturned
   }
   canvas.LayersSetResampleFilter(livello, 0);
   canvas.LoadFromFileIEV(FileOggettiPagina(album().PaginaCorrente));

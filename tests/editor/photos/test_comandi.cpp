@@ -418,9 +418,10 @@ TEST_F(Comandi, RuotaEAnnullaRuota) {
   // Rotation off: nothing while the angle is 0.
   Pict_ruota_off_Click(ff);
   EXPECT_EQ(Passi(), 2);
+  // As the drag on the canvas leaves it: the layer turned, the angle in the slot.
   Slot(1).Rotazione = 30;
   Slot(1).ParamRitaglio = QStringLiteral("occhi rossi|1,2");
-  Rivesti(1);
+  x1.LayersSetRotation(1, 30);
   ui::TextBox gradi(nullptr, QStringLiteral("TextGradi"));
   ff.TextGradi = &gradi;
   Pict_ruota_off_Click(ff);
@@ -430,6 +431,7 @@ TEST_F(Comandi, RuotaEAnnullaRuota) {
   EXPECT_EQ(campi[CampoRotazione], QStringLiteral("0"));
   EXPECT_EQ(gradi.Text(), QStringLiteral("0"));
   EXPECT_EQ(x1.LayersGetWidth(1), 150);
+  EXPECT_EQ(x1.LayersGetRotation(1), 0);
   EXPECT_EQ(Passi(), 3);
   ff.TextGradi = nullptr;
 
