@@ -23,14 +23,6 @@ bool MessaggioFoto(const QString& riga1, const QString& riga2, bool conAnnulla) 
   return f.RisultatoDialogo != 0;
 }
 
-NomeFoto DividiNome(const QString& percorso) {
-  const int barra = std::max(percorso.lastIndexOf(u'/'), percorso.lastIndexOf(u'\\'));
-  const QString nome = percorso.mid(barra + 1);
-  const int punto = nome.lastIndexOf(u'.');
-  if (punto < 0) return {nome, {}};
-  return {nome.left(punto), nome.mid(punto)};
-}
-
 std::optional<int> Pixel(double v) {
   if (!std::isfinite(v)) return std::nullopt;
   const double r = std::nearbyint(v);

@@ -13,6 +13,7 @@
 #include "editor/photos/FinestraFoto.h"
 #include "editor/photos/StatoFoto.h"
 #include "foundation/CMouseBusy.h"
+#include "foundation/NomeEstensione.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
@@ -76,7 +77,7 @@ bool InserisciLaFoto(FinestraFoto& ff) {
   CMouseBusy clessidra;
 
   const int k = canvas.LayersCount();
-  const NomeFoto nome = DividiNome(percorso);
+  const NomeDiviso nome = DividiNomeFile(percorso);
   DatiFoto nuovo = pagina->Foto[static_cast<size_t>(k)];
   nuovo.NomeFotoOrigine = QStringLiteral("\\") + nome.base + nome.estensione;
   nuovo.NomeFotoLocale = QStringLiteral("\\%1_%2_%3%4")
