@@ -74,6 +74,8 @@ FormAlbum_libero::FormAlbum_libero()
   CollegaFinestraPagina();
   CollegaComandiFile();
   CollegaEventiCanvas();
+  CollegaFoto();
+  CollegaNavigatori();
   // The design pictures: every button in the rest picture of a window with no album.
   pulsanti_mod_foto_Norm();
 }

@@ -31,6 +31,7 @@
 
 #include "album/FinestraPagina.h"
 #include "editor/ComandiEdizione.h"
+#include "editor/photos/FinestraFoto.h"
 #include "foundation/RoutineFile.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -365,6 +366,116 @@ class FormAlbum_libero : public ui::Form {
   void PictImporta_Click();
   void Mnu_parametriStampa_Click();
   void CollegaComandiFile();
+  // ---- navigators and page commands -----------------------------------------------------------
+  // The page strip: filled from the saved thumbnails or drawn from the records; a click is the
+  // page change, which reads the page left back into its record and writes its files.
+  void riempiNavigatore();
+  void ImageEnMultiX2_ThumbClick(int index);
+  // The four page buttons and the go-to box (album page n written into TextPagina, then Enter).
+  void Pict_pagina_Ini_Click();
+  void Pict_pagina_Giu_Click();
+  void Pict_pagina_Su_Click();
+  void Pict_pagina_Fin_Click();
+  void TextPagina_KeyPress(int& KeyAscii);
+  void TextPagina_GotFocus();
+  // The user's Enter in the go-to box: the page left is written first, as the page change does.
+  void TextPagina_InvioUtente();
+  // The cover command; the cover editor runs through ApriCopertina (empty: nothing is shown,
+  // and the cover stays as it was).
+  void PictCopertina_Click();
+  std::function<void()> ApriCopertina;
+  // Page count and page move.
+  void Pict_GestionePagine_Click();
+  void PictPagine_Click();
+  void PictAvanti_Click();
+  void PictIndietro_Click();
+  void LabPag_MouseUp(int Button, int Shift, double X, double Y);
+  void Pict_ok_pagine_Click();
+  void spostaPaginaNav(const QString& dove);
+  void Pict_NaviPagineDX_Click();
+  void Pict_NaviPagineSX_Click();
+  void PictSpostaPagine_Click();
+  // Tabs: 0 layouts, 1 pages, 2 photos, 3 backgrounds; effects 1 frames, 2 masks.
+  void PictPannellino_MouseDown(int Index, int Button, int Shift, double X, double Y);
+  void PictEffetti_MouseDown(int Index, int Button, int Shift, double X, double Y);
+  // A tab pressed by the program: PannelloDaCodice around the press, so no menu opens.
+  void PremiPannellino(int Index);
+  // After an album is opened: photo and page strips filled, the pages tab pressed.
+  void RiempiNavigatori();
+  // The photo strip and its two buttons. The photo-folder dialog and the photo-delete dialog
+  // of the intake are reached through these two (empty: nothing is shown).
+  void riempiListaFoto();
+  void PictCaricaFoto_Click();
+  void PictCancella_Foto_MouseDown(int Button, int Shift, double X, double Y);
+  std::function<void()> MostraFormCartelle;
+  std::function<void()> MostraFormCancellaFotoNavig;
+  // Category menus; the personal-backgrounds dialog through MostraFormSfondiPersonali.
+  void CaricaMenuCorniciSfondi();
+  void Mnu_Cornice_Click(int Index);
+  void Mnu_maschere_Click(int Index);
+  void Mnu_sfondi_Click(int Index);
+  void Mnu_Layout_Click(int Index);
+  void Mnu_Layout10x15_Click(int Index);
+  std::function<void()> MostraFormSfondiPersonali;
+  std::vector<ui::MenuItem*> Mnu_Cornice, Mnu_maschere, Mnu_sfondi, Mnu_Layout, Mnu_Layout10x15;
+  ui::MenuItem* M_10x15 = nullptr;  // "formato foto 3:2"
+  ui::MenuItem* M_10x13 = nullptr;  // "formato foto 4:3"
+  // Backgrounds, toning, layouts, masks and frames.
+  void RiempiElencoSfondi();
+  void ImageEnMultiX3_ThumbClick(int index);
+  void PictGrigio_Click();
+  void PictSeppia_Click();
+  void RiempiElencoLayout();
+  void ImageEnMultiX4_ThumbClick(int index);
+  void RiempiElencoEffettiMaschere();
+  void RiempiElencoEffettiCornici();
+  void ImageEnMultiX5_ThumbClick(int index);
+  void ImageEnMultiX6_ThumbClick(int index);
+  void PictCancellaEffetto_Click();
+  // The fill of the page strip reports the pages it could not draw once, here (empty: the
+  // message dialog).
+  std::function<void(const QStringList& pagine)> AvvisoMiniatureMancanti;
+  // Their events wired, their start-up step.
+  void CollegaNavigatori();
+  void AvvioNavigatori();
+  // The page change and the go-to box share this: the page left read back and written.
+  void LasciaPagina(int pagina);
+  // Masks, frames and effect removal over the page or album scope: `applica` on every slot the
+  // scope reaches, each page rebuilt with its texts kept.
+  void ApplicaEffettoAmbito(const std::function<void(DatiFoto&, int slot)>& applica,
+                            bool escludiPngPsd);
+  // ---- end of the navigators and page commands ----------------------------------------------
+
+  // ---- photo layers ------------------------------------------------------------------------
+  // What the photo commands use of this window, filled once with its controls. The entries of
+  // later subsystems (the editing dialogs, the layouts and masks strips, the navigator tabs, the
+  // guide lines and size boxes) are left empty here and filled by them; a command skips an
+  // empty one.
+  FinestraFoto ServiziFoto;
+  ui::Timer* TimerRidimensiona = nullptr;  // one grow or shrink cycle a tick while held
+  void CollegaFoto();
+  void ImageEnMultiX1_ThumbClick(int index);
+  void Pict_ripristina_Click();
+  void Pict_PortaSu_Click();
+  void Pict_PortaGiu_Click();
+  void Mn_opzione_PortaPrimo_Click();
+  void Mn_opzione_PortaFondo_Click();
+  void Pict_ombra_Click();
+  void Pict_ombra_OFF_Click();
+  void Pict_BloccaFoto_Click();
+  void Pict_cancellaFoto_Click();
+  void Pict_ruota_Click();
+  void Pict_ruota_off_Click();
+  void Pict_ingrandisce_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_ingrandisce_MouseUp(int Button, int Shift, double X, double Y);
+  void Pict_riduce_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_riduce_MouseUp(int Button, int Shift, double X, double Y);
+  void TimerRidimensiona_Timer();
+  void Pict_modificaFoto_Click();
+  void Pict_occhiRossi_Click();
+  void Pict_ritaglio_Click();
+  // ---- end of photo layers -----------------------------------------------------------------
+
   // ==== canvas interaction and page history (FormAlbum_libero_Canvas.cpp) ================
   // The page canvas's mouse, keys, selection, double click and text objects.
   void ImageEnX1_CanvasMouseMove(int Shift, int X, int Y);
@@ -418,8 +529,6 @@ class FormAlbum_libero : public ui::Form {
   std::function<void()> MostraFormTesti;
   // Applies what the text dialog left to text TestoCorrente and saves the objects file.
   std::function<void()> ApplicaParamTesto;
-  // The masks strip refilled for the current photo's orientation.
-  std::function<void()> RiempiElencoEffettiMaschere;
 
  private:
   void CollegaEventiCanvas();

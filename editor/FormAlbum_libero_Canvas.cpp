@@ -494,7 +494,7 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseUp(int, int, int, int) {
     MostraPulsante(Pict_BloccaFoto, s->Bloccata != Falso ? QStringLiteral("Pict_blocca_OFF_press")
                                                          : QStringLiteral("Pict_blocca_press"));
   IlluminaLIvelli(tela);
-  if (RiempiElencoEffettiMaschere) RiempiElencoEffettiMaschere();
+  RiempiElencoEffettiMaschere();
   tela.UpdateView();
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/StatoFondazione.h"
 #include "project/Apertura.h"
 #include "project/ControlloForzato.h"
+#include "project/ControlloGenerale.h"
 #include "project/Form1Diagnostica.h"
 #include "project/FormMsgError.h"
 #include "project/SalvaLibro.h"
@@ -79,9 +80,10 @@ ServiziApertura FormAlbum_libero::ServiziAperturaFinestra() {
   s.PreparaSfondiPersonali = [this] {
     NuovoNomePersonalizzate();
     RiempiArraySfondiPersonali();
-    if (RiempiElencoSfondi) RiempiElencoSfondi();
+    RiempiElencoSfondi();
   };
-  s.RiempiNavigatori = [this] { Oggetti_Disattivi(); };
+  s.RiempiNavigatori = [this] { RiempiNavigatori(); };
+  s.RicostruiscePosFoto = [] { RicostruiscePosFoto(album().FotoAlbum); };
   s.MostraPagina = [this] {
     ImageEnX1->SetVisible(true);
     PictPagina->SetVisible(true);
@@ -121,9 +123,7 @@ ServiziSalvataggio FormAlbum_libero::ServiziSalvataggioFinestra() {
     PulsantiNavigPagine();
   };
   s.RiempiArraySfondiPersonali = [] { RiempiArraySfondiPersonali(); };
-  s.RiempiElencoSfondi = [this] {
-    if (RiempiElencoSfondi) RiempiElencoSfondi();
-  };
+  s.RiempiElencoSfondi = [this] { RiempiElencoSfondi(); };
   s.avanzamento = AvanzamentoFinestra();
   return s;
 }

@@ -653,6 +653,33 @@ TEST(PictureFiles, ADamagedJpegReadForABoxIsRefused) {
   EXPECT_EQ(canvas.CurrentImage().size(), QSize(20, 10));
 }
 
+TEST(PictureFiles, AReducedLoadDecodesALargeJpegSmallerAndTellsItsOwnSize) {
+  TempFolder dir;
+  const struct {
+    const char* ext;
+    int w, h, minW;
+    QSize loaded;
+  } cases[] = {{"jpg", 3000, 2000, 700, {750, 500}},  // a quarter keeps it 700 wide
+               {"jpg", 1300, 900, 700, {1300, 900}},  // half would be too narrow
+               {"jpg", 3000, 2000, 0, {3000, 2000}},
+               {"png", 3000, 2000, 700, {3000, 2000}}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.ext) + " " + std::to_string(k.w));
+    ImageCanvas c;
+    c.SetCurrentImage(Quadrants(k.w, k.h));
+    const QString path = dir.Path(QStringLiteral("big.") + QLatin1String(k.ext));
+    ASSERT_TRUE(c.SaveToFile(path));
+    ImageCanvas back;
+    ASSERT_TRUE(back.LoadFromFileReduced(path, k.minW));
+    EXPECT_EQ(back.CurrentImage().size(), k.loaded);
+    EXPECT_EQ(back.GetIOProperty(QStringLiteral("WIDTH")), QString::number(k.w));
+    EXPECT_EQ(back.GetIOProperty(QStringLiteral("HEIGHT")), QString::number(k.h));
+    // The quadrants stay where they were.
+    const QImage im = back.CurrentImage();
+    EXPECT_TRUE(Near(At(im, im.width() / 8, im.height() / 8), 0xFFFF0000, 24));
+  }
+}
+
 int DarkPixels(const QImage& img) {
   int dark = 0;
   for (int y = 0; y < img.height(); ++y)

@@ -1,0 +1,125 @@
+// The photo tools on the main window: the photo strip's click places a photo, the buttons and the
+// popup entries reach the photo commands, grow and shrink run on the window's timer.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <cmath>
+
+#include "album/DatiAlbum.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "editor/photos/StatoFoto.h"
+#include "foundation/StatoFondazione.h"
+#include "tests/editor/ProvaFinestra.h"
+
+namespace q4::prova {
+namespace {
+
+class FotoFinestra : public ProvaFinestra {
+ protected:
+  void SetUp() override {
+    ProvaFinestra::SetUp();
+    resetFoto();
+  }
+  void TearDown() override {
+    resetFoto();
+    ProvaFinestra::TearDown();
+  }
+  // The window with an album in memory on record 5 and `n` photos in the strip.
+  FormAlbum_libero& ConFoto(int n) {
+    FormAlbum_libero& f = Avvia();
+    AlbumInMemoria(20, 5);
+    album().AmbitoFoto = QStringLiteral("foto");
+    const QString origine = fondazione().PercorsoFotoOrigine;
+    QDir().mkpath(origine);
+    for (int i = 0; i < n; ++i) {
+      QImage im(90, 60, QImage::Format_RGB32);
+      im.fill(QColor(30 * i, 100, 200));
+      const QString p = origine + QStringLiteral("/f%1.jpg").arg(i);
+      im.save(p);
+      f.ImageEnMultiX1->ThumbInsertFile(f.ImageEnMultiX1->ThumbCount(), p);
+    }
+    return f;
+  }
+  static DatiFoto& Slot(int k) { return album().Pagine[5].Foto[static_cast<size_t>(k)]; }
+};
+
+TEST_F(FotoFinestra, IlClicDellaStrisciaPosaLeFotoACascata) {
+  FormAlbum_libero& f = ConFoto(3);
+  imaging::ImageCanvas& c = *f.ImageEnX1;
+  f.ImageEnMultiX1->ThumbClick(0);
+  f.ImageEnMultiX1->ThumbClick(0);
+  ASSERT_EQ(c.LayersCount(), 3);
+  // The cascade point is in view pixels: the page's own are that over the zoom.
+  const double zoom = editor().ZoomPagina;
+  EXPECT_EQ(c.LayersGetPosX(1), std::lround(10 / zoom));
+  EXPECT_EQ(c.LayersGetPosX(2), std::lround(20 / zoom));
+  EXPECT_EQ(f.ImageEnMultiX1->ThumbCount(), 1);
+  EXPECT_TRUE(f.ImageEnMultiX1->isEnabled());
+  EXPECT_TRUE(f.LabNomeFoto->Caption().startsWith(QStringLiteral("foto: F1.JPG  formato 3:2 ")));
+  EXPECT_EQ(Slot(2).NomeFotoLocale, QStringLiteral("\\f1_5_2.jpg"));
+}
+
+TEST_F(FotoFinestra, PulsantiEVociDelMenuRaggiungonoIComandi) {
+  FormAlbum_libero& f = ConFoto(2);
+  imaging::ImageCanvas& c = *f.ImageEnX1;
+  f.ImageEnMultiX1->ThumbClick(0);
+  f.ImageEnMultiX1->ThumbClick(0);
+  c.LayersCurrent(2);
+  album().FotoCorrente = 2;
+  const QString seconda = Slot(2).NomeFotoOrigine;
+
+  f.Mn_opzione_PortaFondo->Click();
+  EXPECT_EQ(Slot(1).NomeFotoOrigine, seconda);
+  f.Mn_opzione_PortaPrimo->Click();
+  EXPECT_EQ(Slot(2).NomeFotoOrigine, seconda);
+
+  c.LayersCurrent(2);
+  album().FotoCorrente = 2;
+  QTest::mouseClick(f.Pict_ombra, Qt::LeftButton);
+  EXPECT_EQ(Slot(2).Ombra, 1);
+  f.Mn_opzione_ombraOFF->Click();
+  EXPECT_EQ(Slot(2).Ombra, 0);
+  f.Mn_opzione_blocca->Click();
+  EXPECT_EQ(Slot(2).Bloccata, Vero);
+  EXPECT_TRUE(HaImmagine(f.Pict_BloccaFoto, QStringLiteral("Pict_blocca_OFF_press")));
+  f.Mn_opzione_Sblocca->Click();
+  EXPECT_EQ(Slot(2).Bloccata, Falso);
+
+  // The delete asks, with the photo shown beside the question.
+  QTest::mouseClick(f.Pict_cancellaFoto, Qt::LeftButton);
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1,
+            QStringLiteral("confermi la cancellazione della foto selezionata??"));
+  EXPECT_EQ(c.LayersCount(), 2);
+  EXPECT_EQ(f.ImageEnMultiX1->ThumbCount(), 1);
+  EXPECT_FALSE(f.Pic_contenitore_puls_foto->isVisible());
+}
+
+TEST_F(FotoFinestra, IngrandisceSulTimerFinoAlRilascio) {
+  FormAlbum_libero& f = ConFoto(1);
+  imaging::ImageCanvas& c = *f.ImageEnX1;
+  f.ImageEnMultiX1->ThumbClick(0);
+  ASSERT_EQ(c.LayersGetWidth(1), 180);
+  QTest::mousePress(f.Pict_ingrandisce, Qt::LeftButton);
+  EXPECT_EQ(c.LayersGetWidth(1), 181);
+  EXPECT_TRUE(f.TimerRidimensiona->Running());
+  f.TimerRidimensiona->Fire();
+  f.TimerRidimensiona->Fire();
+  EXPECT_EQ(c.LayersGetWidth(1), 183);
+  QTest::mouseRelease(f.Pict_ingrandisce, Qt::LeftButton);
+  EXPECT_FALSE(f.TimerRidimensiona->Running());
+  EXPECT_EQ(Slot(1).Larghezza, 183);
+  EXPECT_EQ(Slot(1).Altezza, 122);
+
+  QTest::mousePress(f.Pict_riduce, Qt::LeftButton);
+  f.TimerRidimensiona->Fire();
+  QTest::mouseRelease(f.Pict_riduce, Qt::LeftButton);
+  EXPECT_EQ(Slot(1).Larghezza, 181);
+  EXPECT_EQ(editor().StatoPulsantiFoto[1], Falso);
+}
+
+}  // namespace
+}  // namespace q4::prova
