@@ -712,6 +712,7 @@ void FormAlbum_libero::PictCaricaFoto_Click() {
   ui::DoEvents();
   AllineaFotoAlbum(*ImageEnMultiX1);
   if (f.RisultatoDialogo != -1) return;
+  q4::foto().ComposizioneAutomatica = Falso;
   album().AlbumModificato = Vero;
   PremiPannellino(2);
 }
@@ -1318,6 +1319,12 @@ void FormAlbum_libero::CollegaNavigatori() {
   if (auto posa = ImageEnMultiX1->ThumbClick)
     ImageEnMultiX1->ThumbClick = [this, posa](int i) {
       posa(i);
+      AllineaFotoAlbum(*ImageEnMultiX1);
+    };
+  // A photo deleted from the page comes back to the strip: the same.
+  if (auto togli = Pict_cancellaFoto->Click)
+    Pict_cancellaFoto->Click = [this, togli] {
+      togli();
       AllineaFotoAlbum(*ImageEnMultiX1);
     };
   ImageEnMultiX2->ThumbClick = [this](int i) { ImageEnMultiX2_ThumbClick(i); };
