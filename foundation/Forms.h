@@ -16,6 +16,10 @@ class FormMsgInput;
 class FormAlbum_libero;
 class FormParametriStoria;
 class FormMsgError;
+class FormSfondiPersonali;
+class FormSalvaPersonal;
+class FormSalvaPersonalRestore;
+class FormSalvaNomeCartella;
 namespace diagnostica {
 class Form1;
 }
@@ -43,6 +47,12 @@ struct Forms {
   // ---- project storage: the album check's error window and the layer diagnostic window ----
   ui::FormSlot<q4::FormMsgError> FormMsgError;
   ui::FormSlot<q4::diagnostica::Form1> Form1;
+
+  // ---- personal backgrounds: the collection's window, its backup and restore ------------------
+  ui::FormSlot<q4::FormSfondiPersonali> FormSfondiPersonali;
+  ui::FormSlot<q4::FormSalvaPersonal> FormSalvaPersonal;
+  ui::FormSlot<q4::FormSalvaPersonalRestore> FormSalvaPersonalRestore;
+  ui::FormSlot<q4::FormSalvaNomeCartella> FormSalvaNomeCartella;
 };
 
 Forms& forms();
