@@ -546,6 +546,8 @@ class FormAlbum_libero : public ui::Form {
   // ---- personal backgrounds ---------------------------------------------------------------
   // The refill of the backgrounds strip, which the navigators fill in (nothing until then).
   std::function<void()> RiempiElencoSfondi;
+  // ---- personal backgrounds ---------------------------------------------------------------
+  // The refill of the backgrounds strip is the navigators' RiempiElencoSfondi.
   // The backup and the restore of the collection.
   void Mnu_salvaPersonal_Click();
   void Mnu_ripristinaPersonal_Click();

@@ -16,6 +16,8 @@
 #include "album/ModelliSfondo.h"
 #include "album/PagineNascoste.h"
 #include "album/SfondoPagina.h"
+#include "backgrounds/ArchivioSfondi.h"
+#include "backgrounds/FormSfondiPersonali.h"
 #include "backgrounds/SfondiPersonali.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
@@ -712,6 +714,7 @@ void FormAlbum_libero::PictCaricaFoto_Click() {
   ui::DoEvents();
   AllineaFotoAlbum(*ImageEnMultiX1);
   if (f.RisultatoDialogo != -1) return;
+  q4::foto().ComposizioneAutomatica = Falso;
   album().AlbumModificato = Vero;
   PremiPannellino(2);
 }
@@ -837,13 +840,17 @@ void FormAlbum_libero::Mnu_sfondi_Click(int Index) {
   StatoEditor& e = editor();
   if (VoceSfondiPersonali(didascalia)) {
     e.OperazioneInCorso = Vero;
-    // The personal-backgrounds dialog, once it exists, comes through this entry.
-    if (MostraFormSfondiPersonali) MostraFormSfondiPersonali();
+    // The personal-backgrounds dialog; a test may put its own in this entry.
+    if (MostraFormSfondiPersonali)
+      MostraFormSfondiPersonali();
+    else
+      forms().FormSfondiPersonali().ShowModal(this);
     RiempiElencoSfondi();
     e.OperazioneInCorso = Falso;
     return;
   }
   album().CategoriaSfondi = didascalia.trimmed() + QLatin1Char('\\');
+  RiempiArraySfondiPersonali();
   RiempiElencoSfondi();
 }
 
@@ -1307,6 +1314,11 @@ void FormAlbum_libero::AvvioNavigatori() {
 }
 
 void FormAlbum_libero::CollegaNavigatori() {
+  // The personal-backgrounds window refills the backgrounds strip after a change.
+  // Reached through the window registry, so the entry never outlives the window it names.
+  entrateSfondiPersonali().RiempiElencoSfondi = [] {
+    if (FormAlbum_libero* w = forms().FormAlbum_libero.peek()) w->RiempiElencoSfondi();
+  };
   // What the photo commands reach of the navigators.
   ServiziFoto.RiempiElencoLayout = [this] { RiempiElencoLayout(); };
   ServiziFoto.RiempiElencoEffettiMaschere = [this] { RiempiElencoEffettiMaschere(); };
@@ -1318,6 +1330,12 @@ void FormAlbum_libero::CollegaNavigatori() {
   if (auto posa = ImageEnMultiX1->ThumbClick)
     ImageEnMultiX1->ThumbClick = [this, posa](int i) {
       posa(i);
+      AllineaFotoAlbum(*ImageEnMultiX1);
+    };
+  // A photo deleted from the page comes back to the strip: the same.
+  if (auto togli = Pict_cancellaFoto->Click)
+    Pict_cancellaFoto->Click = [this, togli] {
+      togli();
       AllineaFotoAlbum(*ImageEnMultiX1);
     };
   ImageEnMultiX2->ThumbClick = [this](int i) { ImageEnMultiX2_ThumbClick(i); };

@@ -116,6 +116,8 @@ struct StatoFondazione {
   std::int16_t PagineMassime = 0;  // the same as a whole number
   std::uint8_t PassoPagine = 0;    // step between page counts: 2
   QString FotoInLavoro;            // full path of the photo being processed
+  QString FotoLocaleInLavoro;      // full path of that photo's screen copy
+  QString ModificaSfondo;          // empty for an album photo, "Sfondi" for a personal background
   // The resample filter of every layer resample: 0 (fast) until a print job sets it from the
   // print quality.
   std::uint8_t FiltroRicampionamento = 0;

@@ -178,6 +178,28 @@ TEST_F(NavigStrisce, ThePhotosTabOnAnEmptyStripOpensThePhotoDialog) {
   EXPECT_EQ(editor().PannelloAttivo, QStringLiteral("foto"));
 }
 
+TEST_F(NavigStrisce, APhotoPlacedFromTheStripLeavesFotoAlbumWithTheStrip) {
+  FormAlbum_libero& f = ConAlbum();
+  const QString origine = fondazione().PercorsoFotoOrigine;
+  QImage im(120, 90, QImage::Format_RGB32);
+  im.fill(Qt::darkCyan);
+  for (const char* nome : {"uno.jpg", "due.jpg", "tre.jpg"})
+    ASSERT_TRUE(im.save(origine + QLatin1Char('/') + QString::fromLatin1(nome), "JPEG", 90));
+  Costruisci(f, 5);
+  Mostra(f, 5);
+  f.riempiListaFoto();
+  ASSERT_EQ(f.ImageEnMultiX1->ThumbCount(), 3);
+  const QString resta0 = f.ImageEnMultiX1->ThumbFileName(0);
+  const QString resta2 = f.ImageEnMultiX1->ThumbFileName(2);
+  f.ImageEnMultiX1->ThumbClick(1);
+  ASSERT_EQ(f.ImageEnMultiX1->ThumbCount(), 2);
+  EXPECT_EQ(album().FotoAlbum, (QStringList{QString(), resta0, resta2}));
+  EXPECT_EQ(album().NumeroFotoInserite, 2);
+  // The placed photo is now named by a record: a new fill leaves it out too.
+  f.riempiListaFoto();
+  EXPECT_EQ(album().FotoAlbum, (QStringList{QString(), resta0, resta2}));
+}
+
 TEST_F(NavigStrisce, ACategoryMenuOpensForTheUserOnly) {
   FormAlbum_libero& f = ConAlbum();
   Mostra(f, 5);
