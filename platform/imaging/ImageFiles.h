@@ -36,8 +36,8 @@ struct LoadedImage {
 // The format the system names by extension: "jpeg", "png", "bmp", "tiff", "psd", or empty.
 QByteArray FormatForPath(const QString& path);
 
-// Reads the header only (size, EXIF orientation, EXIF date). False with an error text when the
-// file is missing, empty, foreign or claims a size beyond the limits.
+// Reads the header only (size; EXIF orientation and date, by Exiv2, for JPEG and TIFF). False with
+// an error text when the file is missing, empty, foreign or claims a size beyond the limits.
 bool ProbeImageFile(const QString& path, ImageParams& out, QString& error);
 
 // Decodes the whole picture, as stored (no EXIF turn). The same refusals as the probe, plus a

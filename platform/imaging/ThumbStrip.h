@@ -13,15 +13,25 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QObject;
 
 namespace q4::imaging {
 
 class ImageCanvas;
+struct ThumbJob;
+struct ThumbNotifier;
 
 class ThumbStripModel {
  public:
-  virtual ~ThumbStripModel() = default;
+  ThumbStripModel();
+  virtual ~ThumbStripModel();
+  ThumbStripModel(const ThumbStripModel&) = delete;
+  ThumbStripModel& operator=(const ThumbStripModel&) = delete;
+  // Takes the other's thumbnails, settings and events; the other is left without thumbnails.
+  ThumbStripModel(ThumbStripModel&& o) noexcept;
 
   // ---- events -----------------------------------------------------------------------------
   std::function<void(int index)> ThumbClick;
@@ -40,7 +50,9 @@ class ThumbStripModel {
   // Inserts the picture of a file at the index (at the end when the index is the count or
   // beyond). While ThumbAutoOrientation is on, the picture is turned upright by its EXIF
   // orientation. Only the header is read here; the picture is decoded, at thumbnail size,
-  // when it is first shown or asked for, so filling a long strip costs little. A file that
+  // on worker threads as soon as it is inserted (every core at once); the strip shows each
+  // picture when it is ready and asking for one (ThumbPicture) waits for it, so filling a long
+  // strip costs little and a folder of hundreds of large photos shows at once. A file that
   // cannot be read still gets its thumbnail, without picture; false is returned and
   // LastError() tells why.
   bool ThumbInsertFile(int index, const QString& path);
@@ -55,6 +67,7 @@ class ThumbStripModel {
   void ThumbSetText(int index, int slot, const QString& text);
   QString ThumbGetText(int index, int slot) const;
   QString ThumbFileName(int index) const;
+  // The thumbnail's picture, decoded now when its worker has not done it yet.
   QImage ThumbPicture(int index) const;
   int ThumbCount() const { return int(thumbs_.size()); }
   int ThumbTotal() const { return int(thumbs_.size()); }
@@ -148,12 +161,16 @@ class ThumbStripModel {
  protected:
   // Called after every change that alters what the strip shows.
   virtual void StripChanged() {}
+  // The picture when it is ready, else a null picture (its decoding is under way): for
+  // painting, which never waits.
+  QImage ThumbPictureIfReady(int index) const;
 
  private:
   struct Thumb {
     QString file;
     mutable QImage picture;
-    mutable bool pending = false;  // the file's picture is still to be decoded
+    mutable bool pending = false;           // the file's picture is still to be decoded
+    mutable std::shared_ptr<ThumbJob> job;  // its decoding on a worker thread
     bool autoOrient = true;
     QString texts[4];
     bool selected = false;
@@ -163,6 +180,9 @@ class ThumbStripModel {
   void Changed() {
     if (updates_) StripChanged();
   }
+  // Starts decoding thumbnail t's picture on a worker at the present cell size.
+  void StartJob(const Thumb& t) const;
+  static void CancelJob(const Thumb& t);
 
   std::vector<Thumb> thumbs_;
   quint64 selectCounter_ = 0;
@@ -176,6 +196,8 @@ class ThumbStripModel {
   QString frameColor_ = QStringLiteral("128,128,128");
   QString groundColor_ = QStringLiteral("240,240,240");
   QString lastError_;
+  // Receives, on the window thread, the word that a worker finished a picture.
+  std::shared_ptr<ThumbNotifier> notifier_;
 };
 
 class ThumbStrip : public QAbstractScrollArea, public ThumbStripModel {
