@@ -7,6 +7,11 @@
 #include "foundation/FormMsgFotoMin.h"
 #include "foundation/FormMsgInput.h"
 #include "foundation/FormMsgRotate.h"
+#include "intake/FormCancellaFotoNavig.h"
+#include "intake/FormCartelle.h"
+#include "intake/FormNuovoAlbum.h"
+#include "intake/FormSceltaFoto.h"
+#include "intake/FormSceltaNuovoAlbum.h"
 #include "project/Form1Diagnostica.h"
 #include "project/FormMsgError.h"
 
@@ -16,6 +21,13 @@ Forms::Forms() = default;
 Forms::~Forms() = default;
 
 void Forms::reset() {
+  FormCartelle.reset();
+  FormSceltaFoto.reset();
+  FormCancellaFotoNavig.reset();
+  FormFormatoPagina.reset();
+  FormTipoStampante.reset();
+  FormTipoComposizione.reset();
+  FormNuovoAlbum.reset();
   FormMsg.reset();
   FormMsgFotoMin.reset();
   FormMsgRotate.reset();

@@ -37,6 +37,7 @@ struct StatoNuovoAlbum {
   std::function<bool(const QString& foto)> ControllaDimensioniMinima;
   std::function<void()> RiempiListaFoto;
   std::function<void(const QString& copia)> AggiungiFotoAlbum;
+  std::function<void(const QStringList& elenco)> ImpostaFotoAlbum;
 };
 
 StatoNuovoAlbum& nuovoAlbum();
