@@ -3,6 +3,7 @@
 // goes with them. Every editing command reads and writes these records; the canvas shows one
 // page at a time.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -90,7 +91,10 @@ struct StatoAlbum {
   Flag AlbumAperto = Falso;
   float SpessoreCarta = 0;  // mm; 0.2 for a new or opened album
   Flag SpessoreConfermato = Falso;
-  std::int16_t NumeroFotoInserite = 0;
+  std::int16_t NumeroFotoInserite = 0;  // the photos waiting in the photo strip
+  // The album's photos waiting in the photo strip, in strip order: element i + 1 is the full
+  // path of strip item i; element 0 is not used. Rebuilt with the strip.
+  QStringList FotoAlbum = QStringList(1);
   QString AmbitoTesto;   // "testo", "pagina" or "album"
   QString AmbitoFoto;    // scope of the photo tools: "foto", "pagina" or "album"
   QString FileInserito;  // the image a command has just put into a thumbnail strip

@@ -24,6 +24,7 @@
 // Positions are pixels of the container; window sizes in twips are divided by 15.
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -354,6 +355,86 @@ class FormAlbum_libero : public ui::Form {
   void ImpostaFormatoPagina();
   // Ctrl+F12: the layer diagnostic window for the selected slot.
   void Command1_Click();
+
+  // ---- navigators and page commands -----------------------------------------------------------
+  // The page strip: filled from the saved thumbnails or drawn from the records; a click is the
+  // page change, which reads the page left back into its record and writes its files.
+  void riempiNavigatore();
+  void ImageEnMultiX2_ThumbClick(int index);
+  // The four page buttons and the go-to box (album page n written into TextPagina, then Enter).
+  void Pict_pagina_Ini_Click();
+  void Pict_pagina_Giu_Click();
+  void Pict_pagina_Su_Click();
+  void Pict_pagina_Fin_Click();
+  void TextPagina_KeyPress(int& KeyAscii);
+  void TextPagina_GotFocus();
+  // The user's Enter in the go-to box: the page left is written first, as the page change does.
+  void TextPagina_InvioUtente();
+  // The cover command; the cover editor runs through ApriCopertina (empty: nothing is shown,
+  // and the cover stays as it was).
+  void PictCopertina_Click();
+  std::function<void()> ApriCopertina;
+  // Page count and page move.
+  void Pict_GestionePagine_Click();
+  void PictPagine_Click();
+  void PictAvanti_Click();
+  void PictIndietro_Click();
+  void LabPag_MouseUp(int Button, int Shift, double X, double Y);
+  void Pict_ok_pagine_Click();
+  void spostaPaginaNav(const QString& dove);
+  void Pict_NaviPagineDX_Click();
+  void Pict_NaviPagineSX_Click();
+  void PictSpostaPagine_Click();
+  // Tabs: 0 layouts, 1 pages, 2 photos, 3 backgrounds; effects 1 frames, 2 masks.
+  void PictPannellino_MouseDown(int Index, int Button, int Shift, double X, double Y);
+  void PictEffetti_MouseDown(int Index, int Button, int Shift, double X, double Y);
+  // A tab pressed by the program: PannelloDaCodice around the press, so no menu opens.
+  void PremiPannellino(int Index);
+  // After an album is opened: photo and page strips filled, the pages tab pressed.
+  void RiempiNavigatori();
+  // The photo strip and its two buttons. The photo-folder dialog and the photo-delete dialog
+  // of the intake are reached through these two (empty: nothing is shown).
+  void riempiListaFoto();
+  void PictCaricaFoto_Click();
+  void PictCancella_Foto_MouseDown(int Button, int Shift, double X, double Y);
+  std::function<void()> MostraFormCartelle;
+  std::function<void()> MostraFormCancellaFotoNavig;
+  // Category menus; the personal-backgrounds dialog through MostraFormSfondiPersonali.
+  void CaricaMenuCorniciSfondi();
+  void Mnu_Cornice_Click(int Index);
+  void Mnu_maschere_Click(int Index);
+  void Mnu_sfondi_Click(int Index);
+  void Mnu_Layout_Click(int Index);
+  void Mnu_Layout10x15_Click(int Index);
+  std::function<void()> MostraFormSfondiPersonali;
+  std::vector<ui::MenuItem*> Mnu_Cornice, Mnu_maschere, Mnu_sfondi, Mnu_Layout, Mnu_Layout10x15;
+  ui::MenuItem* M_10x15 = nullptr;  // "formato foto 3:2"
+  ui::MenuItem* M_10x13 = nullptr;  // "formato foto 4:3"
+  // Backgrounds, toning, layouts, masks and frames.
+  void RiempiElencoSfondi();
+  void ImageEnMultiX3_ThumbClick(int index);
+  void PictGrigio_Click();
+  void PictSeppia_Click();
+  void RiempiElencoLayout();
+  void ImageEnMultiX4_ThumbClick(int index);
+  void RiempiElencoEffettiMaschere();
+  void RiempiElencoEffettiCornici();
+  void ImageEnMultiX5_ThumbClick(int index);
+  void ImageEnMultiX6_ThumbClick(int index);
+  void PictCancellaEffetto_Click();
+  // The fill of the page strip reports the pages it could not draw once, here (empty: the
+  // message dialog).
+  std::function<void(const QStringList& pagine)> AvvisoMiniatureMancanti;
+  // Their events wired, their start-up step.
+  void CollegaNavigatori();
+  void AvvioNavigatori();
+  // The page change and the go-to box share this: the page left read back and written.
+  void LasciaPagina(int pagina);
+  // Masks, frames and effect removal over the page or album scope: `applica` on every slot the
+  // scope reaches, each page rebuilt with its texts kept.
+  void ApplicaEffettoAmbito(const std::function<void(DatiFoto&, int slot)>& applica,
+                            bool escludiPngPsd);
+  // ---- end of the navigators and page commands ----------------------------------------------
 
  private:
   void CreaControlli();

@@ -400,6 +400,10 @@ void FormAlbum_libero::AvvioTela() {
   PictLineetta_Oz[2]->SetTop(ft + 482);
   for (auto* l : PictLineetta_Oz) l->SetLeft(fl);
 
+  // The category menus of frames, backgrounds, layouts and masks, and the masks strip. No format
+  // is set yet: the backgrounds and layouts menus are looked for in the program folder itself.
+  AvvioNavigatori();
+
   PictOpzioniEffetti->SetVisible(false);
   PictOpzioniEffetti->SetBorderStyle(0);
   ImageEnX1->CanvasFlagE(true);

@@ -11,6 +11,7 @@
 #include "foundation/StatoFondazione.h"
 #include "project/Apertura.h"
 #include "project/ControlloForzato.h"
+#include "project/ControlloGenerale.h"
 #include "project/Form1Diagnostica.h"
 #include "project/FormMsgError.h"
 #include "project/SalvaLibro.h"
@@ -75,7 +76,8 @@ ServiziApertura FormAlbum_libero::ServiziAperturaFinestra() {
     album().PaginaCorrente = static_cast<std::int16_t>(record);
     q4::CostruisceLaPagina(finestraPagina_);
   };
-  s.RiempiNavigatori = [this] { Oggetti_Disattivi(); };
+  s.RiempiNavigatori = [this] { RiempiNavigatori(); };
+  s.RicostruiscePosFoto = [] { RicostruiscePosFoto(album().FotoAlbum); };
   s.MostraPagina = [this] {
     ImageEnX1->SetVisible(true);
     PictPagina->SetVisible(true);
@@ -114,6 +116,7 @@ ServiziSalvataggio FormAlbum_libero::ServiziSalvataggioFinestra() {
     editor().DirezionePagina = Falso;
     PulsantiNavigPagine();
   };
+  s.RiempiElencoSfondi = [this] { RiempiElencoSfondi(); };
   s.avanzamento = AvanzamentoFinestra();
   return s;
 }

@@ -72,7 +72,6 @@ struct StatoEditor {
   // The notice on an album of an older version was confirmed: progetto()'s value.
   FlagDelProgetto VecchioAlbumConfermato{&StatoProgetto::VecchioAlbumConfermato};
   Flag SalvaNavigSospeso = Falso;          // pages built in a row without their thumbnails
-  Flag SchedaDaCodice = Falso;             // a tool-panel tab is selected by code
   float InizioBarraProgresso = 0;          // left of PictBarrettaInterna at step 0
   std::int32_t SfondiPersonaliScelti = 0;  // above 0: the personal-backgrounds category chosen
   std::uint8_t ContatoreSalvataggio = 0;   // tick counter of TimerSalvataggio
@@ -106,7 +105,8 @@ struct StatoEditor {
   std::array<Flag, 3> StatoEffetti{};  // 1 frames, 2 masks
   std::uint8_t UltimoPannellino = 0;
   std::uint8_t UltimoEffetto = 0;
-  Flag PannelloDaCodice = Falso;  // the program itself presses a tab
+  // The program itself presses a tab (no category menu opens); also the tool-panel tabs.
+  Flag PannelloDaCodice = Falso;
   // The rectangle the shown strip takes, in the navigator panel's pixels.
   std::int16_t StrisciaAlto = 0;
   std::int16_t StrisciaSinistra = 0;

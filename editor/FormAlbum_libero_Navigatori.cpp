@@ -1,0 +1,1402 @@
+// The navigators and the page commands of the main window: the page strip and the page change,
+// the four page buttons and the go-to box, the cover command, the page count and the page move,
+// the navigator tabs, the photo strip's fill and its buttons, the category menus, and the
+// backgrounds, layouts, masks and frames strips with what their clicks apply.
+//
+// The rules these handlers follow live in editor/navigators/ and are tested there; here the
+// controls are read and written around them.
+#include <QDir>
+#include <QFile>
+
+#include "album/CopertinaTemp.h"
+#include "album/CostruzionePagina.h"
+#include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
+#include "album/LivelliCanvas.h"
+#include "album/ModelliSfondo.h"
+#include "album/PagineNascoste.h"
+#include "album/SfondoPagina.h"
+#include "backgrounds/SfondiPersonali.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "editor/canvas/StoriaPagina.h"
+#include "editor/navigators/ComandiPagina.h"
+#include "editor/navigators/EffettiNavigatore.h"
+#include "editor/navigators/FileLayout.h"
+#include "editor/navigators/MenuCategorie.h"
+#include "editor/navigators/OrientamentoPagina.h"
+#include "editor/navigators/StatoNavigatori.h"
+#include "editor/navigators/StrisciaFoto.h"
+#include "editor/photos/AggiornaLivello.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/CorniceDialogo.h"
+#include "foundation/FormMsg.h"
+#include "foundation/Forms.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/text/Numeri.h"
+#include "project/StatoProgetto.h"
+
+namespace q4 {
+
+namespace {
+
+bool Verticale() { return album().FormatoAlbum == QLatin1String("vert"); }
+
+QString Indice(const char* famiglia, int i) {
+  return QString::fromLatin1(famiglia) + QStringLiteral("(%1)").arg(i);
+}
+
+// The message dialog: true for OK.
+bool ChiediMsg(ui::Form* proprietario, const QString& riga1, const QString& riga2,
+               bool conAnnulla) {
+  StatoFondazione& f = fondazione();
+  f.MsgRiga1 = riga1;
+  f.MsgRiga2 = riga2;
+  f.MsgConAnnulla = ComeFlag(conAnnulla);
+  forms().FormMsg().ShowModal(proprietario);
+  f.MsgConAnnulla = Falso;
+  return f.RisultatoDialogo == -1;
+}
+
+// The objects file of the current page set aside around a rebuild from the record, which
+// builds no texts, and put back (and onto the canvas) afterwards.
+void RicostruisciConTesti(FinestraPagina& finestra) {
+  const int p = album().PaginaCorrente;
+  const StatoFondazione& f = fondazione();
+  const QString iev = FileOggettiPagina(p);
+  const QString temp = f.PercorsoLavoro + QStringLiteral("/temp.iev");
+  const bool conTesti = f.FileSystem.FileExists(iev);
+  if (conTesti) f.FileSystem.CopyFile(iev, temp, true);
+  CostruisceLaPaginaNascosta(finestra);
+  if (conTesti) {
+    f.FileSystem.CopyFile(temp, iev, true);
+    f.FileSystem.DeleteFile(temp);
+    if (finestra.ImageEnX1) finestra.ImageEnX1->LoadFromFileIEV(iev);
+  }
+}
+
+void ComandoPaginaFinestra(FormAlbum_libero& w, ComandoPagina comando) {
+  StatoAlbum& a = album();
+  StatoNavigatori& n = navigatori();
+  const auto d = DestinazioneComando(comando, a.PaginaCorrente, a.NumeroPagine);
+  if (!d) return;
+  CreaCartellaSoria(w.List2);
+  n.CambioPaginaForzato = true;
+  n.PaginaLasciata = a.PaginaCorrente;
+  n.PaginaLasciataNota = true;
+  if (d->direzione) editor().DirezionePagina = ComeFlag(*d->direzione);
+  a.PaginaCorrente = static_cast<std::int16_t>(d->record);
+  w.ImageEnMultiX2->DeselectAllThumbs();
+  if (d->record - 2 >= 0 && d->record - 2 < w.ImageEnMultiX2->ThumbCount())
+    w.ImageEnMultiX2->SelectedThumb(d->record - 2);
+  w.ImageEnMultiX2_ThumbClick(d->record - 2);
+  n.CambioPaginaForzato = false;
+}
+
+}  // namespace
+
+// ---- the page strip -------------------------------------------------------------------------
+
+void FormAlbum_libero::riempiNavigatore() {
+  StatoAlbum& a = album();
+  const StatoFondazione& f = fondazione();
+  const StatoEditor& e = editor();
+  const int N = a.NumeroPagine;
+  ImageEnMultiX2->SetVisible(false);
+  ImageEnX1->SetVisible(false);
+  PictPagina->SetVisible(false);
+  const double scala = a.FormatoAlbum == QLatin1String("vert")   ? 4.4
+                       : a.FormatoAlbum == QLatin1String("quad") ? 4.0
+                                                                 : 4.3;
+  SetMousePointer(ui::MousePointer::Hourglass);
+  Picture5->SetVisible(true);
+  Picture5->raise();
+  const Avanzamento avanzamento = AvanzamentoFinestra();
+  avanzamento.barra(0, N);
+  ImageEnMultiX2->SetVisible(true);
+  ImageEnMultiX2->ThumbClear();
+  LabCaricamentiInCorso->SetCaption(QStringLiteral("aggiorna il navigatore..."));
+
+  QStringList mancanti;
+  imaging::ImageCanvas& x3 = *ImageEnX3;
+  for (int i = 2; i <= N - 1; ++i) {
+    avanzamento.barra(i, N);
+    ui::DoEvents();
+    a.PaginaCorrente = static_cast<std::int16_t>(i);
+    const DatiPagina* pagina = RecordPagina(i);
+    if (!pagina) continue;
+    double m = pagina->NumeroModello;
+    if (i == N - 2 && e.PaginaFinale != Falso) m = 0;
+    a.ModelloCorrente = m;
+    const int idx = ImageEnMultiX2->ThumbCount();
+    const QString salvata = MiniaturaPagina(i);
+    QImage miniatura;
+    if (f.FileSystem.FileExists(salvata) && miniatura.load(salvata)) {
+      ImageEnMultiX2->ThumbSetPicture(idx, miniatura);
+    } else {
+      QString sfondo;
+      if (i == 2 || i == N - 1)
+        sfondo = PercorsoProgrammaLettura(
+            QString(f.PercorsoFondini + QStringLiteral("COPERTINA-NAV-INTERNA.jpg")));
+      else if (m != 0)
+        sfondo = PercorsoProgrammaLettura(
+            QString(f.PercorsoModelliPagina + pagina->Sfondo.section(u'|', 0, 0).trimmed() +
+                    QStringLiteral("nav/") + NumeroDueCifre(m) + QStringLiteral(".jpg")));
+      else
+        sfondo = PercorsoProgrammaLettura(QString(
+            f.SottocartellaModello + QStringLiteral("/modello pagina/Modello_navigatore.jpg")));
+      bool riuscita = true;
+      x3.RemoveAllLayers();
+      x3.LayersCurrent(0);
+      x3.Clear();
+      if (sfondo.isEmpty() || !x3.LoadFromFile(sfondo)) riuscita = false;
+      // The first c slots, c being the number of slots that hold a photo.
+      int c = 0;
+      for (int k = 1; k <= UltimoSlot; ++k)
+        if (!pagina->Foto[static_cast<std::size_t>(k)].NomeFotoOrigine.isEmpty()) ++c;
+      for (int j = 1; j <= c; ++j) {
+        const DatiFoto& slot = pagina->Foto[static_cast<std::size_t>(j)];
+        const int l = x3.LayersAdd();
+        const QString anteprima = AnteprimaFoto(slot.NomeFotoLocale);
+        if (anteprima.isEmpty() || !x3.LoadFromFile(anteprima)) riuscita = false;
+        x3.LayersSetWidth(l, int(std::lround(slot.Larghezza / scala)));
+        x3.LayersSetHeight(l, int(std::lround(slot.Altezza / scala)));
+        x3.LayersSetPosX(l, int(std::lround(slot.PosX / scala)));
+        x3.LayersSetPosY(l, int(std::lround(slot.PosY / scala)));
+        x3.LayersFixSizes(l);
+        if (slot.Rotazione != 0) {
+          x3.LayersSetRotation(l, slot.Rotazione);
+          x3.LayersFixRotation(l);
+        }
+      }
+      x3.MergeAllLayers();
+      ImageEnMultiX2->ThumbSetFromCanvas(idx, x3);
+      if (!riuscita) mancanti.append(DidascaliaPagina(i, N));
+    }
+    ImageEnMultiX2->ThumbSetText(idx, 2, DidascaliaPagina(i, N));
+    ui::DoEvents();
+  }
+  x3.RemoveAllLayers();
+  ImageEnMultiX2->SetVisible(true);
+  // One notice for the whole fill, not one per page.
+  if (!mancanti.isEmpty()) {
+    if (AvvisoMiniatureMancanti)
+      AvvisoMiniatureMancanti(mancanti);
+    else
+      ChiediMsg(this, QStringLiteral("Non è stato possibile creare la miniatura di queste pagine:"),
+                mancanti.join(QStringLiteral(", ")), false);
+  }
+}
+
+void FormAlbum_libero::LasciaPagina(int pagina) {
+  StatoAlbum& a = album();
+  a.PaginaCorrente = static_cast<std::int16_t>(pagina);
+  if (EPaginaAlbum(pagina, a.NumeroPagine)) {
+    a.FotoCorrente = 0;
+    Aggiorna_PaginaAlbum(finestraPagina_);
+  }
+  if (a.AlbumModificato != Falso) salvaNavigPagina(finestraPagina_);
+}
+
+void FormAlbum_libero::ImageEnMultiX2_ThumbClick(int index) {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  StatoNavigatori& n = navigatori();
+  ListaScelte->SetVisible(false);
+  n.PaginaDestinazione = static_cast<std::int16_t>(index + 2);
+  if (a.PaginaCorrente == n.PaginaDestinazione && !n.CambioPaginaForzato) return;
+  const int lasciata = n.PaginaLasciataNota ? n.PaginaLasciata : a.PaginaCorrente;
+  n.PaginaLasciata = static_cast<std::int16_t>(lasciata);
+  for (int l = 1; l < ImageEnX1->LayersCount(); ++l) ImageEnX1->LayersSetSelected(l, true);
+  if (ImageEnX1->LayersCount() > 0) ImageEnX1->LayersSetSelected(0, false);
+  PictPagina->SetEnabled(false);
+  PictNavigatoreBasso->SetEnabled(false);
+  n.PaginaLasciataNota = false;
+  LasciaPagina(lasciata);
+  ui::DoEvents();
+
+  a.PaginaCorrente = n.PaginaDestinazione;
+  pulsanti_mod_foto_Norm();
+  PulsantiNavigPagine();
+  const bool layoutInVista = Verticale() ? ImageEnMultiX4->Left() > 0 : ImageEnMultiX4->Top() > 0;
+  if (layoutInVista) {
+    PremiPannellino(0);
+    for (int k : {1, 3, 4, 5, 6}) {
+      if (Verticale())
+        ImageEnMultiX[static_cast<size_t>(k)]->SetLeft(-1000);
+      else
+        ImageEnMultiX[static_cast<size_t>(k)]->SetTop(-1000);
+    }
+    if (Verticale())
+      ImageEnMultiX2->SetLeft(e.StrisciaSinistra);
+    else
+      ImageEnMultiX2->SetTop(e.StrisciaAlto);
+  }
+  SetMousePointer(ui::MousePointer::Default);
+  ImageEnMultiX2->StripRefresh();
+  Pict_SchedaOpzioni->SetVisible(false);
+  ImageEnX1->SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("1"));
+  Pic_contenitore_puls_foto->SetVisible(false);
+  PictPagina->SetEnabled(true);
+  PictNavigatoreBasso->SetEnabled(true);
+
+  if (const DatiPagina* nuova = RecordCorrente()) {
+    const Tonalita t = TonalitaDelDescrittore(nuova->Sfondo);
+    e.SfondoGrigio = ComeFlag(t.grigio);
+    e.SfondoSeppia = ComeFlag(t.seppia);
+    const bool seppia = t.seppia;
+    MostraPulsante(
+        PictSeppia,
+        seppia ? QStringLiteral("Pict_applica_press") : QStringLiteral("Pict_applica_norm"), true);
+    MostraPulsante(PictGrigio,
+                   !seppia && t.grigio ? QStringLiteral("Pict_applica_press")
+                                       : QStringLiteral("Pict_applica_norm"),
+                   true);
+  }
+  ImageEnX1->LayersCurrent(0);
+  a.FotoCorrente = 0;
+  a.AmbitoFoto = QStringLiteral("foto");
+  ImageEnMultiX2->StripRefresh();
+}
+
+// ---- page buttons and the go-to box ---------------------------------------------------------
+
+void FormAlbum_libero::Pict_pagina_Ini_Click() {
+  ComandoPaginaFinestra(*this, ComandoPagina::Prima);
+}
+void FormAlbum_libero::Pict_pagina_Giu_Click() {
+  ComandoPaginaFinestra(*this, ComandoPagina::Indietro);
+}
+void FormAlbum_libero::Pict_pagina_Su_Click() {
+  ComandoPaginaFinestra(*this, ComandoPagina::Avanti);
+}
+void FormAlbum_libero::Pict_pagina_Fin_Click() {
+  ComandoPaginaFinestra(*this, ComandoPagina::Ultima);
+}
+
+void FormAlbum_libero::TextPagina_KeyPress(int& KeyAscii) {
+  if (KeyAscii != 13) {
+    if (!TastoPaginaAmmesso(KeyAscii)) KeyAscii = 0;
+    return;
+  }
+  StatoAlbum& a = album();
+  a.PaginaCorrente =
+      static_cast<std::int16_t>(RecordDellaCasella(TextPagina->Text(), a.NumeroPagine));
+  editor().DirezionePagina = Falso;
+  PulsantiNavigPagine();
+  SetMousePointer(ui::MousePointer::Default);
+  Pict_SchedaOpzioni->SetVisible(true);
+  Pic_contenitore_puls_foto->SetVisible(true);
+  ImageEnX1->SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("1"));
+  PictPagina->SetEnabled(true);
+  PictNavigatoreBasso->SetEnabled(true);
+  const int pagina = TextPagina->Text().trimmed().toInt();
+  ImageEnMultiX2->DeselectAllThumbs();
+  if (pagina >= 0 && pagina < ImageEnMultiX2->ThumbCount()) ImageEnMultiX2->SelectedThumb(pagina);
+  ImageEnMultiX2->StripRefresh();
+}
+
+void FormAlbum_libero::TextPagina_InvioUtente() {
+  // The user leaves the page shown: its work is read back and written as a page change does.
+  LasciaPagina(album().PaginaCorrente);
+  int invio = 13;
+  TextPagina_KeyPress(invio);
+}
+
+void FormAlbum_libero::TextPagina_GotFocus() {
+  TextPagina->SetSelStart(0);
+  TextPagina->SetSelLength(static_cast<int>(TextPagina->Text().size()));
+}
+
+// ---- the cover command ------------------------------------------------------------------------
+
+void FormAlbum_libero::PictCopertina_Click() {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  StatoFondazione& f = fondazione();
+  MostraPulsante(PictCopertina, QStringLiteral("PictCopertina_press"), true);
+  salvaNavigPagina(finestraPagina_);
+  CreaCartellaSoria(List2);
+  SalvaPassiStoria(*ImageEnX1, List2, QStringLiteral("apri"));
+  e.CopertinaAperta = Vero;
+  const auto foto = a.FotoCorrente;
+  const auto pagina = a.PaginaCorrente;
+  CopiaCopertinaTemp();
+  // A cover editor that closes other than by its own OK counts as cancelled: the cover is put
+  // back rather than taken half-edited.
+  f.DialogoAnnullato = Vero;
+  e.OperazioneInCorso = Vero;
+  if (ApriCopertina) ApriCopertina();
+  e.OperazioneInCorso = Falso;
+  if (f.DialogoAnnullato != Falso) {
+    RipristinaCopertina();
+    const QString storia = f.PercorsoLavoro + QStringLiteral("/StoriaCopertina");
+    if (f.FileSystem.FolderExists(storia)) f.FileSystem.DeleteFolder(storia, true);
+  }
+  CancellaCopertinaTemp();
+  riempiListaFoto();
+  a.PaginaCorrente = pagina;
+  a.FotoCorrente = foto;
+  e.CopertinaAperta = Falso;
+}
+
+// ---- page count -----------------------------------------------------------------------------
+
+void FormAlbum_libero::Pict_GestionePagine_Click() {
+  Pict_trasparenza_sfondo->SetVisible(false);
+  Pic_contenitore_puls_foto->SetVisible(false);
+  Pict_SchedaOpzioni->SetVisible(true);
+  Pict_SchedaOpzioni->raise();
+}
+
+void FormAlbum_libero::PictPagine_Click() {
+  CaricaMenuPagine(MenuConteggioPagine);
+  Pict_SchedaPagine->SetVisible(true);
+  Pict_SchedaPagine->raise();
+  contaListaPagine();
+}
+
+void FormAlbum_libero::PictAvanti_Click() {
+  StatoEditor& e = editor();
+  e.PagineRichieste = static_cast<std::int16_t>(e.PagineRichieste + fondazione().PassoPagine);
+  contaListaPagine();
+}
+
+void FormAlbum_libero::PictIndietro_Click() {
+  StatoEditor& e = editor();
+  e.PagineRichieste = static_cast<std::int16_t>(e.PagineRichieste - fondazione().PassoPagine);
+  contaListaPagine();
+}
+
+void FormAlbum_libero::LabPag_MouseUp(int Button, int, double, double) {
+  if (Button != ui::LeftButton && Button != ui::RightButton) return;
+  auto& voci = MenuConteggioPagine.Mn_pagine;
+  ui::MenuItem* scelta = nullptr;
+  for (ui::MenuItem* v : voci) {
+    if (!v) continue;
+    v->SetChecked(false);
+    if (!scelta && v->Caption() == LabPag->Caption()) scelta = v;
+  }
+  if (!scelta && !voci.empty()) scelta = voci.front();
+  if (scelta) scelta->SetChecked(true);
+  pagine->Popup(ui::PopupMenu::Align::Center);
+}
+
+void FormAlbum_libero::Pict_ok_pagine_Click() {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  const int vecchioN = a.NumeroPagine;
+  const int nuovoN = LabPag->Caption().trimmed().toInt() + 4;
+  const int k = nuovoN - vecchioN;
+  setEnabled(false);
+  const int p = a.PaginaCorrente;
+  salvaNavigPagina(finestraPagina_);
+  a.AlbumModificato = Vero;
+  const Avanzamento avanzamento = AvanzamentoFinestra();
+
+  if (k > 0) {
+    RidimensionaPagine(static_cast<std::int16_t>(nuovoN));
+    const DatiPagina* mostrata = RecordPagina(p);
+    const ModelloPagineAggiunte modello =
+        mostrata ? ModelloPerPagineAggiunte(mostrata->Sfondo, mostrata->NumeroModello)
+                 : ModelloPerPagineAggiunte(QString(), 0);
+    ImageEnX1->SetVisible(false);
+    PictPagina->SetVisible(false);
+    LabCaricamentiInCorso->SetCaption(QStringLiteral("aggiorna le pagine..."));
+    avanzamento.pannello(true);
+    e.RicostruisciDaRecord = Vero;
+    e.SalvaNavigSospeso = Falso;
+    int passo = 0;
+    for (int i = vecchioN - 1; i <= nuovoN; ++i) {
+      avanzamento.barra(++passo, k + 2);
+      DatiPagina* r = RecordPagina(i);
+      if (!r) continue;
+      r->Sfondo = modello.sfondo;
+      r->NumeroModello = modello.numeroModello;
+      a.PaginaCorrente = static_cast<std::int16_t>(i);
+      for (int s = 1; s <= UltimoSlot; ++s) svuotaArrayFoto(s);
+      e.RicostruisciDaRecord = Vero;
+      CostruisceLaPagina(finestraPagina_);
+    }
+    riempiNavigatore();
+  } else if (k < 0) {
+    if (!ChiediMsg(this, DomandaRimozionePagine(-k),
+                   QStringLiteral("ATTENZIONE:\nSE CONFERMI NON SARA' PIU' POSSIBILE TORNARE "
+                                  "INDIETRO!"),
+                   true)) {
+      setEnabled(true);
+      return;
+    }
+    RimuoviUltimePagine(nuovoN, [this](const QString& percorso, const QString&) {
+      album().FileInserito = percorso;
+      AggiungiFotoStriscia(*ImageEnMultiX1, percorso);
+    });
+    riempiNavigatore();
+  }
+
+  e.RicostruisciDaRecord = Falso;
+  e.DirezionePagina = Vero;
+  ui::DoEvents();
+  PremiPannellino(1);
+  ui::DoEvents();
+  a.PaginaCorrente = static_cast<std::int16_t>(p);
+  avanzamento.pannello(false);
+  ImageEnX1->SetVisible(true);
+  PictPagina->SetVisible(true);
+  navigatori().PaginaLasciataNota = false;
+  TextPagina->SetText(QString::number(p - 2));
+  int invio = 13;
+  TextPagina_KeyPress(invio);
+  Pict_SchedaPagine->SetVisible(false);
+  e.PagineRichieste = static_cast<std::int16_t>(a.NumeroPagine - 4);
+  a.AlbumModificato = Vero;
+  SetMousePointer(ui::MousePointer::Default);
+  setEnabled(true);
+}
+
+// ---- moving a page ----------------------------------------------------------------------------
+
+void FormAlbum_libero::spostaPaginaNav(const QString& dove) {
+  StatoAlbum& a = album();
+  const bool avanti = dove == QLatin1String("A");
+  const int c = a.PaginaCorrente;
+  const int d = avanti ? c + 1 : c - 1;
+  setEnabled(false);
+  a.AlbumModificato = Vero;
+  const EsitoSpostamento esito = SpostaPaginaConFile(c, d);
+  if (!esito.riuscito) {
+    setEnabled(true);
+    const QStringList m = MessaggioSpostamentoFallito(esito.file);
+    ChiediMsg(this, m.value(0), m.value(1), false);
+    return;
+  }
+  // The moved page's thumbnail is c - 2 whatever the strip had selected.
+  const int s = c - 2;
+  ImageEnMultiX2->DeselectAllThumbs();
+  ImageEnMultiX2->SelectedThumb(s);
+  int n = 0;
+  if (avanti) {
+    ImageEnMultiX2->MoveSelectedThumbsTo(s + 2);
+    a.PaginaCorrente = static_cast<std::int16_t>(c + 1);
+    n = s + 1;
+  } else {
+    ImageEnMultiX2->MoveSelectedThumbsTo(s - 1);
+    a.PaginaCorrente = static_cast<std::int16_t>(c - 1);
+    n = s - 1;
+  }
+  ui::DoEvents();
+  ImageEnMultiX2->DeselectAllThumbs();
+  ImageEnMultiX2->SelectedThumb(s);
+  ImageEnMultiX2->ThumbSetText(s, 2, DidascaliaPaginaSpostata(s));
+  ui::DoEvents();
+  ImageEnMultiX2->ThumbSetText(n, 2, DidascaliaPaginaSpostata(n));
+  ui::DoEvents();
+  ImageEnMultiX2->DeselectAllThumbs();
+  ImageEnMultiX2->SelectedThumb(n);
+  ImageEnMultiX2->StripRefresh();
+  TextPagina->SetText(QString::number(n));
+  setEnabled(true);
+}
+
+void FormAlbum_libero::Pict_NaviPagineDX_Click() {
+  const StatoAlbum& a = album();
+  if (!SpostamentoAmmesso(a.PaginaCorrente, a.NumeroPagine, true)) return;
+  spostaPaginaNav(QStringLiteral("A"));
+}
+
+void FormAlbum_libero::Pict_NaviPagineSX_Click() {
+  const StatoAlbum& a = album();
+  if (!SpostamentoAmmesso(a.PaginaCorrente, a.NumeroPagine, false)) return;
+  spostaPaginaNav(QStringLiteral("I"));
+}
+
+void FormAlbum_libero::PictSpostaPagine_Click() { Pict_SchedaPagine->SetVisible(false); }
+
+// ---- tabs -------------------------------------------------------------------------------------
+
+namespace {
+
+void NascondiStrisce(FormAlbum_libero& w) {
+  for (int k = 1; k <= 6; ++k) {
+    if (Verticale())
+      w.ImageEnMultiX[static_cast<size_t>(k)]->SetLeft(-1000);
+    else
+      w.ImageEnMultiX[static_cast<size_t>(k)]->SetTop(-1000);
+  }
+}
+
+void MostraStriscia(StrisciaMiniature* s) {
+  const StatoEditor& e = editor();
+  s->SetVisible(true);
+  s->Move(e.StrisciaSinistra, e.StrisciaAlto);
+  s->raise();
+  s->SetFocus();
+}
+
+// A category menu opened at the tab's right edge, at the height of the pointer.
+void MenuAlBordo(ui::PopupMenu& menu, QWidget* linguetta, double Y) {
+  menu.PopupAt(linguetta->mapToGlobal(QPoint(linguetta->width(), static_cast<int>(Y))));
+}
+
+}  // namespace
+
+void FormAlbum_libero::PremiPannellino(int Index) {
+  StatoEditor& e = editor();
+  e.PannelloDaCodice = Vero;
+  PictPannellino_MouseDown(Index, ui::LeftButton, 0, 0, 0);
+  e.PannelloDaCodice = Falso;
+}
+
+void FormAlbum_libero::PictPannellino_MouseDown(int Index, int Button, int, double, double Y) {
+  if (Index < 0 || Index > 3) return;
+  StatoEditor& e = editor();
+  const StatoAlbum& a = album();
+  const bool vert = Verticale();
+  e.UltimoPannellino = static_cast<std::uint8_t>(Index);
+  ListaScelte->SetVisible(false);
+  e.StatoEffetti[1] = Falso;
+  e.StatoEffetti[2] = Falso;
+  NascondiStrisce(*this);
+
+  if (vert) {
+    MostraPulsante(PictCancella_Foto, QStringLiteral("PictCancella_orizz_norm"));
+    PictCancella_Foto->Move(44, PictNavigatoreBassoFine->Top() - PictCancella_Foto->Height() + 2);
+  } else {
+    MostraPulsante(PictCancella_Foto, QStringLiteral("PictCancella_vert_norm"));
+    PictCancella_Foto->Move(
+        ScaleWidth() - PictNavigatoreBassoFine->Width() - PictCancella_Foto->Width() + 5, 10);
+  }
+  PictCancella_Foto->SetVisible(ImageEnMultiX1->ThumbTotal() > 0);
+  if (PictCancella_Foto->Visible()) PictCancella_Foto->raise();
+  Pict_ApplicaFoto_Click();
+
+  for (int i = 0; i < 4; ++i) {
+    e.StatoPannellino[static_cast<size_t>(i)] = Falso;
+    MostraPulsante(PictPannellino[static_cast<size_t>(i)],
+                   Indice(vert ? "PictPannellino_vert_norm" : "PictPannellino_norm", i));
+  }
+  for (int i = 1; i <= 2; ++i) {
+    e.StatoEffetti[static_cast<size_t>(i)] = Falso;
+    MostraPulsante(PictEffetti[static_cast<size_t>(i)],
+                   Indice(vert ? "PictEffetti_Vert_norm" : "PictEffetti_norm", i));
+  }
+  e.StatoPannellino[static_cast<size_t>(Index)] = Vero;
+  MostraPulsante(PictPannellino[static_cast<size_t>(Index)],
+                 Indice(vert ? "PictPannellino_Vert_Press" : "PictPannellino_Press", Index));
+  PictCaricaFoto->SetVisible(true);
+  Pict_SchedaOpzioni->SetVisible(false);
+  Pict_SchedaPagine->SetVisible(false);
+  const bool menu =
+      (Button == ui::LeftButton || Button == ui::RightButton) && e.PannelloDaCodice == Falso;
+
+  switch (Index) {
+    case 1:
+      e.PannelloAttivo = QStringLiteral("navigatore");
+      Pict_SchedaOpzioni->SetVisible(true);
+      MostraStriscia(ImageEnMultiX2);
+      break;
+    case 2:
+      e.PannelloAttivo = QStringLiteral("foto");
+      if (ImageEnMultiX1->ThumbTotal() == 0 && MostraFormCartelle) {
+        e.OperazioneInCorso = Vero;
+        MostraFormCartelle();
+        e.OperazioneInCorso = Falso;
+        AllineaFotoAlbum(*ImageEnMultiX1);
+      }
+      MostraStriscia(ImageEnMultiX1);
+      PictCancellaEffetto->SetVisible(true);
+      PictCopertina->SetVisible(true);
+      Pict_GestionePagine->SetVisible(true);
+      Pict_p_storia->SetVisible(e.StoriaAttiva != Falso);
+      break;
+    case 3:
+      if (!PaginaConEffetti(a.PaginaCorrente, a.NumeroPagine, e.PaginaFinale != Falso)) break;
+      e.PannelloAttivo = QStringLiteral("sfondi");
+      MostraStriscia(ImageEnMultiX3);
+      PictOpzioniEffetti->SetVisible(true);
+      Pict_ApplicaPagina_Click();
+      if (menu) MenuAlBordo(*Menu_sfondi, PictPannellino[3], Y);
+      break;
+    case 0:
+      RiempiElencoLayout();
+      e.PannelloAttivo = QStringLiteral("modelli");
+      MostraStriscia(ImageEnMultiX4);
+      if (menu) MenuAlBordo(*Menu_Layout, PictPannellino[0], Y);
+      break;
+    default:
+      break;
+  }
+  ui::DoEvents();
+}
+
+void FormAlbum_libero::PictEffetti_MouseDown(int Index, int Button, int, double, double Y) {
+  if (Index != 1 && Index != 2) return;
+  StatoEditor& e = editor();
+  const StatoAlbum& a = album();
+  const bool vert = Verticale();
+  e.UltimoEffetto = static_cast<std::uint8_t>(Index);
+  const QString nome = Index == 1 ? QStringLiteral("la CORNICE") : QStringLiteral("la MASCHERA");
+  if (const DatiFoto* slot = SlotFotoCorrente();
+      slot && a.FotoCorrente > 0 && FotoPngPsd(slot->NomeFotoOrigine)) {
+    ChiediMsg(this,
+              QStringLiteral("NON puoi applicare ") + nome + QStringLiteral(" a questa immagine!"),
+              QString(), false);
+    return;
+  }
+  if (ImageEnX1->LayersCount() < 2) return;
+  ListaScelte->SetVisible(false);
+  for (auto& s : e.StatoPannellino) s = Falso;
+  NascondiStrisce(*this);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{PictCaricaFoto, PictCancellaEffetto, PictCopertina,
+                                       Pict_GestionePagine, Pict_ApplicaFoto})
+    w->setVisible(true);
+  Pict_p_storia->SetVisible(e.StoriaAttiva != Falso);
+  Pict_ApplicaFoto_Click();
+  for (int i = 0; i < 4; ++i)
+    MostraPulsante(PictPannellino[static_cast<size_t>(i)],
+                   Indice(vert ? "PictPannellino_vert_norm" : "PictPannellino_norm", i));
+  for (int i = 1; i <= 2; ++i) {
+    e.StatoEffetti[static_cast<size_t>(i)] = Falso;
+    MostraPulsante(PictEffetti[static_cast<size_t>(i)],
+                   Indice(vert ? "PictEffetti_Vert_norm" : "PictEffetti_norm", i));
+  }
+  e.StatoEffetti[static_cast<size_t>(Index)] = Vero;
+  const QString premuta = Indice(vert ? "PictEffetti_Vert_press" : "PictEffetti_press", Index);
+  MostraPulsante(PictEffetti[static_cast<size_t>(Index)], premuta);
+  Pict_SchedaOpzioni->SetVisible(false);
+  Pict_SchedaPagine->SetVisible(false);
+  if (PaginaConEffetti(a.PaginaCorrente, a.NumeroPagine, e.PaginaFinale != Falso)) {
+    e.PannelloAttivo = Index == 1 ? QStringLiteral("cornici") : QStringLiteral("maschere");
+    MostraStriscia(Index == 1 ? ImageEnMultiX6 : ImageEnMultiX5);
+    PictOpzioniEffetti->SetVisible(true);
+    MostraPulsante(PictEffetti[static_cast<size_t>(Index)], premuta);
+    if (Button == ui::LeftButton || Button == ui::RightButton)
+      MenuAlBordo(Index == 1 ? *Menu_Cornice : *Menu_maschere,
+                  PictEffetti[static_cast<size_t>(Index)], Y);
+  }
+  ui::DoEvents();
+}
+
+// ---- the photo strip --------------------------------------------------------------------------
+
+void FormAlbum_libero::RiempiNavigatori() {
+  // The menus follow the album's format; then every strip matches the working folder.
+  CaricaMenuCorniciSfondi();
+  RiempiElencoSfondi();
+  RiempiElencoEffettiCornici();
+  RiempiElencoEffettiMaschere();
+  riempiListaFoto();
+  riempiNavigatore();
+  PremiPannellino(1);
+  Oggetti_Disattivi();
+}
+
+void FormAlbum_libero::riempiListaFoto() {
+  ui::DoEvents();
+  ImageEnMultiX1->SetVisible(false);
+  q4::riempiListaFoto(*ImageEnMultiX1);
+  ImageEnMultiX1->SetVisible(true);
+}
+
+void FormAlbum_libero::PictCaricaFoto_Click() {
+  StatoEditor& e = editor();
+  StatoFondazione& f = fondazione();
+  f.RisultatoDialogo = 0;
+  e.OperazioneInCorso = Vero;
+  if (MostraFormCartelle) MostraFormCartelle();
+  e.OperazioneInCorso = Falso;
+  Picture5->SetVisible(false);
+  ui::DoEvents();
+  AllineaFotoAlbum(*ImageEnMultiX1);
+  if (f.RisultatoDialogo != -1) return;
+  album().AlbumModificato = Vero;
+  PremiPannellino(2);
+}
+
+void FormAlbum_libero::PictCancella_Foto_MouseDown(int, int, double, double) {
+  const bool vert = Verticale();
+  MostraPulsante(PictCancella_Foto, vert ? QStringLiteral("PictCancella_orizz_press")
+                                         : QStringLiteral("PictCancella_vert_press"));
+  editor().OperazioneInCorso = Vero;
+  if (MostraFormCancellaFotoNavig) MostraFormCancellaFotoNavig();
+  editor().OperazioneInCorso = Falso;
+  AllineaFotoAlbum(*ImageEnMultiX1);
+  MostraPulsante(PictCancella_Foto, vert ? QStringLiteral("PictCancella_orizz_norm")
+                                         : QStringLiteral("PictCancella_vert_norm"));
+  PictCancella_Foto->SetVisible(ImageEnMultiX1->ThumbTotal() > 0);
+}
+
+// ---- category menus ---------------------------------------------------------------------------
+
+namespace {
+
+// The entries of a menu made anew from the file's entries: every entry enabled, none past the
+// file's last line, no check mark.
+std::vector<ui::MenuItem*> VociDaFile(ui::MenuItem& menu, const QString& nome,
+                                      const std::vector<VoceCategoria>& voci,
+                                      const std::function<void(int)>& click) {
+  menu.Clear();
+  std::vector<ui::MenuItem*> v;
+  for (std::size_t k = 0; k < voci.size(); ++k) {
+    ui::MenuItem* m = menu.Add(nome, voci[k].didascalia);
+    const int indice = static_cast<int>(k);
+    m->Click = [click, indice] { click(indice); };
+    v.push_back(m);
+  }
+  return v;
+}
+
+QString Didascalia(const std::vector<ui::MenuItem*>& voci, int i) {
+  if (i < 0 || i >= static_cast<int>(voci.size()) || !voci[static_cast<size_t>(i)]) return {};
+  return voci[static_cast<size_t>(i)]->Caption();
+}
+
+void SpuntaSola(std::vector<ui::MenuItem*>& voci, int i) {
+  for (std::size_t k = 0; k < voci.size(); ++k)
+    if (voci[k]) voci[k]->SetChecked(static_cast<int>(k) == i);
+}
+
+}  // namespace
+
+void FormAlbum_libero::CaricaMenuCorniciSfondi() {
+  StatoNavigatori& n = navigatori();
+  StatoEditor& e = editor();
+  n.NumeriCornici.clear();
+  n.NumeriMaschere.clear();
+  n.NumeriSfondi.clear();
+  n.NumeriLayout.clear();
+
+  if (const auto voci = LeggiMenuCategorie(FileMenuCornici())) {
+    Mnu_Cornice = VociDaFile(*Menu_Cornice, QStringLiteral("Mnu_Cornice"), *voci,
+                             [this](int i) { Mnu_Cornice_Click(i); });
+    n.NumeriCornici = NumeriDelMenu(*voci);
+    if (!voci->empty()) n.CategoriaCornici = voci->front().didascalia + QLatin1Char('\\');
+  }
+  if (const auto voci = LeggiMenuCategorie(FileMenuSfondi())) {
+    Mnu_sfondi = VociDaFile(*Menu_sfondi, QStringLiteral("Mnu_sfondi"), *voci,
+                            [this](int i) { Mnu_sfondi_Click(i); });
+    for (std::size_t k = 1; k < Mnu_sfondi.size(); ++k)
+      if (CategoriaCopertina(Mnu_sfondi[k]->Caption())) Mnu_sfondi[k]->SetEnabled(false);
+    n.NumeriSfondi = NumeriDelMenu(*voci);
+    if (!voci->empty())
+      album().CategoriaSfondi = voci->front().didascalia.trimmed() + QLatin1Char('\\');
+  }
+  if (const auto voci = LeggiMenuCategorie(FileMenuLayout())) {
+    Menu_Layout->Clear();
+    M_10x15 = Menu_Layout->Add(QStringLiteral("M_10x15"), QStringLiteral("formato foto 3:2"));
+    M_10x13 = Menu_Layout->Add(QStringLiteral("M_10x13"), QStringLiteral("formato foto 4:3"));
+    Mnu_Layout10x15 = VociDaFile(*M_10x15, QStringLiteral("Mnu_Layout10x15"), *voci,
+                                 [this](int i) { Mnu_Layout10x15_Click(i); });
+    Mnu_Layout = VociDaFile(*M_10x13, QStringLiteral("Mnu_Layout"), *voci,
+                            [this](int i) { Mnu_Layout_Click(i); });
+    n.NumeriLayout = NumeriDelMenu(*voci);
+    if (!voci->empty()) e.CategoriaLayout = voci->front().didascalia + QLatin1Char('\\');
+  }
+  const auto maschere = LeggiMenuCategorie(FileMenuMaschere());
+  if (!maschere) return;
+  Mnu_maschere = VociDaFile(*Menu_maschere, QStringLiteral("Mnu_maschere"), *maschere,
+                            [this](int i) { Mnu_maschere_Click(i); });
+  n.NumeriMaschere = NumeriDelMenu(*maschere);
+  // A masks category chosen earlier survives; the default is the second line.
+  if (e.CategoriaMaschere.trimmed().isEmpty() && maschere->size() > 1)
+    e.CategoriaMaschere = (*maschere)[1].didascalia + QLatin1Char('\\');
+}
+
+void FormAlbum_libero::Mnu_Cornice_Click(int Index) {
+  SpuntaSola(Mnu_Cornice, Index);
+  navigatori().CategoriaCornici = Didascalia(Mnu_Cornice, Index) + QLatin1Char('\\');
+  RiempiElencoEffettiCornici();
+}
+
+void FormAlbum_libero::Mnu_maschere_Click(int Index) {
+  editor().CategoriaMaschere = Didascalia(Mnu_maschere, Index) + QLatin1Char('\\');
+  SpuntaSola(Mnu_maschere, Index);
+  RiempiElencoEffettiMaschere();
+}
+
+void FormAlbum_libero::Mnu_Layout_Click(int Index) {
+  StatoEditor& e = editor();
+  e.CategoriaLayout = Didascalia(Mnu_Layout, Index) + QLatin1Char('\\');
+  e.FamigliaLayout.clear();
+  RiempiElencoLayout();
+}
+
+void FormAlbum_libero::Mnu_Layout10x15_Click(int Index) {
+  StatoEditor& e = editor();
+  e.CategoriaLayout = Didascalia(Mnu_Layout, Index) + QLatin1Char('\\');
+  e.FamigliaLayout = FamigliaLayout10x15.toString();
+  RiempiElencoLayout();
+}
+
+void FormAlbum_libero::Mnu_sfondi_Click(int Index) {
+  SpuntaSola(Mnu_sfondi, Index);
+  const QString didascalia = Didascalia(Mnu_sfondi, Index);
+  StatoEditor& e = editor();
+  if (VoceSfondiPersonali(didascalia)) {
+    e.OperazioneInCorso = Vero;
+    // The personal-backgrounds dialog, once it exists, comes through this entry.
+    if (MostraFormSfondiPersonali) MostraFormSfondiPersonali();
+    RiempiElencoSfondi();
+    e.OperazioneInCorso = Falso;
+    return;
+  }
+  album().CategoriaSfondi = didascalia.trimmed() + QLatin1Char('\\');
+  RiempiElencoSfondi();
+}
+
+// ---- backgrounds and toning -------------------------------------------------------------------
+
+void FormAlbum_libero::RiempiElencoSfondi() {
+  const StatoFondazione& f = fondazione();
+  const QString categoria = album().CategoriaSfondi;
+  LabCaricamentiInCorso->SetCaption(QStringLiteral("caricamento modelli...."));
+  ImageEnMultiX3->ThumbAutoOrientation(false);
+  ImageEnMultiX3->ThumbClear();
+  ui::DoEvents();
+  if (!categoria.contains(QStringLiteral("personalizzati"))) {
+    const QString cartella = PercorsoProgrammaLettura(
+        QString(f.PercorsoModelliPagina + categoria + QStringLiteral("nav/")));
+    const auto elenco = f.FileSystem.Files(cartella);
+    if (!elenco.fallito())
+      for (const QString& nome : ModelliDellaCartella(elenco.valore))
+        ImageEnMultiX3->ThumbInsertFile(ImageEnMultiX3->ThumbCount(),
+                                        cartella + QLatin1Char('/') + nome);
+  } else {
+    const TabellaSfondiPersonali& t = sfondiPersonali().SfondiPersonaliAlbum;
+    const int m = NumeroRigheSfondi(t);
+    auto aggiungi = [&](int r) {
+      const RigaSfondoPersonale& riga = t[static_cast<std::size_t>(r)];
+      const int i = ImageEnMultiX3->ThumbCount();
+      ImageEnMultiX3->ThumbInsertFile(i, riga[ColCartellaNav] + riga[ColNomeFile]);
+      ImageEnMultiX3->ThumbSetText(
+          i, 2, QString::number(r) + QLatin1Char('|') + riga[ColCartellaNav] + riga[ColNomeFile]);
+    };
+    int aggiunte = 0;
+    for (int r = 1; r <= m; ++r) {
+      const RigaSfondoPersonale& riga = t[static_cast<std::size_t>(r)];
+      if (riga[ColOrigine] == u"P" && riga[ColCancellato] != u"C") {
+        aggiungi(r);
+        ++aggiunte;
+      }
+    }
+    for (int r = aggiunte + 1; r <= m; ++r) {
+      const RigaSfondoPersonale& riga = t[static_cast<std::size_t>(r)];
+      if (riga[ColCancellato] == u"C") continue;
+      bool omonimo = false;
+      for (int q = 1; q <= aggiunte; ++q)
+        if (t[static_cast<std::size_t>(q)][ColNomeFile] == riga[ColNomeFile]) omonimo = true;
+      if (!omonimo) aggiungi(r);
+    }
+  }
+  ImageEnMultiX3->SetVisible(false);
+  if (ImageEnMultiX3->ThumbCount() > 0) ImageEnMultiX3->SelectedThumb(0);
+  ImageEnMultiX3->SetVisible(true);
+  ImageEnMultiX3->Move(editor().StrisciaSinistra, editor().StrisciaAlto);
+}
+
+void FormAlbum_libero::ImageEnMultiX3_ThumbClick(int index) {
+  StatoAlbum& a = album();
+  ListaScelte->SetVisible(false);
+  SetMousePointer(ui::MousePointer::Hourglass);
+  const QString file = ImageEnMultiX3->ThumbFileName(index);
+  a.ModelloCorrente = NumeroDelFile(file);
+  QString nome = file;
+  if (a.CategoriaSfondi.contains(QStringLiteral("personalizzati"))) {
+    const int riga = ImageEnMultiX3->ThumbGetText(index, 2).section(u'|', 0, 0).toInt();
+    nome = PercorsoSfondoPersonale(sfondiPersonali().SfondiPersonaliAlbum, riga);
+  }
+  if (a.PaginaCorrente >= 3 && !file.isEmpty() && !fondazione().FileSystem.FileExists(file)) {
+    ChiediMsg(this,
+              QStringLiteral("Si è verificato l'errore 'File non trovato' nello sfondo: ") + nome,
+              QStringLiteral("Provare ad inserire un altro sfondo"), false);
+  } else {
+    AggiornaModello(finestraPagina_);
+  }
+  SetMousePointer(ui::MousePointer::Default);
+}
+
+void FormAlbum_libero::PictGrigio_Click() {
+  StatoAlbum& a = album();
+  DatiPagina* pagina = RecordCorrente();
+  if (!pagina) return;
+  const bool era = TonalitaDelDescrittore(pagina->Sfondo).grigio;
+  pagina->Sfondo = DescrittoreDopoGrigio(pagina->Sfondo);
+  editor().SfondoGrigio = ComeFlag(!era);
+  if (era) {
+    MostraPulsante(PictGrigio, QStringLiteral("Pict_applica_norm"), true);
+  } else {
+    editor().SfondoSeppia = Falso;
+    MostraPulsante(PictGrigio, QStringLiteral("Pict_applica_press"), true);
+    MostraPulsante(PictSeppia, QStringLiteral("Pict_applica_norm"), true);
+  }
+  a.FotoCorrente = 0;
+  AggiornaModelloGrigioSeppia(finestraPagina_);
+}
+
+void FormAlbum_libero::PictSeppia_Click() {
+  StatoAlbum& a = album();
+  DatiPagina* pagina = RecordCorrente();
+  if (!pagina) return;
+  const bool era = TonalitaDelDescrittore(pagina->Sfondo).seppia;
+  pagina->Sfondo = DescrittoreDopoSeppia(pagina->Sfondo);
+  editor().SfondoSeppia = ComeFlag(!era);
+  if (era) {
+    MostraPulsante(PictSeppia, QStringLiteral("Pict_applica_norm"), true);
+  } else {
+    editor().SfondoGrigio = Falso;
+    MostraPulsante(PictSeppia, QStringLiteral("Pict_applica_press"), true);
+    MostraPulsante(PictGrigio, QStringLiteral("Pict_applica_norm"), true);
+  }
+  a.FotoCorrente = 0;
+  AggiornaModelloGrigioSeppia(finestraPagina_);
+}
+
+// ---- layouts ------------------------------------------------------------------------------------
+
+void FormAlbum_libero::RiempiElencoLayout() {
+  const StatoEditor& e = editor();
+  StatoNavigatori& nav = navigatori();
+  const int n = ImageEnX1->LayersCount() - 1;
+  ImageEnMultiX4->ThumbClear();
+  if (n < 1) return;
+  const QString set = SetLayoutDellaCategoria(e.CategoriaLayout);
+  const QString dati = PercorsoProgrammaLettura(
+      FileDatiLayoutRelativo(e.FamigliaLayout, set, n, progetto().SuffissoLayout));
+  std::vector<RigaLayout> righe;
+  if (dati.isEmpty() || !fondazione().FileSystem.FileExists(dati) || !LeggiFileLayout(dati, righe))
+    return;
+  nav.SetLayoutElenco = set;
+  nav.FamigliaLayoutElenco = e.FamigliaLayout;
+  const QString cartella = dati.left(dati.lastIndexOf(u'/') + 1);
+  const QString chiave = StringaOrientamentoFoto();
+  ImageEnMultiX4->ThumbAutoOrientation(false);
+  for (const RigaLayout& r : righe) {
+    if (r.chiave != chiave) continue;
+    const QString nome = r.numeroTesto + QStringLiteral(".jpg");
+    const int i = ImageEnMultiX4->ThumbCount();
+    ImageEnMultiX4->ThumbInsertFile(i, cartella + nome);
+    ImageEnMultiX4->ThumbSetText(i, 2, nome);
+  }
+  ImageEnMultiX4->SetVisible(false);
+  if (ImageEnMultiX4->ThumbCount() > 0) ImageEnMultiX4->SelectedThumb(0);
+  ImageEnMultiX4->SetVisible(true);
+  ImageEnMultiX4->Move(e.StrisciaSinistra, e.StrisciaAlto);
+}
+
+void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  const StatoNavigatori& nav = navigatori();
+  auto fine = [this] {
+    SetMousePointer(ui::MousePointer::Default);
+    setEnabled(true);
+    ImageEnMultiX4->SetEnabled(true);
+    ImageEnMultiX4->StripRefresh();
+  };
+  setEnabled(false);
+  ImageEnMultiX4->SetEnabled(false);
+  ListaScelte->SetVisible(false);
+  salvaNavigPagina(finestraPagina_);
+  const QString didascalia = ImageEnMultiX4->ThumbGetText(index, 2);
+  const int numero =
+      static_cast<int>(std::nearbyint(text::Val(didascalia.left(didascalia.size() - 4))));
+  SetMousePointer(ui::MousePointer::Hourglass);
+  const int n = ImageEnX1->LayersCount() - 1;
+  // The folder the strip was filled from, so the layout applied is the one clicked.
+  const QString set = !nav.SetLayoutElenco.isEmpty()
+                          ? nav.SetLayoutElenco
+                          : (e.CategoriaLayout == u"fantasia\\" ? SetLayoutFantasia.toString()
+                                                                : SetLayoutClassico.toString());
+  const QString famiglia =
+      !nav.SetLayoutElenco.isEmpty() ? nav.FamigliaLayoutElenco : e.FamigliaLayout;
+  const QString dati =
+      PercorsoProgrammaLettura(FileDatiLayoutRelativo(famiglia, set, n, progetto().SuffissoLayout));
+  std::vector<RigaLayout> righe;
+  DatiPagina* pagina = RecordCorrente();
+  if (n < 1 || !pagina || dati.isEmpty() || !LeggiFileLayout(dati, righe)) return fine();
+  const RigaLayout* scelta = nullptr;
+  for (const RigaLayout& r : righe)
+    if (r.numero == numero) scelta = &r;
+  if (!scelta) return fine();
+
+  QStringList classi;
+  for (int k = 1; k <= n; ++k) {
+    const QString o = pagina->Foto[static_cast<std::size_t>(std::min(k, UltimoSlot))].Orientamento;
+    classi.append(o == u"Q" ? QStringLiteral("O") : o);
+    ImageEnX1->LayersSetVisible(k, false);
+  }
+  std::vector<CellaLayout> celle(
+      scelta->celle.begin(),
+      scelta->celle.begin() + std::min<std::ptrdiff_t>(n, std::ssize(scelta->celle)));
+  const std::vector<int> assegnati = AssegnaCelle(celle, classi);
+  for (std::size_t b = 0; b < celle.size(); ++b) {
+    const int slot = assegnati[b];
+    if (slot <= 0 || slot > UltimoSlot) continue;
+    ImageEnX1->LayersCurrent(slot);
+    a.FotoCorrente = static_cast<std::uint8_t>(slot);
+    AdattaMisureLayout(*ImageEnX1, celle[b].testi, slot);
+  }
+  e.RicostruisciDaRecord = Vero;
+  e.CostruzioneInSerie = Vero;
+  RicostruisciConTesti(finestraPagina_);
+  SalvaPassiStoria(*ImageEnX1, List2, QStringLiteral("layout"));
+  for (int i = 1; i <= n && i < ImageEnX1->LayersCount(); ++i) {
+    ImageEnX1->LayersCurrent(i);
+    a.FotoCorrente = static_cast<std::uint8_t>(std::min(i, UltimoSlot));
+    if (i <= UltimoSlot) pagina->Foto[static_cast<std::size_t>(i)].Bloccata = Falso;
+    aggiornaLayerStringa(*ImageEnX1, 6, QStringLiteral("False"));
+    ImageEnX1->LayersSetLocked(i, false);
+    ImageEnX1->LayersSetSelected(i, true);
+    ui::DoEvents();
+  }
+  e.RicostruisciDaRecord = Falso;
+  e.CostruzioneInSerie = Falso;
+  ImageEnX1->SetVisible(true);
+  Pic_contenitore_puls_foto->SetVisible(false);
+  if (ImageEnX1->LayersCount() > 1) {
+    ImageEnX1->LayersCurrent(1);
+    a.FotoCorrente = 1;
+  }
+  a.AlbumModificato = Vero;
+  fine();
+}
+
+// ---- masks and frames -----------------------------------------------------------------------
+
+void FormAlbum_libero::RiempiElencoEffettiMaschere() {
+  StatoNavigatori& nav = navigatori();
+  const StatoAlbum& a = album();
+  ImageEnMultiX5->ThumbClear();
+  if (const DatiFoto* slot = SlotFotoCorrente(); slot && a.FotoCorrente > 0)
+    nav.LetteraMaschere = slot->Orientamento.toUpper();
+  const QString cartella = PercorsoProgrammaLettura(
+      QStringLiteral("/Effetti/maschere/") + CartellaOrientamentoMaschere(nav.LetteraMaschere) +
+      editor().CategoriaMaschere);
+  const int quanti = ContaFileEstensione(QStringLiteral(".jpg"), cartella + QLatin1Char('/'));
+  for (int i = 1; i <= quanti; ++i) {
+    const int idx = ImageEnMultiX5->ThumbCount();
+    ImageEnMultiX5->ThumbInsertFile(
+        idx, cartella + QLatin1Char('/') + NumeroDueCifre(i) + QStringLiteral(".jpg"));
+    ImageEnMultiX5->ThumbSetText(idx, 2, NumeroDueCifre(i));
+  }
+  ImageEnMultiX5->SetVisible(false);
+  if (ImageEnMultiX5->ThumbCount() > 0) ImageEnMultiX5->SelectedThumb(0);
+  ImageEnMultiX5->SetVisible(true);
+  ImageEnMultiX5->Move(editor().StrisciaSinistra, editor().StrisciaAlto);
+}
+
+void FormAlbum_libero::RiempiElencoEffettiCornici() {
+  ui::DoEvents();
+  ImageEnMultiX6->ThumbClear();
+  ImageEnMultiX6->ThumbAutoOrientation(false);
+  const QString cartella = PercorsoProgrammaLettura(QStringLiteral("/Effetti/cornici/navigatore/") +
+                                                    navigatori().CategoriaCornici);
+  const int quanti = ContaFileEstensione(QStringLiteral(".jpg"), cartella + QLatin1Char('/'));
+  for (int i = 1; i <= quanti; ++i) {
+    const int idx = ImageEnMultiX6->ThumbCount();
+    ImageEnMultiX6->ThumbInsertFile(
+        idx, cartella + QLatin1Char('/') + NumeroDueCifre(i) + QStringLiteral(".jpg"));
+    ImageEnMultiX6->ThumbSetText(idx, 2, NumeroDueCifre(i));
+  }
+  ImageEnMultiX6->SetVisible(false);
+  if (ImageEnMultiX6->ThumbCount() > 0) ImageEnMultiX6->SelectedThumb(0);
+  ImageEnMultiX6->SetVisible(true);
+  ImageEnMultiX6->Move(editor().StrisciaSinistra, editor().StrisciaAlto);
+}
+
+void FormAlbum_libero::ApplicaEffettoAmbito(const std::function<void(DatiFoto&, int slot)>& applica,
+                                            bool escludiPngPsd) {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  const bool tutto = a.AmbitoFoto == QLatin1String("album");
+  salvaNavigPagina(finestraPagina_);
+  PictOpzioniEffetti->SetVisible(false);
+  const QString didascalia = LabCaricamentiInCorso->Caption();
+  if (tutto) {
+    PictPagina->SetVisible(false);
+    Picture5->SetVisible(true);
+    Picture5->raise();
+  }
+  const int mostrata = a.PaginaCorrente;
+  const int da = tutto ? 3 : mostrata;
+  const int a_ = tutto ? UltimaPaginaAlbum() : mostrata;
+  for (int p = da; p <= a_; ++p) {
+    DatiPagina* pagina = RecordPagina(p);
+    if (!pagina || !EPaginaAlbum(p, a.NumeroPagine)) continue;
+    a.PaginaCorrente = static_cast<std::int16_t>(p);
+    // Locked photos keep their effects; PNG and PSD photos take no mask or frame.
+    const std::vector<int> slot = SlotDellAmbito(*pagina, escludiPngPsd);
+    for (int k : slot) {
+      a.FotoCorrente = static_cast<std::uint8_t>(k);
+      applica(pagina->Foto[static_cast<std::size_t>(k)], k);
+    }
+    if (tutto) {
+      // An album page is rebuilt only when the page files are to change (or it is shown).
+      if (slot.empty() && p != mostrata) continue;
+      e.RicostruisciDaRecord = Vero;
+      RicostruisciConTesti(finestraPagina_);
+    } else {
+      e.RicostruisciDaRecord = Vero;
+      RicostruisciConTesti(finestraPagina_);
+    }
+  }
+  e.RicostruisciDaRecord = Falso;
+  a.PaginaCorrente = static_cast<std::int16_t>(mostrata);
+  a.AlbumModificato = Vero;
+  e.DirezionePagina = Falso;
+  PulsantiNavigPagine();
+  LabCaricamentiInCorso->SetCaption(didascalia);
+}
+
+namespace {
+
+// The end of every mask or frame click.
+void FineEffetto(FormAlbum_libero& w) {
+  const StatoEditor& e = editor();
+  w.PictOpzioniEffetti->SetVisible(true);
+  w.Picture5->SetVisible(false);
+  w.PictPagina->SetVisible(true);
+  w.ImageEnMultiX4->SetTop(-1000);
+  w.ImageEnMultiX6->SetTop(e.StrisciaAlto);
+  w.SetMousePointer(ui::MousePointer::Default);
+  w.setEnabled(true);
+  MostraPulsante(w.Pict_ombra, QStringLiteral("PictOmbra_norm"));
+}
+
+bool DomandaCumulativa(FormAlbum_libero& w, const QString& riga1) {
+  const StatoAlbum& a = album();
+  if (a.AmbitoFoto != QLatin1String("pagina") && a.AmbitoFoto != QLatin1String("album"))
+    return true;
+  if (editor().StoriaAttiva == Falso) return true;
+  return ChiediMsg(&w, riga1,
+                   QStringLiteral("SE CONFERMI NON SARA' PIU' POSSIBILE TORNARE INDIETRO!"), true);
+}
+
+}  // namespace
+
+void FormAlbum_libero::ImageEnMultiX5_ThumbClick(int index) {
+  StatoAlbum& a = album();
+  StatoFondazione& f = fondazione();
+  const StatoEditor& e = editor();
+  const QString ambito = a.AmbitoFoto;
+  const DatiFoto* scelto = SlotFotoCorrente();
+  if (ambito == u"foto") {
+    if (scelto && a.FotoCorrente > 0 && FotoPngPsd(scelto->NomeFotoOrigine)) {
+      ChiediMsg(this, QStringLiteral("NON puoi applicare la MASCHERA a questa immagine!"),
+                QString(), false);
+      return;
+    }
+    if (a.FotoCorrente == 0) return;
+  }
+  if (a.FotoCorrente > ImageEnX1->LayersCount() - 1) return;
+  if (!DomandaCumulativa(*this, QStringLiteral("ATTENZIONE: questa é un'azione cumulativa\ntutti "
+                                               "i passi della storia verranno cancellati!")))
+    return;
+  ListaScelte->SetVisible(false);
+  if (scelto && scelto->Bloccata != Falso) return;
+  if (ambito == u"foto" && (ImageEnX1->LayersCurrent() < 1 || a.FotoCorrente == 0)) return;
+  SetMousePointer(ui::MousePointer::Hourglass);
+  setEnabled(false);
+  const int numero = NumeroDidascalia(ImageEnMultiX5->ThumbGetText(index, 2));
+  const QString descrittore = DescrittoreMaschera(e.CategoriaMaschere, numero);
+  ui::DoEvents();
+  a.AlbumModificato = Vero;
+  if (a.FotoCorrente > 0) ImageEnX1->LayersSetVisible(a.FotoCorrente, false);
+  if (ambito == u"foto") {
+    if (DatiFoto* slot = SlotFotoCorrente()) {
+      ApplicaMascheraAlloSlot(*slot, descrittore);
+      aggiornaLayerStringa(*ImageEnX1, 8, QStringLiteral("0"));
+      aggiornaLayerStringa(*ImageEnX1, 10, QString());
+      aggiornaLayerStringa(*ImageEnX1, 9, descrittore);
+      const Flag elenco = f.MsgConElenco;
+      f.MsgConElenco = Falso;
+      aggiornaLivello(finestraPagina_);
+      f.MsgConElenco = elenco;
+      Pict_trasparenza->SetVisible(true);
+      SalvaPassiStoria(*ImageEnX1, List2, PassoStoriaMaschera(e.CategoriaMaschere, numero));
+    }
+  } else if (ambito == u"pagina" || ambito == u"album") {
+    ApplicaEffettoAmbito(
+        [&descrittore](DatiFoto& slot, int) { ApplicaMascheraAlloSlot(slot, descrittore); }, true);
+    Pict_trasparenza->SetVisible(true);
+  }
+  FineEffetto(*this);
+  ui::DoEvents();
+}
+
+void FormAlbum_libero::ImageEnMultiX6_ThumbClick(int index) {
+  StatoAlbum& a = album();
+  const StatoEditor& e = editor();
+  ui::DoEvents();
+  const QString ambito = a.AmbitoFoto;
+  const DatiFoto* scelto = SlotFotoCorrente();
+  if (ambito == u"foto") {
+    if (scelto && a.FotoCorrente > 0 && FotoPngPsd(scelto->NomeFotoOrigine)) {
+      ChiediMsg(this, QStringLiteral("NON puoi applicare la CORNICE a questa immagine!"), QString(),
+                false);
+      return;
+    }
+    if (a.FotoCorrente == 0) return;
+  }
+  if (a.FotoCorrente > ImageEnX1->LayersCount() - 1) return;
+  if (scelto && scelto->Bloccata != Falso && progetto().AlbumProvini == Falso) return;
+  if (ambito == u"foto" && (ImageEnX1->LayersCurrent() < 1 || a.FotoCorrente == 0)) return;
+  if (!DomandaCumulativa(*this, QStringLiteral("ATTENZIONE: questa é un'azione cumulativa tutti i "
+                                               "passi della storia verranno cancellati!")))
+    return;
+  SetMousePointer(ui::MousePointer::Hourglass);
+  setEnabled(false);
+  ListaScelte->SetVisible(false);
+  a.AlbumModificato = Vero;
+  // The whole number of the caption: frame 100 is 100, not 10.
+  const int numero = NumeroDidascalia(ImageEnMultiX6->ThumbGetText(index, 2));
+  const QString categoria = navigatori().CategoriaCornici;
+  const QString descrittore = DescrittoreCornice(categoria, numero);
+  if (ambito == u"foto") {
+    if (DatiFoto* slot = SlotFotoCorrente()) {
+      ApplicaCorniceAlloSlot(*slot, descrittore);
+      aggiornaLayerStringa(*ImageEnX1, 8, QStringLiteral("0"));
+      aggiornaLayerStringa(*ImageEnX1, 9, QString());
+      aggiornaLayerStringa(*ImageEnX1, 10, descrittore);
+      aggiornaLayerStringa(*ImageEnX1, 14, QStringLiteral("255"));
+      aggiornaLivello(finestraPagina_);
+      SalvaPassiStoria(*ImageEnX1, List2, PassoStoriaCornice(categoria, index + 1));
+    }
+  } else if (ambito == u"pagina" || ambito == u"album") {
+    ApplicaEffettoAmbito(
+        [&descrittore](DatiFoto& slot, int) { ApplicaCorniceAlloSlot(slot, descrittore); }, true);
+  }
+  Pict_trasparenza->SetVisible(false);
+  (void)e;
+  FineEffetto(*this);
+}
+
+void FormAlbum_libero::PictCancellaEffetto_Click() {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  const int corrente = ImageEnX1->LayersCurrent();
+  a.FotoCorrente = static_cast<std::uint8_t>(std::clamp(corrente, 0, UltimoSlot));
+  if (a.AmbitoFoto == u"foto" && corrente < 1) return;
+  if (a.AmbitoFoto == u"foto") {
+    if (DatiFoto* slot = SlotFotoCorrente()) {
+      slot->Cornice.clear();
+      slot->Maschera.clear();
+      aggiornaLayerStringa(*ImageEnX1, 9, QString());
+      aggiornaLayerStringa(*ImageEnX1, 10, QString());
+      aggiornaLivello(finestraPagina_);
+    }
+  } else if (a.AmbitoFoto == u"pagina" || a.AmbitoFoto == u"album") {
+    if (a.AmbitoFoto == u"album")
+      LabCaricamentiInCorso->SetCaption(QStringLiteral("aggiornamento pagine in corso...."));
+    ApplicaEffettoAmbito(
+        [](DatiFoto& slot, int) {
+          slot.Cornice.clear();
+          slot.Maschera.clear();
+        },
+        false);
+    if (a.AmbitoFoto == u"album")
+      LabCaricamentiInCorso->SetCaption(QStringLiteral("aggiornamento pagine in corso...."));
+  }
+  (void)e;
+  Picture5->SetVisible(false);
+  PictPagina->SetVisible(true);
+  PictOpzioniEffetti->SetVisible(true);
+  ImageEnX1->update();
+}
+
+// ---- start-up and wiring -----------------------------------------------------------------------
+
+void FormAlbum_libero::AvvioNavigatori() {
+  CaricaMenuCorniciSfondi();
+  RiempiElencoEffettiMaschere();
+}
+
+void FormAlbum_libero::CollegaNavigatori() {
+  ImageEnMultiX2->ThumbClick = [this](int i) { ImageEnMultiX2_ThumbClick(i); };
+  ImageEnMultiX3->ThumbClick = [this](int i) { ImageEnMultiX3_ThumbClick(i); };
+  ImageEnMultiX4->ThumbClick = [this](int i) { ImageEnMultiX4_ThumbClick(i); };
+  ImageEnMultiX5->ThumbClick = [this](int i) { ImageEnMultiX5_ThumbClick(i); };
+  ImageEnMultiX6->ThumbClick = [this](int i) { ImageEnMultiX6_ThumbClick(i); };
+  for (int k : {2, 3, 4, 5, 6})
+    ImageEnMultiX[static_cast<size_t>(k)]->StripMouseMove = [this](int, int, int) {
+      pulsanti_mod_foto_Norm();
+    };
+
+  Pict_pagina_Ini->Click = [this] { Pict_pagina_Ini_Click(); };
+  Pict_pagina_Giu->Click = [this] { Pict_pagina_Giu_Click(); };
+  Pict_pagina_Su->Click = [this] { Pict_pagina_Su_Click(); };
+  Pict_pagina_Fin->Click = [this] { Pict_pagina_Fin_Click(); };
+  const std::pair<ui::PictureBox*, const char*> pagine[] = {{Pict_pagina_Ini, "Pict_pagina_Ini"},
+                                                            {Pict_pagina_Giu, "Pict_pagina_Giu"},
+                                                            {Pict_pagina_Su, "Pict_pagina_Su"},
+                                                            {Pict_pagina_Fin, "Pict_pagina_Fin"}};
+  for (const auto& [p, nome] : pagine) {
+    const QString base = QString::fromLatin1(nome);
+    p->MouseDown = [p = p, base](int, int, double, double) {
+      MostraPulsante(p, base + QStringLiteral("_press"));
+    };
+    p->MouseUp = [p = p, base](int, int, double, double) {
+      MostraPulsante(p, base + QStringLiteral("_norm"));
+    };
+    if (p != Pict_pagina_Su) p->LostFocus = [this] { pulsanti_mod_foto_Norm(); };
+  }
+  TextPagina->KeyPress = [this](int& k) {
+    if (k == 13) {
+      k = 0;
+      TextPagina_InvioUtente();
+    } else {
+      TextPagina_KeyPress(k);
+    }
+  };
+  TextPagina->GotFocus = [this] { TextPagina_GotFocus(); };
+  PictCopertina->Click = [this] { PictCopertina_Click(); };
+
+  Pict_GestionePagine->Click = [this] { Pict_GestionePagine_Click(); };
+  PictPagine->Click = [this] { PictPagine_Click(); };
+  PictAvanti->Click = [this] { PictAvanti_Click(); };
+  PictIndietro->Click = [this] { PictIndietro_Click(); };
+  LabPag->MouseUp = [this](int b, int s, double x, double y) { LabPag_MouseUp(b, s, x, y); };
+  Pict_ok_pagine->Click = [this] { Pict_ok_pagine_Click(); };
+  Pict_NaviPagineDX->Click = [this] { Pict_NaviPagineDX_Click(); };
+  Pict_NaviPagineSX->Click = [this] { Pict_NaviPagineSX_Click(); };
+  PictSpostaPagine->Click = [this] { PictSpostaPagine_Click(); };
+  Pict_NaviPagineDX->SetToolTipText(
+      QStringLiteral("sposta la pagina selezionata di una posizione avanti"));
+  Pict_NaviPagineSX->SetToolTipText(
+      QStringLiteral("sposta la pagina selezionata di una posizione indietro"));
+  PictSpostaPagine->SetToolTipText(QStringLiteral("sposta una pagina in un'altra posizione"));
+
+  for (int i = 0; i < 4; ++i)
+    PictPannellino[static_cast<size_t>(i)]->MouseDown =
+        [this, i](int b, int s, double x, double y) { PictPannellino_MouseDown(i, b, s, x, y); };
+  for (int i = 1; i <= 2; ++i)
+    PictEffetti[static_cast<size_t>(i)]->MouseDown = [this, i](int b, int s, double x, double y) {
+      PictEffetti_MouseDown(i, b, s, x, y);
+    };
+
+  PictCaricaFoto->Click = [this] { PictCaricaFoto_Click(); };
+  PictCaricaFoto->MouseDown = [this](int, int, double, double) {
+    MostraPulsante(PictCaricaFoto, QStringLiteral("PictCaricaFoto_Press"));
+  };
+  PictCaricaFoto->SetToolTipText(QStringLiteral("importa le foto da una o più cartelle a scelta"));
+  PictCancella_Foto->MouseDown = [this](int b, int s, double x, double y) {
+    PictCancella_Foto_MouseDown(b, s, x, y);
+  };
+  PictCancella_Foto->SetToolTipText(
+      QStringLiteral("cancella definitivamente alcune foto dall'elenco"));
+
+  PictGrigio->Click = [this] { PictGrigio_Click(); };
+  Picture9->Click = [this] { PictGrigio_Click(); };
+  PictSeppia->Click = [this] { PictSeppia_Click(); };
+  Picture10->Click = [this] { PictSeppia_Click(); };
+  for (QWidget* w : std::initializer_list<QWidget*>{PictGrigio, Picture9})
+    w->setToolTip(QStringLiteral("applica o toglie la scala di grigio allo sfondo"));
+  for (QWidget* w : std::initializer_list<QWidget*>{PictSeppia, Picture10})
+    w->setToolTip(QStringLiteral("applica o toglie il seppia allo sfondo"));
+  PictCancellaEffetto->Click = [this] { PictCancellaEffetto_Click(); };
+  PictCancellaEffetto->SetToolTipText(
+      QStringLiteral("rimuove la maschera o la cornice alla foto selezionata"));
+}
+
+}  // namespace q4

@@ -1,0 +1,67 @@
+#pragma once
+// The backgrounds, masks and frames of the strips as rules on the records: the strips' folders
+// and items, the descriptors a click writes into a photo slot, the history step names, the
+// toning written into a page's background descriptor, and which photos a page or album scope
+// reaches.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace q4 {
+
+struct DatiFoto;
+struct DatiPagina;
+
+// ---- strips' items -------------------------------------------------------------------------
+
+// The number with at least two digits ("05", "12", "100").
+QString DueCifre(int n);
+// Items 1 to count of a numbered folder: "01.jpg", "02.jpg", ...
+QStringList FileNumerati(int quanti);
+// The models of a backgrounds category folder: for every name ending in "jpg" (any case), its
+// leading number with at least two digits and ".jpg", in the listing's order.
+QStringList ModelliDellaCartella(const QStringList& nomi);
+// The number a thumbnail's file stands for: the leading number of the name after the last
+// separator ("...\07.jpg" gives 7).
+double NumeroDelFile(const QString& percorso);
+
+// The masks folder for an orientation letter (upper-cased): "pagine/verticali/",
+// "pagine/orizzontali/", "pagine/quadrate/", nothing for any other letter.
+QString CartellaOrientamentoMaschere(const QString& lettera);
+
+// ---- descriptors ---------------------------------------------------------------------------
+
+// "category" and the number without leading zero (a mask), with at least two digits (a frame).
+QString DescrittoreMaschera(const QString& categoria, int numero);
+QString DescrittoreCornice(const QString& categoria, int numero);
+// The whole number of a frame thumbnail's caption ("05", "100").
+int NumeroDidascalia(const QString& didascalia);
+// History steps: "category nr. 05" and "cornice category nr. 05".
+QString PassoStoriaMaschera(const QString& categoria, int numero);
+QString PassoStoriaCornice(const QString& categoria, int numero);
+
+// A slot's mask or frame set: the other one and the shadow cleared.
+void ApplicaMascheraAlloSlot(DatiFoto& slot, const QString& descrittore);
+void ApplicaCorniceAlloSlot(DatiFoto& slot, const QString& descrittore);
+
+// A source photo the effects refuse: its name holds ".png" or ".psd" (any case).
+bool FotoPngPsd(const QString& nomeFotoOrigine);
+
+// The slots of a page that a page or album scope gives an effect: those with a preview, not
+// locked (a locked photo keeps its effects), and, for masks and frames, not PNG or PSD.
+std::vector<int> SlotDellAmbito(const DatiPagina& pagina, bool escludiPngPsd);
+
+// ---- toning --------------------------------------------------------------------------------
+
+struct Tonalita {
+  bool grigio = false;
+  bool seppia = false;
+};
+// The grey and sepia flags of a descriptor (parts 2 and 3, any letter case).
+Tonalita TonalitaDelDescrittore(const QString& descrittore);
+// The descriptor after the grey button: off gives "c | l | False | False", on
+// "c | l | True | False". The sepia button: off "… | False | False", on "… | false | True".
+QString DescrittoreDopoGrigio(const QString& descrittore);
+QString DescrittoreDopoSeppia(const QString& descrittore);
+
+}  // namespace q4

@@ -1,0 +1,102 @@
+#include "tests/editor/navigators/AmbienteNavigatori.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+
+#include "editor/StatoEditor.h"
+#include "editor/canvas/StatoCanvas.h"
+#include "foundation/GeometriaFormato.h"
+#include "foundation/StatoFondazione.h"
+#include "project/StatoProgetto.h"
+
+namespace q4::prova {
+
+void AmbienteNavigatori::SetUp() {
+  ConTempHome::SetUp();
+  resetAlbum();
+  resetFondazione();
+  resetEditor();
+  resetStatoCanvas();
+  resetProgetto();
+  StatoFondazione& f = fondazione();
+  f.PercorsoDati = casa->documenti() + QStringLiteral("/QUARNELO4");
+  f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
+  f.PercorsoFotoOrigine = f.PercorsoLavoro + QStringLiteral("/FotoOrigine");
+  lavoro = f.PercorsoLavoro;
+  origine = f.PercorsoFotoOrigine;
+  ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
+
+  StatoAlbum& a = album();
+  a.FormatoAlbum = QStringLiteral("orizz");
+  a.TipoStampante = Vero;
+  FinestraFormatoPagina fin;
+  fin.LarghezzaInterna = 1130;
+  fin.AltezzaInternaNavigatore = 153;
+  fin.AltezzaNavigatore = 153;
+  ImpostaFormatoPagina(fin);
+
+  a.NumeroPagine = 20;
+  InizializzaReraRidad();
+  for (int p = 1; p <= a.NumeroPagine; ++p) {
+    a.Pagine[static_cast<std::size_t>(p)].Sfondo =
+        QStringLiteral("Pittorico\\ | 255 | False | False");
+    a.Pagine[static_cast<std::size_t>(p)].NumeroModello = 1;
+  }
+  a.PaginaCorrente = 3;
+  a.FotoCorrente = 0;
+  a.AlbumAperto = Vero;
+}
+
+void AmbienteNavigatori::TearDown() {
+  resetAlbum();
+  resetFondazione();
+  resetEditor();
+  resetStatoCanvas();
+  resetProgetto();
+  ConTempHome::TearDown();
+}
+
+bool AmbienteNavigatori::ScriviJpeg(const QString& percorso, int w, int h, QColor colore) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(colore);
+  return img.save(percorso, "JPEG", 90);
+}
+
+QString AmbienteNavigatori::FotoOrigine(const QString& nome, int w, int h) {
+  const QString p = origine + QLatin1Char('/') + nome;
+  EXPECT_TRUE(ScriviJpeg(p, w, h));
+  return p;
+}
+
+DatiFoto& AmbienteNavigatori::Colloca(int record, int slot, const QString& nome, int w, int h) {
+  FotoOrigine(nome, w, h);
+  const QString base = nome.left(nome.lastIndexOf(u'.'));
+  const QString ext = nome.mid(nome.lastIndexOf(u'.'));
+  const QString locale = QStringLiteral("%1_%2_%3%4").arg(base).arg(record).arg(slot).arg(ext);
+  ScriviJpeg(lavoro + QLatin1Char('/') + locale, w, h);
+  DatiFoto& f =
+      album().Pagine[static_cast<std::size_t>(record)].Foto[static_cast<std::size_t>(slot)];
+  f.NomeFotoOrigine = QLatin1Char('\\') + nome;
+  f.NomeFotoLocale = QLatin1Char('\\') + locale;
+  f.Orientamento = w > h ? QStringLiteral("O") : w < h ? QStringLiteral("V") : QStringLiteral("Q");
+  f.RapportoDim = static_cast<float>(w) / static_cast<float>(h);
+  f.Larghezza = 150;
+  f.Altezza = 150 / f.RapportoDim;
+  f.Trasparenza = 255;
+  return f;
+}
+
+void AmbienteNavigatori::FileLavoro(const QString& nome, const QByteArray& contenuto) {
+  QFile f(lavoro + QLatin1Char('/') + nome);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(contenuto);
+}
+
+void AmbienteNavigatori::CreaFileVuoto(const QString& percorso, const QByteArray& contenuto) {
+  QFile f(percorso);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(contenuto);
+}
+
+}  // namespace q4::prova
