@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "editor/StatoEditor.h"
+#include "foundation/NomeEstensione.h"
 
 namespace q4 {
 
@@ -15,11 +16,8 @@ bool FotoConMarcatori() {
 }
 
 bool EstensioneFotoAccettata(const QString& nome, bool conMarcatori) {
-  const qsizetype punto = nome.lastIndexOf(u'.');
-  if (punto < 0) return false;
-  const QString est = nome.mid(punto + 1).toLower();
-  if (est == u"jpg") return true;
-  return conMarcatori && (est == u"png" || est == u"psd");
+  if (HaEstensione(nome, u".jpg")) return true;
+  return conMarcatori && (HaEstensione(nome, u".png") || HaEstensione(nome, u".psd"));
 }
 
 bool FileFotoAmmesso(const QString& percorso) {

@@ -127,7 +127,7 @@ void FormCancellaFotoNavig::RiempiLista() {
   imaging::ThumbStrip& s = *ImageEnMultiX1;
   s.ThumbClear();
   s.ThumbAutoOrientation(true);
-  const QStringList foto = FotoCancellabili(f.PercorsoLavoro, album().Pagine);
+  const QStringList foto = FotoCancellabili(f.PercorsoLavoro);
   QStringList elenco(1);
   for (const QString& p : foto) {
     const int n = s.ThumbCount();
@@ -136,7 +136,7 @@ void FormCancellaFotoNavig::RiempiLista() {
     elenco << p;
   }
   // While the dialog is open FotoAlbum is the list it shows.
-  if (nuovoAlbum().ImpostaFotoAlbum) nuovoAlbum().ImpostaFotoAlbum(elenco);
+  album().FotoAlbum = elenco;
   int nellaStriscia = 0;
   if (FormAlbum_libero* e = forms().FormAlbum_libero.peek(); e && e->ImageEnMultiX1)
     nellaStriscia = e->ImageEnMultiX1->ThumbCount();
@@ -230,7 +230,7 @@ void FormCancellaFotoNavig::Pict_cancella_tutto_Click() {
     Label2->SetCaption(QStringLiteral("totale: ") + QString::number(s.ThumbCount()));
     Picture2->SetVisible(false);
   }
-  if (nuovoAlbum().RiempiListaFoto) nuovoAlbum().RiempiListaFoto();
+  if (FormAlbum_libero* e = forms().FormAlbum_libero.peek()) e->riempiListaFoto();
   PictEsci->SetVisible(true);
   if (!nonCancellate.isEmpty()) {
     f.MsgRiga1 = QStringLiteral("Queste foto non sono state cancellate:");

@@ -4,9 +4,11 @@
 
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
+#include "editor/navigators/StrisciaFoto.h"
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgFotoMin.h"
 #include "foundation/Forms.h"
+#include "foundation/NomeEstensione.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/BloccoInput.h"
@@ -34,17 +36,13 @@ void AvvisoFoto(const QString& riga1, const QString& riga2, const QStringList& f
   f.StatoIntake[1] = Falso;
 }
 
-bool BassaQualita(const QString& foto) {
-  const auto& prova = nuovoAlbum().ControllaDimensioniMinima;
-  return prova && !prova(foto);
-}
+bool BassaQualita(const QString& foto) { return !controllaDimensioniMinima(foto); }
 
 // The copy appended to a photo strip, captioned with its name less its extension.
 void Accoda(imaging::ThumbStripModel& striscia, const QString& copia) {
   const int n = striscia.ThumbCount();
   striscia.ThumbInsertFile(n, copia);
-  const QString nome = QFileInfo(copia).fileName();
-  striscia.ThumbSetText(n, 2, nome.left(std::max<qsizetype>(0, nome.size() - 4)));
+  striscia.ThumbSetText(n, 2, BaseNomeFile(copia));
 }
 
 }  // namespace
@@ -167,7 +165,7 @@ void FormCartelle::PictOK_Click() {
         Accoda(*editorPagine->ImageEnMultiX1, copia);
         editorPagine->ImageEnMultiX1->SetVisible(true);
       }
-      if (nuovoAlbum().AggiungiFotoAlbum) nuovoAlbum().AggiungiFotoAlbum(copia);
+      album().FotoAlbum.append(copia);
       if (copertina) Accoda(*copertina, copia);
       TogliSolaLettura(copia);
       copiate << copia;

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "editor/navigators/StrisciaFoto.h"
+#include "foundation/NomeEstensione.h"
+
 namespace q4 {
 
 namespace {
@@ -38,7 +41,7 @@ QString BaseFotoAnteprima(const QString& nome) {
   return prima.left(u2);
 }
 
-QStringList FotoCancellabili(const QString& lavoro, const std::vector<DatiPagina>& pagine) {
+QStringList FotoCancellabili(const QString& lavoro) {
   QStringList out;
   const QDir origine(QDir(lavoro).filePath(QStringLiteral("FotoOrigine")));
   if (lavoro.isEmpty() || !origine.exists()) return out;
@@ -48,22 +51,11 @@ QStringList FotoCancellabili(const QString& lavoro, const std::vector<DatiPagina
   BasiInUso(QDir(lavoro).filePath(QStringLiteral("Storia")), true, false, basi);
   BasiInUso(QDir(lavoro).filePath(QStringLiteral("StoriaCopertina")), true, false, basi);
 
-  // Slots name their photo as "\" and the file name.
-  QSet<QString> nominate;
-  for (size_t r = 1; r < pagine.size(); ++r)
-    for (const DatiFoto& f : pagine[r].Foto) {
-      QString n = f.NomeFotoOrigine;
-      while (n.startsWith(u'\\') || n.startsWith(u'/')) n.remove(0, 1);
-      if (!n.isEmpty()) nominate.insert(n.toCaseFolded());
-    }
-
   const QFileInfoList file =
       origine.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& f : file) {
     const QString nome = f.fileName();
-    if (nominate.contains(nome.toCaseFolded())) continue;
-    const QString base = nome.size() > 4 ? nome.left(nome.size() - 4) : QString();
-    if (basi.contains(base)) continue;
+    if (FotoCollocata(nome) || basi.contains(BaseNomeFile(nome))) continue;
     out << QDir::toNativeSeparators(f.absoluteFilePath());
   }
   return out;

@@ -5,9 +5,6 @@
 // undo step never loses its photo.
 #include <QString>
 #include <QStringList>
-#include <vector>
-
-#include "album/DatiAlbum.h"
 
 namespace q4 {
 
@@ -15,8 +12,9 @@ namespace q4 {
 // part up to its last "_" ("a_b_3_2.jpg" gives "a_b"). Empty for a name with fewer than two "_".
 QString BaseFotoAnteprima(const QString& nomeAnteprima);
 
-// The files of `lavoro`/"FotoOrigine" that nothing uses, as full native paths, in name order.
-QStringList FotoCancellabili(const QString& lavoro, const std::vector<DatiPagina>& pagine);
+// The files of `lavoro`/"FotoOrigine" that nothing uses (no slot of the album's records names
+// it, no preview of it lies about), as full native paths, in name order.
+QStringList FotoCancellabili(const QString& lavoro);
 
 // Deletes the files; returns those that could not be deleted (a file already gone counts as
 // deleted).

@@ -32,12 +32,6 @@ struct StatoNuovoAlbum {
   // skipped. The cover editor's photo strip while the cover editor is open (it receives the new
   // copies too).
   std::function<imaging::ThumbStripModel*()> StrisciaFotoCopertina;
-  // The photo strip's services of the navigators: the minimum-size test of a photo file, the
-  // page editor's photo strip refilled from the disk, and a copy appended to FotoAlbum.
-  std::function<bool(const QString& foto)> ControllaDimensioniMinima;
-  std::function<void()> RiempiListaFoto;
-  std::function<void(const QString& copia)> AggiungiFotoAlbum;
-  std::function<void(const QStringList& elenco)> ImpostaFotoAlbum;
 };
 
 StatoNuovoAlbum& nuovoAlbum();
