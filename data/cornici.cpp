@@ -20,21 +20,13 @@ void Sfumatura(QPainter& p, const QRect& r, const QColor& sopra, const QColor& s
   p.fillRect(r, g);
 }
 
-void BarraTitolo(QPainter& p, const VocePulsante& v, const QRect& r) {
+// No text: a dialog draws its own title over the bar.
+void BarraTitolo(QPainter& p, const VocePulsante&, const QRect& r) {
   Sfumatura(p, r, colori::kBarraTitoloChiara, colori::kBarraTitolo);
   p.setPen(QPen(colori::kBarraTitoloChiara.lighter(140), 1));
   p.drawLine(r.left(), r.top(), r.right(), r.top());
   p.setPen(QPen(colori::kBarraTitolo.darker(150), 1));
   p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-  // The title bar of the dialogs carries the program's name; each dialog writes its own title
-  // beside it.
-  if (std::strcmp(v.archivio, kCorniceDialogo) == 0) {
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setFont(Carattere(13, true));
-    p.setPen(QColor(0xe6, 0xee, 0xf8));
-    p.drawText(QRect(12, 0, 200, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("QUARNELO4"));
-  }
 }
 
 // The right and bottom edges and the corner: a dark strip with a light line on its inner side.

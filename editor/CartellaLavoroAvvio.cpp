@@ -129,4 +129,10 @@ void MessaggioCartellaLavoro(const EsitoCartellaLavoro& esito, const QString& pe
   }
 }
 
+void MessaggioCartellaProgetti(const QString& progetti, QString& riga1, QString& riga2) {
+  riga1 = QStringLiteral("ATTENZIONE: non è stato possibile creare la cartella dei progetti:") +
+          QChar(13) + QDir::toNativeSeparators(progetti);
+  riga2 = QStringLiteral("Il programma non può funzionare senza questa cartella e verrà chiuso.");
+}
+
 }  // namespace q4

@@ -64,4 +64,7 @@ EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const Operaz
 void MessaggioCartellaLavoro(const EsitoCartellaLavoro& esito, const QString& percorsoLavoro,
                              QString& riga1, QString& riga2);
 
+// The refusal when the projects folder of the data folder cannot be made.
+void MessaggioCartellaProgetti(const QString& progetti, QString& riga1, QString& riga2);
+
 }  // namespace q4

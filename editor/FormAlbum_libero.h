@@ -447,6 +447,8 @@ class FormAlbum_libero : public ui::Form {
   void AvvioCartelle();
   void AvvioTela();
   void AvvioPosizioni();
+  // Ends a start refused after its message: the single-instance lock released, a failure status.
+  void RifiutaAvvio();
   // The movement of the pointer over a control: the reset, then its look under the pointer.
   void Passaggio(ui::PictureBox* pulsante, const QString& giallo, bool bis = false);
   void PassaggioStrumentoFoto(ui::PictureBox* pulsante, const QString& giallo,

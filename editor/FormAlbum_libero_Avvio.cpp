@@ -37,6 +37,9 @@ void MostraMessaggio(const QString& riga1, const QString& riga2) {
   forms().FormMsg().ShowModal();
 }
 
+// The exit status of a start the program refused: a failure to any script or launcher.
+constexpr int CodiceAvvioRifiutato = 1;
+
 QString Programma(const char* relativo) {
   return QString::fromStdString(CartellaInstallazione().string()) + QString::fromLatin1(relativo);
 }
@@ -150,7 +153,7 @@ bool FormAlbum_libero::AvvioControlli() {
                        "di sistama impostato a '','' (virgola)."),
         QStringLiteral("Modificare i parametri dal pannello di controllo di windows: "
                        "'impostazioni internazionali' -> (pulsante 'personalizza')."));
-    TerminaProgramma();
+    RifiutaAvvio();
     return false;
   }
 
@@ -196,7 +199,7 @@ bool FormAlbum_libero::AvvioControlli() {
   QString riga1, riga2;
   if (!LeggeCartelleSpecialiAvvio(riga1, riga2)) {
     MostraMessaggio(riga1, riga2);
-    TerminaProgramma();
+    RifiutaAvvio();
     return false;
   }
 
@@ -214,7 +217,7 @@ bool FormAlbum_libero::AvvioControlli() {
   if (istanza_->Acquisisci() == shell::IstanzaUnica::Stato::AltraIstanza) {
     istanza_.reset();
     MostraMessaggio(QStringLiteral("Il programma è già aperto"), QString());
-    TerminaProgramma();
+    RifiutaAvvio();
     return false;
   }
 
@@ -247,12 +250,10 @@ void FormAlbum_libero::AvvioCartelle() {
   ui::DoEvents();
   if (!fsys.FolderExists(progetti)) {
     // Without it no album can be made, opened or saved.
-    MostraMessaggio(QStringLiteral("ATTENZIONE: non è stato possibile creare la cartella dei "
-                                   "progetti:") +
-                        QChar(13) + QDir::toNativeSeparators(progetti),
-                    QStringLiteral("Il programma non può funzionare senza questa cartella e verrà "
-                                   "chiuso."));
-    TerminaProgramma();
+    QString riga1, riga2;
+    MessaggioCartellaProgetti(progetti, riga1, riga2);
+    MostraMessaggio(riga1, riga2);
+    RifiutaAvvio();
     return;
   }
 
@@ -266,7 +267,13 @@ void FormAlbum_libero::AvvioCartelle() {
   QString riga1, riga2;
   MessaggioCartellaLavoro(esito, f.PercorsoLavoro, riga1, riga2);
   if (!riga1.isEmpty()) MostraMessaggio(riga1, riga2);
-  if (esito.caso == EsitoCartellaLavoro::Caso::Bloccata) TerminaProgramma();
+  if (esito.caso == EsitoCartellaLavoro::Caso::Bloccata) RifiutaAvvio();
+}
+
+void FormAlbum_libero::RifiutaAvvio() {
+  // The lock goes with the refused start, so the next start is not taken for a second one.
+  if (istanza_) istanza_->Rilascia();
+  TerminaProgramma(CodiceAvvioRifiutato);
 }
 
 // Steps 19 to 28: the controls for the state with no album, the history setting, the font
@@ -420,7 +427,7 @@ void FormAlbum_libero::AvvioTela() {
 }
 
 // The history row of the tool column for StoriaAttiva: cover, page management and, while the
-// history is on, the history button.
+// history is on and the row shows, the history button.
 void FormAlbum_libero::SistemaRigaStoria() {
   if (editor().StoriaAttiva) {
     PictCopertina->SetLeft(28);
@@ -430,7 +437,8 @@ void FormAlbum_libero::SistemaRigaStoria() {
     PictCopertina->SetLeft(50);
     Pict_GestionePagine->SetLeft(128);
   }
-  Pict_p_storia->SetVisible(editor().StoriaAttiva != Falso);
+  // The button belongs to the album's page tools: it shows only where they show.
+  Pict_p_storia->SetVisible(editor().StoriaAttiva != Falso && !PictCopertina->isHidden());
 }
 
 void FormAlbum_libero::Form_Activate() {

@@ -162,6 +162,8 @@ void FormAlbum_libero::Mnu_parametriStoria_Click() {
 void FormAlbum_libero::Mnu_righelli_Click() { righelli(); }
 
 void FormAlbum_libero::righelli() {
+  // The cross marks the centre of a page: with no album open there is none.
+  if (album().AlbumAperto == Falso) return;
   StatoEditor& e = editor();
   e.GuideVisibili = ComeFlag(e.GuideVisibili == Falso);
   PictLineetta_Vt[2]->SetVisible(e.GuideVisibili != Falso);

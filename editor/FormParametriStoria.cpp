@@ -33,6 +33,7 @@ bool ScriveStoriaSiNo(bool attiva) {
 
 FormParametriStoria::FormParametriStoria()
     : FinestraDialogo(QStringLiteral("FormParametriStoria")) {
+  SetCaption(QStringLiteral("Parametri del fotolibro"));
   SetKeyPreview(true);
   Picture11 = new ui::PictureBox(this, QStringLiteral("Picture11"));
   Picture11->Move(30, 60, 321, 90);

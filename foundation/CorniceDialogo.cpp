@@ -8,6 +8,8 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/keys.h"
 
+#include <QEvent>
+
 namespace q4 {
 
 namespace {
@@ -111,6 +113,20 @@ FinestraDialogo::FinestraDialogo(const QString& nome) {
     PictTitoloFinestra_MouseMove(b, s, x, y);
   };
 
+  LabTitoloFinestra = new ui::Label(PictTitoloFinestra, QStringLiteral("LabTitoloFinestra"));
+  QFont carattere(QStringLiteral("DejaVu Sans"));
+  carattere.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+  carattere.setPixelSize(13);
+  carattere.setBold(true);
+  LabTitoloFinestra->setFont(carattere);
+  LabTitoloFinestra->SetForeColor(QColor(0xe6, 0xee, 0xf8));
+  LabTitoloFinestra->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  LabTitoloFinestra->setWordWrap(false);
+  LabTitoloFinestra->Move(12, 0, 900, 41);
+  // Presses and moves go on to the title bar beneath, which drags the window.
+  LabTitoloFinestra->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetCaption(QStringLiteral("QUARNELO4"));
+
   const auto pezzo = [this](const char* nome, int l, int a) {
     auto* p = new ui::PictureBox(this, QString::fromLatin1(nome));
     p->Move(0, 0, l, a);
@@ -121,6 +137,12 @@ FinestraDialogo::FinestraDialogo(const QString& nome) {
   PictFineDX = pezzo("PictFineDX", 8, 2000);
   PictFineBasso = pezzo("PictFineBasso", 3000, 8);
   PictAngolo = pezzo("PictAngolo", 8, 8);
+}
+
+void FinestraDialogo::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::WindowTitleChange && LabTitoloFinestra)
+    LabTitoloFinestra->SetCaption(Caption());
+  ui::Form::changeEvent(e);
 }
 
 void FinestraDialogo::ImpostaCornice(int larghezzaTwips, int altezzaTwips) {

@@ -58,9 +58,12 @@ BarraProgresso CreaBarraProgresso(QWidget* finestra, const QString& suffisso = {
 class FinestraDialogo : public ui::Form {
  public:
   ui::PictureBox* PictTitoloFinestra = nullptr;  // 3000 x 41, clipped by the window
-  ui::PictureBox* PictFineDX = nullptr;          // right edge strip, 8 wide
-  ui::PictureBox* PictFineBasso = nullptr;       // bottom edge strip, 8 high
-  ui::PictureBox* PictAngolo = nullptr;          // bottom-right corner, 8 x 8
+  // The window's title (its Caption, "QUARNELO4" unless the window sets its own), drawn on the
+  // title bar and kept in step with it.
+  ui::Label* LabTitoloFinestra = nullptr;
+  ui::PictureBox* PictFineDX = nullptr;     // right edge strip, 8 wide
+  ui::PictureBox* PictFineBasso = nullptr;  // bottom edge strip, 8 high
+  ui::PictureBox* PictAngolo = nullptr;     // bottom-right corner, 8 x 8
 
   // Every picture button back to its rest picture; the pointer-move handlers of the window
   // surface, the labels, the title bar and each button run it first.
@@ -86,6 +89,8 @@ class FinestraDialogo : public ui::Form {
   // The keys of a dialog with an OK button: Enter is OK, Esc closes, and no key goes on to a
   // control of the window.
   void TastiOkEsc(int& KeyCode, const std::function<void()>& ok);
+
+  void changeEvent(QEvent* e) override;
 
   // The title bar's handlers, wired by the constructor: a press keeps the grip point, a move
   // first resets the buttons and then, with the left button alone held, drags the window.

@@ -1,6 +1,13 @@
 #include "foundation/FormMsg.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include "album/DatiAlbum.h"
 #include "foundation/Forms.h"
@@ -44,6 +51,81 @@ void RidisegnaEditorCopertina() {
   ridisegna({"Pict_Storia", "Picture11", "List2", "Pict_chiudiStoria"});
 }
 
+// The break points a long text is given where its words do not fit the box: after each path
+// separator, then anywhere; the line breaks the callers put become line separators.
+QString ConPuntiDiRottura(const QString& testo) {
+  QString t;
+  t.reserve(testo.size() + testo.size() / 8);
+  for (const QChar c : testo) {
+    if (c == QLatin1Char('\n')) {
+      t += QChar(QChar::LineSeparator);
+      continue;
+    }
+    t += c;
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\')) t += QChar(0x200B);  // zero width space
+  }
+  return t;
+}
+
+// Lays out `testo` in lines of `larghezza`, centred, from y 0; gives the height taken.
+qreal Impagina(QTextLayout& layout, int larghezza) {
+  QTextOption opzione(Qt::AlignHCenter);
+  opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(opzione);
+  layout.beginLayout();
+  qreal y = 0;
+  while (true) {
+    QTextLine riga = layout.createLine();
+    if (!riga.isValid()) break;
+    riga.setLineWidth(larghezza);
+    riga.setPosition(QPointF(0, y));
+    y += riga.height();
+  }
+  layout.endLayout();
+  return y;
+}
+
+// One of the window's two texts. A text whose words fit its box is drawn as any label draws it;
+// one with a word wider than the box (a long path) breaks after its separators, or anywhere
+// when even that is not enough, so nothing runs out of the box.
+class TestoMessaggio : public ui::Label {
+ public:
+  using ui::Label::Label;
+
+  // The height the text takes in the box's width.
+  int AltezzaTesto() const {
+    if (text().isEmpty()) return 0;
+    if (ParoleStanno()) return Misura().height();
+    QTextLayout layout(ConPuntiDiRottura(text()), font());
+    return int(std::ceil(Impagina(layout, width())));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (ParoleStanno()) {
+      ui::Label::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    QTextLayout layout(ConPuntiDiRottura(text()), font());
+    Impagina(layout, width());
+    layout.draw(&p, QPointF(0, 0));
+  }
+
+ private:
+  QRect Misura() const {
+    return fontMetrics().boundingRect(QRect(0, 0, std::max(1, width()), 100000),
+                                      Qt::TextWordWrap | Qt::AlignHCenter, text());
+  }
+  bool ParoleStanno() const { return Misura().width() <= width(); }
+};
+
+int AltezzaTesto(const ui::Label* l) {
+  if (const auto* t = dynamic_cast<const TestoMessaggio*>(l)) return t->AltezzaTesto();
+  return 0;
+}
+
 }  // namespace
 
 QString TestoEtichetta(const QString& testo) {
@@ -54,8 +136,8 @@ QString TestoEtichetta(const QString& testo) {
 }
 
 FormMsg::FormMsg() : FinestraDialogo(QStringLiteral("FormMsg")) {
-  Label1 = new ui::Label(this, QStringLiteral("Label1"));
-  Label2 = new ui::Label(this, QStringLiteral("Label2"));
+  Label1 = new TestoMessaggio(this, QStringLiteral("Label1"));
+  Label2 = new TestoMessaggio(this, QStringLiteral("Label2"));
   for (ui::Label* l : {Label1, Label2}) {
     l->SetTransparent(true);
     l->SetAlignment(ui::Alignment::Center);
@@ -187,11 +269,59 @@ void FormMsg::Form_Load() {
   // 15.
   ImageEnX1->move(160, ImageEnX1->y());
 
+  AdattaAlTesto();
+
   // 16: the new-album flow's questions are answered by the tick given once.
   if (nuovoAlbum && s.NonMostrareSessione != Falso) {
     s.RisultatoDialogo = -1;
     Unload();
   }
+}
+
+void FormMsg::AdattaAlTesto() {
+  // The space kept between the two texts, and above what follows them.
+  constexpr int kDistacco = 8;
+  constexpr int kDistaccoSotto = 10;
+  // What lies below the texts, moved down together when a text needs more room.
+  std::vector<QWidget*> sotto;
+  for (QWidget* w : std::initializer_list<QWidget*>{List1, ImageEnX1, Check1, PictOK, PictAnnulla})
+    if (!w->isHidden()) sotto.push_back(w);
+  int crescita = 0;
+  const auto abbassa = [&](int da, int quanto) {
+    for (QWidget* w : sotto)
+      if (w->y() >= da) w->move(w->x(), w->y() + quanto);
+  };
+
+  const int altezza1 = AltezzaTesto(Label1);
+  if (Label1->Height() < altezza1) Label1->SetHeight(altezza1);
+  int fine = Label1->Top() + altezza1;
+  if (!Label2->isHidden() && !Label2->Caption().isEmpty()) {
+    const int spazio = fine + (altezza1 > 0 ? kDistacco : 0) - Label2->Top();
+    if (spazio > 0) {
+      abbassa(Label2->Top(), spazio);
+      Label2->SetTop(Label2->Top() + spazio);
+      crescita += spazio;
+    }
+    fine = Label2->Top() + AltezzaTesto(Label2);
+  }
+  int primo = std::numeric_limits<int>::max();
+  for (QWidget* w : sotto)
+    if (w->y() >= Label1->Top()) primo = std::min(primo, w->y());
+  if (primo != std::numeric_limits<int>::max() && fine + kDistaccoSotto > primo) {
+    const int spazio = fine + kDistaccoSotto - primo;
+    abbassa(primo, spazio);
+    crescita += spazio;
+  }
+  if (crescita == 0) return;
+
+  // The window grows by as much, within the screen.
+  int alta = Height() + crescita;
+  if (QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen())
+    alta = std::min(alta, schermo->availableGeometry().height());
+  SetHeight(alta);
+  PosizionaBordi();
+  PictOK->SetTop(TopPulsantiBasso(*this, *PictOK));
+  PictAnnulla->SetTop(TopPulsantiBasso(*this, *PictAnnulla) + 1);
 }
 
 void FormMsg::Form_Activate() {

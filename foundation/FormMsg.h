@@ -50,6 +50,11 @@ class FormMsg : public FinestraDialogo {
   void PictChiudi_MouseMove(int Button, int Shift, double X, double Y);
   void Label1_MouseMove(int Button, int Shift, double X, double Y);
   void Label2_MouseMove(int Button, int Shift, double X, double Y);
+
+ private:
+  // A text that needs more lines than its place gives pushes what lies below it down, and the
+  // window grows by as much (within the screen); texts that fit leave the layout as it is.
+  void AdattaAlTesto();
 };
 
 // The notice that an operation was stopped by an error: "errore " and the error's text, then

@@ -290,6 +290,15 @@ bool LeggeCartelleSpecialiAvvio(QString& riga1, QString& riga2) {
     // folder) is made now; only a folder the system does not name at all stops the program.
     if (r.fallito() && !r.esito.percorso.isEmpty() && QDir().mkpath(r.esito.percorso))
       r = shell::LeggiCartellaSpeciale(v.quale);
+    if (r.fallito() && !r.esito.percorso.isEmpty()) {
+      // The system names the folder, but it cannot be made there: say so, and where.
+      riga1 = QStringLiteral("ATTENZIONE: non è stato possibile creare la cartella ") +
+              QString::fromUtf16(v.nome) + QStringLiteral(" dell'utente:") + QChar(13) +
+              QDir::toNativeSeparators(r.esito.percorso);
+      riga2 =
+          QStringLiteral("Il programma non può funzionare senza questa cartella e verrà chiuso.");
+      return false;
+    }
     if (r.fallito() || r.valore.isEmpty()) {
       riga1 = QStringLiteral("ATTENZIONE: non è stato possibile trovare la cartella ") +
               QString::fromUtf16(v.nome) + QStringLiteral(" dell'utente.");

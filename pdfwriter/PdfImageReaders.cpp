@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace q4pdf {
@@ -60,58 +61,84 @@ ImageKind ImageKindOf(const std::string& path) {
 }
 
 bool ReadJpegInfo(const std::string& path, JpegInfo& info) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  auto byte = [&]() -> int { return std::fgetc(f); };
-  bool result = false;
+  Bytes file;
+  if (!ReadFileBytes(path, file)) return false;
+  return ReadJpegInfo(file, info);
+}
+
+bool ReadJpegInfo(const Bytes& f, JpegInfo& info) {
+  const std::size_t size = f.size();
+  if (size < 4 || f[0] != 0xFF || f[1] != 0xD8) return false;
+  std::size_t pos = 2;
   bool adobe = false;
-  if (byte() == 0xFF && byte() == 0xD8) {
-    while (true) {
-      int c = byte();
-      if (c != 0xFF) break;
-      int marker;
-      do marker = byte();
-      while (marker == 0xFF);
-      if (marker == EOF) break;
-      if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) continue;
-      if (marker == 0xD9 || marker == 0xDA) break;  // image ends or scan begins without a frame
-      int hi = byte(), lo = byte();
-      if (hi == EOF || lo == EOF) break;
-      const int len = hi * 256 + lo;
-      if (len < 2) break;
-      const bool sof =
-          marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-      if (sof) {
-        int precision = byte();
-        int h1 = byte(), h0 = byte(), w1 = byte(), w0 = byte(), nc = byte();
-        if (nc == EOF) break;
-        info.height = h1 * 256 + h0;
-        info.width = w1 * 256 + w0;
-        info.components = nc;
-        info.adobe = adobe;
-        // Baseline, extended and progressive Huffman coding are what DCTDecode reads.
-        const bool decodable = marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
-        result = decodable && precision == 8 && info.width > 0 && info.height > 0 &&
-                 (nc == 1 || nc == 3 || nc == 4);
+  bool frame = false;
+  bool scan = false;
+  JpegInfo found;
+  while (true) {
+    // Stray bytes between segments are passed over, as decoders do.
+    while (pos < size && f[pos] != 0xFF) ++pos;
+    while (pos < size && f[pos] == 0xFF) ++pos;  // fill bytes
+    if (pos >= size) return false;
+    const int marker = f[pos++];
+    if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) continue;
+    if (marker == 0xD9) break;  // the end of the image
+    if (marker == 0xD8 || marker == 0x00) return false;
+    if (pos + 2 > size) return false;
+    const std::size_t len = f[pos] * 256u + f[pos + 1];
+    if (len < 2 || pos + len > size) return false;  // a segment cut by the end of the file
+    const std::size_t body = pos + 2;
+    const bool sof =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (sof) {
+      if (frame || len < 8) return false;
+      const int precision = f[body];
+      found.height = f[body + 1] * 256 + f[body + 2];
+      found.width = f[body + 3] * 256 + f[body + 4];
+      found.components = f[body + 5];
+      // Baseline, extended and progressive Huffman coding are what DCTDecode reads.
+      const bool decodable = marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
+      if (!decodable || precision != 8 || found.width <= 0 || found.height <= 0 ||
+          (found.components != 1 && found.components != 3 && found.components != 4))
+        return false;
+      frame = true;
+    } else if (marker == 0xEE && len >= 7) {
+      if (std::string(f.begin() + static_cast<std::ptrdiff_t>(body),
+                      f.begin() + static_cast<std::ptrdiff_t>(body + 5)) == "Adobe")
+        adobe = true;
+    }
+    pos += len;
+    if (marker == 0xDA) {
+      if (!frame) return false;  // a scan before any frame header
+      scan = true;
+      // The entropy-coded data runs to the next marker that is neither a stuffed zero nor a
+      // restart marker.
+      while (true) {
+        const void* ff = std::memchr(f.data() + pos, 0xFF, size - pos);
+        if (!ff) return false;  // the data is cut before its end
+        pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(ff) - f.data());
+        if (pos + 1 >= size) return false;
+        const int next = f[pos + 1];
+        if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+          pos += 2;
+          continue;
+        }
+        if (next == 0xFF) {
+          ++pos;
+          continue;
+        }
         break;
       }
-      if (marker == 0xEE && len >= 7) {
-        char id[5];
-        bool ok = true;
-        for (char& ch : id) {
-          int v = byte();
-          if (v == EOF) ok = false;
-          ch = static_cast<char>(v);
-        }
-        if (ok && std::string(id, 5) == "Adobe") adobe = true;
-        if (std::fseek(f, len - 2 - 5, SEEK_CUR) != 0) break;
-        continue;
-      }
-      if (std::fseek(f, len - 2, SEEK_CUR) != 0) break;
     }
   }
-  std::fclose(f);
-  return result;
+  if (!frame || !scan) return false;
+  // Each block of 8 x 8 pixels costs at least one bit of coded data: a file shorter than that
+  // cannot hold the picture its header claims.
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(found.width) * static_cast<std::uint64_t>(found.height);
+  if (pixels > static_cast<std::uint64_t>(size) * 512) return false;
+  found.adobe = adobe;
+  info = found;
+  return true;
 }
 
 bool prReadBMP(const Bytes& f, bool toGrey, DecodedImage& out) {

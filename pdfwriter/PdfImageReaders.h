@@ -23,10 +23,13 @@ struct JpegInfo {
   bool adobe = false;  // an Adobe APP14 segment: CMYK data is stored inverted
 };
 
-// Walks the markers of a JPEG file up to its frame header. False for a file that is not a JPEG a
-// PDF reader can decode (no frame header, sizes 0, lossless or arithmetic coding, other than 8 bits
-// per sample, components other than 1, 3 or 4).
+// Walks the whole JPEG file: its frame header, at least one scan whose coded data runs to a
+// marker, and the end-of-image marker. False for a file that is not a JPEG a PDF reader can
+// decode (no frame header, sizes 0, lossless or arithmetic coding, other than 8 bits per sample,
+// components other than 1, 3 or 4), for one cut short, and for one too short to hold the picture
+// its header claims.
 bool ReadJpegInfo(const std::string& path, JpegInfo& info);
+bool ReadJpegInfo(const Bytes& file, JpegInfo& info);
 
 // The decoded picture: rows from the bottom row to the top row, no padding; 24 bits RGB, 8 bits
 // grey, or indexes of 1, 2, 4 or 8 bits packed from the most significant bit.

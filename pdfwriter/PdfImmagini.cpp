@@ -24,8 +24,8 @@ bool LoadImage(const clsScrittorePDF::ImageRecord& r, ImageData& out,
   switch (q4pdf::ImageKindOf(r.ImagePath)) {
     case ImageKind::Jpeg: {
       q4pdf::JpegInfo info;
-      if (!q4pdf::ReadJpegInfo(r.ImagePath, info)) return false;
       if (!q4pdf::ReadFileBytes(r.ImagePath, out.data)) return false;
+      if (!q4pdf::ReadJpegInfo(out.data, info)) return false;
       out.width = info.width;
       out.height = info.height;
       out.depth = 24;
@@ -70,41 +70,6 @@ std::int64_t WrittenLength(const Bytes& data, bool lines) {
 
 }  // namespace
 
-bool clsScrittorePDF::prReadImageInfo(const std::string& path, std::int32_t& width,
-                                      std::int32_t& height) {
-  const ImageKind kind = q4pdf::ImageKindOf(path);
-  if (kind == ImageKind::Jpeg) {
-    q4pdf::JpegInfo info;
-    if (!q4pdf::ReadJpegInfo(path, info)) return false;
-    width = info.width;
-    height = info.height;
-    return true;
-  }
-  if (kind == ImageKind::None) return false;
-  // GIF: the logical screen at 6; BMP: the info header's width and height at 18.
-  std::uint8_t head[26] = {};
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  const std::size_t got = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  if (kind == ImageKind::Gif) {
-    if (got < 10 || head[0] != 'G' || head[1] != 'I' || head[2] != 'F') return false;
-    width = head[6] | (head[7] << 8);
-    height = head[8] | (head[9] << 8);
-    return true;
-  }
-  if (got < 26 || head[0] != 'B' || head[1] != 'M') return false;
-  auto le32 = [&](int at) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(head[at]) |
-                                     (static_cast<std::uint32_t>(head[at + 1]) << 8) |
-                                     (static_cast<std::uint32_t>(head[at + 2]) << 16) |
-                                     (static_cast<std::uint32_t>(head[at + 3]) << 24));
-  };
-  width = le32(18);
-  height = le32(22);
-  return true;
-}
-
 bool clsScrittorePDF::DrawImage(const std::string& Filename, float DestX, float DestY,
                                 float ImgWidth, float ImgHeight, std::int32_t FrameNumber,
                                 std::int32_t ColorSpace, float Angle) {
@@ -124,11 +89,12 @@ bool clsScrittorePDF::DrawImage(const std::string& Filename, float DestX, float 
     r.ImagePath = Filename;
     r.FrameNo = frame;
     r.GreyFlag = ColorSpace;
-    if (!prReadImageInfo(Filename, r.PixelWidth, r.PixelHeight)) return false;
     if (kind == ImageKind::Jpeg) {
-      // The frame header is all a JPEG needs: its data goes into the file unchanged.
+      // A JPEG's data goes into the file unchanged, so the whole file is checked now.
       q4pdf::JpegInfo info;
-      q4pdf::ReadJpegInfo(Filename, info);
+      if (!q4pdf::ReadJpegInfo(Filename, info)) return false;
+      r.PixelWidth = info.width;
+      r.PixelHeight = info.height;
       r.Components = info.components;
       r.AdobeCmyk = info.adobe && info.components == 4;
       r.PresetFilter = "/DCTDecode ";

@@ -254,6 +254,22 @@ void clsScrittorePDF::EndDoc() {
   if (Stream_ == Stream::Form) EndObject();
   if (Stream_ == Stream::Tiling) EndTiling();
 
+  // A document without pages is one empty page of the current size: readers refuse "/Count 0".
+  if (PageCount == 0) {
+    ++PageCount;
+    const std::int32_t p = prBeginObj(0);
+    PageObjects_.push_back(p);
+    prWriteFormatted("<< /Type /Page /Parent #i 0 R /Contents #i 0 R\r#t>>",
+                     {4, p + 1, prPageBoxes()});
+    prEndObj();
+    PageKids += FormatInt(p) + " 0 R ";
+    prBeginObj(p + 1);
+    prWriteFormatted("<< /Length 0 >>");
+    prWriteFormatted("stream");
+    prWriteFormatted("endstream");
+    prEndObj();
+  }
+
   const std::int32_t bookmarkCount = static_cast<std::int32_t>(Bookmarks.size());
   std::int32_t outlineRoot = 0;
   if (bookmarkCount > 1) outlineRoot = prWriteOutlines();
@@ -407,6 +423,12 @@ void clsScrittorePDF::SetPaperSize(std::int32_t PaperSize, float UserWidth, floa
   }
 }
 
+std::string clsScrittorePDF::prPageBoxes() const {
+  return "/MediaBox [0 0 " + FormatNumber(PageWidth) + " " + FormatNumber(PageHeight) + "]\r" +
+         "/CropBox [" + FormatNumber(MarginPt) + " " + FormatNumber(MarginPt) + " " +
+         FormatNumber(PageWidth - MarginPt) + " " + FormatNumber(PageHeight - MarginPt) + "]\r";
+}
+
 float clsScrittorePDF::GetX() const { return ScaleFactor != 0 ? CurrentX / ScaleFactor : 0; }
 float clsScrittorePDF::GetY() const { return ScaleFactor != 0 ? CurrentY / ScaleFactor : 0; }
 
@@ -422,11 +444,12 @@ std::int32_t clsScrittorePDF::BeginPage(std::int32_t Orientation, std::int32_t P
   std::int32_t p = prBeginObj(0);
   PageObjNo = p;
   PageObjects_.push_back(p);
+  // Each page carries the box it is laid out in, so pages of different sizes keep theirs.
   prWriteFormatted(Orientation == 1 ? "<< /Type /Page /Parent #i 0 R /Contents #i 0 R\r"
-                                      "/Rotate 90\r/Annots #i 0 R >>"
+                                      "#t/Rotate 90\r/Annots #i 0 R >>"
                                     : "<< /Type /Page /Parent #i 0 R /Contents #i 0 R\r"
-                                      "/Annots #i 0 R >>",
-                   {4, p + 1, p + 3});
+                                      "#t/Annots #i 0 R >>",
+                   {4, p + 1, prPageBoxes(), p + 3});
   prEndObj();
   PageKids += FormatInt(p) + " 0 R ";
 
@@ -773,9 +796,10 @@ std::string clsScrittorePDF::prBuildXMP() const {
   const std::string title = XmlText(DocTitle);
   const std::string subject = XmlText(DocSubject);
   const std::string keywords = XmlText(DocKeywords);
-  const std::string producer = XmlText(kCreditText);
-  const std::string author = XmlText(kAuthorCredit);
-  const std::string creator = XmlText(kCreatorText);
+  // The same properties as the information dictionary, so every reader shows the same ones.
+  const std::string producer = XmlText(DocProducer);
+  const std::string author = XmlText(DocAuthor);
+  const std::string creator = XmlText(DocCreator);
   auto build = [&](std::size_t n) {
     std::string x;
     x.reserve(2048);
@@ -816,7 +840,7 @@ std::string clsScrittorePDF::prBuildXMP() const {
     x += " <rdf:Description rdf:about=''\r";
     x += "  xmlns='http://purl.org/dc/elements/1.1/'\r";
     x += "  xmlns:dc='http://purl.org/dc/elements/1.1/'>\r";
-    x += "  <dc:creator>" + creator + "</dc:creator>\r";
+    x += "  <dc:creator>" + author + "</dc:creator>\r";
     x += "  <dc:title>" + title + "</dc:title>\r";
     x += "  <dc:description>" + subject + "</dc:description>\r";
     x += " </rdf:Description>\r";

@@ -296,6 +296,8 @@ class clsScrittorePDF {
   // pages
   void prPaintPath(std::int32_t options);
   void prPlayPageObjects(bool atEnd);
+  // The page's /MediaBox and /CropBox entries, from the current size and margin.
+  std::string prPageBoxes() const;
 
   // fonts and text
   void prLoadArialMetrics(std::int32_t style);
@@ -328,9 +330,6 @@ class clsScrittorePDF {
   }
 
   // images
-  // The pixel size of a JPEG, GIF or BMP file from its header; false for a file of another kind
-  // or one whose header says it is no picture this writer can place.
-  static bool prReadImageInfo(const std::string& path, std::int32_t& width, std::int32_t& height);
   void prWriteImages();
 
   // bookmarks, metadata

@@ -275,8 +275,21 @@ int JpegComponents(QIODevice& d) {
   return result;
 }
 
-// Opens a reader on bytes already in memory and checks the header.
-bool OpenReader(QImageReader& reader, const QString& path, ImageParams& params, QString& error) {
+// Whether a file of `bytes` can hold the pixels its header claims. A JPEG spends at least one
+// bit on every block of 8 x 8 pixels; deflate packs at most 1032 bytes into one, and a PNG pixel
+// takes at least one bit; TIFF's codings vary, so it gets a looser bound. Real photos stay far
+// below each (a few pixels a byte): a header claiming more is a crafted or damaged file, refused
+// before the decoder reserves the picture.
+bool ClaimFitsFile(const QByteArray& format, QSize s, qint64 bytes) {
+  qint64 perByte = 1 << 16;
+  if (format == "jpeg") perByte = 512;
+  if (format == "png") perByte = 1032 * 8;
+  return qint64(s.width()) * s.height() <= std::max<qint64>(bytes, 1) * perByte;
+}
+
+// Opens a reader on the file's bytes and checks the header against the file's length.
+bool OpenReader(QImageReader& reader, const QString& path, ImageParams& params, QString& error,
+                qint64 fileSize) {
   reader.setDecideFormatFromContent(true);
   if (!reader.canRead()) {
     error = QStringLiteral("formato di immagine non riconosciuto: %1").arg(path);
@@ -284,6 +297,14 @@ bool OpenReader(QImageReader& reader, const QString& path, ImageParams& params, 
   }
   const QSize s = reader.size();
   if (!SizeAllowed(s.width(), s.height(), error, path)) return false;
+  if (!ClaimFitsFile(reader.format(), s, fileSize)) {
+    error = QStringLiteral("immagine danneggiata: %1 x %2 pixel in un file di %3 byte: %4")
+                .arg(s.width())
+                .arg(s.height())
+                .arg(fileSize)
+                .arg(path);
+    return false;
+  }
   params.width = s.width();
   params.height = s.height();
   params.format = reader.format();
@@ -325,12 +346,46 @@ bool ProbeImageFile(const QString& path, ImageParams& out, QString& error) {
     return true;
   }
   QImageReader reader(&f);
-  if (!OpenReader(reader, path, out, error)) return false;
+  if (!OpenReader(reader, path, out, error, f.size())) return false;
   if (out.format == "jpeg") out.jpegComponents = JpegComponents(f);
   if (HasExif(out.format)) {
     const ExifLetto e = LeggiExif(nullptr, path);
     out.exifOrientation = e.orientation;
     out.exifDateTimeOriginal = e.dateTimeOriginal;
+  }
+  return true;
+}
+
+bool ImageDataComplete(const QString& path, QString& error) {
+  if (!RegularFile(path, error)) return false;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("file non leggibile: %1").arg(path);
+    return false;
+  }
+  const qint64 n = f.size();
+  const QByteArray head = f.peek(8);
+  const auto whole = [&](auto complete) {
+    f.seek(0);
+    if (!complete(f.readAll())) {
+      error = QStringLiteral("file incompleto o danneggiato: %1").arg(path);
+      return false;
+    }
+    return true;
+  };
+  if (head.startsWith("\xFF\xD8")) {
+    // The end marker normally closes the file: only its tail is read, the whole file when the
+    // marker is not there (data appended after the picture, or a file cut short).
+    const qint64 tail = std::min<qint64>(n, 1 << 16);
+    f.seek(n - tail);
+    const QByteArray t = f.read(tail);
+    if (tail < n && t.contains("\xFF\xD9")) return true;
+    return whole([](const QByteArray& b) { return JpegComplete(b); });
+  }
+  if (head.startsWith("\x89PNG")) {
+    f.seek(std::max<qint64>(0, n - 64));
+    if (f.read(64).contains("IEND")) return true;
+    return whole([](const QByteArray& b) { return b.lastIndexOf("IEND") > 8; });
   }
   return true;
 }
@@ -345,7 +400,7 @@ bool ReadImageFile(const QString& path, LoadedImage& out, QString& error) {
   buf.open(QIODevice::ReadOnly);
   QImageReader reader(&buf);
   reader.setAutoTransform(false);
-  if (!OpenReader(reader, path, out.params, error)) return false;
+  if (!OpenReader(reader, path, out.params, error, bytes.size())) return false;
   if (out.params.format == "jpeg" && !JpegComplete(bytes)) {
     error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
     return false;
@@ -390,7 +445,7 @@ bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QIm
     QImageReader reader(&buf);
     reader.setAutoTransform(false);
     ImageParams params;
-    if (!OpenReader(reader, path, params, error)) return false;
+    if (!OpenReader(reader, path, params, error, bytes.size())) return false;
     orientation =
         HasExif(params.format) ? LeggiExif(&bytes, path).orientation : params.exifOrientation;
     if (params.format == "jpeg" && !JpegComplete(bytes)) {
@@ -629,7 +684,7 @@ bool JpegLosslessCut(const QString& source, const QString& dest, int left, int t
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf, "jpeg");
     ImageParams params;
-    if (!OpenReader(reader, source, params, error)) return false;
+    if (!OpenReader(reader, source, params, error, bytes.size())) return false;
   }
   unsigned char* outBuf = nullptr;
   unsigned long outSize = 0;

@@ -156,16 +156,23 @@ bool ThumbStripModel::ThumbInsertFile(int index, const QString& path) {
   t.autoOrient = autoOrient_;
   ImageParams params;
   QString error;
-  const bool ok = ProbeImageFile(path, params, error);
-  if (ok) {
-    t.pending = true;
-    StartJob(t);
-  } else {
+  if (!ProbeImageFile(path, params, error)) {
+    // A file that cannot be read at all keeps its place, so its caption still shows.
     lastError_ = error;
+    thumbs_.insert(thumbs_.begin() + index, std::move(t));
+    Changed();
+    return false;
   }
+  // A header that reads promises nothing about the data: a file cut short adds nothing.
+  if (!ImageDataComplete(path, error)) {
+    lastError_ = error;
+    return false;
+  }
+  t.pending = true;
+  StartJob(t);
   thumbs_.insert(thumbs_.begin() + index, std::move(t));
   Changed();
-  return ok;
+  return true;
 }
 
 int ThumbStripModel::ThumbFillFromFolder(const QString& folder) {
@@ -193,6 +200,7 @@ void ThumbStripModel::ThumbSetPicture(int index, const QImage& picture) {
   CancelJob(thumbs_[size_t(index)]);
   thumbs_[size_t(index)].picture = p;
   thumbs_[size_t(index)].pending = false;
+  thumbs_[size_t(index)].decodedFor = QSize();  // a picture given, not a file's
   Changed();
 }
 
@@ -218,8 +226,12 @@ QString ThumbStripModel::ThumbFileName(int index) const {
 QImage ThumbStripModel::ThumbPicture(int index) const {
   if (!Valid(index)) return QImage();
   const Thumb& t = thumbs_[size_t(index)];
-  if (!t.pending) return t.picture;
-  if (!t.job || t.job->w != thumbW_ * 2 || t.job->h != thumbH_ * 2) StartJob(t);
+  const QSize want(thumbW_ * 2, thumbH_ * 2);
+  if (!t.pending) {
+    if (!t.decodedFor.isValid() || t.decodedFor == want) return t.picture;
+    t.pending = true;
+  }
+  if (!t.job || t.job->w != want.width() || t.job->h != want.height()) StartJob(t);
   std::shared_ptr<ThumbJob> job = t.job;
   bool decodeHere = false;
   {
@@ -235,6 +247,7 @@ QImage ThumbStripModel::ThumbPicture(int index) const {
     job->cv.wait(lk, [&] { return job->stato == ThumbJob::Fatto; });
     t.picture = job->img;
   }
+  t.decodedFor = want;
   t.pending = false;
   t.job.reset();
   return t.picture;
@@ -243,7 +256,14 @@ QImage ThumbStripModel::ThumbPicture(int index) const {
 QImage ThumbStripModel::ThumbPictureIfReady(int index) const {
   if (!Valid(index)) return QImage();
   const Thumb& t = thumbs_[size_t(index)];
-  if (!t.pending) return t.picture;
+  if (!t.pending) {
+    // The cell changed size: the old picture shows until the new one is ready.
+    if (t.decodedFor.isValid() && t.decodedFor != QSize(thumbW_ * 2, thumbH_ * 2)) {
+      t.pending = true;
+      StartJob(t);
+    }
+    return t.picture;
+  }
   if (!t.job || t.job->w != thumbW_ * 2 || t.job->h != thumbH_ * 2) {
     StartJob(t);
     return QImage();
@@ -253,6 +273,7 @@ QImage ThumbStripModel::ThumbPictureIfReady(int index) const {
     if (t.job->stato != ThumbJob::Fatto) return QImage();
     t.picture = t.job->img;
   }
+  t.decodedFor = QSize(t.job->w, t.job->h);
   t.pending = false;
   t.job.reset();
   return t.picture;

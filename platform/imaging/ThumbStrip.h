@@ -49,12 +49,13 @@ class ThumbStripModel {
   // ---- thumbnails ---------------------------------------------------------------------------
   // Inserts the picture of a file at the index (at the end when the index is the count or
   // beyond). While ThumbAutoOrientation is on, the picture is turned upright by its EXIF
-  // orientation. Only the header is read here; the picture is decoded, at thumbnail size,
-  // on worker threads as soon as it is inserted (every core at once); the strip shows each
-  // picture when it is ready and asking for one (ThumbPicture) waits for it, so filling a long
-  // strip costs little and a folder of hundreds of large photos shows at once. A file that
-  // cannot be read still gets its thumbnail, without picture; false is returned and
-  // LastError() tells why.
+  // orientation. Only the header and the file's tail are read here; the picture is decoded, at
+  // thumbnail size, on worker threads as soon as it is inserted (every core at once); the
+  // strip shows each picture when it is ready and asking for one (ThumbPicture) waits for it,
+  // so a folder of hundreds of large photos shows at once. A file that cannot be read at all
+  // still gets its thumbnail, without picture, so its caption keeps its place; a file whose
+  // header reads but whose data are cut short adds nothing. Both return false, and LastError()
+  // tells why. A picture that fails to decode later stays empty.
   bool ThumbInsertFile(int index, const QString& path);
   // Appends every picture file of the folder (jpg, jpeg, png, bmp, tif, tiff, psd, by name,
   // letter case ignored) in name order, each as ThumbInsertFile would; gives the number added.
@@ -67,7 +68,8 @@ class ThumbStripModel {
   void ThumbSetText(int index, int slot, const QString& text);
   QString ThumbGetText(int index, int slot) const;
   QString ThumbFileName(int index) const;
-  // The thumbnail's picture, decoded now when its worker has not done it yet.
+  // The thumbnail's picture, decoded now when its worker has not done it yet; a file's picture
+  // follows a cell size set after it was inserted.
   QImage ThumbPicture(int index) const;
   int ThumbCount() const { return int(thumbs_.size()); }
   int ThumbTotal() const { return int(thumbs_.size()); }
@@ -171,6 +173,7 @@ class ThumbStripModel {
     mutable QImage picture;
     mutable bool pending = false;           // the file's picture is still to be decoded
     mutable std::shared_ptr<ThumbJob> job;  // its decoding on a worker thread
+    mutable QSize decodedFor;  // the box the file's picture was decoded for; none when given
     bool autoOrient = true;
     QString texts[4];
     bool selected = false;

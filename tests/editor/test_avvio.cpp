@@ -27,6 +27,12 @@ namespace {
 
 class Avvio : public ProvaFinestra {};
 
+// Whether another start could take the single-instance lock now (it is given back at once).
+bool LockLibero() {
+  shell::IstanzaUnica altra(QStringLiteral("QUARNELO4"));
+  return altra.Acquisisci() == shell::IstanzaUnica::Stato::Unica;
+}
+
 QStringList Voci(const QString& cartella) {
   return QDir(cartella).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                                   QDir::Name);
@@ -152,13 +158,20 @@ TEST_P(AvvioStoria, LaRigaDellaStoriaSegueIlFile) {
   if (c.pulsanteStoria) {
     EXPECT_EQ(f.Pict_p_storia->Left(), c.sinistraGestione + 57 + 4);
   }
-  EXPECT_EQ(f.Pict_p_storia->Visible(), c.pulsanteStoria);
+  // With no album open the row of page tools is hidden, the history button with it.
+  EXPECT_TRUE(f.Pict_p_storia->isHidden());
   f.Show();
   ui::DoEvents();
   if (editor().StatoFinestre[0]) f.Form_Activate();
   EXPECT_EQ(!modali.empty(), c.domanda);
   EXPECT_EQ(editor().StoriaAttiva, c.storia);
-  EXPECT_EQ(f.Pict_p_storia->Visible(), c.pulsanteStoria);
+  EXPECT_TRUE(f.Pict_p_storia->isHidden());
+  EXPECT_TRUE(f.PictCopertina->isHidden());
+  // It shows with the album's tools, on an album page.
+  AlbumInMemoria(20, 5);
+  f.MostraPaginaCorrente();
+  EXPECT_FALSE(f.PictCopertina->isHidden());
+  EXPECT_EQ(!f.Pict_p_storia->isHidden(), c.pulsanteStoria);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, AvvioStoria,
@@ -186,6 +199,7 @@ TEST_F(Avvio, SenzaVirgolaDecimaleNonParte) {
   shell::ImpostaSeparatoreDecimalePerProva(QStringLiteral("."));
   Carica();
   EXPECT_TRUE(ProgrammaTerminato());
+  EXPECT_EQ(CodiceUscita(), 1);
   ASSERT_EQ(modali.size(), 1u);
   EXPECT_EQ(modali[0].riga1,
             QStringLiteral("ATTENZIONE: questo software funziona solo col separatore decimale di "
@@ -203,6 +217,7 @@ TEST_F(Avvio, UnaSecondaIstanzaNonParte) {
   ASSERT_EQ(prima.Acquisisci(), shell::IstanzaUnica::Stato::Unica);
   Carica();
   EXPECT_TRUE(ProgrammaTerminato());
+  EXPECT_EQ(CodiceUscita(), 1);
   ASSERT_EQ(modali.size(), 1u);
   EXPECT_EQ(modali[0].riga1, QStringLiteral("Il programma è già aperto"));
   EXPECT_EQ(modali[0].riga2, QString());
@@ -214,10 +229,39 @@ TEST_F(Avvio, UnaCartellaSpecialeMancanteFermaIlProgramma) {
   shell::ImpostaCartellaSpecialePerProva(shell::CartellaSpeciale::Documenti, QString());
   Carica();
   EXPECT_TRUE(ProgrammaTerminato());
+  EXPECT_EQ(CodiceUscita(), 1);
   ASSERT_EQ(modali.size(), 1u);
   EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("dei documenti")))
       << modali[0].riga1.toStdString();
   EXPECT_FALSE(QFileInfo::exists(Dati()));
+}
+
+// The system names the data folder, but it cannot be made there (a file stands in the way): the
+// message says it could not be created, and where.
+TEST_F(Avvio, UnaCartellaSpecialeCheNonSiPuoCreareLoDiceConIlPercorso) {
+  CreaFile(casa->home() + QStringLiteral("/bloccata"));
+  const QString dati = casa->home() + QStringLiteral("/bloccata/dati/QUARNELO4");
+  shell::ImpostaCartellaSpecialePerProva(shell::CartellaSpeciale::DatiApplicazione, dati);
+  Carica();
+  EXPECT_TRUE(ProgrammaTerminato());
+  EXPECT_EQ(CodiceUscita(), 1);
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_EQ(modali[0].riga1,
+            QStringLiteral("ATTENZIONE: non è stato possibile creare la cartella dei dati delle "
+                           "applicazioni dell'utente:") +
+                QChar(13) + QDir::toNativeSeparators(dati));
+  EXPECT_TRUE(modali[0].riga2.contains(QStringLiteral("verrà chiuso")));
+  EXPECT_TRUE(LockLibero());
+}
+
+TEST_F(Avvio, UnaCartellaDeiProgettiCheNonSiPuoCreareFermaIlProgrammaESciogliIlBlocco) {
+  CreaFile(Dati() + QStringLiteral("/progetti"), "non una cartella");
+  Carica();
+  EXPECT_TRUE(ProgrammaTerminato());
+  EXPECT_EQ(CodiceUscita(), 1);
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("cartella dei progetti")));
+  EXPECT_TRUE(LockLibero()) << "a refused start leaves no lock behind";
 }
 
 // ---- the working folder the previous run left ---------------------------------------------------
@@ -287,6 +331,8 @@ TEST_F(Avvio, UnaCartellaCheNonSiCancellaNeSiSpostaFermaIlProgrammaSenzaToccarla
   EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("Autorizzazione negata")));
   EXPECT_TRUE(modali[0].riga2.contains(QStringLiteral("verrà chiuso")));
   EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/pagina 3.lyr")));
+  EXPECT_EQ(CodiceUscita(), 1);
+  EXPECT_TRUE(LockLibero()) << "a refused start leaves no lock behind";
 }
 
 TEST(CartellaRecupero, UnNomeGiaPresoPrendeIlNumeroSeguente) {
@@ -330,6 +376,10 @@ TEST_P(Uscita, IlPulsanteDiUscita) {
   }
   EXPECT_EQ(ProgrammaTerminato(), c.termina);
   EXPECT_EQ(QFileInfo::exists(Lavoro()), c.lavoroRimane);
+  if (c.termina) {
+    EXPECT_EQ(CodiceUscita(), 0) << "a normal exit is a success";
+    EXPECT_TRUE(LockLibero());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

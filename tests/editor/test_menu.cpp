@@ -237,6 +237,16 @@ TEST_F(Menu, LeGuideDiCentroPaginaDalMenuEDaiTasti) {
     EXPECT_TRUE(ui::testing::ChooseMenuItem(
         q, {QStringLiteral("visualizza/nascondi le guide di centro pagina       (CTRL+ R)")}));
   });
+  // With no album open there is no page to mark: the entry and the keys do nothing.
+  QTest::mousePress(f.PictInfo, Qt::LeftButton);
+  QTest::keyClick(&f, Qt::Key_R, Qt::ControlModifier);
+  QTest::keyClick(&f, Qt::Key_R, Qt::ControlModifier);
+  QTest::keyClick(&f, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_TRUE(f.PictLineetta_Vt[2]->isHidden());
+  EXPECT_TRUE(f.PictLineetta_Oz[2]->isHidden());
+  EXPECT_EQ(editor().GuideVisibili, Falso);
+
+  AlbumInMemoria();
   QTest::mousePress(f.PictInfo, Qt::LeftButton);
   EXPECT_TRUE(f.PictLineetta_Vt[2]->Visible());
   EXPECT_TRUE(f.PictLineetta_Oz[2]->Visible());
@@ -252,6 +262,8 @@ TEST_F(Menu, LaStoriaDalMenuSpostaLaRigaDeiPulsanti) {
   altraModale = [](ui::Form& m) {
     if (auto* p = dynamic_cast<FormParametriStoria*>(&m)) {
       EXPECT_TRUE(p->StoriaScelta);
+      EXPECT_EQ(p->LabTitoloFinestra->Caption(), QStringLiteral("Parametri del fotolibro"));
+      EXPECT_FALSE(p->LabTitoloFinestra->isHidden());
       QTest::mouseClick(p->Picture15, Qt::LeftButton);  // the caption "disattiva"
       QTest::keyClick(p, Qt::Key_Escape);               // keys do nothing
       EXPECT_TRUE(p->isVisible());

@@ -26,6 +26,35 @@ class CorniceDialogoTest : public ConDialoghi {
   }
 };
 
+// ---- the title ------------------------------------------------------------------------------
+
+// Light pixels (the title's letters) in a box of an image.
+int PixelChiari(const QImage& img, const QRect& box) {
+  int n = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (qGray(img.pixel(x, y)) > 180) ++n;
+  return n;
+}
+
+TEST_F(CorniceDialogoTest, TheTitleBarShowsTheTitleTheWindowIsGiven) {
+  // The bar's picture carries no name of its own: every letter on it is the window's title.
+  const QImage barra = ImmagineCornice(QStringLiteral("PictTitoloFinestra")).toImage();
+  ASSERT_FALSE(barra.isNull());
+  EXPECT_EQ(PixelChiari(barra, QRect(12, 6, 200, 29)), 0);
+  ConDialogo([](FormMsg& f) {
+    EXPECT_EQ(f.LabTitoloFinestra->Caption(), QStringLiteral("QUARNELO4"));
+    const QRect lettere(12, 6, 200, 29);
+    EXPECT_GT(PixelChiari(f.PictTitoloFinestra->grab().toImage(), lettere), 20);
+    f.SetCaption(QString());
+    EXPECT_EQ(PixelChiari(f.PictTitoloFinestra->grab().toImage(), lettere), 0);
+    f.SetCaption(QStringLiteral("Una prova"));
+    EXPECT_EQ(f.LabTitoloFinestra->Caption(), QStringLiteral("Una prova"));
+    EXPECT_GT(PixelChiari(f.PictTitoloFinestra->grab().toImage(), lettere), 20);
+    f.SetCaption(QStringLiteral("QUARNELO4"));
+  });
+}
+
 // ---- dragging -----------------------------------------------------------------------------
 
 TEST_F(CorniceDialogoTest, TheTitleBarDragsTheWindowAndKeepsItsGrip) {

@@ -171,6 +171,8 @@ QByteArray JpegConDimensioni(int w, int h) {
       b[i + 7] = char(w >> 8), b[i + 8] = char(w & 0xFF);
       break;
     }
+  // Room after the picture for the pixels the header claims, as a real file would have.
+  if (qint64(w) * h <= 160'000'000) b.append(QByteArray(int(qint64(w) * h / 400), '\0'));
   return b;
 }
 

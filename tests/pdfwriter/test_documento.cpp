@@ -34,8 +34,9 @@ TEST(Documento, EmptyDocumentIsCompleteAndValid) {
   EXPECT_TRUE(Has(info, "/Subject ()\r/Keywords ()\r>>"));
   EXPECT_TRUE(std::regex_search(info, std::regex(R"(/CreationDate \(D:\d{14}[+-]\d\d'\d\d'\))")));
   const std::string tree = f.Oggetto(4);
-  EXPECT_TRUE(Has(tree, "/Count 0\r"));
-  EXPECT_TRUE(Has(tree, "/Kids [ ]\r"));
+  // No page was begun: one empty page, since readers refuse a document without pages.
+  EXPECT_TRUE(Has(tree, "/Count 1\r"));
+  EXPECT_EQ(f.Pagine().size(), 1u);
   EXPECT_TRUE(Has(f.Oggetto(5), "<<\r/ProcSet [/PDF /Text ]\r>>"));
   EXPECT_TRUE(Has(f.Oggetto(6), "<<\r/ProcSet [/PDF /Text ]\r>>"));
   const std::string cat = f.Oggetto(2);
@@ -127,7 +128,9 @@ TEST(Documento, PageObjectsAndAnnotationNumbers) {
   EXPECT_EQ(pdf.Pages(), 3);
   pdf.EndDoc();  // the third page is still open: EndDoc closes it
   FilePdf f(LeggiFile(file));
-  EXPECT_TRUE(Has(f.Oggetto(7), "<< /Type /Page /Parent 4 0 R /Contents 8 0 R\r/Annots 10 0 R >>"));
+  EXPECT_TRUE(Has(f.Oggetto(7),
+                  "<< /Type /Page /Parent 4 0 R /Contents 8 0 R\r/MediaBox [0 0 596 842]\r"
+                  "/CropBox [0 0 596 842]\r/Annots 10 0 R >>"));
   EXPECT_TRUE(Has(f.Oggetto(10), "[ 11 0 R 12 0 R  ]"));
   EXPECT_TRUE(Has(f.Oggetto(11), "/URI (http://a.invalid)"));
   EXPECT_TRUE(Has(f.Oggetto(12), "/URI (http://b.invalid)"));
@@ -257,7 +260,7 @@ TEST(Documento, XmpPacketIsWellFormedUtf8) {
   ASSERT_TRUE(std::regex_search(packet, m, std::regex("bytes='(\\d+)'")));
   EXPECT_EQ(std::stoul(m[1]), packet.size());
   EXPECT_TRUE(Has(packet, "<pdf:Title>Citt\xC3\xA0 &amp; &lt;mare&gt; \xE2\x82\xAC</pdf:Title>"));
-  EXPECT_TRUE(Has(packet, "<pdf:Author>QUARNELO4</pdf:Author>"));  // the fixed credit
+  EXPECT_TRUE(Has(packet, "<pdf:Author>Altro</pdf:Author>"));
   EXPECT_TRUE(Has(packet, "rdf:about=''"));
   EXPECT_TRUE(std::regex_search(
       packet, std::regex(R"(<xap:CreateDate>\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d<)")));

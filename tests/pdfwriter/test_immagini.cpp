@@ -177,6 +177,7 @@ TEST(Immagini, JpegInfo) {
   j += std::string("\xFF\xEE\x00\x0E", 4) + "Adobe" + std::string(7, '\0');
   j += std::string("\xFF\xC4\x00\x04\x00\x00", 6);
   j += std::string("\xFF\xC2\x00\x14\x08\x00\x0A\x00\x0C\x04", 10) + std::string(12, '\x11');
+  j += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x12\xFF\x00\x34", 14);
   j += std::string("\xFF\xD9", 2);
   ScriviFile(dir / "k.JPG", j);
   ASSERT_TRUE(q4pdf::ReadJpegInfo((dir / "k.JPG").string(), info));

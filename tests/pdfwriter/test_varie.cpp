@@ -82,6 +82,7 @@ TEST(Varie, CmykJpegKeepsItsColourSpace) {
   std::string j = "\xFF\xD8";
   j += std::string("\xFF\xEE\x00\x0E", 4) + "Adobe" + std::string(7, '\0');
   j += std::string("\xFF\xC0\x00\x14\x08\x00\x0A\x00\x0C\x04", 10) + std::string(12, '\x11');
+  j += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x12\x34", 12);
   j += std::string("\xFF\xD9", 2);
   ScriviFile(dir / "cmyk.jpeg", j);
   const Pagina pg = ScriviPagina([&](clsScrittorePDF& p) {

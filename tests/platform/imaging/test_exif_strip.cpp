@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "tests/platform/imaging/Fixtures.h"
 
@@ -196,6 +199,50 @@ TEST(ThumbStrip, MovedThumbnailsGoInFrontOfTheOneThatStoodAtTheIndex) {
     EXPECT_EQ(Order(s), c.want);
     EXPECT_EQ(s.SelectedCount(), int(c.selected.size())) << "the moved stay selected";
   }
+}
+
+// A file whose header reads but whose data does not decode is no thumbnail: nothing is added
+// and the caller is told, while the strip's other pictures stay as they were.
+TEST(ThumbStrip, AFileWhoseDataDoesNotDecodeAddsNothing) {
+  TempFolder dir;
+  const QString good = dir.Path(QStringLiteral("buona.jpg"));
+  test::SaveJpeg(Quadrants(40, 30), good);
+  const QByteArray whole = test::FileBytes(good);
+  QByteArray png;
+  {
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter w(&buf, "png");
+    w.setCompression(0);
+    w.write(Quadrants(64, 48));
+  }
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {{"tagliata.jpg", whole.left(whole.size() * 2 / 3)},
+               {"tagliata.png", png.left(png.size() / 2)}};
+  ThumbStripModel strip;
+  ASSERT_TRUE(strip.ThumbInsertFile(0, good));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.Path(QLatin1String(c.name));
+    test::WriteBytes(path, c.bytes);
+    ImageParams params;
+    QString error;
+    ASSERT_TRUE(ProbeImageFile(path, params, error)) << "the header reads";
+    EXPECT_FALSE(strip.ThumbInsertFile(0, path));
+    EXPECT_TRUE(strip.LastError().contains(path)) << strip.LastError().toStdString();
+    EXPECT_EQ(strip.ThumbCount(), 1);
+  }
+  EXPECT_EQ(strip.ThumbFileName(0), good);
+  EXPECT_TRUE(Near(At(strip.ThumbPicture(0), 2, 2), kRed, 40));
+  // The picture follows a cell size set after the insertion.
+  strip.ThumbWidth(20);
+  strip.ThumbHeight(20);
+  EXPECT_EQ(strip.ThumbPicture(0).width(), 40) << "decoded again for cells of 20";
+  strip.ThumbWidth(10);
+  strip.ThumbHeight(10);
+  EXPECT_EQ(strip.ThumbPicture(0).width(), 20);
 }
 
 TEST(ThumbStrip, FillingFromAFolderTakesItsPicturesInNameOrder) {

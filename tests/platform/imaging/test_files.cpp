@@ -273,6 +273,64 @@ QByteArray HugePsd() {
   return b;
 }
 
+// A small picture of the format whose header is rewritten to claim 12000 x 12000 pixels: the
+// data stays a few hundred bytes, far less than such a picture needs in any coding.
+quint32 Crc32(const QByteArray& b) {
+  quint32 c = 0xFFFFFFFFu;
+  for (char ch : b) {
+    c ^= uchar(ch);
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+QByteArray Written(const char* format, const QImage& img) {
+  QByteArray b;
+  QBuffer buf(&b);
+  buf.open(QIODevice::WriteOnly);
+  QImageWriter(&buf, format).write(img);
+  return b;
+}
+
+QByteArray ClaimingHuge(const char* format) {
+  constexpr quint32 kSide = 12000;
+  auto be = [](QByteArray& b, int at, quint32 v, int n) {
+    for (int i = 0; i < n; ++i) b[at + i] = char((v >> (8 * (n - 1 - i))) & 0xFF);
+  };
+  const std::string f = format;
+  if (f == "jpeg") {
+    QByteArray b = Written("jpeg", Quadrants(8, 8).convertToFormat(QImage::Format_Grayscale8));
+    const int sof = int(b.indexOf("\xFF\xC0"));
+    be(b, sof + 5, kSide, 2);
+    be(b, sof + 7, kSide, 2);
+    return b;
+  }
+  if (f == "png") {
+    QByteArray b = Written("png", Quadrants(8, 8));
+    be(b, 16, kSide, 4);  // IHDR: width, height, then its CRC over type and data
+    be(b, 20, kSide, 4);
+    be(b, 29, Crc32(b.mid(12, 17)), 4);
+    return b;
+  }
+  QByteArray b = Written("tiff", Quadrants(4, 4));
+  auto le = [&](int at, int n) {
+    quint32 v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | uchar(b[at + i]);
+    return v;
+  };
+  const int ifd = int(le(4, 4));
+  const int count = int(le(ifd, 2));
+  for (int e = 0; e < count; ++e) {
+    const int at = ifd + 2 + e * 12;
+    const quint32 tag = le(at, 2);
+    if (tag == 256 || tag == 257) {  // width, length: made LONG values
+      b[at + 2] = 4, b[at + 3] = 0;
+      for (int i = 0; i < 4; ++i) b[at + 8 + i] = char((kSide >> (8 * i)) & 0xFF);
+    }
+  }
+  return b;
+}
+
 const std::vector<BadPicture>& BadPictures() {
   static const std::vector<BadPicture> p = {
       {"missing", nullptr},
@@ -327,6 +385,9 @@ const std::vector<BadPicture>& BadPictures() {
        }},
       {"BMP claiming a huge size", [] { return HugeBmp(); }},
       {"PSD claiming a huge size", [] { return HugePsd(); }},
+      {"JPEG of a few hundred bytes claiming 12000 x 12000", [] { return ClaimingHuge("jpeg"); }},
+      {"PNG of a few hundred bytes claiming 12000 x 12000", [] { return ClaimingHuge("png"); }},
+      {"TIFF of a few hundred bytes claiming 12000 x 12000", [] { return ClaimingHuge("tiff"); }},
   };
   return p;
 }
@@ -351,6 +412,11 @@ TEST_P(BadPictureFile, GivesAnErrorAndLeavesTheCanvasAsItWas) {
   EXPECT_FALSE(c.LoadFromFile(path));
   EXPECT_FALSE(c.LastError().isEmpty());
   EXPECT_TRUE(c.LastError().contains(path)) << "the error names the file";
+  // A claim the file's length cannot hold is refused from the header, before any decoding.
+  if (std::string(bad.name).find("claiming 12000") != std::string::npos) {
+    EXPECT_TRUE(c.LastError().contains(QStringLiteral("12000 x 12000 pixel in un file di")))
+        << c.LastError().toStdString();
+  }
   EXPECT_EQ(c.CurrentImage().size(), QSize(20, 10));
   EXPECT_TRUE(Near(At(c.CurrentImage(), 0, 0), 0xFFFF0000, 0));
   EXPECT_EQ(c.LayersGetPosX(0), 3);
@@ -364,6 +430,32 @@ TEST_P(BadPictureFile, GivesAnErrorAndLeavesTheCanvasAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadPictureFile, ::testing::Range<size_t>(0, BadPictures().size()));
+
+// The bound on what a header may claim leaves every real picture alone, the sparsest included:
+// a white page at 300 dpi, as the program writes its pages, and a flat PNG at full compression.
+TEST(PictureFiles, SparsePicturesOfFullSizeStillLoad) {
+  TempFolder dir;
+  QImage page(3508, 2480, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  struct Case {
+    const char* name;
+    const char* format;
+    int quality;
+  };
+  for (const Case& c : {Case{"pagina.jpg", "jpeg", 100}, Case{"pagina_bassa.jpg", "jpeg", 10},
+                        Case{"pagina.png", "png", 0}, Case{"pagina.tif", "tiff", -1}}) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.Path(QLatin1String(c.name));
+    QImageWriter w(path, c.format);
+    if (c.quality >= 0) w.setQuality(c.quality);
+    if (std::string(c.format) == "png") w.setCompression(9);
+    if (std::string(c.format) == "tiff") w.setCompression(1);
+    ASSERT_TRUE(w.write(page));
+    ImageCanvas canvas;
+    ASSERT_TRUE(canvas.LoadFromFile(path)) << canvas.LastError().toStdString();
+    EXPECT_EQ(canvas.CurrentImage().size(), page.size());
+  }
+}
 
 TEST(PictureFiles, EachFormatLoadsByItsContentAndSavesByExtension) {
   TempFolder dir;

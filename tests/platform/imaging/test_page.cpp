@@ -79,7 +79,6 @@ TEST(Page, MaskShadowFrameAndTextLandWhereTheyBelong) {
   page.SetIOProperty(QStringLiteral("JPEG_QUALITY"), QStringLiteral("100"));
   ASSERT_TRUE(page.SaveToFile(out));
   QImage img(out);
-  img.save(QDir::temp().filePath(QStringLiteral("q4_pagina.png")));
   ASSERT_EQ(img.size(), QSize(600, 400));
   auto px = [&](int x, int y) { return img.pixel(x, y); };
   EXPECT_TRUE(Near(px(160, 130), qRgb(30, 120, 200), 8)) << "the middle of the masked photo";

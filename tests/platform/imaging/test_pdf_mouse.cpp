@@ -347,7 +347,6 @@ TEST(TextObjects, ARotatedSingleLineAndAMultiLineBoxAreDrawn) {
   w.SetObjectProperty(b, QStringLiteral("HEIGHT"), QStringLiteral("110"));
   w.SelectObject(b);
   const QImage shot = w.grab().toImage();
-  shot.save(QDir::temp().filePath(QStringLiteral("q4_canvas_testi.png")));
   // Red letters lie inside the turned box and nowhere below it; blue ones inside the memo box.
   int redIn = 0, blueIn = 0, blueOut = 0;
   for (int y = 0; y < shot.height(); ++y)
