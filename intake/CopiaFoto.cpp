@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -84,10 +85,12 @@ bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString&
   }
   formato = imaging::FormatForPath(destinazione);
   if (formato.isEmpty()) formato = "jpeg";
-  // A picture over the same pixels but without the source's texts and metadata.
-  const QImage pulita(copia.constBits(), copia.width(), copia.height(), copia.bytesPerLine(),
-                      copia.format());
-  return imaging::WriteImageFileAs(destinazione, formato, pulita, QualitaCopia, DpiCopia, Qt::white,
+  // The resolution set here on the picture the copy owns alone, so the writer need not copy it;
+  // the writer adds no EXIF.
+  const int dpm = int(std::lround(DpiCopia / 0.0254));
+  copia.setDotsPerMeterX(dpm);
+  copia.setDotsPerMeterY(dpm);
+  return imaging::WriteImageFileAs(destinazione, formato, copia, QualitaCopia, 0, Qt::white,
                                    errore);
 }
 
@@ -100,7 +103,7 @@ qint64 MemoriaCopia(QSize o, qint64 byteFile) {
 qint64 MemoriaCopiaPredefinita() {
   const long pagine = sysconf(_SC_PHYS_PAGES), dimensione = sysconf(_SC_PAGESIZE);
   qint64 totale = (pagine > 0 && dimensione > 0) ? qint64(pagine) * dimensione : 0;
-  return std::clamp<qint64>(totale / 4, 512LL << 20, 2048LL << 20);
+  return std::clamp<qint64>(totale / 4, 512LL << 20, 3072LL << 20);
 }
 
 std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList& destinazioni,

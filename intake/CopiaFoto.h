@@ -63,7 +63,7 @@ struct StatisticheCopia {
 // The bytes one photo takes while it is copied, from its header: the decoded picture, the
 // resampled one and its turned copy, and the file read whole.
 qint64 MemoriaCopia(QSize origine, qint64 byteFile);
-// The default budget: a quarter of the machine's memory, held to 512 MB..2 GB.
+// The default budget: a quarter of the machine's memory, held to 512 MB..3 GB.
 qint64 MemoriaCopiaPredefinita();
 
 // Copies sorgenti[i] to destinazioni[i] for every i, as many at once as the workers and the

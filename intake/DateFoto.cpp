@@ -37,10 +37,11 @@ QString ChiaveDataFoto(const QString& percorso) {
   return ChiaveData(percorso, QString());
 }
 
-QStringList OrdinaPerData(const QStringList& foto) {
+QStringList OrdinaPerData(const QStringList& foto,
+                          const std::function<QString(const QString&)>& origine) {
   std::vector<std::pair<QString, QString>> voci;
   voci.reserve(size_t(foto.size()));
-  for (const QString& p : foto) voci.emplace_back(ChiaveDataFoto(p), p);
+  for (const QString& p : foto) voci.emplace_back(ChiaveDataFoto(origine ? origine(p) : p), p);
   std::stable_sort(voci.begin(), voci.end());
   QStringList out;
   for (auto& v : voci) out << v.second;

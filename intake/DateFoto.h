@@ -4,6 +4,7 @@
 // or the file system only, never by decoding the picture.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace q4 {
 
@@ -16,6 +17,9 @@ QString ChiaveData(const QString& percorso, const QString& exifData);
 QString ChiaveDataFoto(const QString& percorso);
 
 // The photos in time order: ascending keys, equal keys by path. Stable for equal pairs.
-QStringList OrdinaPerData(const QStringList& foto);
+// `origine` names the file whose date a photo goes by (a turned copy goes by the photo it was
+// made from); none: its own.
+QStringList OrdinaPerData(const QStringList& foto,
+                          const std::function<QString(const QString&)>& origine = {});
 
 }  // namespace q4

@@ -43,6 +43,7 @@ void ImpostaStriscia(imaging::ThumbStrip& s, int l, int t, int w, int h) {
   s.StripSettingH(1);
   s.StripFlagD(true);
   s.ThumbAutoOrientation(true);
+  s.ThumbKeepDamaged(true);  // a damaged photo stays in view; the OK step tells it
 }
 
 }  // namespace
@@ -594,15 +595,26 @@ void FormCartelle::OrdnaFoto() {
 void FormCartelle::PictRuota_Click() {
   if (Occupato()) return;
   ui::MouseBusy clessidra;
-  RuotaFotoMiniatura(std::int16_t(IndiceScelta), -90, *ImageEnMultiX2, *ImageEnX2);
-  ImageEnMultiX2->StripUpdatesEnabled(true);
+  Ruota(-90);
 }
 
 void FormCartelle::PictRuota_sx_Click() {
   if (Occupato()) return;
   ui::MouseBusy clessidra;
-  RuotaFotoMiniatura(std::int16_t(IndiceScelta), 90, *ImageEnMultiX2, *ImageEnX2);
+  Ruota(90);
+}
+
+void FormCartelle::Ruota(float angolo) {
+  const QString prima = ImageEnMultiX2->ThumbFileName(IndiceScelta);
+  RuotaFotoMiniatura(std::int16_t(IndiceScelta), angolo, *ImageEnMultiX2, *ImageEnX2);
   ImageEnMultiX2->StripUpdatesEnabled(true);
+  // The turned copy carries no EXIF: for the date order it goes by the photo it was made from.
+  const QString dopo = ImageEnMultiX2->ThumbFileName(IndiceScelta);
+  if (!prima.isEmpty() && dopo != prima) origineRuotate_[dopo] = OrigineData(prima);
+}
+
+QString FormCartelle::OrigineData(const QString& foto) const {
+  return origineRuotate_.value(foto, foto);
 }
 
 void FormCartelle::PictEsci_Click() {

@@ -8,6 +8,7 @@
 //
 // While a move, a sort, a folder loading or the OK runs the dialog takes no input (tree, strips,
 // Esc included) but repaints its bar and label.
+#include <QHash>
 #include <QStringList>
 #include <memory>
 
@@ -99,6 +100,8 @@ class FormCartelle : public FinestraDialogo {
 
   // The chosen list's files, in strip order.
   QStringList FotoScelte() const;
+  // The file whose shooting date a chosen photo goes by: the photo a turned copy was made from.
+  QString OrigineData(const QString& foto) const;
   // True while a long step runs.
   bool Occupato() const { return occupato_ > 0; }
 
@@ -108,9 +111,11 @@ class FormCartelle : public FinestraDialogo {
   void SelezionaTutte(imaging::ThumbStrip& striscia, Flag& stato, ui::PictureBox* casella,
                       ui::Label* contatore, int ultima);
   void MostraRuota(bool v);
+  void Ruota(float angolo);
   void Barra_(int totale);
   void Passo(int k);
   void MostraPannello(bool v);
+  QHash<QString, QString> origineRuotate_;  // a turned copy and the photo it was made from
   int occupato_ = 0;
   float inizioBarra_ = 0;
   float passoBarra_ = 0;

@@ -125,7 +125,10 @@ void FormCartelle::PictOK_Click() {
     MostraPannello(true);
     LabCaricamentiInCorso->SetCaption(QStringLiteral("ordinamento per data ...."));
     ui::DoEvents();
-    const QStringList ordine = OrdinaPerData != Falso ? q4::OrdinaPerData(leggibili) : leggibili;
+    const QStringList ordine =
+        OrdinaPerData != Falso
+            ? q4::OrdinaPerData(leggibili, [this](const QString& p) { return OrigineData(p); })
+            : leggibili;
     const QStringList nomi = ScegliNomiCopie(ordine);
     QStringList destinazioni;
     for (const QString& n : nomi)

@@ -101,6 +101,7 @@ ThumbStripModel::ThumbStripModel(ThumbStripModel&& o) noexcept : ThumbStripModel
   multiSelect_ = o.multiSelect_;
   thumbW_ = o.thumbW_, thumbH_ = o.thumbH_, gapX_ = o.gapX_, gapY_ = o.gapY_;
   autoOrient_ = o.autoOrient_;
+  keepDamaged_ = o.keepDamaged_;
   updates_ = o.updates_;
   scrollX_ = o.scrollX_, scrollY_ = o.scrollY_, viewW_ = o.viewW_, viewH_ = o.viewH_;
   std::copy(std::begin(o.flags_), std::end(o.flags_), std::begin(flags_));
@@ -166,6 +167,10 @@ bool ThumbStripModel::ThumbInsertFile(int index, const QString& path) {
   // A header that reads promises nothing about the data: a file cut short adds nothing.
   if (!ImageDataComplete(path, error)) {
     lastError_ = error;
+    if (keepDamaged_) {
+      thumbs_.insert(thumbs_.begin() + index, std::move(t));
+      Changed();
+    }
     return false;
   }
   t.pending = true;

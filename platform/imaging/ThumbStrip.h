@@ -103,6 +103,10 @@ class ThumbStripModel {
   void ThumbGapY(int v);
   int VertBorder() const { return gapY_; }
   void VertBorder(int v) { ThumbGapY(v); }
+  // On: a file cut short is inserted too, without picture, like one whose header does not read
+  // (the photo pickers keep every photo in view so the intake can tell the user about it).
+  bool ThumbKeepDamaged() const { return keepDamaged_; }
+  void ThumbKeepDamaged(bool v) { keepDamaged_ = v; }
   bool ThumbAutoOrientation() const { return autoOrient_; }
   void ThumbAutoOrientation(bool v) { autoOrient_ = v; }
   bool StripUpdatesEnabled() const { return updates_; }
@@ -192,6 +196,7 @@ class ThumbStripModel {
   bool multiSelect_ = false;
   int thumbW_ = 120, thumbH_ = 120, gapX_ = 4, gapY_ = 4;
   bool autoOrient_ = true;
+  bool keepDamaged_ = false;
   bool updates_ = true;
   int scrollX_ = 0, scrollY_ = 0, viewW_ = 0, viewH_ = 0;
   bool flags_[7] = {};

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "album/DatiAlbum.h"
+#include "editor/CartellaLavoroAvvio.h"
+#include "editor/FineProgramma.h"
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/FormMsg.h"
@@ -15,6 +17,8 @@
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/testhook.h"
+#include "platform/shell/CartelleSpeciali.h"
+#include "platform/shell/Locale.h"
 #include "project/StatoProgetto.h"
 
 #pragma GCC diagnostic push
@@ -27,6 +31,10 @@ namespace q4::prova {
 namespace {
 void Azzera() {
   resetForms();
+  AzzeraTerminaProgramma();
+  ImpostaOperazioniCartellaPerProva(std::nullopt);
+  shell::AzzeraCartelleSpecialiPerProva();
+  shell::ImpostaSeparatoreDecimalePerProva(std::nullopt);
   resetFondazione();
   resetAlbum();
   resetEditor();
@@ -39,6 +47,7 @@ void Azzera() {
 void ConIntake::SetUp() {
   ConTempHome::SetUp();
   Azzera();
+  shell::ImpostaSeparatoreDecimalePerProva(QStringLiteral(","));
   StatoFondazione& f = fondazione();
   f.PercorsoDati = dati();
   f.PercorsoLavoro = lavoro();
@@ -57,7 +66,8 @@ void ConIntake::SetUp() {
       return ok;
     };
     if (auto* m = dynamic_cast<FormMsg*>(&form)) {
-      modali.push_back({QStringLiteral("FormMsg"), s.MsgRiga1, s.MsgRiga2, {}, false});
+      modali.push_back(
+          {QStringLiteral("FormMsg"), s.MsgRiga1, s.MsgRiga2, s.MsgElenco.mid(1), false});
       QTest::mouseClick(risposta() || !m->PictAnnulla->isVisible() ? m->PictOK : m->PictAnnulla,
                         Qt::LeftButton);
       return;
@@ -70,7 +80,6 @@ void ConIntake::SetUp() {
                         Qt::LeftButton);
       return;
     }
-    modali.push_back({form.objectName(), {}, {}, {}, false});
     if (altraModale)
       altraModale(form);
     else

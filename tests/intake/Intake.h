@@ -32,7 +32,8 @@ class ConIntake : public ConTempHome {
   QString cartella(const QString& nome) const;  // a folder of the user's, made on demand
   QStringList fileOrigine() const;              // the names in FotoOrigine, sorted
 
-  // What the modal dialogs showed: the form's name and the message lines at that moment.
+  // What the message dialogs (FormMsg, FormMsgFotoMin) showed: the form's name and the message
+  // lines at that moment.
   struct Modale {
     QString finestra;
     QString riga1, riga2;
