@@ -63,7 +63,8 @@ QStringList ScegliNomiCopie(const QStringList& sorgenti) {
   return scelti;
 }
 
-bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore) {
+bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore,
+                  QSize boxMiniatura, QImage* miniatura) {
   if (!FileFotoAmmesso(sorgente)) {
     errore = QStringLiteral("file non ammesso: %1").arg(sorgente);
     return false;
@@ -90,8 +91,11 @@ bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString&
   const int dpm = int(std::lround(DpiCopia / 0.0254));
   copia.setDotsPerMeterX(dpm);
   copia.setDotsPerMeterY(dpm);
-  return imaging::WriteImageFileAs(destinazione, formato, copia, QualitaCopia, 0, Qt::white,
-                                   errore);
+  if (!imaging::WriteImageFileAs(destinazione, formato, copia, QualitaCopia, 0, Qt::white, errore))
+    return false;
+  if (miniatura && boxMiniatura.isValid())
+    *miniatura = copia.scaled(boxMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return true;
 }
 
 qint64 MemoriaCopia(QSize o, qint64 byteFile) {
@@ -144,7 +148,8 @@ std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList
         massimo = std::max(massimo, ++inLavoro);
       }
       EsitoCopia esito;
-      esito.ok = CopiaUnaFoto(sorgenti[i], destinazioni[i], esito.errore);
+      esito.ok = CopiaUnaFoto(sorgenti[i], destinazioni[i], esito.errore, opzioni.miniatura,
+                              &esito.miniatura);
       {
         std::lock_guard lk(m);
         esiti[size_t(i)] = std::move(esito);

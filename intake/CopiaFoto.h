@@ -7,6 +7,7 @@
 // 300 dpi, JPEG quality 100, without EXIF. A photo that cannot be read, decoded or written leaves
 // no file behind. The parallel copy chooses nothing itself: the names are chosen before, in copy
 // order, so its files are byte for byte those of a one-thread run.
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -40,16 +41,21 @@ QStringList ScegliNomiCopie(const QStringList& sorgenti);
 // Copies one photo to `destinazione` as told above. False, with no file at `destinazione`, when
 // the photo cannot be read or decoded (not a regular file, beyond the limits, damaged, cut short)
 // or the copy cannot be written (`errore` says why).
-bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore);
+// `miniatura`, when given a box, receives the copy's picture scaled into it, for the strips
+// that show the copy (made from the pixels in hand rather than by reading the file again).
+bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore,
+                  QSize boxMiniatura = {}, QImage* miniatura = nullptr);
 
 struct EsitoCopia {
   bool ok = false;
   QString errore;
+  QImage miniatura;  // with OpzioniCopia::miniatura
 };
 
 struct OpzioniCopia {
   int thread = 0;      // workers; 0: one per core
   qint64 memoria = 0;  // bytes the photos in work may take together; 0: the default budget
+  QSize miniatura;     // a box: each result carries the copy's thumbnail of that size
   // Runs on the calling thread each time photos are done, with how many: the caller moves its
   // bar and lets window events run there.
   std::function<void(int fatte)> progresso;

@@ -39,9 +39,12 @@ void AvvisoFoto(const QString& riga1, const QString& riga2, const QStringList& f
 bool BassaQualita(const QString& foto) { return !controllaDimensioniMinima(foto); }
 
 // The copy appended to a photo strip, captioned with its name less its extension.
-void Accoda(imaging::ThumbStripModel& striscia, const QString& copia) {
+void Accoda(imaging::ThumbStripModel& striscia, const QString& copia, const QImage& miniatura) {
   const int n = striscia.ThumbCount();
-  striscia.ThumbInsertFile(n, copia);
+  if (miniatura.isNull())
+    striscia.ThumbInsertFile(n, copia);
+  else
+    striscia.ThumbInsertFile(n, copia, miniatura);
   striscia.ThumbSetText(n, 2, BaseNomeFile(copia));
 }
 
@@ -140,6 +143,10 @@ void FormCartelle::PictOK_Click() {
     LabCaricamentiInCorso->SetCaption(QStringLiteral("copia delle foto in corso...."));
     ui::DoEvents();
     OpzioniCopia opzioni;
+    FormAlbum_libero* editorPagine = forms().FormAlbum_libero.peek();
+    if (editorPagine && editorPagine->ImageEnMultiX1)
+      opzioni.miniatura = QSize(editorPagine->ImageEnMultiX1->ThumbWidth() * 2,
+                                editorPagine->ImageEnMultiX1->ThumbHeight() * 2);
     opzioni.progresso = [&](int fatte) {
       Passo(fatte);
       LabCaricamentiInCorso->SetCaption(QStringLiteral("copia delle foto ") + u' ' +
@@ -150,7 +157,6 @@ void FormCartelle::PictOK_Click() {
     const std::vector<EsitoCopia> esiti = CopiaFoto(ordine, destinazioni, opzioni);
 
     // The copies reach the strips in copy order, shown as stored (they are upright).
-    FormAlbum_libero* editorPagine = forms().FormAlbum_libero.peek();
     imaging::ThumbStripModel* copertina = nullptr;
     if (editor().CopertinaAperta != Falso && nuovoAlbum().StrisciaFotoCopertina)
       copertina = nuovoAlbum().StrisciaFotoCopertina();
@@ -165,11 +171,11 @@ void FormCartelle::PictOK_Click() {
       const QString& copia = destinazioni[qsizetype(i)];
       f.FotoInLavoro = ordine[qsizetype(i)];
       if (editorPagine && editorPagine->ImageEnMultiX1) {
-        Accoda(*editorPagine->ImageEnMultiX1, copia);
+        Accoda(*editorPagine->ImageEnMultiX1, copia, esiti[i].miniatura);
         editorPagine->ImageEnMultiX1->SetVisible(true);
       }
       album().FotoAlbum.append(copia);
-      if (copertina) Accoda(*copertina, copia);
+      if (copertina) Accoda(*copertina, copia, esiti[i].miniatura);
       TogliSolaLettura(copia);
       copiate << copia;
     }

@@ -204,14 +204,16 @@ int main(int argc, char** argv) {
   for (const QString& nome : nomi) dest << f.PercorsoFotoOrigine + "/" + nome;
   const qint64 msControlli = t.elapsed() - msAnteprime;
   q4::StatisticheCopia stat;
-  const auto esiti = q4::CopiaFoto(ordine, dest, {}, &stat);
+  q4::imaging::ThumbStripModel striscia;  // the page editor's photo strip
+  striscia.ThumbAutoOrientation(false);
+  q4::OpzioniCopia opzioni;
+  opzioni.miniatura = QSize(striscia.ThumbWidth() * 2, striscia.ThumbHeight() * 2);
+  const auto esiti = q4::CopiaFoto(ordine, dest, opzioni, &stat);
   const qint64 msCopie = t.elapsed() - msAnteprime - msControlli;
-  {
-    q4::imaging::ThumbStripModel striscia;  // the page editor's photo strip
-    striscia.ThumbAutoOrientation(false);
-    for (const QString& p : dest) striscia.ThumbInsertFile(striscia.ThumbCount(), p);
-    for (int i = 0; i < striscia.ThumbCount(); ++i) striscia.ThumbPicture(i);
-  }
+  for (size_t i = 0; i < esiti.size(); ++i)  // as the dialog appends them
+    if (esiti[i].ok)
+      striscia.ThumbInsertFile(striscia.ThumbCount(), dest[qsizetype(i)], esiti[i].miniatura);
+  for (int i = 0; i < striscia.ThumbCount(); ++i) striscia.ThumbPicture(i);
   const qint64 msIntake = t.elapsed();
   const long piccoIntake = PeakKb();
   int copiate = 0;

@@ -180,6 +180,19 @@ bool ThumbStripModel::ThumbInsertFile(int index, const QString& path) {
   return true;
 }
 
+void ThumbStripModel::ThumbInsertFile(int index, const QString& path, const QImage& picture) {
+  index = std::clamp(index, 0, int(thumbs_.size()));
+  Thumb t;
+  t.file = path;
+  t.autoOrient = autoOrient_;
+  QImage p = picture;
+  if (p.width() > thumbW_ * 2 || p.height() > thumbH_ * 2)
+    p = p.scaled(thumbW_ * 2, thumbH_ * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  t.picture = p;
+  thumbs_.insert(thumbs_.begin() + index, std::move(t));
+  Changed();
+}
+
 int ThumbStripModel::ThumbFillFromFolder(const QString& folder) {
   const QFileInfoList files =
       QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);

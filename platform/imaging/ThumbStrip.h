@@ -57,6 +57,9 @@ class ThumbStripModel {
   // header reads but whose data are cut short adds nothing. Both return false, and LastError()
   // tells why. A picture that fails to decode later stays empty.
   bool ThumbInsertFile(int index, const QString& path);
+  // The same for a file whose picture the caller already holds (a copy just written): the
+  // picture is shown as given, scaled to the cell, and the file is not read.
+  void ThumbInsertFile(int index, const QString& path, const QImage& picture);
   // Appends every picture file of the folder (jpg, jpeg, png, bmp, tif, tiff, psd, by name,
   // letter case ignored) in name order, each as ThumbInsertFile would; gives the number added.
   // Sub-folders and other files are passed over.

@@ -147,6 +147,7 @@ TEST_F(Dialoghi, PhotosGoFromAFolderToUprightCopiesInDateOrderOnThePageEditorsSt
   for (int i = 0; i < strip.ThumbCount(); ++i) attese << strip.ThumbFileName(i);
   EXPECT_EQ(album().FotoAlbum, attese);
   EXPECT_EQ(album().NumeroFotoInserite, 6);
+  EXPECT_EQ(Quadranti(strip.ThumbPicture(1)), u"GWRB"_qs) << "the strip shows the copy as stored";
   EXPECT_EQ(QFileInfo(strip.ThumbFileName(0)).absolutePath(),
             QFileInfo(fotoOrigine()).absoluteFilePath());
   // Stored upright: each as its tag asked to see it, b3 as the user turned it.
