@@ -71,8 +71,9 @@ FormAlbum_libero::FormAlbum_libero()
   CreaMenu();
   CollegaEventi();
   CollegaPassaggi();
-  CollegaNavigatori();
   CollegaFinestraPagina();
+  CollegaFoto();
+  CollegaNavigatori();
   // The design pictures: every button in the rest picture of a window with no album.
   pulsanti_mod_foto_Norm();
 }

@@ -28,6 +28,8 @@
 #include "editor/navigators/StatoNavigatori.h"
 #include "editor/navigators/StrisciaFoto.h"
 #include "editor/photos/AggiornaLivello.h"
+#include "editor/photos/Effetti.h"
+#include "editor/photos/StatoFoto.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/CorniceDialogo.h"
 #include "foundation/FormMsg.h"
@@ -152,6 +154,10 @@ void FormAlbum_libero::riempiNavigatore() {
       x3.LayersCurrent(0);
       x3.Clear();
       if (sfondo.isEmpty() || !x3.LoadFromFile(sfondo)) riuscita = false;
+      // The photos are placed at the page's size divided by the scale: the background is
+      // brought to that size too, whatever size its small picture has.
+      x3.Resample(int(std::lround(f.PaginaLarghezza / scala)),
+                  int(std::lround(f.PaginaAltezza / scala)));
       // The first c slots, c being the number of slots that hold a photo.
       int c = 0;
       for (int k = 1; k <= UltimoSlot; ++k)
@@ -323,6 +329,7 @@ void FormAlbum_libero::PictCopertina_Click() {
   e.CopertinaAperta = Vero;
   const auto foto = a.FotoCorrente;
   const auto pagina = a.PaginaCorrente;
+  const auto indiceFoto = q4::foto().IndiceFotoElenco;
   CopiaCopertinaTemp();
   // A cover editor that closes other than by its own OK counts as cancelled: the cover is put
   // back rather than taken half-edited.
@@ -339,6 +346,7 @@ void FormAlbum_libero::PictCopertina_Click() {
   riempiListaFoto();
   a.PaginaCorrente = pagina;
   a.FotoCorrente = foto;
+  q4::foto().IndiceFotoElenco = indiceFoto;
   e.CopertinaAperta = Falso;
 }
 
@@ -638,13 +646,7 @@ void FormAlbum_libero::PictEffetti_MouseDown(int Index, int Button, int, double,
   const bool vert = Verticale();
   e.UltimoEffetto = static_cast<std::uint8_t>(Index);
   const QString nome = Index == 1 ? QStringLiteral("la CORNICE") : QStringLiteral("la MASCHERA");
-  if (const DatiFoto* slot = SlotFotoCorrente();
-      slot && a.FotoCorrente > 0 && FotoPngPsd(slot->NomeFotoOrigine)) {
-    ChiediMsg(this,
-              QStringLiteral("NON puoi applicare ") + nome + QStringLiteral(" a questa immagine!"),
-              QString(), false);
-    return;
-  }
+  if (controllaPNG_PSB(nome, QString())) return;
   if (ImageEnX1->LayersCount() < 2) return;
   ListaScelte->SetVisible(false);
   for (auto& s : e.StatoPannellino) s = Falso;
@@ -712,6 +714,7 @@ void FormAlbum_libero::PictCaricaFoto_Click() {
   ui::DoEvents();
   AllineaFotoAlbum(*ImageEnMultiX1);
   if (f.RisultatoDialogo != -1) return;
+  q4::foto().ComposizioneAutomatica = Falso;
   album().AlbumModificato = Vero;
   PremiPannellino(2);
 }
@@ -1184,11 +1187,7 @@ void FormAlbum_libero::ImageEnMultiX5_ThumbClick(int index) {
   const QString ambito = a.AmbitoFoto;
   const DatiFoto* scelto = SlotFotoCorrente();
   if (ambito == u"foto") {
-    if (scelto && a.FotoCorrente > 0 && FotoPngPsd(scelto->NomeFotoOrigine)) {
-      ChiediMsg(this, QStringLiteral("NON puoi applicare la MASCHERA a questa immagine!"),
-                QString(), false);
-      return;
-    }
+    if (controllaPNG_PSB(QStringLiteral("la MASCHERA"), QString())) return;
     if (a.FotoCorrente == 0) return;
   }
   if (a.FotoCorrente > ImageEnX1->LayersCount() - 1) return;
@@ -1234,11 +1233,7 @@ void FormAlbum_libero::ImageEnMultiX6_ThumbClick(int index) {
   const QString ambito = a.AmbitoFoto;
   const DatiFoto* scelto = SlotFotoCorrente();
   if (ambito == u"foto") {
-    if (scelto && a.FotoCorrente > 0 && FotoPngPsd(scelto->NomeFotoOrigine)) {
-      ChiediMsg(this, QStringLiteral("NON puoi applicare la CORNICE a questa immagine!"), QString(),
-                false);
-      return;
-    }
+    if (controllaPNG_PSB(QStringLiteral("la CORNICE"), QString())) return;
     if (a.FotoCorrente == 0) return;
   }
   if (a.FotoCorrente > ImageEnX1->LayersCount() - 1) return;
@@ -1315,6 +1310,25 @@ void FormAlbum_libero::AvvioNavigatori() {
 }
 
 void FormAlbum_libero::CollegaNavigatori() {
+  // What the photo commands reach of the navigators.
+  ServiziFoto.RiempiElencoLayout = [this] { RiempiElencoLayout(); };
+  ServiziFoto.RiempiElencoEffettiMaschere = [this] { RiempiElencoEffettiMaschere(); };
+  ServiziFoto.PictPannellino_MouseDown = [this](int indice, int pulsante) {
+    PictPannellino_MouseDown(indice, pulsante, 0, 0, 0);
+  };
+  ServiziFoto.AltoStriscia = [] { return int(editor().StrisciaAlto); };
+  // A photo placed from the strip: FotoAlbum and the counter follow the strip again.
+  if (auto posa = ImageEnMultiX1->ThumbClick)
+    ImageEnMultiX1->ThumbClick = [this, posa](int i) {
+      posa(i);
+      AllineaFotoAlbum(*ImageEnMultiX1);
+    };
+  // A photo deleted from the page comes back to the strip: the same.
+  if (auto togli = Pict_cancellaFoto->Click)
+    Pict_cancellaFoto->Click = [this, togli] {
+      togli();
+      AllineaFotoAlbum(*ImageEnMultiX1);
+    };
   ImageEnMultiX2->ThumbClick = [this](int i) { ImageEnMultiX2_ThumbClick(i); };
   ImageEnMultiX3->ThumbClick = [this](int i) { ImageEnMultiX3_ThumbClick(i); };
   ImageEnMultiX4->ThumbClick = [this](int i) { ImageEnMultiX4_ThumbClick(i); };

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "album/SfondoPagina.h"
 #include "platform/text/Numeri.h"
 
 namespace q4 {
 
-QString DueCifre(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString DueCifre(int n) { return NumeroDueCifre(n); }
 
 QStringList FileNumerati(int quanti) {
   QStringList f;

@@ -14,7 +14,7 @@ struct DatiPagina;
 
 // ---- strips' items -------------------------------------------------------------------------
 
-// The number with at least two digits ("05", "12", "100").
+// The number with at least two digits ("05", "12", "100"), as the model files are named.
 QString DueCifre(int n);
 // Items 1 to count of a numbered folder: "01.jpg", "02.jpg", ...
 QStringList FileNumerati(int quanti);

@@ -25,9 +25,6 @@ bool DimensioniFile(const QString& foto, int& w, int& h) {
   return okW && okH && w > 0 && h > 0;
 }
 
-// Halves to the even neighbour, as every rounding of shown sizes does.
-double ArrotondaPari(double v) { return std::nearbyint(v); }
-
 }  // namespace
 
 bool FotoCollocata(const QString& nomeFile) {
@@ -83,26 +80,6 @@ bool controllaDimensioniMinima(const QString& foto) {
   const auto& minimo = fondazione().MinimoFoto;
   if (w == h) return !(w < minimo[0] || h < minimo[0]);
   return !(w < minimo[0] && h < minimo[1]);
-}
-
-QString FormatoFoto(const QString& foto, int livello) {
-  double r = 0;
-  int w = 0, h = 0;
-  if (DimensioniFile(foto, w, h) && w != h)
-    r = ArrotondaPari(100.0 * std::min(w, h) / std::max(w, h)) / 100.0;
-  double mmL = 0, mmA = 0;
-  if (DatiPagina* pagina = RecordCorrente())
-    if (const DatiFoto* slot = SlotFoto(*pagina, livello)) {
-      const float mm = fondazione().MmPerPixel;
-      mmL = ArrotondaPari(double(mm) * double(slot->Larghezza));
-      mmA = ArrotondaPari(double(mm) * double(slot->Altezza));
-    }
-  const QString misure = QStringLiteral("  (") + QString::number(qint64(mmL)) + QLatin1Char('x') +
-                         QString::number(qint64(mmA)) + QStringLiteral(" mm.)");
-  const long centesimi = std::lround(r * 100);
-  if (centesimi == 67) return QStringLiteral("  formato 3:2 ") + misure;
-  if (centesimi == 75) return QStringLiteral("  formato 4:3 ") + misure;
-  return QStringLiteral("  formato extra  ") + misure;
 }
 
 }  // namespace q4

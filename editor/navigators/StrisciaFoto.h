@@ -1,7 +1,7 @@
 #pragma once
 // The photo strip: the album's photos (the copies in the working folder's "FotoOrigine") that
-// no page holds yet, the photo info line of a placed photo and the minimum-size test of a photo
-// file. Logic without a window: the strip is handed in as its model.
+// no page holds yet, and the minimum-size test of a photo file. Logic without a window: the strip
+// is handed in as its model.
 //
 // The strip, FotoAlbum and NumeroFotoInserite always tell the same: item i of the strip is
 // FotoAlbum(i + 1), and NumeroFotoInserite is the number of items. Every routine that changes
@@ -39,11 +39,5 @@ int AggiungiFotoStriscia(imaging::ThumbStripModel& striscia, const QString& perc
 // photo must reach MinimoFoto(0) on both sides; any other fails only when both its width is
 // below MinimoFoto(0) and its height below MinimoFoto(1). A missing or unreadable file fails.
 bool controllaDimensioniMinima(const QString& foto);
-
-// The info line of a placed photo: "  formato 3:2 ", "  formato 4:3 " or "  formato extra  " by
-// the file's proportions (short over long side, to two decimals), then "  (", the slot's
-// width and height on the page in millimetres, "x", " mm.)". `livello` is the photo slot of
-// the current page.
-QString FormatoFoto(const QString& foto, int livello);
 
 }  // namespace q4

@@ -1,5 +1,5 @@
 // The photo strip: which photos it lists (the placed rule), FotoAlbum and the counter kept with
-// it, the minimum size of a photo and the photo info line.
+// it, the minimum size of a photo, and the split of a file name.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -115,28 +115,6 @@ TEST_F(StrisciaFotoTest, MissingOrUnreadablePhotoFailsTheMinimum) {
   EXPECT_FALSE(controllaDimensioniMinima(origine + QStringLiteral("/manca.jpg")));
   FileLavoro(QStringLiteral("rotta.jpg"), "non un jpeg");
   EXPECT_FALSE(controllaDimensioniMinima(lavoro + QStringLiteral("/rotta.jpg")));
-}
-
-struct CasoFormato {
-  int w, h;
-  const char* testo;
-};
-
-TEST_F(StrisciaFotoTest, FormatoFotoByProportionsWithThePlacedSize) {
-  fondazione().MmPerPixel = 0.5F;
-  DatiFoto& slot = Colloca(3, 1, QStringLiteral("s.jpg"));
-  slot.Larghezza = 201;  // 100.5 mm: halves go to the even neighbour
-  slot.Altezza = 100;
-  const CasoFormato casi[] = {{300, 200, "  formato 3:2 "},    {160, 120, "  formato 4:3 "},
-                              {100, 100, "  formato extra  "}, {192, 108, "  formato extra  "},
-                              {200, 300, "  formato 3:2 "},    {120, 160, "  formato 4:3 "}};
-  for (const CasoFormato& c : casi) {
-    const QString p = FotoOrigine(QStringLiteral("f.jpg"), c.w, c.h);
-    EXPECT_EQ(FormatoFoto(p, 1), QString::fromUtf8(c.testo) + QStringLiteral("  (100x50 mm.)"))
-        << c.w << "x" << c.h;
-  }
-  EXPECT_EQ(FormatoFoto(origine + QStringLiteral("/manca.jpg"), 1),
-            QStringLiteral("  formato extra    (100x50 mm.)"));
 }
 
 struct CasoNome {

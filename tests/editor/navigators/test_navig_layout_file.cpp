@@ -6,6 +6,7 @@
 
 #include "editor/navigators/CampiSequenziali.h"
 #include "editor/navigators/FileLayout.h"
+#include "editor/navigators/OrientamentoPagina.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/support/TempHome.h"
 
@@ -83,6 +84,37 @@ TEST_F(FileLayoutSuDisco, ReadsEveryParsingLine) {
   ASSERT_EQ(righe.size(), 2U);
   EXPECT_EQ(righe[1].chiave, QStringLiteral("V1"));
   EXPECT_FALSE(LeggiFileLayout(casa->percorso(u"manca.txt"), righe));
+}
+
+}  // namespace
+}  // namespace q4::prova
+
+namespace q4::prova {
+namespace {
+
+TEST(ChiavePaginaTest, KeyOfThePhotosOfAPage) {
+  struct Caso {
+    std::vector<const char*> lettere;  // slots 1 up; "" an empty slot
+    const char* chiave;
+  };
+  const Caso casi[] = {{{"O", "O", "Q"}, "O3"},
+                       {{"O", "V", "V"}, "O1V2"},
+                       {{"V", "V"}, "V2"},
+                       {{}, ""},
+                       {{"O", "", "V"}, "O1V1"},
+                       {{"O", "x", "v"}, "O1"},
+                       {{"Q", "V", "O", "V"}, "O2V2"}};
+  for (const Caso& c : casi) {
+    DatiPagina p;
+    int k = 1;
+    for (const char* l : c.lettere) {
+      DatiFoto& f = p.Foto[std::size_t(k++)];
+      if (*l == 0) continue;  // a free slot
+      f.NomeFotoOrigine = QStringLiteral("\\f.jpg");
+      f.Orientamento = QString::fromUtf8(l);
+    }
+    EXPECT_EQ(ChiaveOrientamento(p), QString::fromUtf8(c.chiave)) << c.chiave;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,354 @@
+// The page strip and the page commands of the main window on a small album built on disk: the
+// strip's captions and sources, the four page buttons, the go-to box, the page count and the page
+// move, with what lands in the records and the working folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include "album/CostruzionePagina.h"
+#include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "editor/navigators/StatoNavigatori.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/RoutineFile.h"
+#include "foundation/StatoFondazione.h"
+#include "tests/editor/ProvaFinestra.h"
+
+namespace q4::prova {
+namespace {
+
+QByteArray Leggi(const QString& p) {
+  QFile f(p);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class NavigPagine : public ProvaFinestra {
+ protected:
+  // An open album of `pagine` album pages, every album page built with its files, the strips
+  // filled and album page 1 shown.
+  FormAlbum_libero& ConAlbum(int pagine = 16) {
+    FormAlbum_libero& f = Avvia();
+    EXPECT_FALSE(CreaCartelleLavoro().fallito());
+    StatoAlbum& a = album();
+    a.FormatoAlbum = QStringLiteral("orizz");
+    a.TipoStampante = Vero;
+    f.ImpostaFormatoPagina();
+    AlbumInMemoria(pagine, 3);
+    for (int p = 1; p <= a.NumeroPagine; ++p) {
+      a.Pagine[std::size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+      a.Pagine[std::size_t(p)].NumeroModello = 1 + p % 3;
+    }
+    for (int p = 3; p <= a.NumeroPagine - 2; ++p) {
+      a.PaginaCorrente = static_cast<std::int16_t>(p);
+      CostruisceLaPagina(f.FinestraDiPagina());
+    }
+    f.PosizionaNavigatore();
+    f.riempiListaFoto();
+    f.riempiNavigatore();
+    Mostra(f, 1);
+    a.AlbumModificato = Falso;
+    modali.clear();
+    return f;
+  }
+  // The program's own use of the go-to box.
+  static void Mostra(FormAlbum_libero& f, int paginaAlbum) {
+    f.TextPagina->SetText(QString::number(paginaAlbum));
+    int invio = 13;
+    f.TextPagina_KeyPress(invio);
+  }
+  static QString Didascalia(FormAlbum_libero& f, int i) {
+    return f.ImageEnMultiX2->ThumbGetText(i, 2);
+  }
+};
+
+TEST_F(NavigPagine, FillCaptionsEveryRecordFromTheInsideCovers) {
+  FormAlbum_libero& f = ConAlbum();
+  const int N = album().NumeroPagine;
+  ASSERT_EQ(f.ImageEnMultiX2->ThumbCount(), N - 2);
+  EXPECT_EQ(Didascalia(f, 0), QStringLiteral("copertina interna (sx)"));
+  EXPECT_EQ(Didascalia(f, 1), QStringLiteral("pagina 1 (dx)"));
+  EXPECT_EQ(Didascalia(f, 2), QStringLiteral("pagina 2 (sx)"));
+  EXPECT_EQ(Didascalia(f, N - 3), QStringLiteral("copertina interna (dx)"));
+  f.riempiNavigatore();
+  EXPECT_EQ(album().PaginaCorrente, N - 1);
+  // No scratch thumbnails anywhere, no notice: every page had its thumbnail or its pictures.
+  EXPECT_TRUE(QDir(QFileInfo(PercorsoProgrammaScrittura(u"x")).absolutePath())
+                  .entryList({"prova_*"}, QDir::Files)
+                  .isEmpty());
+  EXPECT_TRUE(modali.empty());
+}
+
+TEST_F(NavigPagine, SavedThumbnailIsUsedAndAMissingOneIsDrawn) {
+  FormAlbum_libero& f = ConAlbum();
+  // A saved thumbnail of one flat colour stands for page 2; page 3 has none and is drawn.
+  QImage rosso(60, 40, QImage::Format_RGB32);
+  rosso.fill(Qt::red);
+  ASSERT_TRUE(rosso.save(MiniaturaPagina(4), "JPEG", 95));
+  ASSERT_TRUE(QFile::remove(MiniaturaPagina(5)));
+  f.riempiNavigatore();
+  const QImage salvata = f.ImageEnMultiX2->ThumbPicture(2);
+  ASSERT_FALSE(salvata.isNull());
+  EXPECT_GT(qRed(salvata.pixel(salvata.width() / 2, salvata.height() / 2)), 200);
+  EXPECT_LT(qGreen(salvata.pixel(salvata.width() / 2, salvata.height() / 2)), 60);
+  const QImage disegnata = f.ImageEnMultiX2->ThumbPicture(3);
+  ASSERT_FALSE(disegnata.isNull());
+  // Drawn at the page's size divided by 4.3.
+  EXPECT_NEAR(disegnata.width(), fondazione().PaginaLarghezza / 4.3, 3);
+  EXPECT_TRUE(modali.empty());
+}
+
+TEST_F(NavigPagine, PagesThatCannotBeDrawnAreReportedOnce) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  for (int p : {5, 7}) {
+    ASSERT_TRUE(QFile::remove(MiniaturaPagina(p)));
+    a.Pagine[std::size_t(p)].Sfondo = QStringLiteral("Inesistente\\ | 255 | False | False");
+  }
+  f.riempiNavigatore();
+  ASSERT_EQ(modali.size(), 1U);
+  EXPECT_EQ(modali[0].riga1,
+            QStringLiteral("Non è stato possibile creare la miniatura di queste pagine:"));
+  EXPECT_EQ(modali[0].riga2, QStringLiteral("pagina 3 (dx), pagina 5 (dx)"));
+  // The strip is whole all the same.
+  EXPECT_EQ(f.ImageEnMultiX2->ThumbCount(), a.NumeroPagine - 2);
+}
+
+TEST_F(NavigPagine, PageButtonsFromEachKindOfRecord) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  const int N = a.NumeroPagine;
+  struct Caso {
+    void (FormAlbum_libero::*comando)();
+    int da, a;
+    int direzione;  // -1: as it was
+  };
+  const Caso casi[] = {{&FormAlbum_libero::Pict_pagina_Ini_Click, 1, 1, -1},
+                       {&FormAlbum_libero::Pict_pagina_Giu_Click, 1, 1, -1},
+                       {&FormAlbum_libero::Pict_pagina_Su_Click, N, N, -1},
+                       {&FormAlbum_libero::Pict_pagina_Ini_Click, 9, 2, -1},
+                       {&FormAlbum_libero::Pict_pagina_Fin_Click, 1, N - 1, -1},
+                       {&FormAlbum_libero::Pict_pagina_Giu_Click, 2, 1, 0},
+                       {&FormAlbum_libero::Pict_pagina_Su_Click, N - 1, N, 1},
+                       {&FormAlbum_libero::Pict_pagina_Su_Click, 5, 6, 1},
+                       {&FormAlbum_libero::Pict_pagina_Giu_Click, 6, 5, 0}};
+  for (const Caso& c : casi) {
+    a.PaginaCorrente = static_cast<std::int16_t>(c.da);
+    e.DirezionePagina = Vero;
+    (f.*c.comando)();
+    EXPECT_EQ(a.PaginaCorrente, c.a) << "da " << c.da;
+    if (c.direzione >= 0)
+      EXPECT_EQ(e.DirezionePagina, ComeFlag(c.direzione == 1)) << c.da;
+    else
+      EXPECT_EQ(e.DirezionePagina, Vero) << c.da;
+    EXPECT_FALSE(navigatori().CambioPaginaForzato);
+    EXPECT_FALSE(navigatori().PaginaLasciataNota);
+  }
+  // The shown album page's thumbnail is selected, and the box shows its number.
+  a.PaginaCorrente = 7;
+  f.Pict_pagina_Su_Click();
+  EXPECT_EQ(f.ImageEnMultiX2->SelectedThumb(), 6);
+  EXPECT_EQ(f.TextPagina->Text(), QStringLiteral("6"));
+}
+
+TEST_F(NavigPagine, ThePageLeftIsWrittenOnlyWhenTheAlbumChanged) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  Mostra(f, 3);  // record 5
+  const QByteArray prima = Leggi(FileLivelliPagina(5));
+  CreaFile(FileLivelliPagina(5), "segno");
+  a.AlbumModificato = Falso;
+  f.Pict_pagina_Su_Click();
+  EXPECT_EQ(Leggi(FileLivelliPagina(5)), QByteArray("segno")) << "unchanged album: not written";
+  f.Pict_pagina_Giu_Click();
+  a.AlbumModificato = Vero;
+  f.Pict_pagina_Su_Click();
+  EXPECT_NE(Leggi(FileLivelliPagina(5)), QByteArray("segno")) << "changed album: written";
+  EXPECT_FALSE(prima.isEmpty());
+}
+
+TEST_F(NavigPagine, GoToBoxKeysClampingAndTheUsersEnter) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  for (int tasto : {int('a'), int(' '), int('-'), int(','), int('.')}) {
+    int k = tasto;
+    f.TextPagina_KeyPress(k);
+    EXPECT_EQ(k, 0) << tasto;
+  }
+  for (int tasto : {int('0'), int('7'), 8}) {
+    int k = tasto;
+    f.TextPagina_KeyPress(k);
+    EXPECT_EQ(k, tasto);
+  }
+  Mostra(f, 99);
+  EXPECT_EQ(a.PaginaCorrente, a.NumeroPagine - 2);
+  EXPECT_EQ(f.TextPagina->Text(), QStringLiteral("16"));
+  f.TextPagina->SetText(QString());
+  int invio = 13;
+  f.TextPagina_KeyPress(invio);
+  EXPECT_EQ(a.PaginaCorrente, 2);
+
+  // The program's Enter does not write the page left; the user's does.
+  Mostra(f, 4);  // record 6
+  CreaFile(FileLivelliPagina(6), "segno");
+  a.AlbumModificato = Vero;
+  Mostra(f, 5);
+  EXPECT_EQ(Leggi(FileLivelliPagina(6)), QByteArray("segno"));
+  Mostra(f, 4);
+  CreaFile(FileLivelliPagina(6), "segno");
+  a.AlbumModificato = Vero;
+  f.TextPagina->setFocus();
+  f.TextPagina->selectAll();
+  QTest::keyClicks(f.TextPagina, QStringLiteral("5x"));
+  EXPECT_EQ(f.TextPagina->Text(), QStringLiteral("5"));
+  QTest::keyClick(f.TextPagina, Qt::Key_Return);
+  EXPECT_EQ(a.PaginaCorrente, 7);
+  EXPECT_NE(Leggi(FileLivelliPagina(6)), QByteArray("segno"));
+}
+
+TEST_F(NavigPagine, AddingPagesBuildsThemFromTheShownPage) {
+  FormAlbum_libero& f = ConAlbum(16);
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  Mostra(f, 2);  // record 4, model 2
+  a.Pagine[4].Sfondo = QStringLiteral(" | 128 | True | False");
+  a.Pagine[4].NumeroModello = 0;
+  a.Pagine[19].Foto[1].NomeFotoOrigine = QStringLiteral("\\resto.jpg");
+  f.PictPagine_Click();
+  f.PictAvanti_Click();
+  EXPECT_EQ(f.LabMessaggio->Caption(), QStringLiteral("verranno aggiunte n. 2  pagine"));
+  f.Pict_ok_pagine_Click();
+  EXPECT_EQ(a.NumeroPagine, 22);
+  for (int r = 19; r <= 22; ++r) {
+    EXPECT_EQ(a.Pagine[std::size_t(r)].Sfondo, QStringLiteral("Pittorico\\ | 128 | True | False"))
+        << r;
+    EXPECT_EQ(a.Pagine[std::size_t(r)].NumeroModello, 2) << r;
+    EXPECT_TRUE(a.Pagine[std::size_t(r)].Foto[1].NomeFotoOrigine.isEmpty()) << r;
+  }
+  EXPECT_TRUE(QFileInfo::exists(FileLivelliPagina(19)));
+  EXPECT_TRUE(QFileInfo::exists(MiniaturaPagina(20)));
+  EXPECT_EQ(f.ImageEnMultiX2->ThumbCount(), 20);
+  EXPECT_EQ(a.PaginaCorrente, 4);
+  EXPECT_EQ(e.PagineRichieste, 18);
+  EXPECT_EQ(a.AlbumModificato, Vero);
+  EXPECT_FALSE(f.Pict_SchedaPagine->Visible());
+}
+
+TEST_F(NavigPagine, RemovingPagesAsksThenGivesThePhotosBack) {
+  FormAlbum_libero& f = ConAlbum(20);
+  StatoAlbum& a = album();
+  CreaFile(fondazione().PercorsoFotoOrigine + QStringLiteral("/via.jpg"));
+  a.Pagine[20].Foto[1].NomeFotoOrigine = QStringLiteral("\\via.jpg");
+  a.Pagine[20].Foto[1].NomeFotoLocale = QStringLiteral("\\via_20_1.jpg");
+  CreaFile(Lavoro() + QStringLiteral("/via_20_1.jpg"));
+  f.riempiListaFoto();
+  ASSERT_EQ(f.ImageEnMultiX1->ThumbCount(), 0);
+  Mostra(f, 18);  // record 20, which goes
+  f.PictPagine_Click();
+  for (int i = 0; i < 2; ++i) f.PictIndietro_Click();
+  EXPECT_EQ(f.LabMessaggio->Caption(), QStringLiteral("verranno CANCELLATE n. 4  pagine"));
+
+  // Annulla: records and files stay, the panel stays open.
+  risposteMsg = {false};
+  f.Pict_ok_pagine_Click();
+  ASSERT_EQ(modali.size(), 1U);
+  EXPECT_EQ(modali[0].riga1, QStringLiteral("Vuoi veramente eliminare le ultime \n 4 pagine?"));
+  EXPECT_EQ(modali[0].riga2,
+            QStringLiteral("ATTENZIONE:\nSE CONFERMI NON SARA' PIU' POSSIBILE TORNARE INDIETRO!"));
+  EXPECT_EQ(a.NumeroPagine, 24);
+  EXPECT_TRUE(QFileInfo::exists(FileLivelliPagina(22)));
+  EXPECT_TRUE(f.Pict_SchedaPagine->Visible());
+  EXPECT_EQ(a.AlbumModificato, Vero);
+
+  risposteMsg = {true};
+  f.Pict_ok_pagine_Click();
+  EXPECT_EQ(a.NumeroPagine, 20);
+  EXPECT_EQ(a.Pagine.size(), 21U);
+  EXPECT_FALSE(QFileInfo::exists(FileLivelliPagina(22)));
+  EXPECT_FALSE(QFileInfo::exists(Lavoro() + QStringLiteral("/via_20_1.jpg")));
+  // The photo is back in the strip, with FotoAlbum and the counter.
+  ASSERT_EQ(f.ImageEnMultiX1->ThumbCount(), 1);
+  EXPECT_EQ(f.ImageEnMultiX1->ThumbGetText(0, 2), QStringLiteral("via.jpg"));
+  EXPECT_EQ(album().FotoAlbum.value(1),
+            fondazione().PercorsoFotoOrigine + QStringLiteral("/via.jpg"));
+  EXPECT_EQ(album().NumeroFotoInserite, 1);
+  EXPECT_EQ(f.ImageEnMultiX2->ThumbCount(), 18);
+  // The page shown is gone: the new last album page is shown.
+  EXPECT_EQ(a.PaginaCorrente, 18);
+}
+
+TEST_F(NavigPagine, CountStaysBetweenTheLimits) {
+  FormAlbum_libero& f = ConAlbum(16);
+  f.PictPagine_Click();
+  f.PictIndietro_Click();
+  EXPECT_EQ(editor().PagineRichieste, 16);
+  EXPECT_FALSE(f.Pict_ok_pagine->Visible());
+  EXPECT_EQ(f.LabMessaggio->Caption(), QString());
+  for (int i = 0; i < 40; ++i) f.PictAvanti_Click();
+  EXPECT_EQ(editor().PagineRichieste, fondazione().PagineMassime);
+}
+
+TEST_F(NavigPagine, MoveForwardAndBackWithFilesAndCaptions) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  Mostra(f, 5);  // record 7
+  a.Pagine[7].Testi[1].Testo = QStringLiteral("sette|0|0");
+  const QByteArray lyr7 = Leggi(FileLivelliPagina(7)), lyr8 = Leggi(FileLivelliPagina(8));
+  f.Pict_NaviPagineDX_Click();
+  EXPECT_EQ(a.PaginaCorrente, 8);
+  EXPECT_EQ(f.TextPagina->Text(), QStringLiteral("6"));
+  EXPECT_EQ(Didascalia(f, 5), QStringLiteral("pagina 5(dx)"));
+  EXPECT_EQ(Didascalia(f, 6), QStringLiteral("pagina 6(sx)"));
+  EXPECT_EQ(f.ImageEnMultiX2->SelectedThumb(), 6);
+  EXPECT_EQ(a.Pagine[8].Testi[1].Testo, QStringLiteral("sette|0|0"));
+  EXPECT_EQ(Leggi(FileLivelliPagina(8)), lyr7);
+  EXPECT_EQ(Leggi(FileLivelliPagina(7)), lyr8);
+  EXPECT_EQ(a.AlbumModificato, Vero);
+  f.Pict_NaviPagineSX_Click();
+  EXPECT_EQ(a.PaginaCorrente, 7);
+  EXPECT_EQ(a.Pagine[7].Testi[1].Testo, QStringLiteral("sette|0|0"));
+  EXPECT_EQ(Leggi(FileLivelliPagina(7)), lyr7);
+  EXPECT_TRUE(QDir(Lavoro()).entryList({"*temp*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(NavigPagine, MovesRefusedAtTheEndsAndWhenAFileIsTaken) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  const DatiPagina prima3 = a.Pagine[3];
+  Mostra(f, 1);
+  f.Pict_NaviPagineSX_Click();  // the first album page goes no further back
+  EXPECT_EQ(a.PaginaCorrente, 3);
+  Mostra(f, 16);
+  f.Pict_NaviPagineDX_Click();  // the last goes no further forward
+  EXPECT_EQ(a.PaginaCorrente, 18);
+  a.PaginaCorrente = 2;
+  f.Pict_NaviPagineDX_Click();
+  EXPECT_EQ(a.PaginaCorrente, 2);
+  EXPECT_TRUE(modali.empty());
+
+  // A temporary name left by an earlier failure: the user is told, nothing moves.
+  CreaFile(Lavoro() + QStringLiteral("/pagina temp.iev"), "vecchio");
+  Mostra(f, 1);
+  a.Pagine[4].Testi[1].Testo = QStringLiteral("quattro|0|0");
+  const DatiPagina prima4 = a.Pagine[4];
+  const QByteArray lyr3 = Leggi(FileLivelliPagina(3));
+  f.Pict_NaviPagineDX_Click();
+  ASSERT_EQ(modali.size(), 1U);
+  EXPECT_EQ(modali[0].riga1,
+            QStringLiteral("Non è stato possibile spostare la pagina: pagina temp.iev"));
+  EXPECT_EQ(modali[0].riga2, QStringLiteral("La pagina è rimasta al suo posto."));
+  EXPECT_EQ(a.PaginaCorrente, 3);
+  EXPECT_EQ(a.Pagine[3], prima3);
+  EXPECT_EQ(a.Pagine[4], prima4);
+  EXPECT_EQ(Leggi(FileLivelliPagina(3)), lyr3);
+  EXPECT_EQ(Didascalia(f, 1), QStringLiteral("pagina 1 (dx)"));
+  EXPECT_TRUE(f.isEnabled());
+}
+
+}  // namespace
+}  // namespace q4::prova

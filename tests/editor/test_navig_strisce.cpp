@@ -1,0 +1,449 @@
+// The navigator tabs, the category menus and the strips' clicks of the main window: which strip a
+// tab shows and on which records, the menus built from their files, the toning, masks and frames
+// over their scopes, the layouts applied, and the cover command.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+
+#include "album/CostruzionePagina.h"
+#include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "editor/navigators/StatoNavigatori.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/RoutineFile.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/forms/testhook.h"
+#include "project/StatoProgetto.h"
+#include "tests/editor/ProvaFinestra.h"
+
+namespace q4::prova {
+namespace {
+
+QByteArray Leggi(const QString& p) {
+  QFile f(p);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<manca>");
+}
+
+QStringList Menu(const ui::MenuItem* m) {
+  QStringList c;
+  for (int i = 0; i < m->Count(); ++i) c.append(m->Item(i)->Caption());
+  return c;
+}
+
+class NavigStrisce : public ProvaFinestra {
+ protected:
+  void TearDown() override {
+    resetNavigatori();
+    ProvaFinestra::TearDown();
+  }
+  FormAlbum_libero& ConAlbum() {
+    FormAlbum_libero& f = Avvia();
+    EXPECT_FALSE(CreaCartelleLavoro().fallito());
+    StatoAlbum& a = album();
+    a.FormatoAlbum = QStringLiteral("orizz");
+    a.TipoStampante = Vero;
+    f.ImpostaFormatoPagina();
+    AlbumInMemoria(16, 3);
+    for (int p = 1; p <= a.NumeroPagine; ++p) {
+      a.Pagine[std::size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+      a.Pagine[std::size_t(p)].NumeroModello = 1;
+    }
+    f.PosizionaNavigatore();
+    return f;
+  }
+  // A photo on slot `slot` of record `record` (its copy and its preview on disk); the page is
+  // then built again from its record.
+  DatiFoto& Foto(int record, int slot, const QString& nome, int w = 80, int h = 60) {
+    QImage im(w, h, QImage::Format_RGB32);
+    im.fill(QColor(40 * slot % 255, 120, 200));
+    im.save(fondazione().PercorsoFotoOrigine + QLatin1Char('/') + nome, "JPEG", 90);
+    const QString locale =
+        QStringLiteral("%1_%2_%3.jpg").arg(nome.left(nome.size() - 4)).arg(record).arg(slot);
+    im.save(Lavoro() + QLatin1Char('/') + locale, "JPEG", 90);
+    DatiFoto& d = album().Pagine[std::size_t(record)].Foto[std::size_t(slot)];
+    d.NomeFotoOrigine = QLatin1Char('\\') + nome;
+    d.NomeFotoLocale = QLatin1Char('\\') + locale;
+    d.Orientamento = w > h ? QStringLiteral("O") : QStringLiteral("V");
+    d.RapportoDim = float(w) / float(h);
+    d.Larghezza = 120;
+    d.Altezza = 120 / d.RapportoDim;
+    d.PosX = static_cast<std::int16_t>(20 * slot);
+    d.PosY = static_cast<std::int16_t>(20 * slot);
+    d.Trasparenza = 255;
+    return d;
+  }
+  void Costruisci(FormAlbum_libero& f, int record) {
+    album().PaginaCorrente = static_cast<std::int16_t>(record);
+    editor().RicostruisciDaRecord = Vero;
+    CostruisceLaPagina(f.FinestraDiPagina());
+    editor().RicostruisciDaRecord = Falso;
+  }
+  static void Mostra(FormAlbum_libero& f, int record) {
+    f.TextPagina->SetText(QString::number(record - 2));
+    int invio = 13;
+    f.TextPagina_KeyPress(invio);
+  }
+  bool InVista(StrisciaMiniature* s) { return s->Top() > 0 && s->Visible(); }
+  // Record `record` shown with one text on it, its files written; the objects file's bytes.
+  QByteArray ConTesto(FormAlbum_libero& f, int record, const QString& testo) {
+    Mostra(f, record);
+    const int i = f.ImageEnX1->AddObject();
+    f.ImageEnX1->SetObjectProperty(i, QStringLiteral("TEXT"), testo);
+    salvaNavigPagina(f.FinestraDiPagina());
+    return Leggi(FileOggettiPagina(record));
+  }
+};
+
+TEST_F(NavigStrisce, EffectTabsOnlyOnAlbumPages) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  const int N = a.NumeroPagine;
+  ui::testing::ScopedPopupHook menu([](ui::PopupMenu&, QMenu& m) { ui::testing::DismissMenu(m); });
+  for (int r : {1, 2, N - 1, N, 3, N - 2}) {
+    Mostra(f, r);
+    a.PaginaCorrente = static_cast<std::int16_t>(r);
+    f.PremiPannellino(1);
+    ASSERT_TRUE(InVista(f.ImageEnMultiX2));
+    f.PremiPannellino(3);
+    const bool album = r >= 3 && r <= N - 2;
+    EXPECT_EQ(InVista(f.ImageEnMultiX3), album) << r;
+    EXPECT_FALSE(InVista(f.ImageEnMultiX2)) << "the strip shown before is hidden, " << r;
+    EXPECT_EQ(e.StatoPannellino[3], Vero) << r;
+    EXPECT_EQ(e.PannelloAttivo, album ? QStringLiteral("sfondi") : QStringLiteral("navigatore"));
+  }
+  // With the final page the inside back cover takes backgrounds too.
+  e.PaginaFinale = Vero;
+  a.PaginaCorrente = static_cast<std::int16_t>(N - 1);
+  f.PremiPannellino(3);
+  EXPECT_TRUE(InVista(f.ImageEnMultiX3));
+}
+
+TEST_F(NavigStrisce, FramesAndMasksTabsRefuseAPageWithoutPhotos) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoEditor& e = editor();
+  Costruisci(f, 5);
+  Mostra(f, 5);
+  f.PremiPannellino(1);
+  f.PictEffetti_MouseDown(2, ui::LeftButton, 0, 0, 0);
+  EXPECT_EQ(e.StatoEffetti[2], Falso);
+  EXPECT_TRUE(InVista(f.ImageEnMultiX2));
+  EXPECT_TRUE(modali.empty());
+  // A PNG photo refuses with the message, a JPEG one opens the masks strip.
+  Foto(5, 1, QStringLiteral("logo.png"));
+  Costruisci(f, 5);
+  Mostra(f, 5);
+  album().FotoCorrente = 1;
+  f.PictEffetti_MouseDown(2, 3, 0, 0, 0);
+  ASSERT_EQ(modali.size(), 1U);
+  EXPECT_EQ(modali[0].riga1, QStringLiteral("NON puoi applicare la MASCHERA a questa immagine!"));
+  album().Pagine[5].Foto[1].NomeFotoOrigine = QStringLiteral("\\logo.jpg");
+  f.PictEffetti_MouseDown(2, 3, 0, 0, 0);  // a middle button: the strip, no menu
+  EXPECT_EQ(e.StatoEffetti[2], Vero);
+  EXPECT_TRUE(InVista(f.ImageEnMultiX5));
+  EXPECT_EQ(e.PannelloAttivo, QStringLiteral("maschere"));
+}
+
+TEST_F(NavigStrisce, ThePhotosTabOnAnEmptyStripOpensThePhotoDialog) {
+  FormAlbum_libero& f = ConAlbum();
+  int dialoghi = 0;
+  f.MostraFormCartelle = [&] { ++dialoghi; };
+  f.riempiListaFoto();
+  f.PremiPannellino(2);
+  EXPECT_EQ(dialoghi, 1);
+  EXPECT_TRUE(InVista(f.ImageEnMultiX1));
+  EXPECT_FALSE(f.PictCancella_Foto->Visible());
+  Foto(7, 1, QStringLiteral("a.jpg"));
+  QFile::copy(fondazione().PercorsoFotoOrigine + QStringLiteral("/a.jpg"),
+              fondazione().PercorsoFotoOrigine + QStringLiteral("/b.jpg"));
+  f.riempiListaFoto();
+  ASSERT_EQ(f.ImageEnMultiX1->ThumbCount(), 1);  // a.jpg is placed
+  f.PremiPannellino(2);
+  EXPECT_EQ(dialoghi, 1);
+  EXPECT_TRUE(f.PictCancella_Foto->Visible());
+  // The load-photos button: only an OK of the dialog marks the album changed.
+  album().AlbumModificato = Falso;
+  f.MostraFormCartelle = [] { fondazione().RisultatoDialogo = 0; };
+  f.PictCaricaFoto_Click();
+  EXPECT_EQ(album().AlbumModificato, Falso);
+  f.MostraFormCartelle = [] { fondazione().RisultatoDialogo = -1; };
+  f.PictCaricaFoto_Click();
+  EXPECT_EQ(album().AlbumModificato, Vero);
+  EXPECT_EQ(editor().PannelloAttivo, QStringLiteral("foto"));
+}
+
+TEST_F(NavigStrisce, APhotoPlacedFromTheStripLeavesFotoAlbumWithTheStrip) {
+  FormAlbum_libero& f = ConAlbum();
+  const QString origine = fondazione().PercorsoFotoOrigine;
+  QImage im(120, 90, QImage::Format_RGB32);
+  im.fill(Qt::darkCyan);
+  for (const char* nome : {"uno.jpg", "due.jpg", "tre.jpg"})
+    ASSERT_TRUE(im.save(origine + QLatin1Char('/') + QString::fromLatin1(nome), "JPEG", 90));
+  Costruisci(f, 5);
+  Mostra(f, 5);
+  f.riempiListaFoto();
+  ASSERT_EQ(f.ImageEnMultiX1->ThumbCount(), 3);
+  const QString resta0 = f.ImageEnMultiX1->ThumbFileName(0);
+  const QString resta2 = f.ImageEnMultiX1->ThumbFileName(2);
+  f.ImageEnMultiX1->ThumbClick(1);
+  ASSERT_EQ(f.ImageEnMultiX1->ThumbCount(), 2);
+  EXPECT_EQ(album().FotoAlbum, (QStringList{QString(), resta0, resta2}));
+  EXPECT_EQ(album().NumeroFotoInserite, 2);
+  // The placed photo is now named by a record: a new fill leaves it out too.
+  f.riempiListaFoto();
+  EXPECT_EQ(album().FotoAlbum, (QStringList{QString(), resta0, resta2}));
+}
+
+TEST_F(NavigStrisce, ACategoryMenuOpensForTheUserOnly) {
+  FormAlbum_libero& f = ConAlbum();
+  Mostra(f, 5);
+  QStringList aperti;
+  ui::testing::ScopedPopupHook menu([&](ui::PopupMenu& p, QMenu& m) {
+    aperti.append(p.Name());
+    ui::testing::DismissMenu(m);
+  });
+  f.PremiPannellino(0);
+  f.PremiPannellino(3);
+  EXPECT_TRUE(aperti.isEmpty());
+  f.PictPannellino_MouseDown(0, ui::RightButton, 0, 0, 10);
+  f.PictPannellino_MouseDown(3, ui::LeftButton, 0, 0, 10);
+  f.PictPannellino_MouseDown(1, ui::LeftButton, 0, 0, 10);  // pages: no menu
+  EXPECT_EQ(aperti, (QStringList{"Menu_Layout", "Menu_sfondi"}));
+}
+
+TEST_F(NavigStrisce, MenusFromTheirFiles) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoNavigatori& n = navigatori();
+  StatoEditor& e = editor();
+  ScriviFileProgramma(QStringLiteral("Effetti/MenuCornici.txt"), "filetti|12\r\nclassiche|8\r\n");
+  ScriviFileProgramma(QStringLiteral("Effetti/MenuMaschere.txt"), "prima|2\r\nseconda|3\r\n");
+  ScriviFileProgramma(QStringLiteral("Modello_O/MenuSfondi.txt"),
+                      " Fiori |4\r\nPittorico|8\r\ncopertina rossa|3\r\nmio personalizzati|0\r\n");
+  e.CategoriaMaschere.clear();
+  f.CaricaMenuCorniciSfondi();
+  ASSERT_EQ(f.Mnu_Cornice.size(), 2U);
+  EXPECT_EQ(f.Mnu_Cornice[1]->Caption(), QStringLiteral("classiche"));
+  EXPECT_EQ(n.NumeriCornici, (std::vector<std::uint8_t>{0, 12, 8}));
+  EXPECT_EQ(n.CategoriaCornici, QStringLiteral("filetti\\"));
+  EXPECT_EQ(e.CategoriaMaschere, QStringLiteral("seconda\\"));
+  EXPECT_EQ(album().CategoriaSfondi, QStringLiteral("Fiori\\"));
+  ASSERT_EQ(f.Mnu_sfondi.size(), 4U);
+  EXPECT_FALSE(f.Mnu_sfondi[2]->Enabled());
+  EXPECT_TRUE(f.Mnu_sfondi[0]->Enabled());
+  // A chosen masks category survives the next build.
+  f.Mnu_maschere_Click(0);
+  EXPECT_EQ(e.CategoriaMaschere, QStringLiteral("prima\\"));
+  EXPECT_TRUE(f.Mnu_maschere[0]->Checked());
+  // Another format's shorter file: no entry left past its end, every entry enabled again.
+  ScriviFileProgramma(QStringLiteral("Modello_O/MenuSfondi.txt"),
+                      "copertina blu|1\r\nPittorico|8\r\n");
+  f.CaricaMenuCorniciSfondi();
+  ASSERT_EQ(f.Mnu_sfondi.size(), 2U);
+  EXPECT_TRUE(f.Mnu_sfondi[0]->Enabled());  // a cover category on the first line stays enabled
+  EXPECT_EQ(Menu(f.Menu_sfondi.get()), (QStringList{"copertina blu", "Pittorico"}));
+  EXPECT_EQ(e.CategoriaMaschere, QStringLiteral("prima\\"));
+  // The personal-backgrounds entry leaves the category and refills the strip after its dialog.
+  ScriviFileProgramma(QStringLiteral("Modello_O/MenuSfondi.txt"),
+                      "Pittorico|8\r\ngestione sfondi personalizzati|0\r\n");
+  f.CaricaMenuCorniciSfondi();
+  int dialoghi = 0;
+  f.MostraFormSfondiPersonali = [&] { ++dialoghi; };
+  f.Mnu_sfondi_Click(1);
+  EXPECT_EQ(dialoghi, 1);
+  EXPECT_EQ(album().CategoriaSfondi, QStringLiteral("Pittorico\\"));
+  EXPECT_EQ(f.ImageEnMultiX3->ThumbCount(), 8);
+}
+
+TEST_F(NavigStrisce, LayoutStylesUnderEitherPhotoFormat) {
+  FormAlbum_libero& f = ConAlbum();
+  f.CaricaMenuCorniciSfondi();  // the installation's "classico" and "fantasia"
+  ASSERT_EQ(f.Mnu_Layout.size(), 2U);
+  f.Mnu_Layout10x15_Click(1);
+  EXPECT_EQ(editor().CategoriaLayout, QStringLiteral("fantasia\\"));
+  EXPECT_EQ(editor().FamigliaLayout, QStringLiteral("Layout10x15"));
+  f.Mnu_Layout_Click(1);
+  EXPECT_EQ(editor().CategoriaLayout, QStringLiteral("fantasia\\"));
+  EXPECT_TRUE(editor().FamigliaLayout.isEmpty());
+}
+
+TEST_F(NavigStrisce, GreyAndSepiaWriteTheDescriptor) {
+  FormAlbum_libero& f = ConAlbum();
+  Costruisci(f, 5);
+  Mostra(f, 5);
+  DatiPagina& p = album().Pagine[5];
+  f.PictGrigio_Click();
+  EXPECT_EQ(p.Sfondo, QStringLiteral("Pittorico\\ | 255 | True | False"));
+  EXPECT_TRUE(HaImmagine(f.PictGrigio, QStringLiteral("Pict_applica_press"), true));
+  f.PictSeppia_Click();
+  EXPECT_EQ(p.Sfondo, QStringLiteral("Pittorico\\ | 255 | false | True"));
+  EXPECT_TRUE(HaImmagine(f.PictGrigio, QStringLiteral("Pict_applica_norm"), true));
+  EXPECT_TRUE(HaImmagine(f.PictSeppia, QStringLiteral("Pict_applica_press"), true));
+  f.PictSeppia_Click();
+  EXPECT_EQ(p.Sfondo, QStringLiteral("Pittorico\\ | 255 | False | False"));
+  EXPECT_EQ(album().AlbumModificato, Vero);
+  // A background chosen in the strip: its number becomes the page's model.
+  f.RiempiElencoSfondi();
+  ASSERT_EQ(f.ImageEnMultiX3->ThumbCount(), 8);
+  album().AmbitoFoto = QStringLiteral("pagina");
+  f.ImageEnMultiX3_ThumbClick(2);
+  EXPECT_EQ(p.NumeroModello, 3);
+}
+
+TEST_F(NavigStrisce, MaskOverThePageKeepsLockedPhotosAndTexts) {
+  FormAlbum_libero& f = ConAlbum();
+  Foto(5, 1, QStringLiteral("a.jpg"));
+  Foto(5, 2, QStringLiteral("b.jpg")).Bloccata = Vero;
+  Foto(5, 3, QStringLiteral("c.jpg"), 60, 80);
+  Foto(6, 1, QStringLiteral("d.jpg"));
+  Costruisci(f, 6);
+  Costruisci(f, 5);
+  const QByteArray testi = ConTesto(f, 5, QStringLiteral("testi della pagina cinque"));
+  ASSERT_TRUE(testi.contains("testi della pagina cinque"));
+  editor().CategoriaMaschere = QStringLiteral("classiche\\");
+  f.RiempiElencoEffettiMaschere();
+  ASSERT_GT(f.ImageEnMultiX5->ThumbCount(), 0);
+  album().AmbitoFoto = QStringLiteral("pagina");
+  album().FotoCorrente = 0;
+  editor().StoriaAttiva = Falso;
+  f.ImageEnMultiX5_ThumbClick(0);
+  const DatiPagina& p = album().Pagine[5];
+  EXPECT_EQ(p.Foto[1].Maschera, QStringLiteral("classiche\\1"));
+  EXPECT_TRUE(p.Foto[2].Maschera.isEmpty()) << "a locked photo keeps its effects";
+  EXPECT_EQ(p.Foto[3].Maschera, QStringLiteral("classiche\\1"));
+  EXPECT_TRUE(album().Pagine[6].Foto[1].Maschera.isEmpty()) << "other pages are left";
+  EXPECT_EQ(Leggi(FileOggettiPagina(5)), testi);
+  EXPECT_TRUE(modali.empty()) << "no question with the history off";
+  EXPECT_TRUE(f.isEnabled());
+}
+
+TEST_F(NavigStrisce, FramesOverTheAlbumAfterTheQuestion) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  Foto(1, 1, QStringLiteral("copertina.jpg"));
+  Foto(5, 1, QStringLiteral("a.jpg")).Maschera = QStringLiteral("classiche\\2");
+  Foto(9, 1, QStringLiteral("b.jpg")).Ombra = 1;
+  Foto(18, 1, QStringLiteral("c.jpg"));
+  for (int r : {5, 9, 18}) Costruisci(f, r);
+  const QByteArray testi = ConTesto(f, 9, QStringLiteral("testi nove"));
+  Mostra(f, 5);
+  navigatori().CategoriaCornici = QStringLiteral("legno\\");
+  f.ImageEnMultiX6->ThumbClear();
+  f.ImageEnMultiX6->ThumbInsertFile(0, QString());
+  f.ImageEnMultiX6->ThumbSetText(0, 2, QStringLiteral("100"));
+  a.AmbitoFoto = QStringLiteral("album");
+  editor().StoriaAttiva = Vero;
+  // Annulla: nothing changes.
+  risposteMsg = {false};
+  f.ImageEnMultiX6_ThumbClick(0);
+  ASSERT_EQ(modali.size(), 1U);
+  EXPECT_EQ(modali[0].riga1, QStringLiteral("ATTENZIONE: questa é un'azione cumulativa tutti i "
+                                            "passi della storia verranno cancellati!"));
+  EXPECT_EQ(a.Pagine[5].Foto[1].Maschera, QStringLiteral("classiche\\2"));
+  risposteMsg = {true};
+  f.ImageEnMultiX6_ThumbClick(0);
+  // The whole number of the frame, every album page from 3 to the last, no cover.
+  for (int r : {5, 18}) {
+    EXPECT_EQ(a.Pagine[std::size_t(r)].Foto[1].Cornice, QStringLiteral("legno\\100")) << r;
+    EXPECT_TRUE(a.Pagine[std::size_t(r)].Foto[1].Maschera.isEmpty()) << r;
+  }
+  EXPECT_EQ(a.Pagine[9].Foto[1].Cornice, QStringLiteral("legno\\100"));
+  EXPECT_EQ(a.Pagine[9].Foto[1].Ombra, 0);
+  EXPECT_TRUE(a.Pagine[1].Foto[1].Cornice.isEmpty());
+  EXPECT_EQ(Leggi(FileOggettiPagina(9)), testi);
+  EXPECT_EQ(a.PaginaCorrente, 5) << "the page shown before is shown again";
+  // Removing over the album takes frames and masks away again, the locked photo excepted.
+  a.Pagine[18].Foto[1].Bloccata = Vero;
+  EXPECT_EQ(a.AmbitoFoto, QStringLiteral("pagina")) << "the page shown again sets the page scope";
+  a.AmbitoFoto = QStringLiteral("album");
+  f.PictCancellaEffetto_Click();
+  EXPECT_TRUE(a.Pagine[5].Foto[1].Cornice.isEmpty());
+  EXPECT_TRUE(a.Pagine[9].Foto[1].Cornice.isEmpty());
+  EXPECT_EQ(a.Pagine[18].Foto[1].Cornice, QStringLiteral("legno\\100"));
+  EXPECT_EQ(Leggi(FileOggettiPagina(9)), testi);
+}
+
+TEST_F(NavigStrisce, ALayoutFromTheSetTheStripWasFilledFrom) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  Foto(5, 1, QStringLiteral("a.jpg")).Bloccata = Vero;
+  Foto(5, 2, QStringLiteral("b.jpg"), 60, 80);
+  Costruisci(f, 5);
+  const QByteArray testi = ConTesto(f, 5, QStringLiteral("testi"));
+  f.CaricaMenuCorniciSfondi();
+  editor().CategoriaLayout = QStringLiteral("la mia fantasia\\");  // listed from "Layout"
+  f.RiempiElencoLayout();
+  ASSERT_GT(f.ImageEnMultiX4->ThumbCount(), 0);
+  EXPECT_EQ(navigatori().SetLayoutElenco, QStringLiteral("Layout"));
+  const QString nome = f.ImageEnMultiX4->ThumbGetText(0, 2);
+  EXPECT_TRUE(nome.endsWith(QStringLiteral(".jpg")));
+  f.ImageEnMultiX4_ThumbClick(0);
+  // The first line of the O1V1 key in "Layout/Layout_2" gives the boxes.
+  std::vector<QStringList> celle;
+  QFile dati(PercorsoProgrammaLettura(u"Modello_O/Modelli Pagina/Layout/Layout_2/dati.txt"));
+  ASSERT_TRUE(dati.open(QIODevice::ReadOnly));
+  QString riga;
+  for (const QByteArray& r : dati.readAll().split('\n'))
+    if (QString::fromLatin1(r).section(u';', 0, 0) == nome.left(nome.size() - 4))
+      riga = QString::fromLatin1(r).trimmed();
+  ASSERT_FALSE(riga.isEmpty());
+  const QStringList box = riga.section(u';', 2).split(u'|');
+  const QStringList primo = box[0].split(u';'), secondo = box[1].split(u';');
+  const DatiPagina& p = a.Pagine[5];
+  EXPECT_EQ(p.Foto[1].PosX, primo[0].toInt());
+  EXPECT_EQ(p.Foto[2].PosY, secondo[1].toInt());
+  EXPECT_NEAR(p.Foto[2].Altezza, secondo[3].toDouble(), 1);
+  EXPECT_EQ(p.Foto[1].Bloccata, Falso) << "a layout unlocks every photo";
+  EXPECT_EQ(Leggi(FileOggettiPagina(5)), testi);
+  EXPECT_TRUE(f.isEnabled());
+}
+
+TEST_F(NavigStrisce, CoverCancelledLeavesRecordAndFilesAsTheyWere) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  Foto(1, 1, QStringLiteral("fronte.jpg"));
+  CreaFile(FileLivelliPagina(1), "livelli copertina");
+  CreaFile(FileOggettiPagina(1), "testi copertina");
+  Mostra(f, 5);
+  a.FotoCorrente = 0;
+  const DatiPagina prima = a.Pagine[1];
+  // The stand-in of the cover editor: edits record 1 and its files, keeps a history, cancels.
+  f.ApriCopertina = [this] {
+    EXPECT_EQ(editor().CopertinaAperta, Vero);
+    album().Pagine[1].Foto[1].PosX = 333;
+    album().Pagine[1].Sfondo = QStringLiteral("cambiato");
+    CreaFile(FileLivelliPagina(1), "modificato");
+    CreaFile(FileOggettiPagina(1), "modificato");
+    CreaFile(Lavoro() + QStringLiteral("/StoriaCopertina/passo 1.lyr"));
+    fondazione().DialogoAnnullato = Vero;
+  };
+  f.PictCopertina_Click();
+  EXPECT_EQ(a.Pagine[1], prima);
+  EXPECT_EQ(Leggi(FileLivelliPagina(1)), QByteArray("livelli copertina"));
+  EXPECT_EQ(Leggi(FileOggettiPagina(1)), QByteArray("testi copertina"));
+  EXPECT_FALSE(QFileInfo::exists(Lavoro() + QStringLiteral("/StoriaCopertina")));
+  EXPECT_FALSE(QFileInfo::exists(FileLivelliCopertinaTemp()));
+  EXPECT_TRUE(a.Pagine[2].Foto[1].NomeFotoOrigine.isEmpty());
+  EXPECT_EQ(a.PaginaCorrente, 5);
+  EXPECT_EQ(editor().CopertinaAperta, Falso);
+
+  // Confirmed: the cover editor's work stays.
+  f.ApriCopertina = [] {
+    album().Pagine[1].Foto[1].PosX = 444;
+    CreaFile(FileLivelliPagina(1), "nuova copertina");
+    fondazione().DialogoAnnullato = Falso;
+  };
+  f.PictCopertina_Click();
+  EXPECT_EQ(a.Pagine[1].Foto[1].PosX, 444);
+  EXPECT_EQ(Leggi(FileLivelliPagina(1)), QByteArray("nuova copertina"));
+  EXPECT_FALSE(QFileInfo::exists(FileLivelliCopertinaTemp()));
+  EXPECT_EQ(a.PaginaCorrente, 5);
+}
+
+}  // namespace
+}  // namespace q4::prova
