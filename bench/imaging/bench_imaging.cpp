@@ -1,13 +1,14 @@
-// The work a 300 dpi page needs, against the bare JPEG decode and encode of libjpeg-turbo.
+// The work a 300 dpi page needs, against libjpeg-turbo doing the same decoding and encoding bare.
 //
-// PageWork: load a 12 MP JPEG into a layer, resample it to a third of a 3508 x 2480 page,
-// give it a grey mask as alpha, a drop shadow, merge it onto the page and save the page at
-// JPEG quality 100. BareJpeg: libjpeg-turbo alone decodes the same 12 MP file and encodes a
-// page-sized picture at quality 100. The closing lines give the ratio of the two and the
-// peak memory of the page work (the process's high-water mark reset just before it).
+// PageWork: a 12 MP JPEG photo goes into a layer at a third of a 3508 x 2480 page, a grey mask
+// (a JPEG too) becomes its alpha, it gets a drop shadow, is merged onto the page and the page is
+// saved at JPEG quality 100, as the program renders a page. BareJpeg: libjpeg-turbo alone decodes
+// the same two sources and encodes, at quality 100, the very page the page work produced, all in
+// memory. The page's pixels are checked at probe points before anything is timed; the run
+// prints the time of each phase on both sides, the ratio of the two and the peak memory of the
+// page work (the process's high-water mark reset just before it).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +16,11 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <random>
@@ -34,7 +39,52 @@ namespace {
 
 QTemporaryDir* gDir = nullptr;
 QString gPhoto, gMask, gOut;
+QByteArray gPhotoBytes, gMaskBytes;
+QImage gPage;  // the page the page work produced, as the bare side encodes it
 constexpr int kPageW = 3508, kPageH = 2480;
+constexpr int kPhotoX = 400, kPhotoY = 300, kPhotoW = kPageW / 3;
+constexpr double kShadowRadius = 1.5 * 10.9625;
+
+// The time spent in each phase, summed over the timed runs of each side.
+struct Phases {
+  std::vector<std::pair<std::string, double>> ms;
+  int runs = 0;
+  void Add(const char* name, double v) {
+    for (auto& [n, t] : ms)
+      if (n == name) {
+        t += v;
+        return;
+      }
+    ms.emplace_back(name, v);
+  }
+  void Print(const char* side) const {
+    if (runs == 0) return;
+    std::printf("%s:", side);
+    for (const auto& [n, t] : ms) std::printf("  %s %.1f ms", n.c_str(), t / runs);
+    std::printf("\n");
+  }
+};
+Phases gPagePhases, gBarePhases;
+
+class Clock {
+ public:
+  explicit Clock(Phases* p) : phases_(p), last_(std::chrono::steady_clock::now()) {}
+  void Lap(const char* name) {
+    const auto now = std::chrono::steady_clock::now();
+    if (phases_) phases_->Add(name, std::chrono::duration<double, std::milli>(now - last_).count());
+    last_ = now;
+  }
+
+ private:
+  Phases* phases_;
+  std::chrono::steady_clock::time_point last_;
+};
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
 
 // A photo-like 12 MP picture: smooth shading with fine noise, so the JPEG has real detail.
 void MakeFixtures() {
@@ -63,6 +113,8 @@ void MakeFixtures() {
       mask.scanLine(y)[x] = dx * dx + dy * dy < 1 ? 255 : 0;
     }
   mask.save(gMask, "jpeg", 95);
+  gPhotoBytes = ReadAll(gPhoto);
+  gMaskBytes = ReadAll(gMask);
 }
 
 long PeakKiB() {
@@ -78,59 +130,74 @@ void ResetPeak() {
   f << "5";
 }
 
-void PageWork() {
+void PageWork(Phases* phases) {
+  Clock clock(phases);
   ImageCanvas page;
   page.ImageWidth(kPageW);
   page.ImageHeight(kPageH);
   page.Clear();
   page.LayersAdd();
   page.LayersSetResampleFilter(1, 11);
-  if (!page.LoadFromFile(gPhoto)) std::abort();
-  page.Resample(kPageW / 3, -1);
+  clock.Lap("pagina");
+  // The photo is decoded for the box it takes on the page.
+  const int photoH = kPhotoW * 3000 / 4000;
+  if (!page.LoadFromFileForSize(gPhoto, kPhotoW, photoH)) std::abort();
+  if (!phases)
+    std::fprintf(stderr, "photo decoded at %d x %d\n", page.ImageWidth(), page.ImageHeight());
+  clock.Lap("foto");
+  page.Resample(kPhotoW, -1);
+  clock.Lap("ricampiona");
   {
     ImageCanvas mask;
     mask.SetExternalBitmapAlpha(&page);
-    mask.LoadFromFile(gMask);
+    if (!mask.LoadFromFileForSize(gMask, page.ImageWidth(), page.ImageHeight())) std::abort();
     mask.Resample(page.ImageWidth(), page.ImageHeight(), 1);
     mask.BitmapPixelFormat(3);
     mask.SetExternalBitmapAlpha(nullptr);
   }
-  page.LayersAddShadow(1.5 * 10.9625, 16, 16, true, "50,50,50");
-  page.LayersSetPosX(1, 400);
-  page.LayersSetPosY(1, 300);
+  clock.Lap("maschera");
+  page.LayersAddShadow(kShadowRadius, 16, 16, true, "50,50,50");
+  page.LayersSetPosX(1, kPhotoX);
+  page.LayersSetPosY(1, kPhotoY);
+  clock.Lap("ombra");
   page.MergeAllLayers();
+  clock.Lap("unisci");
   page.SetIOProperty("JPEG_QUALITY", "100");
   page.SetDPI(300, 300);
   if (!page.SaveToFile(gOut)) std::abort();
+  clock.Lap("salva");
 }
 
-void BareJpeg() {
-  QFile f(gPhoto);
-  f.open(QIODevice::ReadOnly);
-  const QByteArray bytes = f.readAll();
-  std::vector<unsigned char> rgb;
-  {
-    jpeg_decompress_struct d;
-    jpeg_error_mgr err;
-    d.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
-    jpeg_read_header(&d, TRUE);
-    d.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&d);
-    rgb.resize(size_t(d.output_width) * d.output_height * 4);
-    while (d.output_scanline < d.output_height) {
-      JSAMPROW row = rgb.data() + size_t(d.output_scanline) * d.output_width * 4;
-      jpeg_read_scanlines(&d, &row, 1);
-    }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
+// Decodes a JPEG held in memory into rows of `components` bytes a pixel.
+void Decode(const QByteArray& bytes, J_COLOR_SPACE space, int components,
+            std::vector<unsigned char>& out) {
+  jpeg_decompress_struct d;
+  jpeg_error_mgr err;
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(bytes.constData()),
+               static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = space;
+  jpeg_start_decompress(&d);
+  out.resize(size_t(d.output_width) * d.output_height * size_t(components));
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = out.data() + size_t(d.output_scanline) * d.output_width * size_t(components);
+    jpeg_read_scanlines(&d, &row, 1);
   }
-  // Encode a page-sized picture (the decoded pixels laid on the page) at quality 100.
-  std::vector<unsigned char> page(size_t(kPageW) * kPageH * 4, 255);
-  for (int y = 0; y < kPageH && y < 3000; ++y)
-    std::memcpy(page.data() + size_t(y) * kPageW * 4, rgb.data() + size_t(y) * 4000 * 4,
-                size_t(kPageW) * 4);
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+}
+
+void BareJpeg(Phases* phases) {
+  Clock clock(phases);
+  std::vector<unsigned char> photo, mask;
+  Decode(gPhotoBytes, JCS_EXT_BGRX, 4, photo);
+  clock.Lap("foto");
+  Decode(gMaskBytes, JCS_GRAYSCALE, 1, mask);
+  clock.Lap("maschera");
+  benchmark::DoNotOptimize(photo.data());
+  benchmark::DoNotOptimize(mask.data());
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -138,37 +205,88 @@ void BareJpeg() {
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
   jpeg_mem_dest(&c, &out, &outSize);
-  c.image_width = kPageW;
-  c.image_height = kPageH;
+  c.image_width = JDIMENSION(gPage.width());
+  c.image_height = JDIMENSION(gPage.height());
   c.input_components = 4;
   c.in_color_space = JCS_EXT_BGRX;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {
-    JSAMPROW row = page.data() + size_t(c.next_scanline) * kPageW * 4;
+    JSAMPROW row = const_cast<unsigned char*>(gPage.constScanLine(int(c.next_scanline)));
     jpeg_write_scanlines(&c, &row, 1);
   }
   jpeg_finish_compress(&c);
   jpeg_destroy_compress(&c);
-  std::FILE* fp = std::fopen(gDir->filePath("bare.jpg").toLocal8Bit().constData(), "wb");
-  std::fwrite(out, 1, outSize, fp);
-  std::fclose(fp);
+  benchmark::DoNotOptimize(out);
   std::free(out);
+  clock.Lap("codifica pagina");
+}
+
+// The page as it must come out: white paper, the photo's colours where the ellipse lets it
+// show, paper where the mask cuts it away, the shadow beside the ellipse's right edge.
+bool PageLooksRight(const QImage& page) {
+  if (page.size() != QSize(kPageW, kPageH)) {
+    std::fprintf(stderr, "page of %d x %d\n", page.width(), page.height());
+    return false;
+  }
+  struct Probe {
+    const char* what;
+    int x, y;
+    int r0, r1, g0, g1, b0, b1;
+  };
+  // The shadow grows the layer by 3.4 radii on each side: the photo lies that far inside it.
+  const int m = int(std::lround(3.4 * kShadowRadius));
+  const int left = kPhotoX + m, top = kPhotoY + m;
+  const int photoH = kPhotoW * 3000 / 4000;
+  const int cx = left + kPhotoW / 2, cy = top + photoH / 2;
+  // The ellipse of the mask reaches 330 / 350 of the half width from the middle.
+  const int ellipseRight = cx + kPhotoW * 330 / 700;
+  const Probe probes[] = {
+      {"paper, top left", 20, 20, 250, 255, 250, 255, 250, 255},
+      {"paper, bottom right", kPageW - 20, kPageH - 20, 250, 255, 250, 255, 250, 255},
+      // The photo's shading at its middle: about half red, half green.
+      {"photo, middle", cx, cy, 100, 155, 100, 155, 100, 220},
+      // Left of the middle the red falls off, lower down the green rises.
+      {"photo, left", left + kPhotoW / 5, cy, 30, 85, 100, 155, 100, 220},
+      {"photo, low", cx, top + photoH * 4 / 5, 100, 155, 175, 235, 100, 230},
+      {"cut away by the mask", left + 8, top + 8, 245, 255, 245, 255, 245, 255},
+      {"shadow right of the ellipse", ellipseRight + 10, cy + 16, 40, 215, 40, 215, 40, 215},
+  };
+  bool ok = true;
+  for (const Probe& p : probes) {
+    const QRgb c = page.pixel(p.x, p.y);
+    const bool in = qRed(c) >= p.r0 && qRed(c) <= p.r1 && qGreen(c) >= p.g0 && qGreen(c) <= p.g1 &&
+                    qBlue(c) >= p.b0 && qBlue(c) <= p.b1;
+    if (!in) {
+      std::fprintf(stderr, "probe \"%s\" at %d,%d: %d,%d,%d\n", p.what, p.x, p.y, qRed(c),
+                   qGreen(c), qBlue(c));
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 long gPagePeakKiB = 0;
 
 void BM_PageWork(benchmark::State& state) {
+  gPagePhases = {};
   ResetPeak();
-  for (auto _ : state) PageWork();
+  for (auto _ : state) {
+    PageWork(&gPagePhases);
+    ++gPagePhases.runs;
+  }
   gPagePeakKiB = PeakKiB();
   state.counters["peak_MB"] = double(gPagePeakKiB) / 1024.0;
 }
 BENCHMARK(BM_PageWork)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_BareJpeg(benchmark::State& state) {
-  for (auto _ : state) BareJpeg();
+  gBarePhases = {};
+  for (auto _ : state) {
+    BareJpeg(&gBarePhases);
+    ++gBarePhases.runs;
+  }
 }
 BENCHMARK(BM_BareJpeg)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
@@ -190,15 +308,40 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   MakeFixtures();
+  // One untimed page: its pixels are checked, and it is the page the bare side encodes.
+  PageWork(nullptr);
+  gPage = QImage(gOut).convertToFormat(QImage::Format_RGB32);
+  if (qEnvironmentVariableIsSet("Q4_BENCH_PAGE"))
+    QFile::copy(gOut, qEnvironmentVariable("Q4_BENCH_PAGE"));
+  if (!PageLooksRight(gPage)) {
+    std::fprintf(stderr, "the page work did not produce the page it should\n");
+    return 1;
+  }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double page = reporter.ms["BM_PageWork/min_time:3.000/real_time"];
   const double bare = reporter.ms["BM_BareJpeg/min_time:3.000/real_time"];
   if (page > 0 && bare > 0)
-    std::printf(
-        "page work %.1f ms, bare libjpeg-turbo decode+encode %.1f ms, ratio %.2f (target <= 2)\n",
-        page, bare, page / bare);
-  std::printf("peak memory of the page work: %.0f MB (target < 400)\n", gPagePeakKiB / 1024.0);
+    std::printf("page work %.1f ms, bare libjpeg-turbo %.1f ms, ratio %.2f\n", page, bare,
+                page / bare);
+  std::printf("peak memory of the page work: %.0f MB\n", gPagePeakKiB / 1024.0);
+
+  // The two sides taken in turn, so that a machine whose load changes during the run weighs on
+  // both alike: the ratio of their sums is the figure to hold against the target.
+  Phases page2, bare2;
+  for (int round = 0; round < 12; ++round) {
+    PageWork(&page2);
+    ++page2.runs;
+    BareJpeg(&bare2);
+    ++bare2.runs;
+  }
+  page2.Print("page work, in turn");
+  bare2.Print("bare libjpeg-turbo, in turn");
+  double pageSum = 0, bareSum = 0;
+  for (const auto& [n, t] : page2.ms) pageSum += t;
+  for (const auto& [n, t] : bare2.ms) bareSum += t;
+  std::printf("in turn: page work %.1f ms, bare %.1f ms, ratio %.2f (target <= 1.5)\n",
+              pageSum / page2.runs, bareSum / bare2.runs, pageSum / bareSum);
   delete gDir;
   benchmark::Shutdown();
   return 0;

@@ -5,6 +5,7 @@
 // Usage: bench_pdfwriter [work folder] [repetitions]
 #include <cstdio>  // before jpeglib.h, which uses FILE
 
+#include <fcntl.h>
 #include <hpdf.h>
 #include <jpeglib.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "pdfwriter/clsScrittorePDF.h"
@@ -72,19 +74,25 @@ std::string Text() {
   return t;
 }
 
-void OursImages(const std::vector<fs::path>& jpgs, const fs::path& out) {
+// False when the writer refused a picture: the document would lack it, and the figures with it.
+bool OursImages(const std::vector<fs::path>& jpgs, const fs::path& out) {
   clsScrittorePDF p;
   std::string name = out.string();
   p.BeginDoc(name);
+  bool all = true;
   for (const fs::path& j : jpgs) {
     p.BeginPage();
-    p.DrawImage(j.string(), 0, 0, 596, 421);
+    if (!p.DrawImage(j.string(), 0, 0, 596, 421)) {
+      std::fprintf(stderr, "DrawImage refused %s\n", j.c_str());
+      all = false;
+    }
     p.EndPage();
   }
   p.EndDoc();
+  return all;
 }
 
-void HaruImages(const std::vector<fs::path>& jpgs, const fs::path& out) {
+bool HaruImages(const std::vector<fs::path>& jpgs, const fs::path& out) {
   HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
   HPDF_SetCompressionMode(pdf, HPDF_COMP_NONE);
   for (const fs::path& j : jpgs) {
@@ -92,13 +100,18 @@ void HaruImages(const std::vector<fs::path>& jpgs, const fs::path& out) {
     HPDF_Page_SetWidth(page, 596);
     HPDF_Page_SetHeight(page, 842);
     HPDF_Image img = HPDF_LoadJpegImageFromFile(pdf, j.c_str());
+    if (!img) {
+      HPDF_Free(pdf);
+      return false;
+    }
     HPDF_Page_DrawImage(page, img, 0, 842 - 421, 596, 421);
   }
-  HPDF_SaveToFile(pdf, out.c_str());
+  const bool saved = HPDF_SaveToFile(pdf, out.c_str()) == HPDF_OK;
   HPDF_Free(pdf);
+  return saved;
 }
 
-void OursText(const std::string& text, const fs::path& out) {
+bool OursText(const std::string& text, const fs::path& out) {
   clsScrittorePDF p;
   std::string name = out.string();
   p.BeginDoc(name);
@@ -109,9 +122,10 @@ void OursText(const std::string& text, const fs::path& out) {
     p.EndPage();
   }
   p.EndDoc();
+  return true;
 }
 
-void HaruText(const std::string& text, const fs::path& out) {
+bool HaruText(const std::string& text, const fs::path& out) {
   HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
   HPDF_SetCompressionMode(pdf, HPDF_COMP_NONE);
   HPDF_Font font = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
@@ -128,18 +142,20 @@ void HaruText(const std::string& text, const fs::path& out) {
     HPDF_Page_TextRect(page, 40, 842 - 50, 556, 30, plain.c_str(), HPDF_TALIGN_JUSTIFY, nullptr);
     HPDF_Page_EndText(page);
   }
-  HPDF_SaveToFile(pdf, out.c_str());
+  const bool saved = HPDF_SaveToFile(pdf, out.c_str()) == HPDF_OK;
   HPDF_Free(pdf);
+  return saved;
 }
 
 struct Result {
   double seconds = 0;
   long peakKb = 0;
   std::uintmax_t bytes = 0;
+  bool ok = false;  // every run did its whole job
 };
 
 // Runs the job `reps` times in a child and returns the best time and the child's peak memory.
-Result InChild(const std::function<void()>& job, const fs::path& out, int reps) {
+Result InChild(const std::function<bool()>& job, const fs::path& out, int reps) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return {};
   const pid_t pid = fork();
@@ -148,7 +164,7 @@ Result InChild(const std::function<void()>& job, const fs::path& out, int reps) 
     double best = 1e30;
     for (int r = 0; r < reps; ++r) {
       const auto t0 = std::chrono::steady_clock::now();
-      job();
+      if (!job()) _exit(2);
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       if (s < best) best = s;
     }
@@ -162,6 +178,7 @@ Result InChild(const std::function<void()>& job, const fs::path& out, int reps) 
   int status = 0;
   rusage ru{};
   wait4(pid, &status, 0, &ru);
+  res.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && res.seconds >= 0;
   res.peakKb = ru.ru_maxrss;
   std::error_code ec;
   res.bytes = fs::file_size(out, ec);
@@ -177,6 +194,42 @@ void Report(const char* job, const Result& ours, const Result& haru) {
       haru.peakKb > 0 ? static_cast<double>(ours.peakKb) / haru.peakKb : 0.0);
 }
 
+// qpdf --check on a written file: true when it finds neither error nor warning (status 0).
+bool QpdfClean(const fs::path& pdf) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    execlp("qpdf", "qpdf", "--check", pdf.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+    std::fprintf(stderr, "qpdf is not installed (bash scripts/deps test)\n");
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Both sides' runs did their whole job and their files pass qpdf --check.
+bool Checked(const char* job, const Result& ours, const fs::path& oursFile, const Result& haru,
+             const fs::path& haruFile) {
+  bool ok = true;
+  for (const auto& [side, r, file] :
+       {std::tuple{"ours", &ours, &oursFile}, std::tuple{"libharu", &haru, &haruFile}}) {
+    if (!r->ok) {
+      std::fprintf(stderr, "%s: the %s side failed\n", job, side);
+      ok = false;
+    } else if (!QpdfClean(*file)) {
+      std::fprintf(stderr, "%s: qpdf --check finds fault with %s\n", job, file->c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,11 +243,21 @@ int main(int argc, char** argv) {
     jpgs.push_back(p);
   }
   const std::string text = Text();
-  Report("40 JPEG pages (3508x2480)",
-         InChild([&] { OursImages(jpgs, dir / "ours_img.pdf"); }, dir / "ours_img.pdf", reps),
-         InChild([&] { HaruImages(jpgs, dir / "haru_img.pdf"); }, dir / "haru_img.pdf", reps));
-  Report("100 pages justified text",
-         InChild([&] { OursText(text, dir / "ours_txt.pdf"); }, dir / "ours_txt.pdf", reps),
-         InChild([&] { HaruText(text, dir / "haru_txt.pdf"); }, dir / "haru_txt.pdf", reps));
-  return 0;
+  bool ok = true;
+  const char* images = "40 JPEG pages (3508x2480)";
+  const Result oi =
+      InChild([&] { return OursImages(jpgs, dir / "ours_img.pdf"); }, dir / "ours_img.pdf", reps);
+  const Result hi =
+      InChild([&] { return HaruImages(jpgs, dir / "haru_img.pdf"); }, dir / "haru_img.pdf", reps);
+  Report(images, oi, hi);
+  ok = Checked(images, oi, dir / "ours_img.pdf", hi, dir / "haru_img.pdf") && ok;
+  const char* texts = "100 pages justified text";
+  const Result ot =
+      InChild([&] { return OursText(text, dir / "ours_txt.pdf"); }, dir / "ours_txt.pdf", reps);
+  const Result ht =
+      InChild([&] { return HaruText(text, dir / "haru_txt.pdf"); }, dir / "haru_txt.pdf", reps);
+  Report(texts, ot, ht);
+  ok = Checked(texts, ot, dir / "ours_txt.pdf", ht, dir / "haru_txt.pdf") && ok;
+  if (!ok) std::fprintf(stderr, "the figures above do not hold: the output is wrong\n");
+  return ok ? 0 : 1;
 }

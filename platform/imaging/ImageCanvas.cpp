@@ -44,10 +44,12 @@ void ImageCanvas::PictureChanged(Layer& l) {
 
 // ---- files -------------------------------------------------------------------------------------
 
-bool ImageCanvas::LoadFromFile(const QString& path) {
+bool ImageCanvas::LoadFromFile(const QString& path) { return LoadFromFileForSize(path, 0, 0); }
+
+bool ImageCanvas::LoadFromFileForSize(const QString& path, int w, int h) {
   LoadedImage li;
   QString error;
-  if (!ReadImageFile(path, li, error)) {
+  if (!ReadImageFileForSize(path, w, h, li, error)) {
     Fail(error);
     return false;
   }
@@ -522,7 +524,24 @@ void ImageCanvas::MergeAllLayers() {
   flat.name = base.name;
   flat.locked = base.locked;
   if (!area.isEmpty()) {
-    flat.image = Composite(area, true, true);
+    Layer& b = layers_[0];
+    const bool opaqueBase = b.image.format() == QImage::Format_RGB32 && b.rotation == 0 &&
+                            b.opacity >= 255 && b.image.size() == area.size() &&
+                            QSize(b.width, b.height) == area.size() &&
+                            QPoint(b.posX, b.posY) == area.topLeft();
+    if (opaqueBase) {
+      // An opaque background that is the whole area is the merged picture's bottom as it is:
+      // the other layers are painted onto it, with no page-sized copy.
+      flat.image = std::move(b.image);
+      b.image = QImage();
+      QPainter p(&flat.image);
+      p.translate(-area.topLeft());
+      for (size_t i = 1; i < layers_.size(); ++i) DrawLayer(p, layers_[i]);
+      for (const TextObject& o : objects_) DrawTextObject(p, o);
+      p.end();
+    } else {
+      flat.image = Composite(area, true, true);
+    }
     flat.width = area.width();
     flat.height = area.height();
   }

@@ -84,6 +84,11 @@ class ImageCanvas {
   // Magick++). The box takes the picture's size, the position stays. On failure the layer is
   // unchanged and false is returned.
   bool LoadFromFile(const QString& path);
+  // Loads a picture that will take at most w x h on the page: a JPEG decodes straight at the
+  // smallest scale that still covers that box (then resampled to it by the caller), which
+  // saves most of the decoding of a large photo. The file's parameters are as LoadFromFile
+  // gives them.
+  bool LoadFromFileForSize(const QString& path, int w, int h);
   bool LoadFromFileJpeg(const QString& path) { return LoadFromFile(path); }
   bool LoadFromFileBmp(const QString& path) { return LoadFromFile(path); }
   bool LoadFromFileTiff(const QString& path) { return LoadFromFile(path); }

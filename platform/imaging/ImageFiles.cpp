@@ -312,6 +312,110 @@ bool OpenReader(QImageReader& reader, const QString& path, ImageParams& params, 
   return true;
 }
 
+// ---- libjpeg straight --------------------------------------------------------------------------
+
+struct JpegErr {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+  auto* e = reinterpret_cast<JpegErr*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, e->message);
+  std::longjmp(e->jump, 1);
+}
+void JpegSilent(j_common_ptr, int) {}
+
+// Decodes a grey or colour JPEG at the DCT scale m/8 straight into 32-bit rows (B, G, R, 255 in
+// memory: Format_RGB32), in a buffer of malloc. 0 done; 1 a colour model left to Qt (CMYK);
+// -1 error (message set). Plain C data only between setjmp and longjmp.
+int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsigned char** outBuf,
+                     int* outW, int* outH, char* message) {
+  jpeg_decompress_struct d;
+  JpegErr err;
+  std::memset(&d, 0, sizeof d);
+  err.message[0] = 0;
+  d.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = JpegErrorExit;
+  err.pub.emit_message = JpegSilent;
+  unsigned char* volatile buf = nullptr;
+  if (setjmp(err.jump)) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+    std::free(buf);
+    jpeg_destroy_decompress(&d);
+    return -1;
+  }
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, data, size);
+  jpeg_read_header(&d, TRUE);
+  if (d.num_components != 1 && d.num_components != 3) {
+    jpeg_destroy_decompress(&d);
+    return 1;
+  }
+  d.out_color_space = JCS_EXT_BGRX;
+  d.scale_num = unsigned(m);
+  d.scale_denom = 8;
+  jpeg_start_decompress(&d);
+  const size_t stride = size_t(d.output_width) * 4;
+  buf = static_cast<unsigned char*>(std::malloc(stride * d.output_height));
+  if (!buf) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "%s", "memoria insufficiente");
+    jpeg_destroy_decompress(&d);
+    return -1;
+  }
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = buf + stride * d.output_scanline;
+    jpeg_read_scanlines(&d, &row, 1);
+  }
+  *outW = int(d.output_width);
+  *outH = int(d.output_height);
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  *outBuf = buf;
+  return 0;
+}
+
+// Encodes 32-bit rows (Format_RGB32) as a baseline JPEG with a JFIF resolution in dots per
+// inch, into a buffer of malloc. 0 done; -1 error (message set). Plain C data only between
+// setjmp and longjmp.
+int EncodeJpegRgb32(const unsigned char* bits, int bytesPerLine, int w, int h, int quality, int dpi,
+                    unsigned char** outBuf, unsigned long* outSize, char* message) {
+  jpeg_compress_struct c;
+  JpegErr err;
+  std::memset(&c, 0, sizeof c);
+  err.message[0] = 0;
+  c.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = JpegErrorExit;
+  err.pub.emit_message = JpegSilent;
+  if (setjmp(err.jump)) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+    jpeg_destroy_compress(&c);
+    return -1;
+  }
+  jpeg_create_compress(&c);
+  jpeg_mem_dest(&c, outBuf, outSize);
+  c.image_width = JDIMENSION(w);
+  c.image_height = JDIMENSION(h);
+  c.input_components = 4;
+  c.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, quality, TRUE);
+  c.density_unit = 1;
+  c.X_density = UINT16(std::clamp(dpi, 1, 65535));
+  c.Y_density = c.X_density;
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = const_cast<unsigned char*>(bits) + size_t(bytesPerLine) * c.next_scanline;
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  return 0;
+}
+
+void LiberaBuffer(void* p) { std::free(p); }
+
 }  // namespace
 
 QByteArray FormatForPath(const QString& path) {
@@ -391,6 +495,26 @@ bool ImageDataComplete(const QString& path, QString& error) {
 }
 
 bool ReadImageFile(const QString& path, LoadedImage& out, QString& error) {
+  return ReadImageFileForSize(path, 0, 0, out, error);
+}
+
+namespace {
+// libjpeg scales by M/8 in the DCT: the smallest M whose picture still covers the box.
+int JpegScaleNum(QSize stored, int minW, int minH) {
+  if (stored.isEmpty() || minW <= 0 || minH <= 0) return 8;
+  for (int m = 1; m < 8; ++m)
+    if ((stored.width() * m + 7) / 8 >= minW && (stored.height() * m + 7) / 8 >= minH) return m;
+  return 8;
+}
+}  // namespace
+
+QSize JpegScaleFor(QSize stored, int minW, int minH) {
+  const int m = JpegScaleNum(stored, minW, minH);
+  return QSize((stored.width() * m + 7) / 8, (stored.height() * m + 7) / 8);
+}
+
+bool ReadImageFileForSize(const QString& path, int minW, int minH, LoadedImage& out,
+                          QString& error) {
   SetUpDecoders();
   out = LoadedImage{};
   QByteArray bytes;
@@ -409,8 +533,32 @@ bool ReadImageFile(const QString& path, LoadedImage& out, QString& error) {
     error = QStringLiteral("file BMP incompleto: %1").arg(path);
     return false;
   }
+  bool reduced = false;
   QImage img;
-  if (!reader.read(&img) || img.isNull()) {
+  if (out.params.format == "jpeg") {
+    const QSize stored(out.params.width, out.params.height);
+    const int m = JpegScaleNum(stored, minW, minH);
+    if (m < 8) {
+      // Straight through libjpeg at that scale: Qt would pick its scale by a division that can
+      // land one step too large, and then smooth the picture down.
+      unsigned char* pixel = nullptr;
+      int w = 0, h = 0;
+      char message[JMSG_LENGTH_MAX] = {0};
+      const int rc = DecodeJpegScaled(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                      (unsigned long)bytes.size(), m, &pixel, &w, &h, message);
+      if (rc < 0) {
+        error =
+            QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
+        return false;
+      }
+      if (rc == 0)
+        img = QImage(pixel, w, h, w * 4, QImage::Format_RGB32, LiberaBuffer, pixel);
+      else
+        reader.setScaledSize(JpegScaleFor(stored, minW, minH));  // CMYK: Qt's reader converts it
+      reduced = true;
+    }
+  }
+  if (img.isNull() && (!reader.read(&img) || img.isNull())) {
     error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, reader.errorString());
     return false;
   }
@@ -418,7 +566,8 @@ bool ReadImageFile(const QString& path, LoadedImage& out, QString& error) {
   if (out.params.format == "jpeg") {
     buf.seek(0);
     out.params.jpegComponents = JpegComponents(buf);
-    out.jpegBytes = bytes;
+    // A picture decoded smaller is no longer the file's own: nothing may embed the file for it.
+    if (!reduced) out.jpegBytes = bytes;
   }
   if (HasExif(out.params.format)) {
     const ExifLetto e = LeggiExif(&bytes, path);
@@ -531,17 +680,29 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
   } else if (img.format() == QImage::Format_ARGB32_Premultiplied) {
     img = img.convertToFormat(QImage::Format_ARGB32);
   }
-  if (dpi > 0) {
-    const int dpm = int(std::lround(dpi / 0.0254));
-    img.setDotsPerMeterX(dpm);
-    img.setDotsPerMeterY(dpm);
-  }
   QSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly)) {
     error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
     return false;
   }
-  if (format == "psd") {
+  if (format == "jpeg" && img.format() == QImage::Format_RGB32) {
+    // An opaque picture goes to libjpeg as its rows are, with no converted copy of the page.
+    const int density = dpi > 0 ? dpi : int(std::lround(img.dotsPerMeterX() * 0.0254));
+    unsigned char* buf = nullptr;
+    unsigned long size = 0;
+    char message[JMSG_LENGTH_MAX] = {0};
+    const int rc =
+        EncodeJpegRgb32(img.constBits(), int(img.bytesPerLine()), img.width(), img.height(),
+                        std::clamp(jpegQuality, 1, 100), density, &buf, &size, message);
+    const bool written =
+        rc == 0 && out.write(reinterpret_cast<const char*>(buf), qint64(size)) == qint64(size);
+    std::free(buf);
+    if (!written) {
+      error = QStringLiteral("scrittura non riuscita: %1 (%2)")
+                  .arg(path, rc == 0 ? out.errorString() : QString::fromUtf8(message));
+      return false;
+    }
+  } else if (format == "psd") {
     try {
       QImage argb = img.convertToFormat(QImage::Format_ARGB32);
       Magick::Image m(size_t(argb.width()), size_t(argb.height()), "BGRA", Magick::CharPixel,
@@ -556,6 +717,11 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
       return false;
     }
   } else {
+    if (dpi > 0) {
+      const int dpm = int(std::lround(dpi / 0.0254));
+      img.setDotsPerMeterX(dpm);
+      img.setDotsPerMeterY(dpm);
+    }
     QImageWriter writer(&out, format);
     if (format == "jpeg") writer.setQuality(std::clamp(jpegQuality, 1, 100));
     if (!writer.write(img)) {
@@ -573,19 +739,6 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
 // ---- lossless cut ------------------------------------------------------------------------
 
 namespace {
-
-struct JpegErr {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void JpegErrorExit(j_common_ptr cinfo) {
-  auto* e = reinterpret_cast<JpegErr*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, e->message);
-  std::longjmp(e->jump, 1);
-}
-void JpegSilent(j_common_ptr, int) {}
 
 // 0 done; 1 not on the block grid (the caller cuts by decoding); -1 error (message set).
 // Plain C data only between setjmp and longjmp.

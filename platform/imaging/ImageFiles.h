@@ -48,6 +48,14 @@ bool ImageDataComplete(const QString& path, QString& error);
 // Decodes the whole picture, as stored (no EXIF turn). The same refusals as the probe, plus a
 // decoder failure and a JPEG whose data stop before its end marker.
 bool ReadImageFile(const QString& path, LoadedImage& out, QString& error);
+// The same for a picture that will be shown at minW x minH or less: a JPEG is decoded at the
+// smallest libjpeg DCT scale (M/8) whose picture still covers that box, and is then no longer
+// the file's own (no jpegBytes). Other formats, and a box of 0, decode whole. The params stay
+// the file's.
+bool ReadImageFileForSize(const QString& path, int minW, int minH, LoadedImage& out,
+                          QString& error);
+// The size libjpeg decodes a picture stored at `stored` to for that box.
+QSize JpegScaleFor(QSize stored, int minW, int minH);
 // The same, decoded straight to at most maxW x maxH (aspect kept; JPEGs decode at a reduced
 // DCT scale) and turned upright by its EXIF orientation when autoOrient is set: for thumbnails.
 bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QImage& out,

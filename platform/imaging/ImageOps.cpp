@@ -103,9 +103,10 @@ void ConvertToGray(QImage& img) {
   if (img.isNull() || img.format() == QImage::Format_Grayscale8) return;
   Normalise(img);
   // Grey of premultiplied values is the premultiplied grey, so no conversion is needed.
-  for (int y = 0; y < img.height(); ++y) {
+  const int w = img.width(), h = img.height();
+  for (int y = 0; y < h; ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x) {
+    for (int x = 0; x < w; ++x) {
       const QRgb px = line[x];
       const int g = (qRed(px) * 299 + qGreen(px) * 587 + qBlue(px) * 114 + 500) / 1000;
       line[x] = qRgba(g, g, g, qAlpha(px));
@@ -191,21 +192,22 @@ void SetAlphaFromMask(QImage& img, const QImage& mask) {
     // The mask's grey by the same weights as ConvertToGray.
     QImage rgb = mask.convertToFormat(QImage::Format_RGB32);
     m = QImage(rgb.size(), QImage::Format_Grayscale8);
+    const int rw = rgb.width();
     for (int y = 0; y < rgb.height(); ++y) {
       const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
       uchar* dst = m.scanLine(y);
-      for (int x = 0; x < rgb.width(); ++x)
+      for (int x = 0; x < rw; ++x)
         dst[x] =
             uchar((qRed(src[x]) * 299 + qGreen(src[x]) * 587 + qBlue(src[x]) * 114 + 500) / 1000);
     }
   }
   if (!m.isNull() && m.size() != img.size())
     m = m.scaled(img.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  for (int y = 0; y < img.height(); ++y) {
+  const int w = img.width(), h = img.height();
+  for (int y = 0; y < h; ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     const uchar* ml = m.isNull() ? nullptr : m.constScanLine(y);
-    for (int x = 0; x < img.width(); ++x)
-      line[x] = (line[x] & 0x00FFFFFFu) | (QRgb(ml ? ml[x] : 0) << 24);
+    for (int x = 0; x < w; ++x) line[x] = (line[x] & 0x00FFFFFFu) | (QRgb(ml ? ml[x] : 0) << 24);
   }
 }
 
@@ -227,9 +229,35 @@ void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius) {
     const int div = 2 * k + 1;
     for (int i = 0; i < n; ++i) base[i * stride] = uint8_t((tmp[i] + div / 2) / div);
   };
+  // The vertical pass runs along the rows, with a sliding sum for each column, so that it reads
+  // the plane in the order it lies in memory; it gives the same sums as a pass down each column.
+  std::vector<int> colSum(size_t(w), 0);
+  std::vector<uint8_t> out(plane.size());
+  const int div = 2 * k + 1;
+  auto vertical = [&]() {
+    std::fill(colSum.begin(), colSum.end(), 0);
+    const uint8_t* in = plane.data();
+    for (int i = 0; i < std::min(k, h); ++i) {
+      const uint8_t* row = in + size_t(i) * w;
+      for (int x = 0; x < w; ++x) colSum[size_t(x)] += row[x];
+    }
+    for (int y = 0; y < h; ++y) {
+      if (y + k < h) {
+        const uint8_t* add = in + size_t(y + k) * w;
+        for (int x = 0; x < w; ++x) colSum[size_t(x)] += add[x];
+      }
+      if (y - k - 1 >= 0) {
+        const uint8_t* sub = in + size_t(y - k - 1) * w;
+        for (int x = 0; x < w; ++x) colSum[size_t(x)] -= sub[x];
+      }
+      uint8_t* dst = out.data() + size_t(y) * w;
+      for (int x = 0; x < w; ++x) dst[x] = uint8_t((colSum[size_t(x)] + div / 2) / div);
+    }
+    plane.swap(out);
+  };
   for (int p = 0; p < 3; ++p) {
     for (int y = 0; y < h; ++y) pass(plane.data() + size_t(y) * w, w, 1);
-    for (int x = 0; x < w; ++x) pass(plane.data() + x, h, w);
+    vertical();
   }
 }
 
@@ -247,7 +275,8 @@ QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool
     const int ty = cy + offY + y;
     if (ty < 0 || ty >= h) continue;
     const QRgb* line = reinterpret_cast<const QRgb*>(in.constScanLine(y));
-    for (int x = 0; x < in.width(); ++x) {
+    const int inW = in.width();
+    for (int x = 0; x < inW; ++x) {
       const int tx = cx + offX + x;
       if (tx >= 0 && tx < w) plane[size_t(ty) * w + tx] = uint8_t(qAlpha(line[x]));
     }
@@ -255,10 +284,12 @@ QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool
   BlurPlane(plane, w, h, radius);
   QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
   const QRgb c = color.rgb();
+  QRgb shade[256];  // the shadow's colour at each coverage
+  for (int a = 0; a < 256; ++a) shade[a] = qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c), a));
   for (int y = 0; y < h; ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < w; ++x)
-      line[x] = qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c), plane[size_t(y) * w + x]));
+    const uint8_t* cover = plane.data() + size_t(y) * w;
+    for (int x = 0; x < w; ++x) line[x] = shade[cover[x]];
   }
   QPainter p(&out);
   p.drawImage(cx, cy, in);

@@ -16,6 +16,7 @@
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
+#include "platform/imaging/ImageCanvasWidget.h"
 #include "platform/shell/CartelleSpeciali.h"
 #include "tests/support/TempHome.h"
 
@@ -181,6 +182,46 @@ TEST_F(MessaggiLunghi, LaCartellaSpecialeCheNonSiCreaSiLeggeConIlSuoPercorso) {
   ASSERT_FALSE(LeggeCartelleSpecialiAvvio(riga1, riga2));
   ASSERT_TRUE(riga1.contains(QDir::toNativeSeparators(dati)));
   Controlla(riga1, riga2);
+}
+
+// In the picture and list modes a long text pushes the picture or the list down with the
+// buttons; the picture box keeps its place beside them.
+TEST_F(MessaggiLunghi, NeiModiConImmagineOElencoIlTestoLungoSpingeGiu) {
+  const QString lungo = QStringLiteral("ATTENZIONE: la foto indicata non si può leggere:") +
+                        QChar(13) + PercorsoLungo(200, false);
+  for (const bool elenco : {false, true}) {
+    SCOPED_TRACE(elenco ? "list" : "picture");
+    StatoFondazione& s = fondazione();
+    s.MsgRiga1 = lungo;
+    s.MsgRiga2 = elenco ? QString() : lungo;
+    s.MsgConAnnulla = Vero;
+    s.MsgMostraFile = ComeFlag(!elenco);
+    s.MsgFile = casa->home() + QStringLiteral("/manca.jpg");
+    s.MsgConElenco = ComeFlag(elenco);
+    s.MsgElenco = {QStringLiteral("mai"), QStringLiteral("una riga"), QStringLiteral("un'altra")};
+    bool mostrato = false;
+    ui::testing::ScopedModalHook hook([&](ui::Form& modale) {
+      auto& f = dynamic_cast<FormMsg&>(modale);
+      mostrato = true;
+      const Inchiostro uno = InchiostroDi(f, f.Label1);
+      QWidget* sotto = elenco ? static_cast<QWidget*>(f.List1) : static_cast<QWidget*>(f.ImageEnX1);
+      if (elenco) {
+        EXPECT_LT(uno.basso, sotto->y()) << "line 1 ends above the list";
+      } else {
+        const Inchiostro due = InchiostroDi(f, f.Label2);
+        EXPECT_LT(uno.basso, due.alto);
+        EXPECT_LT(due.basso, sotto->y()) << "line 2 ends above the picture";
+      }
+      EXPECT_LT(sotto->geometry().bottom(), f.PictOK->y() + f.PictOK->height());
+      EXPECT_EQ(f.PictAnnulla->y(), f.PictOK->y() + 1);
+      EXPECT_LT(f.PictOK->geometry().bottom(), f.PictFineBasso->y());
+      QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    forms().FormMsg().ShowModal();
+    EXPECT_TRUE(mostrato);
+    s.MsgMostraFile = Falso;
+    s.MsgConElenco = Falso;
+  }
 }
 
 // A message that fits keeps the window's design size and places.

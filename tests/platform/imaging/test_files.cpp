@@ -481,6 +481,73 @@ TEST(PictureFiles, EachFormatLoadsByItsContentAndSavesByExtension) {
   EXPECT_EQ(qRound(jpg.dotsPerMeterX() * 0.0254), 300) << "the written DPI";
 }
 
+// A photo loaded for the box it takes on a page decodes at the smallest DCT scale that still
+// covers that box; the file's parameters stay the file's, and the smaller picture is never
+// passed off as the file's own bytes when saved.
+TEST(PictureFiles, APhotoLoadedForItsBoxDecodesAtTheScaleThatCoversIt) {
+  TempFolder dir;
+  const QString jpg = dir.Path(QStringLiteral("foto.jpg"));
+  ASSERT_TRUE(test::SaveJpeg(Quadrants(800, 600), jpg, 95));
+  const QString grey = dir.Path(QStringLiteral("grigia.jpg"));
+  ASSERT_TRUE(Quadrants(800, 600).convertToFormat(QImage::Format_Grayscale8).save(grey, "jpeg"));
+  const QString png = dir.Path(QStringLiteral("foto.png"));
+  ASSERT_TRUE(Quadrants(800, 600).save(png));
+  struct Caso {
+    QString path;
+    int w, h;
+    QSize decoded;
+  } casi[] = {
+      {jpg, 150, 113, QSize(200, 150)},  // 2/8: 1/8 (100 x 75) would not cover it
+      {jpg, 100, 75, QSize(100, 75)},    // 1/8 covers it exactly
+      {jpg, 101, 75, QSize(200, 150)},
+      {jpg, 700, 100, QSize(700, 525)},  // 7/8, the width decides
+      {jpg, 801, 10, QSize(800, 600)},   // larger than the file: whole
+      {jpg, 0, 0, QSize(800, 600)},      // no box: whole
+      {grey, 150, 113, QSize(200, 150)},
+      {png, 150, 113, QSize(800, 600)},  // only JPEGs scale in the decoder
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(QFileInfo(c.path).fileName().toStdString() + " for " + std::to_string(c.w) +
+                 " x " + std::to_string(c.h));
+    ImageCanvas canvas;
+    ASSERT_TRUE(canvas.LoadFromFileForSize(c.path, c.w, c.h)) << canvas.LastError().toStdString();
+    const QImage& img = canvas.CurrentImage();
+    ASSERT_EQ(img.size(), c.decoded);
+    EXPECT_EQ(canvas.GetIOProperty(QStringLiteral("WIDTH")), QStringLiteral("800"));
+    EXPECT_EQ(canvas.GetIOProperty(QStringLiteral("HEIGHT")), QStringLiteral("600"));
+    // The four quadrants where they belong, at the decoded size.
+    QImage source = Quadrants(800, 600);
+    if (c.path == grey) source = source.convertToFormat(QImage::Format_Grayscale8);
+    const int w = img.width(), h = img.height();
+    for (const QPoint q : {QPoint(1, 1), QPoint(3, 1), QPoint(1, 3), QPoint(3, 3)})
+      EXPECT_TRUE(Near(At(img, w * q.x() / 4, h * q.y() / 4),
+                       source.pixel(800 * q.x() / 4, 600 * q.y() / 4), 40));
+    // Saved unedited, the file written is the picture shown, not the source file's bytes.
+    const QString out = dir.Path(QStringLiteral("salvata.jpg"));
+    ASSERT_TRUE(canvas.SaveToFile(out));
+    EXPECT_EQ(QImage(out).size(), c.decoded);
+  }
+}
+
+// A damaged JPEG read for a small box is refused as it is whole.
+TEST(PictureFiles, ADamagedJpegReadForABoxIsRefused) {
+  TempFolder dir;
+  const QString path = dir.Path(QStringLiteral("rotta.jpg"));
+  QByteArray b = GoodJpeg();
+  const int sos = int(b.indexOf("\xFF\xDA"));
+  ASSERT_GT(sos, 0);
+  // The Huffman table is wiped: the header reads, the data cannot be decoded.
+  const int dht = int(b.indexOf("\xFF\xC4"));
+  ASSERT_GT(dht, 0);
+  for (int i = dht + 5; i < dht + 20; ++i) b[i] = char(0xFF);
+  WriteBytes(path, b);
+  ImageCanvas canvas;
+  canvas.SetCurrentImage(Quadrants(20, 10));
+  EXPECT_FALSE(canvas.LoadFromFileForSize(path, 16, 12));
+  EXPECT_TRUE(canvas.LastError().contains(path)) << canvas.LastError().toStdString();
+  EXPECT_EQ(canvas.CurrentImage().size(), QSize(20, 10));
+}
+
 int DarkPixels(const QImage& img) {
   int dark = 0;
   for (int y = 0; y < img.height(); ++y)
