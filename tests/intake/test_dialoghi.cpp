@@ -17,6 +17,7 @@
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/BloccoInput.h"
 #include "intake/FormCancellaFotoNavig.h"
 #include "intake/FormCartelle.h"
 #include "intake/FormNuovoAlbum.h"
@@ -420,6 +421,31 @@ TEST_F(Dialoghi, TheChooserReturnsTheClickedPhotoAndItsIndexRestartsWithEachFold
   forms().FormSceltaFoto().ShowModal();
   EXPECT_EQ(fondazione().RisultatoDialogo, -1);
   EXPECT_EQ(nuovoAlbum().FotoScelta, due + u"/z.jpg"_qs);
+}
+
+}  // namespace
+}  // namespace q4::prova
+
+namespace q4::prova {
+namespace {
+
+// While a long step runs the dialog takes no key or click (Esc included), and after it does.
+TEST_F(Dialoghi, ALongStepTakesNoInputUntilItEnds) {
+  altraModale = [&](ui::Form& f) {
+    auto& d = dynamic_cast<FormCartelle&>(f);
+    {
+      BloccoInput blocco;
+      Tasto(&d, Qt::Key_Escape);
+      Clic(d.PictEsci);
+      QApplication::processEvents();
+      EXPECT_TRUE(forms().FormCartelle.loaded());
+      EXPECT_TRUE(d.isVisible());
+    }
+    Tasto(&d, Qt::Key_Escape);
+  };
+  forms().FormCartelle().ShowModal();
+  EXPECT_FALSE(forms().FormCartelle.loaded());
+  EXPECT_EQ(fondazione().RisultatoDialogo, 0);
 }
 
 }  // namespace
