@@ -17,6 +17,7 @@
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/testhook.h"
+#include "platform/imaging/ThumbStrip.h"
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/Locale.h"
 #include "project/StatoProgetto.h"
@@ -75,7 +76,7 @@ void ConIntake::SetUp() {
     if (auto* m = dynamic_cast<FormMsgFotoMin*>(&form)) {
       QStringList foto = s.FotoFuoriMisura.mid(1);
       modali.push_back({QStringLiteral("FormMsgFotoMin"), s.MsgRiga1, s.MsgRiga2, foto,
-                        !m->PictAnnulla->isVisible()});
+                        !m->PictAnnulla->isVisible(), m->ImageEnMultiX1->ThumbCount()});
       QTest::mouseClick(risposta() || !m->PictAnnulla->isVisible() ? m->PictOK : m->PictAnnulla,
                         Qt::LeftButton);
       return;

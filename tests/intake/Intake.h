@@ -39,6 +39,7 @@ class ConIntake : public ConTempHome {
     QString riga1, riga2;
     QStringList foto;  // the photos a FormMsgFotoMin listed
     bool soloOk = false;
+    int miniature = 0;  // the thumbnails a FormMsgFotoMin showed
   };
   std::vector<Modale> modali;
   // Answers of FormMsg and FormMsgFotoMin in order (true OK); OK once used up.

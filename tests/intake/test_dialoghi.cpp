@@ -134,6 +134,7 @@ TEST_F(Dialoghi, PhotosGoFromAFolderToUprightCopiesInDateOrderOnThePageEditorsSt
   EXPECT_EQ(avviso.riga2, u"Le altre foto sono state caricate nell'album."_qs);
   EXPECT_TRUE(avviso.soloOk);
   EXPECT_EQ(avviso.foto, (QStringList{vac + u"/tagliata.jpg"_qs, vac + u"/testo.jpg"_qs}));
+  EXPECT_EQ(avviso.miniature, 2) << "both shown in the notice";
   EXPECT_EQ(fondazione().RisultatoDialogo, -1);
   EXPECT_FALSE(forms().FormCartelle.loaded());
   EXPECT_TRUE(fondazione().ModoNuovoAlbum.isEmpty());
