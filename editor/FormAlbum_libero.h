@@ -467,6 +467,12 @@ class FormAlbum_libero : public ui::Form {
   void Pict_ritaglio_Click();
   // ---- end of photo layers -----------------------------------------------------------------
 
+  // ---- personal backgrounds ---------------------------------------------------------------
+  // The refill of the backgrounds strip is the navigators' RiempiElencoSfondi.
+  // The backup and the restore of the collection.
+  void Mnu_salvaPersonal_Click();
+  void Mnu_ripristinaPersonal_Click();
+
  private:
   void CreaControlli();
   void CreaMenu();

@@ -16,6 +16,8 @@
 #include "album/ModelliSfondo.h"
 #include "album/PagineNascoste.h"
 #include "album/SfondoPagina.h"
+#include "backgrounds/ArchivioSfondi.h"
+#include "backgrounds/FormSfondiPersonali.h"
 #include "backgrounds/SfondiPersonali.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
@@ -840,13 +842,17 @@ void FormAlbum_libero::Mnu_sfondi_Click(int Index) {
   StatoEditor& e = editor();
   if (VoceSfondiPersonali(didascalia)) {
     e.OperazioneInCorso = Vero;
-    // The personal-backgrounds dialog, once it exists, comes through this entry.
-    if (MostraFormSfondiPersonali) MostraFormSfondiPersonali();
+    // The personal-backgrounds dialog; a test may put its own in this entry.
+    if (MostraFormSfondiPersonali)
+      MostraFormSfondiPersonali();
+    else
+      forms().FormSfondiPersonali().ShowModal(this);
     RiempiElencoSfondi();
     e.OperazioneInCorso = Falso;
     return;
   }
   album().CategoriaSfondi = didascalia.trimmed() + QLatin1Char('\\');
+  RiempiArraySfondiPersonali();
   RiempiElencoSfondi();
 }
 
@@ -1310,6 +1316,11 @@ void FormAlbum_libero::AvvioNavigatori() {
 }
 
 void FormAlbum_libero::CollegaNavigatori() {
+  // The personal-backgrounds window refills the backgrounds strip after a change.
+  // Reached through the window registry, so the entry never outlives the window it names.
+  entrateSfondiPersonali().RiempiElencoSfondi = [] {
+    if (FormAlbum_libero* w = forms().FormAlbum_libero.peek()) w->RiempiElencoSfondi();
+  };
   // What the photo commands reach of the navigators.
   ServiziFoto.RiempiElencoLayout = [this] { RiempiElencoLayout(); };
   ServiziFoto.RiempiElencoEffettiMaschere = [this] { RiempiElencoEffettiMaschere(); };

@@ -3,6 +3,7 @@
 #include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "backgrounds/ArchivioSfondi.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
@@ -76,6 +77,11 @@ ServiziApertura FormAlbum_libero::ServiziAperturaFinestra() {
     album().PaginaCorrente = static_cast<std::int16_t>(record);
     q4::CostruisceLaPagina(finestraPagina_);
   };
+  s.PreparaSfondiPersonali = [this] {
+    NuovoNomePersonalizzate();
+    RiempiArraySfondiPersonali();
+    RiempiElencoSfondi();
+  };
   s.RiempiNavigatori = [this] { RiempiNavigatori(); };
   s.RicostruiscePosFoto = [] { RicostruiscePosFoto(album().FotoAlbum); };
   s.MostraPagina = [this] {
@@ -116,6 +122,7 @@ ServiziSalvataggio FormAlbum_libero::ServiziSalvataggioFinestra() {
     editor().DirezionePagina = Falso;
     PulsantiNavigPagine();
   };
+  s.RiempiArraySfondiPersonali = [] { RiempiArraySfondiPersonali(); };
   s.RiempiElencoSfondi = [this] { RiempiElencoSfondi(); };
   s.avanzamento = AvanzamentoFinestra();
   return s;

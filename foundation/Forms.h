@@ -23,6 +23,10 @@ class FormFormatoPagina;
 class FormTipoStampante;
 class FormTipoComposizione;
 class FormNuovoAlbum;
+class FormSfondiPersonali;
+class FormSalvaPersonal;
+class FormSalvaPersonalRestore;
+class FormSalvaNomeCartella;
 namespace diagnostica {
 class Form1;
 }
@@ -59,6 +63,11 @@ struct Forms {
   ui::FormSlot<q4::FormTipoStampante> FormTipoStampante;
   ui::FormSlot<q4::FormTipoComposizione> FormTipoComposizione;
   ui::FormSlot<q4::FormNuovoAlbum> FormNuovoAlbum;
+  // ---- personal backgrounds: the collection's window, its backup and restore ------------------
+  ui::FormSlot<q4::FormSfondiPersonali> FormSfondiPersonali;
+  ui::FormSlot<q4::FormSalvaPersonal> FormSalvaPersonal;
+  ui::FormSlot<q4::FormSalvaPersonalRestore> FormSalvaPersonalRestore;
+  ui::FormSlot<q4::FormSalvaNomeCartella> FormSalvaNomeCartella;
 };
 
 Forms& forms();

@@ -117,8 +117,11 @@ struct StatoFondazione {
   QString FotoInLavoro;            // full path of the photo being processed
   QString FotoLocaleInLavoro;      // full path of that photo's screen copy
   QString ModificaSfondo;          // empty for an album photo, "Sfondi" for a personal background
-  QString FileMiniatura;           // the strips' scratch: the thumbnail being added
-  QString SottocartellaCornice;    // CartellaOrientamento, set by each effect before a path
+  // The resample filter of every layer resample: 0 (fast) until a print job sets it from the
+  // print quality.
+  std::uint8_t FiltroRicampionamento = 0;
+  QString FileMiniatura;         // the strips' scratch: the thumbnail being added
+  QString SottocartellaCornice;  // CartellaOrientamento, set by each effect before a path
 
   // ---- notices, photo lists and the help file (the common dialogs) ------------------------
   Flag AvvisoDaMenu = Falso;          // the key-combination notice shown from the info menu

@@ -1,6 +1,7 @@
 #include "intake/FormSceltaFoto.h"
 
 #include "foundation/ArchiviPulsanti.h"
+#include "foundation/Forms.h"
 #include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/BloccoInput.h"
@@ -232,6 +233,12 @@ void FormSceltaFoto::PictRuota_sx_Click() {
   ui::MouseBusy clessidra;
   RuotaFotoMiniatura(std::int16_t(IndiceFotoScelta), 90, *ImageEnMultiX1, *ImageEnX2);
   ImageEnMultiX1->StripUpdatesEnabled(true);
+}
+
+std::optional<QString> ScegliUnaFoto() {
+  forms().FormSceltaFoto().ShowModal();
+  if (fondazione().RisultatoDialogo != -1 || nuovoAlbum().FotoScelta.isEmpty()) return std::nullopt;
+  return nuovoAlbum().FotoScelta;
 }
 
 }  // namespace q4

@@ -3,7 +3,9 @@
 // tree and one strip; the photo last clicked can be turned; OK returns its path in FotoScelta
 // with RisultatoDialogo -1. The index goes back to the first photo whenever a folder loads, and
 // OK without a photo there does nothing.
+#include <QString>
 #include <memory>
+#include <optional>
 
 #include "foundation/CorniceDialogo.h"
 #include "platform/forms/foldertree.h"
@@ -56,5 +58,8 @@ class FormSceltaFoto : public FinestraDialogo {
  private:
   bool occupato_ = false;
 };
+
+// Shows the chooser and gives the chosen photo's path; none when the user closed it.
+std::optional<QString> ScegliUnaFoto();
 
 }  // namespace q4

@@ -419,9 +419,8 @@ TEST_F(Dialoghi, TheChooserReturnsTheClickedPhotoAndItsIndexRestartsWithEachFold
     EXPECT_EQ(d.IndiceFotoScelta, 0);
     Tasto(&d, Qt::Key_Return);
   };
-  forms().FormSceltaFoto().ShowModal();
+  EXPECT_EQ(ScegliUnaFoto(), std::optional<QString>(due + u"/z.jpg"_qs));
   EXPECT_EQ(fondazione().RisultatoDialogo, -1);
-  EXPECT_EQ(nuovoAlbum().FotoScelta, due + u"/z.jpg"_qs);
 }
 
 }  // namespace
