@@ -13,6 +13,7 @@
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/FormSceltaFoto.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/pointer.h"
 #include "platform/fs/Percorsi.h"
@@ -454,7 +455,10 @@ void FormSfondiPersonali::MettiSelezione() {
 
 void FormSfondiPersonali::Picture5_Click() {
   std::optional<QString> foto;
-  if (entrateSfondiPersonali().ScegliFoto) foto = entrateSfondiPersonali().ScegliFoto();
+  if (entrateSfondiPersonali().ScegliFoto)
+    foto = entrateSfondiPersonali().ScegliFoto();
+  else
+    foto = ScegliUnaFoto();
   Picture3->SetVisible(false);
   ui::DoEvents();
   ImageEnX1->Clear();

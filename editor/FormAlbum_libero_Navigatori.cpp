@@ -37,6 +37,8 @@
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/FormCancellaFotoNavig.h"
+#include "intake/FormCartelle.h"
 #include "platform/text/Numeri.h"
 #include "project/StatoProgetto.h"
 
@@ -1401,6 +1403,8 @@ void FormAlbum_libero::CollegaNavigatori() {
     };
 
   PictCaricaFoto->Click = [this] { PictCaricaFoto_Click(); };
+  MostraFormCartelle = [] { forms().FormCartelle().ShowModal(); };
+  MostraFormCancellaFotoNavig = [] { forms().FormCancellaFotoNavig().ShowModal(); };
   PictCaricaFoto->MouseDown = [this](int, int, double, double) {
     MostraPulsante(PictCaricaFoto, QStringLiteral("PictCaricaFoto_Press"));
   };

@@ -58,6 +58,7 @@ void FormMsgFotoMin::Form_Load() {
   strip.StripSettingD(3);
   strip.StripSettingH(1);
   strip.StripFlagC(true);
+  strip.ThumbKeepDamaged(true);  // a photo cut short is listed too, without picture
   // Entry 0 is never shown. A photo that cannot be read keeps its place and its caption.
   for (qsizetype i = 1; i < s.FotoFuoriMisura.size(); ++i) {
     const QString& percorso = s.FotoFuoriMisura.at(i);

@@ -11,6 +11,11 @@
 #include "foundation/FormMsgFotoMin.h"
 #include "foundation/FormMsgInput.h"
 #include "foundation/FormMsgRotate.h"
+#include "intake/FormCancellaFotoNavig.h"
+#include "intake/FormCartelle.h"
+#include "intake/FormNuovoAlbum.h"
+#include "intake/FormSceltaFoto.h"
+#include "intake/FormSceltaNuovoAlbum.h"
 #include "project/Form1Diagnostica.h"
 #include "project/FormMsgError.h"
 
@@ -20,6 +25,13 @@ Forms::Forms() = default;
 Forms::~Forms() = default;
 
 void Forms::reset() {
+  FormCartelle.reset();
+  FormSceltaFoto.reset();
+  FormCancellaFotoNavig.reset();
+  FormFormatoPagina.reset();
+  FormTipoStampante.reset();
+  FormTipoComposizione.reset();
+  FormNuovoAlbum.reset();
   FormMsg.reset();
   FormMsgFotoMin.reset();
   FormMsgRotate.reset();

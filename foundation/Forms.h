@@ -16,6 +16,13 @@ class FormMsgInput;
 class FormAlbum_libero;
 class FormParametriStoria;
 class FormMsgError;
+class FormCartelle;
+class FormSceltaFoto;
+class FormCancellaFotoNavig;
+class FormFormatoPagina;
+class FormTipoStampante;
+class FormTipoComposizione;
+class FormNuovoAlbum;
 class FormSfondiPersonali;
 class FormSalvaPersonal;
 class FormSalvaPersonalRestore;
@@ -53,6 +60,14 @@ struct Forms {
   ui::FormSlot<q4::FormMsgError> FormMsgError;
   ui::FormSlot<q4::diagnostica::Form1> Form1;
 
+  // ---- photo intake and new album -----------------------------------------------------------
+  ui::FormSlot<q4::FormCartelle> FormCartelle;
+  ui::FormSlot<q4::FormSceltaFoto> FormSceltaFoto;
+  ui::FormSlot<q4::FormCancellaFotoNavig> FormCancellaFotoNavig;
+  ui::FormSlot<q4::FormFormatoPagina> FormFormatoPagina;
+  ui::FormSlot<q4::FormTipoStampante> FormTipoStampante;
+  ui::FormSlot<q4::FormTipoComposizione> FormTipoComposizione;
+  ui::FormSlot<q4::FormNuovoAlbum> FormNuovoAlbum;
   // ---- personal backgrounds: the collection's window, its backup and restore ------------------
   ui::FormSlot<q4::FormSfondiPersonali> FormSfondiPersonali;
   ui::FormSlot<q4::FormSalvaPersonal> FormSalvaPersonal;

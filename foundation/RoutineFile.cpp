@@ -56,19 +56,24 @@ long long NumeroCopia(const QString& stem) {
 
 // ---- file names -------------------------------------------------------------------------------
 
-QString PulisceNomeFile(const QString& nome) {
+QString SostituisceCaratteriNome(const QString& nome) {
   QString base = Base(nome);
   for (const QChar c : QStringView(u"£éèòçà°§ì")) base.replace(c, u'x');
-  return NomeFileUnico(base + Estensione(nome));
+  return base + Estensione(nome);
 }
 
-QString NomeFileUnico(const QString& nome) {
+QString PulisceNomeFile(const QString& nome) {
+  return NomeFileUnico(SostituisceCaratteriNome(nome));
+}
+
+QString NomeFileUnico(const QString& nome, const QStringList& riservati) {
   const QString cartella =
       fs::UnisciPercorso(fondazione().PercorsoDati, u"progetti/Temp/FotoOrigine");
   if (cartella.isEmpty()) return nome;
   // Hidden entries count too: a copy must never land on any existing name.
-  const QStringList voci = QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                    QDir::NoDotAndDotDot);
+  QStringList voci = QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                              QDir::NoDotAndDotDot);
+  voci += riservati;
   if (voci.isEmpty()) return nome;
 
   QSet<QString> occupati;

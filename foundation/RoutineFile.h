@@ -9,6 +9,7 @@
 // (PercorsoDati, PercorsoLavoro, PercorsoFotoOrigine, the page-count values). Nothing here
 // throws or shows a message.
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cstdint>
 #include <functional>
@@ -27,13 +28,16 @@ namespace q4 {
 // The name (with its extension, no folder) with each of "£éèòçà°§ì" in the part before its last
 // four characters replaced by "x", then made unique by NomeFileUnico.
 QString PulisceNomeFile(const QString& nome);
+// The same replacement alone, without making the name unique.
+QString SostituisceCaratteriNome(const QString& nome);
 
 // A name under which nothing exists yet in the working folder's source-photo folder
 // (PercorsoDati + "/progetti/Temp/FotoOrigine"), letters compared without regard to case: the
 // name itself when it is free, else its base (all but the last four characters), "__copia_",
 // one more than the highest copy number found, and the last four characters. The number goes
-// on up until the name is free, so no copy ever lands on an existing file.
-QString NomeFileUnico(const QString& nome);
+// on up until the name is free, so no copy ever lands on an existing file. The names of
+// `riservati` count as taken too: a batch chooses all its names before it writes one file.
+QString NomeFileUnico(const QString& nome, const QStringList& riservati = {});
 
 // How many plain files the folder lists (hidden files and folders are not counted) whose last
 // four characters, in lower case, equal `estensione` (".jpg"). `cartella` is a folder, with or

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -40,6 +42,8 @@ void SetUpDecoders() {
     Magick::ResourceLimits::map(MagickCore::MagickSizeType(768) * 1024 * 1024);
     Magick::ResourceLimits::disk(0);  // never spill a picture to temporary files
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    // Exiv2's XMP parser must be set up once before files are read on several threads.
+    Exiv2::XmpParser::initialize();
   });
 }
 
@@ -55,12 +59,25 @@ bool SizeAllowed(int w, int h, QString& error, const QString& path) {
   return true;
 }
 
-bool ReadWhole(const QString& path, QByteArray& bytes, QString& error) {
-  QFile f(path);
-  if (!f.exists()) {
+// Only regular files (links followed) are opened: opening a pipe would wait for a writer, and a
+// device would never end.
+bool RegularFile(const QString& path, QString& error) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(std::filesystem::path(path.toStdString()), ec);
+  if (ec || !std::filesystem::exists(st)) {
     error = QStringLiteral("file inesistente: %1").arg(path);
     return false;
   }
+  if (!std::filesystem::is_regular_file(st)) {
+    error = QStringLiteral("non è un file di immagine: %1").arg(path);
+    return false;
+  }
+  return true;
+}
+
+bool ReadWhole(const QString& path, QByteArray& bytes, QString& error) {
+  if (!RegularFile(path, error)) return false;
+  QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     error = QStringLiteral("file non leggibile: %1").arg(path);
     return false;
@@ -146,25 +163,41 @@ int ExifFromTransform(QImageIOHandler::Transformations t) {
   }
 }
 
+// The EXIF values the program uses, read from the header by Exiv2: one reading serves the
+// thumbnails, the checks and the copies. A block that cannot be parsed (cut, looping offsets,
+// foreign) reads as upright and undated; an orientation outside 1..8 reads as upright.
+struct ExifLetto {
+  int orientation = 1;
+  QString dateTimeOriginal;
+};
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-QString ExifDate(const QByteArray* bytes, const QString& path) {
+ExifLetto LeggiExif(const QByteArray* bytes, const QString& path) {
+  ExifLetto r;
   try {
     auto img =
         bytes ? Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes->constData()),
                                           long(bytes->size()))
               : Exiv2::ImageFactory::open(path.toStdString());
-    if (!img.get()) return {};
+    if (!img.get()) return r;
     img->readMetadata();
     Exiv2::ExifData& exif = img->exifData();
-    auto it = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
-    if (it == exif.end()) return {};
-    return QString::fromStdString(it->toString()).trimmed();
+    auto o = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    if (o != exif.end() && o->count() > 0) {
+      const long v = o->toLong();
+      if (v >= 1 && v <= 8) r.orientation = int(v);
+    }
+    auto d = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+    if (d != exif.end()) r.dateTimeOriginal = QString::fromStdString(d->toString()).trimmed();
   } catch (...) {
-    return {};
+    return ExifLetto{};
   }
+  return r;
 }
 #pragma GCC diagnostic pop
+
+bool HasExif(const QByteArray& format) { return format == "jpeg" || format == "tiff"; }
 
 QImage NormalFormat(QImage img) {
   if (img.hasAlphaChannel()) {
@@ -398,6 +431,7 @@ QByteArray FormatForPath(const QString& path) {
 bool ProbeImageFile(const QString& path, ImageParams& out, QString& error) {
   SetUpDecoders();
   out = ImageParams{};
+  if (!RegularFile(path, error)) return false;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     error = (f.exists() ? QStringLiteral("file non leggibile: %1")
@@ -418,8 +452,45 @@ bool ProbeImageFile(const QString& path, ImageParams& out, QString& error) {
   QImageReader reader(&f);
   if (!OpenReader(reader, path, out, error, f.size())) return false;
   if (out.format == "jpeg") out.jpegComponents = JpegComponents(f);
-  if (out.format == "jpeg" || out.format == "tiff")
-    out.exifDateTimeOriginal = ExifDate(nullptr, path);
+  if (HasExif(out.format)) {
+    const ExifLetto e = LeggiExif(nullptr, path);
+    out.exifOrientation = e.orientation;
+    out.exifDateTimeOriginal = e.dateTimeOriginal;
+  }
+  return true;
+}
+
+bool ImageDataComplete(const QString& path, QString& error) {
+  if (!RegularFile(path, error)) return false;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("file non leggibile: %1").arg(path);
+    return false;
+  }
+  const qint64 n = f.size();
+  const QByteArray head = f.peek(8);
+  const auto whole = [&](auto complete) {
+    f.seek(0);
+    if (!complete(f.readAll())) {
+      error = QStringLiteral("file incompleto o danneggiato: %1").arg(path);
+      return false;
+    }
+    return true;
+  };
+  if (head.startsWith("\xFF\xD8")) {
+    // The end marker normally closes the file: only its tail is read, the whole file when the
+    // marker is not there (data appended after the picture, or a file cut short).
+    const qint64 tail = std::min<qint64>(n, 1 << 16);
+    f.seek(n - tail);
+    const QByteArray t = f.read(tail);
+    if (tail < n && t.contains("\xFF\xD9")) return true;
+    return whole([](const QByteArray& b) { return JpegComplete(b); });
+  }
+  if (head.startsWith("\x89PNG")) {
+    f.seek(std::max<qint64>(0, n - 64));
+    if (f.read(64).contains("IEND")) return true;
+    return whole([](const QByteArray& b) { return b.lastIndexOf("IEND") > 8; });
+  }
   return true;
 }
 
@@ -498,8 +569,11 @@ bool ReadImageFileForSize(const QString& path, int minW, int minH, LoadedImage& 
     // A picture decoded smaller is no longer the file's own: nothing may embed the file for it.
     if (!reduced) out.jpegBytes = bytes;
   }
-  if (out.params.format == "jpeg" || out.params.format == "tiff")
-    out.params.exifDateTimeOriginal = ExifDate(&bytes, path);
+  if (HasExif(out.params.format)) {
+    const ExifLetto e = LeggiExif(&bytes, path);
+    out.params.exifOrientation = e.orientation;
+    out.params.exifDateTimeOriginal = e.dateTimeOriginal;
+  }
   return true;
 }
 
@@ -521,7 +595,8 @@ bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QIm
     reader.setAutoTransform(false);
     ImageParams params;
     if (!OpenReader(reader, path, params, error, bytes.size())) return false;
-    orientation = params.exifOrientation;
+    orientation =
+        HasExif(params.format) ? LeggiExif(&bytes, path).orientation : params.exifOrientation;
     if (params.format == "jpeg" && !JpegComplete(bytes)) {
       error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
       return false;

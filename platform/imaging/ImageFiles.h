@@ -36,9 +36,14 @@ struct LoadedImage {
 // The format the system names by extension: "jpeg", "png", "bmp", "tiff", "psd", or empty.
 QByteArray FormatForPath(const QString& path);
 
-// Reads the header only (size, EXIF orientation, EXIF date). False with an error text when the
-// file is missing, empty, foreign or claims a size beyond the limits.
+// Reads the header only (size; EXIF orientation and date, by Exiv2, for JPEG and TIFF). False with
+// an error text when the file is missing, empty, foreign or claims a size beyond the limits.
 bool ProbeImageFile(const QString& path, ImageParams& out, QString& error);
+
+// Whether the file's data run to their end (a JPEG's end marker after its first scan, a PNG's
+// end chunk), read from the file's tail without decoding. Other formats are left to their
+// decoder and pass. False with an error text for a file cut short.
+bool ImageDataComplete(const QString& path, QString& error);
 
 // Decodes the whole picture, as stored (no EXIF turn). The same refusals as the probe, plus a
 // decoder failure and a JPEG whose data stop before its end marker.

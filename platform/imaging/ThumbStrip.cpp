@@ -3,9 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QObject>
 #include <QPainter>
+#include <QRunnable>
 #include <QScrollBar>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageCanvasWidget.h"
@@ -13,6 +20,133 @@
 #include "platform/imaging/NumberText.h"
 
 namespace q4::imaging {
+
+// ---- decoding on worker threads ---------------------------------------------------------------
+
+// One thumbnail's decoding. The worker takes it only while it waits; the window thread may take
+// it first (a picture asked for before its turn) or cancel it (the thumbnail went away).
+struct ThumbJob {
+  enum Stato { InAttesa, InCorso, Fatto };
+  std::mutex m;
+  std::condition_variable cv;
+  Stato stato = InAttesa;
+  std::atomic<bool> annullato{false};
+  QString file;
+  int w = 0, h = 0;
+  bool autoOrient = true;
+  QImage img;
+
+  void Decode() {
+    QString error;
+    QImage out;
+    if (!ReadThumbnail(file, std::max(1, w), std::max(1, h), autoOrient, out, error))
+      out = QImage();
+    std::lock_guard lk(m);
+    img = std::move(out);
+    stato = Fatto;
+    cv.notify_all();
+  }
+};
+
+// The strip's window-thread object, reachable from the workers for as long as the strip lives.
+struct ThumbNotifier {
+  std::mutex m;
+  QObject* receiver = nullptr;  // null once the strip is gone
+  std::function<void()> ready;  // runs on the window thread
+  bool posted = false;          // one word on its way is enough for many pictures
+
+  void Post() {
+    std::lock_guard lk(m);
+    if (!receiver || posted) return;
+    posted = true;
+    QMetaObject::invokeMethod(
+        receiver,
+        [this] {
+          {
+            std::lock_guard l(m);
+            posted = false;
+          }
+          if (ready) ready();
+        },
+        Qt::QueuedConnection);
+  }
+};
+
+namespace {
+
+QThreadPool& ThumbPool() {
+  static QThreadPool pool;
+  static std::once_flag once;
+  std::call_once(once, [] { pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); });
+  return pool;
+}
+
+}  // namespace
+
+ThumbStripModel::ThumbStripModel() : notifier_(std::make_shared<ThumbNotifier>()) {
+  notifier_->receiver = new QObject();
+  notifier_->ready = [this] { Changed(); };
+}
+
+ThumbStripModel::ThumbStripModel(ThumbStripModel&& o) noexcept : ThumbStripModel() {
+  ThumbClick = std::move(o.ThumbClick);
+  ThumbDblClick = std::move(o.ThumbDblClick);
+  StripSelectionCleared = std::move(o.StripSelectionCleared);
+  StripSelectionChanged = std::move(o.StripSelectionChanged);
+  StripMouseDown = std::move(o.StripMouseDown);
+  StripMouseMove = std::move(o.StripMouseMove);
+  thumbs_ = std::move(o.thumbs_);
+  o.thumbs_.clear();
+  selectCounter_ = o.selectCounter_;
+  multiSelect_ = o.multiSelect_;
+  thumbW_ = o.thumbW_, thumbH_ = o.thumbH_, gapX_ = o.gapX_, gapY_ = o.gapY_;
+  autoOrient_ = o.autoOrient_;
+  keepDamaged_ = o.keepDamaged_;
+  updates_ = o.updates_;
+  scrollX_ = o.scrollX_, scrollY_ = o.scrollY_, viewW_ = o.viewW_, viewH_ = o.viewH_;
+  std::copy(std::begin(o.flags_), std::end(o.flags_), std::begin(flags_));
+  std::copy(std::begin(o.settings_), std::end(o.settings_), std::begin(settings_));
+  frameColor_ = o.frameColor_;
+  groundColor_ = o.groundColor_;
+  lastError_ = o.lastError_;
+}
+
+ThumbStripModel::~ThumbStripModel() {
+  for (const Thumb& t : thumbs_) CancelJob(t);
+  QObject* r = nullptr;
+  {
+    std::lock_guard lk(notifier_->m);
+    r = notifier_->receiver;
+    notifier_->receiver = nullptr;
+  }
+  delete r;  // drops a word still on its way
+}
+
+void ThumbStripModel::StartJob(const Thumb& t) const {
+  CancelJob(t);
+  auto job = std::make_shared<ThumbJob>();
+  job->file = t.file;
+  // Decoded at twice the cell so the picture stays sharp on a high-density screen.
+  job->w = thumbW_ * 2;
+  job->h = thumbH_ * 2;
+  job->autoOrient = t.autoOrient;
+  t.job = job;
+  std::weak_ptr<ThumbNotifier> notifier = notifier_;
+  ThumbPool().start([job, notifier] {
+    {
+      std::lock_guard lk(job->m);
+      if (job->annullato || job->stato != ThumbJob::InAttesa) return;
+      job->stato = ThumbJob::InCorso;
+    }
+    job->Decode();
+    if (auto n = notifier.lock()) n->Post();
+  });
+}
+
+void ThumbStripModel::CancelJob(const Thumb& t) {
+  if (t.job) t.job->annullato = true;
+  t.job.reset();
+}
 
 // ---- the model ----------------------------------------------------------------------------------
 
@@ -30,25 +164,33 @@ bool ThumbStripModel::ThumbInsertFile(int index, const QString& path) {
     Changed();
     return false;
   }
-  // A header that reads promises nothing about the data: the picture is decoded now, at
-  // thumbnail size, and a file that does not decode adds nothing.
-  if (!DecodeThumb(t, error)) {
+  // A header that reads promises nothing about the data: a file cut short adds nothing.
+  if (!ImageDataComplete(path, error)) {
     lastError_ = error;
+    if (keepDamaged_) {
+      thumbs_.insert(thumbs_.begin() + index, std::move(t));
+      Changed();
+    }
     return false;
   }
+  t.pending = true;
+  StartJob(t);
   thumbs_.insert(thumbs_.begin() + index, std::move(t));
   Changed();
   return true;
 }
 
-bool ThumbStripModel::DecodeThumb(const Thumb& t, QString& error) const {
-  // Decoded at twice the cell so the picture stays sharp on a high-density screen.
-  const QSize want(std::max(1, thumbW_ * 2), std::max(1, thumbH_ * 2));
-  t.decodedFor = want;
-  if (ReadThumbnail(t.file, want.width(), want.height(), t.autoOrient, t.picture, error))
-    return true;
-  t.picture = QImage();
-  return false;
+void ThumbStripModel::ThumbInsertFile(int index, const QString& path, const QImage& picture) {
+  index = std::clamp(index, 0, int(thumbs_.size()));
+  Thumb t;
+  t.file = path;
+  t.autoOrient = autoOrient_;
+  QImage p = picture;
+  if (p.width() > thumbW_ * 2 || p.height() > thumbH_ * 2)
+    p = p.scaled(thumbW_ * 2, thumbH_ * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  t.picture = p;
+  thumbs_.insert(thumbs_.begin() + index, std::move(t));
+  Changed();
 }
 
 int ThumbStripModel::ThumbFillFromFolder(const QString& folder) {
@@ -73,7 +215,9 @@ void ThumbStripModel::ThumbSetPicture(int index, const QImage& picture) {
   QImage p = picture;
   if (p.width() > thumbW_ * 2 || p.height() > thumbH_ * 2)
     p = p.scaled(thumbW_ * 2, thumbH_ * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  CancelJob(thumbs_[size_t(index)]);
   thumbs_[size_t(index)].picture = p;
+  thumbs_[size_t(index)].pending = false;
   thumbs_[size_t(index)].decodedFor = QSize();  // a picture given, not a file's
   Changed();
 }
@@ -100,22 +244,68 @@ QString ThumbStripModel::ThumbFileName(int index) const {
 QImage ThumbStripModel::ThumbPicture(int index) const {
   if (!Valid(index)) return QImage();
   const Thumb& t = thumbs_[size_t(index)];
-  // A file's picture follows the cell size set after it was inserted.
-  const QSize want(std::max(1, thumbW_ * 2), std::max(1, thumbH_ * 2));
-  if (t.decodedFor.isValid() && t.decodedFor != want) {
-    QString error;
-    DecodeThumb(t, error);
+  const QSize want(thumbW_ * 2, thumbH_ * 2);
+  if (!t.pending) {
+    if (!t.decodedFor.isValid() || t.decodedFor == want) return t.picture;
+    t.pending = true;
   }
+  if (!t.job || t.job->w != want.width() || t.job->h != want.height()) StartJob(t);
+  std::shared_ptr<ThumbJob> job = t.job;
+  bool decodeHere = false;
+  {
+    std::unique_lock lk(job->m);
+    if (job->stato == ThumbJob::InAttesa) {
+      job->stato = ThumbJob::InCorso;  // the worker will pass it over
+      decodeHere = true;
+    }
+  }
+  if (decodeHere) job->Decode();
+  {
+    std::unique_lock lk(job->m);
+    job->cv.wait(lk, [&] { return job->stato == ThumbJob::Fatto; });
+    t.picture = job->img;
+  }
+  t.decodedFor = want;
+  t.pending = false;
+  t.job.reset();
+  return t.picture;
+}
+
+QImage ThumbStripModel::ThumbPictureIfReady(int index) const {
+  if (!Valid(index)) return QImage();
+  const Thumb& t = thumbs_[size_t(index)];
+  if (!t.pending) {
+    // The cell changed size: the old picture shows until the new one is ready.
+    if (t.decodedFor.isValid() && t.decodedFor != QSize(thumbW_ * 2, thumbH_ * 2)) {
+      t.pending = true;
+      StartJob(t);
+    }
+    return t.picture;
+  }
+  if (!t.job || t.job->w != thumbW_ * 2 || t.job->h != thumbH_ * 2) {
+    StartJob(t);
+    return QImage();
+  }
+  {
+    std::lock_guard lk(t.job->m);
+    if (t.job->stato != ThumbJob::Fatto) return QImage();
+    t.picture = t.job->img;
+  }
+  t.decodedFor = QSize(t.job->w, t.job->h);
+  t.pending = false;
+  t.job.reset();
   return t.picture;
 }
 
 void ThumbStripModel::ThumbRemove(int index) {
   if (!Valid(index)) return;
+  CancelJob(thumbs_[size_t(index)]);
   thumbs_.erase(thumbs_.begin() + index);
   Changed();
 }
 
 void ThumbStripModel::ThumbClear() {
+  for (const Thumb& t : thumbs_) CancelJob(t);
   thumbs_.clear();
   Changed();
 }
@@ -352,7 +542,7 @@ void ThumbStrip::paintEvent(QPaintEvent*) {
     const QString caption = ThumbGetText(i, 2);
     QRect pic = cell.adjusted(3, 3, -3, -3);
     if (!caption.isEmpty()) pic.setBottom(pic.bottom() - fm.height());
-    const QImage img = ThumbPicture(i);
+    const QImage img = ThumbPictureIfReady(i);
     if (!img.isNull()) {
       const QSize s = img.size().scaled(pic.size(), Qt::KeepAspectRatio);
       const QRect target(pic.x() + (pic.width() - s.width()) / 2,

@@ -13,15 +13,25 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QObject;
 
 namespace q4::imaging {
 
 class ImageCanvas;
+struct ThumbJob;
+struct ThumbNotifier;
 
 class ThumbStripModel {
  public:
-  virtual ~ThumbStripModel() = default;
+  ThumbStripModel();
+  virtual ~ThumbStripModel();
+  ThumbStripModel(const ThumbStripModel&) = delete;
+  ThumbStripModel& operator=(const ThumbStripModel&) = delete;
+  // Takes the other's thumbnails, settings and events; the other is left without thumbnails.
+  ThumbStripModel(ThumbStripModel&& o) noexcept;
 
   // ---- events -----------------------------------------------------------------------------
   std::function<void(int index)> ThumbClick;
@@ -39,11 +49,17 @@ class ThumbStripModel {
   // ---- thumbnails ---------------------------------------------------------------------------
   // Inserts the picture of a file at the index (at the end when the index is the count or
   // beyond). While ThumbAutoOrientation is on, the picture is turned upright by its EXIF
-  // orientation. The picture is decoded here at thumbnail size (the JPEG reader scales in the
-  // DCT, so this costs little). A file that cannot be read at all still gets its thumbnail,
-  // without picture, so its caption keeps its place; a file whose header reads but whose data
-  // does not decode adds nothing. Both return false, and LastError() tells why.
+  // orientation. Only the header and the file's tail are read here; the picture is decoded, at
+  // thumbnail size, on worker threads as soon as it is inserted (every core at once); the
+  // strip shows each picture when it is ready and asking for one (ThumbPicture) waits for it,
+  // so a folder of hundreds of large photos shows at once. A file that cannot be read at all
+  // still gets its thumbnail, without picture, so its caption keeps its place; a file whose
+  // header reads but whose data are cut short adds nothing. Both return false, and LastError()
+  // tells why. A picture that fails to decode later stays empty.
   bool ThumbInsertFile(int index, const QString& path);
+  // The same for a file whose picture the caller already holds (a copy just written): the
+  // picture is shown as given, scaled to the cell, and the file is not read.
+  void ThumbInsertFile(int index, const QString& path, const QImage& picture);
   // Appends every picture file of the folder (jpg, jpeg, png, bmp, tif, tiff, psd, by name,
   // letter case ignored) in name order, each as ThumbInsertFile would; gives the number added.
   // Sub-folders and other files are passed over.
@@ -55,6 +71,8 @@ class ThumbStripModel {
   void ThumbSetText(int index, int slot, const QString& text);
   QString ThumbGetText(int index, int slot) const;
   QString ThumbFileName(int index) const;
+  // The thumbnail's picture, decoded now when its worker has not done it yet; a file's picture
+  // follows a cell size set after it was inserted.
   QImage ThumbPicture(int index) const;
   int ThumbCount() const { return int(thumbs_.size()); }
   int ThumbTotal() const { return int(thumbs_.size()); }
@@ -88,6 +106,10 @@ class ThumbStripModel {
   void ThumbGapY(int v);
   int VertBorder() const { return gapY_; }
   void VertBorder(int v) { ThumbGapY(v); }
+  // On: a file cut short is inserted too, without picture, like one whose header does not read
+  // (the photo pickers keep every photo in view so the intake can tell the user about it).
+  bool ThumbKeepDamaged() const { return keepDamaged_; }
+  void ThumbKeepDamaged(bool v) { keepDamaged_ = v; }
   bool ThumbAutoOrientation() const { return autoOrient_; }
   void ThumbAutoOrientation(bool v) { autoOrient_ = v; }
   bool StripUpdatesEnabled() const { return updates_; }
@@ -148,11 +170,16 @@ class ThumbStripModel {
  protected:
   // Called after every change that alters what the strip shows.
   virtual void StripChanged() {}
+  // The picture when it is ready, else a null picture (its decoding is under way): for
+  // painting, which never waits.
+  QImage ThumbPictureIfReady(int index) const;
 
  private:
   struct Thumb {
     QString file;
     mutable QImage picture;
+    mutable bool pending = false;           // the file's picture is still to be decoded
+    mutable std::shared_ptr<ThumbJob> job;  // its decoding on a worker thread
     mutable QSize decodedFor;  // the box the file's picture was decoded for; none when given
     bool autoOrient = true;
     QString texts[4];
@@ -160,17 +187,19 @@ class ThumbStripModel {
     quint64 order = 0;  // when it was selected, for SelectedThumb
   };
   bool Valid(int i) const { return i >= 0 && i < int(thumbs_.size()); }
-  // Decodes a file's thumbnail at the current cell size; false (and no picture) when it fails.
-  bool DecodeThumb(const Thumb& t, QString& error) const;
   void Changed() {
     if (updates_) StripChanged();
   }
+  // Starts decoding thumbnail t's picture on a worker at the present cell size.
+  void StartJob(const Thumb& t) const;
+  static void CancelJob(const Thumb& t);
 
   std::vector<Thumb> thumbs_;
   quint64 selectCounter_ = 0;
   bool multiSelect_ = false;
   int thumbW_ = 120, thumbH_ = 120, gapX_ = 4, gapY_ = 4;
   bool autoOrient_ = true;
+  bool keepDamaged_ = false;
   bool updates_ = true;
   int scrollX_ = 0, scrollY_ = 0, viewW_ = 0, viewH_ = 0;
   bool flags_[7] = {};
@@ -178,6 +207,8 @@ class ThumbStripModel {
   QString frameColor_ = QStringLiteral("128,128,128");
   QString groundColor_ = QStringLiteral("240,240,240");
   QString lastError_;
+  // Receives, on the window thread, the word that a worker finished a picture.
+  std::shared_ptr<ThumbNotifier> notifier_;
 };
 
 class ThumbStrip : public QAbstractScrollArea, public ThumbStripModel {

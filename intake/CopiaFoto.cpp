@@ -1,0 +1,185 @@
+#include "intake/CopiaFoto.h"
+
+#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "foundation/RoutineFile.h"
+#include "intake/AmmissioneFoto.h"
+#include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/ImageOps.h"
+#include "platform/text/Cp1252.h"
+
+namespace q4 {
+
+QSize DimensioneCopia(QSize o) {
+  if (o.width() <= 0 || o.height() <= 0) return o;
+  const bool orizzontale = o.width() >= o.height();
+  const int lato = orizzontale ? o.width() : o.height();
+  int nuovo = lato;
+  if (lato > LatoMassimoCopia) nuovo = LatoMassimoCopia;
+  if (lato < LatoMinimoCopia) nuovo = LatoMinimoCopia;
+  if (nuovo == lato) return o;
+  return orizzontale ? imaging::ResolveSize(o, nuovo, -1) : imaging::ResolveSize(o, -1, nuovo);
+}
+
+QString NomePulitoCopia(const QString& nome) {
+  const QString sostituito = SostituisceCaratteriNome(nome);
+  const qsizetype nb = sostituito.size() > 4 ? sostituito.size() - 4 : 0;
+  const QString estensione = sostituito.mid(nb);
+  QString base;
+  for (qsizetype i = 0; i < nb; ++i) {
+    const QChar c = sostituito[i];
+    if (c.isHighSurrogate() && i + 1 < nb && sostituito[i + 1].isLowSurrogate()) {
+      base += u'x';  // one character outside the code page, written as a pair
+      ++i;
+      continue;
+    }
+    const bool controllo = c.category() == QChar::Other_Control || c.isSurrogate();
+    const bool vietato = c == u'\\' || c == u'|' || c == u'"';
+    if (controllo || vietato || !text::RappresentabileCp1252(QStringView(&c, 1)))
+      base += u'x';
+    else
+      base += c;
+  }
+  for (qsizetype i = 0; i < base.size() && base[i] == u' '; ++i) base[i] = u'x';
+  for (qsizetype i = base.size() - 1; i >= 0 && base[i] == u' '; --i) base[i] = u'x';
+  return base.left(LunghezzaMassimaBaseCopia) + estensione;
+}
+
+QStringList ScegliNomiCopie(const QStringList& sorgenti) {
+  QStringList scelti;
+  for (const QString& s : sorgenti) {
+    const QString nome = QFileInfo(s).fileName();
+    scelti << NomeFileUnico(NomePulitoCopia(nome), scelti);
+  }
+  return scelti;
+}
+
+bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore,
+                  QSize boxMiniatura, QImage* miniatura) {
+  if (!FileFotoAmmesso(sorgente)) {
+    errore = QStringLiteral("file non ammesso: %1").arg(sorgente);
+    return false;
+  }
+  QImage copia;
+  QByteArray formato;
+  {
+    imaging::LoadedImage li;
+    if (!imaging::ReadImageFile(sorgente, li, errore)) return false;
+    li.jpegBytes.clear();
+    const QSize d = DimensioneCopia(li.image.size());
+    QImage ridotta = imaging::Resampled(li.image, d.width(), d.height(), imaging::kFilterHigh);
+    li.image = QImage();
+    copia = imaging::ApplyExifOrientation(ridotta, li.params.exifOrientation);
+  }
+  if (copia.isNull()) {
+    errore = QStringLiteral("memoria insufficiente per la foto: %1").arg(sorgente);
+    return false;
+  }
+  formato = imaging::FormatForPath(destinazione);
+  if (formato.isEmpty()) formato = "jpeg";
+  // The resolution set here on the picture the copy owns alone, so the writer need not copy it;
+  // the writer adds no EXIF.
+  const int dpm = int(std::lround(DpiCopia / 0.0254));
+  copia.setDotsPerMeterX(dpm);
+  copia.setDotsPerMeterY(dpm);
+  if (!imaging::WriteImageFileAs(destinazione, formato, copia, QualitaCopia, 0, Qt::white, errore))
+    return false;
+  if (miniatura && boxMiniatura.isValid())
+    *miniatura = copia.scaled(boxMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return true;
+}
+
+qint64 MemoriaCopia(QSize o, qint64 byteFile) {
+  const QSize d = DimensioneCopia(o);
+  return qint64(o.width()) * o.height() * 4 + qint64(d.width()) * d.height() * 4 * 2 +
+         std::max<qint64>(byteFile, 0);
+}
+
+qint64 MemoriaCopiaPredefinita() {
+  const long pagine = sysconf(_SC_PHYS_PAGES), dimensione = sysconf(_SC_PAGESIZE);
+  qint64 totale = (pagine > 0 && dimensione > 0) ? qint64(pagine) * dimensione : 0;
+  return std::clamp<qint64>(totale / 4, 512LL << 20, 3072LL << 20);
+}
+
+std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList& destinazioni,
+                                  const OpzioniCopia& opzioni, StatisticheCopia* statistiche) {
+  const int n = int(std::min(sorgenti.size(), destinazioni.size()));
+  std::vector<EsitoCopia> esiti(size_t(std::max(n, 0)));
+  if (n <= 0) return esiti;
+
+  // What each photo will take, from its header alone.
+  std::vector<qint64> memoria(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    imaging::ImageParams p;
+    QString e;
+    const bool letto = FileFotoAmmesso(sorgenti[i]) && imaging::ProbeImageFile(sorgenti[i], p, e);
+    memoria[size_t(i)] =
+        letto ? MemoriaCopia(QSize(p.width, p.height), QFileInfo(sorgenti[i]).size()) : 0;
+  }
+  const int thread = std::clamp(opzioni.thread > 0 ? opzioni.thread : QThread::idealThreadCount(),
+                                1, std::max(1, n));
+  const qint64 budget = opzioni.memoria > 0 ? opzioni.memoria : MemoriaCopiaPredefinita();
+
+  std::mutex m;
+  std::condition_variable cv;
+  int prossima = 0, inLavoro = 0, fatte = 0, massimo = 0;
+  qint64 inUso = 0;
+
+  auto lavoratore = [&] {
+    for (;;) {
+      int i;
+      {
+        std::unique_lock lk(m);
+        cv.wait(lk, [&] {
+          return prossima >= n || inLavoro == 0 || inUso + memoria[size_t(prossima)] <= budget;
+        });
+        if (prossima >= n) return;
+        i = prossima++;
+        inUso += memoria[size_t(i)];
+        massimo = std::max(massimo, ++inLavoro);
+      }
+      EsitoCopia esito;
+      esito.ok = CopiaUnaFoto(sorgenti[i], destinazioni[i], esito.errore, opzioni.miniatura,
+                              &esito.miniatura);
+      {
+        std::lock_guard lk(m);
+        esiti[size_t(i)] = std::move(esito);
+        inUso -= memoria[size_t(i)];
+        --inLavoro;
+        ++fatte;
+      }
+      cv.notify_all();
+    }
+  };
+
+  std::vector<std::thread> lavoratori;
+  lavoratori.reserve(size_t(thread));
+  for (int t = 0; t < thread; ++t) lavoratori.emplace_back(lavoratore);
+
+  int mostrate = 0;
+  while (mostrate < n) {
+    {
+      std::unique_lock lk(m);
+      cv.wait(lk, [&] { return fatte > mostrate; });
+      mostrate = fatte;
+    }
+    if (opzioni.progresso) opzioni.progresso(mostrate);
+  }
+  for (std::thread& t : lavoratori) t.join();
+  if (statistiche) {
+    statistiche->thread = thread;
+    statistiche->massimoInLavoro = massimo;
+  }
+  return esiti;
+}
+
+}  // namespace q4

@@ -1,0 +1,69 @@
+#pragma once
+// What the intake tests stand on: a temporary home with the data and working folders set as the
+// page editor's start-up sets them, every shared state fresh, a modal hook that records what the
+// dialogs showed and answers them, and small photo makers (quadrant pictures with an EXIF
+// orientation and shooting date, and damaged files of several kinds).
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "tests/support/TempHome.h"
+
+namespace ui {
+class Form;
+}
+
+namespace q4::prova {
+
+class ConIntake : public ConTempHome {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  QString dati() const;                         // Documents/QUARNELO4
+  QString lavoro() const;                       // dati()/progetti/Temp
+  QString fotoOrigine() const;                  // lavoro()/FotoOrigine
+  QString cartella(const QString& nome) const;  // a folder of the user's, made on demand
+  QStringList fileOrigine() const;              // the names in FotoOrigine, sorted
+
+  // What the message dialogs (FormMsg, FormMsgFotoMin) showed: the form's name and the message
+  // lines at that moment.
+  struct Modale {
+    QString finestra;
+    QString riga1, riga2;
+    QStringList foto;  // the photos a FormMsgFotoMin listed
+    bool soloOk = false;
+    int miniature = 0;  // the thumbnails a FormMsgFotoMin showed
+  };
+  std::vector<Modale> modali;
+  // Answers of FormMsg and FormMsgFotoMin in order (true OK); OK once used up.
+  std::vector<bool> risposte;
+  // Called for the other modals; by default they are unloaded.
+  std::function<void(ui::Form&)> altraModale;
+};
+
+// A w x h picture in four quadrants, as stored: red top left, green top right, blue bottom left,
+// white bottom right.
+QImage Quadranti(int w, int h);
+// Writes a JPEG of the quadrants, then its EXIF orientation (0: none) and DateTimeOriginal
+// (empty: none) with Exiv2.
+bool ScriviFoto(const QString& percorso, int w, int h, int orientamento = 0,
+                const QString& data = {});
+// The quadrant colours of a picture (top left, top right, bottom left, bottom right) as letters
+// R, G, B, W, or "?" for a colour that is none of them.
+QString Quadranti(const QImage& immagine);
+
+QByteArray Leggi(const QString& percorso);
+bool Scrivi(const QString& percorso, const QByteArray& byte);
+// A valid small JPEG whose frame header claims w x h.
+QByteArray JpegConDimensioni(int w, int h);
+// A small JPEG with an EXIF block whose IFD offsets point back to themselves.
+QByteArray JpegExifCircolare();
+
+}  // namespace q4::prova

@@ -1,0 +1,352 @@
+// The copies of the photo intake as they land on disk: sizes, orientation, names, date order,
+// damaged and hostile files, and the same bytes on one thread or many.
+#include <sys/stat.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "editor/StatoEditor.h"
+#include "foundation/StatoFondazione.h"
+#include "intake/AmmissioneFoto.h"
+#include "intake/ControlliFoto.h"
+#include "intake/CopiaFoto.h"
+#include "intake/DateFoto.h"
+#include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/ThumbStrip.h"
+#include "tests/intake/Intake.h"
+
+namespace q4::prova {
+namespace {
+
+using Copie = ConIntake;
+
+// ---- sizes -------------------------------------------------------------------------------------
+
+struct CasoDimensione {
+  QSize origine, copia;
+};
+
+TEST_F(Copie, TheLongSideIsBroughtInto1600To4606) {
+  const CasoDimensione casi[] = {
+      {{6000, 4000}, {4606, 3071}}, {{1200, 800}, {1600, 1067}},  {{3000, 2000}, {3000, 2000}},
+      {{3000, 6000}, {2303, 4606}}, {{2000, 3000}, {2000, 3000}}, {{5000, 5000}, {4606, 4606}},
+      {{1600, 900}, {1600, 900}},   {{4606, 3000}, {4606, 3000}}, {{900, 1600}, {900, 1600}},
+      {{3000, 4606}, {3000, 4606}}, {{800, 800}, {1600, 1600}},   {{100, 1000}, {160, 1600}},
+  };
+  for (const CasoDimensione& c : casi)
+    EXPECT_EQ(DimensioneCopia(c.origine), c.copia)
+        << c.origine.width() << "x" << c.origine.height();
+}
+
+TEST_F(Copie, ACopyIsResizedUprightAt300DpiWithoutExif) {
+  struct Caso {
+    QSize origine;
+    int orientamento;
+    QSize attesa;
+  } casi[] = {
+      {{1200, 800}, 1, {1600, 1067}},
+      {{5000, 100}, 1, {4606, 92}},
+      {{1200, 800}, 6, {1067, 1600}},
+  };
+  for (const Caso& c : casi) {
+    const QString src = cartella(QStringLiteral("a")) + u"/p.jpg"_qs;
+    ASSERT_TRUE(ScriviFoto(src, c.origine.width(), c.origine.height(), c.orientamento,
+                           QStringLiteral("2011:01:02 03:04:05")));
+    const QString dst = fotoOrigine() + u"/p.jpg"_qs;
+    QString errore;
+    ASSERT_TRUE(CopiaUnaFoto(src, dst, errore)) << errore.toStdString();
+    QImageReader r(dst);
+    EXPECT_EQ(r.format(), "jpeg");
+    EXPECT_EQ(r.size(), c.attesa);
+    const QImage img = r.read();
+    EXPECT_EQ(std::lround(img.dotsPerMeterX() * 0.0254), 300);
+    imaging::ImageParams p;
+    ASSERT_TRUE(imaging::ProbeImageFile(dst, p, errore));
+    EXPECT_EQ(p.exifOrientation, 1);
+    EXPECT_TRUE(p.exifDateTimeOriginal.isEmpty()) << "the copy carries no EXIF";
+    EXPECT_FALSE(Leggi(dst).contains("Exif"));
+  }
+}
+
+// ---- orientation ---------------------------------------------------------------------------
+
+struct CasoOrientamento {
+  int orientamento;
+  const char* upright;  // quadrants TL TR BL BR once upright
+};
+
+class Orientamenti : public ConIntake, public ::testing::WithParamInterface<CasoOrientamento> {};
+
+TEST_P(Orientamenti, CopyAndThumbnailAreUpright) {
+  const CasoOrientamento c = GetParam();
+  const QString src = cartella(QStringLiteral("o")) + u"/o.jpg"_qs;
+  ASSERT_TRUE(ScriviFoto(src, 80, 60, c.orientamento));
+  imaging::ImageParams p;
+  QString errore;
+  ASSERT_TRUE(imaging::ProbeImageFile(src, p, errore));
+  EXPECT_EQ(p.exifOrientation, c.orientamento);
+
+  const QString dst = fotoOrigine() + u"/o.jpg"_qs;
+  ASSERT_TRUE(CopiaUnaFoto(src, dst, errore)) << errore.toStdString();
+  const QImage copia(dst);
+  EXPECT_EQ(Quadranti(copia), QString::fromLatin1(c.upright));
+  EXPECT_EQ(std::max(copia.width(), copia.height()), LatoMinimoCopia);
+
+  imaging::ThumbStripModel strip;
+  strip.ThumbAutoOrientation(true);
+  ASSERT_TRUE(strip.ThumbInsertFile(0, src));
+  EXPECT_EQ(Quadranti(strip.ThumbPicture(0)), QString::fromLatin1(c.upright));
+}
+
+INSTANTIATE_TEST_SUITE_P(DaUnoAOtto, Orientamenti,
+                         ::testing::Values(CasoOrientamento{1, "RGBW"}, CasoOrientamento{2, "GRWB"},
+                                           CasoOrientamento{3, "WBGR"}, CasoOrientamento{4, "BWRG"},
+                                           CasoOrientamento{5, "RBGW"}, CasoOrientamento{6, "BRWG"},
+                                           CasoOrientamento{7, "WGBR"},
+                                           CasoOrientamento{8, "GWRB"}));
+
+// ---- date keys ---------------------------------------------------------------------------------
+
+TEST_F(Copie, DateKeysComeFromAValidExifDateElseFromTheFileInLocalTime) {
+  const QDateTime modifica(QDate(2015, 3, 4), QTime(5, 6, 7));
+  struct Caso {
+    const char* exif;
+    QString attesa;
+  } casi[] = {
+      {"2012:05:06 07:08:09", QStringLiteral("20120506070809")},
+      {"2012:13:45 99:00:00", QStringLiteral("20150304050607")},
+      {"0000:00:00 00:00:00", QStringLiteral("20150304050607")},
+      {"    ", QStringLiteral("20150304050607")},
+      {"", QStringLiteral("20150304050607")},
+  };
+  int k = 0;
+  for (const Caso& c : casi) {
+    const QString p = cartella(QStringLiteral("d")) + QStringLiteral("/%1.jpg").arg(k++);
+    ASSERT_TRUE(ScriviFoto(p, 16, 16, 0, QString::fromLatin1(c.exif)));
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(modifica, QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(ChiaveDataFoto(p), c.attesa) << c.exif;
+  }
+  // A file that is no photo at all is ordered by its date too.
+  const QString testo = cartella(QStringLiteral("d")) + u"/t.jpg"_qs;
+  ASSERT_TRUE(Scrivi(testo, "non sono una foto"));
+  EXPECT_EQ(ChiaveDataFoto(testo).size(), 14);
+}
+
+TEST_F(Copie, DateOrderIsTimeOrderWithEqualKeysByPath) {
+  const QString c = cartella(QStringLiteral("ord"));
+  ASSERT_TRUE(ScriviFoto(c + u"/z.jpg"_qs, 16, 16, 0, QStringLiteral("2012:01:01 00:00:00")));
+  ASSERT_TRUE(ScriviFoto(c + u"/y.jpg"_qs, 16, 16, 0, QStringLiteral("2010:06:01 10:00:00")));
+  ASSERT_TRUE(ScriviFoto(c + u"/b.jpg"_qs, 16, 16, 0, QStringLiteral("2011:01:01 00:00:00")));
+  ASSERT_TRUE(ScriviFoto(c + u"/a.jpg"_qs, 16, 16, 0, QStringLiteral("2011:01:01 00:00:00")));
+  // No EXIF date: the file's date, 2010-06-01 09:00, between the others.
+  ASSERT_TRUE(ScriviFoto(c + u"/x.jpg"_qs, 16, 16));
+  QFile f(c + u"/x.jpg"_qs);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(
+      f.setFileTime(QDateTime(QDate(2010, 6, 1), QTime(9, 0)), QFileDevice::FileModificationTime));
+  f.close();
+  const QStringList ordine = OrdinaPerData(
+      {c + u"/z.jpg"_qs, c + u"/y.jpg"_qs, c + u"/b.jpg"_qs, c + u"/a.jpg"_qs, c + u"/x.jpg"_qs});
+  EXPECT_EQ(ordine, (QStringList{c + u"/x.jpg"_qs, c + u"/y.jpg"_qs, c + u"/a.jpg"_qs,
+                                 c + u"/b.jpg"_qs, c + u"/z.jpg"_qs}));
+}
+
+// ---- names -----------------------------------------------------------------------------------
+
+TEST_F(Copie, CopyNamesAreCleanedAndUniqueInTheFolderAndInTheBatch) {
+  ASSERT_TRUE(Scrivi(fotoOrigine() + u"/mare.jpg"_qs, "x"));
+  const QString lungo = QString(250, u'n') + u".jpg"_qs;
+  struct Caso {
+    QStringList sorgenti;
+    QStringList attesi;
+  } casi[] = {
+      {{u"/a/IMG_1.jpg"_qs, u"/b/IMG_1.jpg"_qs}, {u"IMG_1.jpg"_qs, u"IMG_1__copia_1.jpg"_qs}},
+      {{u"/a/Foto.JPG"_qs, u"/b/foto.jpg"_qs}, {u"Foto.JPG"_qs, u"foto__copia_1.jpg"_qs}},
+      {{u"/a/s.jpg"_qs, u"/a/s.jpg"_qs, u"/a/s.jpg"_qs},
+       {u"s.jpg"_qs, u"s__copia_1.jpg"_qs, u"s__copia_2.jpg"_qs}},
+      {{u"/a/MARE.jpg"_qs}, {u"MARE__copia_1.jpg"_qs}},
+      {{u"/a/città è.jpg"_qs}, {u"cittx x.jpg"_qs}},
+      {{u"/a/a|b\"c\\d.jpg"_qs}, {u"axbxcxd.jpg"_qs}},
+      {{u"/a/日本.jpg"_qs, u"/a/😀.jpg"_qs}, {u"xx.jpg"_qs, u"x.jpg"_qs}},
+      {{u"/a/ tab\tz .jpg"_qs}, {u"xtabxzx.jpg"_qs}},
+      {{u"/a/"_qs + lungo}, {QString(150, u'n') + u".jpg"_qs}},
+      {{u"/a/€uro.jpg"_qs}, {u"€uro.jpg"_qs}},
+  };
+  for (const Caso& c : casi)
+    EXPECT_EQ(ScegliNomiCopie(c.sorgenti), c.attesi) << c.sorgenti.join(',').toStdString();
+}
+
+// ---- files the intake takes or passes over -------------------------------------------------
+
+TEST_F(Copie, OnlyExactExtensionsOfAdmittedFilesAreListed) {
+  const QString c = cartella(QStringLiteral("elenco"));
+  for (const char* n :
+       {"a.JPG", "b.jpeg", "c.png", "d.psd", "e.jpg.txt", "f.Jpg", "g", "vuota.jpg"})
+    ASSERT_TRUE(
+        Scrivi(c + u'/' + QString::fromLatin1(n), std::string_view(n) == "vuota.jpg" ? "" : "x"));
+  QDir().mkpath(c + u"/cartella.jpg"_qs);
+  ASSERT_EQ(mkfifo(QFile::encodeName(c + u"/tubo.jpg"_qs).constData(), 0600), 0);
+  QFile::link(QStringLiteral("/dev/zero"), c + u"/zero.jpg"_qs);
+  QFile::link(c + u"/a.JPG"_qs, c + u"/collegata.jpg"_qs);
+  int voci = 0;
+  QStringList nomi;
+  for (const QString& p : ElencaFotoCartella(c, false, &voci)) nomi << QFileInfo(p).fileName();
+  EXPECT_EQ(nomi, (QStringList{u"a.JPG"_qs, u"collegata.jpg"_qs, u"f.Jpg"_qs}));
+  EXPECT_EQ(voci, 12);
+  nomi.clear();
+  for (const QString& p : ElencaFotoCartella(c, true)) nomi << QFileInfo(p).fileName();
+  EXPECT_EQ(nomi,
+            (QStringList{u"a.JPG"_qs, u"c.png"_qs, u"collegata.jpg"_qs, u"d.psd"_qs, u"f.Jpg"_qs}));
+}
+
+struct CasoOstile {
+  const char* nome;
+  std::function<void(const QString& percorso)> crea;
+};
+
+TEST_F(Copie, HostileFilesAreToldAndLeaveNoFileWhileTheOthersAreCopied) {
+  const QString c = cartella(QStringLiteral("ostili"));
+  QByteArray buona;
+  {
+    ASSERT_TRUE(ScriviFoto(c + u"/buona.jpg"_qs, 64, 48));
+    buona = Leggi(c + u"/buona.jpg"_qs);
+  }
+  QByteArray casuale(4096, 0);
+  for (int i = 0; i < casuale.size(); ++i) casuale[i] = char((i * 7919 + 13) & 0xFF);
+  const CasoOstile casi[] = {
+      {"vuota.jpg", [](const QString& p) { Scrivi(p, {}); }},
+      {"casuale.jpg", [&](const QString& p) { Scrivi(p, casuale); }},
+      {"tagliata.jpg", [&](const QString& p) { Scrivi(p, buona.left(buona.size() / 2)); }},
+      {"gigante.jpg", [](const QString& p) { Scrivi(p, JpegConDimensioni(65535, 65535)); }},
+      {"tubo.jpg", [](const QString& p) { mkfifo(QFile::encodeName(p).constData(), 0600); }},
+      {"zero.jpg", [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); }},
+      {"sparita.jpg", [](const QString& p) { QFile::link(p + u".manca"_qs, p); }},
+      {"cartella.jpg", [](const QString& p) { QDir().mkpath(p); }},
+  };
+  QStringList sorgenti, destinazioni;
+  for (const CasoOstile& k : casi) {
+    const QString p = c + u'/' + QString::fromLatin1(k.nome);
+    k.crea(p);
+    sorgenti << c + u"/buona.jpg"_qs << p;
+  }
+  sorgenti << c + u"/buona.jpg"_qs;
+  for (int i = 0; i < sorgenti.size(); ++i)
+    destinazioni << fotoOrigine() + QStringLiteral("/copia_%1.jpg").arg(i);
+  const std::vector<EsitoCopia> esiti = CopiaFoto(sorgenti, destinazioni);
+  ASSERT_EQ(esiti.size(), size_t(sorgenti.size()));
+  for (int i = 0; i < sorgenti.size(); ++i) {
+    const bool buonaQui = sorgenti[i].endsWith(u"buona.jpg"_qs);
+    EXPECT_EQ(esiti[size_t(i)].ok, buonaQui) << sorgenti[i].toStdString();
+    EXPECT_EQ(QFileInfo::exists(destinazioni[i]), buonaQui) << sorgenti[i].toStdString();
+    if (!buonaQui) {
+      EXPECT_FALSE(esiti[size_t(i)].errore.isEmpty());
+      EXPECT_FALSE(FotoLeggibile(sorgenti[i]) && !sorgenti[i].endsWith(u"tagliata.jpg"_qs))
+          << sorgenti[i].toStdString();
+    }
+  }
+  // Nothing but the copies in the folder: no temporary file was left behind.
+  EXPECT_EQ(fileOrigine().size(), 9);
+}
+
+TEST_F(Copie, DamagedExifBlocksEndAndTheirPhotosAreStillCopied) {
+  // Offsets that loop back: the reading ends, the one well-formed entry is kept.
+  const QString giro = cartella(QStringLiteral("exif")) + u"/giro.jpg"_qs;
+  ASSERT_TRUE(Scrivi(giro, JpegExifCircolare()));
+  imaging::ImageParams params;
+  QString errore;
+  ASSERT_TRUE(imaging::ProbeImageFile(giro, params, errore)) << errore.toStdString();
+  EXPECT_EQ(params.exifOrientation, 6);
+  EXPECT_TRUE(params.exifDateTimeOriginal.isEmpty());
+  EXPECT_TRUE(CopiaUnaFoto(giro, fotoOrigine() + u"/giro.jpg"_qs, errore)) << errore.toStdString();
+  EXPECT_EQ(Quadranti(QImage(fotoOrigine() + u"/giro.jpg"_qs)), u"BRWG"_qs);
+
+  // A block whose first directory lies beyond its end: upright, no date.
+  QByteArray rotto = JpegExifCircolare();
+  const qsizetype tiff = rotto.indexOf("II*");
+  ASSERT_GT(tiff, 0);
+  rotto[tiff + 4] = char(0x00), rotto[tiff + 5] = char(0xFF), rotto[tiff + 6] = char(0xFF),
+               rotto[tiff + 7] = char(0x7F);
+  const QString fuori = cartella(QStringLiteral("exif")) + u"/fuori.jpg"_qs;
+  ASSERT_TRUE(Scrivi(fuori, rotto));
+  ASSERT_TRUE(imaging::ProbeImageFile(fuori, params, errore)) << errore.toStdString();
+  EXPECT_EQ(params.exifOrientation, 1);
+  EXPECT_TRUE(params.exifDateTimeOriginal.isEmpty());
+  EXPECT_TRUE(CopiaUnaFoto(fuori, fotoOrigine() + u"/fuori.jpg"_qs, errore))
+      << errore.toStdString();
+  EXPECT_EQ(Quadranti(QImage(fotoOrigine() + u"/fuori.jpg"_qs)), u"RGBW"_qs);
+}
+
+// ---- limits and threads ------------------------------------------------------------------------
+
+TEST_F(Copie, TheMegapixelCountIsReadFromTheHeader) {
+  const QString c = cartella(QStringLiteral("mp"));
+  ASSERT_TRUE(Scrivi(c + u"/81.jpg"_qs, JpegConDimensioni(9000, 9000)));
+  ASSERT_TRUE(Scrivi(c + u"/80.jpg"_qs, JpegConDimensioni(10000, 8000)));
+  ASSERT_TRUE(Scrivi(c + u"/no.jpg"_qs, "testo"));
+  EXPECT_EQ(controllaDimensioniMax(c + u"/81.jpg"_qs), 81);
+  EXPECT_EQ(controllaDimensioniMax(c + u"/80.jpg"_qs), 80);
+  EXPECT_EQ(controllaDimensioniMax(c + u"/no.jpg"_qs), 0);
+  EXPECT_EQ(MessaggioFotoTroppoGrande(81),
+            u"Questa foto é troppo grande: 81Mega pixel!\rLa foto non deve superare i 80Mega  "_qs
+            u"pixel"_qs);
+}
+
+TEST_F(Copie, ManyThreadsWriteTheBytesOfOneThread) {
+  const QString c = cartella(QStringLiteral("thread"));
+  QStringList sorgenti;
+  for (int i = 0; i < 8; ++i) {
+    const QString p = c + QStringLiteral("/f%1.jpg").arg(i);
+    ASSERT_TRUE(ScriviFoto(p, 300 + 37 * i, 200 + 11 * i, 1 + i % 8));
+    sorgenti << p;
+  }
+  QStringList uno, molti;
+  for (int i = 0; i < sorgenti.size(); ++i) {
+    uno << fotoOrigine() + QStringLiteral("/uno_%1.jpg").arg(i);
+    molti << fotoOrigine() + QStringLiteral("/molti_%1.jpg").arg(i);
+  }
+  OpzioniCopia unThread;
+  unThread.thread = 1;
+  StatisticheCopia s1, s4;
+  std::vector<int> avanzamento;
+  unThread.progresso = [&](int fatte) { avanzamento.push_back(fatte); };
+  CopiaFoto(sorgenti, uno, unThread, &s1);
+  OpzioniCopia quattro;
+  quattro.thread = 4;
+  CopiaFoto(sorgenti, molti, quattro, &s4);
+  EXPECT_EQ(s1.thread, 1);
+  EXPECT_EQ(s1.massimoInLavoro, 1);
+  EXPECT_EQ(s4.thread, 4);
+  ASSERT_FALSE(avanzamento.empty());
+  EXPECT_EQ(avanzamento.back(), 8);
+  EXPECT_TRUE(std::is_sorted(avanzamento.begin(), avanzamento.end()));
+  for (int i = 0; i < sorgenti.size(); ++i) {
+    const QByteArray a = Leggi(uno[i]), b = Leggi(molti[i]);
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_EQ(a, b) << i;
+  }
+}
+
+TEST_F(Copie, TheMemoryBudgetLimitsThePhotosInWork) {
+  const QString c = cartella(QStringLiteral("budget"));
+  QStringList sorgenti, dest;
+  for (int i = 0; i < 6; ++i) {
+    sorgenti << c + QStringLiteral("/f%1.jpg").arg(i);
+    ASSERT_TRUE(ScriviFoto(sorgenti.last(), 400, 300));
+    dest << fotoOrigine() + QStringLiteral("/f%1.jpg").arg(i);
+  }
+  OpzioniCopia o;
+  o.thread = 6;
+  o.memoria = MemoriaCopia(QSize(400, 300), QFileInfo(sorgenti[0]).size()) + 1;
+  StatisticheCopia s;
+  const auto esiti = CopiaFoto(sorgenti, dest, o, &s);
+  EXPECT_EQ(s.massimoInLavoro, 1) << "one photo fits the budget at a time";
+  for (const auto& e : esiti) EXPECT_TRUE(e.ok);
+}
+
+}  // namespace
+}  // namespace q4::prova
