@@ -9,6 +9,8 @@
 #include "foundation/FormMsgRotate.h"
 #include "project/Form1Diagnostica.h"
 #include "project/FormMsgError.h"
+#include "texts/FormSceltaColori.h"
+#include "texts/FormTesti.h"
 
 namespace q4 {
 
@@ -16,6 +18,9 @@ Forms::Forms() = default;
 Forms::~Forms() = default;
 
 void Forms::reset() {
+  FormSceltaColori.reset();
+  FormTestiCopertina.reset();
+  FormTesti.reset();
   FormMsg.reset();
   FormMsgFotoMin.reset();
   FormMsgRotate.reset();

@@ -16,6 +16,9 @@ class FormMsgInput;
 class FormAlbum_libero;
 class FormParametriStoria;
 class FormMsgError;
+class FormTesti;
+class FormTestiCopertina;
+class FormSceltaColori;
 namespace diagnostica {
 class Form1;
 }
@@ -43,6 +46,11 @@ struct Forms {
   // ---- project storage: the album check's error window and the layer diagnostic window ----
   ui::FormSlot<q4::FormMsgError> FormMsgError;
   ui::FormSlot<q4::diagnostica::Form1> Form1;
+
+  // ---- texts: the text dialogs of the pages and of the cover, the colour picker ------------
+  ui::FormSlot<q4::FormTesti> FormTesti;
+  ui::FormSlot<q4::FormTestiCopertina> FormTestiCopertina;
+  ui::FormSlot<q4::FormSceltaColori> FormSceltaColori;
 };
 
 Forms& forms();

@@ -6,11 +6,14 @@
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "editor/StatoEditor.h"
+#include "foundation/FormMsg.h"
+#include "foundation/Forms.h"
 #include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/text/Numeri.h"
+#include "texts/DialogoTesto.h"
 
 namespace q4 {
 
@@ -42,6 +45,15 @@ QString ColoreOggetto(double colore) {
 }
 
 }  // namespace
+
+QStringList PartiSlotTesto(const QString& testo) {
+  // The kind and the angle never hold "|": the text keeps every "|" before the last two.
+  const qsizetype angolo = testo.lastIndexOf(u'|');
+  if (angolo < 0) return {testo};
+  const qsizetype kind = testo.lastIndexOf(u'|', angolo - 1);
+  if (kind < 0) return {testo.left(angolo), testo.mid(angolo + 1)};
+  return {testo.left(kind), testo.mid(kind + 1, angolo - kind - 1), testo.mid(angolo + 1)};
+}
 
 void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot) {
   DatiPagina* pagina = RecordPagina(record);
@@ -85,6 +97,35 @@ void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot) {
   if (t->Italico != Falso) imposta("FONTITALIC", QStringLiteral("1"));
   imposta("TEXT", testo);
   canvas.SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("0"));
+  // The text dialog's opening, unseen, fits the box to the lines and the font; the provisional
+  // box above stays only where that cannot run.
+  DialogoTesto(LegamePagina(canvas)).Apri();
+}
+
+QList<int> PagineTestiIlleggibili(imaging::ImageCanvas& appoggio) {
+  QList<int> illeggibili;
+  const StatoAlbum& a = album();
+  for (int n = 3; n <= a.NumeroPagine - 2; ++n) {
+    const QString file = FileOggettiPagina(n);
+    if (!fondazione().FileSystem.FileExists(file)) continue;
+    appoggio.RemoveAllObjects();
+    if (!appoggio.LoadFromFileIEV(file)) illeggibili.append(n);
+  }
+  appoggio.RemoveAllObjects();
+  return illeggibili;
+}
+
+void SegnalaTestiIlleggibili(const QList<int>& pagine) {
+  if (pagine.isEmpty()) return;
+  QStringList numeri;
+  for (int r : pagine) numeri.append(QString::number(r - 2));
+  StatoFondazione& f = fondazione();
+  f.MsgRiga1 = QStringLiteral(
+      "ATTENZIONE: i testi di queste pagine non si possono leggere e sono stati salvati come "
+      "erano all'ultimo salvataggio:");
+  f.MsgRiga2 = QStringLiteral("pagine: ") + numeri.join(QStringLiteral(", "));
+  f.MsgConAnnulla = Falso;
+  forms().FormMsg().ShowModal();
 }
 
 void costruisceTesti(imaging::ImageCanvas& appoggio) {
@@ -127,7 +168,8 @@ void costruisceTesti(imaging::ImageCanvas& appoggio) {
   }
 }
 
-void ricostruisceTesti(imaging::ImageCanvas& tela) {
+EsitoTesti ricostruisceTesti(imaging::ImageCanvas& tela) {
+  EsitoTesti esito;
   StatoAlbum& a = album();
   for (int n = 3; n <= a.NumeroPagine - 2; ++n) {
     const DatiPagina* pagina = RecordPagina(n);
@@ -136,7 +178,7 @@ void ricostruisceTesti(imaging::ImageCanvas& tela) {
     for (int s = 1; s <= UltimoSlot; ++s) {
       const DatiTesto& t = pagina->Testi[static_cast<std::size_t>(s)];
       if (t.Testo.isEmpty()) continue;
-      const QStringList parti = t.Testo.split(u'|');
+      const QStringList parti = PartiSlotTesto(t.Testo);
       const int i = tela.AddObject();
       editor().TestoCorrente = static_cast<float>(i);
       const auto imposta = [&](const char* chiave, const QString& valore) {
@@ -160,8 +202,9 @@ void ricostruisceTesti(imaging::ImageCanvas& tela) {
       imposta("FONTITALIC", t.Italico != Falso ? QStringLiteral("1") : QStringLiteral("0"));
       imposta("TEXTALIGN", QString::number(t.Allineamento));
     }
-    tela.SaveToFileIEV(FileOggettiPagina(n));
+    if (!tela.SaveToFileIEV(FileOggettiPagina(n))) esito.pagineNonScritte.append(n);
   }
+  return esito;
 }
 
 }  // namespace q4
