@@ -53,7 +53,7 @@ bool CaricaDaiFilePagina(FinestraPagina& f, DatiPagina& pagina, int p) {
   canvas.RemoveAllObjects();
   FuocoCanvas(&canvas);
   if (!canvas.LayersLoadFromFile(FileLivelliPagina(p))) return false;
-  canvas.LoadFromFileIEV(FileOggettiPagina(p));
+  CaricaTestiPagina(canvas, p);
   MostraCanvas(&canvas, true);
   for (int i = 1; i < canvas.LayersCount(); ++i) {
     canvas.LayersSetVisible(i, true);
@@ -110,6 +110,10 @@ void CostruisceDalRecord(FinestraPagina& f, DatiPagina& pagina, int p) {
 
   canvas.LayersCurrent(-1);
   for (int i = 1; i < canvas.LayersCount(); ++i) canvas.LayersSetVisible(i, true);
+  // The texts too: from the objects file when it reads, otherwise from the record's text slots
+  // (an album written by another program, or an objects file this program cannot read), so the
+  // page shows them and the page files written next keep them.
+  CaricaTestiPagina(canvas, p);
   LasciaScorrereEventi();
   // Inside a series of builds the loop writes the page files itself.
   const StatoEditor& e = editor();

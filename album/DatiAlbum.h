@@ -3,6 +3,7 @@
 // goes with them. Every editing command reads and writes these records; the canvas shows one
 // page at a time.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -67,6 +68,10 @@ struct DatiTesto {
 
   bool operator==(const DatiTesto&) const = default;
 };
+
+// The three parts of a slot's Testo ("TEXT|KIND|FONTANGLE"), split at its last two "|": a text
+// that holds "|" itself keeps it. A Testo with fewer separators gives fewer parts.
+QStringList PartiSlotTesto(const QString& testo);
 
 // One page of the album.
 struct DatiPagina {

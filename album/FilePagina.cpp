@@ -11,12 +11,14 @@
 #include "album/SfondoPagina.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CMouseBusy.h"
+#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ThumbStrip.h"
+#include "platform/text/Numeri.h"
 #include "project/RicostruzioneAnteprime.h"
 
 namespace q4 {
@@ -54,7 +56,7 @@ void ScriviMiniatura(FinestraPagina& f, int p) {
   x2.LoadFromFile(PercorsoModelloPagina(album().CategoriaSfondi, album().ModelloCorrente));
   x2.LayersSetResampleFilter(x2.LayersCurrent() < 0 ? 0 : x2.LayersCurrent(), 0);
   x2.LayersLoadFromFile(FileLivelliPagina(p));
-  x2.LoadFromFileIEV(FileOggettiPagina(p));
+  CaricaTestiPagina(x2, p);
 
   int minX = 0, minY = 0;
   for (int i = 0; i < x2.LayersCount(); ++i) {
@@ -112,6 +114,50 @@ QSize MisuraMiniatura(float paginaLarghezza, float paginaAltezza) {
   const QSize pagina(static_cast<int>(std::nearbyint(paginaLarghezza)),
                      static_cast<int>(std::nearbyint(paginaAltezza)));
   return imaging::ResolveSize(pagina, W, -1);
+}
+
+int OggettiDaiTesti(imaging::ImageCanvas& tela, const DatiPagina& pagina) {
+  tela.RemoveAllObjects();
+  int ultimo = -1;
+  for (int s = 1; s <= UltimoSlot; ++s) {
+    const DatiTesto& t = pagina.Testi[static_cast<std::size_t>(s)];
+    if (t.Testo.isEmpty()) continue;
+    const QStringList parti = PartiSlotTesto(t.Testo);
+    const int i = tela.AddObject();
+    ultimo = i;
+    const auto imposta = [&](const char* chiave, const QString& valore) {
+      tela.SetObjectProperty(i, QString::fromLatin1(chiave), valore);
+    };
+    imposta("TEXT", parti.value(0));
+    // A text object keeps its colour as "r,g,b": the reader of the objects file splits it at ",".
+    imposta("PENCOLOR", ColoreInStringa(t.Colore).replace(u';', u','));
+    if (parti.size() > 1) imposta("KIND", parti[1]);
+    if (parti.size() > 2) imposta("FONTANGLE", parti[2]);
+    imposta("FONTHEIGHT", text::CStrSingle(t.Dimensione));
+    imposta("FONTNAME", t.Font);
+    imposta("HEIGHT", text::CStrSingle(t.Altezza));
+    imposta("WIDTH", text::CStrSingle(t.Larghezza));
+    imposta("LEFT", text::CStrLong(t.PosX));
+    imposta("TOP", text::CStrLong(t.PosY));
+    imposta("MEMOBORDERSTYLE", QStringLiteral("5"));
+    imposta("MEMOCHARSBRUSHSTYLE", QStringLiteral("1"));
+    imposta("MEMOLINESPACE", QStringLiteral("0"));
+    // The slot carries these too: a rebuilt text keeps its look.
+    imposta("FONTBOLD", t.Grassetto != Falso ? QStringLiteral("1") : QStringLiteral("0"));
+    imposta("FONTITALIC", t.Italico != Falso ? QStringLiteral("1") : QStringLiteral("0"));
+    imposta("TEXTALIGN", QString::number(t.Allineamento));
+  }
+  return ultimo;
+}
+
+bool CaricaTestiPagina(imaging::ImageCanvas& tela, int record) {
+  const QString file = FileOggettiPagina(record);
+  if (!file.isEmpty() && tela.LoadFromFileIEV(file)) return true;
+  if (const DatiPagina* pagina = RecordPagina(record))
+    OggettiDaiTesti(tela, *pagina);
+  else
+    tela.RemoveAllObjects();
+  return false;
 }
 
 void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1) {

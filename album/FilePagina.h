@@ -14,6 +14,7 @@ namespace imaging {
 class ImageCanvas;
 }
 struct FinestraPagina;
+struct DatiPagina;
 
 // Working folder + "/pagina " + p (no extension), and the three page files of record p.
 QString BaseFilePagina(int record);
@@ -33,6 +34,18 @@ QString AnteprimaFoto(const QString& nomeFotoLocale);
 // The thumbnail's size for a page of w x h canvas pixels: Int(w + 10) wide, the height of the
 // page's own picture (its whole pixels) scaled to that width.
 QSize MisuraMiniatura(float paginaLarghezza, float paginaAltezza);
+
+// The text objects of `pagina` made on `tela` from its text slots, as the objects file holds
+// them: one object per slot that holds a text, in slot order,
+// with the slot's text, kind, angle, colour, size, font, box, position, bold, italic and
+// alignment. The canvas's objects are replaced; its layers stay. Returns the index of the last
+// object made, -1 when the page has no text.
+int OggettiDaiTesti(imaging::ImageCanvas& tela, const DatiPagina& pagina);
+
+// The texts of record `record` put on `tela`: its objects file when that reads, otherwise (no
+// file, or one that cannot be read) objects made from the record's text slots, so a page built
+// without its objects file still shows and keeps its texts. True when the objects file was read.
+bool CaricaTestiPagina(imaging::ImageCanvas& tela, int record);
 
 // Writes the layers file and the objects file of record PaginaCorrente from the canvas, at
 // 300 dpi; nothing outside the album pages (records 3 to NumeroPagine - 2).

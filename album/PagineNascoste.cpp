@@ -131,7 +131,7 @@ void CostruisceLePagineNascoste(FinestraPagina& f) {
     SfondoDelRecord(f, *pagina, false);
     LasciaScorrereEventi();
     LivelliFoto(f, *pagina, VestizioneA, [](int) {});
-    canvas.LoadFromFileIEV(FileOggettiPagina(p));
+    CaricaTestiPagina(canvas, p);
     // Saved as built, once: the page is on the canvas with its toning and its texts.
     SalvaPaginaCostruita(f);
   }

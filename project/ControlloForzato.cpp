@@ -2,8 +2,6 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <array>
-#include <utility>
 
 #include "album/FilePagina.h"
 #include "foundation/StatoFondazione.h"
@@ -44,7 +42,6 @@ bool AlbumConTesti(const std::vector<DatiPagina>& pagine, int numeroPagine) {
 
 bool controlloForzato(const ServiziControlloForzato& s) {
   if (s.Conferma && !s.Conferma(DomandaControlloForzato())) return false;
-  const StatoFondazione& f = fondazione();
   StatoAlbum& al = album();
   if (s.Clessidra) s.Clessidra(true);
 
@@ -54,18 +51,8 @@ bool controlloForzato(const ServiziControlloForzato& s) {
     if (s.salvaNavigPagina) s.salvaNavigPagina();
     al.AlbumModificato = modificato;
   }
-  if (s.costruisceTesti) {
-    // A page without an object file keeps the texts its record holds: reading nothing would
-    // empty them.
-    std::vector<std::pair<int, std::array<DatiTesto, NumeroSlot>>> senzaFile;
-    for (int p = 3; p <= al.NumeroPagine - 2 && p < static_cast<int>(al.Pagine.size()); ++p)
-      if (!f.FileSystem.FileExists(FileOggettiPagina(p)))
-        senzaFile.emplace_back(p, al.Pagine[static_cast<std::size_t>(p)].Testi);
-    s.costruisceTesti();
-    for (const auto& [p, testi] : senzaFile)
-      if (p < static_cast<int>(al.Pagine.size()))
-        al.Pagine[static_cast<std::size_t>(p)].Testi = testi;
-  }
+  // A page without a readable objects file keeps the texts its record holds.
+  if (s.costruisceTesti) s.costruisceTesti();
 
   // Previews and thumbnails, then the layer files; the front cover's files stay.
   CancellaTranne(u"*.jpg", QString());

@@ -74,7 +74,7 @@ bool CaricaPaginaSulCanvas(imaging::ImageCanvas& canvas, DatiPagina& pagina, int
   canvas.RemoveAllLayers();
   canvas.RemoveAllObjects();
   const bool caricato = canvas.LayersLoadFromFile(livelli);
-  if (caricato) canvas.LoadFromFileIEV(FileOggettiPagina(p));
+  if (caricato) CaricaTestiPagina(canvas, p);
   MostraCanvas(&canvas, true);
   if (!caricato) return false;
   for (int k = 1; k < canvas.LayersCount(); ++k) {

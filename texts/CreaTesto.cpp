@@ -46,15 +46,6 @@ QString ColoreOggetto(double colore) {
 
 }  // namespace
 
-QStringList PartiSlotTesto(const QString& testo) {
-  // The kind and the angle never hold "|": the text keeps every "|" before the last two.
-  const qsizetype angolo = testo.lastIndexOf(u'|');
-  if (angolo < 0) return {testo};
-  const qsizetype kind = testo.lastIndexOf(u'|', angolo - 1);
-  if (kind < 0) return {testo.left(angolo), testo.mid(angolo + 1)};
-  return {testo.left(kind), testo.mid(kind + 1, angolo - kind - 1), testo.mid(angolo + 1)};
-}
-
 void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot) {
   DatiPagina* pagina = RecordPagina(record);
   if (!pagina) return;
@@ -133,11 +124,13 @@ void costruisceTesti(imaging::ImageCanvas& appoggio) {
   for (int n = 3; n <= a.NumeroPagine - 2; ++n) {
     DatiPagina* pagina = RecordPagina(n);
     if (!pagina) continue;
-    for (int k = 1; k <= UltimoSlot; ++k) SvuotaSlotTesto(*SlotTesto(*pagina, k));
     appoggio.Clear();
     appoggio.RemoveAllLayers();
     appoggio.RemoveAllObjects();
-    appoggio.LoadFromFileIEV(FileOggettiPagina(n));
+    // A page whose objects file is missing or cannot be read keeps the texts its record holds:
+    // reading nothing would empty them.
+    if (!appoggio.LoadFromFileIEV(FileOggettiPagina(n))) continue;
+    for (int k = 1; k <= UltimoSlot; ++k) SvuotaSlotTesto(*SlotTesto(*pagina, k));
     const int oggetti = std::min(appoggio.ObjectsCount(), UltimoSlot);
     for (int i = 0; i < oggetti; ++i) {
       DatiTesto& t = *SlotTesto(*pagina, i + 1);
@@ -174,34 +167,8 @@ EsitoTesti ricostruisceTesti(imaging::ImageCanvas& tela) {
   for (int n = 3; n <= a.NumeroPagine - 2; ++n) {
     const DatiPagina* pagina = RecordPagina(n);
     if (!pagina) continue;
-    tela.RemoveAllObjects();
-    for (int s = 1; s <= UltimoSlot; ++s) {
-      const DatiTesto& t = pagina->Testi[static_cast<std::size_t>(s)];
-      if (t.Testo.isEmpty()) continue;
-      const QStringList parti = PartiSlotTesto(t.Testo);
-      const int i = tela.AddObject();
-      editor().TestoCorrente = static_cast<float>(i);
-      const auto imposta = [&](const char* chiave, const QString& valore) {
-        tela.SetObjectProperty(i, QString::fromLatin1(chiave), valore);
-      };
-      imposta("TEXT", parti.value(0));
-      imposta("PENCOLOR", ColoreOggetto(t.Colore));
-      if (parti.size() > 1) imposta("KIND", parti[1]);
-      if (parti.size() > 2) imposta("FONTANGLE", parti[2]);
-      imposta("FONTHEIGHT", text::CStrSingle(t.Dimensione));
-      imposta("FONTNAME", t.Font);
-      imposta("HEIGHT", text::CStrSingle(t.Altezza));
-      imposta("WIDTH", text::CStrSingle(t.Larghezza));
-      imposta("LEFT", text::CStrLong(t.PosX));
-      imposta("TOP", text::CStrLong(t.PosY));
-      imposta("MEMOBORDERSTYLE", QStringLiteral("5"));
-      imposta("MEMOCHARSBRUSHSTYLE", QStringLiteral("1"));
-      imposta("MEMOLINESPACE", QStringLiteral("0"));
-      // The slot carries these too: a rebuilt text keeps its look.
-      imposta("FONTBOLD", t.Grassetto != Falso ? QStringLiteral("1") : QStringLiteral("0"));
-      imposta("FONTITALIC", t.Italico != Falso ? QStringLiteral("1") : QStringLiteral("0"));
-      imposta("TEXTALIGN", QString::number(t.Allineamento));
-    }
+    const int ultimo = OggettiDaiTesti(tela, *pagina);
+    if (ultimo >= 0) editor().TestoCorrente = static_cast<float>(ultimo);
     if (!tela.SaveToFileIEV(FileOggettiPagina(n))) esito.pagineNonScritte.append(n);
   }
   return esito;

@@ -13,10 +13,6 @@ namespace imaging {
 class ImageCanvas;
 }
 
-// The three parts of a slot's Testo ("TEXT|KIND|FONTANGLE"), split at its last two "|": a text
-// that holds "|" itself keeps it. A Testo with fewer separators gives fewer parts.
-QStringList PartiSlotTesto(const QString& testo);
-
 // Creates on the canvas one multi-line text object from text slot `slot` (1 to 20) of record
 // `record` and makes it the current text: text, font height, box, position (the slot holds it in
 // fifteenths of a pixel), alignment, colour, bold, italic. A font missing from the font table
@@ -29,8 +25,9 @@ void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot);
 // The text slots of the album pages (records 3 to NumeroPagine - 2) written again from their
 // objects files in the working folder, read through the scratch canvas `appoggio`: slot k + 1
 // from object k ("TEXT|KIND|FONTANGLE", font, size, box, bold, italic, colour, alignment);
-// objects past the 20th have no slot. A page without a readable objects file has 20 empty
-// slots. The covers' slots are left as they are.
+// objects past the 20th have no slot. A page whose objects file is missing or cannot be read
+// keeps its slots as they are (its texts were never in a file this program wrote). The covers'
+// slots are left as they are.
 void costruisceTesti(imaging::ImageCanvas& appoggio);
 
 // The objects file of every album page written anew from its text slots on `tela` (its text

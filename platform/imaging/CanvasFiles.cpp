@@ -222,24 +222,37 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
     return refuse(QStringLiteral("versione %1 non gestita").arg(version));
   if (count == 0 || count > kMaxLayers)
     return refuse(QStringLiteral("numero di livelli non valido"));
-  std::vector<Layer> loaded;
-  loaded.reserve(count);
-  for (quint32 i = 0; i < count; ++i) {
+  // First the heads of every layer, the pictures skipped: a file whose boxes or pictures a
+  // canvas cannot hold is refused before anything is unpacked.
+  struct Testa {
     Layer l;
-    qint32 x, y, w, h, op, filter, iw, ih;
-    quint8 flags, fmt;
-    quint32 nameLen, packedLen, rawCrc;
+    quint8 fmt = 0;
+    qint32 iw = 0, ih = 0;
+    qsizetype dati = 0;
+    quint32 packedLen = 0, rawCrc = 0;
+  };
+  std::vector<Testa> teste;
+  teste.reserve(count);
+  qint64 pixel = 0;
+  QRectF ingombro;
+  for (quint32 i = 0; i < count; ++i) {
+    Testa t;
+    Layer& l = t.l;
+    qint32 x, y, w, h, op, filter;
+    quint8 flags;
+    quint32 nameLen;
     s >> x >> y >> w >> h >> l.rotation >> op >> flags >> filter >> nameLen;
     if (s.status() != QDataStream::Ok)
       return refuse(QStringLiteral("livello %1 incompleto").arg(i));
-    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide || !std::isfinite(l.rotation))
+    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide || !std::isfinite(l.rotation) ||
+        x < -kMaxSide || x > kMaxSide || y < -kMaxSide || y > kMaxSide)
       return refuse(QStringLiteral("livello %1: riquadro non valido").arg(i));
     if (nameLen > kMaxName) return refuse(QStringLiteral("livello %1: nome troppo lungo").arg(i));
     QByteArray name(qsizetype(nameLen), Qt::Uninitialized);
     if (s.readRawData(name.data(), int(nameLen)) != int(nameLen))
       return refuse(QStringLiteral("livello %1: nome incompleto").arg(i));
-    s >> fmt >> iw >> ih >> packedLen;
-    if (s.status() != QDataStream::Ok || fmt > 3)
+    s >> t.fmt >> t.iw >> t.ih >> t.packedLen;
+    if (s.status() != QDataStream::Ok || t.fmt > 3)
       return refuse(QStringLiteral("livello %1: immagine non valida").arg(i));
     l.posX = x;
     l.posY = y;
@@ -252,43 +265,62 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
     l.shadow = flags & 8;
     l.resampleFilter = filter;
     l.name = QString::fromUtf8(name);
-    if (fmt != 0) {
-      if (iw <= 0 || ih <= 0 || iw > kMaxSide || ih > kMaxSide || qint64(iw) * ih > kMaxPixels)
+    if (t.fmt != 0) {
+      if (t.iw <= 0 || t.ih <= 0 || t.iw > kMaxSide || t.ih > kMaxSide ||
+          qint64(t.iw) * t.ih > kMaxPixels)
         return refuse(QStringLiteral("livello %1: dimensioni dell'immagine non valide").arg(i));
-      if (packedLen > quint32(bytes.size()))
+      pixel += qint64(t.iw) * t.ih;
+      if (pixel > kMaxPixels)
+        return refuse(
+            QStringLiteral("livello %1: le immagini dei livelli sono troppo grandi").arg(i));
+      t.dati = qsizetype(s.device()->pos());
+      if (t.packedLen > quint32(bytes.size()) ||
+          s.skipRawData(int(t.packedLen)) != int(t.packedLen))
         return refuse(QStringLiteral("livello %1: dati dell'immagine incompleti").arg(i));
-      QByteArray packed(qsizetype(packedLen), Qt::Uninitialized);
-      if (s.readRawData(packed.data(), int(packedLen)) != int(packedLen))
-        return refuse(QStringLiteral("livello %1: dati dell'immagine incompleti").arg(i));
-      s >> rawCrc;
-      const QImage::Format qf = fmt == 1   ? QImage::Format_RGB32
-                                : fmt == 2 ? QImage::Format_ARGB32_Premultiplied
-                                           : QImage::Format_Grayscale8;
-      QImage img(iw, ih, qf);
-      if (img.isNull())
-        return refuse(QStringLiteral("memoria insufficiente per il livello %1").arg(i));
-      const int rowBytes = iw * BytesPerPixel(fmt);
-      QByteArray raw(qsizetype(rowBytes) * ih, Qt::Uninitialized);
-      uLongf rawLen = uLongf(raw.size());
-      if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawLen,
-                     reinterpret_cast<const Bytef*>(packed.constData()),
-                     uLong(packedLen)) != Z_OK ||
-          rawLen != uLongf(raw.size()) || Crc(raw.constData(), raw.size()) != rawCrc)
-        return refuse(QStringLiteral("livello %1: immagine danneggiata").arg(i));
-      for (int row = 0; row < ih; ++row)
-        std::memcpy(img.scanLine(row), raw.constData() + qsizetype(row) * rowBytes,
-                    size_t(rowBytes));
-      l.image = std::move(img);
-    } else {
-      quint32 ignored;
-      s >> ignored;
     }
+    s >> t.rawCrc;
     if (s.status() != QDataStream::Ok)
       return refuse(QStringLiteral("livello %1 incompleto").arg(i));
-    loaded.push_back(std::move(l));
+    // Every box, turned as drawn, inside one picture a canvas can hold: the merge of the layers
+    // and the page's thumbnail work on that picture.
+    if (w > 0 && h > 0) {
+      ingombro |= LayerOutline(l).boundingRect();
+      if (ingombro.width() > kMaxSide || ingombro.height() > kMaxSide ||
+          ingombro.width() * ingombro.height() > double(kMaxPixels))
+        return refuse(QStringLiteral("livello %1: posizione fuori dalla pagina").arg(i));
+    }
+    teste.push_back(std::move(t));
   }
   if (s.device()->pos() != bytes.size() - 4)
     return refuse(QStringLiteral("dati in eccesso alla fine"));
+
+  std::vector<Layer> loaded;
+  loaded.reserve(count);
+  for (quint32 i = 0; i < count; ++i) {
+    Testa& t = teste[i];
+    Layer& l = t.l;
+    if (t.fmt != 0) {
+      const QImage::Format qf = t.fmt == 1   ? QImage::Format_RGB32
+                                : t.fmt == 2 ? QImage::Format_ARGB32_Premultiplied
+                                             : QImage::Format_Grayscale8;
+      QImage img(t.iw, t.ih, qf);
+      if (img.isNull())
+        return refuse(QStringLiteral("memoria insufficiente per il livello %1").arg(i));
+      const int rowBytes = t.iw * BytesPerPixel(t.fmt);
+      QByteArray raw(qsizetype(rowBytes) * t.ih, Qt::Uninitialized);
+      uLongf rawLen = uLongf(raw.size());
+      if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawLen,
+                     reinterpret_cast<const Bytef*>(bytes.constData() + t.dati),
+                     uLong(t.packedLen)) != Z_OK ||
+          rawLen != uLongf(raw.size()) || Crc(raw.constData(), raw.size()) != t.rawCrc)
+        return refuse(QStringLiteral("livello %1: immagine danneggiata").arg(i));
+      for (int row = 0; row < t.ih; ++row)
+        std::memcpy(img.scanLine(row), raw.constData() + qsizetype(row) * rowBytes,
+                    size_t(rowBytes));
+      l.image = std::move(img);
+    }
+    loaded.push_back(std::move(l));
+  }
   layers_.swap(loaded);
   current_ = (current >= -1 && current < int(layers_.size())) ? current : 0;
   dpiX_ = dx;

@@ -69,13 +69,18 @@ struct LaidLine {
   double width;
 };
 
-// The memo's lines, wrapped to the box width, with their baselines from the box top.
-std::vector<LaidLine> LayOutMemo(const TextObject& o, const QFont& font, double boxWidth) {
+// The memo's lines, wrapped to the box width, with their baselines from the box top. Laying
+// out stops at the box's bottom: lines below it are never drawn, and a long text would otherwise
+// be wrapped to its end at every drawing.
+std::vector<LaidLine> LayOutMemo(const TextObject& o, const QFont& font, double boxWidth,
+                                 double boxHeight) {
   std::vector<LaidLine> out;
   QFontMetricsF fm(font);
   const double step = fm.lineSpacing() + o.Number(QStringLiteral("MEMOLINESPACE"));
   double y = fm.ascent();
+  const auto nelRiquadro = [&] { return y - fm.ascent() < boxHeight && (step > 0 || out.empty()); };
   for (const QString& para : Paragraphs(o.Get(QStringLiteral("TEXT")))) {
+    if (!nelRiquadro()) break;
     if (para.isEmpty()) {
       out.push_back({QString(), y, 0});
       y += step;
@@ -86,7 +91,7 @@ std::vector<LaidLine> LayOutMemo(const TextObject& o, const QFont& font, double 
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(opt);
     layout.beginLayout();
-    for (;;) {
+    while (nelRiquadro()) {
       QTextLine line = layout.createLine();
       if (!line.isValid()) break;
       line.setLineWidth(std::max(1.0, boxWidth));
@@ -106,7 +111,7 @@ void DrawLetters(QPainter& p, const TextObject& o, const QFont& font, const QRec
   const Qt::Alignment al = AlignOf(o);
   if (o.IsMemo()) {
     const QRectF inner = box.adjusted(kMemoMargin, kMemoMargin, -kMemoMargin, -kMemoMargin);
-    for (const LaidLine& l : LayOutMemo(o, font, inner.width())) {
+    for (const LaidLine& l : LayOutMemo(o, font, inner.width(), inner.height())) {
       const QString t = l.text.trimmed();
       double x = inner.left();
       if (al == Qt::AlignRight) x = inner.right() - l.width;

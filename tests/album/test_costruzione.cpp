@@ -226,6 +226,57 @@ TEST_F(Costruzione, DamagedLayersFileIsBuiltFromTheRecord) {
   EXPECT_TRUE(letto.LayersLoadFromFile(FileLivelliPagina(3)));  // written anew
 }
 
+// A page whose objects file is missing (an album written by another program) or cannot be read
+// shows the texts of its record, with and without photos, and the page files keep them.
+TEST_F(Costruzione, WithoutAReadableObjectsFileThePageShowsItsRecordsTexts) {
+  for (const bool danneggiato : {false, true}) {
+    for (const bool conFoto : {false, true}) {
+      SCOPED_TRACE(std::string(danneggiato ? "damaged" : "missing") + (conFoto ? ", photo" : ""));
+      Pagina(3) = DatiPagina{};
+      QFile::remove(FileLivelliPagina(3));
+      QFile::remove(FileOggettiPagina(3));
+      if (danneggiato) {
+        QFile f(FileOggettiPagina(3));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Q4OGGETTI 1\noggetti 2\n");
+      }
+      if (conFoto) MettiFoto(3, 1, Rosso, 40, 60);
+      DatiTesto& t = Pagina(3).Testi[2];
+      t.Testo = QStringLiteral("Al mare|11|0");
+      t.Font = QStringLiteral("Arial");
+      t.Dimensione = 24;
+      t.PosX = 120;
+      t.PosY = 380;
+      t.Larghezza = 200;
+      t.Altezza = 44;
+      t.Colore = 255;
+      t.Grassetto = Vero;
+      Pagina(3).Testi[5].Testo = QStringLiteral("Secondo|11|0");
+      CostruisceLaPagina(finestra);
+      ASSERT_EQ(x1.ObjectsCount(), 2);
+      EXPECT_EQ(x1.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Al mare"));
+      EXPECT_EQ(x1.GetObjectProperty(0, QStringLiteral("LEFT")), QStringLiteral("120"));
+      EXPECT_EQ(x1.GetObjectProperty(0, QStringLiteral("TOP")), QStringLiteral("380"));
+      EXPECT_EQ(x1.GetObjectProperty(0, QStringLiteral("PENCOLOR")), QStringLiteral("255,0,0"));
+      EXPECT_EQ(x1.GetObjectProperty(0, QStringLiteral("FONTBOLD")), QStringLiteral("1"));
+      EXPECT_EQ(x1.GetObjectProperty(1, QStringLiteral("TEXT")), QStringLiteral("Secondo"));
+      imaging::ImageCanvas letto;
+      ASSERT_TRUE(letto.LoadFromFileIEV(FileOggettiPagina(3)));
+      EXPECT_EQ(letto.ObjectsCount(), 2);
+      // Shown again from the page files: the same texts.
+      x1.RemoveAllObjects();
+      CostruisceLaPagina(finestra);
+      EXPECT_EQ(x1.ObjectsCount(), 2);
+    }
+  }
+  // An objects file that reads decides, even when it holds fewer texts than the record.
+  TestoNelFile(3, QStringLiteral("Dal file"));
+  editor().RicostruisciDaRecord = Vero;
+  CostruisceLaPagina(finestra);
+  ASSERT_EQ(x1.ObjectsCount(), 1);
+  EXPECT_EQ(x1.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Dal file"));
+}
+
 TEST_F(Costruzione, PersonalBackgroundComesFromTheTable) {
   const QString cartella = casa->percorso(u"personali/pagina/");
   ASSERT_TRUE(QDir().mkpath(cartella));

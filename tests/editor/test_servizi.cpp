@@ -179,6 +179,13 @@ TEST_F(Testi, DaiFileDegliOggettiAgliSlotEIndietro) {
   }
   StatoAlbum& a = album();
   a.Pagine[5].Testi[1].Testo = QStringLiteral("vecchio|11|0");  // page 5 has no objects file
+  // Page 7's objects file cannot be read: cut short.
+  a.Pagine[7].Testi[2].Testo = QStringLiteral("illeggibile|11|0");
+  {
+    QFile danneggiato(FileOggettiPagina(7));
+    ASSERT_TRUE(danneggiato.open(QIODevice::WriteOnly));
+    danneggiato.write("Q4OGGETTI 1\noggetti 1\noggetto\nTEXT=");
+  }
   a.Pagine[1].Testi[1].Testo = QStringLiteral("copertina|11|0");
   a.Pagine[2].Testi[1].Testo = QStringLiteral("interno|11|0");
   imaging::ImageCanvas appoggio;
@@ -206,8 +213,9 @@ TEST_F(Testi, DaiFileDegliOggettiAgliSlotEIndietro) {
   EXPECT_EQ(a.Pagine[4].Testi[1].Colore, 16711680);
   // 23 objects: the first 20 have a slot.
   EXPECT_TRUE(a.Pagine[6].Testi[20].Testo.startsWith(QStringLiteral("19|")));
-  // No objects file: no texts; the covers keep theirs.
-  EXPECT_TRUE(a.Pagine[5].Testi[1].Testo.isEmpty());
+  // No objects file, or one that cannot be read: the page keeps its texts; so do the covers.
+  EXPECT_EQ(a.Pagine[5].Testi[1].Testo, QStringLiteral("vecchio|11|0"));
+  EXPECT_EQ(a.Pagine[7].Testi[2].Testo, QStringLiteral("illeggibile|11|0"));
   EXPECT_EQ(a.Pagine[1].Testi[1].Testo, QStringLiteral("copertina|11|0"));
   EXPECT_EQ(a.Pagine[2].Testi[1].Testo, QStringLiteral("interno|11|0"));
 
@@ -225,11 +233,14 @@ TEST_F(Testi, DaiFileDegliOggettiAgliSlotEIndietro) {
   EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("TEXTALIGN")), QStringLiteral("2"));
   EXPECT_EQ(letta.GetObjectProperty(1, QStringLiteral("PENCOLOR")), QStringLiteral("1,2,3"));
   ASSERT_TRUE(letta.LoadFromFileIEV(FileOggettiPagina(5)));
+  ASSERT_EQ(letta.ObjectsCount(), 1);
+  EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("vecchio"));
+  ASSERT_TRUE(letta.LoadFromFileIEV(FileOggettiPagina(8)));
   EXPECT_EQ(letta.ObjectsCount(), 0);
   EXPECT_FALSE(QFileInfo::exists(FileOggettiPagina(1)));
   EXPECT_FALSE(QFileInfo::exists(FileOggettiPagina(2)));
   EXPECT_FALSE(QFileInfo::exists(FileOggettiPagina(a.NumeroPagine - 1)));
-  EXPECT_EQ(editor().TestoCorrente, 19);  // the last object made, on page 6
+  EXPECT_EQ(editor().TestoCorrente, 0);  // the last object made, on page 7
 }
 
 // The popup entry "controllo generale ..." asks first; confirmed, it throws the previews and the

@@ -9,8 +9,10 @@
 
 #include "album/FilePagina.h"
 #include "foundation/RoutineFile.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "project/ControlloForzato.h"
 #include "tests/project/Supporto.h"
+#include "texts/CreaTesto.h"
 
 using namespace q4;
 using namespace q4::prova;
@@ -143,14 +145,17 @@ TEST_F(Forzato, UnaPaginaSenzaFileDegliOggettiTieneITestiDelRecord) {
   StatoAlbum& al = q4::album();
   al.Pagine[5].Testi[2].Testo = QStringLiteral("solo nel record|0|0");
   al.Pagine[3].Testi[2].Testo = QStringLiteral("vecchio|0|0");
+  // Page 3's objects file holds no text; page 4's cannot be read; page 5 has none.
+  al.Pagine[4].Testi[1].Testo = QStringLiteral("illeggibile|0|0");
+  ASSERT_TRUE(imaging::ImageCanvas().SaveToFileIEV(FileOggettiPagina(3)));
   Registro reg;
   ServiziControlloForzato s = Servizi(reg);
-  // Gathering the texts empties every page's slots and fills them from its object file.
-  s.costruisceTesti = [&] {
-    for (int p = 3; p <= al.NumeroPagine - 2; ++p)
-      for (DatiTesto& t : al.Pagine[static_cast<std::size_t>(p)].Testi) t = DatiTesto{};
+  s.costruisceTesti = [] {
+    imaging::ImageCanvas appoggio;
+    costruisceTesti(appoggio);
   };
   EXPECT_TRUE(controlloForzato(s));
+  EXPECT_EQ(al.Pagine[4].Testi[1].Testo, QStringLiteral("illeggibile|0|0"));
   EXPECT_EQ(al.Pagine[5].Testi[2].Testo, QStringLiteral("solo nel record|0|0"));
   EXPECT_EQ(al.Pagine[3].Testi[2].Testo, QString());  // its file had no text
 }

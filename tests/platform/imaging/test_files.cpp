@@ -10,6 +10,9 @@
 #include <QImageWriter>
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -218,6 +221,108 @@ TEST(LayersFile, AHeaderClaimingAHugePictureIsRefusedWithoutAllocatingIt) {
   ImageCanvas c;
   EXPECT_FALSE(c.LayersLoadFromFile(dir.Path(QStringLiteral("huge.lyr"))));
   EXPECT_TRUE(c.LastError().contains(QStringLiteral("dimensioni"))) << c.LastError().toStdString();
+}
+
+// A well-formed layers file (valid checks) made by hand: each layer's box and, when it has one,
+// a picture of w x h whose rows are `packed` (zlib data, as the writer stores them).
+struct CraftedLayer {
+  qint32 x, y, w, h;
+  qint32 iw = 0, ih = 0;
+  const QByteArray* packed = nullptr;
+  quint32 rawCrc = 0;
+};
+
+QByteArray CraftedLayersFile(const std::vector<CraftedLayer>& layers) {
+  QByteArray bytes;
+  {
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s.writeRawData("Q4LYR\r\n\x1A", 8);
+    s << quint32(1) << quint32(layers.size()) << qint32(0) << qint32(300) << qint32(300);
+    for (const CraftedLayer& l : layers) {
+      s << l.x << l.y << l.w << l.h << double(0) << qint32(255) << quint8(4) << qint32(0)
+        << quint32(0);
+      if (!l.packed) {
+        s << quint8(0) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+        continue;
+      }
+      s << quint8(1) << l.iw << l.ih << quint32(l.packed->size());
+      s.writeRawData(l.packed->constData(), int(l.packed->size()));
+      s << l.rawCrc;
+    }
+  }
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()));
+  QDataStream s(&bytes, QIODevice::Append);
+  s << quint32(crc);
+  return bytes;
+}
+
+// The rows of a w x h RGB32 picture, all black, packed as the writer packs them, and their check.
+std::pair<QByteArray, quint32> BlackRows(int w, int h) {
+  const QByteArray raw(qsizetype(w) * h * 4, '\0');
+  uLongf len = compressBound(uLong(raw.size()));
+  QByteArray packed(qsizetype(len), Qt::Uninitialized);
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &len,
+                      reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 1),
+            Z_OK);
+  packed.truncate(qsizetype(len));
+  return {packed,
+          quint32(crc32(0, reinterpret_cast<const Bytef*>(raw.constData()), uInt(raw.size())))};
+}
+
+TEST(LayersFile, PositionsACanvasCannotHoldAreRefusedAsDamaged) {
+  const auto [rows, crc] = BlackRows(40, 30);
+  const qint32 minimo = std::numeric_limits<qint32>::min();
+  const qint32 massimo = std::numeric_limits<qint32>::max();
+  struct Caso {
+    const char* nome;
+    qint32 x, y;
+    bool letto;
+  };
+  const Caso casi[] = {
+      {"left -2^31", minimo, 0, false},       {"left 2^31 - 1", massimo, 0, false},
+      {"top -2^31", 0, minimo, false},        {"top 2^31 - 1", 0, massimo, false},
+      {"off the page, far", 29990, 0, false}, {"off the page, near", -200, 150, true},
+  };
+  TempFolder dir;
+  const QString path = dir.Path(QStringLiteral("posizioni.lyr"));
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    WriteBytes(path, CraftedLayersFile({{0, 0, 40, 30, 40, 30, &rows, crc},
+                                        {c.x, c.y, 40, 30, 40, 30, &rows, crc}}));
+    ImageCanvas canvas;
+    canvas.LayersSetName(0, QStringLiteral("resta"));
+    EXPECT_EQ(canvas.LayersLoadFromFile(path), c.letto) << canvas.LastError().toStdString();
+    if (c.letto) {
+      EXPECT_EQ(canvas.LayersGetPosX(1), c.x);
+      continue;
+    }
+    EXPECT_TRUE(canvas.LastError().contains(QStringLiteral("livello 1")))
+        << canvas.LastError().toStdString();
+    EXPECT_EQ(canvas.LayersCount(), 1);
+    EXPECT_EQ(canvas.LayersGetName(0), QStringLiteral("resta"));
+  }
+}
+
+TEST(LayersFile, LayersTooBigTogetherAreRefusedBeforeAnyIsUnpacked) {
+  // Eight layers of 10000 x 2500 pixels: each one a canvas could hold, together 200 million
+  // pixels (800 MB unpacked) in a file of a few megabytes.
+  const auto [rows, crc] = BlackRows(10000, 2500);
+  std::vector<CraftedLayer> layers(8, CraftedLayer{0, 0, 1000, 250, 10000, 2500, &rows, crc});
+  const QByteArray bytes = CraftedLayersFile(layers);
+  EXPECT_LT(bytes.size(), 5 << 20);
+  TempFolder dir;
+  const QString path = dir.Path(QStringLiteral("enormi.lyr"));
+  WriteBytes(path, bytes);
+  ImageCanvas canvas;
+  EXPECT_FALSE(canvas.LayersLoadFromFile(path));
+  EXPECT_TRUE(canvas.LastError().contains(QStringLiteral("troppo grandi")))
+      << canvas.LastError().toStdString();
+  EXPECT_EQ(canvas.LayersCount(), 1);
+  // Two of them read: the rule is on all layers together, not on each.
+  WriteBytes(path, CraftedLayersFile({layers[0], layers[1]}));
+  EXPECT_TRUE(canvas.LayersLoadFromFile(path)) << canvas.LastError().toStdString();
+  EXPECT_EQ(canvas.LayersCount(), 2);
 }
 
 // ---- pictures from outside ------------------------------------------------------------------

@@ -384,6 +384,39 @@ TEST(TextObjects, ARotatedSingleLineAndAMultiLineBoxAreDrawn) {
   EXPECT_GT(rightmost, 225);
 }
 
+TEST(TextObjects, AMemoIsLaidOutAsFarAsItsBoxAndNoFurther) {
+  // One text of 100 000 characters in a small box: the box shows its first lines, nothing
+  // spills below it, and the drawing does not go through the rest of the text.
+  for (const bool unaRiga : {false, true}) {
+    SCOPED_TRACE(unaRiga ? "one paragraph" : "many paragraphs");
+    ImageCanvas c;
+    c.SetCurrentImage(Solid(400, 400, 0xFFFFFFFF));
+    const int o = c.AddObject();
+    QString testo;
+    while (testo.size() < 100000)
+      testo += unaRiga ? QStringLiteral("parola ") : QStringLiteral("riga\n");
+    c.SetObjectProperty(o, QStringLiteral("KIND"), QStringLiteral("11"));
+    c.SetObjectProperty(o, QStringLiteral("TEXT"), testo);
+    c.SetObjectProperty(o, QStringLiteral("FONTNAME"), QStringLiteral("Liberation Sans"));
+    c.SetObjectProperty(o, QStringLiteral("FONTHEIGHT"), QStringLiteral("16"));
+    c.SetObjectProperty(o, QStringLiteral("PENCOLOR"), QStringLiteral("0,0,160"));
+    c.SetObjectProperty(o, QStringLiteral("LEFT"), QStringLiteral("20"));
+    c.SetObjectProperty(o, QStringLiteral("TOP"), QStringLiteral("20"));
+    c.SetObjectProperty(o, QStringLiteral("WIDTH"), QStringLiteral("200"));
+    c.SetObjectProperty(o, QStringLiteral("HEIGHT"), QStringLiteral("100"));
+    c.MergeAllLayers();
+    const QImage page = c.CurrentImage();
+    int dentro = 0, sotto = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QRgb p = page.pixel(x, y);
+        if (qBlue(p) > 120 && qRed(p) < 80 && qGreen(p) < 80) (y <= 140 ? dentro : sotto)++;
+      }
+    EXPECT_GT(dentro, 200);
+    EXPECT_EQ(sotto, 0) << "the lines below the box are not drawn";
+  }
+}
+
 TEST(TextObjects, ABoxNeverWrittenReadsAsTheBoxTheTextIsDrawnIn) {
   // The editor switches auto-size on for new objects and sets only "TOP" of a new memo; the
   // object-created handler and the text dialog then read "WIDTH" and "HEIGHT" back.
