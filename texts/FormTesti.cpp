@@ -447,9 +447,12 @@ void FormTesti::TextRuotaTesto_KeyPress(int& KeyAscii) {
 
 void FormTesti::TextRuotaTesto_KeyDown(int& KeyCode, int) {
   if (KeyCode != ui::vk::Return) return;
+  const int prima = dialogo_->AngoloTesto;
   if (!dialogo_->RuotaDaCasella(TextRuotaTesto->Text())) return;  // out of range: nothing taken
+  if (dialogo_->AngoloTesto == prima) return;
   mostrando_ = true;
   HScroll2->SetValue(dialogo_->AngoloTesto);
+  TextRuotaTesto->SetText(dialogo_->TestoRotazione);
   mostrando_ = false;
 }
 

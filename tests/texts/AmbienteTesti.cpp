@@ -1,6 +1,9 @@
 #include "tests/texts/AmbienteTesti.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
+#include <QTest>
 
 #include "album/DatiAlbum.h"
 #include "editor/StatoEditor.h"
@@ -99,6 +102,26 @@ QStringList AmbienteTesti::Proprieta(const imaging::ImageCanvas& t) {
     for (const auto& [k, v] : t.ObjectAt(i).props) l.append(k + u'=' + v);
   }
   return l;
+}
+
+void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3)); }
+
+void Premi(QWidget* w, QPoint p) {
+  QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+void Muovi(QWidget* w, QPoint p, bool premuto) {
+  QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton,
+                premuto ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+void Rilascia(QWidget* w, QPoint p) {
+  QMouseEvent e(QEvent::MouseButtonRelease, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
 }
 
 }  // namespace q4::prova

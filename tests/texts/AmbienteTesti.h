@@ -3,6 +3,7 @@
 // open album of 20 pages in the horizontal format (records 1 to 24) on page 3, a canvas
 // standing for the page editor's and one for the cover editor's, and every shared state reset.
 // The modal dialogs a test does not script fail it.
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -10,6 +11,8 @@
 
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/support/TempHome.h"
+
+class QWidget;
 
 namespace ui {
 class Form;
@@ -42,5 +45,13 @@ class AmbienteTesti : public ConTempHome {
   imaging::ImageCanvas tela;     // stands for the page canvas
   imaging::ImageCanvas coperta;  // stands for the cover canvas
 };
+
+// A left click on a control, as the user gives it.
+void Clic(QWidget* w);
+// Mouse events with a position in the control's pixels: a press, a move, a release (left
+// button).
+void Premi(QWidget* w, QPoint p);
+void Muovi(QWidget* w, QPoint p, bool premuto);
+void Rilascia(QWidget* w, QPoint p);
 
 }  // namespace q4::prova
