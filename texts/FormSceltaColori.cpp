@@ -101,7 +101,11 @@ FormSceltaColori::FormSceltaColori() : FinestraDialogo(QStringLiteral("FormScelt
     ui::TextBox* t = caselle[static_cast<std::size_t>(q)];
     t->GotFocus = [t] { t->selectAll(); };
     t->KeyPress = [this, q](int& k) { Text_col_KeyPress(q, k); };
-    t->LostFocus = [this] { calcolaColoreInverso(); };
+    // Leaving a box takes its value; not while the window closes (Annulla has put the first
+    // colour back, and the boxes still show the one taken).
+    t->LostFocus = [this] {
+      if (!chiudendo_) calcolaColoreInverso();
+    };
   }
   PictOK->Click = [this] { PictOK_Click(); };
   PictAnnulla->Click = [this] { PictAnnulla_Click(); };
@@ -238,12 +242,14 @@ void FormSceltaColori::pulsanti_mod_Norm() {
 }
 
 void FormSceltaColori::PictOK_Click() {
+  chiudendo_ = true;
   if (SenzaBersaglio()) testi().ColoreScelto = ColoreCorrente;
   fondazione().DialogoAnnullato = Falso;
   Unload();
 }
 
 void FormSceltaColori::PictAnnulla_Click() {
+  chiudendo_ = true;
   if (!SenzaBersaglio()) {
     bersaglio_.tela->SetObjectProperty(bersaglio_.Indice(), QStringLiteral("PENCOLOR"),
                                        ColoreTestoIniziale);

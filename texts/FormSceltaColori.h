@@ -67,6 +67,7 @@ class FormSceltaColori : public FinestraDialogo {
   bool SenzaBersaglio() const;
   void PrendiDaIride(double X, double Y);
   LegameTesto bersaglio_;
+  bool chiudendo_ = false;
   QImage tavolozza_, iride_;
 };
 
