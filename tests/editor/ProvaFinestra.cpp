@@ -23,6 +23,7 @@
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/Locale.h"
 #include "project/StatoProgetto.h"
+#include "texts/StatoTesti.h"
 
 namespace q4::prova {
 
@@ -34,6 +35,7 @@ void Azzera() {
   resetAlbum();
   resetEditor();
   resetProgetto();
+  resetTesti();
   AzzeraTerminaProgramma();
   AzzeraImmaginiMancanti();
   ImpostaOperazioniCartellaPerProva(std::nullopt);
