@@ -140,6 +140,18 @@ TEST_F(Applica, AlbumScriveOgniPaginaConISuoiTestiESaltaQuelleIlleggibili) {
     ASSERT_TRUE(p.SaveToFileIEV(FileOggettiPagina(r)));
   }
   ASSERT_TRUE(tela.LoadFromFileIEV(FileOggettiPagina(5)));
+  album().AmbitoTesto = QStringLiteral("album");
+  testi().ApplicaAllineamento = Vero;
+  tela.SetObjectProperty(0, QStringLiteral("TEXTALIGN"), QStringLiteral("1"));
+  // A clean album: all 20 pages written, each with its own texts.
+  EXPECT_EQ(ApplicaParamTesto(tela, 0), EsitoTesti{});
+  for (int r = 3; r <= 22; ++r) {
+    imaging::ImageCanvas letta;
+    ASSERT_TRUE(letta.LoadFromFileIEV(FileOggettiPagina(r)));
+    EXPECT_EQ(P(letta, 0, "TEXTALIGN"), QStringLiteral("1")) << r;
+    EXPECT_EQ(P(letta, 0, "TEXT"), QStringLiteral("pagina %1").arg(r));
+  }
+  testi().ApplicaAllineamento = Falso;
   // Page 12's file is damaged: it must come out as it was.
   QFile danno(FileOggettiPagina(12));
   ASSERT_TRUE(danno.open(QIODevice::WriteOnly));
@@ -156,7 +168,6 @@ TEST_F(Applica, AlbumScriveOgniPaginaConISuoiTestiESaltaQuelleIlleggibili) {
     return f.readAll();
   }();
 
-  album().AmbitoTesto = QStringLiteral("album");
   testi().ApplicaColore = Vero;
   tela.SetObjectProperty(0, QStringLiteral("PENCOLOR"), QStringLiteral("9,8,7"));
   int eventi = 0;
