@@ -22,6 +22,7 @@
 #include "foundation/cHtmlHelp.h"
 #include "platform/shell/IstanzaUnica.h"
 #include "project/CartellaTemp.h"
+#include "project/SalvaLibro.h"
 #include "project/Versione.h"
 
 namespace q4 {
@@ -256,6 +257,8 @@ void FormAlbum_libero::AvvioCartelle() {
     return;
   }
 
+  // An album whose save was stopped between its two renames is put back in place.
+  RipristinaSalvataggiInterrotti(f.PercorsoDati);
   f.PercorsoLavoro = QDir(progetti).filePath(QStringLiteral("Temp"));
   f.PercorsoFotoOrigine = QDir(f.PercorsoLavoro).filePath(QStringLiteral("FotoOrigine"));
   // The working folder of the previous run may hold the only copy of unsaved work: it is

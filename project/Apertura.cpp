@@ -40,47 +40,75 @@ QStringList FileConEstensioni(const QString& cartella, std::initializer_list<con
 // without it they would be rebuilt without their texts.
 void ConfermaVecchioAlbum(Flag confermato) { progetto().VecchioAlbumConfermato = confermato; }
 
-int CopiaElenco(const QString& da, const QString& a, const QStringList& file,
-                const Avanzamento& avanzamento) {
+// Stops at the first copy that fails.
+bool CopiaElenco(const QString& da, const QString& a, const QStringList& file,
+                 const Avanzamento& avanzamento, EsitoCopiaLavoro& r) {
   const fs::FileSystem& fsys = fondazione().FileSystem;
-  int falliti = 0;
   const int passi = static_cast<int>(file.size());
   avanzamento.barra(0, passi);
   for (int i = 0; i < passi; ++i) {
     const QString& nome = file[i];
-    if (fsys.CopyFile(da + u'/' + nome, a + u'/' + nome, true).fallito()) ++falliti;
+    if (const fs::Esito e = fsys.CopyFile(da + u'/' + nome, a + u'/' + nome, true); e.fallito()) {
+      r.riuscita = false;
+      r.esito = e;
+      r.file = nome;
+      return false;
+    }
     avanzamento.barra(i + 1, passi);
     avanzamento.eventi();
   }
-  return falliti;
+  return true;
 }
 
 }  // namespace
 
-int CopiaAlbumInLavoro(const QString& album, const QString& lavoro, const Avanzamento& a) {
+EsitoCopiaLavoro CopiaAlbumInLavoro(const QString& album, const QString& lavoro,
+                                    const Avanzamento& a) {
   const fs::FileSystem& fsys = fondazione().FileSystem;
-  int falliti = 0;
+  EsitoCopiaLavoro r;
   a.didascalia(QStringLiteral("copia le anteprime... "));
-  falliti += CopiaElenco(album, lavoro, FileConEstensioni(album, {u".iev"}), a);
-  falliti += CopiaElenco(album, lavoro, FileConEstensioni(album, {u".lyr"}), a);
+  if (!CopiaElenco(album, lavoro, FileConEstensioni(album, {u".iev"}), a, r) ||
+      !CopiaElenco(album, lavoro, FileConEstensioni(album, {u".lyr"}), a, r))
+    return r;
   a.barra(70, 100);
-  falliti += CopiaElenco(album, lavoro, FileConEstensioni(album, {u".jpg", u".png", u".psd"}), a);
+  if (!CopiaElenco(album, lavoro, FileConEstensioni(album, {u".jpg", u".png", u".psd"}), a, r))
+    return r;
 
   a.didascalia(QStringLiteral("copia le foto originali... "));
   const QString origine = QStringLiteral("/FotoOrigine");
-  falliti += CopiaElenco(album + origine, lavoro + origine, fsys.Files(album + origine).valore, a);
+  if (!CopiaElenco(album + origine, lavoro + origine, fsys.Files(album + origine).valore, a, r))
+    return r;
 
   a.didascalia(QStringLiteral("copia le foto originali modificate"));
   a.dettaglio(QStringLiteral("(foto tagliate, occhi rossi ecc...) "));
   const QString copia = QStringLiteral("/CopiaFoto");
-  falliti += CopiaElenco(album + copia, lavoro + copia, fsys.Files(album + copia).valore, a);
+  const bool copiate =
+      CopiaElenco(album + copia, lavoro + copia, fsys.Files(album + copia).valore, a, r);
   a.dettaglio(QString(12, u' '));
+  if (!copiate) return r;
 
   const QString sfondi = QStringLiteral("/SfondiPersonali");
-  if (fsys.FolderExists(album + sfondi) &&
-      fsys.CopyFolder(album + sfondi, lavoro + sfondi, true).fallito())
-    ++falliti;
-  return falliti;
+  if (fsys.FolderExists(album + sfondi))
+    if (const fs::Esito e = fsys.CopyFolder(album + sfondi, lavoro + sfondi, true); e.fallito()) {
+      r.riuscita = false;
+      r.esito = e;
+      r.file = QFileInfo(e.percorso).fileName();
+    }
+  return r;
+}
+
+Messaggio MessaggioCopiaInLavoroFallita(const EsitoCopiaLavoro& copia) {
+  if (copia.esito.numero == fs::DiscoPieno)
+    return {QStringLiteral("ATTENZIONE: il disco è pieno! Non è stato possibile copiare "
+                           "l'album nella cartella temporanea (file ''") +
+                copia.file + QStringLiteral("'')."),
+            QStringLiteral("Il caricamento del fotolibro viene annullato: liberare spazio sul "
+                           "disco e riprovare. L'album salvato non è stato modificato.")};
+  return {QStringLiteral("ATTENZIONE: non è stato possibile copiare il file ''") + copia.file +
+              QStringLiteral("'' nella cartella temporanea!") + u'\r' +
+              QStringLiteral("tipo errore:  ") + copia.esito.descrizione(),
+          QStringLiteral("Il caricamento del fotolibro viene annullato. L'album salvato non è "
+                         "stato modificato.")};
 }
 
 EsitoScambio ScambiaFotoCopiate(const QString& lavoro, const QString& percorsoDati) {
@@ -204,7 +232,8 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   if (const auto motivo = MotivoCartellaAlbumNonValida(al.NomeAlbum))
     return rifiuta(MessaggioNomeAlbumNonValido(al.NomeAlbum, *motivo));
   const QString percorsoAlbum = CartellaProgetti(f.PercorsoDati) + u'/' + al.NomeAlbum;
-  const LetturaDatiAlbum lettura = CaricaDatiAlbum(percorsoAlbum + QStringLiteral("/dati.txt"));
+  const LetturaDatiAlbum lettura =
+      CaricaDatiAlbum(percorsoAlbum + QStringLiteral("/dati.txt"), LimitiPagineProgramma());
   if (!lettura.riuscita) return rifiuta(MessaggioDatiDanneggiati(al.NomeAlbum, lettura.Errore));
   const DatiFileAlbum& dati = lettura.Dati;
   pr.RigaVersioneAlbum = lettura.RigaVersioneAlbum;
@@ -241,7 +270,14 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   al.AlbumModificato = Falso;
   pr.PercorsoAlbum = percorsoAlbum;
   a.barra(30, 100);
-  CopiaAlbumInLavoro(percorsoAlbum, f.PercorsoLavoro, a);
+  if (const EsitoCopiaLavoro copia = CopiaAlbumInLavoro(percorsoAlbum, f.PercorsoLavoro, a);
+      !copia.riuscita) {
+    // Nothing half-copied may stay behind for a later save to take for the album.
+    LiberaCartellaLavoro(a);
+    CreaCartelleLavoro();
+    a.pannello(false);
+    return rifiuta(MessaggioCopiaInLavoroFallita(copia));
+  }
 
   // While the list mode is on, the page builders gather the missing fonts and make the
   // navigator thumbnails from the page files on disk without rewriting them.

@@ -72,10 +72,17 @@ void CompletaServiziApertura(ServiziApertura& servizi, FinestraPagina& finestra)
 
 // The album folder's files copied into the working folder, each phase with its own progress: the
 // page object files, the layer files, the previews and thumbnails (top level only, extension in
-// any letter case), "FotoOrigine", "CopiaFoto" and "SfondiPersonali". A copy that fails is
-// passed over; the number of failed copies is returned.
-int CopiaAlbumInLavoro(const QString& percorsoAlbum, const QString& percorsoLavoro,
-                       const Avanzamento& avanzamento = {});
+// any letter case), "FotoOrigine", "CopiaFoto" and "SfondiPersonali". The first copy that fails
+// stops it: the outcome names the file and why.
+struct EsitoCopiaLavoro {
+  bool riuscita = true;
+  fs::Esito esito;
+  QString file;  // the name of the file that could not be copied
+};
+EsitoCopiaLavoro CopiaAlbumInLavoro(const QString& percorsoAlbum, const QString& percorsoLavoro,
+                                    const Avanzamento& avanzamento = {});
+// What the open says when that copy failed: a full disk as such, otherwise the file and why.
+Messaggio MessaggioCopiaInLavoroFallita(const EsitoCopiaLavoro& copia);
 
 // Albums before 4.3.0 hold the source and the processed copy of a photo each in the other's
 // folder: every file of "CopiaFoto" changes place with its namesake in "FotoOrigine", through a

@@ -63,11 +63,19 @@ QString NomeTemporaneo(const QString& cartella, const QString& radice) {
   }
 }
 
-EsitoArchivio ErroreEsportazione(const QString& nome, const QString& dettaglio) {
+// The line that says why, when it is a full disk.
+QString PerDiscoPieno(bool discoPieno) {
+  return discoPieno ? u'\r' + QStringLiteral("Il disco è pieno: liberare spazio e riprovare.")
+                    : QString();
+}
+
+EsitoArchivio ErroreEsportazione(const QString& nome, const QString& dettaglio,
+                                 bool discoPieno = false) {
   EsitoArchivio r;
   r.messaggio = {QStringLiteral("Esportazione del fotolibro ") + nome,
                  QStringLiteral("ATTENZIONE: si è verificato un errore nell'esportazione!") +
-                     u'\r' + QStringLiteral("Operazione non riuscita!")};
+                     PerDiscoPieno(discoPieno) + u'\r' +
+                     QStringLiteral("Operazione non riuscita!")};
   r.dettaglio = dettaglio;
   return r;
 }
@@ -80,13 +88,20 @@ EsitoArchivio ErroreSpostamento(const fs::Esito& e) {
   return r;
 }
 
-void ImpostaErroreImportazione(EsitoImportazione& r, const QString& nome,
-                               const QString& dettaglio) {
+void ImpostaErroreImportazione(EsitoImportazione& r, const QString& nome, const QString& dettaglio,
+                               bool discoPieno = false) {
   r.riuscita = false;
   r.messaggio = {QStringLiteral("Importazione del fotolibro ") + nome,
                  QStringLiteral("ATTENZIONE: si è verificato un errore nell'importazione!") +
-                     u'\r' + QStringLiteral("Operazione non riuscita!")};
+                     PerDiscoPieno(discoPieno) + u'\r' +
+                     QStringLiteral("Operazione non riuscita!")};
   r.dettaglio = dettaglio;
+}
+
+// A failed step of the import: why, then where.
+void ImpostaErroreImportazione(EsitoImportazione& r, const QString& nome, const fs::Esito& e) {
+  ImpostaErroreImportazione(r, nome, e.descrizione() + QStringLiteral(": ") + e.percorso,
+                            e.numero == fs::DiscoPieno);
 }
 
 const char* const MesiBrevi[12] = {"gen", "feb", "mar", "apr", "mag", "giu",
@@ -136,7 +151,8 @@ EsitoArchivio EsportaAlbum(const Esportazione& e) {
   const zip::Risultato z = ZIP_cartella(e.PercorsoAlbum, a);
   if (!z.ok()) {
     a.pannello(false);
-    return ErroreEsportazione(e.NomeAlbum, QString::fromStdString(z.errore));
+    return ErroreEsportazione(e.NomeAlbum, QString::fromStdString(z.errore),
+                              z.esito == zip::Esito::DiscoPieno);
   }
 
   // Into the chosen folder under a hidden name first, then over the target in one rename, so
@@ -216,7 +232,7 @@ EsitoImportazione importaAlbum(const Importazione& i) {
   // goes as a whole when the archive is refused.
   const QString temporanea = NomeTemporaneo(progetti, QStringLiteral("importazione"));
   if (const fs::Esito c = fsys.CreateFolder(temporanea); c.fallito()) {
-    ImpostaErroreImportazione(r, nome, c.percorso);
+    ImpostaErroreImportazione(r, nome, c);
     return r;
   }
   auto scarta = [&]() {
@@ -227,7 +243,8 @@ EsitoImportazione importaAlbum(const Importazione& i) {
   const zip::Risultato z = Unzip_Cartella(i.Archivio, temporanea, a, i.ChiediSostituzione);
   if (!z.ok()) {
     scarta();
-    ImpostaErroreImportazione(r, nome, QString::fromStdString(z.errore));
+    ImpostaErroreImportazione(r, nome, QString::fromStdString(z.errore),
+                              z.esito == zip::Esito::DiscoPieno);
     return r;
   }
   if (!fsys.FileExists(temporanea + QStringLiteral("/dati.txt")) ||
@@ -239,7 +256,7 @@ EsitoImportazione importaAlbum(const Importazione& i) {
   }
   if (const fs::Esito m = fsys.MoveFolder(temporanea, finale); m.fallito()) {
     scarta();
-    ImpostaErroreImportazione(r, nome, m.percorso);
+    ImpostaErroreImportazione(r, nome, m);
     return r;
   }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "foundation/StatoFondazione.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Numeri.h"
@@ -469,7 +470,18 @@ QString SfondoDaRiga(QStringView riga) {
          parte(3, QStringLiteral(" False ")) + u'|' + parte(4, QStringLiteral(" False"));
 }
 
-LetturaDatiAlbum LeggiDatiAlbum(QByteArrayView byte) {
+LimitiPagine LimitiPagineProgramma() {
+  const StatoFondazione& f = fondazione();
+  LimitiPagine l;
+  if (f.PagineMinime > 0 && f.PagineMassime >= f.PagineMinime) {
+    l.Minime = f.PagineMinime;
+    l.Massime = f.PagineMassime;
+    l.MinimeProvini = 1;
+  }
+  return l;
+}
+
+LetturaDatiAlbum LeggiDatiAlbum(QByteArrayView byte, const LimitiPagine& limiti) {
   LetturaDatiAlbum l;
   QStringList righe = ElementiDelFile(text::DecodificaCp1252(byte));
   // Blank lines after the trailer (an editor may leave one) are no part of the file.
@@ -513,6 +525,20 @@ LetturaDatiAlbum LeggiDatiAlbum(QByteArrayView byte) {
                        QStringLiteral(" righe invece delle ") +
                        QString::number(RigheDatiAlbum(record)) + QStringLiteral(" attese per ") +
                        QString::number(record) + QStringLiteral(" pagine."));
+  {
+    Flag provini = Falso;
+    Booleano(splittaDati(riga(3)), provini);
+    const int minime = provini != Falso ? limiti.MinimeProvini : limiti.Minime;
+    const int massime = provini != Falso ? limiti.MassimeProvini : limiti.Massime;
+    const int pagine = record - 4;
+    if (pagine < minime || pagine > massime)
+      return Rifiuto(l, 4,
+                     QStringLiteral("l'album ha ") + QString::number(pagine) +
+                         QStringLiteral(" pagine, fuori dai limiti del programma (") +
+                         (provini != Falso ? QStringLiteral("album di provini: ") : QString()) +
+                         QStringLiteral("da ") + QString::number(minime) + QStringLiteral(" a ") +
+                         QString::number(massime) + QStringLiteral(" pagine)."));
+  }
   for (int p = 1; p <= record; ++p) {
     const int fine = RigheIntestazioneDati + RigheBloccoPagina * p;
     if (riga(fine) != kFine)
@@ -612,7 +638,7 @@ LetturaDatiAlbum LeggiDatiAlbum(QByteArrayView byte) {
   return l;
 }
 
-LetturaDatiAlbum CaricaDatiAlbum(const QString& percorso) {
+LetturaDatiAlbum CaricaDatiAlbum(const QString& percorso, const LimitiPagine& limiti) {
   LetturaDatiAlbum l;
   const QFileInfo info(percorso);
   if (info.exists() && info.isFile() && info.size() > DimensioneMassimaDati)
@@ -624,7 +650,7 @@ LetturaDatiAlbum CaricaDatiAlbum(const QString& percorso) {
     return Rifiuto(l, 0,
                    QStringLiteral("il file non può essere letto (") + byte.esito.descrizione() +
                        QStringLiteral(")."));
-  return LeggiDatiAlbum(byte.valore);
+  return LeggiDatiAlbum(byte.valore, limiti);
 }
 
 Messaggio MessaggioDatiDanneggiati(const QString& nomeAlbum, const ErroreDatiAlbum& errore) {

@@ -93,6 +93,20 @@ struct LetturaDatiAlbum {
   ErroreDatiAlbum Errore;     // when not riuscita
 };
 
+// The album pages (records less the four covers) an album may have. The reader's own limits are
+// the file format's; the open passes the program's (LimitiPagineProgramma).
+struct LimitiPagine {
+  int Minime = RecordMinimiDati - 4;
+  int Massime = RecordMassimiDati - 4;
+  // An album of contact sheets has one page for every nine photos, from one page up.
+  int MinimeProvini = RecordMinimiDati - 4;
+  int MassimeProvini = RecordMassimiDati - 4;
+};
+// The page counts this program makes: PagineMinime to PagineMassime album pages (16 to the
+// largest count of the page menu), a contact-sheet album from 1 page. Before the page menu is
+// loaded, the file format's limits.
+LimitiPagine LimitiPagineProgramma();
+
 // Reads the file's bytes. Refused, with the line and the reason: a file with no or an unreadable
 // version, a record count outside 4..1004, a line count other than 8 + 604 x records, a block not
 // ending "FINE PAGINA", a photo or preview name that is not one file name, a frame or mask that is
@@ -102,9 +116,10 @@ struct LetturaDatiAlbum {
 // 0.2 when it is "false", "falso", 0 or no number; an empty crop note reads "|1"; a slot text keeps
 // its first three "|"-parts and stays empty with fewer. A quoted item that older programs wrote
 // over several lines (a multi-line text) is one item, its line breaks kept.
-LetturaDatiAlbum LeggiDatiAlbum(QByteArrayView byte);
+// An album whose page count lies outside `limiti` is refused too, with the count line.
+LetturaDatiAlbum LeggiDatiAlbum(QByteArrayView byte, const LimitiPagine& limiti = {});
 // The same from a file (refused when missing, unreadable or beyond DimensioneMassimaDati).
-LetturaDatiAlbum CaricaDatiAlbum(const QString& percorso);
+LetturaDatiAlbum CaricaDatiAlbum(const QString& percorso, const LimitiPagine& limiti = {});
 
 // The message the open shows for a refused file.
 Messaggio MessaggioDatiDanneggiati(const QString& nomeAlbum, const ErroreDatiAlbum& errore);

@@ -128,7 +128,79 @@ std::array<QString, 3> OrigineSfondoGenerale(const RigaSfondoPersonale& riga) {
           cartella(ColCartellaStampa, QStringLiteral("/Modelli stampa/personalizzati/"))};
 }
 
+// In a new album folder once everything is in it; hidden, so no listing of the album shows it.
+const QString MarcaCompleto = QStringLiteral(".salvataggio completo");
+
+const QString PrefissoNuovo = QStringLiteral(".salvataggio ");
+const QString PrefissoPrecedente = QStringLiteral(".precedente ");
+
+bool DatiSiRileggono(const QString& cartella) {
+  return CaricaDatiAlbum(cartella + QStringLiteral("/dati.txt")).riuscita;
+}
+
 }  // namespace
+
+QString CartellaNuovoSalvataggio(const QString& progetti, const QString& nome) {
+  return progetti + u'/' + PrefissoNuovo + nome;
+}
+QString CartellaSalvataggioPrecedente(const QString& progetti, const QString& nome) {
+  return progetti + u'/' + PrefissoPrecedente + nome;
+}
+
+QStringList RipristinaSalvataggiInterrotti(const QString& percorsoDati) {
+  QStringList ripristinati;
+  if (percorsoDati.isEmpty()) return ripristinati;
+  const fs::FileSystem& fsys = fondazione().FileSystem;
+  const QString progetti = CartellaProgetti(percorsoDati);
+  // The hidden folders are not listed by the file-system object: read the folder directly.
+  const QStringList voci =
+      QDir(progetti).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  QStringList nomi;
+  for (const QString& v : voci) {
+    for (const QString& prefisso : {PrefissoNuovo, PrefissoPrecedente})
+      if (v.startsWith(prefisso) && v.size() > prefisso.size()) {
+        const QString nome = v.mid(prefisso.size());
+        if (!nomi.contains(nome)) nomi.append(nome);
+      }
+  }
+  for (const QString& nome : nomi) {
+    // Only a name that could name an album is acted on.
+    if (MotivoCartellaAlbumNonValida(nome)) continue;
+    const QString finale = progetti + u'/' + nome;
+    const QString nuovo = CartellaNuovoSalvataggio(progetti, nome);
+    const QString precedente = CartellaSalvataggioPrecedente(progetti, nome);
+    const bool nuovoCompleto = fsys.FolderExists(nuovo) &&
+                               QFileInfo::exists(nuovo + u'/' + MarcaCompleto) &&
+                               DatiSiRileggono(nuovo);
+    if (!QFileInfo::exists(finale)) {
+      if (nuovoCompleto && fsys.MoveFolder(nuovo, finale).riuscito()) {
+        fsys.DeleteFile(finale + u'/' + MarcaCompleto, true);
+        ripristinati.append(nome);
+      } else if (fsys.FolderExists(precedente) && DatiSiRileggono(precedente) &&
+                 fsys.MoveFolder(precedente, finale).riuscito()) {
+        ripristinati.append(nome);
+      }
+    }
+    // What is left is a copy the album no longer needs, or a new one never finished.
+    if (fsys.FolderExists(finale)) {
+      if (QFileInfo::exists(finale + u'/' + MarcaCompleto))
+        fsys.DeleteFile(finale + u'/' + MarcaCompleto, true);
+      if (fsys.FolderExists(precedente)) CancellaCartellaInProgetti(precedente, percorsoDati, true);
+      if (fsys.FolderExists(nuovo)) CancellaCartellaInProgetti(nuovo, percorsoDati, true);
+    } else if (fsys.FolderExists(nuovo) && !nuovoCompleto) {
+      CancellaCartellaInProgetti(nuovo, percorsoDati, true);
+    }
+  }
+  return ripristinati;
+}
+
+QStringList AlbumSalvati(const QString& percorsoDati) {
+  RipristinaSalvataggiInterrotti(percorsoDati);
+  QStringList album = fondazione().FileSystem.SubFolders(CartellaProgetti(percorsoDati)).valore;
+  // The working folder lives there too, and is no album.
+  album.removeIf([](const QString& n) { return MotivoCartellaAlbumNonValida(n).has_value(); });
+  return album;
+}
 
 bool FileDaSalvare(const QString& nome) {
   return FinisceCon(nome, {u".iev", u".lyr", u".jpg", u".png", u".psd"});
@@ -203,14 +275,11 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   const QString progetti = CartellaProgetti(f.PercorsoDati);
   const QString finale = progetti + u'/' + nome;
   // Names of our own beside it: hidden, and no album name begins with "." (it is refused).
-  const QString nuovo = progetti + QStringLiteral("/.salvataggio ") + nome;
-  const QString precedente = progetti + QStringLiteral("/.precedente ") + nome;
+  const QString nuovo = CartellaNuovoSalvataggio(progetti, nome);
+  const QString precedente = CartellaSalvataggioPrecedente(progetti, nome);
 
-  // A save interrupted between its two renames left the saved album under the hidden name.
-  if (!fsys.FolderExists(finale) && fsys.FolderExists(precedente))
-    fsys.MoveFolder(precedente, finale);
-  if (fsys.FolderExists(precedente) && fsys.FolderExists(finale))
-    CancellaCartellaInProgetti(precedente, f.PercorsoDati, true);
+  // A save interrupted between its two renames left the album under a hidden name.
+  RipristinaSalvataggiInterrotti(f.PercorsoDati);
 
   if (fsys.FolderExists(finale) && s.ChiediSovrascrivi &&
       !s.ChiediSovrascrivi({QStringLiteral("L'album esiste già! Vuoi sovrascriverlo?"), {}})) {
@@ -233,9 +302,13 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   auto fallisci = [&](const fs::Esito& e, const QString& tipo = {}) {
     CancellaCartellaInProgetti(nuovo, f.PercorsoDati, true);
     r.esito = e;
-    r.messaggio =
-        MessaggioFallito(nome, tipo.isEmpty() ? e.descrizione() : tipo,
-                         e.percorso.isEmpty() ? QString() : QFileInfo(e.percorso).fileName());
+    QString perche = tipo;
+    if (perche.isEmpty())
+      perche = e.numero == fs::DiscoPieno
+                   ? QStringLiteral("il disco è pieno (liberare spazio sul disco e riprovare)")
+                   : e.descrizione();
+    r.messaggio = MessaggioFallito(
+        nome, perche, e.percorso.isEmpty() ? QString() : QFileInfo(e.percorso).fileName());
     al.AlbumModificato = Vero;
     fine();
     if (s.MostraMessaggio) s.MostraMessaggio(r.messaggio);
@@ -318,10 +391,29 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
 
   a.didascalia(QStringLiteral("salva le foto originali..."));
   const QString origine = QStringLiteral("/FotoOrigine");
+  const QStringList originali = scegli(lavoro + origine, {u".jpg", u".png", u".psd"});
+  // No edit changes a source photo: a working copy of another size than the one this album has
+  // saved is not that photo (a copy cut short) and must never take its place.
+  if (QDir::cleanPath(pr.PercorsoAlbum) == QDir::cleanPath(finale)) {
+    for (const QString& n : originali) {
+      const QFileInfo salvata(finale + origine + u'/' + n);
+      const QFileInfo inLavoro(lavoro + origine + u'/' + n);
+      if (!salvata.isFile() || salvata.size() == inLavoro.size()) continue;
+      // An album before 4.3.0 kept the two copies of a photo in each other's folder: the open
+      // swapped them, so the saved processed copy is this one.
+      const QFileInfo scambiata(finale + QStringLiteral("/CopiaFoto/") + n);
+      if (scambiata.isFile() && scambiata.size() == inLavoro.size()) continue;
+      return fallisci(fs::Esito::Errore(fs::ErroreAccessoPercorso, inLavoro.filePath()),
+                      QStringLiteral("la foto originale ''") + n +
+                          QStringLiteral("'' della cartella di lavoro (") +
+                          QString::number(inLavoro.size()) +
+                          QStringLiteral(" byte) non è quella salvata nell'album (") +
+                          QString::number(salvata.size()) +
+                          QStringLiteral(" byte): chiudere l'album senza salvare e riaprirlo"));
+    }
+  }
   if (const fs::Esito e = fsys.CreateFolder(nuovo + origine); e.fallito()) return fallisci(e);
-  if (const fs::Esito e = copiaElenco(lavoro + origine, nuovo + origine,
-                                      scegli(lavoro + origine, {u".jpg", u".png", u".psd"}));
-      e.fallito())
+  if (const fs::Esito e = copiaElenco(lavoro + origine, nuovo + origine, originali); e.fallito())
     return fallisci(e);
 
   const int passiFinali = al.NumeroPagine + 8;
@@ -367,16 +459,23 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   a.barra(al.NumeroPagine + 8, passiFinali);
   a.eventi();
 
+  // The new album is whole: marked so, a start-up after a stop in the swap may put it back.
+  if (const fs::Esito e = fs::ScriviFileAtomico(nuovo + u'/' + MarcaCompleto, QByteArray());
+      e.fallito())
+    return fallisci(e);
+
   // The swap: the saved album steps aside, the new one takes its name, the old one goes.
   const bool esisteva = fsys.FolderExists(finale);
   if (esisteva) {
     if (const fs::Esito e = fsys.MoveFolder(finale, precedente); e.fallito()) return fallisci(e);
   }
+  if (s.FermaTraISpostamenti && s.FermaTraISpostamenti()) return r;
   if (const fs::Esito e = fsys.MoveFolder(nuovo, finale); e.fallito()) {
     if (esisteva) fsys.MoveFolder(precedente, finale);
     return fallisci(e);
   }
-  // A copy left behind is hidden, and the next save of this album removes it.
+  fsys.DeleteFile(finale + u'/' + MarcaCompleto, true);
+  // A copy left behind is hidden, and the next start-up or save removes it.
   if (esisteva) CancellaCartellaInProgetti(precedente, f.PercorsoDati, true);
   a.eventi();
 

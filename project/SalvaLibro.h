@@ -7,8 +7,8 @@
 // written beside the old one under a hidden name, checked, and only then put in its place by
 // renames. On any failure the old folder and the working folder stay as they were, the new
 // folder goes, the user is told, and the album stays marked as changed. A save stopped between
-// its two renames (the machine switched off) is mended by the next save of that album, which
-// first gives the saved album its name back.
+// its two renames (the machine switched off) is mended at the next start-up, before the album
+// list and before the next save (RipristinaSalvataggiInterrotti).
 //
 // What the save needs of the page editor window comes as services; each may be left empty and
 // is then skipped, so the save runs headless.
@@ -43,6 +43,9 @@ struct ServiziSalvataggio {
   // Shows album page n again, as typing n and Enter in TextPagina does.
   std::function<void(int paginaAlbum)> MostraPagina;
   Avanzamento avanzamento;
+  // For tests: asked between the two renames of the swap; true stops the save right there, as
+  // a machine switched off at that moment would, leaving the folders as they stand.
+  std::function<bool()> FermaTraISpostamenti;
 };
 
 struct EsitoSalvataggio {
@@ -58,6 +61,24 @@ struct EsitoSalvataggio {
 // as they were and AlbumModificato is True; after the overwrite question was refused nothing
 // has changed.
 EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& servizi = {});
+
+// The hidden folders a save uses beside album `nome` in "progetti": the new album being written
+// and the saved one stepped aside during the swap.
+QString CartellaNuovoSalvataggio(const QString& progetti, const QString& nome);
+QString CartellaSalvataggioPrecedente(const QString& progetti, const QString& nome);
+
+// What interrupted saves left in "progetti", mended: an album whose folder is missing gets back
+// the new copy when that copy was finished and its "dati.txt" reads back, otherwise the saved
+// copy stepped aside; the hidden folders left by saves are then removed wherever the album
+// stands in its place (a new copy that was never finished goes too). A stepped-aside copy whose
+// album is missing and that cannot be put back stays. Returns the albums put back. Run at
+// start-up, before the album list and before a save.
+QStringList RipristinaSalvataggiInterrotti(const QString& percorsoDati);
+
+// The albums of "progetti" (its folders, hidden ones and the working folder left out), sorted
+// without regard to case,
+// after RipristinaSalvataggiInterrotti: the list the album list shows.
+QStringList AlbumSalvati(const QString& percorsoDati);
 
 // The album folder holds exactly what the working folder lends it: "dati.txt", the top-level
 // files ending (in any letter case) in ".iev", ".lyr", ".jpg", ".png" or ".psd", "FotoOrigine"

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/fs/Interno.h"
@@ -27,6 +28,14 @@ int NumeroDaQt(QFileDevice::FileError e) {
   }
 }
 
+// The number for a failed write: a full disk (or a file-size limit) is told as such, whatever
+// Qt's own code says; errno is read straight after the failing call.
+int NumeroDaScrittura(const QFileDevice& f, int err) {
+  if (err == ENOSPC || err == EDQUOT || err == EFBIG) return DiscoPieno;
+  const int n = NumeroDaQt(f.error());
+  return n ? n : ErroreAccessoPercorso;
+}
+
 // 0 when the path may be read or written, otherwise the number for why not.
 int ControllaPercorso(const QString& percorso, bool scrittura) {
   if (percorso.isEmpty()) return PercorsoNonTrovato;
@@ -46,16 +55,16 @@ int ControllaPercorso(const QString& percorso, bool scrittura) {
 Esito ScriviFileAtomico(const QString& percorso, const QByteArray& contenuto) {
   if (const int n = ControllaPercorso(percorso, true)) return Esito::Errore(n, percorso);
   QSaveFile f(percorso);
-  if (!f.open(QIODevice::WriteOnly)) return Esito::Errore(NumeroDaQt(f.error()), percorso);
+  errno = 0;
+  if (!f.open(QIODevice::WriteOnly)) return Esito::Errore(NumeroDaScrittura(f, errno), percorso);
+  errno = 0;
   if (f.write(contenuto) != contenuto.size()) {
-    const int n = NumeroDaQt(f.error());
+    const int n = NumeroDaScrittura(f, errno);
     f.cancelWriting();
-    return Esito::Errore(n ? n : ErroreAccessoPercorso, percorso);
+    return Esito::Errore(n, percorso);
   }
-  if (!f.commit()) {
-    const int n = NumeroDaQt(f.error());
-    return Esito::Errore(n ? n : ErroreAccessoPercorso, percorso);
-  }
+  errno = 0;
+  if (!f.commit()) return Esito::Errore(NumeroDaScrittura(f, errno), percorso);
   return Esito::Ok();
 }
 

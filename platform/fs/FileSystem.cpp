@@ -1,10 +1,13 @@
 #include "platform/fs/FileSystem.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/fs/Interno.h"
@@ -135,6 +138,55 @@ int RinominaSenzaSostituire(const stdfs::path& da, const stdfs::path& a) {
   return errno;
 }
 
+// A hidden name beside `a` that nothing uses.
+stdfs::path NomeProvvisorio(const stdfs::path& a) {
+  static std::atomic<unsigned> contatore{0};
+  for (;;) {
+    stdfs::path p =
+        Padre(a) / (".q4copia-" + std::to_string(::getpid()) + "-" + std::to_string(++contatore));
+    if (!Esiste(StatoLink(p))) return p;
+  }
+}
+
+// The bytes of `da` into the new file `a`; 0, or the errno of the step that failed (the
+// standard library's copy reports a full disk as a plain input/output error).
+int CopiaContenuto(const stdfs::path& da, const stdfs::path& a, bool& letturaFallita) {
+  letturaFallita = true;
+  const int in = ::open(da.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  letturaFallita = false;
+  const int out = ::open(a.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    const int err = errno;
+    ::close(in);
+    return err;
+  }
+  std::vector<char> blocco(1 << 20);
+  int err = 0;
+  for (;;) {
+    const ssize_t letti = ::read(in, blocco.data(), blocco.size());
+    if (letti < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      letturaFallita = true;
+      break;
+    }
+    if (letti == 0) break;
+    for (ssize_t fatti = 0; fatti < letti && !err;) {
+      const ssize_t n = ::write(out, blocco.data() + fatti, size_t(letti - fatti));
+      if (n < 0) {
+        if (errno != EINTR) err = errno;
+        continue;
+      }
+      fatti += n;
+    }
+    if (err) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && !err) err = errno;
+  return err;
+}
+
 Esito CopiaFile(const stdfs::path& da, const stdfs::path& a, bool sovrascrivi) {
   const stdfs::file_status stDa = Stato(da);
   if (!Esiste(stDa) || stdfs::is_directory(stDa)) return Errore(NumeroMancante(da), da);
@@ -147,14 +199,28 @@ Esito CopiaFile(const stdfs::path& da, const stdfs::path& a, bool sovrascrivi) {
     std::error_code ec;
     if (stdfs::equivalent(da, a, ec)) return Errore(AutorizzazioneNegata, a);
   }
+  // The copy goes to a hidden name of its own beside the destination and takes the final name
+  // only when whole: a full disk or a failed read never leaves part of a file under that name.
+  const stdfs::path provvisorio = NomeProvvisorio(a);
+  bool letturaFallita = false;
+  if (const int err = CopiaContenuto(da, provvisorio, letturaFallita)) {
+    std::error_code ignora;
+    stdfs::remove(provvisorio, ignora);
+    return Errore(NumeroDaErrno(err, NumeroMancante(da)), letturaFallita ? da : a);
+  }
   std::error_code ec;
-  stdfs::copy_file(da, a, stdfs::copy_options::overwrite_existing, ec);
-  if (ec) return Errore(NumeroDaSistema(ec, NumeroMancante(da)), ec.value() == ENOENT ? da : a);
   // A copy keeps the date of last change and the read-only mark of its source.
   const auto quando = stdfs::last_write_time(da, ec);
-  if (!ec) stdfs::last_write_time(a, quando, ec);
+  if (!ec) stdfs::last_write_time(provvisorio, quando, ec);
   ec.clear();
-  stdfs::permissions(a, stDa.permissions(), stdfs::perm_options::replace, ec);
+  stdfs::permissions(provvisorio, stDa.permissions(), stdfs::perm_options::replace, ec);
+  ec.clear();
+  stdfs::rename(provvisorio, a, ec);
+  if (ec) {
+    std::error_code ignora;
+    stdfs::remove(provvisorio, ignora);
+    return Errore(NumeroDaSistema(ec, PercorsoNonTrovato), a);
+  }
   return Esito::Ok();
 }
 

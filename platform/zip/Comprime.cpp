@@ -308,6 +308,12 @@ Risultato ZpArchive(const fs::path& cartella, const fs::path& archivio, const Op
     else if (motivo == ZIP_ER_READ || motivo == ZIP_ER_OPEN)
       r = {Esito::ErroreLettura, std::string("Impossibile leggere i file da archiviare: ") +
                                      DescrizioneErroreZip(motivo)};
+    else if (const int sistema = zip_error_code_system(e);
+             (motivo == ZIP_ER_WRITE || motivo == ZIP_ER_CLOSE || motivo == ZIP_ER_TMPOPEN ||
+              motivo == ZIP_ER_RENAME) &&
+             (sistema == ENOSPC || sistema == EDQUOT || sistema == EFBIG))
+      r = {Esito::DiscoPieno,
+           "Il disco è pieno: impossibile scrivere l'archivio \"" + Testo(archivio) + "\"."};
     else
       r = {Esito::ErroreScrittura, "Impossibile scrivere l'archivio \"" + Testo(archivio) +
                                        "\": " + DescrizioneErroreZip(motivo)};

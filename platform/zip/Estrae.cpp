@@ -213,6 +213,14 @@ Risultato ErroreDati(const std::string& nome, int codice) {
   }
 }
 
+// A write that failed: a full disk (or a file-size limit) is said to be one.
+Risultato ErroreScrittura(const fs::path& dove, int err) {
+  if (err == ENOSPC || err == EDQUOT || err == EFBIG)
+    return {Esito::DiscoPieno, "Il disco è pieno: impossibile scrivere \"" + Testo(dove) + "\"."};
+  return {Esito::ErroreScrittura,
+          "Impossibile scrivere \"" + Testo(dove) + "\": " + std::strerror(err)};
+}
+
 struct ChiudiZip {
   void operator()(zip_t* za) const { zip_discard(za); }
 };
@@ -237,10 +245,7 @@ Risultato Estrai(zip_t* za, const Membro& m, const fs::path& finale,
 
   fs::path temporaneo;
   const int fd = CreaTemporaneo(finale.parent_path(), temporaneo);
-  if (fd < 0)
-    return {Esito::ErroreScrittura, "Impossibile scrivere nella cartella \"" +
-                                        Testo(finale.parent_path()) +
-                                        "\": " + std::strerror(errno)};
+  if (fd < 0) return ErroreScrittura(finale.parent_path(), errno);
   bool aperto = true;
   auto fallisce = [&](Risultato r) {
     if (aperto) ::close(fd);
@@ -262,16 +267,13 @@ Risultato Estrai(zip_t* za, const Membro& m, const fs::path& finale,
                                                   "\" contiene più dati di quanti "
                                                   "l'archivio ne dichiara."});
     if (!ScriviTutto(fd, blocco.data(), static_cast<std::size_t>(n)))
-      return fallisce({Esito::ErroreScrittura,
-                       "Impossibile scrivere \"" + Testo(finale) + "\": " + std::strerror(errno)});
+      return fallisce(ErroreScrittura(finale, errno));
   }
   if (letti != m.dimensione) return fallisce(ErroreDati(nome, ZIP_ER_INCONS));
   const int chiusura = zip_fclose(zf.release());
   if (chiusura != 0) return fallisce(ErroreDati(nome, chiusura));
   aperto = false;
-  if (::close(fd) != 0)
-    return fallisce({Esito::ErroreScrittura,
-                     "Impossibile scrivere \"" + Testo(finale) + "\": " + std::strerror(errno)});
+  if (::close(fd) != 0) return fallisce(ErroreScrittura(finale, errno));
 
   std::error_code ec;
   if (m.conData) {
@@ -313,6 +315,9 @@ Risultato Wiz_SingleEntryUnzip(const fs::path& archivio, const fs::path& cartell
     return {Esito::ParametroNonValido, "Archivio o cartella di destinazione non indicati."};
   std::error_code ec;
   const auto stato = fs::status(archivio, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    return {Esito::ErroreLettura,
+            "Impossibile leggere l'archivio \"" + Testo(archivio) + "\": " + ec.message()};
   if (!fs::exists(stato)) return ErroreApertura(archivio, ZIP_ER_NOENT);
   // An empty file would open as an empty archive.
   if (!fs::is_regular_file(stato) || fs::file_size(archivio, ec) == 0 || ec)
@@ -321,7 +326,8 @@ Risultato Wiz_SingleEntryUnzip(const fs::path& archivio, const fs::path& cartell
   int codice = 0;
   std::unique_ptr<zip_t, ChiudiZip> za(
       zip_open(archivio.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &codice));
-  if (!za) return ErroreApertura(archivio, codice);
+  // The file is there: whatever libzip calls it, an archive it cannot open is no missing one.
+  if (!za) return ErroreApertura(archivio, codice == ZIP_ER_NOENT ? ZIP_ER_NOZIP : codice);
 
   std::vector<Membro> membri;
   if (Risultato r = Esamina(za.get(), opzioni.limiti, membri); !r.ok()) return r;

@@ -33,6 +33,7 @@ enum class Esito : int {
   PasswordMancante = 10,   // an encrypted member and no (right) password
   Annullato = 11,          // the user answered Cancel to the replace question
   ParametroNonValido = 12,
+  DiscoPieno = 13,  // the archive or an unpacked file could not be written: the disk is full
 };
 
 struct Risultato {

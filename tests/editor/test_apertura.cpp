@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
@@ -13,6 +14,7 @@
 #include "foundation/StatoFondazione.h"
 #include "project/Apertura.h"
 #include "project/CartellaTemp.h"
+#include "project/FileDatiAlbum.h"
 #include "project/SalvaLibro.h"
 #include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
@@ -89,6 +91,123 @@ TEST_F(Apertura, UnAlbumSalvatoSiApreConLaPrimaPaginaSullaTela) {
   EXPECT_NEAR(c.red(), 220, 12);
   EXPECT_NEAR(c.green(), 30, 12);
   EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/FotoOrigine/mare.jpg")));
+}
+
+// The start-up puts back an album whose save was stopped between its two renames.
+TEST_F(Apertura, LAvvioRimetteAlPostoUnAlbumFermatoTraISpostamenti) {
+  const QString progetti = Dati() + QStringLiteral("/progetti");
+  const QString nascosto = progetti + QStringLiteral("/.precedente gita");
+  ASSERT_TRUE(QDir().mkpath(nascosto + QStringLiteral("/FotoOrigine")));
+  DatiFileAlbum d;
+  d.Versione = QStringLiteral("4.3.8");
+  d.NumeroPagine = 20;
+  d.Pagine.assign(21, DatiPagina{});
+  d.FormatoAlbum = QStringLiteral("orizz");
+  {
+    QFile file(nascosto + QStringLiteral("/dati.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ScriviDatiAlbum(d));
+  }
+  Avvia();
+  EXPECT_TRUE(QFileInfo::exists(progetti + QStringLiteral("/gita/dati.txt")));
+  EXPECT_FALSE(QFileInfo::exists(nascosto));
+}
+
+// An album written by another program from the file format alone: texts on several pages and
+// no page files at all. It opens showing its texts, saves and opens again with every text.
+TEST_F(Apertura, UnAlbumSenzaFileDegliOggettiTieneTuttiITesti) {
+  FormAlbum_libero& f = Avvia();
+  modali.clear();
+  DatiFileAlbum d;
+  d.Versione = QStringLiteral("4.3.8");
+  d.StileVersioni = QStringLiteral("  - 4.3.8");
+  d.NumeroPagine = 20;
+  d.Pagine.assign(21, DatiPagina{});
+  for (DatiPagina& p : d.Pagine) {
+    p.Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+    p.NumeroModello = 1;
+  }
+  d.FormatoAlbum = QStringLiteral("orizz");
+  d.TipoStampante = Vero;
+  const struct {
+    int record, slot;
+    const char* testo;
+  } testi[] = {{3, 1, "Il primo giorno"}, {3, 2, "al mare"}, {5, 1, "La gita"}, {12, 1, "Fine"}};
+  for (const auto& t : testi) {
+    DatiTesto& s =
+        d.Pagine[static_cast<std::size_t>(t.record)].Testi[static_cast<std::size_t>(t.slot)];
+    s.Testo = QString::fromUtf8(t.testo) + QStringLiteral("|11|0");
+    s.Font = QStringLiteral("Arial");
+    s.Dimensione = 22;
+    s.PosX = static_cast<std::int16_t>(40 + 10 * t.slot);
+    s.PosY = static_cast<std::int16_t>(60 * t.slot);
+    s.Larghezza = 220;
+    s.Altezza = 42;
+    s.Colore = 255 + 256 * t.record;
+    s.Grassetto = t.slot == 2 ? Vero : Falso;
+    s.Allineamento = static_cast<std::uint8_t>(t.slot % 3);
+  }
+  const QString cartella = Dati() + QStringLiteral("/progetti/esterno");
+  ASSERT_TRUE(QDir().mkpath(cartella + QStringLiteral("/FotoOrigine")));
+  ASSERT_TRUE(QDir().mkpath(cartella + QStringLiteral("/CopiaFoto")));
+  {
+    QFile file(cartella + QStringLiteral("/dati.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ScriviDatiAlbum(d));
+  }
+
+  auto apri = [&] {
+    resetAlbum();
+    album().NomeAlbum = QStringLiteral("esterno");
+    f.TextPagina->SetText(QStringLiteral("1"));
+    const EsitoApertura aperto = ApreReraRidad(f.ServiziAperturaFinestra());
+    ASSERT_TRUE(aperto.riuscita) << aperto.messaggio.MsgRiga1.toStdString();
+    album().AlbumAperto = Vero;
+    f.Oggettivisibili_SI_NO(Vero);
+    f.Oggetti_Attivi();
+    f.ControllaAlbumAperto();
+  };
+  auto testiSulla = [&](int record) {
+    album().PaginaCorrente = static_cast<std::int16_t>(record);
+    CostruisceLaPagina(f.FinestraDiPagina());
+    QStringList l;
+    for (int i = 0; i < f.ImageEnX1->ObjectsCount(); ++i)
+      l.append(f.ImageEnX1->GetObjectProperty(i, QStringLiteral("TEXT")));
+    return l;
+  };
+  auto testiNelFile = [&] {
+    const LetturaDatiAlbum l = CaricaDatiAlbum(cartella + QStringLiteral("/dati.txt"));
+    EXPECT_TRUE(l.riuscita) << l.Errore.Motivo.toStdString();
+    std::vector<DatiTesto> v;
+    for (const auto& t : testi)
+      v.push_back(l.Dati.Pagine[static_cast<std::size_t>(t.record)]
+                      .Testi[static_cast<std::size_t>(t.slot)]);
+    return v;
+  };
+  const std::vector<DatiTesto> scritti = testiNelFile();
+
+  apri();
+  // The first page shows its two texts; the others show theirs when built.
+  ASSERT_EQ(f.ImageEnX1->ObjectsCount(), 2);
+  EXPECT_EQ(f.ImageEnX1->GetObjectProperty(0, QStringLiteral("TEXT")),
+            QStringLiteral("Il primo giorno"));
+  EXPECT_EQ(testiSulla(5), QStringList{QStringLiteral("La gita")});
+
+  {
+    const EsitoSalvataggio e = SalvaIlLibro(f.ServiziSalvataggioFinestra());
+    ASSERT_TRUE(e.riuscito) << e.messaggio.MsgRiga1.toStdString();
+  }
+  EXPECT_TRUE(testiNelFile() == scritti);
+
+  apri();
+  EXPECT_EQ(testiSulla(12), QStringList{QStringLiteral("Fine")});
+  EXPECT_EQ(testiSulla(3),
+            (QStringList{QStringLiteral("Il primo giorno"), QStringLiteral("al mare")}));
+  {
+    const EsitoSalvataggio e = SalvaIlLibro(f.ServiziSalvataggioFinestra());
+    ASSERT_TRUE(e.riuscito) << e.messaggio.MsgRiga1.toStdString();
+  }
+  EXPECT_TRUE(testiNelFile() == scritti);
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <map>
 #include <vector>
 
 #include "project/Apertura.h"
 #include "project/CartellaTemp.h"
+#include "project/SalvaLibro.h"
 #include "project/Versione.h"
 #include "tests/project/Supporto.h"
+#include "tests/support/LimiteFile.h"
 
 using namespace q4;
 using namespace q4::prova;
@@ -285,6 +289,78 @@ TEST_F(Apertura, UnDatiTxtDanneggiatoORischiosoERifiutatoELaCartellaDiLavoroRest
     EXPECT_TRUE(reg.passi.empty());
     EXPECT_EQ(InLavoro("FotoOrigine/vecchia.jpg"), QByteArray("vecchia"));
   }
+}
+
+TEST_F(Apertura, UnAlbumFuoriDaiLimitiDellePagineNonSiApre) {
+  // The program's page limits: 16 to 60 album pages, contact sheets from 1.
+  fondazione().PagineMinime = 16;
+  fondazione().PagineMassime = 60;
+  for (const bool provini : {false, true}) {
+    SCOPED_TRACE(provini ? "contact sheets" : "album");
+    resetProgetto();
+    DatiFileAlbum d = CreaAlbum(QStringLiteral("4.3.8"));  // 2 album pages
+    d.AlbumProvini = provini ? Vero : Falso;
+    Scrivi(album() + QStringLiteral("/dati.txt"), ScriviDatiAlbum(d));
+    VecchioLavoro();
+    Registro reg;
+    const EsitoApertura e = ApreReraRidad(Servizi(reg));
+    EXPECT_EQ(e.riuscita, provini);
+    if (provini) continue;
+    EXPECT_EQ(progetto().AperturaFallita, Vero);
+    EXPECT_EQ(e.messaggio.MsgRiga2,
+              QStringLiteral("Riga 4: l'album ha 2 pagine, fuori dai limiti del programma (da 16 "
+                             "a 60 pagine)."));
+    EXPECT_EQ(InLavoro("FotoOrigine/vecchia.jpg"), QByteArray("vecchia"));
+  }
+}
+
+// The data folder nearly full (a low file-size limit on the process): the open stops at the
+// first photo it cannot copy whole, says the disk is full and leaves an empty working folder;
+// a later open and save with room again keep every saved photo byte for byte.
+TEST_F(Apertura, SuUnDiscoPienoLAperturaSiFermaELAlbumSalvatoRestaIntero) {
+  CreaAlbum(QStringLiteral("4.3.8"));
+  for (const char* f : {"FotoOrigine/a.jpg", "FotoOrigine/c.jpg", "FotoOrigine/d.jpg"})
+    Scrivi(album() + u'/' + QString::fromLatin1(f), QByteArray(300 * 1024, f[12]));
+  auto fotoDi = [](const QString& cartella) {
+    std::map<QString, QByteArray> m;
+    for (const char* sotto : {"/FotoOrigine", "/CopiaFoto"})
+      for (const QString& n : QDir(cartella + QString::fromLatin1(sotto)).entryList(QDir::Files))
+        m[QString::fromLatin1(sotto) + u'/' + n] =
+            Leggi(cartella + QString::fromLatin1(sotto) + u'/' + n);
+    return m;
+  };
+  const auto salvate = fotoDi(album());
+  ASSERT_EQ(salvate.size(), 5u);
+  VecchioLavoro();
+  EsitoApertura e;
+  {
+    LimiteFile limite(100 * 1024);
+    ASSERT_TRUE(limite.attivo());
+    Registro reg;
+    e = ApreReraRidad(Servizi(reg));
+    EXPECT_TRUE(reg.pagine.empty());  // no record was read into pages
+  }
+  EXPECT_FALSE(e.riuscita);
+  EXPECT_EQ(progetto().AperturaFallita, Vero);
+  EXPECT_TRUE(e.messaggio.MsgRiga1.contains(QStringLiteral("il disco è pieno")))
+      << e.messaggio.MsgRiga1.toStdString();
+  EXPECT_TRUE(e.messaggio.MsgRiga1.contains(QStringLiteral("a.jpg")));
+  // Nothing half-copied stays in the working folder, nor anything of the album.
+  QStringList file;
+  QDirIterator it(lavoro(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) file.append(it.next());
+  EXPECT_TRUE(file.isEmpty()) << file.join(u' ').toStdString();
+  EXPECT_TRUE(QFileInfo(lavoro() + QStringLiteral("/FotoOrigine")).isDir());
+  EXPECT_EQ(fotoDi(album()), salvate);
+
+  // With room again.
+  resetProgetto();
+  q4::album().NomeAlbum = QStringLiteral("Nozze");
+  ASSERT_TRUE(ApreReraRidad().riuscita);
+  EXPECT_EQ(fotoDi(lavoro()), salvate);
+  const EsitoSalvataggio salvato = SalvaIlLibro();
+  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  EXPECT_EQ(fotoDi(album()), salvate);
 }
 
 TEST_F(Apertura, UnAlbumDiNomeTempNonSiApre) {

@@ -13,6 +13,7 @@
 #include "project/StatoProgetto.h"
 #include "tests/platform/zip/Supporto.h"
 #include "tests/project/Supporto.h"
+#include "tests/support/LimiteFile.h"
 
 using namespace q4;
 using namespace q4::prova;
@@ -116,6 +117,61 @@ TEST_F(Archivi, EsportareEPoiImportareDaUnAlbumUgualeAllOriginale) {
   ASSERT_TRUE(j.riuscita);
   EXPECT_EQ(j.NomeAlbum, QStringLiteral("Nozze"));
   EXPECT_EQ(Albero(Nativo(album())), originale);
+}
+
+// A disk that fills up while the archive is written: the export says the disk is full, and
+// nothing of it is left anywhere.
+TEST_F(Archivi, UnDiscoPienoNellEsportazioneVieneDetto) {
+  CreaAlbum();
+  Scrivi(album() + QStringLiteral("/FotoOrigine/grande.jpg"),
+         QByteArray::fromStdString(DatiCasuali(400 * 1024, 4)));
+  EsitoArchivio r;
+  {
+    LimiteFile limite(200 * 1024);
+    ASSERT_TRUE(limite.attivo());
+    r = EsportaAlbum(Export(esportati()));
+  }
+  EXPECT_FALSE(r.riuscita);
+  EXPECT_TRUE(r.messaggio.MsgRiga2.contains(QStringLiteral("Il disco è pieno")))
+      << r.messaggio.MsgRiga2.toStdString() << " / " << r.dettaglio.toStdString();
+  EXPECT_TRUE(r.dettaglio.contains(QStringLiteral("disco è pieno"))) << r.dettaglio.toStdString();
+  EXPECT_EQ(InProgetti(), QStringList{QStringLiteral("Nozze")});
+  EXPECT_TRUE(QDir(esportati()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A damaged archive is told as damaged, never as one that does not exist; a full disk while
+// unpacking as a full disk.
+TEST_F(Archivi, LImportazioneDiceIlVeroMotivo) {
+  CreaAlbum();
+  Scrivi(album() + QStringLiteral("/FotoOrigine/grande.jpg"),
+         QByteArray::fromStdString(DatiCasuali(400 * 1024, 5)));
+  ASSERT_TRUE(EsportaAlbum(Export(esportati())).riuscita);
+  const QString archivio = esportati() + QStringLiteral("/Nozze.zip");
+  const QByteArray intero = Leggi(archivio);
+  ASSERT_TRUE(QDir(album()).removeRecursively());
+
+  const QString rotto = esportati() + QStringLiteral("/Rotto.zip");
+  for (const QByteArray& danno : {intero.left(intero.size() / 2), intero.left(intero.size() - 30),
+                                  QByteArray(intero).replace(0, 4, "PKPK")}) {
+    Scrivi(rotto, danno);
+    const EsitoImportazione i = importaAlbum(Import(rotto));
+    EXPECT_FALSE(i.riuscita);
+    EXPECT_FALSE(i.dettaglio.contains(QStringLiteral("non esiste"))) << i.dettaglio.toStdString();
+    EXPECT_TRUE(i.dettaglio.contains(QStringLiteral("danneggiat")) ||
+                i.dettaglio.contains(QStringLiteral("non è un archivio")))
+        << i.dettaglio.toStdString();
+    EXPECT_EQ(InProgetti(), QStringList{});
+  }
+  EsitoImportazione pieno;
+  {
+    LimiteFile limite(200 * 1024);
+    ASSERT_TRUE(limite.attivo());
+    pieno = importaAlbum(Import(archivio));
+  }
+  EXPECT_FALSE(pieno.riuscita);
+  EXPECT_TRUE(pieno.messaggio.MsgRiga2.contains(QStringLiteral("Il disco è pieno")))
+      << pieno.messaggio.MsgRiga2.toStdString() << " / " << pieno.dettaglio.toStdString();
+  EXPECT_EQ(InProgetti(), QStringList{});
 }
 
 // The name an import gives a second album carries the time as "h.m.s": that album opens, is

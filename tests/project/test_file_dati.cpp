@@ -564,6 +564,29 @@ TEST(FileDatiAlbum, UnFileDanneggiatoORischiosoERifiutatoConLaRiga) {
   }
 }
 
+TEST(FileDatiAlbum, IlNumeroDiPagineEControllatoSuiLimitiDati) {
+  const LimitiPagine limiti{16, 60, 1, 1000};
+  struct Caso {
+    int pagine;
+    bool provini, letto;
+  };
+  for (const Caso c : {Caso{0, false, false}, Caso{2, false, false}, Caso{15, false, false},
+                       Caso{16, false, true}, Caso{60, false, true}, Caso{61, false, false},
+                       Caso{0, true, false}, Caso{1, true, true}, Caso{61, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.pagine << (c.provini ? " contact sheets" : ""));
+    DatiFileAlbum d = prova::AlbumPieno(c.pagine + 4);
+    d.AlbumProvini = c.provini ? Vero : Falso;
+    const LetturaDatiAlbum l = LeggiDatiAlbum(ScriviDatiAlbum(d), limiti);
+    EXPECT_EQ(l.riuscita, c.letto) << l.Errore.Motivo.toStdString();
+    if (!c.letto) {
+      EXPECT_EQ(l.Errore.Riga, 4);
+      EXPECT_TRUE(l.Errore.Motivo.contains(QStringLiteral("fuori dai limiti")));
+    }
+    // Without limits of its own the reader takes what the file format holds.
+    EXPECT_TRUE(LeggiDatiAlbum(ScriviDatiAlbum(d)).riuscita);
+  }
+}
+
 TEST(FileDatiAlbum, UnFileMancanteOTroppoGrandeERifiutato) {
   TempHome casa;
   EXPECT_FALSE(CaricaDatiAlbum(casa.percorso(u"nessuno/dati.txt")).riuscita);

@@ -15,8 +15,10 @@
 #include "backgrounds/SfondiPersonali.h"
 #include "foundation/RoutineFile.h"
 #include "project/Apertura.h"
+#include "project/NomeAlbum.h"
 #include "project/SalvaLibro.h"
 #include "tests/project/Supporto.h"
+#include "tests/support/LimiteFile.h"
 
 using namespace q4;
 using namespace q4::prova;
@@ -409,6 +411,116 @@ TEST_F(Salva, UnSalvataggioInterrottoRestituisceLAlbumSalvato) {
   EXPECT_TRUE(e.annullato);
   EXPECT_EQ(reg.domande.size(), 1u);  // it is the saved album again, so the question comes
   EXPECT_EQ(Fotografa(cartellaAlbum()), vecchio);
+  EXPECT_TRUE(NascostiIn(progetti()).isEmpty());
+}
+
+// A save stopped between its two renames (the test hook stands for the machine switched off):
+// the album is gone from "progetti" until the next start-up or album list puts it back.
+struct Fermata {
+  const char* nome;
+  bool conVecchioAlbum;
+  bool nuovoFinito;  // false: the new copy's mark is gone, as if it were never finished
+};
+void PrintTo(const Fermata& f, std::ostream* os) { *os << f.nome; }
+
+class SalvaFermata : public Salva, public ::testing::WithParamInterface<Fermata> {};
+
+TEST_P(SalvaFermata, SiRimetteAlPostoAllAvvioEPrimaDellElenco) {
+  const Fermata& c = GetParam();
+  if (c.conVecchioAlbum) VecchioAlbum();
+  const Istantanea vecchio = Fotografa(cartellaAlbum());
+  const std::vector<DatiPagina> pagine = q4::album().Pagine;
+  Registro reg;
+  ServiziSalvataggio servizi = Servizi(reg);
+  int fermate = 0;
+  servizi.FermaTraISpostamenti = [&] {
+    ++fermate;
+    return true;
+  };
+  SalvaIlLibro(servizi);
+  ASSERT_EQ(fermate, 1);
+  ASSERT_FALSE(QFileInfo::exists(cartellaAlbum()));  // the album is missing now
+  if (!c.nuovoFinito) {
+    ASSERT_TRUE(QFile::remove(progetti() + QStringLiteral("/.salvataggio Nozze/") +
+                              QStringLiteral(".salvataggio completo")));
+  }
+
+  // What the start-up and the album list run.
+  EXPECT_EQ(AlbumSalvati(dati()), QStringList{QStringLiteral("Nozze")});
+  EXPECT_TRUE(NascostiIn(progetti()).isEmpty()) << NascostiIn(progetti()).join(u' ').toStdString();
+  const Istantanea rimesso = Fotografa(cartellaAlbum());
+  if (c.nuovoFinito)
+    EXPECT_EQ(Nomi(rimesso), AttesiNellAlbum);
+  else
+    EXPECT_TRUE(rimesso == vecchio) << "the saved album, as it was";
+
+  // And it opens, as what was saved.
+  resetAlbum();
+  q4::album().NomeAlbum = QStringLiteral("Nozze");
+  const EsitoApertura aperto = ApreReraRidad();
+  EXPECT_TRUE(aperto.riuscita) << aperto.messaggio.MsgRiga2.toStdString();
+  if (c.nuovoFinito) {
+    EXPECT_TRUE(q4::album().Pagine == pagine);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, SalvaFermata,
+                         ::testing::Values(Fermata{"PrimoSalvataggio", false, true},
+                                           Fermata{"GiaSalvato", true, true},
+                                           Fermata{"NuovoNonFinito", true, false}),
+                         [](const ::testing::TestParamInfo<Fermata>& i) {
+                           return std::string(i.param.nome);
+                         });
+
+TEST_F(Salva, IHiddenLeftoversOfSavesGoButACopyThatAloneHoldsAnAlbumStays) {
+  VecchioAlbum();
+  // Leftovers of stopped saves of "Nozze", which stands, and of "Gita", whose saved copy was
+  // stepped aside but whose "dati.txt" cannot be read: that one is all there is of "Gita".
+  Scrivi(progetti() + QStringLiteral("/.salvataggio Nozze/dati.txt"), "mezzo");
+  Scrivi(progetti() + QStringLiteral("/.precedente Nozze/FotoOrigine/a.jpg"), "vecchia");
+  Scrivi(progetti() + QStringLiteral("/.salvataggio Gita/FotoOrigine/a.jpg"), "a metà");
+  Scrivi(progetti() + QStringLiteral("/.precedente Gita/dati.txt"), "rovinato");
+  EXPECT_TRUE(RipristinaSalvataggiInterrotti(dati()).isEmpty());
+  EXPECT_EQ(NascostiIn(progetti()), QStringList{QStringLiteral(".precedente Gita")});
+  EXPECT_TRUE(QFileInfo::exists(cartellaAlbum() + QStringLiteral("/pagina 9.lyr")));
+}
+
+TEST_F(Salva, UnaFotoOriginaleDiAltraMisuraNonSostituisceQuellaSalvata) {
+  Registro reg;
+  ASSERT_TRUE(SalvaIlLibro(Servizi(reg)).riuscito);
+  const Istantanea salvato = Fotografa(cartellaAlbum());
+  // The working copy of a source photo cut short (an open on a full disk, before it stopped).
+  Scrivi(lavoro() + QStringLiteral("/FotoOrigine/a.jpg"), "cont");
+  q4::album().AlbumModificato = Vero;
+  const EsitoSalvataggio e = SalvaIlLibro(Servizi(reg));
+  EXPECT_FALSE(e.riuscito);
+  EXPECT_TRUE(e.messaggio.MsgRiga1.contains(QStringLiteral("la foto originale ''a.jpg''")))
+      << e.messaggio.MsgRiga1.toStdString();
+  EXPECT_TRUE(Fotografa(cartellaAlbum()) == salvato);
+  EXPECT_TRUE(NascostiIn(progetti()).isEmpty());
+  EXPECT_EQ(q4::album().AlbumModificato, Vero);
+  // Saved under another name it is that album's own photo.
+  q4::album().NomeAlbum = QStringLiteral("Nozze bis");
+  EXPECT_TRUE(SalvaIlLibro(Servizi(reg)).riuscito);
+}
+
+TEST_F(Salva, UnDiscoPienoVieneDettoDiscoPieno) {
+  VecchioAlbum();
+  Scrivi(lavoro() + QStringLiteral("/FotoOrigine/grande.jpg"), QByteArray(1024 * 1024, 'g'));
+  const Istantanea prima = Fotografa(cartellaAlbum());
+  Registro reg;
+  EsitoSalvataggio e;
+  {
+    LimiteFile limite(512 * 1024);
+    ASSERT_TRUE(limite.attivo());
+    e = SalvaIlLibro(Servizi(reg));
+  }
+  EXPECT_FALSE(e.riuscito);
+  EXPECT_EQ(e.esito.numero, fs::DiscoPieno);
+  EXPECT_TRUE(e.messaggio.MsgRiga1.contains(QStringLiteral("il disco è pieno")))
+      << e.messaggio.MsgRiga1.toStdString();
+  EXPECT_TRUE(e.messaggio.MsgRiga1.contains(QStringLiteral("grande.jpg")));
+  EXPECT_TRUE(Fotografa(cartellaAlbum()) == prima);
   EXPECT_TRUE(NascostiIn(progetti()).isEmpty());
 }
 

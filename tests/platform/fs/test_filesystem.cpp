@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "platform/fs/FileSystem.h"
+#include "tests/support/LimiteFile.h"
 #include "tests/support/TempHome.h"
 
 using namespace q4::fs;
@@ -254,6 +255,36 @@ TEST_F(FileSystemProva, CopiaFile) {
   EXPECT_EQ(Leggi("cartella/sorgente.jpg"), "nuova");
   EXPECT_EQ(fso.CopyFile(p("nessuna.jpg"), p("x.jpg")).numero, FileNonTrovato);
   EXPECT_EQ(fso.CopyFile(p("sorgente.jpg"), p("manca/x.jpg")).numero, PercorsoNonTrovato);
+}
+
+// A disk that fills up during a copy: the copy fails as a full disk, and nothing of it stands
+// under the final name (a file already there stays as it was) nor under any other.
+TEST_F(FileSystemProva, UnaCopiaSuUnDiscoPienoNonLasciaMezzoFile) {
+  const QByteArray grande(256 * 1024, 'f');
+  Scrivi("grande.jpg", grande);
+  Scrivi("albero/grande.jpg", grande);
+  Scrivi("dest/esistente.jpg", "vecchia");
+  const QStringList prima = QDir(p("dest")).entryList(QDir::Files | QDir::Hidden);
+  {
+    q4::prova::LimiteFile limite(64 * 1024);
+    ASSERT_TRUE(limite.attivo());
+    for (const char* meta : {"dest/nuova.jpg", "dest/esistente.jpg"}) {
+      SCOPED_TRACE(meta);
+      const Esito e = fso.CopyFile(p("grande.jpg"), p(meta));
+      EXPECT_EQ(e.numero, DiscoPieno);
+      EXPECT_EQ(e.descrizione(), QStringLiteral("Disco pieno"));
+    }
+    const Esito cartella = fso.CopyFolder(p("albero"), p("copia"));
+    EXPECT_EQ(cartella.numero, DiscoPieno);
+  }
+  EXPECT_FALSE(C("dest/nuova.jpg"));
+  EXPECT_EQ(Leggi("dest/esistente.jpg"), "vecchia");
+  EXPECT_EQ(QDir(p("dest")).entryList(QDir::Files | QDir::Hidden), prima);
+  EXPECT_FALSE(C("copia/grande.jpg"));
+  // With room again the same copy is whole.
+  ASSERT_TRUE(fso.CopyFile(p("grande.jpg"), p("dest/esistente.jpg")).riuscito());
+  EXPECT_EQ(Leggi("dest/esistente.jpg"), grande);
+  EXPECT_EQ(QDir(p("dest")).entryList(QDir::Files | QDir::Hidden).size(), prima.size());
 }
 
 TEST_F(FileSystemProva, AttributiEData) {

@@ -9,6 +9,7 @@
 #include "platform/fs/FileAtomico.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Percorsi.h"
+#include "tests/support/LimiteFile.h"
 #include "tests/support/TempHome.h"
 
 using namespace q4::fs;
@@ -100,6 +101,21 @@ TEST_F(PercorsiProva, ScritturaAtomicaELettura) {
   ASSERT_TRUE(ScriviFileAtomico(f, "secondo").riuscito());
   EXPECT_EQ(LeggiFile(f).valore, "secondo");
   // Nothing but the file itself is left in the folder.
+  EXPECT_EQ(QDir(base).entryList(QDir::Files | QDir::Hidden), QStringList({"dati.txt"}));
+}
+
+TEST_F(PercorsiProva, UnaScritturaSuDiscoPienoLoDiceELasciaIlFileIntero) {
+  const QString f = base + "/dati.txt";
+  ASSERT_TRUE(ScriviFileAtomico(f, "prima").riuscito());
+  Esito e;
+  {
+    q4::prova::LimiteFile limite(4096);
+    ASSERT_TRUE(limite.attivo());
+    e = ScriviFileAtomico(f, QByteArray(64 * 1024, 'x'));
+  }
+  EXPECT_EQ(e.numero, DiscoPieno);
+  EXPECT_EQ(e.descrizione(), QStringLiteral("Disco pieno"));
+  EXPECT_EQ(LeggiFile(f).valore, "prima");
   EXPECT_EQ(QDir(base).entryList(QDir::Files | QDir::Hidden), QStringList({"dati.txt"}));
 }
 
