@@ -165,7 +165,8 @@ void AvvisaCaratteriSostituiti(const QStringList& nomiFont) {
       "con un carattere simile:");
   fo.MsgRiga2 = QStringLiteral("Il fotolibro conserva i caratteri scelti.");
   fo.MsgConAnnulla = Falso;
-  fo.MsgElenco = QStringList{QString()} + nuovi;
+  // The window shows no second line beside a list: the reassurance closes the list.
+  fo.MsgElenco = QStringList{QString()} + nuovi + QStringList{QString(), fo.MsgRiga2};
   fo.MsgConElenco = Vero;
   forms().FormMsg().ShowModal();
   fo.MsgConElenco = Falso;

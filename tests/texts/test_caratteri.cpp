@@ -113,15 +113,18 @@ TEST_F(Caratteri, LAvvisoNominaOgniFontUnaVoltaPerSessione) {
             QStringLiteral("ATTENZIONE: questi caratteri non sono installati su questo computer e "
                            "vengono mostrati con un carattere simile:"));
   EXPECT_EQ(messaggi[0].riga2, QStringLiteral("Il fotolibro conserva i caratteri scelti."));
-  ASSERT_EQ(messaggi[0].elenco.size(), 2);  // Arial has a twin; "calibri" was named already
-  EXPECT_TRUE(messaggi[0].elenco[0].startsWith(u"Calibri"));
-  EXPECT_TRUE(messaggi[0].elenco[1].startsWith(u"Georgia"));
+  // Arial has a twin; "calibri" was named already. The list ends with the second line, which
+  // the window shows no other way beside a list.
+  ASSERT_EQ(messaggi[0].elenco.size(), 4);
+  EXPECT_EQ(messaggi[0].elenco[0], QStringLiteral("Calibri  (DejaVu Sans)"));
+  EXPECT_EQ(messaggi[0].elenco[1], QStringLiteral("Georgia  (DejaVu Serif)"));
+  EXPECT_EQ(messaggi[0].elenco[3], QStringLiteral("Il fotolibro conserva i caratteri scelti."));
   // Again in the same run: nothing new, no message.
   AvvisaCaratteriSostituiti({QStringLiteral("Calibri"), QStringLiteral("Times New Roman")});
   EXPECT_EQ(messaggi.size(), 1u);
   AvvisaCaratteriSostituiti({QStringLiteral("Calibri"), QStringLiteral("Verdana")});
   ASSERT_EQ(messaggi.size(), 2u);
-  EXPECT_EQ(messaggi[1].elenco.size(), 1);
+  EXPECT_EQ(messaggi[1].elenco.size(), 3);
 }
 
 TEST_F(Caratteri, UnFontSceltoNelDialogoPortaLAvviso) {
