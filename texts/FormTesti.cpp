@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -285,8 +286,14 @@ void FormTesti::MostraStato() {
     for (const QString& f : d.ElencoFont) List2->AddItem(f);
   }
   List2->SetListIndex(d.IndiceFont);
-  List_DIM->Clear();
-  for (const QString& s : d.ElencoDimensioni) List_DIM->AddItem(s);
+  // The size list is rebuilt only when its entries change (a font of another largest size).
+  bool uguali = List_DIM->ListCount() == d.ElencoDimensioni.size();
+  for (int k = 0; uguali && k < List_DIM->ListCount(); ++k)
+    uguali = List_DIM->List(k) == d.ElencoDimensioni[k];
+  if (!uguali) {
+    List_DIM->Clear();
+    for (const QString& s : d.ElencoDimensioni) List_DIM->AddItem(s);
+  }
   List_DIM->SetListIndex(d.IndiceDimensione);
   TextLarghezza->SetText(d.TextLarghezza);
   TextInterlinea->SetText(d.TextInterlinea);
@@ -319,6 +326,8 @@ void FormTesti::MostraAmbito() {
   MostraCopia(Pict_Allineamento, t.ApplicaAllineamento);
   MostraCopia(Pict_Colore, t.ApplicaColore);
 }
+
+void FormTesti::Form_Unload(int&) { editor().StatoFinestre[2] = Falso; }
 
 void FormTesti::Form_Activate() {
   if (dialogo_) dialogo_->MemoBordoAttivo();

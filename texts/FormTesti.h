@@ -84,6 +84,7 @@ class FormTesti : public FinestraDialogo {
 
   void Form_Load() override;
   void Form_Activate() override;
+  void Form_Unload(int& Cancel) override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
   void Form_MouseMove(int Button, int Shift, double X, double Y) override;
   void pulsanti_mod_Norm() override;
