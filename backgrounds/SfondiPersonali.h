@@ -14,6 +14,12 @@ inline constexpr int RigheSfondiPersonali = 201;  // rows 0 to 200
 struct StatoSfondiPersonali {
   TabellaSfondiPersonali SfondiPersonaliAlbum =
       TabellaSfondiPersonali(static_cast<std::size_t>(RigheSfondiPersonali));
+
+  // The backup and restore windows: the help picture stays hidden for the rest of the run once
+  // its timer hid it; the new-folder step's parent folder and the name confirmed.
+  bool AiutoBackupVisto = false;
+  QString PercorsoPadre;
+  QString NomeNuovaCartella;
 };
 
 StatoSfondiPersonali& sfondiPersonali();

@@ -565,6 +565,55 @@ void AvvisoStoria(QPainter& p, const QRect& r) {
   Combinazione(p, QPointF(72, y + 24), 22, {QStringLiteral("Ctrl"), QStringLiteral("R")});
 }
 
+// The help cards of the backup and restore of the personal backgrounds: numbered steps.
+void AiutoPassi(QPainter& p, const QRect& r, const QString& titolo, const QStringList& passi) {
+  Carta(p, r);
+  Testo(p, QRectF(16, 12, r.width() - 32, 30), titolo, 18, true, colori::kRosso,
+        Qt::AlignLeft | Qt::AlignVCenter);
+  qreal y = 56;
+  int n = 1;
+  for (const QString& passo : passi) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x00, 0x7a, 0xc0));
+    p.drawEllipse(QRectF(16, y + 2, 24, 24));
+    p.restore();
+    Testo(p, QRectF(16, y + 2, 24, 24), QString::number(n++), 13, true, QColor(0xff, 0xff, 0xff),
+          Qt::AlignCenter);
+    Testo(p, QRectF(52, y, r.width() - 68, 64), passo, 13, false, kInchiostro,
+          Qt::AlignLeft | Qt::AlignTop);
+    y += 72;
+  }
+  Testo(p, QRectF(16, r.height() - 30, r.width() - 32, 22),
+        QStringLiteral("clic su questo riquadro per chiuderlo"), 11, false, kRiga.darker(160),
+        Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void AiutoBackup(QPainter& p, const QRect& r) {
+  AiutoPassi(p, r, QStringLiteral("Esporta gli sfondi personali"),
+             {QStringLiteral("Scegli nell'albero la cartella dove copiare gli sfondi, per esempio "
+                             "una chiavetta USB."),
+              QStringLiteral("Con \"Nuova cartella\" puoi creare una cartella dentro quella "
+                             "scelta."),
+              QStringLiteral("Premi \"Salva\": gli sfondi dei tre formati vengono copiati nelle "
+                             "cartelle orizzontali, verticali e quadrati."),
+              QStringLiteral("Per riaverli su un altro computer usa \"Importa gli sfondi "
+                             "personali\".")});
+}
+
+void AiutoRipristino(QPainter& p, const QRect& r) {
+  AiutoPassi(p, r, QStringLiteral("Importa gli sfondi personali"),
+             {QStringLiteral("Scegli nell'albero la cartella di un'esportazione: quella che "
+                             "contiene orizzontali, verticali e quadrati."),
+              QStringLiteral("Premi \"Salva\": gli sfondi vengono copiati tra i tuoi sfondi "
+                             "personali."),
+              QStringLiteral("Gli sfondi con lo stesso nome vengono sostituiti, gli altri "
+                             "restano."),
+              QStringLiteral("Li ritrovi nel menu degli sfondi alla prossima apertura di un "
+                             "album.")});
+}
+
 struct Disegno {
   const char* archivio;
   const char* nome;
@@ -579,6 +628,8 @@ const Disegno kDisegni[] = {
     {"FormCRTLavviso", "Picture4", RuotaDalBordo},
     {"FormCRTLavviso", "Picture5", RuotaConAngolo},
     {"FormMsgInput", "Picture1", AvvisoStoria},
+    {"FormSalvaPersonal", "Pict_aiuto", AiutoBackup},
+    {"FormSalvaPersonalRestore", "Pict_aiuto", AiutoRipristino},
 };
 
 const Disegno* DisegnoDi(const VocePulsante& v) {

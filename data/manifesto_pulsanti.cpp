@@ -426,6 +426,23 @@ const std::vector<VocePulsante>& ManifestoPulsanti() {
       {"FormCRTLavviso", "Picture4", 426, 88, G::Illustrazione, A::Fisso, "", S::Nessuno},
       {"FormCRTLavviso", "Picture5", 426, 80, G::Illustrazione, A::Fisso, "", S::Nessuno},
       {"FormMsgInput", "Picture1", 564, 362, G::Illustrazione, A::Fisso, "", S::Nessuno},
+      // Personal backgrounds: the collection window, its backup and restore
+      {"FormSfondiPersonali", "Picture1", 90, 24, G::Etichetta, A::Fisso, "Immagine", S::Nessuno},
+      {"FormSfondiPersonali", "Picture2", 200, 30, G::Etichetta, A::Fisso, "attendere prego...",
+       S::Nessuno},
+      {"FormSfondiPersonali", "PictTipoSfondo", 362, 36, G::Etichetta, A::Fisso, "Tipo sfondo",
+       S::Nessuno},
+      {"FormSfondiPersonali", "Picture4", 300, 44, G::Etichetta, A::Fisso, "Sfondo colorato",
+       S::Nessuno},
+      {"FormSfondiPersonali", "Picture5", 300, 44, G::Etichetta, A::Fisso, "Sfondo fotografico",
+       S::Nessuno},
+      {"FormSfondiPersonali", "PictRiattiva", 330, 22, G::Etichetta, A::Fisso,
+       "tasto destro per riattivare la selezione", S::Nessuno},
+      {"FormSalvaNomeCartella", "Picture1", 330, 30, G::Etichetta, A::Fisso,
+       "nome della nuova cartella", S::Nessuno},
+      {"FormSalvaPersonal", "Pict_aiuto", 445, 380, G::Illustrazione, A::Fisso, "", S::Nessuno},
+      {"FormSalvaPersonalRestore", "Pict_aiuto", 445, 380, G::Illustrazione, A::Fisso, "",
+       S::Nessuno},
   };
   return voci;
 }

@@ -510,6 +510,8 @@ void FormAlbum_libero::CreaMenu() {
                                     QStringLiteral("Esporta gli sfondi personali"));
   Mnu_ripristinaPersonal = BackRest->Add(QStringLiteral("Mnu_ripristinaPersonal"),
                                          QStringLiteral("Importa gli sfondi personali"));
+  Mnu_salvaPersonal->Click = [this] { Mnu_salvaPersonal_Click(); };
+  Mnu_ripristinaPersonal->Click = [this] { Mnu_ripristinaPersonal_Click(); };
 
   pagine = std::make_unique<ui::PopupMenu>(QStringLiteral("pagine"), QStringLiteral("Mn"));
   MenuConteggioPagine.contenitore = pagine.get();

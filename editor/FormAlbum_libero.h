@@ -24,6 +24,7 @@
 // Positions are pixels of the container; window sizes in twips are divided by 15.
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -380,6 +381,13 @@ class FormAlbum_libero : public ui::Form {
   void aggiornaTesto();
   std::vector<ui::MenuItem*> MnDm;  // the items of MnDimFont
   double ValoreDimFont = 0;         // the caption of the MnDm item checked last
+
+  // ---- personal backgrounds ---------------------------------------------------------------
+  // The refill of the backgrounds strip, which the navigators fill in (nothing until then).
+  std::function<void()> RiempiElencoSfondi;
+  // The backup and the restore of the collection.
+  void Mnu_salvaPersonal_Click();
+  void Mnu_ripristinaPersonal_Click();
 
  private:
   void CreaControlli();

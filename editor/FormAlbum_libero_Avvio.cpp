@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "album/DatiAlbum.h"
+#include "backgrounds/ArchivioSfondi.h"
 #include "backgrounds/SfondiPersonali.h"
 #include "editor/CartellaLavoroAvvio.h"
 #include "editor/FineProgramma.h"
@@ -165,6 +166,8 @@ bool FormAlbum_libero::AvvioControlli() {
   f.PaginePerFoglio = 2;
 
   ControlloCartellePersonalizzate();
+  // The collection's old numbered backgrounds were renamed by one release only.
+  if (RinominaSfondiCollezioneAllAvvio()) ControllaSfondiPersonalizzati();
 
   LabNomeFoto->SetVisible(false);
   SetKeyPreview(true);

@@ -3,6 +3,7 @@
 #include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "backgrounds/ArchivioSfondi.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
@@ -77,6 +78,11 @@ ServiziApertura FormAlbum_libero::ServiziAperturaFinestra() {
     album().PaginaCorrente = static_cast<std::int16_t>(record);
     q4::CostruisceLaPagina(finestraPagina_);
   };
+  s.PreparaSfondiPersonali = [this] {
+    NuovoNomePersonalizzate();
+    RiempiArraySfondiPersonali();
+    if (RiempiElencoSfondi) RiempiElencoSfondi();
+  };
   s.RiempiNavigatori = [this] { Oggetti_Disattivi(); };
   s.MostraPagina = [this] {
     ImageEnX1->SetVisible(true);
@@ -122,6 +128,10 @@ ServiziSalvataggio FormAlbum_libero::ServiziSalvataggioFinestra() {
     editor().DirezionePagina = Falso;
     PulsantiNavigPagine();
     AvvisaCaratteriSostituiti(CaratteriDellAlbum());
+  };
+  s.RiempiArraySfondiPersonali = [] { RiempiArraySfondiPersonali(); };
+  s.RiempiElencoSfondi = [this] {
+    if (RiempiElencoSfondi) RiempiElencoSfondi();
   };
   s.avanzamento = AvanzamentoFinestra();
   return s;

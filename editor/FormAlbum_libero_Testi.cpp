@@ -5,6 +5,7 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "backgrounds/FormSfondiPersonali.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "editor/canvas/StoriaPagina.h"
@@ -14,6 +15,7 @@
 #include "platform/text/Numeri.h"
 #include "texts/ApplicaTesto.h"
 #include "texts/Caratteri.h"
+#include "texts/FormSceltaColori.h"
 #include "texts/FormTesti.h"
 #include "texts/StatoTesti.h"
 
@@ -53,6 +55,19 @@ void FormAlbum_libero::CollegaTesti() {
   Mn_ultimoPiano->Click = [this] { Mn_UltimoPiano_Click(); };
   MnDm.push_back(MnDimFont->Add(QStringLiteral("MnDm"), QStringLiteral("1")));
   MnDm[0]->Click = [this] { MnDm_Click(0); };
+
+  // The personal backgrounds take their plain colour from the colour picker, with no text as
+  // its target: the colour comes back in ColoreScelto.
+  entrateSfondiPersonali().ScegliColore = [](QColor attuale) -> std::optional<QColor> {
+    StatoTesti& t = testi();
+    t.BersaglioColori = {};
+    t.ColoreScelto = attuale.red() + attuale.green() * 256 + attuale.blue() * 65536;
+    fondazione().FormAttivo = QStringLiteral("FormSfondiPersonali");
+    forms().FormSceltaColori().ShowModal();
+    if (fondazione().DialogoAnnullato != Falso) return std::nullopt;
+    const std::int32_t c = t.ColoreScelto;
+    return QColor(c & 255, (c / 256) & 255, (c / 65536) & 255);
+  };
 }
 
 bool FormAlbum_libero::MostraFormTesti() {

@@ -1,5 +1,7 @@
 #include "foundation/Forms.h"
 
+#include "backgrounds/FormSalvaPersonal.h"
+#include "backgrounds/FormSfondiPersonali.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
 #include "foundation/FormCRTLavviso.h"
@@ -29,6 +31,10 @@ void Forms::reset() {
   FormMsgError.reset();
   Form1.reset();
   FormParametriStoria.reset();
+  FormSalvaNomeCartella.reset();
+  FormSalvaPersonal.reset();
+  FormSalvaPersonalRestore.reset();
+  FormSfondiPersonali.reset();
   FormAlbum_libero.reset();
 }
 

@@ -19,6 +19,10 @@ class FormMsgError;
 class FormTesti;
 class FormTestiCopertina;
 class FormSceltaColori;
+class FormSfondiPersonali;
+class FormSalvaPersonal;
+class FormSalvaPersonalRestore;
+class FormSalvaNomeCartella;
 namespace diagnostica {
 class Form1;
 }
@@ -46,6 +50,12 @@ struct Forms {
   // ---- project storage: the album check's error window and the layer diagnostic window ----
   ui::FormSlot<q4::FormMsgError> FormMsgError;
   ui::FormSlot<q4::diagnostica::Form1> Form1;
+
+  // ---- personal backgrounds: the collection's window, its backup and restore ------------------
+  ui::FormSlot<q4::FormSfondiPersonali> FormSfondiPersonali;
+  ui::FormSlot<q4::FormSalvaPersonal> FormSalvaPersonal;
+  ui::FormSlot<q4::FormSalvaPersonalRestore> FormSalvaPersonalRestore;
+  ui::FormSlot<q4::FormSalvaNomeCartella> FormSalvaNomeCartella;
 
   // ---- texts: the text dialogs of the pages and of the cover, the colour picker ------------
   ui::FormSlot<q4::FormTesti> FormTesti;

@@ -115,8 +115,11 @@ struct StatoFondazione {
   std::int16_t PagineMassime = 0;  // the same as a whole number
   std::uint8_t PassoPagine = 0;    // step between page counts: 2
   QString FotoInLavoro;            // full path of the photo being processed
-  QString FileMiniatura;           // the strips' scratch: the thumbnail being added
-  QString SottocartellaCornice;    // CartellaOrientamento, set by each effect before a path
+  // The resample filter of every layer resample: 0 (fast) until a print job sets it from the
+  // print quality.
+  std::uint8_t FiltroRicampionamento = 0;
+  QString FileMiniatura;         // the strips' scratch: the thumbnail being added
+  QString SottocartellaCornice;  // CartellaOrientamento, set by each effect before a path
 
   // ---- notices, photo lists and the help file (the common dialogs) ------------------------
   Flag AvvisoDaMenu = Falso;          // the key-combination notice shown from the info menu

@@ -55,11 +55,13 @@ struct EsitoSalvataggio {
   Messaggio messaggio;     // what was shown (empty when riuscito or annullato)
 };
 
-// SalvaIlLibro: saves the album NomeAlbum (checked whole first). After a save AlbumModificato
-// is False, PercorsoAlbum and PercorsoFotoStampa name the saved album, CodiceFotografoAlbum is
-// the code it was saved with and StileVersioni names this version. After a failure those stay
-// as they were and AlbumModificato is True; after the overwrite question was refused nothing
-// has changed.
+// SalvaIlLibro: saves the album NomeAlbum (checked whole first). A source photo of the working
+// folder whose size differs from the one this album has saved under its name stops the save
+// with a message naming it: no edit changes a source photo, so it is a copy cut short. After a save
+// AlbumModificato is False, PercorsoAlbum and PercorsoFotoStampa name the saved album,
+// CodiceFotografoAlbum is the code it was saved with and StileVersioni names this version. After a
+// failure those stay as they were and AlbumModificato is True; after the overwrite question was
+// refused nothing has changed.
 EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& servizi = {});
 
 // The hidden folders a save uses beside album `nome` in "progetti": the new album being written

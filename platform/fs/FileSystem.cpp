@@ -457,7 +457,12 @@ Esito FileSystem::MoveFolder(const QString& sorgente, const QString& destinazion
   if (err == 0) return Esito::Ok();
   if (err != EXDEV) return Errore(NumeroDaErrno(err, PercorsoNonTrovato), err == EEXIST ? a : da);
   const Esito copia = CopiaCartella(da, a, false);
-  if (copia.fallito()) return copia;
+  if (copia.fallito()) {
+    // The destination did not exist: what the copy got into it is no folder of anyone's.
+    std::error_code ignora;
+    stdfs::remove_all(a, ignora);
+    return copia;
+  }
   return CancellaAlbero(da, true);
 }
 

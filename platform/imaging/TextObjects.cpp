@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/imaging/NumberText.h"
@@ -79,6 +80,11 @@ std::vector<LaidLine> LayOutMemo(const TextObject& o, const QFont& font, double 
   const double step = fm.lineSpacing() + o.Number(QStringLiteral("MEMOLINESPACE"));
   double y = fm.ascent();
   const auto nelRiquadro = [&] { return y - fm.ascent() < boxHeight && (step > 0 || out.empty()); };
+  // Narrower than any letter a line holds many of: a bound on the characters a line can take.
+  const double strettissimo =
+      std::max(0.25, std::min({fm.horizontalAdvance(u'i'), fm.horizontalAdvance(u'.'),
+                               fm.horizontalAdvance(u' '), fm.horizontalAdvance(u'l')}) /
+                         4);
   for (const QString& para : Paragraphs(o.Get(QStringLiteral("TEXT")))) {
     if (!nelRiquadro()) break;
     if (para.isEmpty()) {
@@ -86,7 +92,16 @@ std::vector<LaidLine> LayOutMemo(const TextObject& o, const QFont& font, double 
       y += step;
       continue;
     }
-    QTextLayout layout(para, font);
+    // Only as much of the paragraph as the rest of the box could show goes to the layout: it
+    // shapes all it is given, however few lines are then taken.
+    const double righe = std::max(1.0, std::ceil((boxHeight - (y - fm.ascent())) / step) + 1);
+    const double perRiga = std::ceil(std::max(1.0, boxWidth) / strettissimo) + 1;
+    qsizetype fino = para.size();
+    if (double(fino) > righe * perRiga) {
+      fino = qsizetype(righe * perRiga);
+      if (fino > 0 && para[fino - 1].isHighSurrogate()) --fino;
+    }
+    QTextLayout layout(para.left(fino), font);
     QTextOption opt;
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(opt);
@@ -95,7 +110,7 @@ std::vector<LaidLine> LayOutMemo(const TextObject& o, const QFont& font, double 
       QTextLine line = layout.createLine();
       if (!line.isValid()) break;
       line.setLineWidth(std::max(1.0, boxWidth));
-      const QString piece = para.mid(line.textStart(), line.textLength());
+      const QString piece = layout.text().mid(line.textStart(), line.textLength());
       out.push_back({piece, y, fm.horizontalAdvance(piece.trimmed())});
       y += step;
     }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,34 @@ TEST_F(Costruzione, WithoutAReadableObjectsFileThePageShowsItsRecordsTexts) {
   CostruisceLaPagina(finestra);
   ASSERT_EQ(x1.ObjectsCount(), 1);
   EXPECT_EQ(x1.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Dal file"));
+}
+
+// A layers file from outside (an imported archive) with a layer where no canvas reaches: it is
+// refused as damaged, and the page, its thumbnail and the layer check work from the record.
+TEST_F(Costruzione, ALayersFileWithPositionsNoCanvasHoldsIsBuiltFromTheRecord) {
+  for (const int estremo : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(estremo);
+    Pagina(3) = DatiPagina{};
+    MettiFoto(3, 1, Rosso, 40, 60);
+    {
+      imaging::ImageCanvas ostile;
+      ostile.SetCurrentImage(QImage(40, 30, QImage::Format_RGB32));
+      ostile.LayersAdd();
+      ostile.SetCurrentImage(QImage(20, 20, QImage::Format_RGB32));
+      ostile.LayersSetPosX(1, estremo);
+      ostile.LayersSetPosY(1, estremo);
+      ASSERT_TRUE(ostile.LayersSaveToFile(FileLivelliPagina(3), 1));
+    }
+    editor().RicostruisciDaRecord = Falso;
+    CostruisceLaPagina(finestra);
+    ASSERT_EQ(x1.LayersCount(), 2);
+    EXPECT_EQ(x1.LayersGetPosX(1), 40);
+    EXPECT_EQ(Pagina(3).Foto[1].PosX, 40);
+    EXPECT_TRUE(QFile::exists(MiniaturaPagina(3)));
+    imaging::ImageCanvas letto;
+    EXPECT_TRUE(letto.LayersLoadFromFile(FileLivelliPagina(3)));  // written anew from the record
+    EXPECT_FALSE(ContrLivelliINdati(BaseFilePagina(3)));
+  }
 }
 
 TEST_F(Costruzione, PersonalBackgroundComesFromTheTable) {

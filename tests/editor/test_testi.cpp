@@ -9,12 +9,15 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "backgrounds/FormSfondiPersonali.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/editor/ProvaFinestra.h"
 #include "texts/CasellaMultilinea.h"
+#include "texts/FormSceltaColori.h"
 #include "texts/FormTesti.h"
+#include "texts/ImmaginiColori.h"
 
 using namespace q4;
 using namespace q4::prova;
@@ -221,4 +224,25 @@ TEST_F(TestiPagina, AltPagSuMandaIlTestoInFondoAltPagGiuDavanti) {
   f.Mn_PrimoPiano->Click();
   EXPECT_EQ(ordine(), QStringLiteral("secondo primo terzo"));
   EXPECT_FALSE(QFile::exists(FileOggettiPagina(5)));  // stacking writes no file
+}
+
+TEST_F(TestiPagina, GliSfondiPersonaliPrendonoIlColoreDalSelettoreSenzaTesto) {
+  FormAlbum_libero& f = Apri();
+  const int i = f.ImageEnX1->AddObject();
+  f.ImageEnX1->SetObjectProperty(i, QStringLiteral("PENCOLOR"), QStringLiteral("1,2,3"));
+  editor().TestoCorrente = static_cast<float>(i);
+  bool conferma = true;
+  altraModale = [&](ui::Form& form) {
+    auto* c = dynamic_cast<FormSceltaColori*>(&form);
+    ASSERT_NE(c, nullptr) << form.objectName().toStdString();
+    EXPECT_EQ(c->Text_col1->Text(), QStringLiteral("250"));  // opened on the canvas's colour
+    QTest::mouseClick(c->PictColori, Qt::LeftButton, {}, RettangoloCampione(3, 4).center());
+    Clic(conferma ? c->PictOK : c->PictAnnulla);
+  };
+  const auto scegli = entrateSfondiPersonali().ScegliColore;
+  ASSERT_TRUE(scegli);
+  EXPECT_EQ(scegli(QColor(250, 10, 20)), std::optional<QColor>(QColor(0, 0, 255)));
+  conferma = false;
+  EXPECT_EQ(scegli(QColor(250, 10, 20)), std::nullopt);
+  EXPECT_EQ(P(f, i, "PENCOLOR"), QStringLiteral("1,2,3"));  // no text is its target
 }

@@ -1,0 +1,15 @@
+// The page editor's entries into the personal backgrounds: backup and restore of the
+// collection.
+#include "backgrounds/FormSalvaPersonal.h"
+#include "editor/FormAlbum_libero.h"
+#include "foundation/Forms.h"
+
+namespace q4 {
+
+void FormAlbum_libero::Mnu_salvaPersonal_Click() { forms().FormSalvaPersonal().ShowModal(); }
+
+void FormAlbum_libero::Mnu_ripristinaPersonal_Click() {
+  forms().FormSalvaPersonalRestore().ShowModal();
+}
+
+}  // namespace q4

@@ -1,0 +1,377 @@
+// The personal backgrounds on disk: the table of the open album's format, the old numbered
+// names moved to names of seconds, the in-use test, deletion, new names and the backup layout.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include "backgrounds/ArchivioSfondi.h"
+#include "backgrounds/SfondiPersonali.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/StatoFondazione.h"
+#include "tests/support/TempHome.h"
+
+using namespace q4;
+using namespace q4::prova;
+
+namespace {
+
+void Scrivi(const QString& file, const QByteArray& dati = "jpg") {
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+  f.write(dati);
+}
+
+void Data(const QString& file, const QDateTime& quando) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+}
+
+QDateTime Locale(int anno, int mese, int giorno, int h = 0, int m = 0, int s = 0) {
+  return QDateTime(QDate(anno, mese, giorno), QTime(h, m, s), Qt::LocalTime);
+}
+
+DatiPagina PaginaCon(const QString& sfondo, double numero) {
+  DatiPagina p;
+  p.Sfondo = sfondo;
+  p.NumeroModello = numero;
+  return p;
+}
+
+// A test home with an installation folder of its own, so the collection is only what the test
+// puts there and in the overlay.
+class Archivio : public ConTempHome {
+ protected:
+  void SetUp() override {
+    ConTempHome::SetUp();
+    precedente_ = qgetenv("QUARNELO4_PROGRAMMA");
+    installazione = casa->percorso(u"installazione");
+    QDir().mkpath(installazione);
+    qputenv("QUARNELO4_PROGRAMMA", installazione.toUtf8());
+    lavoro = casa->percorso(u"lavoro");
+    resetSfondiPersonali();
+  }
+  void TearDown() override {
+    qputenv("QUARNELO4_PROGRAMMA", precedente_);
+    ConTempHome::TearDown();
+  }
+  QString Installata(const QString& rel) const { return installazione + u'/' + rel; }
+  QString Utente(const QString& rel) const { return CartellaSovrapposta() + u'/' + rel; }
+  QString Album(const QString& rel) const {
+    return lavoro + QStringLiteral("/SfondiPersonali/") + rel;
+  }
+
+  // The three files of a background of the collection, in the installation or the overlay.
+  void Collezione(bool utente, const QString& modello, const QString& nome) {
+    for (int t = 0; t < 3; ++t) {
+      const QString rel = CartellaCollezione(modello, t) + u'/' + nome;
+      Scrivi(utente ? Utente(rel) : Installata(rel));
+    }
+  }
+  void CopiaAlbum(const QString& formato, const QString& nome) {
+    for (const char* t : {"nav", "pagina", "stampa"})
+      Scrivi(Album(formato + u'/' + QString::fromLatin1(t) + u'/' + nome));
+  }
+  TabellaSfondiPersonali Tabella(const std::vector<DatiPagina>& pagine = {DatiPagina{}}) {
+    return CostruisciTabellaSfondi(Album(u"orizzontali/nav"_qs), Album(u"orizzontali/pagina"_qs),
+                                   Album(u"orizzontali/stampa"_qs), u"/Modello_O"_qs, pagine,
+                                   static_cast<int>(pagine.size()) - 1);
+  }
+
+  QString installazione, lavoro;
+
+ private:
+  QByteArray precedente_;
+};
+
+QString Riga(const TabellaSfondiPersonali& t, int r, int c) {
+  return t[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+}
+
+TEST_F(Archivio, TabellaCopieDellAlbumPrimaPoiLaCollezioneUnaVoltaPerNome) {
+  CopiaAlbum(u"orizzontali"_qs, u"600000000.jpg"_qs);
+  Collezione(false, u"Modello_O"_qs, u"600000000.jpg"_qs);
+  Collezione(false, u"Modello_O"_qs, u"600000001.jpg"_qs);
+  Collezione(true, u"Modello_O"_qs, u"600000001.jpg"_qs);  // the user's copy wins
+  Collezione(true, u"Modello_O"_qs, u"600000002.jpg"_qs);
+  Collezione(false, u"Modello_V"_qs, u"600000009.jpg"_qs);  // another format: not listed
+
+  const TabellaSfondiPersonali t = Tabella();
+  ASSERT_EQ(NumeroRigheSfondi(t), 4);
+  EXPECT_EQ(Riga(t, 1, ColOrigine), u"P");
+  EXPECT_EQ(Riga(t, 1, ColCartellaNav), Album(u"orizzontali/nav/"_qs));
+  EXPECT_EQ(Riga(t, 1, ColCartellaStampa), Album(u"orizzontali/stampa/"_qs));
+  QStringList collezione;
+  for (int r = 2; r <= 4; ++r) {
+    EXPECT_EQ(Riga(t, r, ColOrigine), u"G");
+    collezione << Riga(t, r, ColNomeFile);
+    // Each folder column names the folder where that size of the file really lies.
+    for (int c : {ColCartellaNav, ColCartellaPagina, ColCartellaStampa})
+      EXPECT_TRUE(QFileInfo::exists(Riga(t, r, c) + Riga(t, r, ColNomeFile)));
+  }
+  collezione.sort();
+  EXPECT_EQ(collezione,
+            (QStringList{u"600000000.jpg"_qs, u"600000001.jpg"_qs, u"600000002.jpg"_qs}));
+  for (int r = 2; r <= 4; ++r) {
+    if (Riga(t, r, ColNomeFile) == u"600000001.jpg") {
+      EXPECT_TRUE(Riga(t, r, ColCartellaPagina).startsWith(CartellaSovrapposta()));
+    }
+    if (Riga(t, r, ColNomeFile) == u"600000000.jpg") {
+      EXPECT_TRUE(Riga(t, r, ColCartellaPagina).startsWith(installazione));
+    }
+  }
+  // A lookup by name finds the album's own copy first.
+  EXPECT_EQ(CercaRigaSfondo(u"600000000"_qs, t), 1);
+}
+
+TEST_F(Archivio, SegniInUsoSoloSulleCopieDellAlbumConNomeEsatto) {
+  CopiaAlbum(u"orizzontali"_qs, u"600000000.jpg"_qs);
+  CopiaAlbum(u"orizzontali"_qs, u"123.JPG"_qs);
+  Collezione(false, u"Modello_O"_qs, u"600000005.jpg"_qs);
+  const std::vector<DatiPagina> pagine{
+      DatiPagina{},
+      PaginaCon(u"personalizzati\\"_qs, 600000000),
+      PaginaCon(u"personalizzati\\"_qs, 600000000),  // two pages, one row
+      PaginaCon(u"personalizzati\\"_qs, 123),        // "123.jpg" is not "123.JPG"
+      PaginaCon(u"personalizzati\\"_qs, 600000005),  // the collection's: no copy yet
+      PaginaCon(u"Pittorico\\"_qs, 600000000),
+  };
+  const TabellaSfondiPersonali t = Tabella(pagine);
+  ASSERT_EQ(NumeroRigheSfondi(t), 3);
+  for (int r = 1; r <= 3; ++r) {
+    const QString nome = Riga(t, r, ColNomeFile);
+    EXPECT_EQ(Riga(t, r, ColInUso), nome == u"600000000.jpg" ? u"U" : u"") << nome.toStdString();
+  }
+}
+
+TEST_F(Archivio, AlPiuDuecentoRigheLeCopieDellAlbumPrima) {
+  for (int i = 0; i < 150; ++i)
+    Scrivi(Album(QStringLiteral("orizzontali/nav/%1.jpg").arg(700000000 + i)));
+  for (int i = 0; i < 100; ++i)
+    Scrivi(Installata(CartellaCollezione(u"Modello_O"_qs, TagliaNav) +
+                      QStringLiteral("/%1.jpg").arg(800000000 + i)));
+  const TabellaSfondiPersonali t = Tabella();
+  ASSERT_EQ(NumeroRigheSfondi(t), 200);
+  int p = 0, g = 0;
+  for (int r = 1; r <= 200; ++r) (Riga(t, r, ColOrigine) == u"P" ? p : g)++;
+  EXPECT_EQ(p, 150);
+  EXPECT_EQ(g, 50);
+}
+
+TEST_F(Archivio, ControllaSfondoEsisteVedeSoloLaCollezioneNonCancellata) {
+  CopiaAlbum(u"orizzontali"_qs, u"600000000.jpg"_qs);
+  Collezione(false, u"Modello_O"_qs, u"600000001.jpg"_qs);
+  Collezione(false, u"Modello_O"_qs, u"600000002.jpg"_qs);
+  sfondiPersonali().SfondiPersonaliAlbum = Tabella();
+  sfondiPersonali().SfondiPersonaliAlbum[3][ColCancellato] = u"C"_qs;
+  EXPECT_FALSE(ControllaSfondoExiste(u"600000000.jpg"_qs));  // a "P" row
+  EXPECT_EQ(ControllaSfondoExiste(u"600000001.jpg"_qs) + ControllaSfondoExiste(u"600000002.jpg"_qs),
+            1);
+}
+
+TEST(NomiSfondi, SecondiDal2008InOraLocale) {
+  EXPECT_EQ(SecondiDal2008(Locale(2024, 1, 1)), 504921600);
+  EXPECT_EQ(SecondiDal2008(Locale(2008, 1, 1, 0, 16, 40)), 1000);
+  EXPECT_EQ(SecondiDal2008(Locale(2007, 12, 31, 23, 59, 59)), -1);
+  EXPECT_EQ(ValoreNomeSfondo(u"07.jpg"_qs), 7);
+  EXPECT_EQ(ValoreNomeSfondo(u"abc.jpg"_qs), 0);
+  EXPECT_EQ(ValoreNomeSfondo(u"1500.jpg"_qs), 1500);
+}
+
+TEST_F(Archivio, UnNomeNuovoContaFinoAEssereLiberoNelleTreCartelle) {
+  const QString a = Album(u"a"_qs), b = Album(u"b"_qs), c = Album(u"c"_qs);
+  QDir().mkpath(a);
+  QDir().mkpath(b);
+  Scrivi(c + u"/504921600.jpg"_qs);
+  Scrivi(b + u"/504921601.JPG"_qs);  // letter case ignored
+  EXPECT_EQ(NomeSfondoLibero(504921600, {a, b, c}), u"504921602.jpg");
+  EXPECT_EQ(NomeSfondoLibero(504921700, {a, b, c}), u"504921700.jpg");
+}
+
+class Rinomina : public Archivio {
+ protected:
+  std::array<QString, 3> Cartelle() const {
+    return {Album(u"orizzontali/pagina"_qs), Album(u"orizzontali/nav"_qs),
+            Album(u"orizzontali/stampa"_qs)};
+  }
+  void Vecchio(const QString& nome, const QDateTime& quando) {
+    CopiaAlbum(u"orizzontali"_qs, nome);
+    Data(Album(u"orizzontali/pagina/"_qs + nome), quando);
+  }
+  QStringList In(const QString& cartella) const {
+    return QDir(Album(cartella)).entryList(QDir::Files, QDir::Name);
+  }
+};
+
+TEST_F(Rinomina, UnVecchioNumeroPrendeISecondiNelleTreCartelleEConLeSuePagine) {
+  Vecchio(u"07.jpg"_qs, Locale(2024, 1, 1));
+  Vecchio(u"1500.jpg"_qs, Locale(2024, 1, 2));
+  Vecchio(u"abc.jpg"_qs, Locale(2024, 1, 3));
+  std::vector<DatiPagina> pagine{DatiPagina{}, PaginaCon(u"personalizzati\\"_qs, 7),
+                                 PaginaCon(u"Pittorico\\"_qs, 7),
+                                 PaginaCon(u"personalizzati\\"_qs, 1500)};
+  const EsitoRinomina e = SalvaNomePersonalizzate(Cartelle(), &pagine, 3);
+  EXPECT_EQ(e.rinominati, 2);
+  EXPECT_TRUE(e.falliti.isEmpty());
+  const QStringList attesi{u"1500.jpg"_qs, u"504921600.jpg"_qs, u"505094400.jpg"_qs};
+  for (const char* c : {"orizzontali/nav", "orizzontali/pagina", "orizzontali/stampa"})
+    EXPECT_EQ(In(QString::fromLatin1(c)), attesi) << c;
+  EXPECT_EQ(pagine[1].NumeroModello, 504921600);
+  EXPECT_EQ(pagine[2].NumeroModello, 7);  // not a personal background
+  EXPECT_EQ(pagine[3].NumeroModello, 1500);
+}
+
+TEST_F(Rinomina, DueVecchiDelloStessoSecondoRestanoDueSfondi) {
+  Vecchio(u"07.jpg"_qs, Locale(2024, 1, 1));
+  Vecchio(u"08.jpg"_qs, Locale(2024, 1, 1));
+  QFile::remove(Album(u"orizzontali/nav/08.jpg"_qs));  // a size it lacks does not stop it
+  std::vector<DatiPagina> pagine{DatiPagina{}, PaginaCon(u"personalizzati\\"_qs, 7),
+                                 PaginaCon(u"personalizzati\\"_qs, 8)};
+  SalvaNomePersonalizzate(Cartelle(), &pagine, 2);
+  EXPECT_NE(pagine[1].NumeroModello, pagine[2].NumeroModello);
+  for (const DatiPagina& p : {pagine[1], pagine[2]})
+    EXPECT_TRUE(QFileInfo::exists(Album(u"orizzontali/pagina/"_qs) +
+                                  QString::number(qint64(p.NumeroModello)) + u".jpg"_qs));
+  EXPECT_EQ(In(u"orizzontali/stampa"_qs).size(), 2);
+}
+
+TEST_F(Rinomina, UnoSpostamentoFallitoLasciaFileERecordComErano) {
+  Vecchio(u"07.jpg"_qs, Locale(2024, 1, 1));
+  // Something that is not a file stands where the print size would go.
+  QDir().mkpath(Album(u"orizzontali/stampa/504921600.jpg"_qs));
+  std::vector<DatiPagina> pagine{DatiPagina{}, PaginaCon(u"personalizzati\\"_qs, 7)};
+  const EsitoRinomina e = SalvaNomePersonalizzate(Cartelle(), &pagine, 1);
+  EXPECT_EQ(e.falliti, QStringList{u"07.jpg"_qs});
+  for (const char* c : {"orizzontali/nav", "orizzontali/pagina", "orizzontali/stampa"})
+    EXPECT_EQ(In(QString::fromLatin1(c)), QStringList{u"07.jpg"_qs}) << c;
+  EXPECT_EQ(pagine[1].NumeroModello, 7);
+}
+
+TEST(InUso, SiProvaSulleRecordCoperteComprese) {
+  const std::vector<DatiPagina> pagine{DatiPagina{}, PaginaCon(u"personalizzati\\"_qs, 7),
+                                       PaginaCon(u"Pittorico\\"_qs, 9)};
+  EXPECT_TRUE(SfondoUsatoNelleRecord(u"07.jpg"_qs, pagine, 2));  // the cover, by number
+  EXPECT_FALSE(SfondoUsatoNelleRecord(u"09.jpg"_qs, pagine, 2));
+  EXPECT_FALSE(SfondoUsatoNelleRecord(u"07.jpg"_qs, pagine, 0));
+}
+
+TEST_F(Archivio, CancellaSoloDallUtenteENonDallInstallazione) {
+  Collezione(false, u"Modello_O"_qs, u"600000001.jpg"_qs);
+  Collezione(true, u"Modello_O"_qs, u"600000002.jpg"_qs);
+  EXPECT_EQ(CancellaSfondoCollezione(u"Modello_O"_qs, u"600000001.jpg"_qs).esito,
+            EsitoCancellazione::SoloInstallazione);
+  EXPECT_TRUE(QFileInfo::exists(
+      Installata(CartellaCollezione(u"Modello_O"_qs, TagliaStampa) + u"/600000001.jpg"_qs)));
+  EXPECT_EQ(CancellaSfondoCollezione(u"Modello_O"_qs, u"600000002.jpg"_qs).esito,
+            EsitoCancellazione::Cancellato);
+  for (int t = 0; t < 3; ++t)
+    EXPECT_FALSE(
+        QFileInfo::exists(Utente(CartellaCollezione(u"Modello_O"_qs, t) + u"/600000002.jpg"_qs)));
+  EXPECT_EQ(CancellaSfondoCollezione(u"Modello_O"_qs, u"../x.jpg"_qs).esito,
+            EsitoCancellazione::Fallito);
+}
+
+TEST_F(Archivio, UnNuovoSfondoHaLeTreMisureEUnNomeLibero) {
+  QImage foto(700, 500, QImage::Format_RGB32);
+  foto.fill(QColor(200, 40, 40));
+  Collezione(false, u"Modello_O"_qs, u"504921600.jpg"_qs);  // the second is taken
+  const EsitoNuovoSfondo e =
+      ScriviNuovoSfondo(foto, u"Modello_O"_qs, MisuraStampa(u"orizz"_qs), 692, 490, 504921600, 0);
+  ASSERT_TRUE(e.riuscito) << e.errore.toStdString();
+  EXPECT_EQ(e.nome, u"504921601.jpg");
+  EXPECT_TRUE(e.file.stampa.startsWith(CartellaSovrapposta()));
+  EXPECT_EQ(QImage(e.file.stampa).size(), QSize(3602, 2480));
+  EXPECT_EQ(QImage(e.file.pagina).size(), QSize(692, 490));
+  EXPECT_EQ(QImage(e.file.nav).width(), 136);
+  EXPECT_EQ(QImage(e.file.nav).height(), 96);
+  const QColor probe = QImage(e.file.pagina).pixelColor(300, 200);
+  EXPECT_NEAR(probe.red(), 200, 8);
+  EXPECT_NEAR(probe.green(), 40, 8);
+}
+
+TEST(MisureSfondi, StampaEBoxPerFormato) {
+  EXPECT_EQ(MisuraStampa(u"vert"_qs).larghezza, 2480);
+  EXPECT_EQ(MisuraStampa(u"vert"_qs).altezza, 3602);
+  EXPECT_EQ(MisuraStampa(u"quad"_qs).altezza, 3508);
+  EXPECT_EQ(BoxPaginaFormato(u"vert"_qs).larghezza, 357);
+  EXPECT_EQ(BoxPaginaFormato(u"quad"_qs).sinistra, 376);
+}
+
+// ---- backup and restore ----------------------------------------------------------------------
+
+TEST_F(Archivio, BackupDellaCollezioneIntera) {
+  Collezione(false, u"Modello_O"_qs, u"600000001.jpg"_qs);
+  Collezione(true, u"Modello_V"_qs, u"600000002.JPG"_qs);
+  const QString nav = CartellaCollezione(u"Modello_O"_qs, TagliaNav);
+  Scrivi(Installata(nav + u"/x.jpeg"_qs));
+  Scrivi(Installata(nav + u"/.nascosto.jpg"_qs));
+  QDir().mkpath(Installata(nav + u"/sotto.jpg"_qs));
+  const QString verso = casa->percorso(u"backup");
+  QDir().mkpath(verso);
+  Scrivi(verso + u"/orizzontali/nav/vecchio.jpg"_qs);
+
+  int chiamate = 0;
+  const EsitoCopiaSfondi e =
+      BackupSfondi(verso, [&](const FormatoSfondi&, int, int) { ++chiamate; });
+  EXPECT_EQ(e.falliti, 0);
+  EXPECT_EQ(e.copiati, 6);
+  for (const char* f : {"orizzontali", "verticali", "quadrati"})
+    for (const char* t : {"nav", "pagina", "stampa"})
+      EXPECT_TRUE(
+          QFileInfo(verso + QStringLiteral("/%1/%2").arg(QLatin1String(f), QLatin1String(t)))
+              .isDir());
+  EXPECT_EQ(QDir(verso + u"/orizzontali/nav"_qs).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{u"600000001.jpg"_qs, u"vecchio.jpg"_qs}));
+  EXPECT_TRUE(QFileInfo::exists(verso + u"/verticali/stampa/600000002.JPG"_qs));
+  EXPECT_GT(chiamate, 0);
+  EXPECT_TRUE(ContieneBackupSfondi(verso));
+  EXPECT_FALSE(ContieneBackupSfondi(verso + u"/orizzontali"_qs));
+
+  // Twice into one folder: replaced, nothing lost.
+  EXPECT_EQ(BackupSfondi(verso, {}).falliti, 0);
+}
+
+TEST_F(Archivio, BackupContaIFileNonCopiati) {
+  Collezione(false, u"Modello_O"_qs, u"600000001.jpg"_qs);
+  Collezione(false, u"Modello_O"_qs, u"600000002.jpg"_qs);
+  const QString verso = casa->percorso(u"backup");
+  // A folder where a file should go cannot be replaced.
+  QDir().mkpath(verso + u"/orizzontali/stampa/600000001.jpg"_qs);
+  const EsitoCopiaSfondi e = BackupSfondi(verso, {});
+  EXPECT_EQ(e.falliti, 1);
+  EXPECT_EQ(e.copiati, 5);
+  EXPECT_TRUE(e.primoErrore.contains(u"600000001.jpg"_qs));
+}
+
+TEST_F(Archivio, RipristinoNellaCollezioneDellUtente) {
+  const QString da = casa->percorso(u"backup");
+  Scrivi(da + u"/orizzontali/nav/600000001.jpg"_qs, "nuovo");
+  Scrivi(da + u"/verticali/nav/600000002.jpg"_qs);
+  QDir().mkpath(da + u"/quadrati/nav"_qs);
+  Collezione(true, u"Modello_O"_qs, u"600000001.jpg"_qs);
+  Collezione(true, u"Modello_O"_qs, u"600000009.jpg"_qs);
+  ASSERT_TRUE(ContieneBackupSfondi(da));
+  const EsitoCopiaSfondi e = RipristinaSfondi(da, {});
+  EXPECT_EQ(e.falliti, 0);
+  EXPECT_EQ(e.copiati, 2);
+  QFile f(Utente(CartellaCollezione(u"Modello_O"_qs, TagliaNav) + u"/600000001.jpg"_qs));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "nuovo");
+  EXPECT_TRUE(QFileInfo::exists(
+      Utente(CartellaCollezione(u"Modello_O"_qs, TagliaNav) + u"/600000009.jpg"_qs)));
+  EXPECT_TRUE(QFileInfo::exists(
+      Utente(CartellaCollezione(u"Modello_V"_qs, TagliaNav) + u"/600000002.jpg"_qs)));
+}
+
+TEST(NomeCartella, ControllatoIntero) {
+  for (const char* buono : {"backup sfondi personali fotolibro", "a=b", "  spazi  ", ""})
+    EXPECT_FALSE(MotivoNomeCartellaNonValido(QString::fromUtf8(buono))) << buono;
+  for (const char* cattivo : {"..", ".", "a/b", "a\\b", "x:y", "../../etc", "a?"})
+    EXPECT_TRUE(MotivoNomeCartellaNonValido(QString::fromUtf8(cattivo))) << cattivo;
+}
+
+}  // namespace

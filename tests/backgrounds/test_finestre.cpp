@@ -1,0 +1,351 @@
+// The personal backgrounds windows driven as a user would: the collection window (list, delete,
+// a new background from a photo or a colour) and the backup, restore and folder-name windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTest>
+#include <functional>
+
+#include "album/DatiAlbum.h"
+#include "backgrounds/ArchivioSfondi.h"
+#include "backgrounds/FormSalvaPersonal.h"
+#include "backgrounds/FormSfondiPersonali.h"
+#include "backgrounds/SfondiPersonali.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/FormMsg.h"
+#include "foundation/Forms.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/forms/testhook.h"
+#include "tests/support/TempHome.h"
+
+using namespace q4;
+using namespace q4::prova;
+
+namespace {
+
+void Jpeg(const QString& file, QSize misura = QSize(60, 40), QColor colore = QColor(30, 120, 200)) {
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QImage img(misura, QImage::Format_RGB32);
+  img.fill(colore);
+  ASSERT_TRUE(img.save(file, "JPG")) << file.toStdString();
+}
+
+struct Messaggio {
+  QString riga1, riga2;
+};
+
+class Finestre : public ConTempHome {
+ protected:
+  void SetUp() override {
+    ConTempHome::SetUp();
+    resetForms();
+    resetFondazione();
+    resetAlbum();
+    resetSfondiPersonali();
+    entrateSfondiPersonali() = {};
+    precedente_ = qgetenv("QUARNELO4_PROGRAMMA");
+    installazione = casa->percorso(u"installazione");
+    QDir().mkpath(installazione);
+    qputenv("QUARNELO4_PROGRAMMA", installazione.toUtf8());
+
+    StatoFondazione& f = fondazione();
+    f.PercorsoDati = casa->documenti() + QStringLiteral("/QUARNELO4");
+    f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
+    QDir().mkpath(f.PercorsoLavoro);
+    f.SottocartellaModello = QStringLiteral("/Modello_O");
+    const QString base = f.PercorsoLavoro + QStringLiteral("/SfondiPersonali/orizzontali");
+    f.PercorsoSfondiPersNav = base + QStringLiteral("/nav");
+    f.PercorsoSfondiPersPagina = base + QStringLiteral("/pagina");
+    f.PercorsoSfondiPersStampa = base + QStringLiteral("/stampa");
+    f.PaginaLarghezza = 692;
+    f.PaginaAltezza = 490;
+    StatoAlbum& a = album();
+    a.FormatoAlbum = QStringLiteral("orizz");
+    a.NumeroPagine = 20;
+    a.Pagine.assign(21, DatiPagina{});
+
+    ui::testing::SetModalHook([this](ui::Form& form) {
+      QApplication::processEvents();
+      if (auto* msg = dynamic_cast<FormMsg*>(&form)) {
+        const StatoFondazione& s = fondazione();
+        messaggi.push_back({s.MsgRiga1, s.MsgRiga2});
+        bool ok = true;
+        if (!risposte.empty()) {
+          ok = risposte.front();
+          risposte.erase(risposte.begin());
+        }
+        QTest::mouseClick(ok ? msg->PictOK : msg->PictAnnulla, Qt::LeftButton);
+        return;
+      }
+      if (azione) {
+        auto a = std::move(azione);
+        azione = nullptr;
+        a(form);
+      }
+      if (form.isVisible()) form.Unload();
+    });
+  }
+  void TearDown() override {
+    ui::testing::SetModalHook({});
+    resetForms();
+    entrateSfondiPersonali() = {};
+    qputenv("QUARNELO4_PROGRAMMA", precedente_);
+    ConTempHome::TearDown();
+  }
+
+  QString Utente(const QString& rel) const { return CartellaSovrapposta() + u'/' + rel; }
+  void Collezione(const QString& nome, bool utente = true) {
+    for (int t = 0; t < 3; ++t) {
+      const QString rel = CartellaCollezione(u"Modello_O"_qs, t) + u'/' + nome;
+      Jpeg(utente ? Utente(rel) : installazione + u'/' + rel);
+    }
+  }
+  // The window shown modally; `passi` runs inside it as the user.
+  void Apri(std::function<void(FormSfondiPersonali&)> passi) {
+    azione = [passi](ui::Form& f) { passi(dynamic_cast<FormSfondiPersonali&>(f)); };
+    forms().FormSfondiPersonali().ShowModal();
+  }
+  static QString Didascalia(FormSfondiPersonali& w, int i) {
+    return w.ImageEnMultiX1->ThumbGetText(i, 2);
+  }
+
+  QString installazione;
+  std::vector<Messaggio> messaggi;
+  std::vector<bool> risposte;
+  std::function<void(ui::Form&)> azione;
+
+ private:
+  QByteArray precedente_;
+};
+
+TEST_F(Finestre, LaCollezioneSiVedeNellaStrisciaEIlPrimoAMisuraPagina) {
+  for (const char* n : {"600000001.jpg", "600000002.jpg", "600000003.jpg"})
+    Collezione(QString::fromLatin1(n));
+  for (const char* n : {"600000008.jpg", "600000009.jpg"})
+    for (const char* t : {"nav", "pagina", "stampa"})
+      Jpeg(fondazione().PercorsoLavoro + QStringLiteral("/SfondiPersonali/orizzontali/%1/%2")
+                                             .arg(QLatin1String(t), QLatin1String(n)));
+  RiempiArraySfondiPersonali();
+  Apri([&](FormSfondiPersonali& w) {
+    EXPECT_EQ(w.NumeroSfondiAlbum, 2);
+    EXPECT_EQ(NumeroRigheSfondi(w.SfondiPersonaliGestione), 3);
+    ASSERT_EQ(w.ImageEnMultiX1->ThumbCount(), 3);
+    EXPECT_TRUE(Didascalia(w, 0).startsWith(u"1|"));
+    EXPECT_TRUE(w.ImageEnMultiX1->isVisible());
+    EXPECT_EQ(w.ImageEnMultiX1->Left(), 10);
+    EXPECT_EQ(w.ImageEnX1->ImageWidth(), 60);  // the page-size picture of the first row
+    EXPECT_EQ(w.PictPagina->Left(), 275);
+    EXPECT_EQ(w.ImageEnX1->Width(), 700);
+    EXPECT_TRUE(w.PictCancella->isVisible());
+  });
+}
+
+TEST_F(Finestre, CancellareIlSecondoToglieITreFileESegnaLaRiga) {
+  for (const char* n : {"600000001.jpg", "600000002.jpg", "600000003.jpg"})
+    Collezione(QString::fromLatin1(n));
+  RiempiArraySfondiPersonali();
+  Apri([&](FormSfondiPersonali& w) {
+    w.ImageEnMultiX1->SelectedThumb(1);
+    w.ImageEnMultiX1_ThumbClick(1);
+    const QString nome = w.SfondiPersonaliGestione[std::size_t(w.RigaSfondo)][ColNomeFile];
+    QTest::mouseClick(w.PictCancella, Qt::LeftButton);
+    EXPECT_EQ(w.SfondiPersonaliGestione[std::size_t(w.RigaSfondo == 2 ? 2 : 2)][ColCancellato],
+              u"C");
+    ASSERT_EQ(w.ImageEnMultiX1->ThumbCount(), 2);
+    EXPECT_TRUE(Didascalia(w, 0).startsWith(u"1|"));
+    EXPECT_TRUE(Didascalia(w, 1).startsWith(u"3|"));
+    EXPECT_EQ(w.RigaSfondo, 3);  // the last is shown
+    for (int t = 0; t < 3; ++t)
+      EXPECT_FALSE(QFileInfo::exists(Utente(CartellaCollezione(u"Modello_O"_qs, t) + u'/' + nome)));
+  });
+  ASSERT_EQ(messaggi.size(), 1u);
+  EXPECT_EQ(messaggi[0].riga1, u"Vuoi veramente cancellare questo sfondo?");
+  EXPECT_EQ(NumeroRigheSfondi(sfondiPersonali().SfondiPersonaliAlbum), 2);
+}
+
+TEST_F(Finestre, UnoSfondoUsatoOSoloInstallatoNonSiCancella) {
+  Collezione(u"600000001.jpg"_qs);
+  Collezione(u"600000002.jpg"_qs, false);
+  album().Pagine[1].Sfondo = QStringLiteral("personalizzati\\");  // the cover uses the first
+  album().Pagine[1].NumeroModello = 600000001;
+  RiempiArraySfondiPersonali();
+  Apri([&](FormSfondiPersonali& w) {
+    for (int i = 0; i < 2; ++i) {
+      w.ImageEnMultiX1_ThumbClick(i);
+      QTest::mouseClick(w.PictCancella, Qt::LeftButton);
+    }
+    EXPECT_EQ(w.ImageEnMultiX1->ThumbCount(), 2);
+  });
+  ASSERT_EQ(messaggi.size(), 3u);  // in use: refused before any question
+  EXPECT_EQ(messaggi[0].riga2, u"Questo sfondo é usato nel progetto.");
+  EXPECT_EQ(messaggi[1].riga1, u"Vuoi veramente cancellare questo sfondo?");
+  EXPECT_EQ(messaggi[2].riga1, u"ATTENZIONE: impossibile cancellare!");
+  for (int t = 0; t < 3; ++t)
+    EXPECT_TRUE(QFileInfo::exists(installazione + u'/' + CartellaCollezione(u"Modello_O"_qs, t) +
+                                  u"/600000002.jpg"_qs));
+}
+
+TEST_F(Finestre, UnoSfondoDaUnaFotoTagliataAlleProporzioniDellaPagina) {
+  const QString foto = casa->percorso(u"foto/paesaggio.jpg");
+  Jpeg(foto, QSize(4000, 3000), QColor(10, 200, 60));
+  entrateSfondiPersonali().ScegliFoto = [&] { return std::optional<QString>(foto); };
+  int strisciaEditor = 0;
+  entrateSfondiPersonali().RiempiElencoSfondi = [&] { ++strisciaEditor; };
+  RiempiArraySfondiPersonali();
+  Apri([&](FormSfondiPersonali& w) {
+    EXPECT_FALSE(w.PictCancella->isVisible());  // nothing to delete yet
+    QTest::mouseClick(w.Pict_Nuovo, Qt::LeftButton);
+    EXPECT_TRUE(w.Picture3->isVisible());
+    QTest::mouseClick(w.Picture5, Qt::LeftButton);
+    EXPECT_EQ(w.ImageEnX1->SelectionLeft(), 1650);
+    EXPECT_EQ(w.ImageEnX1->SelectionTop(), 1250);
+    EXPECT_EQ(w.ImageEnX1->SelectionRight(), 2350);
+    EXPECT_EQ(w.ImageEnX1->SelectionBottom(), 1750);
+    EXPECT_TRUE(w.Pict_salva->isVisible());
+    EXPECT_FALSE(w.PictOK->isVisible());
+    // A selection of other proportions snaps back at the release.
+    w.ImageEnX1->SetSelectionRect(100, 100, 1100, 1100);
+    w.ImageEnX1_CanvasMouseUp(1, 0, 10, 10);
+    EXPECT_EQ(w.ImageEnX1->SelectionLeft(), 1650);
+    w.ImageEnX1->SetSelectionRect(0, 0, 1400, 1000);  // 1.4 stays
+    w.ImageEnX1_CanvasMouseUp(1, 0, 10, 10);
+    EXPECT_EQ(w.ImageEnX1->SelectionRight(), 1400);
+    QTest::mouseClick(w.Pict_salva, Qt::LeftButton);
+    EXPECT_EQ(w.ImageEnMultiX1->ThumbCount(), 1);
+    EXPECT_TRUE(w.PictOK->isVisible());
+  });
+  EXPECT_TRUE(messaggi.empty());
+  EXPECT_EQ(strisciaEditor, 1);
+  const TabellaSfondiPersonali& t = sfondiPersonali().SfondiPersonaliAlbum;
+  ASSERT_EQ(NumeroRigheSfondi(t), 1);
+  const QString nome = t[1][ColNomeFile];
+  const FileSfondo f = FileSfondoCollezione(u"Modello_O"_qs, nome);
+  EXPECT_EQ(QImage(f.stampa).size(), QSize(3602, 2480));
+  EXPECT_EQ(QImage(f.pagina).size(), QSize(692, 490));
+  EXPECT_EQ(QImage(f.nav).width(), 136);
+  EXPECT_NEAR(QImage(f.pagina).pixelColor(300, 200).green(), 200, 10);
+  EXPECT_TRUE(f.stampa.startsWith(CartellaSovrapposta()));
+  EXPECT_FALSE(QFileInfo::exists(fondazione().PercorsoDati + u"/progetti/temp.jpg"_qs));
+}
+
+TEST_F(Finestre, UnoSfondoColoratoQuadrato) {
+  album().FormatoAlbum = QStringLiteral("quad");
+  fondazione().SottocartellaModello = QStringLiteral("/Modello_Q");
+  fondazione().PaginaLarghezza = 490;
+  entrateSfondiPersonali().ScegliColore = [](QColor) {
+    return std::optional<QColor>(QColor(250, 0, 0));
+  };
+  RiempiArraySfondiPersonali();
+  Apri([&](FormSfondiPersonali& w) {
+    QTest::mouseClick(w.Pict_Nuovo, Qt::LeftButton);
+    QTest::mouseClick(w.Picture4, Qt::LeftButton);
+    EXPECT_FALSE(w.PictRiattiva->isVisible());
+    EXPECT_EQ(w.ImageEnX1->ImageWidth(), 3508);
+    QTest::mouseClick(w.Pict_salva, Qt::LeftButton);
+  });
+  EXPECT_TRUE(messaggi.empty());
+  const TabellaSfondiPersonali& t = sfondiPersonali().SfondiPersonaliAlbum;
+  ASSERT_EQ(NumeroRigheSfondi(t), 1);
+  const FileSfondo f = FileSfondoCollezione(u"Modello_Q"_qs, t[1][ColNomeFile]);
+  const QImage stampa(f.stampa);
+  EXPECT_EQ(stampa.size(), QSize(3508, 3508));
+  EXPECT_NEAR(stampa.pixelColor(1000, 1000).red(), 250, 6);
+}
+
+TEST_F(Finestre, SalvareUnaFotoSenzaSelezioneAvvisaENonScriveNulla) {
+  const QString foto = casa->percorso(u"foto/p.jpg");
+  Jpeg(foto, QSize(1400, 1000));
+  entrateSfondiPersonali().ScegliFoto = [&] { return std::optional<QString>(foto); };
+  RiempiArraySfondiPersonali();
+  Apri([&](FormSfondiPersonali& w) {
+    QTest::mouseClick(w.Pict_Nuovo, Qt::LeftButton);
+    QTest::mouseClick(w.Picture5, Qt::LeftButton);
+    w.ImageEnX1->ClearSelection();
+    QTest::mouseClick(w.Pict_salva, Qt::LeftButton);
+    EXPECT_TRUE(w.ImageEnX1->HasSelection());  // the stored one is back
+  });
+  ASSERT_EQ(messaggi.size(), 1u);
+  EXPECT_EQ(messaggi[0].riga2, u"NON hai fatto nessuna selezione!");
+  EXPECT_EQ(NumeroRigheSfondi(sfondiPersonali().SfondiPersonaliAlbum), 0);
+}
+
+// ---- backup and restore windows ----------------------------------------------------------
+
+TEST_F(Finestre, IlBackupCopiaNellaCartellaSceltaEDiceComeEAndato) {
+  Collezione(u"600000001.jpg"_qs);
+  const QString verso = casa->percorso(u"chiavetta");
+  QDir().mkpath(verso);
+  azione = [&](ui::Form& f) {
+    auto& w = dynamic_cast<FormSalvaPersonal&>(f);
+    EXPECT_TRUE(w.Pict_aiuto->isVisible());
+    w.CnTreeView1_SelChanged(verso);
+    QTest::mouseClick(w.PictSalva, Qt::LeftButton);
+  };
+  forms().FormSalvaPersonal().ShowModal();
+  ASSERT_EQ(messaggi.size(), 1u);
+  EXPECT_EQ(messaggi[0].riga1, u"copia effettuata con successo!");
+  EXPECT_TRUE(QFileInfo::exists(verso + u"/orizzontali/stampa/600000001.jpg"_qs));
+  EXPECT_TRUE(QFileInfo(verso + u"/quadrati/nav"_qs).isDir());
+}
+
+TEST_F(Finestre, IlRipristinoRifiutaUnaCartellaSenzaSfondi) {
+  const QString da = casa->percorso(u"chiavetta");
+  Jpeg(da + u"/orizzontali/nav/600000001.jpg"_qs);
+  for (const char* c : {"verticali/nav", "quadrati/nav"})
+    QDir().mkpath(da + u'/' + QLatin1String(c));
+  azione = [&](ui::Form& f) {
+    auto& w = dynamic_cast<FormSalvaPersonalRestore&>(f);
+    w.CnTreeView1_SelChanged(da + u"/orizzontali"_qs);
+    QTest::mouseClick(w.PictSalva, Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());  // another choice can be made
+    w.CnTreeView1_SelChanged(da);
+    QTest::mouseClick(w.PictSalva, Qt::LeftButton);
+  };
+  forms().FormSalvaPersonalRestore().ShowModal();
+  ASSERT_EQ(messaggi.size(), 2u);
+  EXPECT_EQ(messaggi[0].riga2, u"la cartella scelta NON contiene sfondi!");
+  EXPECT_EQ(messaggi[1].riga1, u"copia effettuata con successo!");
+  EXPECT_TRUE(QFileInfo::exists(
+      Utente(CartellaCollezione(u"Modello_O"_qs, TagliaNav) + u"/600000001.jpg"_qs)));
+}
+
+TEST_F(Finestre, IlNomeDellaCartellaNuovaEControllatoIntero) {
+  const QString padre = casa->percorso(u"chiavetta");
+  QDir().mkpath(padre);
+  sfondiPersonali().PercorsoPadre = padre + u'/';
+  struct Caso {
+    const char* nome;
+    bool accettato;
+    const char* riga2;
+  };
+  const Caso casi[] = {{"../fuori", false, ""},
+                       {"a/b", false, ""},
+                       {"   ", false, "la cartella esiste già."},
+                       {" nuova ", true, ""}};
+  for (const Caso& c : casi) {
+    messaggi.clear();
+    azione = [&](ui::Form& f) {
+      auto& w = dynamic_cast<FormSalvaNomeCartella&>(f);
+      w.TextNomeCartella->SetText(QString::fromUtf8(c.nome));  // pasted, not typed
+      QTest::mouseClick(w.PictSalva, Qt::LeftButton);
+      EXPECT_EQ(w.isVisible(), !c.accettato) << c.nome;
+    };
+    forms().FormSalvaNomeCartella().ShowModal();
+    EXPECT_EQ(fondazione().DialogoAnnullato == Falso, c.accettato) << c.nome;
+    if (c.accettato) {
+      EXPECT_EQ(sfondiPersonali().NomeNuovaCartella, u"nuova");
+    } else {
+      ASSERT_EQ(messaggi.size(), 1u) << c.nome;
+      if (*c.riga2) {
+        EXPECT_EQ(messaggi[0].riga2, QString::fromUtf8(c.riga2));
+      }
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(casa->percorso(u"fuori")));
+}
+
+}  // namespace
