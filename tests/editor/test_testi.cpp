@@ -13,6 +13,7 @@
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
+#include "project/SalvaLibro.h"
 #include "tests/editor/ProvaFinestra.h"
 #include "texts/CasellaMultilinea.h"
 #include "texts/FormSceltaColori.h"
@@ -245,4 +246,22 @@ TEST_F(TestiPagina, GliSfondiPersonaliPrendonoIlColoreDalSelettoreSenzaTesto) {
   conferma = false;
   EXPECT_EQ(scegli(QColor(250, 10, 20)), std::nullopt);
   EXPECT_EQ(P(f, i, "PENCOLOR"), QStringLiteral("1,2,3"));  // no text is its target
+}
+
+TEST_F(TestiPagina, AlSalvataggioUnaPaginaDaiTestiIlleggibiliTieneISuoiSlotEVieneNominata) {
+  FormAlbum_libero& f = Apri();
+  DatiTesto& t = album().Pagine[7].Testi[1];
+  t.Testo = QStringLiteral("salvato prima|11|0");
+  QFile rotto(FileOggettiPagina(7));
+  ASSERT_TRUE(rotto.open(QIODevice::WriteOnly));
+  rotto.write("rotto");
+  rotto.close();
+  modali.clear();
+  const ServiziSalvataggio s = f.ServiziSalvataggioFinestra();
+  ASSERT_TRUE(s.costruisceTesti);
+  s.costruisceTesti();
+  EXPECT_EQ(album().Pagine[7].Testi[1].Testo, QStringLiteral("salvato prima|11|0"));
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("non si possono leggere")));
+  EXPECT_EQ(modali[0].riga2, QStringLiteral("pagine: 5"));
 }
