@@ -286,6 +286,7 @@ void FormTesti::MostraStato() {
     for (const QString& f : d.ElencoFont) List2->AddItem(f);
   }
   List2->SetListIndex(d.IndiceFont);
+  if (QListWidgetItem* it = List2->item(d.IndiceFont)) List2->scrollToItem(it);
   // The size list is rebuilt only when its entries change (a font of another largest size).
   bool uguali = List_DIM->ListCount() == d.ElencoDimensioni.size();
   for (int k = 0; uguali && k < List_DIM->ListCount(); ++k)
@@ -295,6 +296,7 @@ void FormTesti::MostraStato() {
     for (const QString& s : d.ElencoDimensioni) List_DIM->AddItem(s);
   }
   List_DIM->SetListIndex(d.IndiceDimensione);
+  if (QListWidgetItem* it = List_DIM->item(d.IndiceDimensione)) List_DIM->scrollToItem(it);
   TextLarghezza->SetText(d.TextLarghezza);
   TextInterlinea->SetText(d.TextInterlinea);
   TextMaiuscole->SetText(d.TextMaiuscole);
