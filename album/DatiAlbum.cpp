@@ -143,4 +143,13 @@ void RidimensionaPagine(std::int16_t numeroPagine) {
   a.Pagine.resize(static_cast<std::size_t>(std::max<int>(numeroPagine, 0)) + 1);
 }
 
+QStringList PartiSlotTesto(const QString& testo) {
+  // The kind and the angle never hold "|": the text keeps every "|" before the last two.
+  const qsizetype angolo = testo.lastIndexOf(u'|');
+  if (angolo < 0) return {testo};
+  const qsizetype kind = testo.lastIndexOf(u'|', angolo - 1);
+  if (kind < 0) return {testo.left(angolo), testo.mid(angolo + 1)};
+  return {testo.left(kind), testo.mid(kind + 1, angolo - kind - 1), testo.mid(angolo + 1)};
+}
+
 }  // namespace q4

@@ -69,6 +69,10 @@ struct DatiTesto {
   bool operator==(const DatiTesto&) const = default;
 };
 
+// The three parts of a slot's Testo ("TEXT|KIND|FONTANGLE"), split at its last two "|": a text
+// that holds "|" itself keeps it. A Testo with fewer separators gives fewer parts.
+QStringList PartiSlotTesto(const QString& testo);
+
 // One page of the album.
 struct DatiPagina {
   QString CampoLibero;       // always empty; travels with a whole-record copy, never saved

@@ -122,7 +122,7 @@ int OggettiDaiTesti(imaging::ImageCanvas& tela, const DatiPagina& pagina) {
   for (int s = 1; s <= UltimoSlot; ++s) {
     const DatiTesto& t = pagina.Testi[static_cast<std::size_t>(s)];
     if (t.Testo.isEmpty()) continue;
-    const QStringList parti = t.Testo.split(u'|');
+    const QStringList parti = PartiSlotTesto(t.Testo);
     const int i = tela.AddObject();
     ultimo = i;
     const auto imposta = [&](const char* chiave, const QString& valore) {

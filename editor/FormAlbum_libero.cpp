@@ -76,6 +76,7 @@ FormAlbum_libero::FormAlbum_libero()
   CollegaEventiCanvas();
   CollegaFoto();
   CollegaNavigatori();
+  CollegaTesti();
   // The design pictures: every button in the rest picture of a window with no album.
   pulsanti_mod_foto_Norm();
 }

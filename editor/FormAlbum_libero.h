@@ -542,6 +542,31 @@ class FormAlbum_libero : public ui::Form {
 
  public:
   // ==== end of canvas interaction and page history ========================================
+  // ---- texts (FormAlbum_libero_Testi.cpp) ---------------------------------------------------
+  // The insert commands of the text panel: a multi-line text, a single line that turns. Each
+  // opens the text dialog on a new text; a text cancelled or left as the placeholder is
+  // dropped, a confirmed one applied, saved and recorded in the history.
+  void Pict_Testo_Click();
+  void Pict_TestoRuotato_Click();
+  void InserisceTestoDaEtichetta();
+  void Label9_Click();
+  // The selected text to the front, to the back (the popup entries, Alt+PageDown, Alt+PageUp);
+  // the selection follows the text.
+  void Mn_PrimoPiano_Click();
+  void Mn_UltimoPiano_Click();
+  void PerTestoAttiva();
+  void PerTestoDisattiva();
+  void DisattivaPerTesto();
+  void RipristinaPulsantiDaEtichetta();
+  void MnDm_Click(int Index);
+  // The window entries of the texts for the canvas commands: the text dialog shown on
+  // TestoCorrente (true when it ended with OK), the dialog's result applied to the selected
+  // text with its failures reported, and the refresh of the selected text.
+  bool MostraFormTesti();
+  void ApplicaParamTesto();
+  void aggiornaTesto();
+  std::vector<ui::MenuItem*> MnDm;  // the items of MnDimFont
+  double ValoreDimFont = 0;         // the caption of the MnDm item checked last
 
   // ---- personal backgrounds ---------------------------------------------------------------
   // The refill of the backgrounds strip, which the navigators fill in (nothing until then).
@@ -571,6 +596,9 @@ class FormAlbum_libero : public ui::Form {
                               const QString& chiaro, bool bis = false, bool bloccabile = true);
 
   void CollegaFinestraPagina();
+  // The texts' events and the font resolver; the insert commands after their dialog.
+  void CollegaTesti();
+  void DopoDialogoTesto(const QString& passo);
 
   std::unique_ptr<shell::IstanzaUnica> istanza_;
   FinestraPagina finestraPagina_;

@@ -16,6 +16,8 @@
 #include "project/Form1Diagnostica.h"
 #include "project/FormMsgError.h"
 #include "project/SalvaLibro.h"
+#include "texts/ApplicaTesto.h"
+#include "texts/Caratteri.h"
 #include "texts/CreaTesto.h"
 
 namespace q4 {
@@ -46,7 +48,7 @@ void FormAlbum_libero::Mnu_controllo_Click() {
   s.salvaNavigPagina = [this] { salvaNavigPagina(finestraPagina_); };
   // Through the scratch canvas, so the page on screen keeps its own texts.
   s.costruisceTesti = [this] { costruisceTesti(*ImageEnX2); };
-  s.ricostruisceTesti = [this] { ricostruisceTesti(*ImageEnX2); };
+  s.ricostruisceTesti = [this] { SegnalaEsitoTesti(ricostruisceTesti(*ImageEnX2)); };
   controlloForzato(s);
 }
 
@@ -95,6 +97,7 @@ ServiziApertura FormAlbum_libero::ServiziAperturaFinestra() {
       a.PaginaCorrente = static_cast<std::int16_t>(a.NumeroPagine - 2);
     editor().DirezionePagina = Falso;
     PulsantiNavigPagine();
+    AvvisaCaratteriSostituiti(CaratteriDellAlbum());
   };
   s.avanzamento = AvanzamentoFinestra();
   return s;
@@ -108,7 +111,12 @@ ServiziSalvataggio FormAlbum_libero::ServiziSalvataggioFinestra() {
   };
   s.ChiediSovrascrivi = [this](const Messaggio& m) { return Chiedi(m, true, this); };
   s.MostraMessaggio = [this](const Messaggio& m) { Chiedi(m, false, this); };
-  s.costruisceTesti = [this] { costruisceTesti(*ImageEnX2); };
+  s.costruisceTesti = [this] {
+    // A page whose objects file cannot be read keeps the texts of its slots; the user is told.
+    const QList<int> illeggibili = PagineTestiIlleggibili(*ImageEnX2);
+    costruisceTesti(*ImageEnX2);
+    SegnalaTestiIlleggibili(illeggibili);
+  };
   s.Occupato = [this](bool occupato) {
     SetMousePointer(occupato ? ui::MousePointer::Hourglass : ui::MousePointer::Default);
     setEnabled(!occupato);
@@ -121,6 +129,7 @@ ServiziSalvataggio FormAlbum_libero::ServiziSalvataggioFinestra() {
       a.PaginaCorrente = static_cast<std::int16_t>(a.NumeroPagine - 2);
     editor().DirezionePagina = Falso;
     PulsantiNavigPagine();
+    AvvisaCaratteriSostituiti(CaratteriDellAlbum());
   };
   s.RiempiArraySfondiPersonali = [] { RiempiArraySfondiPersonali(); };
   s.RiempiElencoSfondi = [this] { RiempiElencoSfondi(); };

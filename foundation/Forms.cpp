@@ -18,6 +18,8 @@
 #include "intake/FormSceltaNuovoAlbum.h"
 #include "project/Form1Diagnostica.h"
 #include "project/FormMsgError.h"
+#include "texts/FormSceltaColori.h"
+#include "texts/FormTesti.h"
 
 namespace q4 {
 
@@ -32,6 +34,9 @@ void Forms::reset() {
   FormTipoStampante.reset();
   FormTipoComposizione.reset();
   FormNuovoAlbum.reset();
+  FormSceltaColori.reset();
+  FormTestiCopertina.reset();
+  FormTesti.reset();
   FormMsg.reset();
   FormMsgFotoMin.reset();
   FormMsgRotate.reset();

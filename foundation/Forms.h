@@ -23,6 +23,9 @@ class FormFormatoPagina;
 class FormTipoStampante;
 class FormTipoComposizione;
 class FormNuovoAlbum;
+class FormTesti;
+class FormTestiCopertina;
+class FormSceltaColori;
 class FormSfondiPersonali;
 class FormSalvaPersonal;
 class FormSalvaPersonalRestore;
@@ -80,6 +83,10 @@ struct Forms {
   ui::FormSlot<q4::FormSalva> FormSalva;
   ui::FormSlot<q4::FormPercorso> FormPercorso;
   ui::FormSlot<q4::FormScegliAlbum> FormScegliAlbum;
+  // ---- texts: the text dialogs of the pages and of the cover, the colour picker ------------
+  ui::FormSlot<q4::FormTesti> FormTesti;
+  ui::FormSlot<q4::FormTestiCopertina> FormTestiCopertina;
+  ui::FormSlot<q4::FormSceltaColori> FormSceltaColori;
 };
 
 Forms& forms();

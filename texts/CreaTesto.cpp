@@ -6,11 +6,14 @@
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "editor/StatoEditor.h"
+#include "foundation/FormMsg.h"
+#include "foundation/Forms.h"
 #include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/text/Numeri.h"
+#include "texts/DialogoTesto.h"
 
 namespace q4 {
 
@@ -85,6 +88,35 @@ void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot) {
   if (t->Italico != Falso) imposta("FONTITALIC", QStringLiteral("1"));
   imposta("TEXT", testo);
   canvas.SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("0"));
+  // The text dialog's opening, unseen, fits the box to the lines and the font; the provisional
+  // box above stays only where that cannot run.
+  DialogoTesto(LegamePagina(canvas)).Apri();
+}
+
+QList<int> PagineTestiIlleggibili(imaging::ImageCanvas& appoggio) {
+  QList<int> illeggibili;
+  const StatoAlbum& a = album();
+  for (int n = 3; n <= a.NumeroPagine - 2; ++n) {
+    const QString file = FileOggettiPagina(n);
+    if (!fondazione().FileSystem.FileExists(file)) continue;
+    appoggio.RemoveAllObjects();
+    if (!appoggio.LoadFromFileIEV(file)) illeggibili.append(n);
+  }
+  appoggio.RemoveAllObjects();
+  return illeggibili;
+}
+
+void SegnalaTestiIlleggibili(const QList<int>& pagine) {
+  if (pagine.isEmpty()) return;
+  QStringList numeri;
+  for (int r : pagine) numeri.append(QString::number(r - 2));
+  StatoFondazione& f = fondazione();
+  f.MsgRiga1 = QStringLiteral(
+      "ATTENZIONE: i testi di queste pagine non si possono leggere e sono stati salvati come "
+      "erano all'ultimo salvataggio:");
+  f.MsgRiga2 = QStringLiteral("pagine: ") + numeri.join(QStringLiteral(", "));
+  f.MsgConAnnulla = Falso;
+  forms().FormMsg().ShowModal();
 }
 
 void costruisceTesti(imaging::ImageCanvas& appoggio) {
@@ -129,15 +161,17 @@ void costruisceTesti(imaging::ImageCanvas& appoggio) {
   }
 }
 
-void ricostruisceTesti(imaging::ImageCanvas& tela) {
+EsitoTesti ricostruisceTesti(imaging::ImageCanvas& tela) {
+  EsitoTesti esito;
   StatoAlbum& a = album();
   for (int n = 3; n <= a.NumeroPagine - 2; ++n) {
     const DatiPagina* pagina = RecordPagina(n);
     if (!pagina) continue;
     const int ultimo = OggettiDaiTesti(tela, *pagina);
     if (ultimo >= 0) editor().TestoCorrente = static_cast<float>(ultimo);
-    tela.SaveToFileIEV(FileOggettiPagina(n));
+    if (!tela.SaveToFileIEV(FileOggettiPagina(n))) esito.pagineNonScritte.append(n);
   }
+  return esito;
 }
 
 }  // namespace q4

@@ -1,4 +1,10 @@
 #pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "texts/ApplicaTesto.h"
+
 // A text object of the page canvas made from a text slot of a page record: the page building of
 // an album of an older version and the contact-sheet composition re-create the texts this way.
 namespace q4 {
@@ -11,7 +17,9 @@ class ImageCanvas;
 // `record` and makes it the current text: text, font height, box, position (the slot holds it in
 // fifteenths of a pixel), alignment, colour, bold, italic. A font missing from the font table
 // becomes "Arial" and adds "pag. <album page> '<font>'" to the message list MsgElenco. A record
-// or slot out of range creates nothing. No file is written: the caller saves the objects.
+// or slot out of range creates nothing. The box is then fitted to the lines and the font, as
+// the text dialog's opening does (run without a window; it marks the album changed and leaves
+// ColoreNuovoTesto on the text's colour). No file is written: the caller saves the objects.
 void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot);
 
 // The text slots of the album pages (records 3 to NumeroPagine - 2) written again from their
@@ -26,7 +34,13 @@ void costruisceTesti(imaging::ImageCanvas& appoggio);
 // objects are replaced, its layers stay): one text object for each slot that holds a text,
 // with the slot's text, kind, angle, colour, size, font, box, position, bold, italic and
 // alignment; a page without texts gets an objects file with no objects. The covers' files are
-// not written. TestoCorrente ends on the last object made.
-void ricostruisceTesti(imaging::ImageCanvas& tela);
+// not written. TestoCorrente ends on the last object made. The result names the pages whose
+// file could not be written.
+EsitoTesti ricostruisceTesti(imaging::ImageCanvas& tela);
+
+// The album pages whose objects file exists but cannot be read (read through `appoggio`, left
+// empty), and the message that names them to the user (nothing for none).
+QList<int> PagineTestiIlleggibili(imaging::ImageCanvas& appoggio);
+void SegnalaTestiIlleggibili(const QList<int>& pagine);
 
 }  // namespace q4

@@ -96,9 +96,11 @@ bool RouteEvent(QWidget* w, QEvent* e, ControlEvents& ev, bool clickOnRelease, b
     case QEvent::KeyPress: {
       auto* ke = static_cast<QKeyEvent*>(e);
       if (ev.KeyDown) {
-        int code = VirtualKey(*ke);
+        // Only a handler that sets a code to 0 drops its key; a key without a code goes on.
+        const int codice = VirtualKey(*ke);
+        int code = codice;
         ev.KeyDown(code, ShiftState(ke->modifiers()));
-        if (!guard || code == 0) {
+        if (!guard || (codice != 0 && code == 0)) {
           e->accept();
           return true;
         }
@@ -125,9 +127,10 @@ bool RouteEvent(QWidget* w, QEvent* e, ControlEvents& ev, bool clickOnRelease, b
     case QEvent::KeyRelease: {
       auto* ke = static_cast<QKeyEvent*>(e);
       if (ev.KeyUp) {
-        int code = VirtualKey(*ke);
+        const int codice = VirtualKey(*ke);
+        int code = codice;
         ev.KeyUp(code, ShiftState(ke->modifiers()));
-        if (!guard || code == 0) {
+        if (!guard || (codice != 0 && code == 0)) {
           e->accept();
           return true;
         }

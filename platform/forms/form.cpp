@@ -93,9 +93,12 @@ class KeyPreviewFilter : public QObject {
     const int shift = ShiftState(ke->modifiers());
     int code = VirtualKey(*ke);
     std::optional<QKeyEvent> repl;
+    // A key without a virtual-key code ("!", "è", a quote) is not dropped for having none: only
+    // a handler that sets a code to 0 drops its key.
+    const int codice = code;
     if (t == QEvent::KeyPress) {
       f->Form_KeyDown(code, shift);
-      if (!fg || !wg || code == 0) return swallow(e);
+      if (!fg || !wg || (codice != 0 && code == 0)) return swallow(e);
       const QString text = ke->text();
       if (!text.isEmpty()) {
         const int orig = text.at(0).unicode();
@@ -108,7 +111,7 @@ class KeyPreviewFilter : public QObject {
       }
     } else {
       f->Form_KeyUp(code, shift);
-      if (!fg || !wg || code == 0) return swallow(e);
+      if (!fg || !wg || (codice != 0 && code == 0)) return swallow(e);
     }
     QEvent* ev = repl ? static_cast<QEvent*>(&*repl) : e;
     QEvent* outer = delivering_;

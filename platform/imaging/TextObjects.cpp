@@ -33,13 +33,12 @@ constexpr KeyDefault kDefaults[] = {
     {"FONTLOCKED", "0"},
 };
 
-QFont FontOf(const TextObject& o) {
-  QFont f(o.Get(QStringLiteral("FONTNAME")).trimmed());
-  f.setPixelSize(std::max(1, int(std::lround(o.Number(QStringLiteral("FONTHEIGHT"))))));
-  f.setBold(o.Get(QStringLiteral("FONTBOLD")).trimmed() == u"1");
-  f.setItalic(o.Get(QStringLiteral("FONTITALIC")).trimmed() == u"1");
-  return f;
+FontResolver& Resolver() {
+  static FontResolver r;
+  return r;
 }
+
+QFont FontOf(const TextObject& o) { return TextObjectFont(o); }
 
 QColor ColorOf(const QString& text) {
   int r, g, b;
@@ -147,6 +146,24 @@ void DrawLetters(QPainter& p, const TextObject& o, const QFont& font, const QRec
 }
 
 }  // namespace
+
+void SetFontResolver(FontResolver resolver) { Resolver() = std::move(resolver); }
+
+QFont TextObjectFont(const TextObject& o) {
+  const QString name = o.Get(QStringLiteral("FONTNAME")).trimmed();
+  const bool bold = o.Get(QStringLiteral("FONTBOLD")).trimmed() == u"1";
+  const bool italic = o.Get(QStringLiteral("FONTITALIC")).trimmed() == u"1";
+  QFont f = Resolver() ? Resolver()(name, bold, italic) : QFont(name);
+  f.setPixelSize(std::max(1, int(std::lround(o.Number(QStringLiteral("FONTHEIGHT"))))));
+  // The resolver may turn bold or italic on from the font's own name; the object's flags add.
+  if (bold) f.setBold(true);
+  if (italic) f.setItalic(true);
+  if (!Resolver()) {
+    f.setBold(bold);
+    f.setItalic(italic);
+  }
+  return f;
+}
 
 QString DefaultProperty(const QString& key) {
   for (const KeyDefault& d : kDefaults)

@@ -11,9 +11,11 @@
 // clear; "TEXTAUTOSIZE" "1": a box whose "WIDTH" or "HEIGHT" was never set takes the size of
 // its text. Every other key is kept and handed back as it was written.
 
+#include <QFont>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,15 @@ struct TextObject {
 
 // The value of a key that was never written.
 QString DefaultProperty(const QString& key);
+
+// How a text object's font name becomes the face that draws it (the canvas, thumbnails and
+// print all draw through DrawTextObject): set once at start-up by the application, which knows
+// which fonts stand in for the missing ones. Empty: the name is taken as the family. The size
+// is set by the caller.
+using FontResolver = std::function<QFont(const QString& name, bool bold, bool italic)>;
+void SetFontResolver(FontResolver resolver);
+// The face, pixel size, bold and italic the object is drawn with.
+QFont TextObjectFont(const TextObject& o);
 
 // The size the text takes on one line (single-line kind) or as its own lines (memo).
 QSizeF NaturalTextSize(const TextObject& o);

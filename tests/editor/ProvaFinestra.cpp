@@ -24,6 +24,7 @@
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/Locale.h"
 #include "project/StatoProgetto.h"
+#include "texts/StatoTesti.h"
 
 namespace q4::prova {
 
@@ -36,6 +37,7 @@ void Azzera() {
   resetEditor();
   resetStatoCanvas();
   resetProgetto();
+  resetTesti();
   AzzeraTerminaProgramma();
   AzzeraImmaginiMancanti();
   ImpostaOperazioniCartellaPerProva(std::nullopt);
