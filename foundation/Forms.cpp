@@ -7,6 +7,10 @@
 #include "foundation/FormMsgFotoMin.h"
 #include "foundation/FormMsgInput.h"
 #include "foundation/FormMsgRotate.h"
+#include "photoedit/FormIngrandisciFoto.h"
+#include "photoedit/FormModifica_OcchiRossi.h"
+#include "photoedit/FormModifica_foto.h"
+#include "photoedit/FormRitaglio.h"
 #include "project/Form1Diagnostica.h"
 #include "project/FormMsgError.h"
 
@@ -16,6 +20,10 @@ Forms::Forms() = default;
 Forms::~Forms() = default;
 
 void Forms::reset() {
+  FormIngrandisciFoto.reset();
+  FormModifica_OcchiRossi.reset();
+  FormRitaglio.reset();
+  FormModifica_foto.reset();
   FormMsg.reset();
   FormMsgFotoMin.reset();
   FormMsgRotate.reset();

@@ -16,6 +16,10 @@ class FormMsgInput;
 class FormAlbum_libero;
 class FormParametriStoria;
 class FormMsgError;
+class FormModifica_foto;
+class FormRitaglio;
+class FormModifica_OcchiRossi;
+class FormIngrandisciFoto;
 namespace diagnostica {
 class Form1;
 }
@@ -43,6 +47,12 @@ struct Forms {
   // ---- project storage: the album check's error window and the layer diagnostic window ----
   ui::FormSlot<q4::FormMsgError> FormMsgError;
   ui::FormSlot<q4::diagnostica::Form1> Form1;
+
+  // ---- photo editing: colour and tone, crop, red eyes, the enlarged view ------------------
+  ui::FormSlot<q4::FormModifica_foto> FormModifica_foto;
+  ui::FormSlot<q4::FormRitaglio> FormRitaglio;
+  ui::FormSlot<q4::FormModifica_OcchiRossi> FormModifica_OcchiRossi;
+  ui::FormSlot<q4::FormIngrandisciFoto> FormIngrandisciFoto;
 };
 
 Forms& forms();
