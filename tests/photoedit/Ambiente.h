@@ -53,6 +53,7 @@ class AmbienteFoto : public ConTempHome {
   // OK once the list is used up) and its lines are kept in `messaggi`.
   template <class T>
   void Con(std::function<void(T&)> agisci) {
+    hook_.reset();  // the previous hook goes first, or it would be put back over this one
     hook_ = std::make_unique<ui::testing::ScopedModalHook>([this, agisci](ui::Form& f) {
       if (RispondiMsg(f)) return;
       T* d = dynamic_cast<T*>(&f);
