@@ -1,9 +1,11 @@
 #include "tests/photoedit/Ambiente.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
 #include <QTest>
 #include <cmath>
 
@@ -41,6 +43,28 @@ QImage FotoOcchiRossi(int w, int h, int raggio) {
   p.drawEllipse(QPoint(w / 3, h / 2), raggio, raggio);
   p.drawEllipse(QPoint(2 * w / 3, h / 2), raggio, raggio);
   return img;
+}
+
+bool RendiSolaLettura(const QString& cartella) {
+  QFile::setPermissions(cartella, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+  if (geteuid() == 0) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), cartella});
+  QFile prova(QDir(cartella).filePath(QStringLiteral(".prova")));
+  if (!prova.open(QIODevice::WriteOnly)) return true;
+  prova.close();
+  prova.remove();
+  RendiScrivibile(cartella);
+  return false;
+}
+
+void RendiScrivibile(const QString& cartella) {
+  if (geteuid() == 0) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), cartella});
+  QFile::setPermissions(cartella, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QByteArray Contenuto(const QString& percorso) {
+  QFile f(percorso);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void AmbienteFoto::SetUp() {
@@ -97,6 +121,14 @@ void AmbienteFoto::ScriviFotoOrigine(const QString& nome, const QImage& immagine
   QFile file(percorso);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   impronte_[percorso] = file.readAll();
+}
+
+void AmbienteFoto::ScriviByteOrigine(const QString& nome, const QByteArray& byte) {
+  const QString percorso = QDir(Origine()).filePath(nome);
+  QFile file(percorso);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(byte);
+  impronte_[percorso] = byte;
 }
 
 DatiFoto& AmbienteFoto::MettiFoto(int record, int slot, const QString& nome,

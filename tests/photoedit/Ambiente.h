@@ -29,6 +29,12 @@ QImage FotoSimile(int larghezza, int altezza);
 // radius r.
 QImage FotoOcchiRossi(int larghezza, int altezza, int raggio);
 
+// Makes a folder refuse new files (its mode, and for root the immutable flag); false when
+// this system cannot. RendiScrivibile undoes both.
+bool RendiSolaLettura(const QString& cartella);
+void RendiScrivibile(const QString& cartella);
+QByteArray Contenuto(const QString& percorso);
+
 class AmbienteFoto : public ConTempHome {
  protected:
   void SetUp() override;
@@ -41,6 +47,7 @@ class AmbienteFoto : public ConTempHome {
 
   // Writes a source photo (JPEG by its name's extension, quality 95) and remembers its bytes.
   void ScriviFotoOrigine(const QString& nome, const QImage& immagine);
+  void ScriviByteOrigine(const QString& nome, const QByteArray& byte);
   // Fills slot `slot` of record `record` with that photo ("\nome", preview "\base_r_s.jpg"
   // written into the working folder), ratio from the picture.
   DatiFoto& MettiFoto(int record, int slot, const QString& nome, const QImage& immagine);
