@@ -1,5 +1,6 @@
 #include "photoedit/FormIngrandisciFoto.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/ArchiviPulsanti.h"
@@ -140,7 +141,8 @@ void FormIngrandisciFoto::MostraElemento(int k) {
   const double z = ImageEnX1->Zoom();
   seguendo_ = true;
   HScroll1->SetMin(ArrotondaPari(z - 1));
-  HScroll1->SetMax(200);
+  // A small photo fitted to the view may stand above 200 %: the bar still reaches it.
+  HScroll1->SetMax(std::max(200, HScroll1->Min()));
   ImageEnX1->ViewFlagA(false);
   HScroll1->SetValue(ArrotondaPari(ImageEnX1->Zoom() - 1));
   LabPerCento->SetCaption(text::CStrLong(HScroll1->Value()));
