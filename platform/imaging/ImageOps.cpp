@@ -9,7 +9,8 @@ namespace q4::imaging {
 
 namespace {
 
-inline int Clamp255(double v) { return v <= 0 ? 0 : v >= 255 ? 255 : int(std::lround(v)); }
+// Halves away from zero, as std::lround, without its library call (v is positive here).
+inline int Clamp255(double v) { return v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5); }
 
 // Makes the picture one of the two working formats without changing what it shows.
 void Normalise(QImage& img) {
@@ -96,7 +97,8 @@ QImage Rotated(const QImage& src, double degrees, int filter) {
 
 void Flip(QImage& img, int mode) {
   if (img.isNull()) return;
-  img = img.mirrored(mode == 0, mode == 1);
+  // In place when the picture is not shared (a copy otherwise).
+  img = std::move(img).mirrored(mode == 0, mode == 1);
 }
 
 void ConvertToGray(QImage& img) {
