@@ -168,4 +168,28 @@ QColor ColoreDaNome(const char* nome) {
   return colori::kFacciaNormale;
 }
 
+bool SalvaJpeg(const QImage& immagine, const QString& percorso, QString* errore) {
+  if (!QDir().mkpath(QFileInfo(percorso).absolutePath())) {
+    if (errore) *errore = QStringLiteral("impossibile creare la cartella di ") + percorso;
+    return false;
+  }
+  QSaveFile file(percorso);
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (errore) *errore = percorso + QStringLiteral(": ") + file.errorString();
+    return false;
+  }
+  QImageWriter scrittore(&file, "jpeg");
+  scrittore.setQuality(92);
+  if (!scrittore.write(immagine.convertToFormat(QImage::Format_RGB32))) {
+    if (errore) *errore = percorso + QStringLiteral(": ") + scrittore.errorString();
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    if (errore) *errore = percorso + QStringLiteral(": ") + file.errorString();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace q4data

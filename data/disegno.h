@@ -58,6 +58,8 @@ void DisegnaTestoAdattato(QPainter& p, const QRectF& area, const QString& testo,
 // never leaves half a picture. Creates the folder when missing. On failure returns false and
 // puts the reason in `errore`.
 bool SalvaPng(const QImage& immagine, const QString& percorso, QString* errore);
+// The same as JPEG at quality 92 (pictures without transparency).
+bool SalvaJpeg(const QImage& immagine, const QString& percorso, QString* errore);
 
 // Names a colour of the adjustment buttons and indicator lights ("rosso", "ciano", ...).
 QColor ColoreDaNome(const char* nome);

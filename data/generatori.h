@@ -18,6 +18,9 @@ bool GeneraModelliPagina(const QString& cartella);
 // The illustrations the notices show ("FormMsgRotate", "FormCRTLavviso", "FormMsgInput":
 // "pulsanti/<window>/Picture<n>.png"), the manifest's Genere::Illustrazione entries.
 bool GeneraImmaginiDialoghi(const QString& cartella);
+// The frames and masks of the photo layers and their category menus ("Effetti": "cornici",
+// "maschere", "MenuCornici.txt", "MenuMaschere.txt").
+bool GeneraEffetti(const QString& cartella);
 // Removes pictures under "pulsanti/" that the manifest no longer names, so an old build leaves
 // nothing behind.
 bool TogliImmaginiAvanzate(const QString& cartella);

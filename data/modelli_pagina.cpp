@@ -60,30 +60,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kSfondiPerCategoria = 8;  // 01 to 08; 00 is the logo page
 constexpr int kLarghezzaNav = 120;
 
-bool SalvaJpeg(const QImage& immagine, const QString& percorso, QString* errore) {
-  if (!QDir().mkpath(QFileInfo(percorso).absolutePath())) {
-    if (errore) *errore = QStringLiteral("impossibile creare la cartella di ") + percorso;
-    return false;
-  }
-  QSaveFile file(percorso);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (errore) *errore = percorso + QStringLiteral(": ") + file.errorString();
-    return false;
-  }
-  QImageWriter scrittore(&file, "jpeg");
-  scrittore.setQuality(92);
-  if (!scrittore.write(immagine.convertToFormat(QImage::Format_RGB32))) {
-    if (errore) *errore = percorso + QStringLiteral(": ") + scrittore.errorString();
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    if (errore) *errore = percorso + QStringLiteral(": ") + file.errorString();
-    return false;
-  }
-  return true;
-}
-
 // Paper grain: every pixel a little lighter or darker, the same amount on the three channels.
 void Grana(QImage& im, std::uint32_t seme, int ampiezza) {
   Caso caso(seme);

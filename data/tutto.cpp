@@ -12,7 +12,8 @@ bool GeneraTutto(const QString& cartella) {
     return false;
   }
   return GeneraPulsanti(cartella) && GeneraCornici(cartella) && TogliImmaginiAvanzate(cartella) &&
-         GeneraModelliPagina(cartella) && GeneraImmaginiDialoghi(cartella);
+         GeneraModelliPagina(cartella) && GeneraImmaginiDialoghi(cartella) &&
+         GeneraEffetti(cartella);
 }
 
 }  // namespace q4data

@@ -72,6 +72,7 @@ FormAlbum_libero::FormAlbum_libero()
   CollegaEventi();
   CollegaPassaggi();
   CollegaFinestraPagina();
+  CollegaFoto();
   // The design pictures: every button in the rest picture of a window with no album.
   pulsanti_mod_foto_Norm();
 }

@@ -30,6 +30,7 @@
 
 #include "album/FinestraPagina.h"
 #include "editor/ComandiEdizione.h"
+#include "editor/photos/FinestraFoto.h"
 #include "foundation/RoutineFile.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -354,6 +355,36 @@ class FormAlbum_libero : public ui::Form {
   void ImpostaFormatoPagina();
   // Ctrl+F12: the layer diagnostic window for the selected slot.
   void Command1_Click();
+
+  // ---- photo layers ------------------------------------------------------------------------
+  // What the photo commands use of this window, filled once with its controls. The entries of
+  // later subsystems (the editing dialogs, the layouts and masks strips, the navigator tabs, the
+  // guide lines and size boxes) are left empty here and filled by them; a command skips an
+  // empty one.
+  FinestraFoto ServiziFoto;
+  ui::Timer* TimerRidimensiona = nullptr;  // one grow or shrink cycle a tick while held
+  void CollegaFoto();
+  void ImageEnMultiX1_ThumbClick(int index);
+  void Pict_ripristina_Click();
+  void Pict_PortaSu_Click();
+  void Pict_PortaGiu_Click();
+  void Mn_opzione_PortaPrimo_Click();
+  void Mn_opzione_PortaFondo_Click();
+  void Pict_ombra_Click();
+  void Pict_ombra_OFF_Click();
+  void Pict_BloccaFoto_Click();
+  void Pict_cancellaFoto_Click();
+  void Pict_ruota_Click();
+  void Pict_ruota_off_Click();
+  void Pict_ingrandisce_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_ingrandisce_MouseUp(int Button, int Shift, double X, double Y);
+  void Pict_riduce_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_riduce_MouseUp(int Button, int Shift, double X, double Y);
+  void TimerRidimensiona_Timer();
+  void Pict_modificaFoto_Click();
+  void Pict_occhiRossi_Click();
+  void Pict_ritaglio_Click();
+  // ---- end of photo layers -----------------------------------------------------------------
 
  private:
   void CreaControlli();

@@ -115,6 +115,8 @@ struct StatoFondazione {
   std::int16_t PagineMassime = 0;  // the same as a whole number
   std::uint8_t PassoPagine = 0;    // step between page counts: 2
   QString FotoInLavoro;            // full path of the photo being processed
+  QString FotoLocaleInLavoro;      // full path of that photo's screen copy
+  QString ModificaSfondo;          // empty for an album photo, "Sfondi" for a personal background
   QString FileMiniatura;           // the strips' scratch: the thumbnail being added
   QString SottocartellaCornice;    // CartellaOrientamento, set by each effect before a path
 

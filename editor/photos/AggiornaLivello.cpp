@@ -9,6 +9,9 @@
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
 #include "editor/StatoEditor.h"
+#include "editor/photos/ComuniFoto.h"
+#include "editor/photos/Effetti.h"
+#include "editor/photos/StatoFoto.h"
 #include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -17,14 +20,6 @@
 namespace q4 {
 
 namespace {
-
-// Whole pixels, a half to the even neighbour; nothing for a value no canvas can take.
-std::optional<int> Pixel(double v) {
-  if (!std::isfinite(v)) return std::nullopt;
-  const double r = std::nearbyint(v);
-  if (r < 0 || r > std::numeric_limits<int>::max()) return std::nullopt;
-  return static_cast<int>(r);
-}
 
 // The photo layer FotoCorrente of the canvas and its slot, when both exist.
 DatiFoto* SlotDelLivello(const imaging::ImageCanvas& canvas) {
@@ -121,6 +116,23 @@ void aggiornaLivello(FinestraPagina& f) {
   slot->Larghezza = static_cast<float>(canvas.LayersGetWidth(L));
   slot->Altezza = static_cast<float>(canvas.LayersGetHeight(L));
 
+  // Mask, frame, shadow, in this order: a frame that reloads the photo (a shape or a fillet)
+  // replaces the mask, an overlay frame is merged onto it. The frame replaces the layer's
+  // picture, so its data string is kept across it.
+  if (!slot->Maschera.isEmpty()) {
+    bool valido = false;
+    const int numero = NumeroDescrittore(slot->Maschera, &valido);
+    if (valido) foto().NumeroEffetto = static_cast<std::int16_t>(numero);
+    metteMaschera(f);
+  }
+  if (!slot->Cornice.isEmpty()) {
+    const QString dati = canvas.LayersGetName(L);
+    bool valido = false;
+    const int numero = NumeroDescrittore(slot->Cornice, &valido);
+    if (valido) foto().NumeroEffetto = static_cast<std::int16_t>(numero);
+    MetteCornice(f);
+    canvas.LayersSetName(L, dati);
+  }
   if (slot->Ombra == 1) MetteOmbra(canvas);
   canvas.LayersSetTransparency(L, slot->Trasparenza);
   canvas.SetInteractionOption(QStringLiteral("MOVELAYERS"), QStringLiteral("1"));

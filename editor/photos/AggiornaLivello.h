@@ -1,10 +1,8 @@
 #pragma once
 // Re-applying a photo layer's look from its slot: the one road by which a photo layer of the page
-// canvas gets its picture, size, shadow, opacity, rotation and position. The caller has written
-// the slot (slot FotoCorrente of record PaginaCorrente) and made FotoCorrente the layer's index.
-//
-// Masks and frames are put on by their own routines, which come with the masks and frames
-// strips; a slot's Maschera and Cornice are not applied here yet.
+// canvas gets its picture, size, mask, frame, shadow, opacity, rotation and position. The caller
+// has written the slot (slot FotoCorrente of record PaginaCorrente) and made FotoCorrente the
+// layer's index.
 namespace q4 {
 
 namespace imaging {
@@ -14,7 +12,8 @@ struct FinestraPagina;
 
 // Rebuilds layer FotoCorrente of the page canvas from its slot: the picture reloaded from the
 // slot's preview with its stored edits; the box from the side that matches the orientation
-// ("O": the width, else the height) and the ratio, written back into the slot; the shadow; the
+// ("O": the width, else the height) and the ratio, written back into the slot; the mask, the
+// frame (the layer's data string kept across it) and the shadow; the
 // opacity; the rotation (the turned picture scaled back to the stored side, the ratio of the turned
 // box kept after "|" in ParamRitaglio and in field 12 of the layer's string); the position.
 // Outside a rebuild from the record the layer is shown unless the slot is locked. A layer or

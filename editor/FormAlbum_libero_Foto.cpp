@@ -1,0 +1,150 @@
+// The photo tools of the main window: their buttons and popup entries wired to the photo
+// commands, the photo strip's click, the grow and shrink timer.
+#include <QWidget>
+
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "editor/photos/ComandiFoto.h"
+#include "editor/photos/InserisciFoto.h"
+#include "foundation/StatoFondazione.h"
+
+namespace q4 {
+
+namespace {
+constexpr int CicloRidimensiona = 30;  // ms between two grow or shrink cycles
+}
+
+void FormAlbum_libero::CollegaFoto() {
+  FinestraFoto& f = ServiziFoto;
+  f.pagina = &FinestraDiPagina();
+  f.ImageEnX3 = ImageEnX3.get();
+  f.ImageEnMultiX1 = ImageEnMultiX1;
+  f.Pic_contenitore_puls_foto = Pic_contenitore_puls_foto;
+  f.ListaScelte = ListaScelte;
+  f.PictCancella_Foto = PictCancella_Foto;
+  f.Pict_BloccaFoto = Pict_BloccaFoto;
+  f.Pict_ombra = Pict_ombra;
+  f.TextGradi = TextGradi;
+  f.pulsanti_mod_foto_Norm = [this] { pulsanti_mod_foto_Norm(); };
+  f.MostraPulsante = [](ui::PictureBox* p, const QString& nome, bool bis) {
+    MostraPulsante(p, nome, bis);
+  };
+  f.RimettiStriscia = [this](int i) {
+    if (i < 1 || i > 6) return;
+    if (i == 4 && ServiziFoto.PictPannellino_MouseDown) {
+      editor().PannelloDaCodice = Vero;
+      ServiziFoto.PictPannellino_MouseDown(0, 1);
+      editor().PannelloDaCodice = Falso;
+    }
+    StrisciaMiniature* s = ImageEnMultiX[static_cast<size_t>(i)];
+    const StatoEditor& e = editor();
+    if (album().FormatoAlbum == QLatin1String("vert"))
+      s->move(e.StrisciaSinistra, s->y());
+    else
+      s->move(s->x(), e.StrisciaAlto);
+  };
+
+  Pict_ripristina->SetToolTipText(
+      QStringLiteral("ripristina la foto originale e toglie tutti gli effetti"));
+  Pict_PortaSu->SetToolTipText(QStringLiteral("porta avanti la foto selezionata"));
+  Pict_PortaGiu->SetToolTipText(QStringLiteral("porta dietro la foto selezionata"));
+  Pict_modificaFoto->SetToolTipText(QStringLiteral("modifica la foto selezionata"));
+  Pict_occhiRossi->SetToolTipText(QStringLiteral("toglie gli occhi rossi alla foto selezionata"));
+  Pict_ritaglio->SetToolTipText(QStringLiteral("ritaglia la  foto selezionate"));
+
+  ImageEnMultiX1->ThumbClick = [this](int i) { ImageEnMultiX1_ThumbClick(i); };
+  Pict_ripristina->Click = [this] { Pict_ripristina_Click(); };
+  Pict_PortaSu->Click = [this] { Pict_PortaSu_Click(); };
+  Pict_PortaGiu->Click = [this] { Pict_PortaGiu_Click(); };
+  Mn_opzione_PortaPrimo->Click = [this] { Mn_opzione_PortaPrimo_Click(); };
+  Mn_opzione_PortaFondo->Click = [this] { Mn_opzione_PortaFondo_Click(); };
+  Pict_ombra->Click = [this] { Pict_ombra_Click(); };
+  Pict_ombra_OFF->Click = [this] { Pict_ombra_OFF_Click(); };
+  Pict_BloccaFoto->Click = [this] { Pict_BloccaFoto_Click(); };
+  Pict_cancellaFoto->Click = [this] { Pict_cancellaFoto_Click(); };
+  Pict_ruota->Click = [this] { Pict_ruota_Click(); };
+  Pict_ruota_off->Click = [this] { Pict_ruota_off_Click(); };
+  Pict_modificaFoto->Click = [this] { Pict_modificaFoto_Click(); };
+  Pict_occhiRossi->Click = [this] { Pict_occhiRossi_Click(); };
+  Pict_ritaglio->Click = [this] { Pict_ritaglio_Click(); };
+  Pict_ingrandisce->MouseDown = [this](int b, int s, double x, double y) {
+    Pict_ingrandisce_MouseDown(b, s, x, y);
+  };
+  Pict_ingrandisce->MouseUp = [this](int b, int s, double x, double y) {
+    Pict_ingrandisce_MouseUp(b, s, x, y);
+  };
+  Pict_riduce->MouseDown = [this](int b, int s, double x, double y) {
+    Pict_riduce_MouseDown(b, s, x, y);
+  };
+  Pict_riduce->MouseUp = [this](int b, int s, double x, double y) {
+    Pict_riduce_MouseUp(b, s, x, y);
+  };
+
+  TimerRidimensiona = new ui::Timer(this, QStringLiteral("TimerRidimensiona"));
+  TimerRidimensiona->SetInterval(CicloRidimensiona);
+  TimerRidimensiona->SetEnabled(false);
+  TimerRidimensiona->Tick = [this] { TimerRidimensiona_Timer(); };
+
+  // The shadow buttons light only where the command would act.
+  auto fraseAmbito = [] {
+    const QString& a = album().AmbitoFoto;
+    if (a == QLatin1String("foto")) return QStringLiteral("alla foto selezionata");
+    if (a == QLatin1String("pagina")) return QStringLiteral("alle foto della pagina");
+    if (a == QLatin1String("album")) return QStringLiteral("a tutte le foto dell'album");
+    return QString();
+  };
+  Pict_ombra->MouseMove = [this, fraseAmbito](int, int, double, double) {
+    pulsanti_mod_foto_Norm();
+    const DatiFoto* s = SlotFotoCorrente();
+    if (!s || !s->Cornice.isEmpty() || !s->Maschera.isEmpty() || s->Ombra != 0) return;
+    MostraPulsante(Pict_ombra, QStringLiteral("PictOmbra_Giallo"));
+    Pict_ombra->SetToolTipText(QStringLiteral("mette l'ombra ") + fraseAmbito());
+  };
+  Pict_ombra_OFF->MouseMove = [this, fraseAmbito](int, int, double, double) {
+    pulsanti_mod_foto_Norm();
+    const DatiFoto* s = SlotFotoCorrente();
+    if (!s || !s->Cornice.isEmpty() || !s->Maschera.isEmpty()) return;
+    MostraPulsante(Pict_ombra_OFF, QStringLiteral("PictOmbra_OFF_giallo"));
+    Pict_ombra_OFF->SetToolTipText(QStringLiteral("annulla l'ombra ") + fraseAmbito());
+  };
+}
+
+void FormAlbum_libero::ImageEnMultiX1_ThumbClick(int index) {
+  q4::ImageEnMultiX1_ThumbClick(ServiziFoto, index);
+}
+void FormAlbum_libero::Pict_ripristina_Click() { q4::Pict_ripristina_Click(ServiziFoto); }
+void FormAlbum_libero::Pict_PortaSu_Click() { q4::Pict_PortaSu_Click(ServiziFoto); }
+void FormAlbum_libero::Pict_PortaGiu_Click() { q4::Pict_PortaGiu_Click(ServiziFoto); }
+void FormAlbum_libero::Mn_opzione_PortaPrimo_Click() {
+  LivelliFotoPrimoPiano(ServiziFoto, ImageEnX1->LayersCurrent());
+}
+void FormAlbum_libero::Mn_opzione_PortaFondo_Click() {
+  LivelliFotoInFonfo(ServiziFoto, ImageEnX1->LayersCurrent());
+}
+void FormAlbum_libero::Pict_ombra_Click() { q4::Pict_ombra_Click(ServiziFoto); }
+void FormAlbum_libero::Pict_ombra_OFF_Click() { q4::Pict_ombra_OFF_Click(ServiziFoto); }
+void FormAlbum_libero::Pict_BloccaFoto_Click() { q4::Pict_BloccaFoto_Click(ServiziFoto); }
+void FormAlbum_libero::Pict_cancellaFoto_Click() { q4::Pict_cancellaFoto_Click(ServiziFoto); }
+void FormAlbum_libero::Pict_ruota_Click() { q4::Pict_ruota_Click(ServiziFoto); }
+void FormAlbum_libero::Pict_ruota_off_Click() { q4::Pict_ruota_off_Click(ServiziFoto); }
+void FormAlbum_libero::Pict_modificaFoto_Click() { q4::Pict_modificaFoto_Click(ServiziFoto); }
+void FormAlbum_libero::Pict_occhiRossi_Click() { q4::Pict_occhiRossi_Click(ServiziFoto); }
+void FormAlbum_libero::Pict_ritaglio_Click() { q4::Pict_ritaglio_Click(ServiziFoto); }
+
+void FormAlbum_libero::Pict_ingrandisce_MouseDown(int, int, double, double) {
+  if (Ridimensiona_Premi(ServiziFoto, true)) TimerRidimensiona->SetEnabled(true);
+}
+void FormAlbum_libero::Pict_ingrandisce_MouseUp(int, int, double, double) {
+  TimerRidimensiona->SetEnabled(false);
+  Ridimensiona_Rilascia(ServiziFoto, true);
+}
+void FormAlbum_libero::Pict_riduce_MouseDown(int, int, double, double) {
+  if (Ridimensiona_Premi(ServiziFoto, false)) TimerRidimensiona->SetEnabled(true);
+}
+void FormAlbum_libero::Pict_riduce_MouseUp(int, int, double, double) {
+  TimerRidimensiona->SetEnabled(false);
+  Ridimensiona_Rilascia(ServiziFoto, false);
+}
+void FormAlbum_libero::TimerRidimensiona_Timer() { Ridimensiona_Ciclo(ServiziFoto); }
+
+}  // namespace q4

@@ -1,0 +1,65 @@
+#pragma once
+// The photo tools of the page editor: restore, layer order, shadow, lock, delete, rotation,
+// grow and shrink, and the hand-over to the edit, red-eye and crop dialogs. Each command works
+// on the selected photo (slot FotoCorrente of record PaginaCorrente, the canvas's current layer)
+// or on the photos its scope AmbitoFoto names: "pagina" the photos of the current page, "album"
+// those of every album page (records 3 to UltimaPaginaAlbum). The page and album loops of the
+// restore and the shadow pass locked photos by; a refused command changes nothing and says
+// nothing.
+#include <QString>
+
+namespace q4 {
+
+struct FinestraFoto;
+
+// ---- restore ------------------------------------------------------------------------------
+// The photo of slot FotoCorrente back to its source: its screen copy written again from the
+// source photo (which is read first: a photo that cannot be read stays as it was, and the user
+// reads "impossibile leggere la foto " and its name), its processed copy deleted, a fresh layer
+// in its place with the box of a newly placed photo. False when the source could not be read.
+bool RipristinaLaFoto(FinestraFoto& finestra);
+// The restore command: the selected photo or the unlocked photos of the page, every effect
+// taken away, each keeping its top-left corner (a negative one becomes 10); one step
+// "ripristina". Nothing in the album scope.
+void Pict_ripristina_Click(FinestraFoto& finestra);
+
+// ---- layer order ----------------------------------------------------------------------------
+void InverteLivelliFoto(FinestraFoto& finestra, int primo, int secondo);
+void LivelliFotoPrimoPiano(FinestraFoto& finestra, int livello);
+void LivelliFotoInFonfo(FinestraFoto& finestra, int livello);
+void Pict_PortaSu_Click(FinestraFoto& finestra);
+void Pict_PortaGiu_Click(FinestraFoto& finestra);
+
+// ---- shadow ----------------------------------------------------------------------------------
+void Pict_ombra_Click(FinestraFoto& finestra);
+void Pict_ombra_OFF_Click(FinestraFoto& finestra);
+
+// ---- lock and delete -----------------------------------------------------------------------
+void Pict_BloccaFoto_Click(FinestraFoto& finestra);
+void Pict_cancellaFoto_Click(FinestraFoto& finestra);
+// The selected photo has left the page wholly (dropped or typed off it): it goes back to the
+// photo strip without a question, unless it carries a crop or red-eye result; then the delete
+// asks, and on Annulla the photo goes back to its slot's position.
+void CancellaFotoFuoriPagina(FinestraFoto& finestra);
+
+// ---- rotation -------------------------------------------------------------------------------
+void Pict_ruota_Click(FinestraFoto& finestra);
+void Pict_ruota_off_Click(FinestraFoto& finestra);
+
+// ---- grow and shrink -------------------------------------------------------------------------
+// The press of the grow (`cresce`) or shrink button: one cycle at once; true when the cycles
+// go on (the window then ticks RidimensionaCiclo on its timer until the release).
+bool Ridimensiona_Premi(FinestraFoto& finestra, bool cresce);
+// One cycle: the width one growing step wider or narrower (between 8 pixels and three page
+// widths), the height by the photo's ratio, the size boxes and the guide lines following.
+void Ridimensiona_Ciclo(FinestraFoto& finestra);
+// The release: the size fixed and stored, the effects applied again, one step "ridimensiona +"
+// or "ridimensiona -".
+void Ridimensiona_Rilascia(FinestraFoto& finestra, bool cresce);
+
+// ---- edit, red eye, crop ---------------------------------------------------------------------
+void Pict_modificaFoto_Click(FinestraFoto& finestra);
+void Pict_occhiRossi_Click(FinestraFoto& finestra);
+void Pict_ritaglio_Click(FinestraFoto& finestra);
+
+}  // namespace q4

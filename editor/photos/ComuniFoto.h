@@ -1,0 +1,37 @@
+#pragma once
+// Small steps every photo command shares: the message dialog, a photo's name split at its last
+// dot, whole pixels, the processed copy of a slot, the files of the installed effects.
+#include <QString>
+#include <optional>
+
+namespace q4 {
+
+struct DatiFoto;
+
+// The message dialog with the two lines, OK alone or OK and "Annulla"; true for OK.
+bool MessaggioFoto(const QString& riga1, const QString& riga2 = {}, bool conAnnulla = false);
+
+struct NomeFoto {
+  QString base;
+  QString estensione;  // with its dot; empty when the name has none
+};
+// The file name of a path (either separator), split at its last dot: "a.b.jpeg" gives "a.b" and
+// ".jpeg".
+NomeFoto DividiNome(const QString& percorso);
+
+// A value to the nearest whole pixel, a half to the even neighbour; nothing for a value that is
+// not a number or does not fit.
+std::optional<int> Pixel(double v);
+
+// The processed copy of a slot ("CopiaFoto" + NomeFotoOrigine); empty for a name that would
+// leave that folder.
+QString CopiaElaborata(const DatiFoto& slot);
+// The slot carries a crop or red-eye result (a kind before the first "|" of ParamRitaglio).
+bool HaRisultatoElaborato(const DatiFoto& slot);
+
+// An installed effect file: `radice` (PercorsoCornici, PercorsoMaschere) followed by the
+// relative path, its folders matched without regard to letter case. Empty when it does not
+// exist.
+QString FileEffetto(const QString& radice, const QString& relativo);
+
+}  // namespace q4
