@@ -367,9 +367,9 @@ void FormModifica_foto::PictOK_Click() {
   ui::MouseBusy clessidra;
   if (InModoSfondi()) {
     // The full image, edited through the same routine as the preview, into the scratch file.
-    const QString sorgente = modificaFoto().FotoLocaleInLavoro.isEmpty()
+    const QString sorgente = fondazione().FotoLocaleInLavoro.isEmpty()
                                  ? f.FotoInLavoro
-                                 : modificaFoto().FotoLocaleInLavoro;
+                                 : fondazione().FotoLocaleInLavoro;
     imaging::LoadedImage piena;
     QString errore;
     bool scritta = imaging::ReadImageFile(sorgente, piena, errore);

@@ -18,11 +18,6 @@ namespace q4 {
 
 namespace {
 
-StatoModificaFoto& Stato() {
-  static StatoModificaFoto s;
-  return s;
-}
-
 double ArrotondaPari(double v) { return std::nearbyint(v); }
 
 // The parts of a stored field "a;b;c" read by the one number reader; a missing part is 0.
@@ -39,8 +34,7 @@ QString UnisciTre(const QString& a, const QString& b, const QString& c) {
 
 }  // namespace
 
-StatoModificaFoto& modificaFoto() { return Stato(); }
-void resetModificaFoto() { Stato() = StatoModificaFoto{}; }
+bool InModoSfondi() { return fondazione().ModificaSfondo == ModoSfondi; }
 
 // ---- numbers ----------------------------------------------------------------------------------
 

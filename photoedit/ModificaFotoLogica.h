@@ -19,18 +19,12 @@
 namespace q4 {
 
 // ---- hand-over --------------------------------------------------------------------------------
-
-// What a caller hands the photo dialogs besides PaginaCorrente, FotoCorrente, FotoInLavoro and
-// DialogoAnnullato (fondazione()).
-struct StatoModificaFoto {
-  QString FotoLocaleInLavoro;  // the slot's preview; for a background the image being made
-  QString ModificaSfondo;      // "Sfondi" while a personal background is edited, else empty
-};
-StatoModificaFoto& modificaFoto();
-void resetModificaFoto();
+// Besides PaginaCorrente and FotoCorrente (album()), a caller hands the photo dialogs
+// FotoInLavoro, FotoLocaleInLavoro and ModificaSfondo and reads DialogoAnnullato (fondazione()).
 
 inline const QString ModoSfondi = QStringLiteral("Sfondi");
-inline bool InModoSfondi() { return modificaFoto().ModificaSfondo == ModoSfondi; }
+// The edit dialog works on a personal background (ModificaSfondo "Sfondi").
+bool InModoSfondi();
 
 // ---- numbers ----------------------------------------------------------------------------------
 

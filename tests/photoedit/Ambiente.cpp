@@ -72,7 +72,6 @@ void AmbienteFoto::SetUp() {
   resetFondazione();
   resetAlbum();
   resetEditor();
-  resetModificaFoto();
   resetForms();
   AzzeraImmaginiMancanti();
   ui::testing::SetUnhandledAction([this](const QString& w) { nonGestiti_ << w; });
@@ -103,7 +102,6 @@ void AmbienteFoto::TearDown() {
   const QStringList presenti = QDir(Origine()).entryList(QDir::Files);
   EXPECT_EQ(presenti.size(), impronte_.size()) << presenti.join(',').toStdString();
   EXPECT_TRUE(nonGestiti_.isEmpty()) << nonGestiti_.join('\n').toStdString();
-  resetModificaFoto();
   resetEditor();
   resetAlbum();
   resetFondazione();

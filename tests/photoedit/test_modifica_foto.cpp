@@ -438,8 +438,8 @@ TEST_F(ModificaFotoTest, SfondoPersonaleNelFileTemporaneo) {
     return f.readAll();
   }();
   fondazione().FotoInLavoro = provv;
-  modificaFoto().FotoLocaleInLavoro = provv;
-  modificaFoto().ModificaSfondo = ModoSfondi;
+  fondazione().FotoLocaleInLavoro = provv;
+  fondazione().ModificaSfondo = ModoSfondi;
   album().FormatoAlbum = u"quad"_qs;
   const DatiFoto prima = Slot();
   Con<FormModifica_foto>([](FormModifica_foto& d) {
@@ -476,7 +476,7 @@ TEST_F(ModificaFotoTest, SfondoNonSalvatoEAnnullato) {
   const QString provv = Dati() + u"/Provv.JPG"_qs;
   ASSERT_TRUE(FotoSimile(300, 200).save(provv, "JPG", 95));
   fondazione().FotoInLavoro = provv;
-  modificaFoto().ModificaSfondo = ModoSfondi;
+  fondazione().ModificaSfondo = ModoSfondi;
   // The scratch name is taken by a folder: the save cannot succeed.
   ASSERT_TRUE(QDir().mkpath(FileFotoTemp(provv)));
   Con<FormModifica_foto>([](FormModifica_foto& d) {
