@@ -181,6 +181,21 @@ FormModifica_foto::FormModifica_foto() : FinestraDialogo(QStringLiteral("FormMod
     riga.casella->MouseMove = [this](int, int, double, double) { pulsanti_mod_Norm(); };
   }
 
+  // The names of the rows, beside their boxes.
+  const auto didascalia = [this](const QString& testo, int x, int y) {
+    auto* l = new ui::Label(this);
+    l->SetCaption(testo);
+    l->SetFontName(QStringLiteral("Arial"));
+    l->SetFontSize(9);
+    l->SetAutoSize(true);
+    l->Move(x, y);
+    l->MouseMove = [this](int, int, double, double) { pulsanti_mod_Norm(); };
+  };
+  didascalia(QStringLiteral("luminosità"), 38, 56);
+  didascalia(QStringLiteral("contrasto"), 38, 112);
+  didascalia(QStringLiteral("saturazione"), 38, 167);
+  didascalia(QStringLiteral("colori"), 30, 270);
+
   TimerRipetizione = new ui::Timer(this, QStringLiteral("TimerRipetizione"));
   TimerRipetizione->SetInterval(50);
   TimerRipetizione->SetEnabled(false);
