@@ -37,7 +37,7 @@ FormModifica_OcchiRossi::FormModifica_OcchiRossi()
   Pict_ripristina->SetToolTipText(QStringLiteral("ricarica nella finestra la foto originale"));
   PictOK = pulsante("PictOK", "PictOK_norm", "PictOK_giallo", false, 92, 31);
   PictAnnulla = pulsante("PictAnnulla", "PictAnnulla_norm", "PictAnnulla_Giallo", false, 92, 31);
-  PictAnnulla->SetToolTipText(QStringLiteral("annulla ed esce senza salvare"));
+  PictAnnulla->SetToolTipText(QStringLiteral("annula ed esce senza salvare"));
   PictEsci = pulsante("PictEsci", "PictEsci_press", "PictEsci_Giallo", false, 24, 22);
   PictEsci->SetToolTipText(QStringLiteral("chiude la videata"));
   PictApplica->Move(79, 299);

@@ -388,6 +388,28 @@ TEST_F(ModificaFotoTest, PulsantiTenutiPremutiConIlTimer) {
   EXPECT_EQ(Slot().VariazioneColori, u" 1.135; 1; 1"_qs);
 }
 
+TEST_F(ModificaFotoTest, EscOChiusuraDuranteUnaRipetizioneFermanoIlTimer) {
+  const DatiFoto prima = Slot();
+  const std::function<void(FormModifica_foto&)> uscite[] = {
+      [](FormModifica_foto& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+      [](FormModifica_foto& d) { Clic(d.PictEsci); },
+  };
+  for (const auto& esci : uscite) {
+    Con<FormModifica_foto>([&](FormModifica_foto& d) {
+      Premi(d.Righe[2].piu, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+      d.TimerRipetizione->Fire();
+      EXPECT_TRUE(d.TimerRipetizione->Running());
+      esci(d);
+      EXPECT_FALSE(d.TimerRipetizione->Running());
+      d.TimerRipetizione->Fire();  // a tick already on its way changes nothing
+      EXPECT_EQ(d.Valori.Saturazione, 2);
+    });
+    EXPECT_FALSE(forms().FormModifica_foto().Apri(tela.get()));
+    ui::DeleteUnloadedForms();
+    EXPECT_EQ(Slot(), prima);
+  }
+}
+
 TEST_F(ModificaFotoTest, CaselleDiIngresso) {
   Con<FormModifica_foto>([&](FormModifica_foto& d) {
     Digita(d.Righe[0].casella, u"150"_qs);
