@@ -36,40 +36,6 @@ QString UnisciTre(const QString& a, const QString& b, const QString& c) {
 
 bool InModoSfondi() { return fondazione().ModificaSfondo == ModoSfondi; }
 
-// ---- numbers ----------------------------------------------------------------------------------
-
-std::optional<double> LeggiNumero(QStringView testo) {
-  qsizetype i = 0;
-  const qsizetype n = testo.size();
-  while (i < n && testo[i].isSpace()) ++i;
-  std::string cifre;
-  if (i < n && (testo[i] == u'-' || testo[i] == u'+')) {
-    if (testo[i] == u'-') cifre += '-';
-    ++i;
-  }
-  bool unaCifra = false, separatore = false;
-  for (; i < n; ++i) {
-    const QChar c = testo[i];
-    if (c >= u'0' && c <= u'9') {
-      cifre += char(c.unicode());
-      unaCifra = true;
-    } else if ((c == u',' || c == u'.') && !separatore) {
-      cifre += '.';
-      separatore = true;
-    } else {
-      break;
-    }
-  }
-  if (!unaCifra) return std::nullopt;
-  // Only digits, one "." and a leading "-": the C reader cannot be led astray by the locale.
-  double v = 0;
-  const auto primo = cifre.data();
-  const auto [fine, ec] = std::from_chars(primo, primo + cifre.size(), v);
-  (void)fine;
-  if (ec != std::errc()) return std::nullopt;
-  return v;
-}
-
 // ---- the colour and tone values ---------------------------------------------------------------
 
 ValoriFoto ValoriDaSlot(const DatiFoto& slot) {

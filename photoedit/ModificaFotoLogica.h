@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "album/DatiAlbum.h"
+#include "platform/text/Numeri.h"
 
 namespace q4 {
 
@@ -32,7 +33,7 @@ bool InModoSfondi();
 // write ".", the user types ","): blanks around it, an optional sign, digits with at most one
 // separator. "11.2" and "11,2" give 11.2, "12abc" 12. Nothing when no digit starts the text
 // ("", "-", "abc").
-std::optional<double> LeggiNumero(QStringView testo);
+inline std::optional<double> LeggiNumero(QStringView testo) { return text::NumeroDecimale(testo); }
 inline double ValoreNumero(QStringView testo) { return LeggiNumero(testo).value_or(0); }
 
 // ---- the colour and tone values ---------------------------------------------------------------

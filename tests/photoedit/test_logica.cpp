@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QImage>
 
+#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "photoedit/ModificaFotoLogica.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "tests/support/TempHome.h"
 
 namespace q4 {
@@ -93,6 +95,22 @@ TEST(FormeMemorizzate, LetturaInversa) {
   EXPECT_EQ(w.Contrasto, 0);
   EXPECT_EQ(w.RiflessoOrizz, 1);
   EXPECT_EQ(w.RiflessoVert, 0);
+}
+
+TEST(FormeMemorizzate, LaFotoPiazzataLeggeIValoriComeIlDialogo) {
+  // A value stored with a decimal comma draws the same as the dialog reads it.
+  DatiFoto slot;
+  slot.VariazioneColori = u"1,5;1;0,5"_qs;
+  slot.LumContrSatur = u" 0; 0; 0"_qs;
+  imaging::ImageCanvas tela;
+  QImage img(4, 4, QImage::Format_RGB32);
+  img.fill(qRgb(100, 100, 100));
+  tela.SetCurrentImage(img);
+  ApplicaModificheFoto(tela, slot);
+  EXPECT_EQ(tela.CurrentImage().pixel(1, 1), qRgb(150, 100, 50));
+  const ValoriFoto v = ValoriDaSlot(slot);
+  EXPECT_FLOAT_EQ(v.Rosso, 50);
+  EXPECT_FLOAT_EQ(v.Blu, -50);
 }
 
 TEST(ClicSullaScala, TabellaDelleColonne) {
