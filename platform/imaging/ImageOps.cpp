@@ -29,9 +29,23 @@ template <class F>
 void ForEachStraight(QImage& img, F f) {
   Normalise(img);
   const bool premul = img.format() == QImage::Format_ARGB32_Premultiplied;
-  for (int y = 0; y < img.height(); ++y) {
+  const int w = img.width(), h = img.height();
+  if (!premul) {
+    // Straight colour already: no alpha to take off and put back.
+    for (int y = 0; y < h; ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+      for (int x = 0; x < w; ++x) {
+        const QRgb px = line[x];
+        int r = qRed(px), g = qGreen(px), b = qBlue(px);
+        f(r, g, b);
+        line[x] = qRgba(r, g, b, qAlpha(px));
+      }
+    }
+    return;
+  }
+  for (int y = 0; y < h; ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x) {
+    for (int x = 0; x < w; ++x) {
       QRgb px = line[x];
       const int a = qAlpha(px);
       if (a == 0 && premul) continue;
@@ -146,9 +160,13 @@ void AdjustBrightnessContrastSaturation(QImage& img, int brightness, int contras
   double lut[256];
   for (int v = 0; v < 256; ++v) lut[v] = (v + 2.55 * brightness - 127.5) * f + 127.5;
   const double k = 1.0 + saturation / 100.0;
+  // The weighted parts of the grey, by channel value: the same products the sum below takes.
+  double yr[256], yg[256], yb[256];
+  for (int v = 0; v < 256; ++v)
+    yr[v] = 0.299 * lut[v], yg[v] = 0.587 * lut[v], yb[v] = 0.114 * lut[v];
   ForEachStraight(img, [&](int& r, int& g, int& b) {
     const double r2 = lut[r], g2 = lut[g], b2 = lut[b];
-    const double y = 0.299 * r2 + 0.587 * g2 + 0.114 * b2;
+    const double y = yr[r] + yg[g] + yb[b];
     r = Clamp255(y + (r2 - y) * k);
     g = Clamp255(y + (g2 - y) * k);
     b = Clamp255(y + (b2 - y) * k);
