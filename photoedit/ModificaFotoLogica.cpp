@@ -272,14 +272,19 @@ QSize DimensioneRidotta(QSize foto, bool sfondo, float rapportoDim, const QStrin
 
 QImage RiduciFoto(const QString& percorso, bool sfondo, float rapportoDim, const QString& formato,
                   QString& errore) {
-  imaging::ImageParams p;
-  if (!imaging::ProbeImageFile(percorso, p, errore)) return {};
-  const QSize meta = DimensioneRidotta(QSize(p.width, p.height), sfondo, rapportoDim, formato);
+  const bool perLarghezza = sfondo ? formato == QLatin1String("orizz") : rapportoDim >= 1;
+  if (sfondo && !perLarghezza && formato != QLatin1String("vert")) {
+    imaging::LoadedImage intera;  // a square album's background is not reduced
+    if (!imaging::ReadImageFile(percorso, intera, errore)) return {};
+    return intera.image;
+  }
+  // Decoded straight at the preview's width (or height): a JPEG scales in the DCT.
+  const int maxW = perLarghezza ? LarghezzaAnteprimaModifica : imaging::kMaxSide;
+  const int maxH = perLarghezza ? imaging::kMaxSide : AltezzaAnteprimaModifica;
   QImage img;
-  if (!imaging::ReadThumbnail(percorso, std::max(meta.width(), 1), std::max(meta.height(), 1),
-                              false, img, errore))
-    return {};
-  // A smaller photo is enlarged, and a decode a pixel off is brought to the size.
+  if (!imaging::ReadThumbnail(percorso, maxW, maxH, false, img, errore)) return {};
+  // A smaller photo is enlarged to the preview's side.
+  const QSize meta = DimensioneRidotta(img.size(), sfondo, rapportoDim, formato);
   if (img.size() != meta) img = imaging::Resampled(img, meta.width(), meta.height(), 0);
   return img;
 }
