@@ -4,8 +4,9 @@
 //   Redraw:  one preview redraw with every setting on (grey, both mirrors, white balance,
 //            brightness, contrast and saturation) from the kept snapshot, beside one bare pass
 //            of a 256-entry table over the three channels of the 752 x 501 picture.
-// Each figure is the median of its repetitions; the closing lines give the ratios and their
-// targets (opening within 1.5 x the decode, a redraw within 6 x a pass).
+// Each work and its bare counterpart run in turns, one after the other, so a machine busy with
+// other work slows both alike; each figure is the median of its turns. The closing lines give
+// the ratios and their targets (opening within 1.5 x the decode, a redraw within 6 x a pass).
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "album/DatiAlbum.h"
@@ -35,15 +37,21 @@ double Mediana(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Milliseconds of one run of `f`, the median of `volte` runs.
-double Misura(int volte, const std::function<void()>& f) {
-  std::vector<double> tempi;
+double Millisecondi(const std::function<void()>& f) {
+  const auto t0 = Orologio::now();
+  f();
+  return std::chrono::duration<double, std::milli>(Orologio::now() - t0).count();
+}
+
+// The medians, in milliseconds, of `volte` turns of `a` and `b` run one after the other.
+std::pair<double, double> AlTurno(int volte, const std::function<void()>& a,
+                                  const std::function<void()>& b) {
+  std::vector<double> ta, tb;
   for (int i = 0; i < volte; ++i) {
-    const auto t0 = Orologio::now();
-    f();
-    tempi.push_back(std::chrono::duration<double, std::milli>(Orologio::now() - t0).count());
+    ta.push_back(Millisecondi(a));
+    tb.push_back(Millisecondi(b));
   }
-  return Mediana(tempi);
+  return {Mediana(ta), Mediana(tb)};
 }
 
 QString FotoDiProva(const QTemporaryDir& cartella) {
@@ -76,18 +84,20 @@ int main(int argc, char** argv) {
 
   // ---- opening -----------------------------------------------------------------------------
   QImage ridotta;
-  const double apertura = Misura(15, [&] {
-    QString errore;
-    ridotta = q4::RiduciFoto(foto, false, 4606.0f / 3071.0f, QString(), errore);
-    q4::imaging::ImageCanvas anteprima;
-    anteprima.SetCurrentImage(ridotta);
-    anteprima.SnapshotSave();
-  });
-  const double decodifica = Misura(15, [&] {
-    QImageReader r(foto);
-    r.setScaledSize(QSize(752, 501));
-    QImage img = r.read();
-  });
+  const auto [apertura, decodifica] = AlTurno(
+      21,
+      [&] {
+        QString errore;
+        ridotta = q4::RiduciFoto(foto, false, 4606.0f / 3071.0f, QString(), errore);
+        q4::imaging::ImageCanvas anteprima;
+        anteprima.SetCurrentImage(ridotta);
+        anteprima.SnapshotSave();
+      },
+      [&] {
+        QImageReader r(foto);
+        r.setScaledSize(QSize(752, 501));
+        QImage img = r.read();
+      });
   if (ridotta.size() != QSize(752, 501)) {
     std::fprintf(stderr, "reduced copy of the wrong size\n");
     return 1;
@@ -108,26 +118,25 @@ int main(int argc, char** argv) {
   v.Saturazione = -30;
   const q4::DatiFoto slot = q4::SlotConValori(q4::DatiFoto{}, v);
   constexpr int kRidisegni = 200;
-  const double ridisegni = Misura(5, [&] {
-    for (int i = 0; i < kRidisegni; ++i) {
-      anteprima.SnapshotRestore();
-      q4::ApplicaModificheFoto(anteprima, slot);
-    }
-  });
   std::array<uchar, 256> tabella{};
   for (int i = 0; i < 256; ++i) tabella[size_t(i)] = uchar(255 - i);
   QImage nudo = ridotta.convertToFormat(QImage::Format_RGB32);
-  const double passate = Misura(5, [&] {
-    for (int i = 0; i < kRidisegni; ++i) {
-      for (int y = 0; y < nudo.height(); ++y) {
-        QRgb* riga = reinterpret_cast<QRgb*>(nudo.scanLine(y));
-        for (int x = 0; x < nudo.width(); ++x) {
-          const QRgb p = riga[x];
-          riga[x] = qRgb(tabella[qRed(p)], tabella[qGreen(p)], tabella[qBlue(p)]);
+  const auto [unRidisegno, unaPassata] = AlTurno(
+      kRidisegni,
+      [&] {
+        anteprima.SnapshotRestore();
+        q4::ApplicaModificheFoto(anteprima, slot);
+      },
+      [&] {
+        for (int y = 0; y < nudo.height(); ++y) {
+          QRgb* riga = reinterpret_cast<QRgb*>(nudo.scanLine(y));
+          for (int x = 0; x < nudo.width(); ++x) {
+            const QRgb p = riga[x];
+            riga[x] = qRgb(tabella[qRed(p)], tabella[qGreen(p)], tabella[qBlue(p)]);
+          }
         }
-      }
-    }
-  });
+      });
+  const double ridisegni = unRidisegno * kRidisegni, passate = unaPassata * kRidisegni;
 
   const double rApertura = apertura / decodifica;
   const double rRidisegno = ridisegni / passate;
