@@ -6,7 +6,11 @@
 #include "editor/StatoEditor.h"
 #include "editor/photos/ComandiFoto.h"
 #include "editor/photos/InserisciFoto.h"
+#include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "photoedit/FormModifica_OcchiRossi.h"
+#include "photoedit/FormModifica_foto.h"
+#include "photoedit/FormRitaglio.h"
 
 namespace q4 {
 
@@ -25,6 +29,10 @@ void FormAlbum_libero::CollegaFoto() {
   f.Pict_BloccaFoto = Pict_BloccaFoto;
   f.Pict_ombra = Pict_ombra;
   f.TextGradi = TextGradi;
+  // The photo editing dialogs, bound to the page canvas whose layer strings they write.
+  f.FormModifica_foto = [this] { forms().FormModifica_foto().Apri(ImageEnX1); };
+  f.FormModifica_OcchiRossi = [this] { forms().FormModifica_OcchiRossi().Apri(ImageEnX1); };
+  f.FormRitaglio = [this] { forms().FormRitaglio().Apri(ImageEnX1); };
   f.pulsanti_mod_foto_Norm = [this] { pulsanti_mod_foto_Norm(); };
   f.SpostaLineeGuida = [this] { SpostaLineeGuida(); };
   f.MisureXY_legge = [this] { MisureXY_legge(); };

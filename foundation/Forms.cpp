@@ -16,6 +16,10 @@
 #include "intake/FormNuovoAlbum.h"
 #include "intake/FormSceltaFoto.h"
 #include "intake/FormSceltaNuovoAlbum.h"
+#include "photoedit/FormIngrandisciFoto.h"
+#include "photoedit/FormModifica_OcchiRossi.h"
+#include "photoedit/FormModifica_foto.h"
+#include "photoedit/FormRitaglio.h"
 #include "project/Form1Diagnostica.h"
 #include "project/FormMsgError.h"
 #include "texts/FormSceltaColori.h"
@@ -37,6 +41,10 @@ void Forms::reset() {
   FormSceltaColori.reset();
   FormTestiCopertina.reset();
   FormTesti.reset();
+  FormIngrandisciFoto.reset();
+  FormModifica_OcchiRossi.reset();
+  FormRitaglio.reset();
+  FormModifica_foto.reset();
   FormMsg.reset();
   FormMsgFotoMin.reset();
   FormMsgRotate.reset();

@@ -35,6 +35,10 @@ class FormApri;
 class FormSalva;
 class FormPercorso;
 class FormScegliAlbum;
+class FormModifica_foto;
+class FormRitaglio;
+class FormModifica_OcchiRossi;
+class FormIngrandisciFoto;
 namespace diagnostica {
 class Form1;
 }
@@ -87,6 +91,11 @@ struct Forms {
   ui::FormSlot<q4::FormTesti> FormTesti;
   ui::FormSlot<q4::FormTestiCopertina> FormTestiCopertina;
   ui::FormSlot<q4::FormSceltaColori> FormSceltaColori;
+  // ---- photo editing: colour and tone, crop, red eyes, the enlarged view ------------------
+  ui::FormSlot<q4::FormModifica_foto> FormModifica_foto;
+  ui::FormSlot<q4::FormRitaglio> FormRitaglio;
+  ui::FormSlot<q4::FormModifica_OcchiRossi> FormModifica_OcchiRossi;
+  ui::FormSlot<q4::FormIngrandisciFoto> FormIngrandisciFoto;
 };
 
 Forms& forms();

@@ -22,12 +22,13 @@ namespace q4 {
 
 namespace {
 
-// The three leading numbers of a field "a;b;c"; a missing part is 0.
+// The three leading numbers of a field "a;b;c", read as the photo edit dialog reads them (either
+// decimal separator); a missing part is 0.
 std::array<double, 3> TreParti(const QString& campo) {
   std::array<double, 3> v{};
   const QStringList parti = campo.split(u';');
   for (std::size_t i = 0; i < v.size() && i < std::size_t(parti.size()); ++i) {
-    const double x = text::Val(parti[qsizetype(i)]);
+    const double x = text::NumeroDecimale(parti[qsizetype(i)]).value_or(0);
     v[i] = std::isfinite(x) ? x : 0;
   }
   return v;

@@ -9,7 +9,8 @@ namespace q4::imaging {
 
 namespace {
 
-inline int Clamp255(double v) { return v <= 0 ? 0 : v >= 255 ? 255 : int(std::lround(v)); }
+// Halves away from zero, as std::lround, without its library call (v is positive here).
+inline int Clamp255(double v) { return v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5); }
 
 // Makes the picture one of the two working formats without changing what it shows.
 void Normalise(QImage& img) {
@@ -28,9 +29,23 @@ template <class F>
 void ForEachStraight(QImage& img, F f) {
   Normalise(img);
   const bool premul = img.format() == QImage::Format_ARGB32_Premultiplied;
-  for (int y = 0; y < img.height(); ++y) {
+  const int w = img.width(), h = img.height();
+  if (!premul) {
+    // Straight colour already: no alpha to take off and put back.
+    for (int y = 0; y < h; ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+      for (int x = 0; x < w; ++x) {
+        const QRgb px = line[x];
+        int r = qRed(px), g = qGreen(px), b = qBlue(px);
+        f(r, g, b);
+        line[x] = qRgba(r, g, b, qAlpha(px));
+      }
+    }
+    return;
+  }
+  for (int y = 0; y < h; ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x) {
+    for (int x = 0; x < w; ++x) {
       QRgb px = line[x];
       const int a = qAlpha(px);
       if (a == 0 && premul) continue;
@@ -96,7 +111,8 @@ QImage Rotated(const QImage& src, double degrees, int filter) {
 
 void Flip(QImage& img, int mode) {
   if (img.isNull()) return;
-  img = img.mirrored(mode == 0, mode == 1);
+  // In place when the picture is not shared (a copy otherwise).
+  img = std::move(img).mirrored(mode == 0, mode == 1);
 }
 
 void ConvertToGray(QImage& img) {
@@ -145,9 +161,13 @@ void AdjustBrightnessContrastSaturation(QImage& img, int brightness, int contras
   double lut[256];
   for (int v = 0; v < 256; ++v) lut[v] = (v + 2.55 * brightness - 127.5) * f + 127.5;
   const double k = 1.0 + saturation / 100.0;
+  // The weighted parts of the grey, by channel value: the same products the sum below takes.
+  double yr[256], yg[256], yb[256];
+  for (int v = 0; v < 256; ++v)
+    yr[v] = 0.299 * lut[v], yg[v] = 0.587 * lut[v], yb[v] = 0.114 * lut[v];
   ForEachStraight(img, [&](int& r, int& g, int& b) {
     const double r2 = lut[r], g2 = lut[g], b2 = lut[b];
-    const double y = 0.299 * r2 + 0.587 * g2 + 0.114 * b2;
+    const double y = yr[r] + yg[g] + yb[b];
     r = Clamp255(y + (r2 - y) * k);
     g = Clamp255(y + (g2 - y) * k);
     b = Clamp255(y + (b2 - y) * k);

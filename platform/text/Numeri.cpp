@@ -186,6 +186,37 @@ QString StrLong(long long v) { return Intero(v, true); }
 std::optional<double> CDbl(QStringView testo) { return LeggiLocale<double>(testo); }
 std::optional<float> CSng(QStringView testo) { return LeggiLocale<float>(testo); }
 
+std::optional<double> NumeroDecimale(QStringView testo) {
+  qsizetype i = 0;
+  const qsizetype n = testo.size();
+  while (i < n && testo[i].isSpace()) ++i;
+  std::string cifre;
+  if (i < n && (testo[i] == u'-' || testo[i] == u'+')) {
+    if (testo[i] == u'-') cifre += '-';
+    ++i;
+  }
+  bool unaCifra = false, separatore = false;
+  for (; i < n; ++i) {
+    const QChar c = testo[i];
+    if (c >= u'0' && c <= u'9') {
+      cifre += char(c.unicode());
+      unaCifra = true;
+    } else if ((c == u',' || c == u'.') && !separatore) {
+      cifre += '.';
+      separatore = true;
+    } else {
+      break;
+    }
+  }
+  if (!unaCifra) return std::nullopt;
+  double v = 0;
+  const char* primo = cifre.data();
+  const auto [fine, ec] = std::from_chars(primo, primo + cifre.size(), v);
+  (void)fine;
+  if (ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
 double Val(QStringView testo) {
   // The characters that count, blanks, tabs and line feeds left out.
   QString t;

@@ -48,6 +48,14 @@ std::optional<float> CSng(QStringView testo);
 // beyond the range of a Double gives 0.
 double Val(QStringView testo);
 
+// ---- reading (c): a decimal number typed or stored, either separator -------------------------
+
+// The leading number of a text with "," or "." alike as decimal separator (stored values write
+// ".", the user types ","): blanks before it, an optional sign, digits with at most one
+// separator; reading stops at the first other character. "11.2" and "11,2" give 11.2, "12abc"
+// gives 12. Nothing when no digit starts the text ("", "-", "abc") or the value does not fit.
+std::optional<double> NumeroDecimale(QStringView testo);
+
 // ---- flags ------------------------------------------------------------------------------------
 
 // The flag words of layer data strings and settings: "True" / "False".
