@@ -134,7 +134,7 @@ EsitoAnteprima CreaAnteprimaFoto(imaging::ImageCanvas& x2, const DatiFoto& slot)
   x2.RemoveAllObjects();
   x2.LayersCurrent(0);
   // A large photo need not be decoded whole for a copy 700 pixels wide.
-  if (!x2.LoadFromFileReduced(origine, LarghezzaAnteprima)) return EsitoAnteprima::FotoNonCaricata;
+  if (!x2.LoadFromFileForSize(origine, LarghezzaAnteprima, 1)) return EsitoAnteprima::FotoNonCaricata;
   x2.LayersSetResampleFilter(x2.LayersCurrent() < 0 ? 0 : x2.LayersCurrent(), 0);
   if (x2.ImageWidth() > LarghezzaAnteprima) x2.Resample(LarghezzaAnteprima, -1, 0);
   if (x2.SaveToFile(destinazione)) return EsitoAnteprima::Scritta;

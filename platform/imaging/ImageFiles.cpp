@@ -563,7 +563,7 @@ bool ReadImageFileForSize(const QString& path, int minW, int minH, LoadedImage& 
     return false;
   }
   out.image = NormalFormat(std::move(img));
-  if (out.params.format == "jpeg" && scale == 1) {
+  if (out.params.format == "jpeg") {
     buf.seek(0);
     out.params.jpegComponents = JpegComponents(buf);
     // A picture decoded smaller is no longer the file's own: nothing may embed the file for it.

@@ -660,7 +660,7 @@ TEST(PictureFiles, AReducedLoadDecodesALargeJpegSmallerAndTellsItsOwnSize) {
     int w, h, minW;
     QSize loaded;
   } cases[] = {{"jpg", 3000, 2000, 700, {750, 500}},  // a quarter keeps it 700 wide
-               {"jpg", 1300, 900, 700, {1300, 900}},  // half would be too narrow
+               {"jpg", 1300, 900, 700, {813, 563}},   // 5/8: 4/8 would be too narrow
                {"jpg", 3000, 2000, 0, {3000, 2000}},
                {"png", 3000, 2000, 700, {3000, 2000}}};
   for (const auto& k : cases) {
@@ -670,7 +670,7 @@ TEST(PictureFiles, AReducedLoadDecodesALargeJpegSmallerAndTellsItsOwnSize) {
     const QString path = dir.Path(QStringLiteral("big.") + QLatin1String(k.ext));
     ASSERT_TRUE(c.SaveToFile(path));
     ImageCanvas back;
-    ASSERT_TRUE(back.LoadFromFileReduced(path, k.minW));
+    ASSERT_TRUE(back.LoadFromFileForSize(path, k.minW, k.minW > 0 ? 1 : 0));
     EXPECT_EQ(back.CurrentImage().size(), k.loaded);
     EXPECT_EQ(back.GetIOProperty(QStringLiteral("WIDTH")), QString::number(k.w));
     EXPECT_EQ(back.GetIOProperty(QStringLiteral("HEIGHT")), QString::number(k.h));
