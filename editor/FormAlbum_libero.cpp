@@ -73,6 +73,7 @@ FormAlbum_libero::FormAlbum_libero()
   CollegaPassaggi();
   CollegaFinestraPagina();
   CollegaComandiFile();
+  CollegaSfondiPersonali();
   CollegaEventiCanvas();
   CollegaFoto();
   CollegaNavigatori();

@@ -569,10 +569,10 @@ class FormAlbum_libero : public ui::Form {
   double ValoreDimFont = 0;         // the caption of the MnDm item checked last
 
   // ---- personal backgrounds ---------------------------------------------------------------
-  // The refill of the backgrounds strip, which the navigators fill in (nothing until then).
-  std::function<void()> RiempiElencoSfondi;
   // ---- personal backgrounds ---------------------------------------------------------------
   // The refill of the backgrounds strip is the navigators' RiempiElencoSfondi.
+  // The collection window behind the backgrounds menu, and the strip it refills.
+  void CollegaSfondiPersonali();
   // The backup and the restore of the collection.
   void Mnu_salvaPersonal_Click();
   void Mnu_ripristinaPersonal_Click();

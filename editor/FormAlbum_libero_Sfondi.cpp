@@ -1,10 +1,19 @@
 // The page editor's entries into the personal backgrounds: backup and restore of the
 // collection.
 #include "backgrounds/FormSalvaPersonal.h"
+#include "backgrounds/FormSfondiPersonali.h"
 #include "editor/FormAlbum_libero.h"
 #include "foundation/Forms.h"
 
 namespace q4 {
+
+void FormAlbum_libero::CollegaSfondiPersonali() {
+  MostraFormSfondiPersonali = [this] { forms().FormSfondiPersonali().ShowModal(this); };
+  // The collection window refills the editor's strip after each change, when the editor is up.
+  entrateSfondiPersonali().RiempiElencoSfondi = [] {
+    if (forms().FormAlbum_libero.loaded()) forms().FormAlbum_libero().RiempiElencoSfondi();
+  };
+}
 
 void FormAlbum_libero::Mnu_salvaPersonal_Click() { forms().FormSalvaPersonal().ShowModal(); }
 
