@@ -25,6 +25,7 @@
 #include "foundation/Forms.h"
 #include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
+#include "photoedit/FormIngrandisciFoto.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/NumberText.h"
 #include "platform/text/Numeri.h"
@@ -231,7 +232,7 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
   imaging::ImageCanvas& tela = *ImageEnX1;
   ListaScelte->SetVisible(false);
   c.TrascinaCanvas = Vero;
-  PerTestoAttiva(Pict_pann_aperto, PictStrumenti, PictNavigatoreBasso);
+  PerTestoAttiva();
   const int testo = static_cast<int>(e.TestoCorrente);
   if (tela.CanvasStateFlag()) {
     if (tela.GetObjectProperty(testo, QStringLiteral("KIND")) == u"6")
@@ -513,7 +514,7 @@ void FormAlbum_libero::ImageEnX1_DoppioClic() {
   StatoEditor& e = editor();
   imaging::ImageCanvas& tela = *ImageEnX1;
   if (a.FotoCorrente > 0 && e.TastoAlt == Falso) {
-    if (MostraIngrandisciFoto) MostraIngrandisciFoto();
+    forms().FormIngrandisciFoto().Apri();
     return;
   }
   const int testo = static_cast<int>(e.TestoCorrente);
@@ -525,13 +526,13 @@ void FormAlbum_libero::ImageEnX1_DoppioClic() {
   const bool salvato = tela.SaveToFileIEV(memo);
   e.OperazioneInCorso = Vero;
   fondazione().DialogoAnnullato = Vero;
-  if (MostraFormTesti) MostraFormTesti();
+  MostraFormTesti();
   const QString scritto = tela.GetObjectProperty(testo, QStringLiteral("TEXT"));
   if (scritto.compare(TestoSegnaposto(), Qt::CaseInsensitive) == 0 ||
       fondazione().DialogoAnnullato != Falso) {
     if (salvato) tela.LoadFromFileIEV(memo);
   } else {
-    if (ApplicaParamTesto) ApplicaParamTesto();
+    ApplicaParamTesto();
     SalvaPassiStoria(tela, List2, QStringLiteral("testo modificato"));
   }
   for (int volta = 0; volta < 2; ++volta) {

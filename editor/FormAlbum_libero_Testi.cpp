@@ -17,6 +17,7 @@
 #include "texts/Caratteri.h"
 #include "texts/FormSceltaColori.h"
 #include "texts/FormTesti.h"
+#include "texts/PerTestoAttiva.h"
 #include "texts/StatoTesti.h"
 
 namespace q4 {
@@ -208,9 +209,7 @@ void FormAlbum_libero::Mn_UltimoPiano_Click() {
 }
 
 void FormAlbum_libero::PerTestoAttiva() {
-  Pict_pann_aperto->SetEnabled(true);
-  PictStrumenti->SetEnabled(true);
-  PictNavigatoreBasso->SetEnabled(true);
+  q4::PerTestoAttiva(Pict_pann_aperto, PictStrumenti, PictNavigatoreBasso);
 }
 
 void FormAlbum_libero::PerTestoDisattiva() {
