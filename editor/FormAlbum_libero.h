@@ -521,6 +521,12 @@ class FormAlbum_libero : public ui::Form {
   void Picture11_MouseMove(int Button, int Shift, double X, double Y);
   void SpostaFinestraStoria(double X, double Y);
 
+  // Stand-ins a test may put in place of the text dialog with its apply and of the enlarged
+  // view; while empty the real ones run.
+  std::function<void()> SostitutoFormTesti;
+  std::function<void()> SostitutoApplicaParamTesto;
+  std::function<void()> SostitutoIngrandisciFoto;
+
   // Window entries that other parts of the program fill; each is skipped while empty.
   // The enlarged view of the page's photos, shown modally on the current photo.
   std::function<void()> MostraIngrandisciFoto;

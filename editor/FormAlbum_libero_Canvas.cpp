@@ -514,7 +514,10 @@ void FormAlbum_libero::ImageEnX1_DoppioClic() {
   StatoEditor& e = editor();
   imaging::ImageCanvas& tela = *ImageEnX1;
   if (a.FotoCorrente > 0 && e.TastoAlt == Falso) {
-    forms().FormIngrandisciFoto().Apri();
+    if (SostitutoIngrandisciFoto)
+      SostitutoIngrandisciFoto();
+    else
+      forms().FormIngrandisciFoto().Apri();
     return;
   }
   const int testo = static_cast<int>(e.TestoCorrente);
@@ -526,13 +529,19 @@ void FormAlbum_libero::ImageEnX1_DoppioClic() {
   const bool salvato = tela.SaveToFileIEV(memo);
   e.OperazioneInCorso = Vero;
   fondazione().DialogoAnnullato = Vero;
-  MostraFormTesti();
+  if (SostitutoFormTesti)
+    SostitutoFormTesti();
+  else
+    MostraFormTesti();
   const QString scritto = tela.GetObjectProperty(testo, QStringLiteral("TEXT"));
   if (scritto.compare(TestoSegnaposto(), Qt::CaseInsensitive) == 0 ||
       fondazione().DialogoAnnullato != Falso) {
     if (salvato) tela.LoadFromFileIEV(memo);
   } else {
-    ApplicaParamTesto();
+    if (SostitutoApplicaParamTesto)
+      SostitutoApplicaParamTesto();
+    else
+      ApplicaParamTesto();
     SalvaPassiStoria(tela, List2, QStringLiteral("testo modificato"));
   }
   for (int volta = 0; volta < 2; ++volta) {

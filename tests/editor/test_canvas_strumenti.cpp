@@ -151,13 +151,13 @@ class DoppioClic : public Strumenti {
  protected:
   // A stand-in text dialog: writes its text into the edited object, OK or not.
   void Dialogo(const QString& testo, bool ok) {
-    f->MostraFormTesti = [this, testo, ok] {
+    f->SostitutoFormTesti = [this, testo, ok] {
       ++dialoghi;
       EXPECT_EQ(editor().OperazioneInCorso, Vero);
       f->ImageEnX1->SetObjectProperty(int(editor().TestoCorrente), QStringLiteral("TEXT"), testo);
       if (ok) fondazione().DialogoAnnullato = Falso;
     };
-    f->ApplicaParamTesto = [this] { ++applicati; };
+    f->SostitutoApplicaParamTesto = [this] { ++applicati; };
   }
   int dialoghi = 0, applicati = 0;
 };
@@ -209,7 +209,7 @@ TEST_F(DoppioClic, SuUnaFotoLIngrandimentoSullOggettoNiente) {
   Pagina();
   Foto(1, 50, 100, 100, 80);
   int ingrandita = 0;
-  f->MostraIngrandisciFoto = [&] { ++ingrandita; };
+  f->SostitutoIngrandisciFoto = [&] { ++ingrandita; };
   Dialogo(QStringLiteral("x"), true);
   Seleziona(1);
   f->ImageEnX1_DoppioClic();
@@ -220,8 +220,8 @@ TEST_F(DoppioClic, SuUnaFotoLIngrandimentoSullOggettoNiente) {
   editor().TestoCorrente = -1;
   f->ImageEnX1_DoppioClic();
   EXPECT_EQ(ingrandita + dialoghi, 1);
-  // With the entries still empty nothing opens and nothing breaks.
-  f->MostraIngrandisciFoto = nullptr;
+  // Without the stand-in the real enlarged view opens, and closes again.
+  f->SostitutoIngrandisciFoto = nullptr;
   Seleziona(1);
   f->ImageEnX1_DoppioClic();
 }
