@@ -244,7 +244,7 @@ TEST_F(Menu, LeGuideDiCentroPaginaDalMenuEDaiTasti) {
   QTest::keyClick(&f, Qt::Key_R, Qt::ControlModifier);
   EXPECT_TRUE(f.PictLineetta_Vt[2]->isHidden());
   EXPECT_TRUE(f.PictLineetta_Oz[2]->isHidden());
-  EXPECT_EQ(editor().GuideVisibili, Falso);
+  EXPECT_EQ(editor().GuideCentroVisibili, Falso);
 
   AlbumInMemoria();
   QTest::mousePress(f.PictInfo, Qt::LeftButton);
