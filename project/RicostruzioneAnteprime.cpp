@@ -134,9 +134,18 @@ EsitoAnteprima CreaAnteprimaFoto(imaging::ImageCanvas& x2, const DatiFoto& slot)
   x2.RemoveAllObjects();
   x2.LayersCurrent(0);
   // A large photo need not be decoded whole for a copy 700 pixels wide.
-  if (!x2.LoadFromFileForSize(origine, LarghezzaAnteprima, 1)) return EsitoAnteprima::FotoNonCaricata;
+  if (!x2.LoadFromFileForSize(origine, LarghezzaAnteprima, 1))
+    return EsitoAnteprima::FotoNonCaricata;
   x2.LayersSetResampleFilter(x2.LayersCurrent() < 0 ? 0 : x2.LayersCurrent(), 0);
-  if (x2.ImageWidth() > LarghezzaAnteprima) x2.Resample(LarghezzaAnteprima, -1, 0);
+  // The height follows the photo's own proportions, not those of its reduced decode.
+  const int larghezzaFile = x2.GetIOProperty(QStringLiteral("WIDTH")).toInt();
+  const int altezzaFile = x2.GetIOProperty(QStringLiteral("HEIGHT")).toInt();
+  if (larghezzaFile > LarghezzaAnteprima && altezzaFile > 0)
+    x2.Resample(
+        LarghezzaAnteprima,
+        std::max(1, int(std::lround(double(LarghezzaAnteprima) * altezzaFile / larghezzaFile))), 0);
+  else if (x2.ImageWidth() > LarghezzaAnteprima)
+    x2.Resample(LarghezzaAnteprima, -1, 0);
   if (x2.SaveToFile(destinazione)) return EsitoAnteprima::Scritta;
   return ScritturaNegata(destinazione) ? EsitoAnteprima::PermessoNegato
                                        : EsitoAnteprima::ScritturaFallita;
