@@ -1,5 +1,7 @@
 #include "foundation/Forms.h"
 
+#include "autocompose/FormEffetti.h"
+#include "autocompose/FormNuovoAutoComponi.h"
 #include "backgrounds/FormSalvaPersonal.h"
 #include "backgrounds/FormSfondiPersonali.h"
 #include "editor/FormAlbum_libero.h"
@@ -58,6 +60,8 @@ void Forms::reset() {
   FormSalvaPersonalRestore.reset();
   FormSfondiPersonali.reset();
   FormParametri.reset();
+  FormEffetti.reset();
+  FormNuovoAutoComponi.reset();
   FormApri.reset();
   FormSalva.reset();
   FormPercorso.reset();

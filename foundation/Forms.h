@@ -31,6 +31,8 @@ class FormSalvaPersonal;
 class FormSalvaPersonalRestore;
 class FormSalvaNomeCartella;
 class FormParametri;
+class FormEffetti;
+class FormNuovoAutoComponi;
 class FormApri;
 class FormSalva;
 class FormPercorso;
@@ -83,6 +85,10 @@ struct Forms {
 
   // ---- file commands: the album list, the name, folder and archive windows, the parameters ----
   ui::FormSlot<q4::FormParametri> FormParametri;
+
+  // ---- automatic composition: the options dialog and the photo picker ----------------------
+  ui::FormSlot<q4::FormEffetti> FormEffetti;
+  ui::FormSlot<q4::FormNuovoAutoComponi> FormNuovoAutoComponi;
   ui::FormSlot<q4::FormApri> FormApri;
   ui::FormSlot<q4::FormSalva> FormSalva;
   ui::FormSlot<q4::FormPercorso> FormPercorso;

@@ -1,0 +1,145 @@
+#include "autocompose/ConfermaSceltaAuto.h"
+
+#include "album/DatiAlbum.h"
+#include "autocompose/SceltaFotoAuto.h"
+#include "autocompose/StatoComposizione.h"
+#include "editor/StatoEditor.h"
+#include "editor/navigators/StrisciaFoto.h"
+#include "foundation/FormMsg.h"
+#include "foundation/FormMsgFotoMin.h"
+#include "foundation/Forms.h"
+#include "foundation/StatoFondazione.h"
+#include "intake/ControlliFoto.h"
+#include "intake/StatoNuovoAlbum.h"
+#include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/ThumbStrip.h"
+#include "project/StatoProgetto.h"
+
+namespace q4 {
+namespace {
+
+bool Messaggio(const QString& riga1, const QString& riga2, bool conAnnulla) {
+  StatoFondazione& f = fondazione();
+  f.MsgRiga1 = riga1;
+  f.MsgRiga2 = riga2;
+  f.MsgConAnnulla = ComeFlag(conAnnulla);
+  f.RisultatoDialogo = 0;
+  forms().FormMsg().ShowModal();
+  return f.RisultatoDialogo == -1;
+}
+
+bool ElencoFoto(const QString& riga1, const QString& riga2, const QStringList& foto, bool soloOK) {
+  StatoFondazione& f = fondazione();
+  f.MsgRiga1 = riga1;
+  f.MsgRiga2 = riga2;
+  f.FotoFuoriMisura = QStringList{QString()} + foto;
+  f.StatoIntake[1] = ComeFlag(soloOK);
+  f.RisultatoDialogo = 0;
+  forms().FormMsgFotoMin().ShowModal();
+  f.StatoIntake[1] = Falso;
+  return f.RisultatoDialogo == -1;
+}
+
+}  // namespace
+
+bool ConfermaSceltaAuto(const SceltaAuto& s, imaging::ThumbStripModel& striscia) {
+  StatoFondazione& f = fondazione();
+  const int n = static_cast<int>(s.scelte.size());
+  const auto comandi = [&](bool attivi) {
+    if (s.comandi) s.comandi(attivi);
+  };
+  f.ModoNuovoAlbum.clear();
+  const LimitiFoto limiti = LimitiFotoAlbum();
+  const EsitoControllo c =
+      ControllaSceltaFoto(s.nomeAlbum, n, limiti, composizione().TuttaPagina != Falso);
+  if (c.tipo == EsitoControllo::Ferma) {
+    Messaggio(c.riga1, c.riga2, false);
+    return false;
+  }
+  if (c.tipo == EsitoControllo::Domanda && !Messaggio(c.riga1, c.riga2, true)) return false;
+
+  // The commands stay off through every pass, the check passes too.
+  comandi(false);
+  ConteggioFormati formati;
+  for (int i = 0; i < n; ++i) {
+    if (s.progresso) s.progresso(i + 1, n);
+    const QString& foto = s.scelte[i];
+    const std::int32_t mp = controllaDimensioniMax(foto);
+    if (mp > LimiteMegapixel) {
+      ElencoFoto(MessaggioFotoTroppoGrande(mp),
+                 QStringLiteral("Riduci la foto prima di inserirla nel fotolibro."), {foto}, true);
+      comandi(true);
+      return false;
+    }
+    imaging::ImageParams p;
+    QString errore;
+    formati.Aggiungi(imaging::ProbeImageFile(foto, p, errore)
+                         ? ClasseDelFormato(QSize(p.width, p.height))
+                         : ClasseFormato::Vario);
+  }
+  if (formati.Misto() &&
+      !Messaggio(formati.Righe(),
+                 QStringLiteral("Dopo la composizione dell'album controlla il layout delle "
+                                "pagine!\rLa disposizione delle foto potrebbe non essere esatta."),
+                 true)) {
+    comandi(true);
+    return false;
+  }
+  QStringList piccole;
+  for (const QString& foto : s.scelte)
+    if (!controllaDimensioniMinima(foto)) piccole.append(foto);
+  if (!piccole.isEmpty() &&
+      !ElencoFoto(QStringLiteral("Queste immagini sono di bassa qualità!\rIl risultato nella "
+                                 "stampa può essere insoddisfacente"),
+                  QStringLiteral("scegli OK se vuoi inserirle ugualmente."), piccole, false)) {
+    comandi(true);
+    return false;
+  }
+  if (progetto().AlbumProvini == Falso) {
+    f.ModoNuovoAlbum = QStringLiteral("NuovoAlbum");
+    const bool ok = Messaggio(
+        QStringLiteral("Hai controllato l'orientamento delle foto?\rLe foto mal orientate "
+                       "influenzeranno negativamente il layout della pagina!"),
+        QStringLiteral("''OK'' per confermare, ''Annulla'' per controllare ed eseguire "
+                       "l'orientamento!"),
+        true);
+    f.ModoNuovoAlbum.clear();
+    if (!ok) {
+      comandi(true);
+      return false;
+    }
+  }
+
+  // Contact sheets are made from their reductions; a photo that cannot be reduced is told
+  // with those that cannot be copied.
+  QStringList sorgenti = s.scelte;
+  QStringList nonRidotte;
+  if (progetto().AlbumProvini != Falso) {
+    const QStringList ridotte = RiduzioniProvini(s.scelte);
+    sorgenti.clear();
+    for (qsizetype i = 0; i < ridotte.size(); ++i)
+      ridotte[i].isEmpty() ? nonRidotte.append(s.scelte[i]) : sorgenti.append(ridotte[i]);
+  }
+  EsitoCopiaScelte copia = CopiaFotoScelte(sorgenti, s.perData, [&](int fatte) {
+    if (s.progresso) s.progresso(fatte, n);
+  });
+  copia.scartate = nonRidotte + copia.scartate;
+  if (!copia.scartate.isEmpty())
+    ElencoFoto(QStringLiteral("Queste foto non possono essere lette o copiate:"),
+               QStringLiteral("non verranno inserite nel fotolibro."), copia.scartate, true);
+  if (copia.copie.isEmpty()) {
+    comandi(true);
+    return false;
+  }
+  for (const QString& c : copia.copie) striscia.ThumbInsertFile(striscia.ThumbCount(), c);
+  AllineaFotoAlbum(striscia);
+
+  editor().FamigliaLayout = formati.Famiglia();
+  album().NumeroPagine = static_cast<std::int16_t>(editor().PagineRichieste + 4);
+  album().NomeAlbum = s.nomeAlbum.trimmed();
+  composizione().FotoSelezionate = static_cast<std::int16_t>(copia.copie.size());
+  f.DialogoAnnullato = Falso;
+  return true;
+}
+
+}  // namespace q4

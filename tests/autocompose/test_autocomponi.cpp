@@ -1,0 +1,399 @@
+// The composition run on the page editor's services without a window: photos taken from the
+// front of the strip page after page, each page placed by a template line of its own key (or
+// the whole page, or a grid when no line serves), the reserved pages, the cover, the files on
+// disk, the closing message; and the contact sheets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTest>
+
+#include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
+#include "album/FinestraPagina.h"
+#include "autocompose/AutoComponi.h"
+#include "autocompose/Distribuzione.h"
+#include "autocompose/ModelliComposizione.h"
+#include "autocompose/StatoComposizione.h"
+#include "editor/StatoEditor.h"
+#include "editor/canvas/StatoCanvas.h"
+#include "editor/navigators/StatoNavigatori.h"
+#include "editor/photos/FinestraFoto.h"
+#include "editor/photos/StatoFoto.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/FormMsg.h"
+#include "foundation/Forms.h"
+#include "foundation/GeometriaFormato.h"
+#include "foundation/StatoFondazione.h"
+#include "intake/StatoNuovoAlbum.h"
+#include "platform/forms/form.h"
+#include "platform/forms/testhook.h"
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ThumbStrip.h"
+#include "platform/shell/Locale.h"
+#include "project/StatoProgetto.h"
+#include "tests/support/TempHome.h"
+
+namespace q4::prova {
+namespace {
+
+void Azzera() {
+  resetForms();
+  resetAlbum();
+  resetFondazione();
+  resetEditor();
+  resetStatoCanvas();
+  resetFoto();
+  resetNavigatori();
+  resetProgetto();
+  resetNuovoAlbum();
+  resetComposizione();
+}
+
+class Composizione : public ConTempHome {
+ protected:
+  void SetUp() override {
+    ConTempHome::SetUp();
+    Azzera();
+    shell::ImpostaSeparatoreDecimalePerProva(QStringLiteral(","));
+    StatoFondazione& f = fondazione();
+    f.PercorsoDati = casa->documenti() + QStringLiteral("/QUARNELO4");
+    f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
+    f.PercorsoFotoOrigine = f.PercorsoLavoro + QStringLiteral("/FotoOrigine");
+    ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
+    ASSERT_TRUE(QDir().mkpath(f.PercorsoLavoro + QStringLiteral("/CopiaFoto")));
+    generatoreComposizione().Semina(2024);
+    ui::testing::SetModalHook([this](ui::Form& form) {
+      QApplication::processEvents();
+      if (auto* msg = dynamic_cast<FormMsg*>(&form)) {
+        messaggi.push_back(fondazione().MsgRiga1);
+        QTest::mouseClick(msg->PictOK, Qt::LeftButton);
+        return;
+      }
+      form.Unload();
+    });
+    pagina.ImageEnX1 = &x1;
+    pagina.ImageEnX2 = &x2;
+    ff.pagina = &pagina;
+    ff.ImageEnX3 = &x3;
+    ff.ImageEnMultiX1 = &striscia;
+    fc.foto = &ff;
+    fc.MostraMessaggio = [this](const QString& m) { fine.push_back(m); };
+  }
+  void TearDown() override {
+    ui::testing::SetModalHook({});
+    Azzera();
+    shell::ImpostaSeparatoreDecimalePerProva(std::nullopt);
+    ConTempHome::TearDown();
+  }
+
+  // An empty album of `pagine` album pages in a format, as the new-album command leaves it.
+  void Album(int pagine, const QString& formato = QStringLiteral("orizz"), bool laser = true) {
+    StatoAlbum& a = album();
+    a.FormatoAlbum = formato;
+    a.TipoStampante = ComeFlag(laser);
+    FinestraFormatoPagina fin;
+    fin.LarghezzaInterna = 1130;
+    fin.AltezzaInternaNavigatore = 153;
+    fin.AltezzaNavigatore = 153;
+    ImpostaFormatoPagina(fin);
+    progetto().SuffissoLayout = laser || formato == u"quad" ? QString() : QStringLiteral("_Lab");
+    a.NumeroPagine = static_cast<std::int16_t>(pagine + 4);
+    InizializzaReraRidad();
+    for (int p = 1; p <= a.NumeroPagine; ++p) {
+      a.Pagine[static_cast<size_t>(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+      a.Pagine[static_cast<size_t>(p)].NumeroModello = 1;
+    }
+    a.PaginaCorrente = 3;
+    a.AlbumAperto = Vero;
+    a.AmbitoFoto = QStringLiteral("foto");
+    a.NomeAlbum = QStringLiteral("vacanze");
+    QImage fondo(fondazione().MinimoFoto[0], fondazione().MinimoFoto[1], QImage::Format_RGB32);
+    fondo.fill(Qt::white);
+    x1.SetCurrentImage(fondo);
+    nuovoAlbum().PagineDialogo = static_cast<std::int16_t>(pagine + 1);
+    nuovoAlbum().ComposizioneAutomatica = Vero;
+  }
+
+  // `n` photos in "FotoOrigine" and in the strip, in order: every third one portrait.
+  void Foto(int n, const QString& prefisso = QStringLiteral("IMG_")) {
+    for (int i = 1; i <= n; ++i) {
+      const bool verticale = i % 3 == 0;
+      QImage im(verticale ? 40 : 60, verticale ? 60 : 40, QImage::Format_RGB32);
+      im.fill(QColor(i * 5 % 255, 90, 160));
+      const QString p = fondazione().PercorsoFotoOrigine +
+                        QStringLiteral("/%1%2.jpg").arg(prefisso).arg(i, 4, 10, QLatin1Char('0'));
+      ASSERT_TRUE(im.save(p, nullptr, 95));
+      striscia.ThumbInsertFile(striscia.ThumbCount(), p);
+    }
+    composizione().FotoSelezionate = static_cast<std::int16_t>(n);
+  }
+
+  static std::vector<int> SlotUsati(const DatiPagina& p) {
+    std::vector<int> s;
+    for (int k = 1; k <= UltimoSlot; ++k)
+      if (!p.Foto[static_cast<size_t>(k)].NomeFotoOrigine.isEmpty()) s.push_back(k);
+    return s;
+  }
+
+  // True when the page's photos stand where one line of its key puts them.
+  static bool SuUnaRigaDellaChiave(const DatiPagina& p) {
+    QStringList lettere;
+    for (int k : SlotUsati(p)) lettere.append(p.Foto[static_cast<size_t>(k)].Orientamento);
+    const QString chiave = ChiaveDaLettere(lettere);
+    std::vector<RigaLayout> righe;
+    if (!LeggiFileLayout(PercorsoProgrammaLettura(FileModelloComposizione(int(lettere.size()))),
+                         righe))
+      return false;
+    for (const RigaLayout& r : RigheDellaChiave(righe, chiave)) {
+      std::vector<QString> tipi;
+      for (const CellaLayout& c : r.celle) tipi.push_back(TipoCella(c.larghezza, c.altezza));
+      const std::vector<int> presi = AssegnaFotoCelle(tipi, lettere);
+      bool tutte = true;
+      for (std::size_t c = 0; c < presi.size() && tutte; ++c) {
+        if (presi[c] == 0) return false;
+        const DatiFoto& f = p.Foto[static_cast<size_t>(SlotUsati(p)[size_t(presi[c] - 1)])];
+        // A turned cell's photo is built turned: its box then bounds the turned picture.
+        if (r.celle[c].angolo != 0)
+          tutte = std::abs(f.Rotazione - r.celle[c].angolo) < 0.01;
+        else
+          tutte = f.PosX == std::lround(r.celle[c].x) && f.PosY == std::lround(r.celle[c].y) &&
+                  std::lround(f.Altezza) == std::lround(r.celle[c].altezza);
+      }
+      if (tutte) return true;
+    }
+    return false;
+  }
+
+  imaging::ImageCanvas x1, x2, x3;
+  imaging::ThumbStripModel striscia;
+  FinestraPagina pagina;
+  FinestraFoto ff;
+  FinestraComposizione fc;
+  std::vector<QString> messaggi, fine;
+};
+
+TEST_F(Composizione, PagesTakeThePhotosFromTheFrontOfTheStripInOrder) {
+  Album(3);
+  Foto(6);
+  editor().CategoriaLayout = QStringLiteral("fantasia\\");
+  composizione().NumeroFotoPagina = {0, 1, 3, 2};
+  AutoCalcolaPagine(fc, 1, 3);
+  EXPECT_EQ(striscia.ThumbCount(), 0);
+  const char* attesi[3][3] = {{"\\IMG_0001.jpg"},
+                              {"\\IMG_0002.jpg", "\\IMG_0003.jpg", "\\IMG_0004.jpg"},
+                              {"\\IMG_0005.jpg", "\\IMG_0006.jpg"}};
+  const int quante[3] = {1, 3, 2};
+  for (int k = 1; k <= 3; ++k) {
+    const DatiPagina& p = album().Pagine[size_t(k + 2)];
+    const std::vector<int> s = SlotUsati(p);
+    ASSERT_EQ(int(s.size()), quante[k - 1]) << "pagina " << k;
+    for (int j = 0; j < quante[k - 1]; ++j)
+      EXPECT_EQ(p.Foto[size_t(s[size_t(j)])].NomeFotoOrigine, attesi[k - 1][j]);
+    EXPECT_TRUE(SuUnaRigaDellaChiave(p)) << "pagina " << k;
+    EXPECT_TRUE(QFileInfo::exists(FileLivelliPagina(k + 2))) << "pagina " << k;
+  }
+  EXPECT_TRUE(fine.empty());
+  EXPECT_EQ(editor().OperazioneInCorso, Falso);
+}
+
+struct CasoRun {
+  const char* formato;
+  bool laser;
+  const char* categoria;
+  int perPagina, foto, pagine, inizio, fine;
+};
+
+class RunCompleto : public Composizione, public ::testing::WithParamInterface<CasoRun> {};
+
+TEST_P(RunCompleto, EveryPageFilledByItsKeyCountsAddUpCoverAndReservedPages) {
+  const CasoRun c = GetParam();
+  Album(c.pagine, QString::fromLatin1(c.formato), c.laser);
+  Foto(c.foto);
+  editor().CategoriaLayout = QString::fromLatin1(c.categoria);
+  nuovoAlbum().FotoPerPagina = static_cast<std::uint8_t>(c.perPagina);
+  album().TestoInizio = static_cast<std::uint8_t>(c.inizio);
+  album().TestoFine = static_cast<std::uint8_t>(c.fine);
+  AutoComponi(fc);
+
+  EXPECT_EQ(striscia.ThumbCount(), 0);
+  int totale = 0;
+  for (int k = 1; k <= c.pagine; ++k) {
+    const DatiPagina& p = album().Pagine[size_t(k + 2)];
+    const int n = int(SlotUsati(p).size());
+    const bool riservata = (k == 1 && c.inizio) || (k == c.pagine && c.fine);
+    if (riservata) {
+      EXPECT_EQ(n, 0) << "pagina " << k;
+      EXPECT_EQ(p.Sfondo, QStringLiteral("Pittorico\\ | 255 | False | False"));
+      EXPECT_EQ(p.NumeroModello, 1);
+      continue;
+    }
+    EXPECT_GE(n, 1) << "pagina " << k;
+    EXPECT_LE(n, c.perPagina) << "pagina " << k;
+    EXPECT_TRUE(SuUnaRigaDellaChiave(p)) << "pagina " << k;
+    EXPECT_TRUE(QFileInfo::exists(FileLivelliPagina(k + 2))) << "pagina " << k;
+    totale += n;
+  }
+  EXPECT_EQ(totale, c.foto);
+  const DatiPagina& copertina = album().Pagine[1];
+  EXPECT_EQ(copertina.Sfondo, QStringLiteral("copertina\\ | 255 | False | False"));
+  EXPECT_EQ(copertina.NumeroModello, 2);
+  EXPECT_EQ(album().TestoInizio, 0);
+  EXPECT_EQ(album().TestoFine, 0);
+  EXPECT_EQ(foto().ComposizioneAutomatica, Falso);
+  EXPECT_EQ(album().AlbumModificato, Vero);
+  EXPECT_TRUE(fine.empty()) << fine.front().toStdString();
+  EXPECT_TRUE(messaggi.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formati, RunCompleto,
+                         ::testing::Values(CasoRun{"orizz", true, "fantasia\\", 6, 50, 20, 0, 0},
+                                           CasoRun{"orizz", false, "classici\\", 3, 30, 12, 0, 0},
+                                           CasoRun{"vert", true, "classici\\", 3, 20, 10, 1, 0},
+                                           CasoRun{"vert", false, "fantasia\\", 6, 40, 10, 0, 1},
+                                           CasoRun{"quad", true, "fantasia\\", 6, 57, 12, 1, 1},
+                                           CasoRun{"quad", false, "classici\\", 3, 12, 12, 0, 0}));
+
+TEST_F(Composizione, WithoutTemplatesEveryPageIsFilledOnAGridAndOneMessageNamesTheFile) {
+  Album(4, QStringLiteral("orizz"), false);
+  Foto(10);
+  editor().FamigliaLayout = QStringLiteral("Inesistente");
+  editor().CategoriaLayout = QStringLiteral("classici\\");
+  nuovoAlbum().FotoPerPagina = 3;
+  AutoComponi(fc);
+  EXPECT_EQ(striscia.ThumbCount(), 0);
+  int totale = 0;
+  for (int k = 1; k <= 4; ++k) {
+    const DatiPagina& p = album().Pagine[size_t(k + 2)];
+    const std::vector<int> s = SlotUsati(p);
+    EXPECT_GE(s.size(), 1u);
+    totale += int(s.size());
+    // inside the page, apart from each other
+    std::vector<QRect> box;
+    for (int j : s) {
+      const DatiFoto& f = p.Foto[size_t(j)];
+      const QRect r(f.PosX, f.PosY, int(f.Larghezza), int(f.Altezza));
+      EXPECT_TRUE(QRect(0, 0, fondazione().MinimoFoto[0], fondazione().MinimoFoto[1]).contains(r));
+      for (const QRect& o : box) EXPECT_FALSE(o.intersects(r));
+      box.push_back(r);
+    }
+  }
+  EXPECT_EQ(totale, 10);
+  ASSERT_EQ(fine.size(), 1u);
+  EXPECT_TRUE(fine[0].contains("''dati_Lab.txt''")) << fine[0].toStdString();
+  EXPECT_TRUE(fine[0].contains("pagin")) << fine[0].toStdString();
+}
+
+TEST_F(Composizione, FullPagePhotosAndAnEmptyBackgroundCategoryDrawNothing) {
+  Album(5);
+  Foto(5);
+  composizione().TuttaPagina = Vero;
+  composizione().SfondoAuto = Vero;
+  composizione().NumeroSfondoAuto = 0;
+  composizione().IndiceCategoriaAuto = {1, 1, 1};
+  navigatori().NumeriSfondi = {0, 0};  // the chosen category holds nothing
+  album().CategoriaSfondi = QStringLiteral("Onde\\");
+  nuovoAlbum().FotoPerPagina = 1;
+  AutoComponi(fc);
+  for (int k = 1; k <= 5; ++k) {
+    const DatiPagina& p = album().Pagine[size_t(k + 2)];
+    const std::vector<int> s = SlotUsati(p);
+    ASSERT_EQ(s.size(), 1u);
+    const DatiFoto& f = p.Foto[size_t(s[0])];
+    const BoxFoto b = BoxTuttaPagina("orizz", fondazione().MinimoFoto[0],
+                                     fondazione().MinimoFoto[1], f.RapportoDim);
+    EXPECT_EQ(f.PosX, b.x);
+    EXPECT_EQ(f.PosY, b.y);
+    EXPECT_EQ(std::lround(f.Altezza), b.altezza);
+    // the full-page background, with the model the full page sets
+    EXPECT_EQ(p.Sfondo, QStringLiteral("Onde\\ | 255 | False | False"));
+    EXPECT_EQ(p.NumeroModello, 1);
+  }
+}
+
+TEST_F(Composizione, DrawnEffectsStayWithinTheirCategoriesAndAFixedOneIsKept) {
+  Album(6);
+  Foto(18);
+  editor().CategoriaLayout = QStringLiteral("fantasia\\");
+  nuovoAlbum().FotoPerPagina = 6;
+  StatoComposizione& s = composizione();
+  s.SfondoAuto = Vero;
+  s.MascheraAuto = Vero;
+  s.CorniceAuto = Vero;
+  s.NumeroCorniceAuto = 3;
+  s.IndiceCategoriaAuto = {2, 1, 1};
+  navigatori().NumeriSfondi = {0, 4, 12};
+  navigatori().NumeriMaschere = {0, 5};
+  navigatori().CategoriaCornici = QStringLiteral("filetti\\");
+  editor().CategoriaMaschere = QStringLiteral("classiche\\");
+  album().CategoriaSfondi = QStringLiteral("Onde\\");
+  AutoComponi(fc);
+  for (int k = 1; k <= 6; ++k) {
+    const DatiPagina& p = album().Pagine[size_t(k + 2)];
+    EXPECT_EQ(p.Sfondo, QStringLiteral("Onde\\ | 255 | False | False"));
+    EXPECT_GE(p.NumeroModello, 1);
+    EXPECT_LE(p.NumeroModello, 12);
+    for (int j : SlotUsati(p)) {
+      const DatiFoto& f = p.Foto[size_t(j)];
+      EXPECT_EQ(f.Cornice, QStringLiteral("filetti\\3"));
+      ASSERT_TRUE(f.Maschera.startsWith(QStringLiteral("classiche\\")));
+      const int m = f.Maschera.mid(10).toInt();
+      EXPECT_GE(m, 1);
+      EXPECT_LE(m, 5);
+    }
+  }
+}
+
+TEST_F(Composizione, ContactSheetsNineFramedCaptionedPhotosAndNothingOnEmptyPlaces) {
+  Album(3);
+  Foto(20);
+  progetto().AlbumProvini = Vero;
+  navigatori().CategoriaCornici = QStringLiteral("filetti\\");
+  StatoComposizione& s = composizione();
+  s.NumeroCorniceAuto = 1;
+  s.NumeroSfondoAuto = 1;
+  album().TestoInizio = 1;  // left over from an abandoned album: no shift
+  nuovoAlbum().FotoPerPagina = 9;
+  AutoComponi(fc);
+  EXPECT_EQ(striscia.ThumbCount(), 0);
+  const int quante[3] = {9, 9, 2};
+  const QPoint didascalie[9] = {{35, 147},  {243, 147}, {449, 147}, {35, 295}, {243, 295},
+                                {449, 295}, {35, 443},  {243, 443}, {449, 443}};
+  int numero = 1;
+  for (int k = 1; k <= 3; ++k) {
+    const DatiPagina& p = album().Pagine[size_t(k + 2)];
+    const std::vector<int> sl = SlotUsati(p);
+    ASSERT_EQ(int(sl.size()), quante[k - 1]) << "foglio " << k;
+    EXPECT_EQ(p.Sfondo, QStringLiteral("Pittorico\\ | 255 | False | False"));
+    for (int i = 0; i < quante[k - 1]; ++i, ++numero) {
+      const DatiFoto& f = p.Foto[size_t(sl[size_t(i)])];
+      const QString nome = QStringLiteral("IMG_%1.jpg").arg(numero, 4, 10, QLatin1Char('0'));
+      EXPECT_EQ(f.NomeFotoOrigine, QStringLiteral("\\") + nome);
+      EXPECT_EQ(f.Cornice, QStringLiteral("filetti\\1"));
+      EXPECT_EQ(f.Bloccata, Vero);
+      EXPECT_EQ(std::lround(f.Altezza), 129);
+      EXPECT_EQ(f.PosY, didascalie[i].y() - 131);
+      const DatiTesto& t = p.Testi[size_t(i + 1)];
+      EXPECT_EQ(PartiSlotTesto(t.Testo).value(0), nome);
+      EXPECT_EQ(t.Font, QStringLiteral("Arial"));
+      EXPECT_EQ(t.Colore, 255);
+      EXPECT_EQ(t.PosX / 15, didascalie[i].x());
+      EXPECT_EQ(t.PosY / 15, didascalie[i].y());
+    }
+    for (int i = quante[k - 1] + 1; i <= 9; ++i) {
+      EXPECT_TRUE(p.Testi[size_t(i)].Testo.isEmpty()) << "foglio " << k << " posto " << i;
+      EXPECT_TRUE(p.Foto[size_t(i)].Cornice.isEmpty());
+    }
+    // the captions are in the sheet's objects file
+    imaging::ImageCanvas letto;
+    ASSERT_TRUE(letto.LoadFromFileIEV(FileOggettiPagina(k + 2)));
+    ASSERT_EQ(letto.ObjectsCount(), quante[k - 1]);
+    EXPECT_EQ(letto.GetObjectProperty(quante[k - 1] - 1, QStringLiteral("LEFT")).toInt(),
+              didascalie[quante[k - 1] - 1].x());
+  }
+}
+
+}  // namespace
+}  // namespace q4::prova

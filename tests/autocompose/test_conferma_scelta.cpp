@@ -1,0 +1,198 @@
+// The picker's OK as the user meets it: a stop leaves everything as it was, the questions, the
+// copies in the editor's photo strip in date order, a photo that cannot be copied told and left
+// out, and the hand-over the composition reads.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTest>
+
+#include "album/DatiAlbum.h"
+#include "autocompose/ConfermaSceltaAuto.h"
+#include "autocompose/StatoComposizione.h"
+#include "editor/StatoEditor.h"
+#include "foundation/FormMsg.h"
+#include "foundation/FormMsgFotoMin.h"
+#include "foundation/Forms.h"
+#include "foundation/StatoFondazione.h"
+#include "intake/StatoNuovoAlbum.h"
+#include "platform/forms/testhook.h"
+#include "platform/imaging/ThumbStrip.h"
+#include "project/StatoProgetto.h"
+#include "tests/support/TempHome.h"
+
+namespace q4::prova {
+namespace {
+
+class Conferma : public ConTempHome {
+ protected:
+  void SetUp() override {
+    ConTempHome::SetUp();
+    Azzera();
+    StatoFondazione& f = fondazione();
+    f.PercorsoDati = casa->percorso(u"Documents/QUARNELO4");
+    f.PercorsoLavoro = f.PercorsoDati + "/progetti/Temp";
+    f.PercorsoFotoOrigine = f.PercorsoLavoro + "/FotoOrigine";
+    ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
+    f.MinimoFoto = {100, 70};
+    nuovoAlbum().PagineDialogo = 4;  // 3 pages
+    nuovoAlbum().FotoPerPagina = 3;
+    editor().PagineRichieste = 3;
+    ui::testing::SetModalHook([this](ui::Form& form) {
+      QApplication::processEvents();
+      if (auto* m = dynamic_cast<FormMsg*>(&form)) {
+        visti.push_back(fondazione().MsgRiga1);
+        const bool ok = risposte.empty() ? true : risposte.front();
+        if (!risposte.empty()) risposte.erase(risposte.begin());
+        QTest::mouseClick(ok || !m->PictAnnulla->isVisible() ? m->PictOK : m->PictAnnulla,
+                          Qt::LeftButton);
+        return;
+      }
+      if (auto* m = dynamic_cast<FormMsgFotoMin*>(&form)) {
+        visti.push_back(fondazione().MsgRiga1);
+        elencate.push_back(fondazione().FotoFuoriMisura.mid(1));
+        QTest::mouseClick(m->PictOK, Qt::LeftButton);
+        return;
+      }
+      form.Unload();
+    });
+  }
+  void TearDown() override {
+    ui::testing::SetModalHook({});
+    Azzera();
+    ConTempHome::TearDown();
+  }
+  static void Azzera() {
+    resetForms();
+    resetFondazione();
+    resetAlbum();
+    resetEditor();
+    resetNuovoAlbum();
+    resetProgetto();
+    resetComposizione();
+  }
+  QString Foto(QStringView rel, QSize d, int giorno) {
+    const QString p = casa->percorso(rel);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QImage im(d, QImage::Format_RGB32);
+    im.fill(QColor(20, 160, 90));
+    EXPECT_TRUE(im.save(p, "JPEG", 90));
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime(QDate(2022, 3, giorno), QTime(12, 0)),
+                  QFileDevice::FileModificationTime);
+    return p;
+  }
+  imaging::ThumbStripModel striscia;
+  std::vector<QString> visti;
+  std::vector<QStringList> elencate;
+  std::vector<bool> risposte;
+};
+
+TEST_F(Conferma, StopsTellWhyAndLeaveEverythingAsItWas) {
+  QStringList tre;
+  for (int i = 1; i <= 3; ++i) tre << Foto(QStringLiteral("P/f%1.jpg").arg(i), {300, 200}, i);
+  const struct {
+    const char* nome;
+    int foto;
+    const char* riga1;
+  } casi[] = {
+      {" ", 3, "Devi inserire il nome dell'album!"},
+      {"mare", 2, "Impossibile continuare!\rNumero insufficiente di foto selezionate (min. 3)"},
+  };
+  for (const auto& c : casi) {
+    visti.clear();
+    SceltaAuto s;
+    s.nomeAlbum = QString::fromUtf8(c.nome);
+    s.scelte = tre.mid(0, c.foto);
+    EXPECT_FALSE(ConfermaSceltaAuto(s, striscia));
+    ASSERT_EQ(visti.size(), 1u);
+    EXPECT_EQ(visti[0], QString::fromUtf8(c.riga1));
+    EXPECT_EQ(striscia.ThumbCount(), 0);
+    EXPECT_TRUE(QDir(fondazione().PercorsoFotoOrigine).isEmpty());
+  }
+  // the orientation question answered Annulla: no copy
+  visti.clear();
+  risposte = {false};
+  SceltaAuto s;
+  s.nomeAlbum = "mare";
+  s.scelte = tre;
+  bool spenti = false, riaccesi = false;
+  s.comandi = [&](bool on) { (on ? riaccesi : spenti) = true; };
+  EXPECT_FALSE(ConfermaSceltaAuto(s, striscia));
+  EXPECT_TRUE(spenti);
+  EXPECT_TRUE(riaccesi);
+  EXPECT_EQ(striscia.ThumbCount(), 0);
+  EXPECT_TRUE(QDir(fondazione().PercorsoFotoOrigine).isEmpty());
+}
+
+TEST_F(Conferma, FullPagePhotosAreOneAPage) {
+  composizione().TuttaPagina = Vero;
+  QStringList quattro;
+  for (int i = 1; i <= 4; ++i) quattro << Foto(QStringLiteral("P/t%1.jpg").arg(i), {300, 200}, i);
+  SceltaAuto s;
+  s.nomeAlbum = "mare";
+  s.scelte = quattro;  // 3 pages hold 3 full-page photos
+  EXPECT_FALSE(ConfermaSceltaAuto(s, striscia));
+  ASSERT_EQ(visti.size(), 1u);
+  EXPECT_EQ(visti[0], QStringLiteral("Impossibile continuare!\rTroppe foto selezionate (max. 3)"));
+  EXPECT_EQ(striscia.ThumbCount(), 0);
+}
+
+TEST_F(Conferma, CopiesInDateOrderIntoTheStripAndADamagedPhotoLeftOut) {
+  const QString c = Foto(u"P/a/c.jpg", {300, 200}, 3);
+  const QString a = Foto(u"P/a/a.jpg", {300, 200}, 1);
+  const QString b = Foto(u"P/b/a.jpg", {200, 300}, 2);
+  const QString rotta = casa->percorso(u"P/b/rotta.jpg");
+  {
+    QFile f(rotta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(64, 'x'));
+  }
+  const QString d = Foto(u"P/a/d.jpg", {300, 200}, 4);
+  SceltaAuto s;
+  s.nomeAlbum = "  mare ";
+  s.scelte = {c, rotta, a, b, d};
+  s.perData = true;
+  ASSERT_TRUE(ConfermaSceltaAuto(s, striscia));
+  ASSERT_EQ(striscia.ThumbCount(), 4);
+  const QStringList attesi = {"a.jpg", "a__copia_1.jpg", "c.jpg", "d.jpg"};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(QFileInfo(striscia.ThumbFileName(i)).fileName(), attesi[i]) << i;
+  EXPECT_EQ(composizione().FotoSelezionate, 4);
+  EXPECT_EQ(album().NomeAlbum, QStringLiteral("mare"));
+  EXPECT_EQ(album().NumeroPagine, 7);
+  EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
+  // the damaged photo was told, both in the quality list and as not copied
+  ASSERT_FALSE(elencate.empty());
+  EXPECT_EQ(elencate.back(), QStringList{rotta});
+  EXPECT_EQ(visti.back(), QStringLiteral("Queste foto non possono essere lette o copiate:"));
+}
+
+TEST_F(Conferma, ContactSheetsCopyReductionsUniqueAndLandscapeAtTheirFinalSize) {
+  progetto().AlbumProvini = Vero;
+  const QString a = Foto(u"P/a/IMG_7.jpg", {3000, 2000}, 1);
+  const QString b = Foto(u"P/b/IMG_7.jpg", {800, 1200}, 2);
+  const QString c = Foto(u"P/c/x.jpg", {600, 400}, 3);
+  SceltaAuto s;
+  s.nomeAlbum = "provini";
+  s.scelte = {a, b, c};
+  ASSERT_TRUE(ConfermaSceltaAuto(s, striscia));
+  EXPECT_TRUE(visti.empty());  // no orientation question for contact sheets
+  ASSERT_EQ(striscia.ThumbCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const QSize d = QImageReader(striscia.ThumbFileName(i)).size();
+    EXPECT_EQ(d.width(), 1600) << i;
+    EXPECT_LT(d.height(), d.width()) << i;
+  }
+  EXPECT_EQ(QDir(fondazione().PercorsoLavoro + "/FotoTemp").entryList(QDir::Files).size(), 3);
+  EXPECT_NE(QFileInfo(striscia.ThumbFileName(0)).fileName(),
+            QFileInfo(striscia.ThumbFileName(1)).fileName());
+}
+
+}  // namespace
+}  // namespace q4::prova
