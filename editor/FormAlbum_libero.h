@@ -366,6 +366,17 @@ class FormAlbum_libero : public ui::Form {
   void PictImporta_Click();
   void Mnu_parametriStampa_Click();
   void CollegaComandiFile();
+  // The new album's two starts, after its dialogs.
+  void AvvioAlbumLibero();
+  void AvvioAlbumAutomatico();
+  void PosizionaPaginaNuovoAlbum();
+  void PosizionaStrisceNuovoAlbum();
+  // The automatic composition's options dialog, photo picker, contact-sheet options and run,
+  // which the automatic composition fills in; while empty the automatic road stops at them.
+  std::function<bool()> MostraFormEffetti;
+  std::function<bool()> MostraFormNuovoAutoComponi;
+  std::function<void()> OpzioniProvini;
+  std::function<void()> EseguiAutoComponi;
   // ---- navigators and page commands -----------------------------------------------------------
   // The page strip: filled from the saved thumbnails or drawn from the records; a click is the
   // page change, which reads the page left back into its record and writes its files.

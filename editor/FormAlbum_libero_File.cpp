@@ -3,17 +3,25 @@
 // live in filecmds/; the work on the album in project/.
 #include <QFileInfo>
 
+#include <cmath>
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "backgrounds/ArchivioSfondi.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
+#include "editor/photos/StatoFoto.h"
 #include "filecmds/FinestreFile.h"
 #include "filecmds/FormParametri.h"
+#include "filecmds/NuovoAlbum.h"
+#include "foundation/CorniceDialogo.h"
 #include "foundation/FormCRTLavviso.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/Marcatori.h"
+#include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/FormNuovoAlbum.h"
+#include "intake/FormSceltaNuovoAlbum.h"
 #include "platform/forms/pointer.h"
 #include "platform/text/Numeri.h"
 #include "project/Apertura.h"
@@ -56,9 +64,257 @@ void FormAlbum_libero::CollegaComandiFile() {
 
 // ---- new ------------------------------------------------------------------------------------
 
+namespace {
+
+// A choice dialog of the new album, shown modally: true when it was left with a choice.
+template <class F>
+bool Scelta(ui::FormSlot<F>& finestra, ui::Form* proprietario) {
+  finestra().ShowModal(proprietario);
+  return fondazione().DialogoAnnullato == Falso;
+}
+
+}  // namespace
+
 void FormAlbum_libero::PictNuovo_Click() {
-  // The new-album road strings the dialogs of the photo intake and of the automatic composition;
-  // until they are in place the command does nothing.
+  StatoEditor& e = editor();
+  StatoAlbum& a = album();
+  e.OperazioneInCorso = Vero;
+  progetto().AlbumProvini = Falso;
+  ListaScelte->SetVisible(true);
+  ListaScelte->Clear();
+  MostraPulsante(PictNuovo, QStringLiteral("PictNuovo_Press"));
+
+  PassiNuovoAlbum p;
+  p.Formato = [this] { return Scelta(forms().FormFormatoPagina, this); };
+  p.Stampante = [this] {
+    if (!Scelta(forms().FormTipoStampante, this)) return false;
+    editor().ChiediTipoStampante = Vero;
+    return true;
+  };
+  p.Composizione = [this] { return Scelta(forms().FormTipoComposizione, this); };
+  p.Nome = [this] { return Scelta(forms().FormNuovoAlbum, this); };
+  p.Effetti = [this] { return MostraFormEffetti && MostraFormEffetti(); };
+  p.Foto = [this] { return MostraFormNuovoAutoComponi && MostraFormNuovoAutoComponi(); };
+  p.Quadrato = [&a] { return a.FormatoAlbum == u"quad"; };
+  p.Provini = [] { return progetto().AlbumProvini != Falso; };
+  p.Automatica = [] { return foto().ComposizioneAutomatica != Falso; };
+  p.TogliUltimaRiga = [this] {
+    if (ListaScelte->ListCount() > 0) ListaScelte->RemoveItem(ListaScelte->ListCount() - 1);
+  };
+  p.NascondiLista = [this] { ListaScelte->SetVisible(false); };
+  p.PrimaDellaComposizione = [] {
+    editor().ChiediTipoStampante = Falso;  // asked again on the next pass through the printer
+  };
+  p.PresetProvini = [this, &a] {
+    CreaCartelleLavoro();
+    a.NumeroPagine = 20;
+    ListaScelte->AddItem(QStringLiteral("nr. pagine: 0"));
+    a.NomeAlbum = QStringLiteral("provino");
+    fondazione().DialogoAnnullato = Falso;
+  };
+  p.Preparazione = [this, &e] {
+    ImageEnMultiX1->ThumbClear();
+    ImageEnMultiX2->ThumbClear();
+    PosizionaNavigatore();
+    InizializzaReraRidad(FinestraDiPagina());
+    ImpostaFormatoPagina();
+    progetto().AlbumPrima421 = Falso;
+    ui::DoEvents();
+    e.PannelloDaCodice = Vero;
+    e.AlbumNuovo = Vero;
+    Mnu_infoAlbum->SetEnabled(true);
+    PictLineetta_Vt[2]->SetVisible(e.GuideCentroVisibili != Falso);
+    PictLineetta_Oz[2]->SetVisible(e.GuideCentroVisibili != Falso);
+    CaricaMenuCorniciSfondi();
+    RiempiElencoEffettiCornici();
+    RiempiArraySfondiPersonali();
+    RiempiElencoSfondi();
+  };
+  p.OpzioniProvini = [this] {
+    if (OpzioniProvini) OpzioniProvini();
+  };
+  p.FotoAnnullate = [this, &e] {
+    ListaScelte->SetVisible(false);
+    e.OperazioneInCorso = Falso;
+  };
+  const StradaNuovoAlbum strada = SequenzaNuovoAlbum(p);
+  if (strada == StradaNuovoAlbum::Nessuna) {
+    e.OperazioneInCorso = Falso;
+    return;
+  }
+
+  // The album starts.
+  e.AlbumNuovo = Vero;
+  ui::DoEvents();
+  a.AlbumAperto = Vero;
+  PictPagina->SetVisible(false);
+  ImageEnX1->SetVisible(false);
+  Label1->SetCaption(a.NomeAlbum);
+  allineaNomeReraridad();
+  PictOpzioniEffetti->SetVisible(false);
+  TimerSalvataggio->SetInterval(65000);
+  e.OperazioneInCorso = Falso;
+  BackRest->SetEnabled(false);
+  // A new album has no folder of its own until it is saved.
+  progetto().PercorsoAlbum.clear();
+  progetto().PercorsoFotoStampa.clear();
+  if (foto().ComposizioneAutomatica != Falso)
+    AvvioAlbumAutomatico();
+  else
+    AvvioAlbumLibero();
+}
+
+void FormAlbum_libero::PosizionaPaginaNuovoAlbum() {
+  const StatoFondazione& f = fondazione();
+  const float z = windowState() & Qt::WindowMaximized ? editor().ZoomPaginaEsteso : 1.0f;
+  const auto px = [z](float v) { return int(std::lround(v * z)); };
+  ImageEnX1->Move(px(f.PaginaSinistra), px(f.PaginaAlto), px(f.PaginaLarghezza),
+                  px(f.PaginaAltezza));
+  PictPagina->Move(PictPagina->Left(), px(f.CornicePaginaAlto), px(f.CornicePaginaLarghezza),
+                   px(f.CornicePaginaAltezza));
+  ImageEnXPagina->Move(px(f.FondinoSinistra), px(f.FondinoAlto), px(f.FondinoLarghezza),
+                       px(f.FondinoAltezza));
+}
+
+void FormAlbum_libero::PosizionaStrisceNuovoAlbum() {
+  const StatoEditor& e = editor();
+  const bool verticale = album().FormatoAlbum == u"vert";
+  for (StrisciaMiniature* s :
+       {ImageEnMultiX1, ImageEnMultiX3, ImageEnMultiX4, ImageEnMultiX5, ImageEnMultiX6}) {
+    if (verticale)
+      s->SetLeft(-1000);
+    else
+      s->SetTop(-1000);
+  }
+  if (verticale) {
+    ImageEnMultiX2->SetLeft(e.StrisciaSinistra);
+    MostraPulsante(PictCancella_Foto, QStringLiteral("PictCancella_orizz_norm"));
+    PictCancella_Foto->Move(44, PictNavigatoreBassoFine->Top() - PictCancella_Foto->Height() + 2);
+  } else {
+    ImageEnMultiX2->SetTop(e.StrisciaAlto);
+    MostraPulsante(PictCancella_Foto, QStringLiteral("PictCancella_vert_norm"));
+    PictCancella_Foto->Move(
+        ScaleWidth() - PictNavigatoreBassoFine->Width() - PictCancella_Foto->Width() + 5, 10);
+  }
+}
+
+void FormAlbum_libero::AvvioAlbumAutomatico() {
+  StatoEditor& e = editor();
+  StatoAlbum& a = album();
+  SetMousePointer(ui::MousePointer::Hourglass);
+  ImageEnMultiX2->ThumbClear();
+  InizializzaReraRidad(FinestraDiPagina());
+  ImpostaFormatoPagina();
+  PosizionaPaginaNuovoAlbum();
+  e.OperazioneInCorso = Vero;
+  if (EseguiAutoComponi) EseguiAutoComponi();
+  ControllaAlbumAperto();
+  SetMousePointer(ui::MousePointer::Default);
+  Picture5->SetVisible(false);
+  Oggettivisibili_SI_NO(Vero);
+  ui::DoEvents();
+  Pict_pann_chiuso->SetVisible(false);
+  controlloButtonStampa();
+  ImageEnX1->SetVisible(false);
+  PictPannellinoGrigio->SetVisible(false);
+  PremiPannellino(1);
+  a.PaginaCorrente = 2;
+  Pict_pagina_Su_Click();
+  foto().ComposizioneAutomatica = Falso;
+  Oggetti_Attivi();
+  ListaScelte->SetVisible(false);
+  PosizionaStrisceNuovoAlbum();
+  CopiaSfondiPersonalizzati();
+  Pic_contenitore_puls_foto->SetVisible(true);
+  Pict_pann_testo->SetVisible(true);
+  Pict_SchedaOpzioni->SetVisible(false);
+  Picture5->SetVisible(false);
+  e.OperazioneInCorso = Falso;
+  if (progetto().AlbumProvini != Falso) {
+    PictPannellino[0]->SetVisible(false);
+    PictPannellino[2]->SetVisible(false);
+  }
+  a.AlbumModificato = Vero;
+  LabNomeFoto->SetVisible(true);
+  if (AvvisoTastiDaMostrare()) forms().FormCRTLavviso().ShowModal(this);
+  LabNomeFoto->Move(PictPagina->Left(), PictPagina->Top() + PictPagina->Height() - 2);
+  if (a.CategoriaSfondi.contains(QStringLiteral("personalizzati"))) RiempiElencoSfondi();
+}
+
+void FormAlbum_libero::AvvioAlbumLibero() {
+  StatoEditor& e = editor();
+  StatoAlbum& a = album();
+  PosizionaPaginaNuovoAlbum();
+  SetMousePointer(ui::MousePointer::Hourglass);
+  ImageEnMultiX1->ThumbClear();
+  ImageEnMultiX2->ThumbClear();
+  CreaCartelleLavoro();
+  a.FotoAlbum.clear();
+  CopiaSfondiPersonalizzati();
+  e.SfondiPersonaliScelti = 0;
+
+  LabCaricamentiInCorso->SetCaption(QStringLiteral("aggiorna le pagine..."));
+  Picture5->SetVisible(true);
+  const float inizio = -float(AzzeraBarraProgresso(*this));
+  const float passo = PassoBarraProgresso(*this, a.NumeroPagine);
+  if (a.Pagine.size() > 1) {
+    a.Pagine[1].Sfondo = QStringLiteral("copertina\\ | 255 | False | False");
+    a.Pagine[1].NumeroModello = 2;
+  }
+  e.CostruzioneInSerie = Vero;
+  auto* barra = findChild<ui::PictureBox*>(QStringLiteral("PictBarrettaInterna"));
+  for (int i = 3; i <= a.NumeroPagine && std::size_t(i) < a.Pagine.size(); ++i) {
+    if (barra) barra->SetLeft(int(inizio + passo * float(i)));
+    a.Pagine[std::size_t(i)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+    a.Pagine[std::size_t(i)].NumeroModello = 1;
+    a.PaginaCorrente = std::int16_t(i);
+    salvaNavigPagina(FinestraDiPagina());
+  }
+  e.CostruzioneInSerie = Falso;
+  ui::DoEvents();
+
+  riempiNavigatore();
+  Pict_pagina_Ini_Click();
+  ControllaAlbumAperto();
+  Picture5->SetVisible(false);
+  Oggettivisibili_SI_NO(Vero);
+  PictPagina->SetVisible(true);
+  ImageEnX1->SetVisible(true);
+  LabNomeFoto->Move(PictPagina->Left(), PictPagina->Top() + PictPagina->Height() - 2);
+  Pict_pagina_Ini_Click();
+  SetMousePointer(ui::MousePointer::Default);
+  ui::DoEvents();
+  Pict_pann_chiuso->SetVisible(true);
+  controlloButtonStampa();
+  ImageEnMultiX1->ThumbClear();
+  for (StrisciaMiniature* s : {ImageEnMultiX1, ImageEnMultiX2, ImageEnMultiX3, ImageEnMultiX4,
+                               ImageEnMultiX5, ImageEnMultiX6})
+    s->setVisible(false);
+  PosizionaStrisceNuovoAlbum();
+  ui::DoEvents();
+  ImageEnMultiX2->SelectedThumb(1);
+  ui::DoEvents();
+  a.PaginaCorrente = 3;
+  e.DirezionePagina = Falso;
+  PulsantiNavigPagine();
+  pulsanti_mod_foto_Norm();
+  PictPannellinoGrigio->SetVisible(false);
+  ui::DoEvents();
+  Pic_contenitore_puls_foto->SetVisible(true);
+  Pict_SchedaOpzioni->SetVisible(false);
+  Pict_pann_chiuso->SetVisible(false);
+  Pict_pann_testo->SetVisible(true);
+  AttivaPulsanti_basso();
+  PictCaricaFoto_Click();
+  e.PannelloDaCodice = Falso;
+  ListaScelte->SetVisible(false);
+  e.OperazioneInCorso = Falso;
+  a.AlbumModificato = Vero;
+  ui::DoEvents();
+  allineaNomeReraridad();
+  LabNomeFoto->SetVisible(true);
+  SetMousePointer(ui::MousePointer::Default);
+  if (AvvisoTastiDaMostrare()) forms().FormCRTLavviso().ShowModal(this);
 }
 
 // ---- close ----------------------------------------------------------------------------------

@@ -15,6 +15,9 @@
 #include "filecmds/FinestreFile.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/FormCartelle.h"
+#include "intake/FormNuovoAlbum.h"
+#include "intake/FormSceltaNuovoAlbum.h"
 #include "platform/forms/form.h"
 #include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
@@ -210,6 +213,58 @@ TEST_F(ComandiFile, EsportareSoloUnAlbumSalvato) {
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
   }
+}
+
+TEST_F(ComandiFile, UnAlbumNuovoLiberoDiVentiPagine) {
+  FormAlbum_libero& f = Avvia();
+  modali.clear();
+  std::vector<QString> viste;
+  altraModale = [&](ui::Form& w) {
+    viste.push_back(w.objectName());
+    if (auto* d = dynamic_cast<FormFormatoPagina*>(&w)) {
+      QTest::mouseClick(d->Pict_O_off, Qt::LeftButton);
+    } else if (auto* d = dynamic_cast<FormTipoStampante*>(&w)) {
+      QTest::mouseClick(d->Pict_Laser, Qt::LeftButton);
+    } else if (auto* d = dynamic_cast<FormTipoComposizione*>(&w)) {
+      QTest::mouseClick(d->PictCompLibera, Qt::LeftButton);
+    } else if (auto* d = dynamic_cast<FormNuovoAlbum*>(&w)) {
+      d->TexNomeAlbum->SetText(QStringLiteral("mare"));
+      while (d->LabPag->Caption().toInt() < 20) QTest::mouseClick(d->PictAvanti, Qt::LeftButton);
+      QTest::mouseClick(d->PictOK, Qt::LeftButton);
+    } else {
+      w.Unload();  // the photo-folder dialog: left for now
+    }
+  };
+  QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
+  ASSERT_GE(viste.size(), 5u);
+  EXPECT_EQ(viste[0], u"FormFormatoPagina");
+  EXPECT_EQ(viste[1], u"FormTipoStampante");
+  EXPECT_EQ(viste[2], u"FormTipoComposizione");
+  EXPECT_EQ(viste[3], u"FormNuovoAlbum");
+  EXPECT_EQ(viste[4], u"FormCartelle");
+  const StatoAlbum& a = album();
+  EXPECT_EQ(a.AlbumAperto, Vero);
+  EXPECT_EQ(a.AlbumModificato, Vero);
+  EXPECT_EQ(a.NomeAlbum, u"mare");
+  ASSERT_EQ(a.NumeroPagine, 24);
+  EXPECT_EQ(a.Pagine[1].Sfondo, u"copertina\\ | 255 | False | False");
+  EXPECT_EQ(a.Pagine[1].NumeroModello, 2);
+  for (int r = 3; r <= 24; ++r) EXPECT_EQ(a.Pagine[std::size_t(r)].NumeroModello, 1) << r;
+  EXPECT_TRUE(QFileInfo::exists(Lavoro() + u"/pagina 3.lyr"_qs));
+  EXPECT_TRUE(QFileInfo::exists(Lavoro() + u"/pagina 22.lyr"_qs));
+  EXPECT_FALSE(QFileInfo::exists(Lavoro() + u"/pagina 23.lyr"_qs));
+  EXPECT_FALSE(f.ListaScelte->isVisible());
+  EXPECT_TRUE(progetto().PercorsoAlbum.isEmpty());
+}
+
+TEST_F(ComandiFile, UnFormatoAnnullatoLasciaLoStatoSenzaAlbum) {
+  FormAlbum_libero& f = Avvia();
+  altraModale = [](ui::Form& w) { w.Unload(); };
+  QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
+  EXPECT_EQ(album().AlbumAperto, Falso);
+  EXPECT_EQ(editor().OperazioneInCorso, Falso);
+  EXPECT_FALSE(f.ListaScelte->isVisible());
+  EXPECT_TRUE(f.Pict_pann_chiuso->isVisible());
 }
 
 }  // namespace
