@@ -124,8 +124,6 @@ struct StatoFondazione {
   QString QualitaStampa;  // "standard" or "alta": line 6 of "ParamAbb.dat" as last read or chosen
   QString FileMiniatura;  // the strips' scratch: the thumbnail being added
   QString SottocartellaCornice;  // CartellaOrientamento, set by each effect before a path
-  QString FotoLocaleInLavoro;    // full path of that photo's screen copy
-  QString ModificaSfondo;        // empty for an album photo, "Sfondi" for a personal background
 
   // ---- notices, photo lists and the help file (the common dialogs) ------------------------
   Flag AvvisoDaMenu = Falso;          // the key-combination notice shown from the info menu
