@@ -538,15 +538,6 @@ class FormAlbum_libero : public ui::Form {
   std::function<void()> SostitutoApplicaParamTesto;
   std::function<void()> SostitutoIngrandisciFoto;
 
-  // Window entries that other parts of the program fill; each is skipped while empty.
-  // The enlarged view of the page's photos, shown modally on the current photo.
-  std::function<void()> MostraIngrandisciFoto;
-  // The text dialog, shown modally on text TestoCorrente; it leaves DialogoAnnullato set
-  // when closed without OK.
-  std::function<void()> MostraFormTesti;
-  // Applies what the text dialog left to text TestoCorrente and saves the objects file.
-  std::function<void()> ApplicaParamTesto;
-
  private:
   void CollegaEventiCanvas();
   // Enter in a position box: the typed value into PosX (or PosY), off the page the photo goes.
