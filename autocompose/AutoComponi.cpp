@@ -451,7 +451,6 @@ void AutoComponi(FinestraComposizione& f) {
           .filePath(QStringLiteral("progetti/") + a.NomeAlbum + QStringLiteral("/FotoStampa"));
   Mostra(fp.Picture5, false);
   foto().ComposizioneAutomatica = Falso;
-  na.ComposizioneAutomatica = Falso;
   Chiama(f.MostraNavigatorePagine);
   MostraCanvas(&tela, true);
   Mostra(fp.PictPagina, true);

@@ -6,9 +6,14 @@
 #include <cmath>
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "autocompose/AutoComponi.h"
+#include "autocompose/FormEffetti.h"
+#include "autocompose/FormNuovoAutoComponi.h"
+#include "autocompose/StatoComposizione.h"
 #include "backgrounds/ArchivioSfondi.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
+#include "editor/navigators/StatoNavigatori.h"
 #include "editor/photos/StatoFoto.h"
 #include "filecmds/FinestreFile.h"
 #include "filecmds/FormParametri.h"
@@ -49,6 +54,17 @@ bool Domanda(ui::Form* w, const QString& riga1, const QString& riga2, bool conAn
 
 }  // namespace
 
+namespace {
+
+// A choice dialog of the new album, shown modally: true when it was left with a choice.
+template <class F>
+bool Scelta(ui::FormSlot<F>& finestra, ui::Form* proprietario) {
+  finestra().ShowModal(proprietario);
+  return fondazione().DialogoAnnullato == Falso;
+}
+
+}  // namespace
+
 void FormAlbum_libero::CollegaComandiFile() {
   PictNuovo->Click = [this] { PictNuovo_Click(); };
   PictChiudi->Click = [this] { PictChiudi_Click(); };
@@ -60,20 +76,21 @@ void FormAlbum_libero::CollegaComandiFile() {
     MostraPulsante(PictImporta, QStringLiteral("PictImporta_Press"));
   };
   Mnu_parametriStampa->Click = [this] { Mnu_parametriStampa_Click(); };
+  MostraFormEffetti = [this] { return Scelta(forms().FormEffetti, this); };
+  MostraFormNuovoAutoComponi = [this] { return Scelta(forms().FormNuovoAutoComponi, this); };
+  EseguiAutoComponi = [this] { AutoComponi(*this); };
+  // Contact sheets always get the same look.
+  OpzioniProvini = [] {
+    album().CategoriaSfondi = QStringLiteral("Pittorico\\");
+    navigatori().CategoriaCornici = QStringLiteral("filetti\\");
+    StatoComposizione& c = composizione();
+    c.NumeroSfondoAuto = 1;
+    c.NumeroCorniceAuto = 1;
+    c.OmbraAuto = Vero;
+  };
 }
 
 // ---- new ------------------------------------------------------------------------------------
-
-namespace {
-
-// A choice dialog of the new album, shown modally: true when it was left with a choice.
-template <class F>
-bool Scelta(ui::FormSlot<F>& finestra, ui::Form* proprietario) {
-  finestra().ShowModal(proprietario);
-  return fondazione().DialogoAnnullato == Falso;
-}
-
-}  // namespace
 
 void FormAlbum_libero::PictNuovo_Click() {
   StatoEditor& e = editor();

@@ -13,6 +13,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/pointer.h"
 #include "project/NomeAlbum.h"
+#include "project/SalvaLibro.h"
 
 namespace q4 {
 

@@ -1,4 +1,5 @@
 #include "intake/FormNuovoAlbum.h"
+#include "editor/photos/StatoFoto.h"
 
 #include <QDir>
 #include <algorithm>
@@ -151,7 +152,7 @@ void FormNuovoAlbum::Form_Load() {
   PictFineBasso->Move(0, 309);
   f.FormAttivo = QStringLiteral("FormNuovoAlbum");
   f.DialogoAnnullato = Vero;
-  nuovoAlbum().ComposizioneAutomatica = Falso;
+  foto().ComposizioneAutomatica = Falso;
   PictOK->Move(100, TopPulsantiBasso(*this, *PictOK));
   PictAnnulla->Move(200, TopPulsantiBasso(*this, *PictAnnulla) + 1);
   PosizionaPulsanteChiudi(*this, *PictEsci, 1);
@@ -275,7 +276,7 @@ void FormNuovoAlbum::PictOK_Click() {
 }
 
 void FormNuovoAlbum::PictEsci_Click() {
-  nuovoAlbum().ComposizioneAutomatica = Falso;
+  foto().ComposizioneAutomatica = Falso;
   Unload();
 }
 

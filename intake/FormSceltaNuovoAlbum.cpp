@@ -1,4 +1,5 @@
 #include "intake/FormSceltaNuovoAlbum.h"
+#include "editor/photos/StatoFoto.h"
 
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
@@ -230,7 +231,7 @@ void FormTipoComposizione::Form_Load() {
   PictAnnulla->Move(150, TopPulsantiBasso(*this, *PictAnnulla) + 1);
   PictAnnulla->SetVisible(false);
   fondazione().DialogoAnnullato = Vero;
-  nuovoAlbum().ComposizioneAutomatica = Falso;
+  foto().ComposizioneAutomatica = Falso;
 }
 
 void FormTipoComposizione::Form_KeyDown(int& KeyCode, int) {
@@ -248,7 +249,7 @@ void FormTipoComposizione::pulsanti_mod_Norm() {
 
 void FormTipoComposizione::PictAutocomp_Click() {
   fondazione().DialogoAnnullato = Falso;
-  nuovoAlbum().ComposizioneAutomatica = Vero;
+  foto().ComposizioneAutomatica = Vero;
   AggiungiRigaScelte(QStringLiteral("Composizione: automatica"));
   editor().RigheInfoAlbum[3] = QStringLiteral("Composizione: automatica");
   Unload();
@@ -262,7 +263,7 @@ void FormTipoComposizione::PictCompLibera_Click() {
 }
 
 void FormTipoComposizione::PictEsci_Click() {
-  nuovoAlbum().ComposizioneAutomatica = Falso;
+  foto().ComposizioneAutomatica = Falso;
   Unload();
 }
 

@@ -20,13 +20,12 @@ class ThumbStripModel;
 }
 
 struct StatoNuovoAlbum {
-  QString CartellaScelta;               // the folder last chosen in a folder tree
-  QString FotoScelta;                   // the photo the single photo chooser returned
-  std::int16_t FotoCaricate = 0;        // set to 0 by every folder loading
-  std::int16_t FotoSelezionate = 0;     // photos in the single photo chooser's strip
-  Flag ComposizioneAutomatica = Falso;  // the album is composed automatically
-  std::uint8_t FotoPerPagina = 6;       // the name dialog's photo counter: photos a page
-  std::int16_t PagineDialogo = 0;       // the name dialog's photo counter: pages with photos
+  QString CartellaScelta;            // the folder last chosen in a folder tree
+  QString FotoScelta;                // the photo the single photo chooser returned
+  std::int16_t FotoCaricate = 0;     // set to 0 by every folder loading
+  std::int16_t FotoSelezionate = 0;  // photos in the single photo chooser's strip
+  std::uint8_t FotoPerPagina = 6;    // the name dialog's photo counter: photos a page
+  std::int16_t PagineDialogo = 0;    // the name dialog's photo counter: pages with photos
 
   // Services of windows built elsewhere, reached through one entry each; empty entries are
   // skipped. The cover editor's photo strip while the cover editor is open (it receives the new

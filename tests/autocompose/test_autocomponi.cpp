@@ -114,7 +114,7 @@ class Composizione : public ConTempHome {
     fondo.fill(Qt::white);
     x1.SetCurrentImage(fondo);
     nuovoAlbum().PagineDialogo = static_cast<std::int16_t>(pagine + 1);
-    nuovoAlbum().ComposizioneAutomatica = Vero;
+    foto().ComposizioneAutomatica = Vero;
   }
 
   // `n` photos in "FotoOrigine" and in the strip, in order: every third one portrait.

@@ -14,6 +14,7 @@
 
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
+#include "editor/photos/StatoFoto.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -273,7 +274,7 @@ TEST_F(Dialoghi, TheChoiceDialogsRecordTheirChoiceAndEscStepsBack) {
   mostra(forms().FormTipoComposizione,
          [](ui::Form& f) { Clic(dynamic_cast<FormTipoComposizione&>(f).PictAutocomp); });
   EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
-  EXPECT_EQ(nuovoAlbum().ComposizioneAutomatica, Vero);
+  EXPECT_EQ(foto().ComposizioneAutomatica, Vero);
 
   QStringList righe;
   for (int i = 0; i < e.ListaScelte->ListCount(); ++i) righe << e.ListaScelte->List(i);
