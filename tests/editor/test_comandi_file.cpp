@@ -259,8 +259,17 @@ TEST_F(ComandiFile, UnAlbumNuovoLiberoDiVentiPagine) {
 
 TEST_F(ComandiFile, UnFormatoAnnullatoLasciaLoStatoSenzaAlbum) {
   FormAlbum_libero& f = Avvia();
-  altraModale = [](ui::Form& w) { w.Unload(); };
+  int formati = 0;
+  altraModale = [&formati](ui::Form& w) {
+    if (auto* d = dynamic_cast<FormFormatoPagina*>(&w)) {
+      ++formati;
+      QTest::mouseClick(d->PictChiudi, Qt::LeftButton);
+      return;
+    }
+    w.Unload();
+  };
   QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
+  EXPECT_EQ(formati, 1);
   EXPECT_EQ(album().AlbumAperto, Falso);
   EXPECT_EQ(editor().OperazioneInCorso, Falso);
   EXPECT_FALSE(f.ListaScelte->isVisible());
