@@ -255,6 +255,9 @@ void FormSfondiPersonali::Form_Load() {
   ImageEnX1->SelectionFlagC(true);
   ImageEnX1->LayersSetLocked(0, false);
 
+  // Browsing: nothing to save until a new background is loaded.
+  Pict_salva->SetVisible(false);
+  PictApplicaSfondi->SetVisible(false);
   riempieListaSfondi();
 }
 

@@ -198,6 +198,7 @@ TEST_F(Finestre, UnoSfondoDaUnaFotoTagliataAlleProporzioniDellaPagina) {
   RiempiArraySfondiPersonali();
   Apri([&](FormSfondiPersonali& w) {
     EXPECT_FALSE(w.PictCancella->isVisible());  // nothing to delete yet
+    EXPECT_FALSE(w.Pict_salva->isVisible());    // nor to save
     QTest::mouseClick(w.Pict_Nuovo, Qt::LeftButton);
     EXPECT_TRUE(w.Picture3->isVisible());
     QTest::mouseClick(w.Picture5, Qt::LeftButton);
