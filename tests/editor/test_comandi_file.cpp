@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -206,6 +207,37 @@ TEST_F(ComandiFile, EsportareSoloUnAlbumSalvato) {
   QTest::mouseClick(f.PictEsporta, Qt::LeftButton);
   const QString zip = cartella + u"/vacanze.zip"_qs;
   ASSERT_TRUE(QFileInfo::exists(zip));
+  // Imported back, the archive is the saved album: its "dati.txt" and every file alike.
+  altraModale = [zip](ui::Form& w) {
+    if (auto* c = dynamic_cast<FormScegliAlbum*>(&w)) {
+      c->CnTreeView1->SetCurrentFolder(QFileInfo(zip).absolutePath());
+      QTest::mouseClick(c->PictOk, Qt::LeftButton);
+      return;
+    }
+    w.Unload();
+  };
+  const QStringList prima =
+      QDir(Dati() + u"/progetti"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  QTest::mouseClick(f.PictImporta, Qt::LeftButton);
+  QStringList nuovi = QDir(Dati() + u"/progetti"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& n : prima) nuovi.removeAll(n);
+  ASSERT_EQ(nuovi.size(), 1);
+  const QString importato = Dati() + u"/progetti/"_qs + nuovi[0];
+  EXPECT_TRUE(nuovi[0].startsWith(u"vacanze"_qs));
+  QDirIterator it(Album(u"vacanze"_qs), QDir::Files, QDirIterator::Subdirectories);
+  int file = 0;
+  while (it.hasNext()) {
+    const QString p = it.next();
+    const QString rel = QDir(Album(u"vacanze"_qs)).relativeFilePath(p);
+    QFile a(p), b(importato + u'/' + rel);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly)) << rel.toStdString();
+    EXPECT_EQ(a.readAll(), b.readAll()) << rel.toStdString();
+    ++file;
+  }
+  EXPECT_GT(file, 3);
+  EXPECT_EQ(progetto().PercorsoAlbum, Album(u"vacanze"_qs));  // the open album keeps its folder
+
   const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
   if (!unzip.isEmpty()) {
     QProcess p;
