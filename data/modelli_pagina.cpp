@@ -224,6 +224,63 @@ QImage Classico(QSize s, int n, std::uint32_t seme) {
   return im;
 }
 
+// ---- Onde: bands of soft waves over a light wash ----------------------------------------------
+const QColor kOnde[kSfondiPerCategoria] = {
+    {0x7f, 0xa8, 0xd8}, {0x8c, 0xc8, 0xb4}, {0xd8, 0xa0, 0x8c}, {0xb4, 0x9c, 0xd6},
+    {0xd6, 0xc2, 0x7c}, {0x8e, 0xb8, 0xc8}, {0xd0, 0x94, 0xb0}, {0xa4, 0xb8, 0x8c},
+};
+
+QImage Onde(QSize s, int n, std::uint32_t seme) {
+  const QColor tinta = kOnde[(n - 1) % kSfondiPerCategoria];
+  QImage im = NuovaImmagine(s.width(), s.height(), tinta.lighter(175));
+  QPainter p(&im);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const int bande = 5 + n % 3;
+  for (int b = 0; b < bande; ++b) {
+    const double y0 = s.height() * (0.25 + 0.7 * b / bande);
+    const double ampiezza = s.height() * (0.03 + 0.01 * ((b + n) % 3));
+    const double lunghezza = s.width() / (1.2 + 0.3 * ((b * 7 + n) % 4));
+    QPainterPath onda;
+    onda.moveTo(0, s.height());
+    for (int x = 0; x <= s.width(); x += 4)
+      onda.lineTo(x, y0 + ampiezza * std::sin(2 * kPi * x / lunghezza + b * 0.9 + n));
+    onda.lineTo(s.width(), s.height());
+    onda.closeSubpath();
+    QColor c = tinta;
+    c.setAlpha(38 + 10 * b);
+    p.fillPath(onda, c);
+  }
+  Vignetta(p, im.rect(), 40);
+  p.end();
+  Grana(im, seme ^ 0x0dd3u, 2);
+  return im;
+}
+
+// ---- copertina: the cover's cloth, a deep colour with a fine weave -----------------------------
+const QColor kTela[kSfondiPerCategoria] = {
+    {0x2f, 0x3e, 0x5c}, {0x7a, 0x24, 0x2a}, {0x2e, 0x4f, 0x3a}, {0x4a, 0x3a, 0x2c},
+    {0x3c, 0x3c, 0x44}, {0x6a, 0x4e, 0x2a}, {0x4c, 0x2c, 0x52}, {0x24, 0x4c, 0x5a},
+};
+
+QImage Copertina(QSize s, int n, std::uint32_t seme) {
+  const QColor tela = kTela[(n - 1) % kSfondiPerCategoria];
+  QImage im = NuovaImmagine(s.width(), s.height(), tela);
+  QPainter p(&im);
+  QLinearGradient luce(0, 0, s.width(), s.height());
+  luce.setColorAt(0, tela.lighter(118));
+  luce.setColorAt(1, tela.darker(118));
+  p.fillRect(im.rect(), luce);
+  QColor filo = tela.lighter(135);
+  filo.setAlpha(40);
+  p.setPen(QPen(filo, 1));
+  for (int x = 0; x < s.width(); x += 3) p.drawLine(x, 0, x, s.height());
+  for (int y = 0; y < s.height(); y += 3) p.drawLine(0, y, s.width(), y);
+  Vignetta(p, im.rect(), 70);
+  p.end();
+  Grana(im, seme ^ 0xc0e7u, 4);
+  return im;
+}
+
 // ---- the logo page: the default picture of the last page -------------------------------------
 QImage PaginaLogo(QSize s) {
   QImage im = NuovaImmagine(s.width(), s.height(), QColor(0xf7, 0xf8, 0xfb));
@@ -360,7 +417,8 @@ struct Categoria {
   const char* nome;
   QImage (*disegna)(QSize, int, std::uint32_t);
 };
-const Categoria kCategorie[] = {{"Pittorico", &Pittorico}, {"Classico", &Classico}};
+const Categoria kCategorie[] = {
+    {"Pittorico", &Pittorico}, {"Classico", &Classico}, {"Onde", &Onde}, {"copertina", &Copertina}};
 
 QString NomeSfondo(int numero) {
   return QString::number(numero).rightJustified(2, u'0') + QStringLiteral(".jpg");

@@ -269,10 +269,11 @@ bool GeneraNavigatori(const QString& cartella) {
     const QString formato = cartella + QLatin1Char('/') + QString::fromLatin1(f.cartella);
     // The backgrounds menu: the drawn categories ("Pittorico" first, the default), the entry
     // that opens the personal-backgrounds dialog, the personal category.
-    if (!Testo(formato + QStringLiteral("/MenuSfondi.txt"),
-               {QStringLiteral("Pittorico|8"), QStringLiteral("Classico|8"),
-                QStringLiteral("gestione sfondi personalizzati|0"),
-                QStringLiteral("personalizzati|0")}))
+    if (!Testo(
+            formato + QStringLiteral("/MenuSfondi.txt"),
+            {QStringLiteral("Pittorico|8"), QStringLiteral("Classico|8"), QStringLiteral("Onde|8"),
+             QStringLiteral("copertina|8"), QStringLiteral("gestione sfondi personalizzati|0"),
+             QStringLiteral("personalizzati|0")}))
       return false;
     if (!Testo(formato + QStringLiteral("/MenuLayout.txt"),
                {QStringLiteral("classico|3"), QStringLiteral("fantasia|6")}))

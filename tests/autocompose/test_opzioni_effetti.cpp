@@ -138,13 +138,14 @@ TEST_F(Effetti, RandomThenPickedThumbnailAndOk) {
 
 TEST_F(Effetti, MenusByCaptionAndTheChosenCategoryBoundsTheRandomPick) {
   // "gestione sfondi personalizzati" opens a dialog and is no category
-  ASSERT_EQ(o.menu.sfondi.size(), 3u);
-  EXPECT_EQ(o.menu.sfondi[2].didascalia, QStringLiteral("personalizzati"));
-  EXPECT_EQ(o.menu.sfondi[2].posizione, 4);
-  o.Mnu_sfondi_Click(2);
+  // Pittorico, Classico, Onde, copertina, then the personal category (line 6 of the file).
+  ASSERT_EQ(o.menu.sfondi.size(), 5u);
+  EXPECT_EQ(o.menu.sfondi[4].didascalia, QStringLiteral("personalizzati"));
+  EXPECT_EQ(o.menu.sfondi[4].posizione, 6);
+  o.Mnu_sfondi_Click(4);
   EXPECT_EQ(album().CategoriaSfondi, QStringLiteral("personalizzati\\"));
   EXPECT_FALSE(o.v.Casuale);
-  EXPECT_EQ(composizione().IndiceCategoriaAuto[0], 4);
+  EXPECT_EQ(composizione().IndiceCategoriaAuto[0], 6);
   o.Mnu_sfondi_Click(1);
   EXPECT_EQ(composizione().IndiceCategoriaAuto[0], 2);
   EXPECT_TRUE(o.v.Casuale);
