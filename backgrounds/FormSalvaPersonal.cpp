@@ -15,18 +15,6 @@
 
 namespace q4 {
 
-namespace {
-
-void Messaggio(const QString& riga1, const QString& riga2) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = riga1;
-  f.MsgRiga2 = riga2;
-  f.MsgConAnnulla = Falso;
-  forms().FormMsg().ShowModal();
-}
-
-}  // namespace
-
 // ---- what both windows share ------------------------------------------------------------------
 
 FinestraCopiaSfondi::FinestraCopiaSfondi(const QString& nome, const QString& titolo)
@@ -153,10 +141,10 @@ void FinestraCopiaSfondi::FineCopia(const EsitoCopiaSfondi& esito) {
   setEnabled(true);
   SetMousePointer(ui::MousePointer::Default);
   if (esito.falliti == 0) {
-    Messaggio(QStringLiteral("copia effettuata con successo!"), QString());
+    MostraDueRighe(QStringLiteral("copia effettuata con successo!"), QString());
   } else {
-    Messaggio(QStringLiteral("ATTENZIONE: %1 file non sono stati copiati.").arg(esito.falliti),
-              esito.primoErrore);
+    MostraDueRighe(QStringLiteral("ATTENZIONE: %1 file non sono stati copiati.").arg(esito.falliti),
+                   esito.primoErrore);
   }
   Unload();
 }
@@ -297,8 +285,8 @@ void FormSalvaPersonalRestore::PictSalva_Click() {
   SetMousePointer(ui::MousePointer::Hourglass);
   PercorsoScelto = LabPercorso->Caption().trimmed();
   if (!ContieneBackupSfondi(PercorsoScelto)) {
-    Messaggio(QStringLiteral("ATTENZIONE:"),
-              QStringLiteral("la cartella scelta NON contiene sfondi!"));
+    MostraDueRighe(QStringLiteral("ATTENZIONE:"),
+                   QStringLiteral("la cartella scelta NON contiene sfondi!"));
     setEnabled(true);
     SetMousePointer(ui::MousePointer::Default);
     return;
@@ -405,11 +393,11 @@ void FormSalvaNomeCartella::PictSalva_Click() {
   StatoSfondiPersonali& s = sfondiPersonali();
   // A pasted name is checked whole: the keys alone are filtered while typing.
   if (const auto motivo = MotivoNomeCartellaNonValido(nome)) {
-    Messaggio(QStringLiteral("ATTENZIONE:"), *motivo);
+    MostraDueRighe(QStringLiteral("ATTENZIONE:"), *motivo);
     return;
   }
   if (fondazione().FileSystem.FolderExists(s.PercorsoPadre + nome)) {
-    Messaggio(QStringLiteral("ATTENZIONE:"), QStringLiteral("la cartella esiste già."));
+    MostraDueRighe(QStringLiteral("ATTENZIONE:"), QStringLiteral("la cartella esiste già."));
     return;
   }
   s.NomeNuovaCartella = nome;

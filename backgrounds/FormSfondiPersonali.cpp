@@ -22,16 +22,6 @@ namespace q4 {
 
 namespace {
 
-bool Messaggio(const QString& riga1, const QString& riga2, bool conAnnulla = false) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = riga1;
-  f.MsgRiga2 = riga2;
-  f.MsgConAnnulla = ComeFlag(conAnnulla);
-  forms().FormMsg().ShowModal();
-  f.MsgConAnnulla = Falso;
-  return f.RisultatoDialogo == -1;
-}
-
 double UnDecimale(double v) { return std::nearbyint(v * 10.0) / 10.0; }
 
 QPixmap Figura(const QString& nome) {
@@ -334,8 +324,8 @@ void FormSfondiPersonali::AggiornaElencoPrincipale() {
 
 void FormSfondiPersonali::ImageEnMultiX1_ThumbClick(int indice) {
   if (SfondoNonSalvato &&
-      !Messaggio(QStringLiteral("Attenzione: non hai ancora salvato questo sfondo!"),
-                 QStringLiteral("Vuoi annullare il lavoro in corso?"), true))
+      !MostraDueRighe(QStringLiteral("Attenzione: non hai ancora salvato questo sfondo!"),
+                      QStringLiteral("Vuoi annullare il lavoro in corso?"), true))
     return;
   RigaSfondo = std::int16_t(indice);
   ImageEnX1->BackgroundColor(QColor(255, 255, 255));
@@ -375,15 +365,15 @@ void FormSfondiPersonali::PictCancella_Click() {
   // In use means a page of the open album names it, saved into the album or not.
   if (riga[ColInUso] == u"U" ||
       SfondoUsatoNelleRecord(riga[ColNomeFile], al.Pagine, al.NumeroPagine)) {
-    Messaggio(QStringLiteral("ATTENZIONE: impossibile cancellare!"),
-              QStringLiteral("Questo sfondo é usato nel progetto."));
+    MostraDueRighe(QStringLiteral("ATTENZIONE: impossibile cancellare!"),
+                   QStringLiteral("Questo sfondo é usato nel progetto."));
     return;
   }
   StatoFondazione& f = fondazione();
   f.MsgFile = riga[ColCartellaNav] + riga[ColNomeFile];
   f.MsgMostraFile = Vero;
   const bool si =
-      Messaggio(QStringLiteral("Vuoi veramente cancellare questo sfondo?"), QString(), true);
+      MostraDueRighe(QStringLiteral("Vuoi veramente cancellare questo sfondo?"), QString(), true);
   f.MsgMostraFile = Falso;
   if (!si) return;
 
@@ -403,11 +393,11 @@ void FormSfondiPersonali::PictCancella_Click() {
   if (esito.esito != EsitoCancellazione::Cancellato) {
     Picture6->SetVisible(false);
     if (esito.esito == EsitoCancellazione::SoloInstallazione)
-      Messaggio(QStringLiteral("ATTENZIONE: impossibile cancellare!"),
-                QStringLiteral("Questo sfondo fa parte dell'installazione del programma."));
+      MostraDueRighe(QStringLiteral("ATTENZIONE: impossibile cancellare!"),
+                     QStringLiteral("Questo sfondo fa parte dell'installazione del programma."));
     else
-      Messaggio(QStringLiteral("ATTENZIONE: lo sfondo non è stato cancellato!"),
-                esito.errore.descrizione() + QStringLiteral(": ") + esito.errore.percorso);
+      MostraDueRighe(QStringLiteral("ATTENZIONE: lo sfondo non è stato cancellato!"),
+                     esito.errore.descrizione() + QStringLiteral(": ") + esito.errore.percorso);
     // Some of its files may be gone: the list shows what is left.
     AggiornaElencoPrincipale();
     RiempiArraySfondiPersonali();
@@ -600,13 +590,14 @@ void FormSfondiPersonali::Ridimensiona() {
 void FormSfondiPersonali::Pict_salva_Click() {
   StatoFondazione& f = fondazione();
   if (!ImageEnX1->HasSelection() && TipoNuovoSfondo == u"foto") {
-    Messaggio(QStringLiteral("ATTENZIONE:"), QStringLiteral("NON hai fatto nessuna selezione!"));
+    MostraDueRighe(QStringLiteral("ATTENZIONE:"),
+                   QStringLiteral("NON hai fatto nessuna selezione!"));
     MettiSelezione();
     return;
   }
   if (NumeroRigheSfondi(SfondiPersonaliGestione) >= RigheSfondiPersonali - 1) {
-    Messaggio(QStringLiteral("ATTENZIONE: impossibile salvare lo sfondo!"),
-              QStringLiteral("Ci sono già 200 sfondi personali: cancellane qualcuno."));
+    MostraDueRighe(QStringLiteral("ATTENZIONE: impossibile salvare lo sfondo!"),
+                   QStringLiteral("Ci sono già 200 sfondi personali: cancellane qualcuno."));
     return;
   }
   // The name is the time of a scratch file: without it no name can be made.
@@ -614,15 +605,15 @@ void FormSfondiPersonali::Pict_salva_Click() {
   QImage prova(8, 8, QImage::Format_RGB32);
   prova.fill(Qt::white);
   if (!prova.save(t, "JPG")) {
-    Messaggio(QStringLiteral("ATTENZIONE: impossibile salvare lo sfondo!"),
-              QStringLiteral("Non si può scrivere il file ") + t);
+    MostraDueRighe(QStringLiteral("ATTENZIONE: impossibile salvare lo sfondo!"),
+                   QStringLiteral("Non si può scrivere il file ") + t);
     return;
   }
   const auto data = f.FileSystem.DateLastModified(t);
   QFile::remove(t);
   if (data.fallito()) {
-    Messaggio(QStringLiteral("ATTENZIONE: impossibile salvare lo sfondo!"),
-              QStringLiteral("Non si può leggere la data del file ") + t);
+    MostraDueRighe(QStringLiteral("ATTENZIONE: impossibile salvare lo sfondo!"),
+                   QStringLiteral("Non si può leggere la data del file ") + t);
     return;
   }
 
@@ -647,8 +638,8 @@ void FormSfondiPersonali::Pict_salva_Click() {
   Passo(7);
   if (!esito.riuscito) {
     Picture6->SetVisible(false);
-    Messaggio(QStringLiteral("ATTENZIONE: lo sfondo non è stato salvato!"),
-              QStringLiteral("Non si può scrivere ") + esito.errore);
+    MostraDueRighe(QStringLiteral("ATTENZIONE: lo sfondo non è stato salvato!"),
+                   QStringLiteral("Non si può scrivere ") + esito.errore);
     MettiSelezione();
     return;
   }

@@ -39,20 +39,7 @@
 
 namespace q4 {
 
-namespace {
-
-// The message dialog over the window: OK alone or with Annulla; true for OK.
-bool Domanda(ui::Form* w, const QString& riga1, const QString& riga2, bool conAnnulla) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = riga1;
-  f.MsgRiga2 = riga2;
-  f.MsgConAnnulla = ComeFlag(conAnnulla);
-  forms().FormMsg().ShowModal(w);
-  f.MsgConAnnulla = Falso;
-  return f.RisultatoDialogo == -1;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 
@@ -340,8 +327,8 @@ void FormAlbum_libero::PictChiudi_Click() {
   StatoAlbum& a = album();
   StatoEditor& e = editor();
   if (a.AlbumModificato != Falso &&
-      !Domanda(this, QStringLiteral("Hai fatto delle modifiche e non hai salvato il lavoro!"),
-               QStringLiteral("Vuoi veramente chiudere l'album in corso?"), true))
+      !MostraDueRighe(QStringLiteral("Hai fatto delle modifiche e non hai salvato il lavoro!"),
+                      QStringLiteral("Vuoi veramente chiudere l'album in corso?"), true))
     return;
   Mnu_infoAlbum->SetEnabled(false);
   LabNomeFoto->SetVisible(false);
@@ -397,8 +384,8 @@ void FormAlbum_libero::PictElenco_Click() {
   StatoAlbum& a = album();
   StatoEditor& e = editor();
   StatoFondazione& f = fondazione();
-  if (a.AlbumModificato != Falso && !Domanda(this, QStringLiteral("NON hai salvato il lavoro!"),
-                                             QStringLiteral("Vuoi continuare?"), true))
+  if (a.AlbumModificato != Falso && !MostraDueRighe(QStringLiteral("NON hai salvato il lavoro!"),
+                                                    QStringLiteral("Vuoi continuare?"), true))
     return;
   MostraPulsante(PictElenco, QStringLiteral("PictElenco_Press"));
   // What stays on screen if no album comes out of the list.
@@ -417,10 +404,9 @@ void FormAlbum_libero::PictElenco_Click() {
   }
   if (!QFileInfo::exists(CartellaProgetti(f.PercorsoDati) + u'/' + a.NomeAlbum +
                          QStringLiteral("/dati.txt"))) {
-    Domanda(this,
-            QStringLiteral("ATTENZIONE:  \r\rl'album  ''") + a.NomeAlbum +
-                QStringLiteral("''  NON  esiste!"),
-            QString(), false);
+    MostraDueRighe(QStringLiteral("ATTENZIONE:  \r\rl'album  ''") + a.NomeAlbum +
+                       QStringLiteral("''  NON  esiste!"),
+                   QString(), false);
     SetMousePointer(ui::MousePointer::Default);
     a.AlbumAperto = apertoPrima;
     a.NomeAlbum = nomePrima;
@@ -547,13 +533,12 @@ void FormAlbum_libero::PictSalva_Click() {
   if (r.controlloFallito) {
     const QString& fase = progetto().FaseControllo;
     if (fase == u"ANTEPRIME")
-      Domanda(this,
-              QStringLiteral("ATTENZIONE: il salvataggio viene annullato perché é stato risolto un "
-                             "problema!"),
-              QStringLiteral("(controllare attentamente le pagine del fotolibro)"), true);
+      MostraDueRighe(
+          QStringLiteral("ATTENZIONE: il salvataggio viene annullato perché é stato risolto un "
+                         "problema!"),
+          QStringLiteral("(controllare attentamente le pagine del fotolibro)"), true);
     else
-      Domanda(
-          this,
+      MostraDueRighe(
           QStringLiteral("ATTENZIONE: il salvataggio viene annullato perché c'é da risolvere un "
                          "problema!"),
           QString(), true);
@@ -578,18 +563,18 @@ void FormAlbum_libero::PictEsporta_Click() {
   StatoAlbum& a = album();
   if (ControlloGenerale()) {
     SetMousePointer(ui::MousePointer::Default);
-    Domanda(this, QStringLiteral("l'esportazione viene annullata."), QString(), false);
+    MostraDueRighe(QStringLiteral("l'esportazione viene annullata."), QString(), false);
     return;
   }
   SetMousePointer(ui::MousePointer::Default);
   MostraPulsante(PictEsporta, QStringLiteral("PictEsporta_Press"));
   f.CartellaScelta.clear();
   if (p.PercorsoAlbum.isEmpty() || a.AlbumModificato != Falso) {
-    Domanda(this, QStringLiteral("Devi prima salvare l'album!"), QString(), false);
+    MostraDueRighe(QStringLiteral("Devi prima salvare l'album!"), QString(), false);
     return;
   }
   if (text::Val(p.CodiceFotografo) > 0 && p.CodiceFotografo != p.CodiceFotografoAlbum) {
-    Domanda(this, QStringLiteral("Salva quarnelo!"), QString(), false);
+    MostraDueRighe(QStringLiteral("Salva quarnelo!"), QString(), false);
     PictSalva_Click();
     return;
   }
@@ -604,14 +589,14 @@ void FormAlbum_libero::PictEsporta_Click() {
   e.PercorsoAlbum = p.PercorsoAlbum;
   e.PercorsoDati = f.PercorsoDati;
   e.ChiediSovrascrivi = [this](const QString&) {
-    return Domanda(this, QStringLiteral("L'album esiste già! Vuoi sovrascriverlo?"), QString(),
-                   true);
+    return MostraDueRighe(QStringLiteral("L'album esiste già! Vuoi sovrascriverlo?"), QString(),
+                          true);
   };
   e.avanzamento = AvanzamentoFinestra();
   const EsitoArchivio r = EsportaAlbum(e);
   editor().OperazioneInCorso = Falso;
   if (!r.annullata && !r.messaggio.vuoto())
-    Domanda(this, r.messaggio.MsgRiga1, r.messaggio.MsgRiga2, false);
+    MostraDueRighe(r.messaggio.MsgRiga1, r.messaggio.MsgRiga2, false);
 }
 
 // ---- import ---------------------------------------------------------------------------------
@@ -627,14 +612,15 @@ void FormAlbum_libero::PictImporta_Click() {
   i.PercorsoDati = f.PercorsoDati;
   i.ModoProve = EsisteMarcatore(QStringLiteral("ProveN.txt"));
   i.ChiediSostituzione = [this](const QString& file) {
-    return Domanda(this, QStringLiteral("Il file esiste già:"), file, true) ? zip::Sostituzione::Si
-                                                                            : zip::Sostituzione::No;
+    return MostraDueRighe(QStringLiteral("Il file esiste già:"), file, true)
+               ? zip::Sostituzione::Si
+               : zip::Sostituzione::No;
   };
   i.avanzamento = AvanzamentoFinestra();
   // The album in memory keeps its own folder: the import never points it elsewhere.
   const EsitoImportazione r = importaAlbum(i);
   if (!r.annullata && !r.messaggio.vuoto())
-    Domanda(this, r.messaggio.MsgRiga1, r.messaggio.MsgRiga2, false);
+    MostraDueRighe(r.messaggio.MsgRiga1, r.messaggio.MsgRiga2, false);
   PictPannellinoGrigio->SetVisible(true);
 }
 

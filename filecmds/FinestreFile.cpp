@@ -19,16 +19,6 @@ namespace q4 {
 
 namespace {
 
-void Avviso(const QString& riga1, const QString& riga2, ui::Form* proprietario,
-            bool conAnnulla = false) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = riga1;
-  f.MsgRiga2 = riga2;
-  f.MsgConAnnulla = ComeFlag(conAnnulla);
-  forms().FormMsg().ShowModal(proprietario);
-  f.MsgConAnnulla = Falso;
-}
-
 // The pointer over a button: every button back at rest, then its own picture.
 void Giallo(FinestraDialogo* w, ui::PictureBox* p, const QString& immagine,
             std::function<bool()> quando = {}) {
@@ -166,11 +156,12 @@ void FormApri::PictCancella_Click() {
   MostraImmagine(PictCancella, QStringLiteral("PictCancella_Press"));
   AlbumDaCancellare = List1->Text();
   if (AlbumDaCancellare == album().NomeAlbum) {
-    Avviso(QStringLiteral("Non puoi cancellare l'album!") + AlbumDaCancellare,
-           QStringLiteral("E' aperto!"), this);
+    MostraDueRighe(QStringLiteral("Non puoi cancellare l'album!") + AlbumDaCancellare,
+                   QStringLiteral("E' aperto!"), false, this);
     return;
   }
-  Avviso(QStringLiteral("Vuoi veramente cancellare l'album:"), AlbumDaCancellare, this, true);
+  MostraDueRighe(QStringLiteral("Vuoi veramente cancellare l'album:"), AlbumDaCancellare, true,
+                 this);
   MostraImmagine(PictCancella, QStringLiteral("PictCancella_norm"));
   if (fondazione().RisultatoDialogo == -1) cancella();
 }
@@ -183,9 +174,9 @@ void FormApri::cancella() {
     const fs::Esito e = CancellaCartellaInProgetti(cartella, f.PercorsoDati);
     ui::DoEvents();
     if (e.fallito())
-      Avviso(QStringLiteral("ATTENZIONE: non è stato possibile cancellare l'album ") +
-                 AlbumDaCancellare,
-             e.descrizione() + QStringLiteral(": ") + e.percorso, this);
+      MostraDueRighe(QStringLiteral("ATTENZIONE: non è stato possibile cancellare l'album ") +
+                         AlbumDaCancellare,
+                     e.descrizione() + QStringLiteral(": ") + e.percorso, false, this);
   }
   SetMousePointer(ui::MousePointer::Default);
   ApreLIsta();
@@ -369,7 +360,7 @@ void FormPercorso::CnTreeView1_SelChanged(const QString& percorso) {
 void FormPercorso::PictOk_Click() {
   const QString& scelta = fondazione().CartellaScelta;
   if (scelta.isEmpty() || !QFileInfo(scelta).isDir()) {
-    Avviso(QStringLiteral("Devi scegliere un percorso valido!"), QString(), this);
+    MostraDueRighe(QStringLiteral("Devi scegliere un percorso valido!"), QString(), false, this);
     return;
   }
   fondazione().RisultatoDialogo = -1;
@@ -439,7 +430,7 @@ void FormScegliAlbum::PictOk_Click() {
   // Only an archive of the list is confirmed.
   const QString& scelta = fondazione().CartellaScelta;
   if (File1->ListIndex() < 0 || scelta.isEmpty() || !QFileInfo(scelta).isFile()) {
-    Avviso(QStringLiteral("Devi scegliere un percorso valido!"), QString(), this);
+    MostraDueRighe(QStringLiteral("Devi scegliere un percorso valido!"), QString(), false, this);
     return;
   }
   fondazione().RisultatoDialogo = -1;

@@ -374,6 +374,18 @@ void FormMsg::Label2_MouseMove(int, int, double, double) { pulsanti_mod_Norm(); 
 
 // ---- the shared routines ------------------------------------------------------------------
 
+bool MostraDueRighe(const QString& riga1, const QString& riga2, bool conAnnulla,
+                    ui::Form* proprietario) {
+  StatoFondazione& s = fondazione();
+  s.MsgRiga1 = riga1;
+  s.MsgRiga2 = riga2;
+  s.MsgConAnnulla = ComeFlag(conAnnulla);
+  s.RisultatoDialogo = 0;
+  forms().FormMsg().ShowModal(proprietario);
+  s.MsgConAnnulla = Falso;
+  return s.RisultatoDialogo == -1;
+}
+
 void MostraErroreAnnullato(const QString& descrizioneErrore) {
   StatoFondazione& s = fondazione();
   s.MsgRiga1 = QStringLiteral("errore ") + descrizioneErrore;

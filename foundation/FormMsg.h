@@ -57,6 +57,11 @@ class FormMsg : public FinestraDialogo {
   void AdattaAlTesto();
 };
 
+// The message window with its two lines, OK alone or OK and Annulla (for this message only),
+// over `proprietario` (the active window when none); true when it was left with OK.
+bool MostraDueRighe(const QString& riga1, const QString& riga2, bool conAnnulla = false,
+                    ui::Form* proprietario = nullptr);
+
 // The notice that an operation was stopped by an error: "errore " and the error's text, then
 // "operazione annullata", OK alone. The result is not read.
 void MostraErroreAnnullato(const QString& descrizioneErrore);
