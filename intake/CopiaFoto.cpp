@@ -110,6 +110,12 @@ qint64 MemoriaCopiaPredefinita() {
   return std::clamp<qint64>(totale / 4, 512LL << 20, 3072LL << 20);
 }
 
+int ThreadCopiaPredefiniti() {
+  bool letto = false;
+  const int n = qEnvironmentVariableIntValue("QUARNELO4_THREAD_COPIA", &letto);
+  return letto && n > 0 ? n : QThread::idealThreadCount();
+}
+
 std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList& destinazioni,
                                   const OpzioniCopia& opzioni, StatisticheCopia* statistiche) {
   const int n = int(std::min(sorgenti.size(), destinazioni.size()));
@@ -125,8 +131,8 @@ std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList
     memoria[size_t(i)] =
         letto ? MemoriaCopia(QSize(p.width, p.height), QFileInfo(sorgenti[i]).size()) : 0;
   }
-  const int thread = std::clamp(opzioni.thread > 0 ? opzioni.thread : QThread::idealThreadCount(),
-                                1, std::max(1, n));
+  const int thread =
+      std::clamp(opzioni.thread > 0 ? opzioni.thread : ThreadCopiaPredefiniti(), 1, std::max(1, n));
   const qint64 budget = opzioni.memoria > 0 ? opzioni.memoria : MemoriaCopiaPredefinita();
 
   std::mutex m;

@@ -53,7 +53,7 @@ struct EsitoCopia {
 };
 
 struct OpzioniCopia {
-  int thread = 0;      // workers; 0: one per core
+  int thread = 0;      // workers; 0: ThreadCopiaPredefiniti()
   qint64 memoria = 0;  // bytes the photos in work may take together; 0: the default budget
   QSize miniatura;     // a box: each result carries the copy's thumbnail of that size
   // Runs on the calling thread each time photos are done, with how many: the caller moves its
@@ -71,6 +71,10 @@ struct StatisticheCopia {
 qint64 MemoriaCopia(QSize origine, qint64 byteFile);
 // The default budget: a quarter of the machine's memory, held to 512 MB..3 GB.
 qint64 MemoriaCopiaPredefinita();
+
+// The workers of a copy that names none: one per core, or as many as the environment setting
+// QUARNELO4_THREAD_COPIA gives (1 forces the one-thread run, whose files every run matches).
+int ThreadCopiaPredefiniti();
 
 // Copies sorgenti[i] to destinazioni[i] for every i, as many at once as the workers and the
 // memory budget allow (one at least), and returns each result in the same order.

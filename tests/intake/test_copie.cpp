@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QThread>
 
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
@@ -329,6 +330,44 @@ TEST_F(Copie, ManyThreadsWriteTheBytesOfOneThread) {
     ASSERT_FALSE(a.isEmpty());
     EXPECT_EQ(a, b) << i;
   }
+}
+
+TEST_F(Copie, TheEnvironmentSettingForcesTheWorkersOfACopyThatNamesNone) {
+  const QString c = cartella(QStringLiteral("ambiente"));
+  QStringList sorgenti, dest;
+  for (int i = 0; i < 4; ++i) {
+    sorgenti << c + QStringLiteral("/f%1.jpg").arg(i);
+    ASSERT_TRUE(ScriviFoto(sorgenti.last(), 300, 200));
+    dest << fotoOrigine() + QStringLiteral("/amb_%1.jpg").arg(i);
+  }
+  const QByteArray prima = qgetenv("QUARNELO4_THREAD_COPIA");
+  const bool impostata = qEnvironmentVariableIsSet("QUARNELO4_THREAD_COPIA");
+  struct Caso {
+    const char* valore;  // nullptr: unset
+    int attesi;
+  } casi[] = {{"1", 1}, {"3", 3}, {"0", 0}, {"tanti", 0}, {nullptr, 0}};
+  for (const Caso& k : casi) {
+    if (k.valore)
+      qputenv("QUARNELO4_THREAD_COPIA", k.valore);
+    else
+      qunsetenv("QUARNELO4_THREAD_COPIA");
+    // 0: one worker a core, as many as there are photos at most
+    const int attesi =
+        k.attesi > 0 ? k.attesi : std::min(4, std::max(1, QThread::idealThreadCount()));
+    StatisticheCopia s;
+    const auto esiti = CopiaFoto(sorgenti, dest, {}, &s);
+    EXPECT_EQ(s.thread, attesi) << (k.valore ? k.valore : "unset");
+    for (const auto& e : esiti) EXPECT_TRUE(e.ok);
+    // a copy that names its workers keeps them
+    OpzioniCopia due;
+    due.thread = 2;
+    CopiaFoto(sorgenti, dest, due, &s);
+    EXPECT_EQ(s.thread, 2);
+  }
+  if (impostata)
+    qputenv("QUARNELO4_THREAD_COPIA", prima);
+  else
+    qunsetenv("QUARNELO4_THREAD_COPIA");
 }
 
 TEST_F(Copie, TheMemoryBudgetLimitsThePhotosInWork) {

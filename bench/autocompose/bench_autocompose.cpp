@@ -1,0 +1,495 @@
+// The automatic composition of a new album against the bare decode of its photos.
+//
+// 160 photo-like JPEGs of 24 MP (6000 x 4000 and 4000 x 6000, a quarter tagged with EXIF
+// orientation 6 or 8, each with its shooting date) are made once into a cache folder of the
+// build. A 40-page horizontal laser album, "fantasia" layouts, up to 6 photos a page, is then
+// composed from them headless, from the picker's OK (the checks, the copy pass into
+// "FotoOrigine" in date order, onto the editor's photo strip) to the last saved page; once with
+// the copy pass on one core (QUARNELO4_THREAD_COPIA=1) and once on every core. Beside it, in the
+// same run, libjpeg-turbo alone decodes the same 160 files at full size on one core.
+//
+// Each measure runs in a process of its own (this program started again with "--fase"), so its
+// peak memory (VmHWM) is its own. Every composed album is checked on disk: 40 filled page
+// records whose counts add up to 160, each page's layers and objects files and the previews of
+// its photos, the 160 copies in "FotoOrigine" upright at a long side of 4606; and the two runs
+// must have written the same files byte for byte. Targets: the whole run within 3 times the
+// bare decode with the copy pass on one core, within 1 time on every core; peak under 1.5 GB.
+// Exits non-zero when a target is missed or a check fails.
+//
+// Usage: bench_autocompose [--conserva FOLDER]   (keeps the composed working folders there)
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
+
+#include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
+#include "album/FinestraPagina.h"
+#include "autocompose/AutoComponi.h"
+#include "autocompose/ConfermaSceltaAuto.h"
+#include "autocompose/Distribuzione.h"
+#include "autocompose/StatoComposizione.h"
+#include "editor/StatoEditor.h"
+#include "editor/photos/FinestraFoto.h"
+#include "editor/photos/StatoFoto.h"
+#include "foundation/FormMsg.h"
+#include "foundation/FormMsgFotoMin.h"
+#include "foundation/GeometriaFormato.h"
+#include "foundation/StatoFondazione.h"
+#include "intake/CopiaFoto.h"
+#include "intake/StatoNuovoAlbum.h"
+#include "platform/forms/form.h"
+#include "platform/forms/testhook.h"
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ThumbStrip.h"
+#include "platform/shell/Locale.h"
+#include "project/StatoProgetto.h"
+
+namespace {
+
+constexpr int kFoto = 160;
+constexpr int kPagine = 40;
+constexpr int kPerPagina = 6;
+constexpr int kLungo = 6000, kCorto = 4000;
+// Changing how the photos are made changes this, so an old cache is made again.
+const char* const kVersioneCache = "foto-1";
+
+long Memoria(const char* voce) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& riga : f.readAll().split('\n'))
+    if (riga.startsWith(voce)) return riga.mid(int(qstrlen(voce))).trimmed().split(' ')[0].toLong();
+  return 0;
+}
+
+// ---- the photos ------------------------------------------------------------------------------
+
+QString NomeFoto(int i) { return QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')); }
+// Every third photo is stored portrait; every fourth carries orientation 6 or 8, so some stored
+// portrait photos turn landscape and some landscape ones turn portrait.
+bool VerticaleSalvata(int i) { return i % 3 == 0; }
+int OrientamentoFoto(int i) { return i % 4 == 0 ? (i % 8 == 0 ? 6 : 8) : 1; }
+
+// A camera-like picture: soft shapes of light and colour across the frame, edges, and grain, so
+// the file is of a camera photo's size and its decode costs what a camera photo's does.
+QImage Foto(int i) {
+  const int w = VerticaleSalvata(i) ? kCorto : kLungo, h = VerticaleSalvata(i) ? kLungo : kCorto;
+  QImage img(w, h, QImage::Format_RGB32);
+  std::vector<int> colonna(size_t(w) * 3), riga(size_t(h) * 3);
+  for (int x = 0; x < w; ++x)
+    for (int c = 0; c < 3; ++c)
+      colonna[size_t(x) * 3 + c] =
+          int(60 * std::sin(x * (0.0011 + 0.0004 * c) + i * 0.7 + c) + 25 * std::sin(x * 0.013));
+  for (int y = 0; y < h; ++y)
+    for (int c = 0; c < 3; ++c)
+      riga[size_t(y) * 3 + c] =
+          int(55 * std::cos(y * (0.0009 + 0.0003 * c) + i * 0.3) + 20 * std::sin(y * 0.021 + c));
+  std::uint32_t seme = 2654435761u * std::uint32_t(i + 1);
+  for (int y = 0; y < h; ++y) {
+    auto* r = reinterpret_cast<QRgb*>(img.scanLine(y));
+    const int* ry = &riga[size_t(y) * 3];
+    for (int x = 0; x < w; ++x) {
+      seme = seme * 1664525u + 1013904223u;
+      const int grana = int((seme >> 24) & 31) - 16;
+      const int* cx = &colonna[size_t(x) * 3];
+      const int bordo = ((x / 300 + y / 200 + i) & 3) == 0 ? 40 : 0;
+      r[x] = qRgb(std::clamp(120 + cx[0] + ry[0] + grana + bordo, 0, 255),
+                  std::clamp(110 + cx[1] + ry[1] + grana, 0, 255),
+                  std::clamp(100 + cx[2] + ry[2] + grana - bordo, 0, 255));
+    }
+  }
+  return img;
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+bool Etichetta(const QString& p, int orientamento, int giorno) {
+  try {
+    auto img = Exiv2::ImageFactory::open(p.toStdString());
+    img->readMetadata();
+    Exiv2::ExifData& exif = img->exifData();
+    if (orientamento != 1) exif["Exif.Image.Orientation"] = uint16_t(orientamento);
+    char data[32];
+    std::snprintf(data, sizeof data, "2019:%02d:%02d %02d:00:00", 1 + giorno % 12, 1 + giorno % 28,
+                  giorno % 24);
+    exif["Exif.Photo.DateTimeOriginal"] = std::string(data);
+    img->setExifData(exif);
+    img->writeMetadata();
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(p), e.what());
+    return false;
+  }
+}
+#pragma GCC diagnostic pop
+
+// The cache holds the photos and a note of what made them; anything else makes them again.
+bool PreparaFoto(const QString& cache) {
+  QFile nota(cache + QStringLiteral("/pronto"));
+  if (nota.open(QIODevice::ReadOnly) && nota.readAll().trimmed() == kVersioneCache) {
+    bool tutte = true;
+    for (int i = 1; i <= kFoto && tutte; ++i) tutte = QFileInfo::exists(cache + "/" + NomeFoto(i));
+    if (tutte) return true;
+  }
+  nota.close();
+  QDir(cache).removeRecursively();
+  QDir().mkpath(cache);
+  std::fprintf(stderr, "making %d photos of %d x %d in %s...\n", kFoto, kLungo, kCorto,
+               qPrintable(cache));
+  std::atomic<int> prossima{1}, fallite{0};
+  std::vector<std::thread> t;
+  for (int k = 0; k < 5; ++k)
+    t.emplace_back([&] {
+      for (int i; (i = prossima++) <= kFoto;) {
+        const QString p = cache + "/" + NomeFoto(i);
+        // The dates run in another order than the names, so the date order has work to do.
+        if (!Foto(i).save(p, "JPEG", 92) || !Etichetta(p, OrientamentoFoto(i), (i * 37) % 160))
+          ++fallite;
+      }
+    });
+  for (auto& x : t) x.join();
+  if (fallite > 0) return false;
+  if (!nota.open(QIODevice::WriteOnly)) return false;
+  nota.write(kVersioneCache);
+  return true;
+}
+
+QStringList Elenco(const QString& cache) {
+  QStringList l;
+  for (int i = 1; i <= kFoto; ++i) l << cache + "/" + NomeFoto(i);
+  return l;
+}
+
+// ---- the reference: libjpeg-turbo alone, one core ----------------------------------------------
+
+bool Decodifica(const QByteArray& dati) {
+  jpeg_decompress_struct d;
+  jpeg_error_mgr e;
+  d.err = jpeg_std_error(&e);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(dati.constData()),
+               static_cast<unsigned long>(dati.size()));
+  if (jpeg_read_header(&d, TRUE) != JPEG_HEADER_OK) {
+    jpeg_destroy_decompress(&d);
+    return false;
+  }
+  d.out_color_space = JCS_EXT_BGRX;
+  jpeg_start_decompress(&d);
+  std::vector<unsigned char> righe(size_t(d.output_width) * 4 * 16);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW r[16];
+    for (int i = 0; i < 16; ++i) r[i] = righe.data() + size_t(i) * d.output_width * 4;
+    jpeg_read_scanlines(&d, r, 16);
+  }
+  const bool intera = d.output_width * d.output_height == unsigned(kLungo * kCorto);
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return intera;
+}
+
+int FaseDecodifica(const QString& cache) {
+  QElapsedTimer t;
+  t.start();
+  int buone = 0;
+  for (const QString& p : Elenco(cache)) {
+    QFile f(p);
+    if (f.open(QIODevice::ReadOnly) && Decodifica(f.readAll())) ++buone;
+  }
+  const qint64 ms = t.elapsed();
+  if (buone != kFoto) {
+    std::fprintf(stderr, "decoded %d of %d photos\n", buone, kFoto);
+    return 1;
+  }
+  std::printf("%lld %ld\n", (long long)ms, Memoria("VmHWM:"));
+  return 0;
+}
+
+// ---- the composition -------------------------------------------------------------------------
+
+// What the run must have left; empty when all is there, else what is missing.
+QString ControllaAlbum(const QString& cache, const q4::imaging::ThumbStripModel& striscia) {
+  using namespace q4;
+  const StatoFondazione& f = fondazione();
+  if (striscia.ThumbCount() != 0)
+    return QStringLiteral("%1 photos left in the strip").arg(striscia.ThumbCount());
+  // The copies: all there, upright, at a long side of 4606.
+  const QDir origine(f.PercorsoFotoOrigine);
+  if (origine.entryList(QDir::Files).size() != kFoto)
+    return QStringLiteral("%1 copies in FotoOrigine").arg(origine.entryList(QDir::Files).size());
+  for (int i = 1; i <= kFoto; ++i) {
+    const QSize d = QImageReader(origine.filePath(NomeFoto(i))).size();
+    const bool girata = OrientamentoFoto(i) == 6 || OrientamentoFoto(i) == 8;
+    const bool verticale = VerticaleSalvata(i) != girata;
+    if (std::max(d.width(), d.height()) != LatoMassimoCopia ||
+        (d.height() > d.width()) != verticale)
+      return QStringLiteral("copy %1 is %2 x %3").arg(NomeFoto(i)).arg(d.width()).arg(d.height());
+  }
+  // The 40 page records, their photos and their files.
+  const StatoAlbum& a = album();
+  if (a.NumeroPagine != kPagine + 4) return QStringLiteral("%1 page records").arg(a.NumeroPagine);
+  std::map<QString, int> usate;
+  for (int k = 1; k <= kPagine; ++k) {
+    const DatiPagina& p = a.Pagine[size_t(k + 2)];
+    int n = 0;
+    for (int j = 1; j <= UltimoSlot; ++j) {
+      const DatiFoto& s = p.Foto[size_t(j)];
+      if (s.NomeFotoOrigine.isEmpty()) continue;
+      ++n;
+      ++usate[s.NomeFotoOrigine];
+      if (!QImageReader(AnteprimaFoto(s.NomeFotoLocale)).canRead())
+        return QStringLiteral("page %1: no preview %2").arg(k).arg(s.NomeFotoLocale);
+    }
+    if (n < 1 || n > kPerPagina) return QStringLiteral("page %1 holds %2 photos").arg(k).arg(n);
+    imaging::ImageCanvas letto;
+    if (!letto.LayersLoadFromFile(FileLivelliPagina(k + 2)) || letto.LayersCount() != n + 1)
+      return QStringLiteral("page %1: layers file with %2 layers for %3 photos")
+          .arg(k)
+          .arg(letto.LayersCount())
+          .arg(n);
+    if (!QFileInfo(FileOggettiPagina(k + 2)).isFile())
+      return QStringLiteral("page %1: no objects file").arg(k);
+  }
+  if (int(usate.size()) != kFoto)
+    return QStringLiteral("%1 different photos on the pages").arg(usate.size());
+  for (const auto& [nome, volte] : usate)
+    if (volte != 1) return QStringLiteral("%1 placed %2 times").arg(nome).arg(volte);
+  if (!composizione().MessaggioFine.isEmpty()) return composizione().MessaggioFine;
+  (void)cache;
+  return QString();
+}
+
+int FaseComposizione(const QString& cache, const QString& uscita) {
+  using namespace q4;
+  shell::ImpostaSeparatoreDecimalePerProva(QStringLiteral(","));
+  StatoFondazione& f = fondazione();
+  f.PercorsoDati = uscita + QStringLiteral("/Documents/QUARNELO4");
+  f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
+  f.PercorsoFotoOrigine = f.PercorsoLavoro + QStringLiteral("/FotoOrigine");
+  QDir().mkpath(f.PercorsoFotoOrigine);
+  QDir().mkpath(f.PercorsoLavoro + QStringLiteral("/CopiaFoto"));
+  generatoreComposizione().Semina(2024);
+
+  // The empty album as the new-album command leaves it: 40 horizontal laser pages.
+  StatoAlbum& a = album();
+  a.FormatoAlbum = QStringLiteral("orizz");
+  a.TipoStampante = Vero;
+  FinestraFormatoPagina fin;
+  fin.LarghezzaInterna = 1130;
+  fin.AltezzaInternaNavigatore = 153;
+  fin.AltezzaNavigatore = 153;
+  ImpostaFormatoPagina(fin);
+  progetto().SuffissoLayout.clear();
+  a.NumeroPagine = kPagine + 4;
+  InizializzaReraRidad();
+  for (int p = 1; p <= a.NumeroPagine; ++p) {
+    a.Pagine[size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+    a.Pagine[size_t(p)].NumeroModello = 1;
+  }
+  a.PaginaCorrente = 3;
+  a.AlbumAperto = Vero;
+  a.AmbitoFoto = QStringLiteral("foto");
+  imaging::ImageCanvas x1, x2, x3;
+  QImage fondo(f.MinimoFoto[0], f.MinimoFoto[1], QImage::Format_RGB32);
+  fondo.fill(Qt::white);
+  x1.SetCurrentImage(fondo);
+  nuovoAlbum().PagineDialogo = kPagine + 1;
+  nuovoAlbum().FotoPerPagina = kPerPagina;
+  editor().PagineRichieste = kPagine;
+  editor().CategoriaLayout = QStringLiteral("fantasia\\");
+  foto().ComposizioneAutomatica = Vero;
+
+  imaging::ThumbStripModel striscia;
+  FinestraPagina pagina;
+  pagina.ImageEnX1 = &x1;
+  pagina.ImageEnX2 = &x2;
+  FinestraFoto ff;
+  ff.pagina = &pagina;
+  ff.ImageEnX3 = &x3;
+  ff.ImageEnMultiX1 = &striscia;
+  FinestraComposizione fc;
+  fc.foto = &ff;
+  QStringList messaggi;
+  fc.MostraMessaggio = [&](const QString& m) { messaggi << m; };
+  // The user answers OK to every question of the picker's OK.
+  ui::testing::SetModalHook([&](ui::Form& form) {
+    if (auto* m = dynamic_cast<FormMsg*>(&form)) {
+      messaggi << f.MsgRiga1;
+      m->PictOK_Click();
+      return;
+    }
+    if (auto* m = dynamic_cast<FormMsgFotoMin*>(&form)) {
+      messaggi << f.MsgRiga1;
+      m->PictOK_Click();
+      return;
+    }
+    form.Unload();
+  });
+
+  SceltaAuto scelta;
+  scelta.nomeAlbum = QStringLiteral("vacanze");
+  scelta.scelte = Elenco(cache);
+  scelta.perData = true;
+
+  const long prima = Memoria("VmRSS:");
+  QElapsedTimer t;
+  t.start();
+  const bool confermata = ConfermaSceltaAuto(scelta, striscia);
+  const qint64 msConferma = t.elapsed();
+  if (confermata) AutoComponi(fc);
+  const qint64 msTotale = t.elapsed();
+  const long picco = Memoria("VmHWM:");
+  ui::testing::SetModalHook({});
+
+  // Only the orientation question is expected.
+  if (!confermata || messaggi.size() != 1 || !messaggi[0].startsWith(u"Hai controllato")) {
+    std::fprintf(stderr, "the picker's OK: %s, messages: %s\n", confermata ? "passed" : "stopped",
+                 qPrintable(messaggi.join(QStringLiteral(" / "))));
+    return 1;
+  }
+  const QString difetto = ControllaAlbum(cache, striscia);
+  if (!difetto.isEmpty()) {
+    std::fprintf(stderr, "the album is not whole: %s\n", qPrintable(difetto));
+    return 1;
+  }
+  std::printf("%lld %lld %ld %ld %d\n", (long long)msConferma, (long long)msTotale, picco, prima,
+              ThreadCopiaPredefiniti());
+  return 0;
+}
+
+// ---- the parent ------------------------------------------------------------------------------
+
+QList<long long> Fase(const QStringList& argomenti, const QProcessEnvironment& ambiente) {
+  QProcess p;
+  p.setProcessEnvironment(ambiente);
+  p.start(QCoreApplication::applicationFilePath(),
+          QStringList{QStringLiteral("--fase")} + argomenti);
+  p.waitForFinished(-1);
+  std::fputs(p.readAllStandardError().constData(), stderr);
+  QList<long long> valori;
+  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return valori;
+  for (const QByteArray& v : p.readAllStandardOutput().trimmed().split(' '))
+    valori << v.toLongLong();
+  return valori;
+}
+
+// Every file the run wrote, by its path inside the working folder, with its digest.
+std::map<QString, QByteArray> Impronte(const QString& cartella) {
+  std::map<QString, QByteArray> m;
+  QDirIterator it(cartella, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString p = it.next();
+    QFile f(p);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    m[QDir(cartella).relativeFilePath(p)] = h.result();
+  }
+  return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QUARNELO4_PROGRAMMA"))
+    qputenv("QUARNELO4_PROGRAMMA", Q4_PROGRAM_DIR);
+  QApplication app(argc, argv);
+  const QStringList arg = app.arguments();
+  if (arg.size() >= 4 && arg[1] == u"--fase") {
+    if (arg[2] == u"decodifica") return FaseDecodifica(arg[3]);
+    if (arg[2] == u"composizione" && arg.size() == 5) return FaseComposizione(arg[3], arg[4]);
+    return 2;
+  }
+  QString conserva;
+  if (arg.size() == 3 && arg[1] == u"--conserva") conserva = arg[2];
+
+  const QString cache = QStringLiteral(Q4_BENCH_CACHE);
+  if (!PreparaFoto(cache)) {
+    std::fprintf(stderr, "the photos could not be made in %s\n", qPrintable(cache));
+    return 1;
+  }
+  QTemporaryDir tmp;
+  const QString radice = conserva.isEmpty() ? tmp.path() : conserva;
+  const QString uno = radice + QStringLiteral("/un-core"),
+                tutti = radice + QStringLiteral("/ogni-core");
+  QDir(uno).removeRecursively();
+  QDir(tutti).removeRecursively();
+  QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+  base.remove(QStringLiteral("QUARNELO4_THREAD_COPIA"));
+
+  // The decode twice, the first run warming the file cache.
+  Fase({QStringLiteral("decodifica"), cache}, base);
+  const QList<long long> d = Fase({QStringLiteral("decodifica"), cache}, base);
+  QProcessEnvironment unCore = base;
+  unCore.insert(QStringLiteral("QUARNELO4_THREAD_COPIA"), QStringLiteral("1"));
+  unCore.insert(QStringLiteral("HOME"), uno);
+  QDir().mkpath(uno);
+  const QList<long long> c1 = Fase({QStringLiteral("composizione"), cache, uno}, unCore);
+  QProcessEnvironment ogniCore = base;
+  ogniCore.insert(QStringLiteral("HOME"), tutti);
+  QDir().mkpath(tutti);
+  const QList<long long> cN = Fase({QStringLiteral("composizione"), cache, tutti}, ogniCore);
+  if (d.size() != 2 || c1.size() != 5 || cN.size() != 5 || d[0] <= 0) {
+    std::fprintf(stderr, "a measure failed\n");
+    return 1;
+  }
+
+  // The copy pass on every core writes what the one-core pass writes, and so does the rest.
+  const QString lavoro = QStringLiteral("/Documents/QUARNELO4/progetti/Temp");
+  const auto i1 = Impronte(uno + lavoro), iN = Impronte(tutti + lavoro);
+  int diverse = 0;
+  for (const auto& [nome, h] : i1) {
+    const auto it = iN.find(nome);
+    if (it == iN.end() || it->second != h) {
+      if (++diverse <= 5) std::fprintf(stderr, "differs between the runs: %s\n", qPrintable(nome));
+    }
+  }
+  diverse += int(iN.size() > i1.size() ? iN.size() - i1.size() : 0);
+
+  const double r1 = double(c1[1]) / double(d[0]), rN = double(cN[1]) / double(d[0]);
+  const long piccoMb = long(std::max(c1[2], cN[2]) / 1024);
+  const bool ok1 = r1 <= 3.0, okN = rN <= 1.0, okPicco = piccoMb < 1536, okFile = diverse == 0;
+  std::printf(
+      "photos: %d of %d x %d (a quarter turned by EXIF), album: %d pages, up to %d a page\n", kFoto,
+      kLungo, kCorto, kPagine, kPerPagina);
+  std::printf("cores: %d\n", QThread::idealThreadCount());
+  std::printf("bare decode (libjpeg-turbo, 1 core): %lld ms\n", d[0]);
+  std::printf(
+      "composition, copy pass on %lld core:  %lld ms (OK and copies %lld, pages %lld) = %.2f x "
+      "(target <= 3) %s\n",
+      c1[4], c1[1], c1[0], c1[1] - c1[0], r1, ok1 ? "OK" : "OVER");
+  std::printf(
+      "composition, copy pass on %lld cores: %lld ms (OK and copies %lld, pages %lld) = %.2f x "
+      "(target <= 1) %s\n",
+      cN[4], cN[1], cN[0], cN[1] - cN[0], rN, okN ? "OK" : "OVER");
+  std::printf(
+      "peak resident (VmHWM): %lld MB on 1 core, %lld MB on every core (target < 1536) %s\n",
+      c1[2] / 1024, cN[2] / 1024, okPicco ? "OK" : "OVER");
+  std::printf("files of the two runs: %zu, %d differing %s\n", i1.size(), diverse,
+              okFile ? "OK" : "DIFFERENT");
+  return ok1 && okN && okPicco && okFile ? 0 : 1;
+}
