@@ -120,9 +120,13 @@ bool ConfermaSceltaAuto(const SceltaAuto& s, imaging::ThumbStripModel& striscia)
     for (qsizetype i = 0; i < ridotte.size(); ++i)
       ridotte[i].isEmpty() ? nonRidotte.append(s.scelte[i]) : sorgenti.append(ridotte[i]);
   }
-  EsitoCopiaScelte copia = CopiaFotoScelte(sorgenti, s.perData, [&](int fatte) {
-    if (s.progresso) s.progresso(fatte, n);
-  });
+  // The strip's thumbnails come from the copies' pixels in hand, as the intake's do.
+  EsitoCopiaScelte copia = CopiaFotoScelte(
+      sorgenti, s.perData,
+      [&](int fatte) {
+        if (s.progresso) s.progresso(fatte, n);
+      },
+      QSize(striscia.ThumbWidth() * 2, striscia.ThumbHeight() * 2));
   copia.scartate = nonRidotte + copia.scartate;
   if (!copia.scartate.isEmpty())
     ElencoFoto(QStringLiteral("Queste foto non possono essere lette o copiate:"),
@@ -131,7 +135,14 @@ bool ConfermaSceltaAuto(const SceltaAuto& s, imaging::ThumbStripModel& striscia)
     comandi(true);
     return false;
   }
-  for (const QString& c : copia.copie) striscia.ThumbInsertFile(striscia.ThumbCount(), c);
+  for (qsizetype i = 0; i < copia.copie.size(); ++i) {
+    const QImage& m =
+        std::size_t(i) < copia.miniature.size() ? copia.miniature[std::size_t(i)] : QImage();
+    if (m.isNull())
+      striscia.ThumbInsertFile(striscia.ThumbCount(), copia.copie[i]);
+    else
+      striscia.ThumbInsertFile(striscia.ThumbCount(), copia.copie[i], m);
+  }
   AllineaFotoAlbum(striscia);
 
   editor().FamigliaLayout = formati.Famiglia();

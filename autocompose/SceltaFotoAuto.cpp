@@ -115,7 +115,7 @@ EsitoControllo ControllaSceltaFoto(const QString& nomeAlbum, int foto, const Lim
 }
 
 EsitoCopiaScelte CopiaFotoScelte(const QStringList& scelte, bool perData,
-                                 const std::function<void(int)>& progresso) {
+                                 const std::function<void(int)>& progresso, QSize boxMiniature) {
   EsitoCopiaScelte esito;
   const QStringList ordine = perData ? OrdinaPerData(scelte) : scelte;
   const QStringList nomi = ScegliNomiCopie(ordine);
@@ -124,11 +124,14 @@ EsitoCopiaScelte CopiaFotoScelte(const QStringList& scelte, bool perData,
   for (const QString& n : nomi) destinazioni.append(cartella.filePath(n));
   OpzioniCopia opzioni;
   opzioni.progresso = progresso;
-  const std::vector<EsitoCopia> risultati = CopiaFoto(ordine, destinazioni, opzioni);
+  opzioni.miniatura = boxMiniature;
+  std::vector<EsitoCopia> risultati = CopiaFoto(ordine, destinazioni, opzioni);
   for (qsizetype i = 0; i < ordine.size(); ++i) {
-    if (i < qsizetype(risultati.size()) && risultati[std::size_t(i)].ok)
+    if (i < qsizetype(risultati.size()) && risultati[std::size_t(i)].ok) {
       esito.copie.append(destinazioni[i]);
-    else
+      if (boxMiniature.isValid())
+        esito.miniature.push_back(std::move(risultati[std::size_t(i)].miniatura));
+    } else
       esito.scartate.append(ordine[i]);
   }
   return esito;

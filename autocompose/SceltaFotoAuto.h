@@ -3,11 +3,13 @@
 // the page count, the checks of its OK (name, count, size, format class), the layout family of
 // the chosen photos and the copy pass into "FotoOrigine", which uses the intake's date key and
 // one-photo copy.
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace q4 {
 
@@ -50,12 +52,16 @@ EsitoControllo ControllaSceltaFoto(const QString& nomeAlbum, int foto, const Lim
 // The copy pass: the chosen photos (in date order when asked, by the intake's key) copied on
 // every core under cleaned unique names into "FotoOrigine". `copie` receives the copies made, in
 // album order; `scartate` the photos that could not be read or written, which are left out.
+// Given a box, `miniature` holds each copy's thumbnail of that size (beside `copie`), made from
+// the pixels in hand so the strip need not decode the copies again.
 struct EsitoCopiaScelte {
   QStringList copie;
   QStringList scartate;
+  std::vector<QImage> miniature;
 };
 EsitoCopiaScelte CopiaFotoScelte(const QStringList& scelte, bool perData,
-                                 const std::function<void(int fatte)>& progresso = {});
+                                 const std::function<void(int fatte)>& progresso = {},
+                                 QSize boxMiniature = {});
 
 // The reductions of a contact-sheet album, in "FotoTemp" of the working folder: each photo
 // upright, a portrait one turned to landscape, resampled once straight to a long side of 1600

@@ -148,5 +148,29 @@ TEST_F(CopiaScelte, DateOrderUniqueNamesAndUnreadablePhotosLeftOut) {
   EXPECT_EQ(QImageReader(tardi).size(), QSize(300, 200));
 }
 
+TEST_F(CopiaScelte, GivenABoxEachCopyComesWithItsThumbnailInAlbumOrder) {
+  const QDateTime t0(QDate(2023, 5, 1), QTime(10, 0));
+  const QString orizzontale = Foto(u"Pictures/o.jpg", {300, 200}, t0.addDays(1));
+  const QString verticale = Foto(u"Pictures/v.jpg", {200, 300}, t0);
+  const QString rotta = casa->percorso(u"Pictures/rotta.jpg");
+  {
+    QFile f(rotta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("non una foto");
+  }
+  const EsitoCopiaScelte e =
+      CopiaFotoScelte({orizzontale, rotta, verticale}, true, {}, QSize(240, 240));
+  ASSERT_EQ(e.copie.size(), 2);
+  ASSERT_EQ(e.miniature.size(), 2u);
+  // the portrait photo was shot first: its thumbnail comes first, portrait, inside the box
+  EXPECT_EQ(e.miniature[0].size(), QSize(160, 240));
+  EXPECT_EQ(e.miniature[1].size(), QSize(240, 160));
+  // the copy's own colour
+  EXPECT_NEAR(qRed(e.miniature[0].pixel(80, 120)), 120, 8);
+  EXPECT_NEAR(qBlue(e.miniature[1].pixel(120, 80)), 200, 8);
+  // without a box, none
+  EXPECT_TRUE(CopiaFotoScelte({orizzontale}, false).miniature.empty());
+}
+
 }  // namespace
 }  // namespace q4::prova
