@@ -1,19 +1,28 @@
 #include "platform/imaging/ImageFiles.h"
 
+#include <sys/mman.h>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <QThread>
+#include <QThreadPool>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
+#include <tuple>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -314,6 +323,18 @@ bool OpenReader(QImageReader& reader, const QString& path, ImageParams& params, 
 
 // ---- libjpeg straight --------------------------------------------------------------------------
 
+// A buffer of malloc for a picture or a file of many megabytes, backed by huge pages where the
+// system gives them on request: filling a photo's pixels then costs a few dozen page faults
+// instead of tens of thousands. Freed with std::free.
+void* LargeBuffer(size_t n) {
+  constexpr size_t kHuge = size_t(1) << 21;
+  if (n < 4 * kHuge) return std::malloc(n);
+  const size_t rounded = (n + kHuge - 1) / kHuge * kHuge;
+  void* p = std::aligned_alloc(kHuge, rounded);
+  if (p) madvise(p, rounded, MADV_HUGEPAGE);  // a hint only: refused, the pages stay small
+  return p;
+}
+
 struct JpegErr {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
@@ -358,7 +379,7 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
   d.scale_denom = 8;
   jpeg_start_decompress(&d);
   const size_t stride = size_t(d.output_width) * 4;
-  buf = static_cast<unsigned char*>(std::malloc(stride * d.output_height));
+  buf = static_cast<unsigned char*>(LargeBuffer(stride * d.output_height));
   if (!buf) {
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", "memoria insufficiente");
     jpeg_destroy_decompress(&d);
@@ -377,8 +398,9 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
 }
 
 // Encodes 32-bit rows (Format_RGB32) as a baseline JPEG with a JFIF resolution in dots per
-// inch, into a buffer of malloc. 0 done; -1 error (message set). Plain C data only between
-// setjmp and longjmp.
+// inch, into a buffer of malloc: the one given in *outBuf (of *outSize bytes), or one libjpeg
+// grows when that is full or none is given (*outBuf then changes). 0 done; -1 error (message
+// set). Plain C data only between setjmp and longjmp.
 int EncodeJpegRgb32(const unsigned char* bits, int bytesPerLine, int w, int h, int quality, int dpi,
                     unsigned char** outBuf, unsigned long* outSize, char* message) {
   jpeg_compress_struct c;
@@ -513,8 +535,9 @@ QSize JpegScaleFor(QSize stored, int minW, int minH) {
   return QSize((stored.width() * m + 7) / 8, (stored.height() * m + 7) / 8);
 }
 
-bool ReadImageFileForSize(const QString& path, int minW, int minH, LoadedImage& out,
-                          QString& error) {
+namespace {
+
+bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString& error) {
   SetUpDecoders();
   out = LoadedImage{};
   QByteArray bytes;
@@ -538,25 +561,24 @@ bool ReadImageFileForSize(const QString& path, int minW, int minH, LoadedImage& 
   if (out.params.format == "jpeg") {
     const QSize stored(out.params.width, out.params.height);
     const int m = JpegScaleNum(stored, minW, minH);
-    if (m < 8) {
-      // Straight through libjpeg at that scale: Qt would pick its scale by a division that can
-      // land one step too large, and then smooth the picture down.
-      unsigned char* pixel = nullptr;
-      int w = 0, h = 0;
-      char message[JMSG_LENGTH_MAX] = {0};
-      const int rc = DecodeJpegScaled(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                      (unsigned long)bytes.size(), m, &pixel, &w, &h, message);
-      if (rc < 0) {
-        error =
-            QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
-        return false;
-      }
-      if (rc == 0)
-        img = QImage(pixel, w, h, w * 4, QImage::Format_RGB32, LiberaBuffer, pixel);
-      else
-        reader.setScaledSize(JpegScaleFor(stored, minW, minH));  // CMYK: Qt's reader converts it
-      reduced = true;
+    // Straight through libjpeg, at that scale, into the 32-bit rows the pictures are kept in:
+    // Qt's reader decodes 24-bit rows and widens them in a second pass over the picture, and
+    // picks a reduced scale by a division that can land one step too large, then smooths the
+    // picture down. Its full-size pixels are these, to the byte.
+    unsigned char* pixel = nullptr;
+    int w = 0, h = 0;
+    char message[JMSG_LENGTH_MAX] = {0};
+    const int rc = DecodeJpegScaled(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                    (unsigned long)bytes.size(), m, &pixel, &w, &h, message);
+    if (rc < 0) {
+      error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
+      return false;
     }
+    if (rc == 0)
+      img = QImage(pixel, w, h, w * 4, QImage::Format_RGB32, LiberaBuffer, pixel);
+    else if (m < 8)
+      reader.setScaledSize(JpegScaleFor(stored, minW, minH));  // CMYK: Qt's reader converts it
+    reduced = m < 8;
   }
   if (img.isNull() && (!reader.read(&img) || img.isNull())) {
     error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, reader.errorString());
@@ -575,6 +597,109 @@ bool ReadImageFileForSize(const QString& path, int minW, int minH, LoadedImage& 
     out.params.exifDateTimeOriginal = e.dateTimeOriginal;
   }
   return true;
+}
+
+// ---- reading ahead -----------------------------------------------------------------------------
+
+// What tells one state of a file from another: a file written again after it was read ahead
+// differs in its time or its size, and is read anew.
+struct FileStamp {
+  bool exists = false;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified{};
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& path) {
+  FileStamp s;
+  std::error_code ec;
+  const std::filesystem::path p(QFile::encodeName(path).toStdString());
+  const auto st = std::filesystem::status(p, ec);
+  if (ec || !std::filesystem::is_regular_file(st)) return s;
+  s.size = std::filesystem::file_size(p, ec);
+  if (ec) return s;
+  s.modified = std::filesystem::last_write_time(p, ec);
+  s.exists = !ec;
+  return s;
+}
+
+struct AheadRead {
+  FileStamp stamp;  // taken before the read began
+  bool ok = false;
+  LoadedImage image;
+  QString error;
+};
+
+using AheadKey = std::tuple<QString, int, int>;  // absolute path, box
+
+std::mutex aheadMutex;
+std::map<AheadKey, std::future<AheadRead>> aheadReads;
+
+QThreadPool& AheadPool() {
+  static QThreadPool pool;
+  static std::once_flag once;
+  std::call_once(once, [] { pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); });
+  return pool;
+}
+
+AheadKey KeyOf(const QString& path, int minW, int minH) {
+  return {QDir::cleanPath(QFileInfo(path).absoluteFilePath()), minW, minH};
+}
+
+// The read made ahead for that file and box, when there is one and the file is as it was then
+// (waiting for its worker); false when the file must be read now.
+bool TakeAhead(const QString& path, int minW, int minH, LoadedImage& out, QString& error,
+               bool& ok) {
+  std::future<AheadRead> pending;
+  {
+    std::lock_guard lock(aheadMutex);
+    if (aheadReads.empty()) return false;
+    const auto it = aheadReads.find(KeyOf(path, minW, minH));
+    if (it == aheadReads.end()) return false;
+    pending = std::move(it->second);
+    aheadReads.erase(it);
+  }
+  AheadRead r = pending.get();
+  if (!(r.stamp == StampOf(path))) return false;
+  out = std::move(r.image);
+  error = r.error;
+  ok = r.ok;
+  return true;
+}
+
+}  // namespace
+
+bool ReadImageFileForSize(const QString& path, int minW, int minH, LoadedImage& out,
+                          QString& error) {
+  bool ok = false;
+  if (TakeAhead(path, minW, minH, out, error, ok)) return ok;
+  return ReadNow(path, minW, minH, out, error);
+}
+
+void ReadAhead(const QStringList& paths, int minW, int minH) {
+  for (const QString& path : paths) {
+    const AheadKey key = KeyOf(path, minW, minH);
+    auto promise = std::make_shared<std::promise<AheadRead>>();
+    {
+      std::lock_guard lock(aheadMutex);
+      if (aheadReads.count(key)) continue;
+      aheadReads.emplace(key, promise->get_future());
+    }
+    AheadPool().start([promise, path, minW, minH] {
+      AheadRead r;
+      r.stamp = StampOf(path);
+      r.ok = ReadNow(path, minW, minH, r.image, r.error);
+      promise->set_value(std::move(r));
+    });
+  }
+}
+
+void DiscardReadAhead() {
+  std::map<AheadKey, std::future<AheadRead>> dropped;
+  {
+    std::lock_guard lock(aheadMutex);
+    dropped.swap(aheadReads);
+  }
 }
 
 bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QImage& out,
@@ -688,15 +813,20 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
   if (format == "jpeg" && img.format() == QImage::Format_RGB32) {
     // An opaque picture goes to libjpeg as its rows are, with no converted copy of the page.
     const int density = dpi > 0 ? dpi : int(std::lround(img.dotsPerMeterX() * 0.0254));
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
+    // Room for the file from the start: libjpeg would otherwise grow its buffer by doubling,
+    // copying the file each time. Pages it does not write stay untouched.
+    unsigned long size = (unsigned long)(img.width()) * (unsigned long)(img.height()) * 3 + 65536;
+    unsigned char* const given = static_cast<unsigned char*>(LargeBuffer(size));
+    unsigned char* buf = given;
+    if (!buf) size = 0;
     char message[JMSG_LENGTH_MAX] = {0};
     const int rc =
         EncodeJpegRgb32(img.constBits(), int(img.bytesPerLine()), img.width(), img.height(),
                         std::clamp(jpegQuality, 1, 100), density, &buf, &size, message);
     const bool written =
         rc == 0 && out.write(reinterpret_cast<const char*>(buf), qint64(size)) == qint64(size);
-    std::free(buf);
+    if (buf != given) std::free(buf);
+    std::free(given);
     if (!written) {
       error = QStringLiteral("scrittura non riuscita: %1 (%2)")
                   .arg(path, rc == 0 ? out.errorString() : QString::fromUtf8(message));

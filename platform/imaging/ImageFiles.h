@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace q4::imaging {
 
@@ -54,6 +55,13 @@ bool ReadImageFile(const QString& path, LoadedImage& out, QString& error);
 // the file's.
 bool ReadImageFileForSize(const QString& path, int minW, int minH, LoadedImage& out,
                           QString& error);
+// Reads the files ahead, on worker threads (every core at once), as ReadImageFileForSize would
+// for that box: a later ReadImageFileForSize of one of them for the same box takes that
+// result, waiting for its worker when need be, instead of decoding the file again; a file
+// written again since is read anew. Each result is taken once; those nobody takes are kept
+// until DiscardReadAhead.
+void ReadAhead(const QStringList& paths, int minW, int minH);
+void DiscardReadAhead();
 // The size libjpeg decodes a picture stored at `stored` to for that box.
 QSize JpegScaleFor(QSize stored, int minW, int minH);
 // The same, decoded straight to at most maxW x maxH (aspect kept; JPEGs decode at a reduced

@@ -7,8 +7,10 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -678,6 +680,93 @@ TEST(PictureFiles, AReducedLoadDecodesALargeJpegSmallerAndTellsItsOwnSize) {
     const QImage im = back.CurrentImage();
     EXPECT_TRUE(Near(At(im, im.width() / 8, im.height() / 8), 0xFFFF0000, 24));
   }
+}
+
+// A picture with detail in every block and every channel, so any difference in the decode
+// (colour conversion, upsampling of the colour planes, the inverse DCT) shows in its pixels.
+QImage Dettagliata(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, qRgb((x * 7 + y) & 255, (x ^ y) & 255, (x * y / 97) & 255));
+  return img;
+}
+
+TEST(PictureFiles, AWholeJpegDecodesToTheVeryPixelsOfQtsReader) {
+  TempFolder dir;
+  const QImage source = Dettagliata(517, 333);
+  const struct {
+    const char* name;
+    int quality;
+    bool progressive, grey;
+    const char* subsampling;  // empty: the writer's own
+  } cases[] = {{"a.jpg", 75, false, false, "4:2:0"},
+               {"b.jpg", 90, true, false, "4:4:4"},
+               {"c.jpg", 100, false, false, "4:2:2"},
+               {"d.jpg", 85, false, true, ""},
+               {"e.jpg", 60, true, true, ""}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const QString path = dir.Path(QString::fromLatin1(k.name));
+    QImageWriter w(path, "jpeg");
+    w.setQuality(k.quality);
+    w.setProgressiveScanWrite(k.progressive);
+    if (*k.subsampling) w.setSubType(k.subsampling);
+    ASSERT_TRUE(w.write(k.grey ? source.convertToFormat(QImage::Format_Grayscale8) : source));
+    LoadedImage li;
+    QString error;
+    ASSERT_TRUE(ReadImageFile(path, li, error)) << error.toStdString();
+    QImageReader r(path);
+    r.setAutoTransform(false);
+    const QImage qt = r.read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(li.image.format(), QImage::Format_RGB32);
+    ASSERT_EQ(li.image.size(), qt.size());
+    for (int y = 0; y < qt.height(); ++y)
+      ASSERT_EQ(std::memcmp(li.image.constScanLine(y), qt.constScanLine(y), size_t(qt.width()) * 4),
+                0)
+          << "row " << y;
+    // a whole picture is the file's own: the file can be embedded as it is
+    EXPECT_EQ(li.jpegBytes, FileBytes(path));
+  }
+}
+
+TEST(PictureFiles, AFileReadAheadIsReadAsItStandsWhenItIsTaken) {
+  TempFolder dir;
+  const QString stessa = dir.Path(QStringLiteral("stessa.jpg"));
+  const QString riscritta = dir.Path(QStringLiteral("riscritta.jpg"));
+  const QString tolta = dir.Path(QStringLiteral("tolta.jpg"));
+  const QString grande = dir.Path(QStringLiteral("grande.jpg"));
+  for (const QString& p : {stessa, riscritta, tolta})
+    ASSERT_TRUE(test::SaveJpeg(Dettagliata(320, 240), p));
+  ASSERT_TRUE(test::SaveJpeg(Dettagliata(1600, 1200), grande));
+  LoadedImage atteso;
+  QString error;
+  ASSERT_TRUE(ReadImageFileForSize(stessa, 100, 1, atteso, error));
+
+  ReadAhead({stessa, riscritta, tolta, grande}, 100, 1);
+  // written again, with another picture, and removed after their reads began
+  ASSERT_TRUE(test::SaveJpeg(Quadrants(300, 200), riscritta + QStringLiteral(".nuova")));
+  ASSERT_TRUE(QFile::remove(riscritta));
+  ASSERT_TRUE(QFile::rename(riscritta + QStringLiteral(".nuova"), riscritta));
+  ASSERT_TRUE(QFile::remove(tolta));
+
+  LoadedImage li;
+  ASSERT_TRUE(ReadImageFileForSize(stessa, 100, 1, li, error)) << error.toStdString();
+  EXPECT_EQ(li.image, atteso.image);
+  EXPECT_EQ(li.params.width, 320);
+  ASSERT_TRUE(ReadImageFileForSize(riscritta, 100, 1, li, error)) << error.toStdString();
+  EXPECT_EQ(li.params.width, 300);
+  EXPECT_TRUE(Near(At(li.image, 2, 2), 0xFFFF0000, 40));
+  EXPECT_FALSE(ReadImageFileForSize(tolta, 100, 1, li, error));
+  // read for another box, the file is decoded for that box: here whole, its bytes kept
+  ASSERT_TRUE(ReadImageFileForSize(grande, 0, 0, li, error)) << error.toStdString();
+  EXPECT_EQ(li.image.size(), QSize(1600, 1200));
+  EXPECT_EQ(li.jpegBytes, FileBytes(grande));
+  // the read made ahead for the small box is still there, taken once
+  ASSERT_TRUE(ReadImageFileForSize(grande, 100, 1, li, error));
+  EXPECT_EQ(li.image.size(), QSize(200, 150));
+  EXPECT_TRUE(li.jpegBytes.isEmpty());
+  DiscardReadAhead();
 }
 
 int DarkPixels(const QImage& img) {
