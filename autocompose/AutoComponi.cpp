@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,7 @@
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
+#include "project/RicostruzioneAnteprime.h"
 #include "project/StatoProgetto.h"
 #include "texts/CreaTesto.h"
 
@@ -58,6 +61,23 @@ int InserisciPrima(FinestraFoto& ff) {
   // The insertion takes the photo out of the strip itself while the composition flag is up.
   if (striscia->ThumbCount() == prima) striscia->ThumbRemove(0);
   return inserita ? album().FotoCorrente : 0;
+}
+
+// The previews of the photos the next pages take, decoded ahead on every core while this page
+// is built; a window of a few photos a core, so the pictures in hand stay few.
+void AnticipaAnteprime(const imaging::ThumbStripModel* striscia, QSet<QString>& chieste) {
+  if (!striscia) return;
+  const int finestra =
+      std::min(striscia->ThumbCount(), 2 * std::max(QThread::idealThreadCount(), 6));
+  QStringList nuove;
+  for (int i = 0; i < finestra; ++i) {
+    const QString p = striscia->ThumbFileName(i);
+    if (!chieste.contains(p)) {
+      chieste.insert(p);
+      nuove.append(p);
+    }
+  }
+  AnticipaAnteprimeFoto(nuove);
 }
 
 void CopiaSfondoPersonale(int numero) {
@@ -185,6 +205,7 @@ void AutoCalcolaPagine(FinestraComposizione& f, int primaPagina, int numeroPagin
   ProgressoPagine barra(fp, std::max(numeroPagine, 1));
   MostraCanvas(&tela, false);
   PagineSenzaModello mancanti;
+  QSet<QString> anticipate;
 
   for (int i = 1; i <= numeroPagine; ++i) {
     const int k = primaPagina + i - 1;
@@ -203,6 +224,7 @@ void AutoCalcolaPagine(FinestraComposizione& f, int primaPagina, int numeroPagin
     ScriviEtichetta(fp.LabPagine,
                     QStringLiteral("pagina %1 - %2 foto nella pagina ").arg(k).arg(n));
 
+    AnticipaAnteprime(ff.ImageEnMultiX1, anticipate);
     // The photos of the page, in strip order, and their orientation letters.
     std::vector<int> slot;
     QStringList lettere;
@@ -264,6 +286,7 @@ void AutoCalcolaPagine(FinestraComposizione& f, int primaPagina, int numeroPagin
     SalvaLivelli(tela, *pagina);
   }
 
+  ScartaAnteprimeAnticipate();
   MostraCanvas(&tela, true);
   ScriviEtichetta(fp.LabPagine, QString());
   Chiama(f.RiempiElencoEffettiCornici);

@@ -151,6 +151,19 @@ EsitoAnteprima CreaAnteprimaFoto(imaging::ImageCanvas& x2, const DatiFoto& slot)
                                        : EsitoAnteprima::ScritturaFallita;
 }
 
+void AnticipaAnteprimeFoto(const QStringList& foto) {
+  QStringList origini;
+  for (const QString& p : foto) {
+    const QString o = FileNellaCartella(fondazione().PercorsoFotoOrigine,
+                                        QStringLiteral("\\") + QFileInfo(p).fileName());
+    if (!o.isEmpty()) origini.append(o);
+  }
+  // The box CreaAnteprimaFoto reads an unprocessed photo for.
+  imaging::ReadAhead(origini, LarghezzaAnteprima, 1);
+}
+
+void ScartaAnteprimeAnticipate() { imaging::DiscardReadAhead(); }
+
 void RicostruisceAnteprime(FinestraPagina& fin, const std::function<void()>& mostraErrori) {
   StatoProgetto& pr = progetto();
   const StatoFondazione& f = fondazione();

@@ -7,6 +7,7 @@
 // Every file written lies directly inside the working folder: a stored name that is not one
 // plain file name, or a preview name that is a link, is never written to.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "album/DatiAlbum.h"
@@ -41,6 +42,12 @@ enum class EsitoAnteprima {
 // wide when wider; written at 300 dpi, JPEG quality 100, by the extension of its name, to the
 // working folder under the slot's preview name.
 EsitoAnteprima CreaAnteprimaFoto(imaging::ImageCanvas& scratch, const DatiFoto& slot);
+
+// The previews of these photos, about to be placed from "FotoOrigine" (by their file names),
+// decoded ahead on every core: CreaAnteprimaFoto of a slot holding one of them then finds its
+// picture decoded. ScartaAnteprimeAnticipate forgets those that were not used.
+void AnticipaAnteprimeFoto(const QStringList& foto);
+void ScartaAnteprimeAnticipate();
 
 // The preview rebuild over the problem list of the previews phase: for every line that names a
 // page, the slots of that record holding the named photo whose preview is missing get it made.
