@@ -449,6 +449,99 @@ TEST_F(Picker, EscCloseAndCancelLeaveNothingCopied) {
   }
 }
 
+TEST_F(Picker, TooltipsAndHoverPicturesAsTheUserSeesThem) {
+  const QString c = Cartella(u"passa", 2);
+  Apri([&](Picker_t& p) {
+    const std::pair<QWidget*, const char*> suggerimenti[] = {
+        {p.Pict_giu, "aggiunge una o più foto"},
+        {p.Pict_su, "toglie una o più foto"},
+        {p.Pict_tutte_giu, "seleziona tutte le foto"},
+        {p.Pict_tutte_su, "seleziona tutte le foto"},
+        {p.PictOrdina, "ordina le foto per data di scatto"},
+        {p.LabPag, "elenco delle pagine"},
+        {p.PictAvanti, "numero successivo"},
+        {p.PictIndietro, "numero precedente"},
+        {p.PictOK, "conferma le scelte fatte e inizia la composizione automatica"},
+        {p.PictAnnulla, "chiude la videata e annulla tutte le scelte"},
+        {p.PictEsci, "chiude la videata"},
+    };
+    for (const auto& [w, testo] : suggerimenti)
+      EXPECT_EQ(w->toolTip(), QString::fromUtf8(testo)) << w->objectName().toStdString();
+    EXPECT_EQ(p.Mnu_orario->Caption(), "ruota di 90° in senso orario");
+    EXPECT_EQ(p.Mnu_antiorario->Caption(), "ruota di 90° in senso antiorario");
+
+    const auto passa = [](QWidget* w) {
+      QTest::mouseMove(w, QPoint(3, 3));
+      QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(w, &e);
+    };
+    // Nothing in the folder strip: "aggiungi" stays dull under the pointer.
+    passa(p.Pict_giu);
+    EXPECT_TRUE(Mostra(p.Pict_giu, QStringLiteral("Pict_giu_norm")));
+    Vai(p, c);
+    passa(p.Pict_giu);
+    EXPECT_TRUE(Mostra(p.Pict_giu, QStringLiteral("Pict_giu_giallo")));
+    passa(p.PictOK);
+    EXPECT_TRUE(Mostra(p.PictOK, QStringLiteral("PictOK_giallo")));
+    EXPECT_TRUE(Mostra(p.Pict_giu, QStringLiteral("Pict_giu_press"))) << "the others at rest";
+    passa(p.PictAnnulla);
+    EXPECT_TRUE(Mostra(p.PictAnnulla, QStringLiteral("PictAnnulla_Giallo")));
+    passa(p.PictEsci);
+    EXPECT_TRUE(Mostra(p.PictEsci, QStringLiteral("PictEsci_Giallo")));
+    passa(p.PictAvanti);
+    EXPECT_TRUE(Mostra(p.PictAvanti, QStringLiteral("Pict_pagina_Su_Giallo")));
+    passa(p.PictIndietro);  // at the least: no hover look
+    EXPECT_TRUE(Mostra(p.PictIndietro, QStringLiteral("Pict_pagina_Giu_norm")));
+
+    // The title bar drags the window.
+    const QPoint prima = p.pos();
+    QTest::mousePress(p.PictTitoloFinestra, Qt::LeftButton, {}, QPoint(100, 10));
+    QMouseEvent trascina(QEvent::MouseMove, QPointF(130, 30),
+                         p.PictTitoloFinestra->mapToGlobal(QPointF(130, 30)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(p.PictTitoloFinestra, &trascina);
+    QTest::mouseRelease(p.PictTitoloFinestra, Qt::LeftButton, {}, QPoint(130, 30));
+    EXPECT_EQ(p.pos() - prima, QPoint(30, 20));
+  });
+}
+
+TEST_F(Picker, TheCommandsWaitWhileOkAsksAndComeBackAfterAStop) {
+  const QString c = Cartella(u"stop", 16);
+  bool visto = false;
+  Apri([&](Picker_t& p) {
+    Vai(p, c);
+    Clic(p.Pict_tutte_giu);
+    ASSERT_TRUE(p.PictOK->isVisibleTo(&p));
+    ui::testing::ScopedModalHook domanda([&](ui::Form& form) {
+      if (auto* l = dynamic_cast<FormMsgFotoMin*>(&form)) {  // low quality: go on
+        QTest::mouseClick(l->PictOK, Qt::LeftButton);
+        return;
+      }
+      auto* m = dynamic_cast<FormMsg*>(&form);
+      ASSERT_NE(m, nullptr);
+      visto = true;
+      for (QWidget* w : std::initializer_list<QWidget*>{
+               p.Pict_giu, p.Pict_su, p.Pict_tutte_giu, p.Pict_tutte_su, p.Pict_ordina, p.PictOK,
+               p.PictAnnulla, p.CnTreeView1, p.ImageEnMultiX1, p.ImageEnMultiX2, p.TexNomeAlbum,
+               p.PictAvanti, p.PictIndietro})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+      QTest::keyClick(&p, Qt::Key_Escape);  // Esc waits too
+      EXPECT_TRUE(forms().FormNuovoAutoComponi.loaded());
+      QTest::mouseClick(m->PictAnnulla, Qt::LeftButton);  // the orientation question: Annulla
+    });
+    Clic(p.PictOK);
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(forms().FormNuovoAutoComponi.loaded());
+    EXPECT_TRUE(p.PictOK->isEnabled());
+    EXPECT_TRUE(p.CnTreeView1->isEnabled());
+    EXPECT_TRUE(p.ImageEnMultiX2->isEnabled());
+    EXPECT_FALSE(p.Picture2->isVisibleTo(&p));
+    EXPECT_EQ(p.ImageEnMultiX2->ThumbCount(), 16);
+  });
+  EXPECT_TRUE(FileOrigine().isEmpty());
+}
+
 // ---- OK -------------------------------------------------------------------------------------
 
 TEST_F(Picker, PhotosPickedInDateOrderAndOneTurnedReachTheProjectAndTheEditorsStrip) {
