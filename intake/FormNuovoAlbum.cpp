@@ -27,13 +27,7 @@ ui::Label* Etichetta(QWidget* padre, const char* nome, const QString& testo, int
   return e;
 }
 
-void MostraMessaggio(const QString& riga1, const QString& riga2) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = riga1;
-  f.MsgRiga2 = riga2;
-  f.MsgConAnnulla = Falso;
-  forms().FormMsg().ShowModal();
-}
+void MostraMessaggio(const QString& riga1, const QString& riga2) { MostraDueRighe(riga1, riga2); }
 
 }  // namespace
 
