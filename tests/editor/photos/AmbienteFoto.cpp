@@ -21,6 +21,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/testhook.h"
 #include "platform/shell/Locale.h"
+#include "tests/support/RispostaMessaggio.h"
 
 namespace q4::prova {
 
@@ -79,14 +80,8 @@ void AmbienteFoto::SetUp() {
 
   ui::testing::SetModalHook([this](ui::Form& form) {
     QApplication::processEvents();
-    if (auto* msg = dynamic_cast<FormMsg*>(&form)) {
-      messaggi.push_back(fondazione().MsgRiga1);
-      bool ok = true;
-      if (!risposte.empty()) {
-        ok = risposte.front();
-        risposte.erase(risposte.begin());
-      }
-      QTest::mouseClick(ok ? msg->PictOK : msg->PictAnnulla, Qt::LeftButton);
+    if (auto righe = RispondiMessaggio(form, risposte)) {
+      messaggi.push_back(righe->first);
       return;
     }
     altreFinestre.push_back(form.objectName());
