@@ -66,10 +66,7 @@ FormNuovoAutoComponi::FormNuovoAutoComponi()
   PictAnnulla->SetToolTipText(QStringLiteral("chiude la videata e annulla tutte le scelte"));
   PictAnnulla->Click = [this] { PictAnnulla_Click(); };
   PictEsci->SetToolTipText(QStringLiteral("chiude la videata"));
-  PictEsci->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictEsci, QStringLiteral("PictEsci_Giallo"));
-  };
+  GialloAlPassaggio(PictEsci, QStringLiteral("PictEsci_Giallo"));
 
   Label12 = Etichetta(this, "Label12", QStringLiteral("0"), 890, 317, 120, true);
   Label12->SetAlignment(ui::Alignment::Right);

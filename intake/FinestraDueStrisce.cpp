@@ -148,17 +148,11 @@ FinestraDueStrisce::FinestraDueStrisce(const QString& nome) : FinestraDialogo(no
   PictOK->SetToolTipText(
       QStringLiteral("conferma le foto selezionate e ritorna alle pagine dell'album"));
   PictOK->Click = [this] { PictOK_Click(); };
-  PictOK->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictOK, QStringLiteral("PictOK_giallo"));
-  };
+  GialloAlPassaggio(PictOK, QStringLiteral("PictOK_giallo"));
   PictAnnulla =
       CreaPulsante(QStringLiteral("PictAnnulla"), QStringLiteral("PictAnnulla_Press"), 92, 31);
   PictAnnulla->SetToolTipText(QStringLiteral("annulla tutte le operazioni di autocomposizione"));
-  PictAnnulla->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
-  };
+  GialloAlPassaggio(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
   PictEsci = CreaPulsante(QStringLiteral("PictEsci"), QStringLiteral("PictEsci_press"), 24, 22);
   PictEsci->SetToolTipText(QStringLiteral("chiude la videata ed esce senza salvare le scelte"));
   PictEsci->Click = [this] { PictEsci_Click(); };
