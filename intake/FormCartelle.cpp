@@ -36,6 +36,9 @@ FormCartelle::FormCartelle() : FinestraDueStrisce(QStringLiteral("FormCartelle")
   LabPercorso2->Move(15, 701, 480, 18);
 
   PictAnnulla->MouseDown = [this](int, int, double, double) { PictAnnulla_MouseDown(); };
+  // The add and give-back buttons left of the date switch, which shares their bar.
+  Pict_giu->Move(590, 330);
+  Pict_su->Move(590, 650);
 }
 
 FormCartelle::~FormCartelle() = default;
