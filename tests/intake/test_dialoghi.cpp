@@ -449,5 +449,20 @@ TEST_F(Dialoghi, ALongStepTakesNoInputUntilItEnds) {
   EXPECT_EQ(fondazione().RisultatoDialogo, 0);
 }
 
+// The controls on the bar between the strips sit side by side: the add button, the select-all
+// box and the date switch each stay clear of the others.
+TEST_F(Dialoghi, TheBarsBetweenTheStripsHoldNoOverlappingControl) {
+  MostraCartelle([](FormCartelle& d) {
+    const std::vector<QWidget*> barra = {d.Pict_tutte_giu, d.Picture6_0, d.Pict_giu, d.PictOrdina,
+                                         d.Pict_tutte_su,  d.Picture6_1, d.Pict_su};
+    for (std::size_t i = 0; i < barra.size(); ++i)
+      for (std::size_t j = i + 1; j < barra.size(); ++j)
+        EXPECT_FALSE(barra[i]->geometry().intersects(barra[j]->geometry()))
+            << barra[i]->objectName().toStdString() << " / "
+            << barra[j]->objectName().toStdString();
+    d.Unload();
+  });
+}
+
 }  // namespace
 }  // namespace q4::prova
