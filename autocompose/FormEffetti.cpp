@@ -268,8 +268,26 @@ void FormEffetti::Aggiorna() {
 }
 
 void FormEffetti::RiempiElenco() {
-  ImageEnMultiX3->setVisible(true);
-  ImageEnMultiX3->ThumbClear();
+  imaging::ThumbStrip& s = *ImageEnMultiX3;
+  s.setVisible(true);
+  s.ThumbClear();
+  // One column of large thumbnails on white.
+  s.StripUpdatesEnabled(false);
+  s.ThumbWidth(290);
+  s.ThumbHeight(290);
+  s.StripSettingE(1);
+  s.StripFlagF(true);
+  s.StripSettingG(0);
+  s.StripSettingA(2);
+  s.ThumbGapX(4);
+  s.ThumbGapY(10);
+  s.StripSettingC(2);
+  s.StripFlagG(false);
+  s.StripColor(QStringLiteral("255,255,255"));
+  s.StripSettingD(3);
+  s.SetStripColor(QStringLiteral("255,255,255"));
+  s.StripSettingH(1);
+  s.StripFlagD(true);
   ui::DoEvents();
   // The random button shows the list it now acts on.
   ImmagineCasuale(false);
@@ -278,6 +296,8 @@ void FormEffetti::RiempiElenco() {
   for (int i = 0; i < ImageEnMultiX3->ThumbCount(); ++i)
     ImageEnMultiX3->ThumbSetText(i, 2, DidascaliaMiniatura(ImageEnMultiX3->ThumbFileName(i)));
   if (ImageEnMultiX3->ThumbCount() > 0) ImageEnMultiX3->SelectedThumb(0);
+  // Filled: one repaint.
+  s.StripUpdatesEnabled(true);
 }
 
 QString FormEffetti::ImmagineLinguetta(const char* stato, int indice) {
