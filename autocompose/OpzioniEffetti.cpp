@@ -115,7 +115,9 @@ void OpzioniEffetti::Carica(MenuEffetti m) {
   v.Casuale = true;
   s.NumeroSfondoAuto = 1;
   v.AnteprimaSfondo = Voce(QStringLiteral("sfondo"), 1);
-  v.CartellaLayout = QStringLiteral("(") + editor().CategoriaLayout + QStringLiteral(")");
+  // Every category label names the folder without its trailing "\".
+  v.CartellaLayout =
+      QStringLiteral("(") + SenzaBarra(editor().CategoriaLayout) + QStringLiteral(")");
   v.ElencoAttivo = QStringLiteral("sfondo");
   RiempiElenco();
   v.CartellaCornice = v.CartellaMaschera = QStringLiteral("()");
@@ -319,7 +321,8 @@ void OpzioniEffetti::Mnu_Layout_Click(int indice) {
 void OpzioniEffetti::Tab(int indice) {
   switch (indice) {
     case 0:
-      v.CartellaLayout = QStringLiteral("(") + editor().CategoriaLayout + QStringLiteral(")");
+      v.CartellaLayout =
+          QStringLiteral("(") + SenzaBarra(editor().CategoriaLayout) + QStringLiteral(")");
       break;
     case 1:
       v.AnteprimaCornice = Voce(QStringLiteral("cornice"), 1);

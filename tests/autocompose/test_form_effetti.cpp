@@ -261,7 +261,7 @@ TEST_F(DialogoEffetti, EachTabsMenuHangsFromItsBottomLeftCorner) {
     // the waves show their seventh item, the chosen number stays
     EXPECT_FALSE(f.Image2->isHidden());
     EXPECT_EQ(composizione().NumeroSfondoAuto, 1);
-    EXPECT_EQ(Linguette(f), (QStringList{"press", "off", "off", "press"}));
+    EXPECT_EQ(Linguette(f), (QStringList{"norm", "off", "off", "press"}));
 
     // Masks: the tab opens once the option is on; the right button opens the menu too.
     QTest::mouseClick(f.PictMaschera, Qt::LeftButton);
@@ -275,9 +275,10 @@ TEST_F(DialogoEffetti, EachTabsMenuHangsFromItsBottomLeftCorner) {
     EXPECT_EQ(composizione().IndiceCategoriaAuto[1], 2);
     EXPECT_EQ(f.LabCartellaMaschera->Caption(), QStringLiteral("(fantasia)"));
 
-    // Layouts, dismissed: nothing chosen, the list stays.
+    // Layouts, dismissed: nothing chosen, the list stays; the label names the category.
     scelta.clear();
     QTest::mousePress(f.PictEffetti[0], Qt::LeftButton);
+    EXPECT_EQ(f.LabCartellaLayout->Caption(), QStringLiteral("(classico)"));
     ASSERT_EQ(visti.size(), 3u);
     EXPECT_EQ(visti[2].menu, QStringLiteral("Menu_Layout"));
     EXPECT_EQ(visti[2].dove, angolo(f.PictEffetti[0]));
@@ -287,7 +288,7 @@ TEST_F(DialogoEffetti, EachTabsMenuHangsFromItsBottomLeftCorner) {
     // The middle button opens no menu, the tab still takes its pressed picture.
     QTest::mousePress(f.PictEffetti[2], Qt::MiddleButton);
     EXPECT_EQ(visti.size(), 3u);
-    EXPECT_EQ(Linguette(f), (QStringList{"press", "off", "press", "norm"}));
+    EXPECT_EQ(Linguette(f), (QStringList{"norm", "off", "press", "norm"}));
     Muovi(f.Picture3);
     EXPECT_EQ(Linguette(f), (QStringList{"norm", "off", "norm", "norm"}));
     QTest::keyClick(&f, Qt::Key_Escape);
