@@ -207,6 +207,27 @@ TEST_F(DialogoEffetti, ButtonPicturesUnderThePointerAndAfterItLeft) {
   });
 }
 
+TEST_F(DialogoEffetti, TheBackgroundPreviewTakesTheAlbumsShape) {
+  const struct {
+    const char *formato, *modello;
+    QSize anteprima;
+  } casi[] = {{"orizz", "/Modello_O", {74, 53}},
+              {"vert", "/Modello_V", {35, 53}},
+              {"quad", "/Modello_Q", {53, 53}}};
+  for (const auto& c : casi) {
+    album().FormatoAlbum = QString::fromLatin1(c.formato);
+    fondazione().SottocartellaModello = QString::fromLatin1(c.modello);
+    Mostra([&](FormEffetti& f) {
+      EXPECT_EQ(f.Image2->size(), c.anteprima) << c.formato;
+      EXPECT_FALSE(f.Image2->Picture().isNull()) << c.formato;
+      EXPECT_TRUE(f.ImageEnMultiX3->ThumbFileName(0).contains(QString::fromLatin1(c.modello)))
+          << c.formato;
+      QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    ui::DeleteUnloadedForms();
+  }
+}
+
 TEST_F(DialogoEffetti, TheTitleBarDragsTheWindow) {
   Mostra([&](FormEffetti& f) {
     const QPoint prima = f.pos();
@@ -260,6 +281,8 @@ TEST_F(DialogoEffetti, EachTabsMenuHangsFromItsBottomLeftCorner) {
     EXPECT_TRUE(f.ImageEnMultiX3->ThumbFileName(0).contains(QStringLiteral("/Onde/nav/")));
     // the waves show their seventh item, the chosen number stays
     EXPECT_FALSE(f.Image2->isHidden());
+    EXPECT_TRUE(f.opzioni.v.AnteprimaSfondo.endsWith(QStringLiteral("/Onde/nav/07.jpg")))
+        << f.opzioni.v.AnteprimaSfondo.toStdString();
     EXPECT_EQ(composizione().NumeroSfondoAuto, 1);
     EXPECT_EQ(Linguette(f), (QStringList{"norm", "off", "off", "press"}));
 
