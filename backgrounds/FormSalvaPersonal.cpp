@@ -58,27 +58,18 @@ FinestraCopiaSfondi::FinestraCopiaSfondi(const QString& nome, const QString& tit
   PictChiudi = CreaPulsante(QStringLiteral("PictChiudi"), QStringLiteral("PictEsci_press"), 24, 22);
   PictChiudi->SetToolTipText(QStringLiteral("chiude la videata"));
   PictChiudi->Click = [this] { PictChiudi_Click(); };
-  PictChiudi->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictChiudi, QStringLiteral("PictEsci_Giallo"));
-  };
+  GialloAlPassaggio(PictChiudi, QStringLiteral("PictEsci_Giallo"));
   PictInfo = CreaPulsante(QStringLiteral("PictInfo"), QStringLiteral("PictInfo_press"), 24, 22);
   PictInfo->SetToolTipText(QStringLiteral("informazioni su esporta sfondi"));
   PictInfo->Click = [this] { PictInfo_Click(); };
   PictSalva = CreaPulsante(QStringLiteral("PictSalva"), QStringLiteral("PictSalva_Press"), 92, 31);
   PictSalva->SetToolTipText(QStringLiteral("salva gli sfondi"));
-  PictSalva->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictSalva, QStringLiteral("PictSalva_Giallo"));
-  };
+  GialloAlPassaggio(PictSalva, QStringLiteral("PictSalva_Giallo"));
   PictAnnulla =
       CreaPulsante(QStringLiteral("PictAnnulla"), QStringLiteral("PictAnnulla_Press"), 92, 31);
   PictAnnulla->SetToolTipText(QStringLiteral("chiude la videata senza salvare"));
   PictAnnulla->Click = [this] { PictAnnulla_Click(); };
-  PictAnnulla->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
-  };
+  GialloAlPassaggio(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
   PictAnnulla->MouseDown = [this](int, int, double, double) {
     MostraImmagine(PictAnnulla, QStringLiteral("PictAnnulla_Press"));
   };
@@ -162,10 +153,7 @@ FormSalvaPersonal::FormSalvaPersonal()
   PictNuovaCartella->MouseMove = [this](int, int, double, double) {
     MostraImmagine(PictNuovaCartella, QStringLiteral("PictNuovaCartella_giallo"));
   };
-  PictInfo->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictInfo, QStringLiteral("PictInfo_Giallo"));
-  };
+  GialloAlPassaggio(PictInfo, QStringLiteral("PictInfo_Giallo"));
   PictSalva->Click = [this] { PictSalva_Click(); };
 }
 
@@ -329,18 +317,12 @@ FormSalvaNomeCartella::FormSalvaNomeCartella()
   PictSalva = CreaPulsante(QStringLiteral("PictSalva"), QStringLiteral("PictSalva_Press"), 92, 31);
   PictSalva->SetToolTipText(QStringLiteral("salva il nome della cartella"));
   PictSalva->Click = [this] { PictSalva_Click(); };
-  PictSalva->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictSalva, QStringLiteral("PictSalva_Giallo"));
-  };
+  GialloAlPassaggio(PictSalva, QStringLiteral("PictSalva_Giallo"));
   PictAnnulla =
       CreaPulsante(QStringLiteral("PictAnnulla"), QStringLiteral("PictAnnulla_Press"), 92, 31);
   PictAnnulla->SetToolTipText(QStringLiteral("chiude la videata senza salvare"));
   PictAnnulla->Click = [this] { PictAnnulla_Click(); };
-  PictAnnulla->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
-  };
+  GialloAlPassaggio(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
 }
 
 void FormSalvaNomeCartella::Form_Load() {

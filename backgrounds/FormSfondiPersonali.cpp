@@ -132,10 +132,7 @@ FormSfondiPersonali::FormSfondiPersonali()
   PictCancella->Click = [this] { PictCancella_Click(); };
   PictOK->Click = [this] { PictOK_Click(); };
   const auto passaggio = [this](ui::PictureBox* p, const char* giallo) {
-    p->MouseMove = [this, p, giallo](int, int, double, double) {
-      pulsanti_mod_Norm();
-      MostraImmagine(p, QString::fromLatin1(giallo));
-    };
+    GialloAlPassaggio(p, QString::fromLatin1(giallo));
   };
   passaggio(Pict_Nuovo, "PictNuovo_Giallo");
   passaggio(Pict_salva, "PictSalva_Giallo");

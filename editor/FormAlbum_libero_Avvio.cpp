@@ -31,13 +31,7 @@ namespace q4 {
 namespace {
 
 // The message dialog with OK alone.
-void MostraMessaggio(const QString& riga1, const QString& riga2) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = riga1;
-  f.MsgRiga2 = riga2;
-  f.MsgConAnnulla = Falso;
-  forms().FormMsg().ShowModal();
-}
+void MostraMessaggio(const QString& riga1, const QString& riga2) { MostraDueRighe(riga1, riga2); }
 
 // The exit status of a start the program refused: a failure to any script or launcher.
 constexpr int CodiceAvvioRifiutato = 1;

@@ -55,13 +55,7 @@ QString Indice(const char* famiglia, int i) {
 // The message dialog: true for OK.
 bool ChiediMsg(ui::Form* proprietario, const QString& riga1, const QString& riga2,
                bool conAnnulla) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = riga1;
-  f.MsgRiga2 = riga2;
-  f.MsgConAnnulla = ComeFlag(conAnnulla);
-  forms().FormMsg().ShowModal(proprietario);
-  f.MsgConAnnulla = Falso;
-  return f.RisultatoDialogo == -1;
+  return MostraDueRighe(riga1, riga2, conAnnulla, proprietario);
 }
 
 // The objects file of the current page set aside around a rebuild from the record, which

@@ -26,13 +26,7 @@ namespace {
 
 // The message dialog: OK alone, or OK and Annulla; true for OK.
 bool Chiedi(const Messaggio& m, bool conAnnulla, ui::Form* proprietario) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = m.MsgRiga1;
-  f.MsgRiga2 = m.MsgRiga2;
-  f.MsgConAnnulla = ComeFlag(conAnnulla);
-  forms().FormMsg().ShowModal(proprietario);
-  f.MsgConAnnulla = Falso;
-  return f.RisultatoDialogo == -1;
+  return MostraDueRighe(m.MsgRiga1, m.MsgRiga2, conAnnulla, proprietario);
 }
 
 }  // namespace

@@ -172,6 +172,13 @@ void FinestraDialogo::MostraImmagine(ui::PictureBox* pulsante, const QString& im
   pulsante->SetPicture(ImmaginePulsanti(immagine));
 }
 
+void FinestraDialogo::GialloAlPassaggio(ui::PictureBox* pulsante, const QString& giallo) {
+  pulsante->MouseMove = [this, pulsante, giallo](int, int, double, double) {
+    pulsanti_mod_Norm();
+    MostraImmagine(pulsante, giallo);
+  };
+}
+
 ui::Label* FinestraDialogo::CreaDidascaliaNonMostrare(int left, int top) {
   auto* l = new ui::Label(this, QStringLiteral("Label2"));
   l->SetCaption(QStringLiteral("non visualizzare più"));

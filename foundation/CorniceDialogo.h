@@ -84,6 +84,9 @@ class FinestraDialogo : public ui::Form {
   ui::PictureBox* CreaPulsante(const QString& nomeControllo, const QString& immagine, int larghezza,
                                int altezza);
   static void MostraImmagine(ui::PictureBox* pulsante, const QString& immagine);
+  // Under the pointer the button shows `giallo` of FormPulsanti, once every button of the
+  // window went back to rest.
+  void GialloAlPassaggio(ui::PictureBox* pulsante, const QString& giallo);
   // The italic caption "non visualizzare più" beside a notice's tick box, at (left, top).
   ui::Label* CreaDidascaliaNonMostrare(int left, int top);
   // The keys of a dialog with an OK button: Enter is OK, Esc closes, and no key goes on to a

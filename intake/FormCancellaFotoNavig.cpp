@@ -58,10 +58,7 @@ FormCancellaFotoNavig::FormCancellaFotoNavig()
                                      QStringLiteral("Pict_cancella_tutto_press"), 92, 31);
   Pict_cancella_tutto->SetToolTipText(QStringLiteral("elimina dalla lista le foto selezionate"));
   Pict_cancella_tutto->Click = [this] { Pict_cancella_tutto_Click(); };
-  Pict_cancella_tutto->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(Pict_cancella_tutto, QStringLiteral("Pict_cancella_tutto_giallo"));
-  };
+  GialloAlPassaggio(Pict_cancella_tutto, QStringLiteral("Pict_cancella_tutto_giallo"));
   PictTutte = new ui::PictureBox(this, QStringLiteral("PictTutte"));
   PictTutte->Move(0, 0, 92, 31);
   PictTutte->SetPicture(ImmaginePulsantiBis(QStringLiteral("PictTutte_press")));
@@ -72,10 +69,7 @@ FormCancellaFotoNavig::FormCancellaFotoNavig()
   PictAnnulla =
       CreaPulsante(QStringLiteral("PictAnnulla"), QStringLiteral("PictAnnulla_Press"), 92, 31);
   PictAnnulla->MouseDown = [this](int, int, double, double) { Unload(); };
-  PictAnnulla->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
-  };
+  GialloAlPassaggio(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
   PictEsci = CreaPulsante(QStringLiteral("PictEsci"), QStringLiteral("PictEsci_press"), 24, 22);
   PictEsci->SetToolTipText(QStringLiteral("chiude la videata ed esce senza salvare le scelte"));
   PictEsci->Click = [this] { PictEsci_Click(); };

@@ -27,13 +27,7 @@ ui::Label* Etichetta(QWidget* padre, const char* nome, const QString& testo, int
   return e;
 }
 
-void MostraMessaggio(const QString& riga1, const QString& riga2) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = riga1;
-  f.MsgRiga2 = riga2;
-  f.MsgConAnnulla = Falso;
-  forms().FormMsg().ShowModal();
-}
+void MostraMessaggio(const QString& riga1, const QString& riga2) { MostraDueRighe(riga1, riga2); }
 
 }  // namespace
 
@@ -124,18 +118,12 @@ FormNuovoAlbum::FormNuovoAlbum() : FinestraDialogo(QStringLiteral("FormNuovoAlbu
 
   PictOK = CreaPulsante(QStringLiteral("PictOK"), QStringLiteral("PictOK_press"), 92, 31);
   PictOK->Click = [this] { PictOK_Click(); };
-  PictOK->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictOK, QStringLiteral("PictOK_giallo"));
-  };
+  GialloAlPassaggio(PictOK, QStringLiteral("PictOK_giallo"));
   PictAnnulla =
       CreaPulsante(QStringLiteral("PictAnnulla"), QStringLiteral("PictAnnulla_Press"), 92, 31);
   PictAnnulla->SetToolTipText(QStringLiteral("chiude la videata e annulla tutte le scelte"));
   PictAnnulla->Click = [this] { PictEsci_Click(); };
-  PictAnnulla->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
-  };
+  GialloAlPassaggio(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
   PictEsci = CreaPulsante(QStringLiteral("PictEsci"), QStringLiteral("PictEsci_press"), 24, 22);
   PictEsci->SetToolTipText(QStringLiteral("chiude la videata"));
   PictEsci->Click = [this] { PictEsci_Click(); };

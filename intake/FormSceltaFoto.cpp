@@ -64,26 +64,17 @@ FormSceltaFoto::FormSceltaFoto() : FinestraDialogo(QStringLiteral("FormSceltaFot
   PictOK = CreaPulsante(QStringLiteral("PictOK"), QStringLiteral("PictOK_press"), 92, 31);
   PictOK->SetToolTipText(QStringLiteral("conferma"));
   PictOK->Click = [this] { PictOK_Click(); };
-  PictOK->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictOK, QStringLiteral("PictOK_giallo"));
-  };
+  GialloAlPassaggio(PictOK, QStringLiteral("PictOK_giallo"));
   PictAnnulla =
       CreaPulsante(QStringLiteral("PictAnnulla"), QStringLiteral("PictAnnulla_Press"), 92, 31);
   PictAnnulla->MouseDown = [this](int, int, double, double) {
     if (!occupato_) Unload();
   };
-  PictAnnulla->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
-  };
+  GialloAlPassaggio(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
   PictEsci = CreaPulsante(QStringLiteral("PictEsci"), QStringLiteral("PictEsci_Giallo"), 24, 22);
   PictEsci->SetToolTipText(QStringLiteral("chiude la videata ed esce senza salvare le scelte"));
   PictEsci->Click = [this] { PictEsci_Click(); };
-  PictEsci->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictEsci, QStringLiteral("PictEsci_press"));
-  };
+  GialloAlPassaggio(PictEsci, QStringLiteral("PictEsci_press"));
   PictRuota = new ui::PictureBox(this, QStringLiteral("PictRuota"));
   PictRuota->Move(600, 0, 40, 30);
   PictRuota->SetPicture(ImmaginePulsantiBis(QStringLiteral("PictRuota_Press")));

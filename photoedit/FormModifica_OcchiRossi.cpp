@@ -113,20 +113,7 @@ void FormModifica_OcchiRossi::PictApplica_Click() {
 void FormModifica_OcchiRossi::Pict_ripristina_Click() { azzeraVariabili(); }
 
 void FormModifica_OcchiRossi::PictOK_Click() {
-  DatiFoto* slot = SlotFotoCorrente();
-  if (!slot) return;
-  QString errore;
-  if (!FotoCaricata || !ScriviCopiaElaborata(*slot, ImageEnX1->CurrentImage(), errore)) {
-    AvvisaCopiaNonScritta(this, FotoCaricata ? errore : QStringLiteral("foto non letta"));
-    fondazione().DialogoAnnullato = Vero;
-    Unload();
-    return;
-  }
-  const QString nota = NotaDopo(slot->ParamRitaglio, ParolaOcchiRossi);
-  slot->ParamRitaglio = nota;
-  if (canvas_) aggiornaLayerStringa(*canvas_, 12, nota);
-  fondazione().DialogoAnnullato = Falso;
-  Unload();
+  ConfermaRitocco(*this, FotoCaricata, ImageEnX1->CurrentImage(), ParolaOcchiRossi, canvas_);
 }
 
 void FormModifica_OcchiRossi::PictAnnulla_Click() { Unload(); }

@@ -21,6 +21,24 @@ void AvvisaCopiaNonScritta(ui::Form* finestra, const QString& errore) {
   forms().FormMsg().ShowModal(finestra);
 }
 
+void ConfermaRitocco(ui::Form& finestra, bool caricata, const QImage& immagine, const QString& tipo,
+                     imaging::ImageCanvas* canvas) {
+  DatiFoto* slot = SlotFotoCorrente();
+  if (!slot) return;
+  QString errore;
+  if (!caricata || !ScriviCopiaElaborata(*slot, immagine, errore)) {
+    AvvisaCopiaNonScritta(&finestra, caricata ? errore : QStringLiteral("foto non letta"));
+    fondazione().DialogoAnnullato = Vero;
+    finestra.Unload();
+    return;
+  }
+  const QString nota = NotaDopo(slot->ParamRitaglio, tipo);
+  slot->ParamRitaglio = nota;
+  if (canvas) aggiornaLayerStringa(*canvas, 12, nota);
+  fondazione().DialogoAnnullato = Falso;
+  finestra.Unload();
+}
+
 // Loads the slot's image into a view at 300 dpi; false, with the view emptied, when it cannot
 // be read.
 bool CaricaImmagineSlot(imaging::ImageCanvas& vista, const QString& percorso) {
@@ -205,22 +223,8 @@ void FormRitaglio::Pict_ripristina_Click() {
 }
 
 void FormRitaglio::PictOK_Click() {
-  if (!RitaglioApplicato) return;
-  DatiFoto* slot = SlotFotoCorrente();
-  if (!slot) return;
-  // The copy first: the note names the copy only once the copy is there.
-  QString errore;
-  if (!FotoCaricata || !ScriviCopiaElaborata(*slot, ImageEnX1->CurrentImage(), errore)) {
-    AvvisaCopiaNonScritta(this, FotoCaricata ? errore : QStringLiteral("foto non letta"));
-    fondazione().DialogoAnnullato = Vero;
-    Unload();
-    return;
-  }
-  const QString nota = NotaDopo(slot->ParamRitaglio, ParolaRitaglio);
-  slot->ParamRitaglio = nota;
-  if (canvas_) aggiornaLayerStringa(*canvas_, 12, nota);
-  fondazione().DialogoAnnullato = Falso;
-  Unload();
+  if (RitaglioApplicato)
+    ConfermaRitocco(*this, FotoCaricata, ImageEnX1->CurrentImage(), ParolaRitaglio, canvas_);
 }
 
 void FormRitaglio::PictAnnulla_Click() { Unload(); }

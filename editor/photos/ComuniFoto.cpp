@@ -14,13 +14,7 @@
 namespace q4 {
 
 bool MessaggioFoto(const QString& riga1, const QString& riga2, bool conAnnulla) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = riga1;
-  f.MsgRiga2 = riga2;
-  f.MsgConAnnulla = ComeFlag(conAnnulla);
-  f.RisultatoDialogo = 0;
-  forms().FormMsg().ShowModal();
-  return f.RisultatoDialogo != 0;
+  return MostraDueRighe(riga1, riga2, conAnnulla);
 }
 
 std::optional<int> Pixel(double v) {

@@ -8,6 +8,7 @@
 #include "editor/canvas/StatoCanvas.h"
 #include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
+#include "tests/support/AlbumDiProva.h"
 
 namespace q4::prova {
 
@@ -17,33 +18,12 @@ void AmbientePagine::SetUp() {
   resetFondazione();
   resetEditor();
   resetStatoCanvas();
-  StatoFondazione& f = fondazione();
-  f.PercorsoDati = casa->documenti() + QStringLiteral("/QUARNELO4");
-  f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
-  f.PercorsoFotoOrigine = f.PercorsoLavoro + QStringLiteral("/FotoOrigine");
-  lavoro = f.PercorsoLavoro;
-  ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
-
-  StatoAlbum& a = album();
-  a.FormatoAlbum = QStringLiteral("orizz");
-  a.TipoStampante = Vero;
-  FinestraFormatoPagina fin;
-  fin.LarghezzaInterna = 1130;
-  fin.AltezzaInternaNavigatore = 153;
-  fin.AltezzaNavigatore = 153;
-  ImpostaFormatoPagina(fin);
+  lavoro = PreparaCartelleLavoro(*casa);
+  ASSERT_FALSE(lavoro.isEmpty());
+  PreparaAlbumOrizzontale(10);
+  const StatoFondazione& f = fondazione();
   ASSERT_EQ(std::lround(f.PaginaLarghezza), 669);
   ASSERT_EQ(std::lround(f.PaginaAltezza), 473);
-
-  a.NumeroPagine = 10;
-  InizializzaReraRidad();
-  for (int p = 1; p <= a.NumeroPagine; ++p) {
-    a.Pagine[static_cast<std::size_t>(p)].Sfondo =
-        QStringLiteral("Pittorico\\ | 255 | False | False");
-    a.Pagine[static_cast<std::size_t>(p)].NumeroModello = 1;
-  }
-  a.PaginaCorrente = 3;
-  a.FotoCorrente = 0;
 
   finestra = FinestraPagina{};
   finestra.ImageEnX1 = &x1;

@@ -20,6 +20,7 @@
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
+#include "tests/support/RispostaMessaggio.h"
 #include "tests/support/TempHome.h"
 
 using namespace q4;
@@ -70,15 +71,8 @@ class Finestre : public ConTempHome {
 
     ui::testing::SetModalHook([this](ui::Form& form) {
       QApplication::processEvents();
-      if (auto* msg = dynamic_cast<FormMsg*>(&form)) {
-        const StatoFondazione& s = fondazione();
-        messaggi.push_back({s.MsgRiga1, s.MsgRiga2});
-        bool ok = true;
-        if (!risposte.empty()) {
-          ok = risposte.front();
-          risposte.erase(risposte.begin());
-        }
-        QTest::mouseClick(ok ? msg->PictOK : msg->PictAnnulla, Qt::LeftButton);
+      if (auto righe = RispondiMessaggio(form, risposte)) {
+        messaggi.push_back({righe->first, righe->second});
         return;
       }
       if (azione) {

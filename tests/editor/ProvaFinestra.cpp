@@ -24,6 +24,7 @@
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/Locale.h"
 #include "project/StatoProgetto.h"
+#include "tests/support/RispostaMessaggio.h"
 #include "texts/StatoTesti.h"
 
 namespace q4::prova {
@@ -53,15 +54,8 @@ void ProvaFinestra::SetUp() {
   ui::testing::SetModalHook([this](ui::Form& f) {
     // The activation the window system reports when a dialog shows.
     QApplication::processEvents();
-    if (auto* msg = dynamic_cast<FormMsg*>(&f)) {
-      const StatoFondazione& s = fondazione();
-      modali.push_back({QStringLiteral("FormMsg"), s.MsgRiga1, s.MsgRiga2});
-      bool ok = true;
-      if (!risposteMsg.empty()) {
-        ok = risposteMsg.front();
-        risposteMsg.erase(risposteMsg.begin());
-      }
-      QTest::mouseClick(ok ? msg->PictOK : msg->PictAnnulla, Qt::LeftButton);
+    if (auto righe = RispondiMessaggio(f, risposteMsg)) {
+      modali.push_back({QStringLiteral("FormMsg"), righe->first, righe->second});
       return;
     }
     modali.push_back({f.objectName(), {}, {}});

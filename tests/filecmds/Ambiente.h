@@ -17,6 +17,7 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
 #include "project/StatoProgetto.h"
+#include "tests/support/RispostaMessaggio.h"
 #include "tests/support/TempHome.h"
 
 namespace q4::prova {
@@ -43,15 +44,8 @@ class AmbienteFile : public ConTempHome {
     QDir().mkpath(f.PercorsoLavoro);
     ui::testing::SetModalHook([this](ui::Form& form) {
       QApplication::processEvents();
-      if (auto* msg = dynamic_cast<FormMsg*>(&form)) {
-        const StatoFondazione& s = fondazione();
-        messaggi.push_back({s.MsgRiga1, s.MsgRiga2});
-        bool ok = true;
-        if (!risposte.empty()) {
-          ok = risposte.front();
-          risposte.erase(risposte.begin());
-        }
-        QTest::mouseClick(ok ? msg->PictOK : msg->PictAnnulla, Qt::LeftButton);
+      if (auto righe = RispondiMessaggio(form, risposte)) {
+        messaggi.push_back({righe->first, righe->second});
         return;
       }
       finestre.push_back(form.objectName());

@@ -12,6 +12,7 @@
 #include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/pointer.h"
+#include "tests/support/AlbumDiProva.h"
 
 namespace q4::prova {
 
@@ -34,32 +35,11 @@ void AmbienteControllo::SetUp() {
   resetStatoCanvas();
   resetProgetto();
   resetForms();
-  StatoFondazione& f = fondazione();
-  f.PercorsoDati = casa->documenti() + QStringLiteral("/QUARNELO4");
-  f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
-  f.PercorsoFotoOrigine = f.PercorsoLavoro + QStringLiteral("/FotoOrigine");
-  f.PercorsoDesktop = casa->desktop();
-  lavoro = f.PercorsoLavoro;
-  ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
+  lavoro = PreparaCartelleLavoro(*casa);
+  ASSERT_FALSE(lavoro.isEmpty());
+  fondazione().PercorsoDesktop = casa->desktop();
   ASSERT_TRUE(QDir().mkpath(lavoro + QStringLiteral("/CopiaFoto")));
-
-  StatoAlbum& a = album();
-  a.FormatoAlbum = QStringLiteral("orizz");
-  a.TipoStampante = Vero;
-  FinestraFormatoPagina fin;
-  fin.LarghezzaInterna = 1130;
-  fin.AltezzaInternaNavigatore = 153;
-  fin.AltezzaNavigatore = 153;
-  ImpostaFormatoPagina(fin);
-
-  a.NumeroPagine = 8;
-  InizializzaReraRidad();
-  for (int p = 1; p <= a.NumeroPagine; ++p) {
-    a.Pagine[std::size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
-    a.Pagine[std::size_t(p)].NumeroModello = 1;
-  }
-  a.PaginaCorrente = 3;
-  a.FotoCorrente = 0;
+  PreparaAlbumOrizzontale(8);
 
   finestra = FinestraPagina{};
   finestra.ImageEnX1 = &x1;

@@ -14,6 +14,7 @@
 #include "foundation/TabellaFont.h"
 #include "platform/forms/testhook.h"
 #include "project/StatoProgetto.h"
+#include "tests/support/AlbumDiProva.h"
 #include "texts/Caratteri.h"
 #include "texts/StatoTesti.h"
 
@@ -28,12 +29,9 @@ void AmbienteTesti::SetUp() {
   resetStatoCanvas();
   resetProgetto();
   resetTesti();
+  lavoro = PreparaCartelleLavoro(*casa);
+  ASSERT_FALSE(lavoro.isEmpty());
   StatoFondazione& f = fondazione();
-  f.PercorsoDati = casa->documenti() + QStringLiteral("/QUARNELO4");
-  f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
-  f.PercorsoFotoOrigine = f.PercorsoLavoro + QStringLiteral("/FotoOrigine");
-  lavoro = f.PercorsoLavoro;
-  ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
   CaricaTabellaFont();
   DivideTabellaFont();
   f.ScalaTesto = 1;

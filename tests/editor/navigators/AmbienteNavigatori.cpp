@@ -9,6 +9,7 @@
 #include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "project/StatoProgetto.h"
+#include "tests/support/AlbumDiProva.h"
 
 namespace q4::prova {
 
@@ -19,33 +20,11 @@ void AmbienteNavigatori::SetUp() {
   resetEditor();
   resetStatoCanvas();
   resetProgetto();
-  StatoFondazione& f = fondazione();
-  f.PercorsoDati = casa->documenti() + QStringLiteral("/QUARNELO4");
-  f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
-  f.PercorsoFotoOrigine = f.PercorsoLavoro + QStringLiteral("/FotoOrigine");
-  lavoro = f.PercorsoLavoro;
-  origine = f.PercorsoFotoOrigine;
-  ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
-
-  StatoAlbum& a = album();
-  a.FormatoAlbum = QStringLiteral("orizz");
-  a.TipoStampante = Vero;
-  FinestraFormatoPagina fin;
-  fin.LarghezzaInterna = 1130;
-  fin.AltezzaInternaNavigatore = 153;
-  fin.AltezzaNavigatore = 153;
-  ImpostaFormatoPagina(fin);
-
-  a.NumeroPagine = 20;
-  InizializzaReraRidad();
-  for (int p = 1; p <= a.NumeroPagine; ++p) {
-    a.Pagine[static_cast<std::size_t>(p)].Sfondo =
-        QStringLiteral("Pittorico\\ | 255 | False | False");
-    a.Pagine[static_cast<std::size_t>(p)].NumeroModello = 1;
-  }
-  a.PaginaCorrente = 3;
-  a.FotoCorrente = 0;
-  a.AlbumAperto = Vero;
+  lavoro = PreparaCartelleLavoro(*casa);
+  ASSERT_FALSE(lavoro.isEmpty());
+  origine = fondazione().PercorsoFotoOrigine;
+  PreparaAlbumOrizzontale(20);
+  album().AlbumAperto = Vero;
 }
 
 void AmbienteNavigatori::TearDown() {

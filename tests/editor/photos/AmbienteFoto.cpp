@@ -21,6 +21,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/testhook.h"
 #include "platform/shell/Locale.h"
+#include "tests/support/AlbumDiProva.h"
+#include "tests/support/RispostaMessaggio.h"
 
 namespace q4::prova {
 
@@ -39,31 +41,15 @@ void AmbienteFoto::SetUp() {
   ConTempHome::SetUp();
   Azzera();
   shell::ImpostaSeparatoreDecimalePerProva(QStringLiteral(","));
-  StatoFondazione& f = fondazione();
-  f.PercorsoDati = casa->documenti() + QStringLiteral("/QUARNELO4");
-  f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
-  f.PercorsoFotoOrigine = f.PercorsoLavoro + QStringLiteral("/FotoOrigine");
-  lavoro = f.PercorsoLavoro;
-  ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
+  lavoro = PreparaCartelleLavoro(*casa);
+  ASSERT_FALSE(lavoro.isEmpty());
   ASSERT_TRUE(QDir().mkpath(lavoro + QStringLiteral("/CopiaFoto")));
   const QString programma = QString::fromStdString(CartellaInstallazione().string());
   editor().PercorsoCornici = programma + QStringLiteral("/Effetti/cornici/");
   editor().PercorsoMaschere = programma + QStringLiteral("/Effetti/maschere/");
 
+  PreparaAlbumOrizzontale(10);
   StatoAlbum& a = album();
-  a.FormatoAlbum = QStringLiteral("orizz");
-  a.TipoStampante = Vero;
-  FinestraFormatoPagina fin;
-  fin.LarghezzaInterna = 1130;
-  fin.AltezzaInternaNavigatore = 153;
-  fin.AltezzaNavigatore = 153;
-  ImpostaFormatoPagina(fin);
-  a.NumeroPagine = 10;
-  InizializzaReraRidad();
-  for (int p = 1; p <= a.NumeroPagine; ++p) {
-    a.Pagine[static_cast<size_t>(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
-    a.Pagine[static_cast<size_t>(p)].NumeroModello = 1;
-  }
   a.PaginaCorrente = 5;
   a.AlbumAperto = Vero;
   a.AmbitoFoto = QStringLiteral("foto");
@@ -79,14 +65,8 @@ void AmbienteFoto::SetUp() {
 
   ui::testing::SetModalHook([this](ui::Form& form) {
     QApplication::processEvents();
-    if (auto* msg = dynamic_cast<FormMsg*>(&form)) {
-      messaggi.push_back(fondazione().MsgRiga1);
-      bool ok = true;
-      if (!risposte.empty()) {
-        ok = risposte.front();
-        risposte.erase(risposte.begin());
-      }
-      QTest::mouseClick(ok ? msg->PictOK : msg->PictAnnulla, Qt::LeftButton);
+    if (auto righe = RispondiMessaggio(form, risposte)) {
+      messaggi.push_back(righe->first);
       return;
     }
     altreFinestre.push_back(form.objectName());
