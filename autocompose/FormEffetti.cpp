@@ -168,14 +168,8 @@ FormEffetti::FormEffetti() : FinestraDialogo(QStringLiteral("FormEffetti")) {
   PictEsci = CreaPulsante(QStringLiteral("PictEsci"), QStringLiteral("PictEsci_press"), 24, 22);
   PictEsci->SetToolTipText(QStringLiteral("chiude il programma"));
   PictEsci->Click = [this] { PictAnnulla_Click(); };
-  PictOK->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictOK, QStringLiteral("PictOK_giallo"));
-  };
-  PictAnnulla->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
-  };
+  GialloAlPassaggio(PictOK, QStringLiteral("PictOK_giallo"));
+  GialloAlPassaggio(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
   // The close button keeps its picture under the pointer.
   PictEsci->MouseMove = [this](int, int, double, double) { pulsanti_mod_Norm(); };
 

@@ -24,6 +24,8 @@
 #include "platform/forms/testhook.h"
 #include "platform/shell/Locale.h"
 #include "project/StatoProgetto.h"
+#include "tests/support/AlbumDiProva.h"
+#include "tests/support/RispostaMessaggio.h"
 
 namespace q4::prova {
 namespace {
@@ -47,18 +49,14 @@ void Composizione::SetUp() {
   ConTempHome::SetUp();
   Azzera();
   shell::ImpostaSeparatoreDecimalePerProva(QStringLiteral(","));
-  StatoFondazione& f = fondazione();
-  f.PercorsoDati = casa->documenti() + QStringLiteral("/QUARNELO4");
-  f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
-  f.PercorsoFotoOrigine = f.PercorsoLavoro + QStringLiteral("/FotoOrigine");
-  ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
-  ASSERT_TRUE(QDir().mkpath(f.PercorsoLavoro + QStringLiteral("/CopiaFoto")));
+  const QString lavoro = PreparaCartelleLavoro(*casa);
+  ASSERT_FALSE(lavoro.isEmpty());
+  ASSERT_TRUE(QDir().mkpath(lavoro + QStringLiteral("/CopiaFoto")));
   generatoreComposizione().Semina(2024);
   ui::testing::SetModalHook([this](ui::Form& form) {
     QApplication::processEvents();
-    if (auto* msg = dynamic_cast<FormMsg*>(&form)) {
-      messaggi.push_back(fondazione().MsgRiga1);
-      QTest::mouseClick(msg->PictOK, Qt::LeftButton);
+    if (const auto righe = RispondiMessaggio(form, risposte)) {
+      messaggi.push_back(righe->first);
       return;
     }
     if (auto* elenco = dynamic_cast<FormMsgFotoMin*>(&form)) {

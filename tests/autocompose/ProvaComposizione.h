@@ -1,8 +1,8 @@
 #pragma once
 // The composition run under test without a window: a temporary home with the data and working
 // folders, every shared state fresh, the page editor's canvases and photo strip as headless
-// stand-ins, the random draws seeded, and a modal hook that answers every message with OK and
-// keeps what it said.
+// stand-ins, the random draws seeded, and a modal hook that answers the messages (OK unless the
+// test queued otherwise) and keeps what they said.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -39,6 +39,8 @@ class Composizione : public ConTempHome {
   FinestraComposizione fc;
   // What FormMsg said (its first line), and the closing message of the run.
   std::vector<QString> messaggi, fine;
+  // The answers to FormMsg in order (true OK); OK once used up.
+  std::vector<bool> risposte;
   // What FormMsgFotoMin said: its first line and the photos it listed.
   struct ElencoMostrato {
     QString riga1;
