@@ -24,6 +24,7 @@
 #include "autocompose/StatoComposizione.h"
 #include "editor/StatoEditor.h"
 #include "editor/navigators/OrientamentoPagina.h"
+#include "editor/navigators/StatoNavigatori.h"
 #include "editor/photos/StatoFoto.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
@@ -335,6 +336,37 @@ TEST_F(Fotocamera, APhotoThatCannotBeCopiedIsNamedAndTheOthersFillEveryPage) {
   EXPECT_EQ(totale, 39);
   for (const DatiFoto* f : Posate(14))
     EXPECT_FALSE(f->NomeFotoOrigine.contains(QFileInfo(tagliata).completeBaseName()));
+  EXPECT_TRUE(fine.empty());
+}
+
+TEST_F(Fotocamera, RandomEffectsOfAnEmptyCategoryPutNothingAndTheRunGoesOn) {
+  Scatti();
+  Prepara(8, QStringLiteral("quad"), true, QStringLiteral("fantasia\\"), 6);
+  ASSERT_TRUE(OK(Percorsi()));
+  // A random background and a random mask, of categories whose menu lines count no item.
+  StatoComposizione& s = composizione();
+  s.SfondoAuto = Vero;
+  s.NumeroSfondoAuto = 0;
+  s.MascheraAuto = Vero;
+  s.NumeroMascheraAuto = 0;
+  s.IndiceCategoriaAuto = {2, 2, 1};
+  navigatori().NumeriSfondi = {0, 8, 0};
+  navigatori().NumeriMaschere = {0, 2, 0};
+  album().CategoriaSfondi = QStringLiteral("Onde\\");
+  AutoComponi(fc);
+  EXPECT_EQ(striscia.ThumbCount(), 0);
+  int totale = 0;
+  for (int k = 1; k <= 8; ++k) {
+    const DatiPagina& p = album().Pagine[size_t(k + 2)];
+    EXPECT_EQ(p.Sfondo, QStringLiteral("Pittorico\\ | 255 | False | False")) << "pagina " << k;
+    EXPECT_EQ(p.NumeroModello, 1) << "pagina " << k;
+    const std::vector<int> sl = SlotUsati(p);
+    EXPECT_GE(sl.size(), 1u) << "pagina " << k;
+    for (int j : sl) EXPECT_TRUE(p.Foto[size_t(j)].Maschera.isEmpty()) << "pagina " << k;
+    EXPECT_TRUE(SuUnaRigaDellaChiave(p)) << "pagina " << k;
+    totale += int(sl.size());
+  }
+  EXPECT_EQ(totale, 40);
   EXPECT_TRUE(fine.empty());
 }
 
