@@ -1,5 +1,7 @@
 #include "autocompose/ConfermaSceltaAuto.h"
 
+#include <QHash>
+
 #include "album/DatiAlbum.h"
 #include "autocompose/SceltaFotoAuto.h"
 #include "autocompose/StatoComposizione.h"
@@ -48,6 +50,9 @@ bool ConfermaSceltaAuto(const SceltaAuto& s, imaging::ThumbStripModel& striscia)
   const auto comandi = [&](bool attivi) {
     if (s.comandi) s.comandi(attivi);
   };
+  const auto fase = [&](const QString& didascalia) {
+    if (s.fase) s.fase(didascalia, n);
+  };
   f.ModoNuovoAlbum.clear();
   const LimitiFoto limiti = LimitiFotoAlbum();
   const EsitoControllo c =
@@ -60,6 +65,7 @@ bool ConfermaSceltaAuto(const SceltaAuto& s, imaging::ThumbStripModel& striscia)
 
   // The commands stay off through every pass, the check passes too.
   comandi(false);
+  fase(QStringLiteral("controlla la dimensione delle foto"));
   ConteggioFormati formati;
   for (int i = 0; i < n; ++i) {
     if (s.progresso) s.progresso(i + 1, n);
@@ -114,15 +120,33 @@ bool ConfermaSceltaAuto(const SceltaAuto& s, imaging::ThumbStripModel& striscia)
   // with those that cannot be copied.
   QStringList sorgenti = s.scelte;
   QStringList nonRidotte;
+  QHash<QString, QString> origineRiduzioni;
   if (progetto().AlbumProvini != Falso) {
+    fase(QStringLiteral("riduce e ruota le foto ...."));
     const QStringList ridotte = RiduzioniProvini(s.scelte);
     sorgenti.clear();
-    for (qsizetype i = 0; i < ridotte.size(); ++i)
-      ridotte[i].isEmpty() ? nonRidotte.append(s.scelte[i]) : sorgenti.append(ridotte[i]);
+    for (qsizetype i = 0; i < ridotte.size(); ++i) {
+      if (ridotte[i].isEmpty()) {
+        nonRidotte.append(s.scelte[i]);
+        continue;
+      }
+      sorgenti.append(ridotte[i]);
+      // A reduction carries no shooting date: it goes by the photo it was made from.
+      origineRiduzioni.insert(ridotte[i], s.origine ? s.origine(s.scelte[i]) : s.scelte[i]);
+    }
   }
-  EsitoCopiaScelte copia = CopiaFotoScelte(sorgenti, s.perData, [&](int fatte) {
-    if (s.progresso) s.progresso(fatte, n);
-  });
+  const auto origine = [&](const QString& foto) {
+    const auto it = origineRiduzioni.constFind(foto);
+    if (it != origineRiduzioni.constEnd()) return *it;
+    return s.origine ? s.origine(foto) : foto;
+  };
+  fase(QStringLiteral("copia delle foto in corso...."));
+  EsitoCopiaScelte copia = CopiaFotoScelte(
+      sorgenti, s.perData,
+      [&](int fatte) {
+        if (s.progresso) s.progresso(fatte, n);
+      },
+      origine);
   copia.scartate = nonRidotte + copia.scartate;
   if (!copia.scartate.isEmpty())
     ElencoFoto(QStringLiteral("Queste foto non possono essere lette o copiate:"),

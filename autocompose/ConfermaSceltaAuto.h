@@ -21,6 +21,11 @@ struct SceltaAuto {
   // The picker's commands off (false) while a pass runs and on again after a stop.
   std::function<void(bool attivi)> comandi;
   std::function<void(int fatte, int di)> progresso;
+  // A pass starts: its caption and the number of its steps.
+  std::function<void(const QString& didascalia, int passi)> fase;
+  // The file whose shooting date a chosen photo goes by (a turned copy: the photo it was made
+  // from); empty: its own.
+  std::function<QString(const QString&)> origine;
 };
 
 // True when the photos were copied and the composition may run (DialogoAnnullato False).

@@ -1,88 +1,142 @@
 #include "autocompose/FormNuovoAutoComponi.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "album/DatiAlbum.h"
 #include "autocompose/ConfermaSceltaAuto.h"
 #include "autocompose/SceltaFotoAuto.h"
+#include "autocompose/StatoComposizione.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
+#include "editor/photos/StatoFoto.h"
+#include "foundation/ArchiviPulsanti.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
-#include "intake/CaricaFotoCartella.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/foldertree.h"
 #include "platform/forms/keys.h"
+#include "platform/fs/Percorsi.h"
 #include "platform/imaging/ThumbStrip.h"
+#include "platform/text/Numeri.h"
+#include "project/StatoProgetto.h"
 
 namespace q4 {
 
 namespace {
 
-ui::Label* Etichetta(QWidget* padre, const char* nome, const QString& testo, int l, int t, int w) {
+ui::Label* Etichetta(QWidget* padre, const char* nome, const QString& testo, int l, int t, int w,
+                     bool grassetto = false) {
   auto* e = new ui::Label(padre, QString::fromLatin1(nome));
   e->SetCaption(testo);
   e->SetFontName(QStringLiteral("Arial"));
   e->SetFontSize(9);
+  e->SetFontBold(grassetto);
   e->Move(l, t, w, 18);
   return e;
+}
+
+// The marker pictures are the window's own.
+QPixmap Spia(const QString& nome) {
+  return Immagine(ArchivioFinestra(QStringLiteral("FormNuovoAutoComponi")), nome);
 }
 
 }  // namespace
 
 FormNuovoAutoComponi::FormNuovoAutoComponi()
-    : FinestraDialogo(QStringLiteral("FormNuovoAutoComponi")) {
-  CnTreeView1 = new ui::CnTreeView(this, QStringLiteral("CnTreeView1"));
-  CnTreeView1->setGeometry(12, 50, 220, 420);
-  CnTreeView1->SelChanged = [this](const QString& c) { CnTreeView1_SelChanged(c); };
-  ImageEnMultiX1 = new imaging::ThumbStrip(this);
-  ImageEnMultiX1->setObjectName(QStringLiteral("ImageEnMultiX1"));
-  ImageEnMultiX1->setGeometry(240, 50, 300, 420);
-  ImageEnMultiX1->MultiSelectEnabled(true);
-  ImageEnMultiX2 = new imaging::ThumbStrip(this);
-  ImageEnMultiX2->setObjectName(QStringLiteral("ImageEnMultiX2"));
-  ImageEnMultiX2->setGeometry(600, 50, 300, 420);
-  ImageEnMultiX2->MultiSelectEnabled(true);
+    : FinestraDueStrisce(QStringLiteral("FormNuovoAutoComponi")) {
+  // The shared controls in this window's places (1024 x 717): the tree on the left, the folder
+  // strip above its row of commands, the chosen strip above its own; below the tree the name
+  // and the page count, bottom right OK and Annulla.
+  CnTreeView1->Move(12, 55, 295, 480);
+  Pict_tutte_giu->Move(317, 317);
+  Picture6_0->Move(337, 317, 150, 18);
+  Pict_giu->Move(560, 310);
+  PictOrdina->Move(680, 314, 210, 22);
+  Pict_tutte_su->Move(317, 607);
+  Picture6_1->Move(337, 607, 150, 18);
+  Pict_su->Move(560, 600);
+  PictRuota_sx->Move(690, 598);
+  PictRuota->Move(730, 598);
 
-  PictAggiungi =
-      CreaPulsante(QStringLiteral("PictAggiungi"), QStringLiteral("PictAvanti_press"), 40, 30);
-  PictAggiungi->Move(550, 150);
-  PictAggiungi->SetToolTipText(QStringLiteral("aggiunge le foto selezionate"));
-  PictAggiungi->Click = [this] { PictAggiungi_Click(false); };
-  PictAggiungiTutte =
-      CreaPulsante(QStringLiteral("PictAggiungiTutte"), QStringLiteral("PictAvanti_press"), 40, 30);
-  PictAggiungiTutte->Move(550, 190);
-  PictAggiungiTutte->SetToolTipText(QStringLiteral("aggiunge tutte le foto della cartella"));
-  PictAggiungiTutte->Click = [this] { PictAggiungi_Click(true); };
-  PictTogli =
-      CreaPulsante(QStringLiteral("PictTogli"), QStringLiteral("PictIndietro_press"), 40, 30);
-  PictTogli->Move(550, 240);
-  PictTogli->SetToolTipText(QStringLiteral("toglie le foto selezionate"));
-  PictTogli->Click = [this] { PictTogli_Click(); };
-  Pict_ordina = new ui::PictureBox(this, QStringLiteral("Pict_ordina"));
-  Pict_ordina->Move(600, 480, 16, 16);
-  Pict_ordina->SetBorderStyle(1);
-  Pict_ordina->Click = [this] { Pict_ordina_Click(); };
-  Etichetta(this, "LabOrdina", QStringLiteral("ordina per data di scatto"), 622, 479, 200)->Click =
-      [this] { Pict_ordina_Click(); };
+  Pict_giu->SetToolTipText(QStringLiteral("aggiunge una o più foto"));
+  Pict_su->SetToolTipText(QStringLiteral("toglie una o più foto"));
+  PictOK->SetToolTipText(
+      QStringLiteral("conferma le scelte fatte e inizia la composizione automatica"));
+  PictAnnulla->SetToolTipText(QStringLiteral("chiude la videata e annulla tutte le scelte"));
+  PictAnnulla->Click = [this] { PictAnnulla_Click(); };
+  PictEsci->SetToolTipText(QStringLiteral("chiude la videata"));
+  GialloAlPassaggio(PictEsci, QStringLiteral("PictEsci_Giallo"));
 
-  Etichetta(this, "LabNome", QStringLiteral("nome dell'album"), 12, 480, 150);
+  Label12 = Etichetta(this, "Label12", QStringLiteral("0"), 890, 317, 120, true);
+  Label12->SetAlignment(ui::Alignment::Right);
+  PictCerchio = new ui::PictureBox(this, QStringLiteral("PictCerchio"));
+  PictCerchio->Move(820, 601, 24, 24);
+  Label6 = Etichetta(this, "Label6", QStringLiteral("tot. foto 0"), 850, 605, 160, true);
+  Label6->SetAlignment(ui::Alignment::Right);
+  for (ui::Label* l : {Label12, Label6})
+    l->MouseMove = [this](int, int, double, double) { pulsanti_mod_Norm(); };
+
   TexNomeAlbum = new ui::TextBox(this, QStringLiteral("TexNomeAlbum"));
-  TexNomeAlbum->Move(12, 500, 220, 24);
-  LabPag = Etichetta(this, "LabPag", QString(), 240, 480, 120);
-  LabMin = Etichetta(this, "LabMin", QString(), 240, 500, 120);
-  LabMax = Etichetta(this, "LabMax", QString(), 370, 500, 120);
-  LabFoto = Etichetta(this, "LabFoto", QString(), 600, 500, 200);
-  LabCaricamentiInCorso = Etichetta(this, "LabCaricamentiInCorso", QString(), 240, 530, 300);
+  TexNomeAlbum->Move(12, 548, 295, 24);
+  TexNomeAlbum->SetText(QStringLiteral("nome fotolibro"));
+  TexNomeAlbum->SetAlignment(ui::Alignment::Center);
+  TexNomeAlbum->SetFontName(QStringLiteral("Arial"));
+  TexNomeAlbum->SetFontSize(8.25);
+  TexNomeAlbum->SetFontBold(true);
+  TexNomeAlbum->SetBackColor(QColor(224, 224, 224));
+  TexNomeAlbum->KeyPress = [this](int& KeyAscii) {
+    if (KeyAscii == 27) {
+      KeyAscii = 0;
+      fondazione().DialogoAnnullato = Vero;
+      Unload();
+      return;
+    }
+    if (KeyAscii >= 32 && TastoVietato(QChar(char16_t(KeyAscii)))) KeyAscii = 0;
+  };
+  TexNomeAlbum->GotFocus = [this] { TexNomeAlbum->selectAll(); };
+  TexNomeAlbum->Click = [] { fondazione().FormAttivo = QStringLiteral("nome dell'album"); };
 
-  PictOK = CreaPulsante(QStringLiteral("PictOK"), QStringLiteral("PictOK_press"), 92, 31);
-  PictOK->Click = [this] { PictOK_Click(); };
-  PictAnnulla =
-      CreaPulsante(QStringLiteral("PictAnnulla"), QStringLiteral("PictAnnulla_Press"), 92, 31);
-  PictAnnulla->Click = [this] { Unload(); };
-  PictEsci = CreaPulsante(QStringLiteral("PictEsci"), QStringLiteral("PictEsci_press"), 24, 22);
-  PictEsci->Click = [this] { Unload(); };
+  LabPagine = Etichetta(this, "LabPagine", QStringLiteral("pagine"), 12, 591, 60);
+  PictIndietro =
+      CreaPulsante(QStringLiteral("PictIndietro"), QStringLiteral("Pict_pagina_Giu_press"), 34, 31);
+  PictIndietro->Move(80, 584);
+  PictIndietro->SetToolTipText(QStringLiteral("numero precedente"));
+  PictIndietro->Click = [this] { PictIndietro_Click(); };
+  PictIndietro->MouseMove = [this](int, int, double, double) {
+    pulsanti_mod_Norm();
+    if (editor().PagineRichieste != MinimoPagine)
+      MostraImmagine(PictIndietro, QStringLiteral("Pict_pagina_Giu_Giallo"));
+  };
+  LabPag = Etichetta(this, "LabPag", QStringLiteral("16"), 118, 591, 40, true);
+  LabPag->SetAlignment(ui::Alignment::Center);
+  LabPag->SetToolTipText(QStringLiteral("elenco delle pagine"));
+  LabPag->MouseUp = [this](int b, int s, double x, double y) { LabPag_MouseUp(b, s, x, y); };
+  PictAvanti =
+      CreaPulsante(QStringLiteral("PictAvanti"), QStringLiteral("Pict_pagina_Su_press"), 34, 31);
+  PictAvanti->Move(162, 584);
+  PictAvanti->SetToolTipText(QStringLiteral("numero successivo"));
+  PictAvanti->Click = [this] { PictAvanti_Click(); };
+  PictAvanti->MouseMove = [this](int, int, double, double) {
+    pulsanti_mod_Norm();
+    if (editor().PagineRichieste != fondazione().PagineMassime)
+      MostraImmagine(PictAvanti, QStringLiteral("Pict_pagina_Su_Giallo"));
+  };
+  pagine = std::make_unique<ui::PopupMenu>(QStringLiteral("pagine"), QStringLiteral("Mn"));
+  MenuNumeroPagine.contenitore = pagine.get();
+  MenuNumeroPagine.Mn_pagine.push_back(
+      pagine->Add(QStringLiteral("Mn_pagine"), QStringLiteral("4")));
+  MenuNumeroPagine.Mn_pagine_Click = [this](int i) { Mn_pagine_Click(i); };
+
+  Label3 = Etichetta(this, "Label3", QStringLiteral("Min. foto"), 12, 630, 70);
+  LabMin = Etichetta(this, "LabMin", QString(), 82, 630, 50, true);
+  Label5 = Etichetta(this, "Label5", QStringLiteral("Max. foto"), 150, 630, 70);
+  LabMax = Etichetta(this, "LabMax", QString(), 220, 630, 60, true);
+
+  ImgAvviso = new ui::PictureBox(this, QStringLiteral("ImgAvviso"));
+  ImgAvviso->Move(317, 664, 240, 40);
+  ImgAvviso->SetVisible(false);
+
   StrisciaEditor = []() -> imaging::ThumbStripModel* {
     return forms().FormAlbum_libero().ImageEnMultiX1;
   };
@@ -91,93 +145,236 @@ FormNuovoAutoComponi::FormNuovoAutoComponi()
 FormNuovoAutoComponi::~FormNuovoAutoComponi() = default;
 
 void FormNuovoAutoComponi::Form_Load() {
-  ImpostaCornice(13800, 8700);
-  PictOK->Move(700, TopPulsantiBasso(*this, *PictOK));
-  PictAnnulla->Move(800, TopPulsantiBasso(*this, *PictAnnulla) + 1);
-  PosizionaPulsanteChiudi(*this, *PictEsci, 1);
-  fondazione().FormAttivo = QStringLiteral("FormNuovoAutoComponi");
-  fondazione().DialogoAnnullato = Vero;
+  StatoFondazione& f = fondazione();
+  StatoEditor& e = editor();
+  ImpostaCornice(15360, 10755);
+  f.AutoComponiAperto = Vero;
+  f.FormAttivo = QStringLiteral("FormNuovoAutoComponi");
+  f.ModoNuovoAlbum.clear();
+  OrdinaPerData = Falso;
+  Picture2->SetVisible(false);
+  Picture2->raise();
+  Picture2->Move((ScaleWidth() - Picture2->Width()) / 2, (ScaleHeight() - Picture2->Height()) / 2);
+
   // The user's own folders; the old system's "C:\" has no meaning here.
   CnTreeView1->SetRootFolder(QDir::homePath());
-  // The working folder stays: only its scratch copies go.
-  QDir temp(QDir(fondazione().PercorsoLavoro).filePath(QStringLiteral("FotoTemp")));
-  if (!fondazione().PercorsoLavoro.isEmpty()) {
-    temp.removeRecursively();
-    QDir().mkpath(temp.path());
-  }
+  ImpostaStriscia(*ImageEnMultiX1, 317, 55, 695, 250, 110, 110, 3, QStringLiteral("245,245,245"));
+  ImpostaStriscia(*ImageEnMultiX2, 317, 345, 695, 250, 110, 110, 3, QStringLiteral("245,245,245"));
+  // The switch starts on so its step turns it off and loads the tree's folder.
+  OrdinaPerData = Vero;
+  Pict_ordina_Click();
+
+  nuovoAlbum().FotoPerPagina = e.CategoriaLayout == u"fantasia\\" ? 6 : 3;
+  CaricaMenuPagine(MenuNumeroPagine);
+  const auto& voci = MenuNumeroPagine.Mn_pagine;
+  MinimoPagine = std::uint8_t(
+      std::clamp(text::Val(voci.empty() ? QString() : voci.front()->Caption()), 0.0, 255.0));
+  e.PagineRichieste = 0;
+  contaListaPagine();
+  f.DialogoAnnullato = Vero;
+  foto().ComposizioneAutomatica = Vero;
+  PosizionaPulsanteChiudi(*this, *PictEsci, 1);
+  PictOK->Move(810, TopPulsantiBasso(*this, *PictOK));
+  PictAnnulla->Move(908, TopPulsantiBasso(*this, *PictAnnulla) + 1);
   TexNomeAlbum->SetText(album().NomeAlbum);
-  LabPag->SetCaption(QStringLiteral("pagine %1").arg(editor().PagineRichieste));
+
+  // The album's page count, when the menu offers it; else the smallest count.
+  const int conteggio = album().NumeroPagine - 4;
+  std::size_t i = 0;
+  while (i < voci.size() && int(text::Val(voci[i]->Caption())) != conteggio) ++i;
+  IndiceMenuPagine = std::uint8_t(std::min<std::size_t>(i, 255));
+  LabPag->SetCaption(QString::number(MinimoPagine));
   aggiornaContatoreFoto();
+  Mn_pagine_Click(IndiceMenuPagine);
+
+  // The working folder stays as the new-album command made it: only the turned copies of an
+  // earlier showing go.
+  if (!f.PercorsoLavoro.isEmpty()) {
+    const QString temp = fs::UnisciPercorso(f.PercorsoLavoro, u"FotoTemp");
+    if (!f.FileSystem.FolderExists(temp) || f.FileSystem.DeleteFolder(temp, true).riuscito())
+      f.FileSystem.CreateFolder(temp);
+  }
+  if (progetto().AlbumProvini != Falso) {
+    nuovoAlbum().FotoPerPagina = 9;
+    CalcolaPagineProvini();
+  }
+  TutteScelte = Falso;
+  TutteCartella = Falso;
+  MostraImmagine(Pict_tutte_giu, QStringLiteral("PictCheck_norm"));
+  MostraImmagine(Pict_tutte_su, QStringLiteral("PictCheck_norm"));
+  MostraRuota(false);
   pulsanti_mod_Norm();
 }
 
-void FormNuovoAutoComponi::Form_KeyDown(int& KeyCode, int) {
-  if (KeyCode == ui::vk::Escape) {
-    KeyCode = 0;
-    Unload();
-  }
+void FormNuovoAutoComponi::Form_Activate() { TexNomeAlbum->SetFocus(); }
+
+void FormNuovoAutoComponi::Form_Unload(int&) {
+  fondazione().AutoComponiAperto = Falso;
+  fondazione().ModoNuovoAlbum.clear();
 }
 
 void FormNuovoAutoComponi::pulsanti_mod_Norm() {
-  MostraImmagine(PictOK, QStringLiteral("PictOK_press"));
-  MostraImmagine(PictAnnulla, QStringLiteral("PictAnnulla_Press"));
-  MostraImmagine(PictEsci, QStringLiteral("PictEsci_press"));
-  MostraImmagine(Pict_ordina, OrdinaPerData ? QStringLiteral("PictCheck_press")
-                                            : QStringLiteral("PictCheck_norm"));
+  FinestraDueStrisce::pulsanti_mod_Norm();
+  const std::int16_t n = editor().PagineRichieste;
+  MostraImmagine(PictAvanti, n == fondazione().PagineMassime
+                                 ? QStringLiteral("Pict_pagina_Su_norm")
+                                 : QStringLiteral("Pict_pagina_Su_press"));
+  MostraImmagine(PictIndietro, n == MinimoPagine ? QStringLiteral("Pict_pagina_Giu_norm")
+                                                 : QStringLiteral("Pict_pagina_Giu_press"));
 }
 
-void FormNuovoAutoComponi::CnTreeView1_SelChanged(const QString& cartella) {
-  PulsantiAttivi(false);
-  CaricaFotoCartella(*this, *ImageEnMultiX1, cartella, nullptr);
-  PulsantiAttivi(true);
-}
+// ---- counts and limits ----------------------------------------------------------------------
 
-void FormNuovoAutoComponi::PictAggiungi_Click(bool tutte) {
-  for (int i = 0; i < ImageEnMultiX1->ThumbCount(); ++i)
-    if (tutte || ImageEnMultiX1->ThumbIsSelected(i))
-      ImageEnMultiX2->ThumbInsertFile(ImageEnMultiX2->ThumbCount(),
-                                      ImageEnMultiX1->ThumbFileName(i));
-  aggiornaContatoreFoto();
-}
-
-void FormNuovoAutoComponi::PictTogli_Click() {
-  for (int i = ImageEnMultiX2->ThumbCount() - 1; i >= 0; --i)
-    if (ImageEnMultiX2->ThumbIsSelected(i)) ImageEnMultiX2->ThumbRemove(i);
-  aggiornaContatoreFoto();
-}
-
-void FormNuovoAutoComponi::Pict_ordina_Click() {
-  OrdinaPerData = !OrdinaPerData;
-  pulsanti_mod_Norm();
+void FormNuovoAutoComponi::ControllaNrFoto() {
+  TotaleFotoCartella = ImageEnMultiX1->ThumbTotal();
+  TotaleFotoScelte = ImageEnMultiX2->ThumbTotal();
+  UltimaFotoCartella = TotaleFotoCartella - 1;
+  UltimaFotoScelta = TotaleFotoScelte - 1;
+  const int n = NumeroFotoScelte = TotaleFotoScelte;
+  const int minimo = int(text::Val(LabMin->Caption()));
+  const int massimo = int(text::Val(LabMax->Caption()));
+  ImgAvviso->SetVisible(false);
+  if (massimo >= n && minimo <= n) {
+    Label6->SetForeColor(palette().color(QPalette::ButtonText));
+    PictCerchio->SetPicture(Spia(QStringLiteral("PictVerde")));
+    PictOK->SetVisible(true);
+  } else {
+    Label6->SetForeColor(QColor(192, 0, 0));
+    PictCerchio->SetPicture(Spia(QStringLiteral("PictRosso")));
+    if (n > 0) {
+      ImgAvviso->SetPicture(ImmaginePulsantiBis(massimo < n
+                                                    ? QStringLiteral("Pict_messaggio_troppe")
+                                                    : QStringLiteral("Pict_messaggio_poche")));
+      ImgAvviso->SetVisible(true);
+    }
+    // In full-page composition blank pages make up for too few photos.
+    PictOK->SetVisible(composizione().TuttaPagina != Falso);
+  }
+  Label12->SetCaption(QStringLiteral("tot. foto ") + QString::number(TotaleFotoCartella));
+  Label6->SetCaption(QStringLiteral("tot. foto ") + QString::number(n));
+  PictOrdina->SetVisible(n == 0);
+  Label6->SetVisible(n > 0);
+  PictCerchio->SetVisible(n > 0);
+  MostraImmagine(Pict_giu, TotaleFotoCartella > 0 ? QStringLiteral("Pict_giu_press")
+                                                  : QStringLiteral("Pict_giu_norm"));
+  MostraImmagine(Pict_su, n > 0 ? QStringLiteral("Pict_su_press") : QStringLiteral("Pict_su_norm"));
 }
 
 void FormNuovoAutoComponi::aggiornaContatoreFoto() {
+  StatoNuovoAlbum& na = nuovoAlbum();
+  const int p = int(text::Val(LabPag->Caption()));
+  na.PagineDialogo = std::int16_t(p + (editor().PaginaFinale != Falso ? 0 : 1));
   const LimitiFoto l = LimitiFotoAlbum();
-  LabMin->SetCaption(QStringLiteral("min. foto %1").arg(l.minimo));
-  LabMax->SetCaption(QStringLiteral("max. foto %1").arg(l.massimo));
-  LabFoto->SetCaption(QStringLiteral("foto scelte %1").arg(ImageEnMultiX2->ThumbCount()));
+  LabMin->SetCaption(QString::number(l.minimo));
+  LabMax->SetCaption(QString::number(l.massimo));
+  ControllaNrFoto();
 }
 
-void FormNuovoAutoComponi::PulsantiAttivi(bool attivi) {
-  for (QWidget* w : std::initializer_list<QWidget*>{PictAggiungi, PictAggiungiTutte, PictTogli,
-                                                    Pict_ordina, PictOK, PictAnnulla, CnTreeView1})
+void FormNuovoAutoComponi::contaListaPagine() {
+  StatoEditor& e = editor();
+  if (e.PagineRichieste > fondazione().PagineMassime)
+    e.PagineRichieste = fondazione().PagineMassime;
+  if (e.PagineRichieste < MinimoPagine) e.PagineRichieste = MinimoPagine;
+  LabPag->SetCaption(QString::number(e.PagineRichieste));
+  aggiornaContatoreFoto();
+}
+
+void FormNuovoAutoComponi::CalcolaPagineProvini() {
+  NumeroFotoScelte = ImageEnMultiX2->ThumbTotal();
+  const int fogli = (NumeroFotoScelte + 8) / 9;
+  LabPag->SetCaption(QString::number(fogli));
+  editor().PagineRichieste = std::int16_t(fogli);
+  aggiornaContatoreFoto();
+  pulsanti_mod_Norm();
+  PictOK->SetVisible(fogli > 0);
+}
+
+void FormNuovoAutoComponi::DopoSpostamento() {
+  ImageEnMultiX2->DeselectAllThumbs();
+  MostraRuota(false);
+  if (progetto().AlbumProvini != Falso) CalcolaPagineProvini();
+}
+
+// ---- the page count -------------------------------------------------------------------------
+
+void FormNuovoAutoComponi::Mn_pagine_Click(int Index) {
+  const auto& voci = MenuNumeroPagine.Mn_pagine;
+  if (Index >= 0 && std::size_t(Index) < voci.size() && voci[std::size_t(Index)]) {
+    const QString testo = voci[std::size_t(Index)]->Caption();
+    LabPag->SetCaption(testo);
+    editor().PagineRichieste = std::int16_t(text::Val(testo));
+  } else {
+    LabPag->SetCaption(QString::number(MinimoPagine));
+    editor().PagineRichieste = MinimoPagine;
+  }
+  aggiornaContatoreFoto();
+  pulsanti_mod_Norm();
+}
+
+void FormNuovoAutoComponi::PictAvanti_Click() {
+  editor().PagineRichieste = std::int16_t(editor().PagineRichieste + fondazione().PassoPagine);
+  contaListaPagine();
+  pulsanti_mod_Norm();
+}
+
+void FormNuovoAutoComponi::PictIndietro_Click() {
+  editor().PagineRichieste = std::int16_t(editor().PagineRichieste - fondazione().PassoPagine);
+  contaListaPagine();
+  pulsanti_mod_Norm();
+}
+
+void FormNuovoAutoComponi::LabPag_MouseUp(int Button, int, double, double) {
+  if (Button != ui::LeftButton && Button != ui::RightButton) return;
+  pagine->Popup(ui::PopupMenu::Align::Center);
+}
+
+// ---- leaving --------------------------------------------------------------------------------
+
+void FormNuovoAutoComponi::PictEsci_Click() {
+  if (Occupato()) return;
+  foto().ComposizioneAutomatica = Falso;
+  Unload();
+}
+
+void FormNuovoAutoComponi::PictAnnulla_Click() { PictEsci_Click(); }
+
+void FormNuovoAutoComponi::Comandi(bool attivi) {
+  if (attivi == !comandiSpenti_) return;
+  comandiSpenti_ = !attivi;
+  // Esc and the window's own handlers wait too while OK's passes let events run.
+  occupato_ += attivi ? -1 : 1;
+  attivi ? PulsantiAttivi() : PulsantiInattivi();
+  for (QWidget* w : std::initializer_list<QWidget*>{CnTreeView1, ImageEnMultiX1, ImageEnMultiX2,
+                                                    TexNomeAlbum, LabPag, PictAvanti, PictIndietro,
+                                                    PictRuota, PictRuota_sx, PictEsci})
     w->setEnabled(attivi);
+  if (attivi) MostraPannello(false);
 }
 
 void FormNuovoAutoComponi::PictOK_Click() {
+  if (Occupato()) return;
   imaging::ThumbStripModel* editorStriscia = StrisciaEditor ? StrisciaEditor() : nullptr;
   if (!editorStriscia) return;
   SceltaAuto s;
   s.nomeAlbum = TexNomeAlbum->Text();
-  for (int i = 0; i < ImageEnMultiX2->ThumbCount(); ++i)
-    s.scelte.append(ImageEnMultiX2->ThumbFileName(i));
-  s.perData = OrdinaPerData;
-  s.comandi = [this](bool on) { PulsantiAttivi(on); };
-  s.progresso = [this](int fatte, int di) {
-    LabCaricamentiInCorso->SetCaption(QStringLiteral("foto %1 di %2").arg(fatte).arg(di));
+  s.scelte = FotoScelte();
+  s.perData = OrdinaPerData != Falso;
+  s.origine = [this](const QString& p) { return OrigineData(p); };
+  s.comandi = [this](bool on) { Comandi(on); };
+  s.fase = [this](const QString& didascalia, int passi) {
+    LabCaricamentiInCorso->SetCaption(didascalia);
+    Barra_(passi);
+    MostraPannello(true);
     ui::DoEvents();
   };
-  if (ConfermaSceltaAuto(s, *editorStriscia)) Unload();
+  s.progresso = [this](int fatte, int) {
+    Passo(fatte);
+    ui::DoEvents();
+  };
+  if (ConfermaSceltaAuto(s, *editorStriscia)) {
+    MostraPannello(false);
+    Unload();
+  }
 }
 
 }  // namespace q4

@@ -19,19 +19,23 @@
 
 namespace q4 {
 
-LimitiFoto CalcolaLimitiFoto(int pagineDialogo, int fotoPerPagina, int testoInizio, int testoFine) {
+LimitiFoto CalcolaLimitiFoto(int pagineDialogo, int fotoPerPagina, int testoInizio, int testoFine,
+                             int pagineMassime) {
   LimitiFoto l;
   l.pagineDaRiempire = std::max(pagineDialogo - 1 - testoInizio - testoFine, 0);
   l.minimo = l.pagineDaRiempire;
-  // The pages kept for a text take no photo: the most is what the filled pages hold.
+  // The pages kept for a text take no photo: the most is what the filled pages hold, never
+  // more, so every photo finds a page.
   l.massimo = l.pagineDaRiempire * std::max(fotoPerPagina, 1);
+  if (pagineMassime > 0) l.massimo = std::min(l.massimo, pagineMassime * 10);
   return l;
 }
 
 LimitiFoto LimitiFotoAlbum() {
   const StatoNuovoAlbum& na = nuovoAlbum();
   const int perPagina = composizione().TuttaPagina != Falso ? 1 : na.FotoPerPagina;
-  return CalcolaLimitiFoto(na.PagineDialogo, perPagina, album().TestoInizio, album().TestoFine);
+  return CalcolaLimitiFoto(na.PagineDialogo, perPagina, album().TestoInizio, album().TestoFine,
+                           fondazione().PagineMassime);
 }
 
 ClasseFormato ClasseDelFormato(QSize d) {
@@ -115,9 +119,10 @@ EsitoControllo ControllaSceltaFoto(const QString& nomeAlbum, int foto, const Lim
 }
 
 EsitoCopiaScelte CopiaFotoScelte(const QStringList& scelte, bool perData,
-                                 const std::function<void(int)>& progresso) {
+                                 const std::function<void(int)>& progresso,
+                                 const std::function<QString(const QString&)>& origine) {
   EsitoCopiaScelte esito;
-  const QStringList ordine = perData ? OrdinaPerData(scelte) : scelte;
+  const QStringList ordine = perData ? OrdinaPerData(scelte, origine) : scelte;
   const QStringList nomi = ScegliNomiCopie(ordine);
   const QDir cartella(fondazione().PercorsoFotoOrigine);
   QStringList destinazioni;

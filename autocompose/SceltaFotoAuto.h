@@ -12,14 +12,17 @@
 namespace q4 {
 
 // The least and the most photos the distribution can place: one a page to fill at least, up to
-// FotoPerPagina on each; the pages kept for a text hold none.
+// FotoPerPagina on each; the pages kept for a text hold none. `pagineMassime` above 0 also caps
+// the most at ten a page of the largest album (a contact-sheet count can pass that album).
 struct LimitiFoto {
   int pagineDaRiempire = 0;
   int minimo = 0;
   int massimo = 0;
 };
-LimitiFoto CalcolaLimitiFoto(int pagineDialogo, int fotoPerPagina, int testoInizio, int testoFine);
-// The same for the album the new-album dialogs describe (full-page photos are one a page).
+LimitiFoto CalcolaLimitiFoto(int pagineDialogo, int fotoPerPagina, int testoInizio, int testoFine,
+                             int pagineMassime = 0);
+// The same for the album the new-album dialogs describe (full-page photos are one a page),
+// capped by PagineMassime.
 LimitiFoto LimitiFotoAlbum();
 
 // The format class of a photo of that size: "10x15 (3:2)" when short / long side rounds to
@@ -54,8 +57,10 @@ struct EsitoCopiaScelte {
   QStringList copie;
   QStringList scartate;
 };
+// `origine` names the file whose date a photo goes by (a turned copy: the photo it was made from).
 EsitoCopiaScelte CopiaFotoScelte(const QStringList& scelte, bool perData,
-                                 const std::function<void(int fatte)>& progresso = {});
+                                 const std::function<void(int fatte)>& progresso = {},
+                                 const std::function<QString(const QString&)>& origine = {});
 
 // The reductions of a contact-sheet album, in "FotoTemp" of the working folder: each photo
 // upright, a portrait one turned to landscape, resampled once straight to a long side of 1600

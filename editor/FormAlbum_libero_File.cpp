@@ -27,6 +27,7 @@
 #include "foundation/StatoFondazione.h"
 #include "intake/FormNuovoAlbum.h"
 #include "intake/FormSceltaNuovoAlbum.h"
+#include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/pointer.h"
 #include "platform/text/Numeri.h"
 #include "project/Apertura.h"
@@ -86,6 +87,7 @@ void FormAlbum_libero::PictNuovo_Click() {
   progetto().AlbumProvini = Falso;
   ListaScelte->SetVisible(true);
   ListaScelte->Clear();
+  AdattaAltezzaScelte(*ListaScelte);
   MostraPulsante(PictNuovo, QStringLiteral("PictNuovo_Press"));
 
   PassiNuovoAlbum p;
@@ -104,6 +106,7 @@ void FormAlbum_libero::PictNuovo_Click() {
   p.Automatica = [] { return foto().ComposizioneAutomatica != Falso; };
   p.TogliUltimaRiga = [this] {
     if (ListaScelte->ListCount() > 0) ListaScelte->RemoveItem(ListaScelte->ListCount() - 1);
+    AdattaAltezzaScelte(*ListaScelte);
   };
   p.NascondiLista = [this] { ListaScelte->SetVisible(false); };
   p.PrimaDellaComposizione = [] {
@@ -112,7 +115,7 @@ void FormAlbum_libero::PictNuovo_Click() {
   p.PresetProvini = [this, &a] {
     CreaCartelleLavoro();
     a.NumeroPagine = 20;
-    ListaScelte->AddItem(QStringLiteral("nr. pagine: 0"));
+    AggiungiRigaScelte(QStringLiteral("nr. pagine: 0"));
     a.NomeAlbum = QStringLiteral("provino");
     fondazione().DialogoAnnullato = Falso;
   };

@@ -1,5 +1,7 @@
 #include "intake/StatoNuovoAlbum.h"
 
+#include <algorithm>
+
 #include "editor/FormAlbum_libero.h"
 #include "foundation/Forms.h"
 
@@ -16,8 +18,14 @@ StatoNuovoAlbum& nuovoAlbum() { return Istanza(); }
 void resetNuovoAlbum() { Istanza() = StatoNuovoAlbum{}; }
 
 void AggiungiRigaScelte(const QString& riga) {
-  if (FormAlbum_libero* f = forms().FormAlbum_libero.peek(); f && f->ListaScelte)
+  if (FormAlbum_libero* f = forms().FormAlbum_libero.peek(); f && f->ListaScelte) {
     f->ListaScelte->AddItem(riga);
+    AdattaAltezzaScelte(*f->ListaScelte);
+  }
+}
+
+void AdattaAltezzaScelte(ui::ListBox& lista) {
+  lista.SetHeight(std::max(32, 16 * (lista.ListCount() + 1)));
 }
 
 }  // namespace q4

@@ -13,6 +13,10 @@
 
 #include "album/DatiAlbum.h"
 
+namespace ui {
+class ListBox;
+}
+
 namespace q4 {
 
 namespace imaging {
@@ -36,7 +40,11 @@ struct StatoNuovoAlbum {
 StatoNuovoAlbum& nuovoAlbum();
 void resetNuovoAlbum();
 
-// Appends a line to the page editor's choice list ListaScelte, when the window is loaded.
+// Appends a line to the page editor's choice list ListaScelte, when the window is loaded; the
+// list grows to show every line.
 void AggiungiRigaScelte(const QString& riga);
+// The choice list as high as its lines (16 pixels each, one more for the frame), 32 at least, so
+// the choices made so far read without scrolling.
+void AdattaAltezzaScelte(ui::ListBox& lista);
 
 }  // namespace q4

@@ -194,5 +194,21 @@ TEST_F(Conferma, ContactSheetsCopyReductionsUniqueAndLandscapeAtTheirFinalSize) 
             QFileInfo(striscia.ThumbFileName(1)).fileName());
 }
 
+TEST_F(Conferma, ContactSheetsInDateOrderGoByThePhotosTheReductionsWereMadeFrom) {
+  progetto().AlbumProvini = Vero;
+  const QString z = Foto(u"P/a/z.jpg", {600, 400}, 1);
+  const QString m = Foto(u"P/b/m.jpg", {600, 400}, 2);
+  const QString a = Foto(u"P/c/a.jpg", {400, 600}, 3);
+  SceltaAuto s;
+  s.nomeAlbum = "provini";
+  s.scelte = {a, m, z};  // the reductions are made now, in this order
+  s.perData = true;
+  ASSERT_TRUE(ConfermaSceltaAuto(s, striscia));
+  ASSERT_EQ(striscia.ThumbCount(), 3);
+  const QStringList attesi = {"z.jpg", "m.jpg", "a.jpg"};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(QFileInfo(striscia.ThumbFileName(i)).fileName(), attesi[i]) << i;
+}
+
 }  // namespace
 }  // namespace q4::prova

@@ -30,6 +30,15 @@ TEST(LimitiPicker, TheMostIsWhatThePagesToFillHold) {
   }
 }
 
+TEST(LimitiPicker, TenAPageOfTheLargestAlbumCapsTheMost) {
+  // 23 contact sheets of 9 with 16 pages at most: the sheets hold 207, the cap is 160.
+  EXPECT_EQ(CalcolaLimitiFoto(24, 9, 0, 0, 16).massimo, 160);
+  EXPECT_EQ(CalcolaLimitiFoto(24, 9, 0, 0, 16).minimo, 23);
+  // Below the cap the pages decide, and never more than they hold.
+  EXPECT_EQ(CalcolaLimitiFoto(17, 9, 0, 0, 16).massimo, 144);
+  EXPECT_EQ(CalcolaLimitiFoto(61, 6, 0, 0, 60).massimo, 360);
+}
+
 TEST(ControlliOK, NameCountsAndTheirMessages) {
   const LimitiFoto l = CalcolaLimitiFoto(21, 3, 0, 0);  // 20 .. 60
   const struct {

@@ -260,6 +260,9 @@ TEST_F(ComandiFile, UnAlbumNuovoLiberoDiVentiPagine) {
     } else if (auto* d = dynamic_cast<FormTipoComposizione*>(&w)) {
       QTest::mouseClick(d->PictCompLibera, Qt::LeftButton);
     } else if (auto* d = dynamic_cast<FormNuovoAlbum*>(&w)) {
+      // The three choices made so far all read in the list, none scrolled away.
+      EXPECT_EQ(f.ListaScelte->ListCount(), 3);
+      EXPECT_GE(f.ListaScelte->height(), 16 * 4);
       d->TexNomeAlbum->SetText(QStringLiteral("mare"));
       while (d->LabPag->Caption().toInt() < 20) QTest::mouseClick(d->PictAvanti, Qt::LeftButton);
       QTest::mouseClick(d->PictOK, Qt::LeftButton);
