@@ -16,6 +16,7 @@
 #include "album/StringaDatiLivello.h"
 #include "autocompose/Distribuzione.h"
 #include "autocompose/ModelliComposizione.h"
+#include "autocompose/OpzioniEffetti.h"
 #include "autocompose/StatoComposizione.h"
 #include "editor/StatoEditor.h"
 #include "editor/navigators/StatoNavigatori.h"
@@ -60,9 +61,9 @@ int InserisciPrima(FinestraFoto& ff) {
   return inserita ? album().FotoCorrente : 0;
 }
 
-void CopiaSfondoPersonale(int numero) {
+void CopiaSfondoPersonale(double numero) {
   const StatoFondazione& f = fondazione();
-  const QString nn = QStringLiteral("%1.jpg").arg(numero, 2, 10, QLatin1Char('0'));
+  const QString nn = NomeFileVoce(numero);
   const std::pair<QString, QString> copie[] = {
       {f.PercorsoModelliPagina + QStringLiteral("personalizzati/nav/") + nn,
        f.PercorsoSfondiPersNav},
