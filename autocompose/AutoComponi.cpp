@@ -18,6 +18,7 @@
 #include "album/StringaDatiLivello.h"
 #include "autocompose/Distribuzione.h"
 #include "autocompose/ModelliComposizione.h"
+#include "autocompose/OpzioniEffetti.h"
 #include "autocompose/StatoComposizione.h"
 #include "editor/StatoEditor.h"
 #include "editor/navigators/StatoNavigatori.h"
@@ -80,9 +81,9 @@ void AnticipaAnteprime(const imaging::ThumbStripModel* striscia, QSet<QString>& 
   AnticipaAnteprimeFoto(nuove);
 }
 
-void CopiaSfondoPersonale(int numero) {
+void CopiaSfondoPersonale(double numero) {
   const StatoFondazione& f = fondazione();
-  const QString nn = QStringLiteral("%1.jpg").arg(numero, 2, 10, QLatin1Char('0'));
+  const QString nn = NomeFileVoce(numero);
   const std::pair<QString, QString> copie[] = {
       {f.PercorsoModelliPagina + QStringLiteral("personalizzati/nav/") + nn,
        f.PercorsoSfondiPersNav},

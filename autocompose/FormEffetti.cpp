@@ -4,6 +4,7 @@
 
 #include "album/DatiAlbum.h"
 #include "autocompose/StatoComposizione.h"
+#include "foundation/ArchiviPulsanti.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/keys.h"
@@ -41,8 +42,8 @@ FormEffetti::FormEffetti() : FinestraDialogo(QStringLiteral("FormEffetti")) {
   const int ordine[4] = {3, 2, 1, 0};  // backgrounds, masks, frames, layouts from the left
   for (int k = 0; k < 4; ++k) {
     const int i = ordine[k];
-    PictEffetti[size_t(i)] = CreaPulsante(QString::fromLatin1(nomiTab[i]),
-                                          QStringLiteral("PictEffetti_off%1").arg(i), 81, 25);
+    PictEffetti[size_t(i)] =
+        CreaPulsante(QString::fromLatin1(nomiTab[i]), ImmagineLinguetta("off", i), 81, 25);
     PictEffetti[size_t(i)]->Move(26 + k * 81, 70);
     PictEffetti[size_t(i)]->MouseDown = [this, i](int Button, int, double, double) {
       PictEffetti_MouseDown(i, Button);
@@ -82,7 +83,10 @@ FormEffetti::FormEffetti() : FinestraDialogo(QStringLiteral("FormEffetti")) {
        "applica l'ombra a tutte le foto dell'album", 260, [this] { opzioni.Click_ombra(); }},
       {&PictTuttaPagina, &Label7, "PictTuttaPagina", "Label7", "foto a tutta pagina",
        "inserisce in tutte le pagine una sola foto alla massima grandezza", 290,
-       [this] { opzioni.Click_tuttaPagina(); }},
+       [this] {
+         opzioni.Click_tuttaPagina();
+         if (composizione().TuttaPagina != Falso) pulsanti_mod_Norm();
+       }},
       {&Pict_TestoInizio, &Label2, "Pict_TestoInizio", "Label2", "all'inizio",
        "non mette foto nella prima pagina (per inserire un testo)", 350,
        [this] { opzioni.Click_testoInizio(); }},
@@ -103,6 +107,13 @@ FormEffetti::FormEffetti() : FinestraDialogo(QStringLiteral("FormEffetti")) {
     // The background's label has no click of its own.
     if (*r.etichetta != LabelSfondo) (*r.etichetta)->Click = (*r.tick)->Click;
   }
+  LabelCornice->SetToolTipText(
+      QStringLiteral("applica la cornicescelta a tutte le foto dell'album"));
+  // The final-page logo option of the new-album dialogs is not offered here.
+  Pict_pagina_finale = tick("Pict_pagina_finale", 410);
+  Label4 = Etichetta(Picture3, "Label4", QStringLiteral("logo nella pagina finale"), 34, 409, 170);
+  Pict_pagina_finale->SetVisible(false);
+  Label4->SetVisible(false);
   LabelLayout = Etichetta(Picture3, "LabelLayout", QStringLiteral("layout"), 34, 229, 80,
                           QStringLiteral("applica il layout scelto a tutte le pagine dell'album"));
   PictLayout = tick("PictLayout", 230);
@@ -136,11 +147,18 @@ FormEffetti::FormEffetti() : FinestraDialogo(QStringLiteral("FormEffetti")) {
       Etichetta(Picture3, "LabMaschera", QStringLiteral("MASCHERA CASUALE"), 230, 100, 130);
   LabCornice = Etichetta(Picture3, "LabCornice", QStringLiteral("CORNICE CASUALE"), 230, 170, 130);
 
-  PictCasuale = CreaPulsante(QStringLiteral("PictCasuale"),
-                             QStringLiteral("PictSfondoCasuale_press"), 120, 31);
+  // The random button's pictures are FormPulsantiBis's.
+  PictCasuale = new ui::PictureBox(this, QStringLiteral("PictCasuale"));
+  PictCasuale->Move(0, 0, 130, 31);
+  PictCasuale->SetAutoSize(true);
+  PictCasuale->SetPicture(ImmaginePulsantiBis(QStringLiteral("PictSfondoCasuale_press")));
   PictCasuale->Click = [this] {
     opzioni.Casuale();
     Aggiorna();
+  };
+  PictCasuale->MouseMove = [this](int, int, double, double) {
+    pulsanti_mod_Norm();
+    ImmagineCasuale(true);
   };
   PictOK = CreaPulsante(QStringLiteral("PictOK"), QStringLiteral("PictOK_press"), 92, 31);
   PictOK->Click = [this] { PictOK_Click(); };
@@ -150,14 +168,10 @@ FormEffetti::FormEffetti() : FinestraDialogo(QStringLiteral("FormEffetti")) {
   PictEsci = CreaPulsante(QStringLiteral("PictEsci"), QStringLiteral("PictEsci_press"), 24, 22);
   PictEsci->SetToolTipText(QStringLiteral("chiude il programma"));
   PictEsci->Click = [this] { PictAnnulla_Click(); };
-  PictOK->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictOK, QStringLiteral("PictOK_giallo"));
-  };
-  PictAnnulla->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    MostraImmagine(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
-  };
+  GialloAlPassaggio(PictOK, QStringLiteral("PictOK_giallo"));
+  GialloAlPassaggio(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
+  // The close button keeps its picture under the pointer.
+  PictEsci->MouseMove = [this](int, int, double, double) { pulsanti_mod_Norm(); };
 
   menu_cornici = std::make_unique<ui::PopupMenu>(QStringLiteral("menu_cornici"));
   menu_sfondi = std::make_unique<ui::PopupMenu>(QStringLiteral("menu_sfondi"));
@@ -206,7 +220,6 @@ void FormEffetti::Form_Load() {
   const QString formato = album().FormatoAlbum;
   if (formato == u"vert") Image2->Move(Image2->x(), Image2->y(), int(53 / 1.5), 53);
   if (formato == u"quad") Image2->Move(Image2->x(), Image2->y(), 53, 53);
-  elencoMostrato_.clear();
   Aggiorna();
 }
 
@@ -240,30 +253,78 @@ void FormEffetti::Aggiorna() {
   Anteprima(Image3, v.AnteprimaMaschera);
   Anteprima(Image4, v.AnteprimaCornice);
   PictCasuale->SetVisible(v.Casuale);
-  pulsanti_mod_Norm();
-  const QString cartella = opzioni.CartellaElenco();
-  if (v.Striscia && cartella != elencoMostrato_) RiempiElenco();
+  ImmaginiLinguette(-1);
+  if (opzioni.v.Riempi) {
+    opzioni.v.Riempi = false;
+    RiempiElenco();
+  }
   ImageEnMultiX3->setVisible(v.Striscia);
 }
 
 void FormEffetti::RiempiElenco() {
-  ImageEnMultiX3->ThumbClear();
-  elencoMostrato_ = opzioni.CartellaElenco();
-  if (!elencoMostrato_.isEmpty()) ImageEnMultiX3->ThumbFillFromFolder(elencoMostrato_);
+  imaging::ThumbStrip& s = *ImageEnMultiX3;
+  s.setVisible(true);
+  s.ThumbClear();
+  // One column of large thumbnails on white.
+  s.StripUpdatesEnabled(false);
+  s.ThumbWidth(290);
+  s.ThumbHeight(290);
+  s.StripSettingE(1);
+  s.StripFlagF(true);
+  s.StripSettingG(0);
+  s.StripSettingA(2);
+  s.ThumbGapX(4);
+  s.ThumbGapY(10);
+  s.StripSettingC(2);
+  s.StripFlagG(false);
+  s.StripColor(QStringLiteral("255,255,255"));
+  s.StripSettingD(3);
+  s.SetStripColor(QStringLiteral("255,255,255"));
+  s.StripSettingH(1);
+  s.StripFlagD(true);
+  ui::DoEvents();
+  // The random button shows the list it now acts on.
+  ImmagineCasuale(false);
+  const QString cartella = opzioni.CartellaElenco();
+  if (!cartella.isEmpty()) ImageEnMultiX3->ThumbFillFromFolder(cartella);
   for (int i = 0; i < ImageEnMultiX3->ThumbCount(); ++i)
     ImageEnMultiX3->ThumbSetText(i, 2, DidascaliaMiniatura(ImageEnMultiX3->ThumbFileName(i)));
+  if (ImageEnMultiX3->ThumbCount() > 0) ImageEnMultiX3->SelectedThumb(0);
+  // Filled: one repaint.
+  s.StripUpdatesEnabled(true);
+}
+
+QString FormEffetti::ImmagineLinguetta(const char* stato, int indice) {
+  return QStringLiteral("PictEffetti_%1(%2)").arg(QLatin1String(stato)).arg(indice);
+}
+
+void FormEffetti::ImmaginiLinguette(int premuta) {
+  const VistaEffetti& v = opzioni.v;
+  const bool attive[4] = {true, v.Cornice, v.Maschera, v.Sfondo};
+  for (int i = 0; i < 4; ++i)
+    MostraImmagine(PictEffetti[size_t(i)], ImmagineLinguetta(attive[i] ? "norm" : "off", i));
+  // Only the tab pressed looks pressed: the layouts tab marked too would show two lists chosen.
+  if (premuta >= 0)
+    MostraImmagine(PictEffetti[size_t(premuta)], ImmagineLinguetta("press", premuta));
+}
+
+void FormEffetti::ImmagineCasuale(bool giallo) {
+  const QString& elenco = opzioni.v.ElencoAttivo;
+  const char* nome = elenco == u"sfondo"     ? "PictSfondoCasuale"
+                     : elenco == u"maschera" ? "PictMascheraCasuale"
+                     : elenco == u"cornice"  ? "PictCorniceCasuale"
+                                             : nullptr;
+  if (!nome) return;  // the layouts list has no random choice: the picture stays
+  PictCasuale->SetPicture(ImmaginePulsantiBis(
+      QLatin1String(nome) + (giallo ? QStringLiteral("_giallo") : QStringLiteral("_press"))));
 }
 
 void FormEffetti::pulsanti_mod_Norm() {
   MostraImmagine(PictOK, QStringLiteral("PictOK_press"));
   MostraImmagine(PictAnnulla, QStringLiteral("PictAnnulla_Press"));
   MostraImmagine(PictEsci, QStringLiteral("PictEsci_press"));
-  const VistaEffetti& v = opzioni.v;
-  const bool attive[4] = {true, v.Cornice, v.Maschera, v.Sfondo};
-  for (int i = 0; i < 4; ++i)
-    MostraImmagine(PictEffetti[size_t(i)], (attive[i] ? QStringLiteral("PictEffetti_norm%1")
-                                                      : QStringLiteral("PictEffetti_off%1"))
-                                               .arg(i));
+  ImmagineCasuale(false);
+  ImmaginiLinguette(-1);
 }
 
 void FormEffetti::Form_KeyDown(int& KeyCode, int) {
@@ -276,15 +337,18 @@ void FormEffetti::Form_MouseMove(int, int, double, double) { pulsanti_mod_Norm()
 
 void FormEffetti::PictEffetti_MouseDown(int indice, int Button) {
   if (indice < 0 || indice > 3) return;
-  pulsanti_mod_Norm();
-  MostraImmagine(PictEffetti[size_t(indice)], QStringLiteral("PictEffetti_press%1").arg(indice));
+  ImmaginiLinguette(indice);
   if (Button == ui::LeftButton || Button == ui::RightButton) {
+    // The category menu hangs from the tab's bottom-left corner.
     ui::PopupMenu* menu[4] = {Menu_Layout.get(), menu_cornici.get(), Menu_maschere.get(),
                               menu_sfondi.get()};
-    menu[indice]->Popup();
+    ui::PictureBox* tab = PictEffetti[size_t(indice)];
+    menu[indice]->PopupAt(tab->mapToGlobal(QPoint(0, tab->height())));
   }
   opzioni.Tab(indice);
   Aggiorna();
+  ImmaginiLinguette(indice);
+  ui::DoEvents();
 }
 
 void FormEffetti::ImageEnMultiX3_ThumbClick(int indice) {

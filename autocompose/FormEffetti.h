@@ -24,9 +24,9 @@ class FormEffetti : public FinestraDialogo {
 
   ui::PictureBox* Picture3;  // the options panel
   ui::PictureBox *PictSfondo, *PictMaschera, *PictCornice, *PictOmbra, *PictTuttaPagina;
-  ui::PictureBox *Pict_TestoInizio, *Pict_TestoFine, *PictLayout;
+  ui::PictureBox *Pict_TestoInizio, *Pict_TestoFine, *PictLayout, *Pict_pagina_finale;
   ui::Label *LabelSfondo, *LabelMaschera, *LabelCornice, *LabelLayout, *LabelOmbra, *Label7;
-  ui::Label *Label2, *Label8;
+  ui::Label *Label2, *Label8, *Label4;
   ui::Label *LabCartellaSfondo, *LabCartellaMaschera, *LabCartellaCornice, *LabCartellaLayout;
   ui::Label *LabSfondo, *LabMaschera, *LabCornice;  // "... CASUALE"
   ui::PictureBox *Image2, *Image3, *Image4;         // previews: background, mask, frame
@@ -47,15 +47,23 @@ class FormEffetti : public FinestraDialogo {
   void PictOK_Click();
   void PictAnnulla_Click();
 
-  // The window brought in line with the rules' state; the strip refilled when its list
-  // changed or it must show again.
+  // The window brought in line with the rules' state; the strip refilled when the rules ask.
   void Aggiorna();
+  // The strip cleared and filled with the list the rules name, its first thumbnail selected.
   void RiempiElenco();
+
+  // "PictEffetti_norm(2)" and the like: a tab's picture of FormPulsanti.
+  static QString ImmagineLinguetta(const char* stato, int indice);
 
  private:
   void MenuDa(ui::PopupMenu& menu, const char* nome, const std::vector<MenuEffetti::Voce>& voci,
               std::function<void(int)> click);
-  QString elencoMostrato_;
+  // Each tab off, or at rest when its option is on (the layouts tab always); with a tab
+  // pressed (0 to 3), that one pressed.
+  void ImmaginiLinguette(int premuta);
+  // The random button's picture of the list shown, under the pointer or at rest; unchanged
+  // for the layouts.
+  void ImmagineCasuale(bool giallo);
 };
 
 }  // namespace q4

@@ -1,6 +1,7 @@
 #include "autocompose/OpzioniEffetti.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 #include "album/DatiAlbum.h"
 #include "autocompose/StatoComposizione.h"
@@ -53,6 +54,10 @@ int PosizioneCategoria(const std::vector<MenuEffetti::Voce>& menu, const QString
 
 QString DidascaliaMiniatura(const QString& file) { return QFileInfo(file).completeBaseName(); }
 
+QString NomeFileVoce(double numero) {
+  return QStringLiteral("%1.jpg").arg(static_cast<qint64>(numero), 2, 10, QLatin1Char('0'));
+}
+
 QString OpzioniEffetti::Cartella(const QString& elenco) const {
   const StatoFondazione& f = fondazione();
   QString rel;
@@ -76,9 +81,8 @@ QString OpzioniEffetti::Cartella(const QString& elenco) const {
 
 QString OpzioniEffetti::CartellaElenco() const { return Cartella(v.ElencoAttivo); }
 
-QString OpzioniEffetti::Voce(const QString& elenco, int numero) const {
-  const QString f =
-      Cartella(elenco) + QStringLiteral("/%1.jpg").arg(numero, 2, 10, QLatin1Char('0'));
+QString OpzioniEffetti::Voce(const QString& elenco, double numero) const {
+  const QString f = Cartella(elenco) + QLatin1Char('/') + NomeFileVoce(numero);
   return QFileInfo(f).isFile() ? f : QString();
 }
 
@@ -111,19 +115,34 @@ void OpzioniEffetti::Carica(MenuEffetti m) {
   v.Casuale = true;
   s.NumeroSfondoAuto = 1;
   v.AnteprimaSfondo = Voce(QStringLiteral("sfondo"), 1);
+  // Every category label names the folder without its trailing "\".
   v.CartellaLayout =
       QStringLiteral("(") + SenzaBarra(editor().CategoriaLayout) + QStringLiteral(")");
-  v.CartellaSfondo =
-      QStringLiteral("(") + SenzaBarra(album().CategoriaSfondi) + QStringLiteral(")");
-  v.CartellaCornice = v.CartellaMaschera = QStringLiteral("()");
   v.ElencoAttivo = QStringLiteral("sfondo");
+  RiempiElenco();
+  v.CartellaCornice = v.CartellaMaschera = QStringLiteral("()");
+}
+
+void OpzioniEffetti::RiempiElenco() {
+  v.Riempi = true;
   v.Striscia = true;
+  const auto tra = [](const QString& c) {
+    return QStringLiteral("(") + SenzaBarra(c).trimmed() + QStringLiteral(")");
+  };
+  if (v.ElencoAttivo == u"sfondo")
+    v.CartellaSfondo = tra(album().CategoriaSfondi);
+  else if (v.ElencoAttivo == u"maschera")
+    v.CartellaMaschera = tra(editor().CategoriaMaschere);
+  else if (v.ElencoAttivo == u"cornice")
+    v.CartellaCornice = tra(navigatori().CategoriaCornici);
+  else if (v.ElencoAttivo == u"layout")
+    v.CartellaLayout = tra(editor().CategoriaLayout);
 }
 
 void OpzioniEffetti::Click_sfondi() {
   // The background option stays on: the tick only brings the backgrounds list back.
   v.ElencoAttivo = QStringLiteral("sfondo");
-  v.Striscia = true;
+  RiempiElenco();
   v.Casuale = true;
   composizione().NumeroSfondoAuto = 1;
 }
@@ -160,21 +179,23 @@ void OpzioniEffetti::SpegniOmbra() {
 void OpzioniEffetti::Click_cornici() {
   StatoComposizione& s = composizione();
   if (!v.EffettiAbilitati) return;
+  v.ElencoAttivo = QStringLiteral("cornice");
+  RiempiElenco();
   if (s.CorniceAuto != Falso) {
     SpegniCornice();
-    v.Striscia = false;
     v.Casuale = false;
+    // Back to the backgrounds, which the strip lists again.
     v.ElencoAttivo = QStringLiteral("sfondo");
+    RiempiElenco();
   } else {
     SpegniMaschera();
     SpegniOmbra();
     s.CorniceAuto = Vero;
     v.Cornice = true;
     v.TabCornici = true;
-    v.Striscia = true;
     v.Casuale = true;
-    v.CartellaCornice = QStringLiteral("(") + navigatori().CategoriaCornici + QStringLiteral(")");
     v.ElencoAttivo = QStringLiteral("cornice");
+    RiempiElenco();
     v.AnteprimaCornice = Voce(QStringLiteral("cornice"), 1);
   }
   s.NumeroCorniceAuto = 1;
@@ -184,21 +205,22 @@ void OpzioniEffetti::Click_cornici() {
 void OpzioniEffetti::Click_maschere() {
   StatoComposizione& s = composizione();
   if (!v.EffettiAbilitati) return;
+  v.ElencoAttivo = QStringLiteral("maschera");
+  RiempiElenco();
   if (s.MascheraAuto != Falso) {
     SpegniMaschera();
-    v.Striscia = false;
     v.Casuale = false;
     v.ElencoAttivo = QStringLiteral("sfondo");
+    RiempiElenco();
   } else {
     SpegniCornice();
     SpegniOmbra();
     s.MascheraAuto = Vero;
     v.Maschera = true;
     v.TabMaschere = true;
-    v.Striscia = true;
     v.Casuale = true;
-    v.CartellaMaschera = QStringLiteral("(") + editor().CategoriaMaschere + QStringLiteral(")");
     v.ElencoAttivo = QStringLiteral("maschera");
+    RiempiElenco();
     v.AnteprimaMaschera = Voce(QStringLiteral("maschera"), 1);
   }
   s.NumeroMascheraAuto = 1;
@@ -210,6 +232,7 @@ void OpzioniEffetti::Click_ombra() {
   if (!v.EffettiAbilitati) return;
   if (s.OmbraAuto != Falso) {
     SpegniOmbra();
+    RiempiElenco();
     return;
   }
   SpegniCornice();
@@ -217,7 +240,7 @@ void OpzioniEffetti::Click_ombra() {
   s.OmbraAuto = Vero;
   v.Ombra = true;
   v.ElencoAttivo = QStringLiteral("sfondo");
-  v.Striscia = true;
+  RiempiElenco();
   v.CorniceCasuale = v.MascheraCasuale = false;
 }
 
@@ -237,7 +260,7 @@ void OpzioniEffetti::Click_tuttaPagina() {
     v.TuttaPagina = false;
     v.EffettiAbilitati = true;
     v.ElencoAttivo = QStringLiteral("sfondo");
-    v.Striscia = true;
+    RiempiElenco();
     v.SfondoCasuale = false;
     s.NumeroMascheraAuto = 1;
     v.AnteprimaSfondo = Voce(QStringLiteral("sfondo"), 1);
@@ -266,9 +289,7 @@ void OpzioniEffetti::Mnu_sfondi_Click(int indice) {
   composizione().IndiceCategoriaAuto[0] = voce.posizione;
   v.Casuale = voce.didascalia.trimmed() != u"personalizzati";
   v.ElencoAttivo = QStringLiteral("sfondo");
-  v.Striscia = true;
-  v.CartellaSfondo =
-      QStringLiteral("(") + SenzaBarra(album().CategoriaSfondi) + QStringLiteral(")");
+  RiempiElenco();
 }
 
 void OpzioniEffetti::Mnu_maschere_Click(int indice) {
@@ -277,8 +298,7 @@ void OpzioniEffetti::Mnu_maschere_Click(int indice) {
   editor().CategoriaMaschere = voce.didascalia + QLatin1Char('\\');
   composizione().IndiceCategoriaAuto[1] = voce.posizione;
   v.ElencoAttivo = QStringLiteral("maschera");
-  v.Striscia = true;
-  v.CartellaMaschera = QStringLiteral("(") + voce.didascalia + QStringLiteral(")");
+  RiempiElenco();
 }
 
 void OpzioniEffetti::Mnu_Cornice_Click(int indice) {
@@ -287,8 +307,7 @@ void OpzioniEffetti::Mnu_Cornice_Click(int indice) {
   navigatori().CategoriaCornici = voce.didascalia + QLatin1Char('\\');
   composizione().IndiceCategoriaAuto[2] = voce.posizione;
   v.ElencoAttivo = QStringLiteral("cornice");
-  v.Striscia = true;
-  v.CartellaCornice = QStringLiteral("(") + voce.didascalia + QStringLiteral(")");
+  RiempiElenco();
 }
 
 void OpzioniEffetti::Mnu_Layout_Click(int indice) {
@@ -296,13 +315,15 @@ void OpzioniEffetti::Mnu_Layout_Click(int indice) {
   editor().CategoriaLayout =
       menu.layout[static_cast<std::size_t>(indice)].didascalia + QLatin1Char('\\');
   v.ElencoAttivo = QStringLiteral("layout");
-  v.Striscia = true;
-  v.CartellaLayout =
-      QStringLiteral("(") + SenzaBarra(editor().CategoriaLayout) + QStringLiteral(")");
+  RiempiElenco();
 }
 
 void OpzioniEffetti::Tab(int indice) {
   switch (indice) {
+    case 0:
+      v.CartellaLayout =
+          QStringLiteral("(") + SenzaBarra(editor().CategoriaLayout) + QStringLiteral(")");
+      break;
     case 1:
       v.AnteprimaCornice = Voce(QStringLiteral("cornice"), 1);
       break;
@@ -320,16 +341,18 @@ void OpzioniEffetti::Tab(int indice) {
 
 void OpzioniEffetti::Miniatura(const QString& didascalia) {
   bool ok = false;
-  const int n = didascalia.trimmed().toInt(&ok);
-  if (!ok) return;
+  // A personal background's number is long (seconds since 2008): read whole, as a double.
+  const double numero = didascalia.trimmed().toDouble(&ok);
+  if (!ok || numero < 0 || numero != std::floor(numero)) return;
+  const int n = numero <= 32767 ? static_cast<int>(numero) : 32767;
   StatoComposizione& s = composizione();
   if (v.ElencoAttivo == u"cornice") {
     s.NumeroCorniceAuto = static_cast<std::int16_t>(n);
     v.AnteprimaCornice = Voce(v.ElencoAttivo, n);
     v.CorniceCasuale = false;
   } else if (v.ElencoAttivo == u"sfondo") {
-    s.NumeroSfondoAuto = static_cast<std::int16_t>(n);
-    v.AnteprimaSfondo = Voce(v.ElencoAttivo, n);
+    s.NumeroSfondoAuto = numero;
+    v.AnteprimaSfondo = Voce(v.ElencoAttivo, numero);
     v.SfondoCasuale = false;
   } else if (v.ElencoAttivo == u"maschera") {
     s.NumeroMascheraAuto = static_cast<std::int16_t>(n);
@@ -370,7 +393,7 @@ void OpzioniEffetti::Anteprima(int indice) {
     v.ElencoAttivo = QStringLiteral("cornice");
   else
     return;
-  v.Striscia = true;
+  RiempiElenco();
 }
 
 void OpzioniEffetti::OK() {

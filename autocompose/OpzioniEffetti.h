@@ -29,6 +29,9 @@ int PosizioneCategoria(const std::vector<MenuEffetti::Voce>& menu, const QString
 
 // A thumbnail file's caption: its name without folder and extension ("07").
 QString DidascaliaMiniatura(const QString& file);
+// The file of item `numero` of a list: the number with at least two digits, ".jpg" ("07.jpg",
+// "583920114.jpg" for a personal background).
+QString NomeFileVoce(double numero);
 
 struct VistaEffetti {
   QString ElencoAttivo;  // "sfondo", "maschera", "cornice" or "layout"
@@ -37,6 +40,9 @@ struct VistaEffetti {
   bool EffettiAbilitati = true;  // the frame, mask and shadow ticks and labels
   bool TabSfondi = false, TabMaschere = false, TabCornici = false;
   bool Striscia = true, Casuale = false;
+  // The strip to be cleared and filled again with ElencoAttivo's list (and shown); the window
+  // clears it once done.
+  bool Riempi = false;
   bool SfondoCasuale = false, MascheraCasuale = false, CorniceCasuale = false;
   // The preview files; empty when the preview is hidden and emptied.
   QString AnteprimaSfondo, AnteprimaMaschera, AnteprimaCornice;
@@ -74,10 +80,13 @@ class OpzioniEffetti {
 
  private:
   QString Cartella(const QString& elenco) const;
-  QString Voce(const QString& elenco, int numero) const;
+  QString Voce(const QString& elenco, double numero) const;
   void SpegniCornice();
   void SpegniMaschera();
   void SpegniOmbra();
+  // The strip filled with ElencoAttivo's list: shown, its label naming the category without
+  // its trailing "\".
+  void RiempiElenco();
 };
 
 }  // namespace q4

@@ -20,9 +20,11 @@ namespace q4 {
 
 struct StatoComposizione {
   // ---- effects dialog -----------------------------------------------------------------------
-  Flag TuttaPagina = Falso;           // one photo a page, over the whole page
-  Flag SfondoAuto = Falso;            // the background tick: every page gets the chosen background
-  std::int16_t NumeroSfondoAuto = 0;  // the background number; 0: one drawn for each page
+  Flag TuttaPagina = Falso;  // one photo a page, over the whole page
+  Flag SfondoAuto = Falso;   // the background tick: every page gets the chosen background
+  // The background number; 0: one drawn for each page. A personal background's number counts
+  // seconds since 2008 and is kept whole.
+  double NumeroSfondoAuto = 0;
   Flag MascheraAuto = Falso;
   std::int16_t NumeroMascheraAuto = 0;  // 0: one drawn for each photo
   Flag CorniceAuto = Falso;

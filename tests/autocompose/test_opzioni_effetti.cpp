@@ -83,9 +83,12 @@ TEST_F(Effetti, FrameMaskAndShadowExcludeOneAnother) {
   o.Click_ombra();
   EXPECT_EQ(s.OmbraAuto, Falso);
   o.Click_cornici();
-  o.Click_cornici();  // off again through its own tick
+  o.Click_cornici();  // off again through its own tick: back to the backgrounds
   EXPECT_EQ(s.CorniceAuto, Falso);
-  EXPECT_FALSE(o.v.Striscia);
+  EXPECT_TRUE(o.v.Striscia);
+  EXPECT_EQ(o.v.ElencoAttivo, QStringLiteral("sfondo"));
+  EXPECT_EQ(o.v.CartellaCornice, QStringLiteral("( )"));
+  EXPECT_FALSE(o.v.Casuale);
   EXPECT_EQ(s.SfondoAuto, Vero);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the intake tests stand on: a temporary home with the data and working folders set as the
 // page editor's start-up sets them, every shared state fresh, a modal hook that records what the
-// dialogs showed and answers them, and small photo makers (quadrant pictures with an EXIF
-// orientation and shooting date, and damaged files of several kinds).
+// dialogs showed and answers them, and damaged photo files of several kinds (the quadrant
+// photos with an EXIF orientation and shooting date are the shared FotoProva's).
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "tests/support/FotoProva.h"
 #include "tests/support/TempHome.h"
 
 namespace ui {
@@ -47,17 +48,6 @@ class ConIntake : public ConTempHome {
   // Called for the other modals; by default they are unloaded.
   std::function<void(ui::Form&)> altraModale;
 };
-
-// A w x h picture in four quadrants, as stored: red top left, green top right, blue bottom left,
-// white bottom right.
-QImage Quadranti(int w, int h);
-// Writes a JPEG of the quadrants, then its EXIF orientation (0: none) and DateTimeOriginal
-// (empty: none) with Exiv2.
-bool ScriviFoto(const QString& percorso, int w, int h, int orientamento = 0,
-                const QString& data = {});
-// The quadrant colours of a picture (top left, top right, bottom left, bottom right) as letters
-// R, G, B, W, or "?" for a colour that is none of them.
-QString Quadranti(const QImage& immagine);
 
 QByteArray Leggi(const QString& percorso);
 bool Scrivi(const QString& percorso, const QByteArray& byte);

@@ -1,0 +1,72 @@
+#include "tests/support/FotoProva.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdlib>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
+
+namespace q4::prova {
+
+QImage Quadranti(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool destra = x >= w / 2, basso = y >= h / 2;
+      img.setPixel(x, y,
+                   !basso ? (destra ? qRgb(0, 255, 0) : qRgb(255, 0, 0))
+                          : (destra ? qRgb(255, 255, 255) : qRgb(0, 0, 255)));
+    }
+  return img;
+}
+
+bool ScriviFoto(const QString& percorso, int w, int h, int orientamento, const QString& data) {
+  return ScriviFoto(percorso, Quadranti(w, h), orientamento, data);
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+bool ScriviFoto(const QString& percorso, const QImage& immagine, int orientamento,
+                const QString& data) {
+  QDir().mkpath(QFileInfo(percorso).absolutePath());
+  if (!immagine.save(percorso, "JPG", 95)) return false;
+  if (orientamento == 0 && data.isEmpty()) return true;
+  try {
+    auto img = Exiv2::ImageFactory::open(QFile::encodeName(percorso).toStdString());
+    img->readMetadata();
+    Exiv2::ExifData& exif = img->exifData();
+    if (orientamento != 0) exif["Exif.Image.Orientation"] = uint16_t(orientamento);
+    if (!data.isEmpty()) exif["Exif.Photo.DateTimeOriginal"] = data.toStdString();
+    img->setExifData(exif);
+    img->writeMetadata();
+    return true;
+  } catch (const Exiv2::Error&) {
+    return false;
+  }
+}
+#pragma GCC diagnostic pop
+
+QString Quadranti(const QImage& img) {
+  const auto lettera = [&](double fx, double fy) {
+    const QColor c = img.pixelColor(int(img.width() * fx), int(img.height() * fy));
+    const auto vicino = [&](int r, int g, int b) {
+      return std::abs(c.red() - r) < 60 && std::abs(c.green() - g) < 60 &&
+             std::abs(c.blue() - b) < 60;
+    };
+    if (vicino(255, 0, 0)) return u'R';
+    if (vicino(0, 255, 0)) return u'G';
+    if (vicino(0, 0, 255)) return u'B';
+    if (vicino(255, 255, 255)) return u'W';
+    return u'?';
+  };
+  if (img.isNull()) return QStringLiteral("null");
+  return QString(lettera(0.25, 0.25)) + lettera(0.75, 0.25) + lettera(0.25, 0.75) +
+         lettera(0.75, 0.75);
+}
+
+}  // namespace q4::prova

@@ -1,0 +1,24 @@
+#pragma once
+// Camera-like test photos: a picture in four coloured quadrants, written as a JPEG with an EXIF
+// orientation and shooting date (Exiv2), and the reading of its quadrants back, so a test can
+// tell an upright picture from a turned or mirrored one.
+#include <QImage>
+#include <QString>
+
+namespace q4::prova {
+
+// A w x h picture in four quadrants, as stored: red top left, green top right, blue bottom left,
+// white bottom right.
+QImage Quadranti(int w, int h);
+// Writes a JPEG of the quadrants, then its EXIF orientation (0: none) and DateTimeOriginal
+// (empty: none) with Exiv2.
+bool ScriviFoto(const QString& percorso, int w, int h, int orientamento = 0,
+                const QString& data = {});
+// The same for a picture of the caller's.
+bool ScriviFoto(const QString& percorso, const QImage& immagine, int orientamento = 0,
+                const QString& data = {});
+// The quadrant colours of a picture (top left, top right, bottom left, bottom right) as letters
+// R, G, B, W, or "?" for a colour that is none of them.
+QString Quadranti(const QImage& immagine);
+
+}  // namespace q4::prova
