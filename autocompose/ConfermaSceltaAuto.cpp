@@ -21,25 +21,11 @@ namespace q4 {
 namespace {
 
 bool Messaggio(const QString& riga1, const QString& riga2, bool conAnnulla) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = riga1;
-  f.MsgRiga2 = riga2;
-  f.MsgConAnnulla = ComeFlag(conAnnulla);
-  f.RisultatoDialogo = 0;
-  forms().FormMsg().ShowModal();
-  return f.RisultatoDialogo == -1;
+  return MostraDueRighe(riga1, riga2, conAnnulla);
 }
 
 bool ElencoFoto(const QString& riga1, const QString& riga2, const QStringList& foto, bool soloOK) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = riga1;
-  f.MsgRiga2 = riga2;
-  f.FotoFuoriMisura = QStringList{QString()} + foto;
-  f.StatoIntake[1] = ComeFlag(soloOK);
-  f.RisultatoDialogo = 0;
-  forms().FormMsgFotoMin().ShowModal();
-  f.StatoIntake[1] = Falso;
-  return f.RisultatoDialogo == -1;
+  return MostraFotoFuoriMisura(riga1, riga2, foto, soloOK);
 }
 
 }  // namespace

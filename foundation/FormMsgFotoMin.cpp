@@ -1,6 +1,7 @@
 #include "foundation/FormMsgFotoMin.h"
 
 #include "foundation/FormMsg.h"
+#include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ThumbStrip.h"
 
@@ -105,6 +106,19 @@ void FormMsgFotoMin::PictChiudi_Click() { Unload(); }
 void FormMsgFotoMin::PictOK_MouseMove(int, int, double, double) {
   pulsanti_mod_Norm();
   MostraImmagine(PictOK, QStringLiteral("PictOK_giallo"));
+}
+
+bool MostraFotoFuoriMisura(const QString& riga1, const QString& riga2, const QStringList& foto,
+                           bool soloOk) {
+  StatoFondazione& f = fondazione();
+  f.MsgRiga1 = riga1;
+  f.MsgRiga2 = riga2;
+  f.FotoFuoriMisura = QStringList{QString()} + foto;
+  f.StatoIntake[1] = ComeFlag(soloOk);
+  f.RisultatoDialogo = 0;
+  forms().FormMsgFotoMin().ShowModal();
+  f.StatoIntake[1] = Falso;
+  return f.RisultatoDialogo == -1;
 }
 
 }  // namespace q4

@@ -5,6 +5,8 @@
 // The caller sets MsgRiga1, MsgRiga2 and FotoFuoriMisura (paths from entry 1 up), and
 // StatoIntake[1] for a refusal that offers OK alone, shows the window modally and reads
 // RisultatoDialogo: -1 for OK (button or Enter), 0 otherwise. MsgConAnnulla is not read.
+#include <QStringList>
+
 #include "foundation/CorniceDialogo.h"
 
 namespace q4 {
@@ -34,5 +36,10 @@ class FormMsgFotoMin : public FinestraDialogo {
   void PictChiudi_Click();
   void PictOK_MouseMove(int Button, int Shift, double X, double Y);
 };
+
+// The window over the active one with its two lines and `foto` in its strip, OK alone when
+// `soloOk` (a refusal); true when it was left with OK.
+bool MostraFotoFuoriMisura(const QString& riga1, const QString& riga2, const QStringList& foto,
+                           bool soloOk);
 
 }  // namespace q4

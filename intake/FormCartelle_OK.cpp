@@ -27,13 +27,7 @@ namespace {
 
 // The notice listing photos, with OK alone when `soloOk`.
 void AvvisoFoto(const QString& riga1, const QString& riga2, const QStringList& foto, bool soloOk) {
-  StatoFondazione& f = fondazione();
-  f.MsgRiga1 = riga1;
-  f.MsgRiga2 = riga2;
-  f.FotoFuoriMisura = QStringList{QString()} + foto;
-  f.StatoIntake[1] = soloOk ? Vero : Falso;
-  forms().FormMsgFotoMin().ShowModal();
-  f.StatoIntake[1] = Falso;
+  MostraFotoFuoriMisura(riga1, riga2, foto, soloOk);
 }
 
 bool BassaQualita(const QString& foto) { return !controllaDimensioniMinima(foto); }
@@ -107,15 +101,14 @@ void FormCartelle::PictOK_Click() {
   }
 
   // 5. The orientation question, which the tick box can confirm for the rest of the run.
-  f.MsgRiga1 =
-      QStringLiteral("Hai controllato l'orientamento delle foto?") + u'\r' +
-      QStringLiteral("Le foto mal orientate influenzeranno negativamente il layout della pagina!");
-  f.MsgRiga2 = QStringLiteral(
-      "''OK'' per confermare, ''Annulla'' per controllare ed eseguire l'orientamento!");
-  f.MsgConAnnulla = Vero;
-  forms().FormMsg().ShowModal();
-  f.MsgConAnnulla = Falso;
-  if (f.RisultatoDialogo == 0) return;
+  if (!MostraDueRighe(
+          QStringLiteral("Hai controllato l'orientamento delle foto?") + u'\r' +
+              QStringLiteral(
+                  "Le foto mal orientate influenzeranno negativamente il layout della pagina!"),
+          QStringLiteral(
+              "''OK'' per confermare, ''Annulla'' per controllare ed eseguire l'orientamento!"),
+          true))
+    return;
 
   // 6-9. From here there is no way back: order, names, copies on every core.
   QStringList copiate, fallite = illeggibili;

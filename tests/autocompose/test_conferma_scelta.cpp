@@ -19,10 +19,12 @@
 #include "foundation/FormMsgFotoMin.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/ControlliFoto.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "project/StatoProgetto.h"
+#include "tests/support/FotoProva.h"
 #include "tests/support/TempHome.h"
 
 namespace q4::prova {
@@ -55,7 +57,8 @@ class Conferma : public ConTempHome {
       if (auto* m = dynamic_cast<FormMsgFotoMin*>(&form)) {
         visti.push_back(fondazione().MsgRiga1);
         elencate.push_back(fondazione().FotoFuoriMisura.mid(1));
-        QTest::mouseClick(m->PictOK, Qt::LeftButton);
+        QTest::mouseClick(annullaElenco && m->PictAnnulla->isVisible() ? m->PictAnnulla : m->PictOK,
+                          Qt::LeftButton);
         return;
       }
       form.Unload();
@@ -91,6 +94,7 @@ class Conferma : public ConTempHome {
   std::vector<QString> visti;
   std::vector<QStringList> elencate;
   std::vector<bool> risposte;
+  bool annullaElenco = false;  // the photo list's Annulla, where it offers one
 };
 
 TEST_F(Conferma, StopsTellWhyAndLeaveEverythingAsItWas) {
@@ -128,6 +132,60 @@ TEST_F(Conferma, StopsTellWhyAndLeaveEverythingAsItWas) {
   EXPECT_TRUE(riaccesi);
   EXPECT_EQ(striscia.ThumbCount(), 0);
   EXPECT_TRUE(QDir(fondazione().PercorsoFotoOrigine).isEmpty());
+}
+
+// The size checks read headers only. Above 80 megapixels the photo is refused with its size told,
+// before any question; 80 passes that check and OK goes on to its questions. A photo under the
+// print minimum is asked about, and Annulla stops. Each stop leaves no copy and an empty strip.
+TEST_F(Conferma, TheSizeChecksStopOrAskAndLeaveNoCopy) {
+  QStringList due;
+  for (int i = 1; i <= 2; ++i) due << Foto(QStringLiteral("P/f%1.jpg").arg(i), {300, 200}, i);
+  const auto falsa = [this](const char* nome, int w, int h) {
+    const QString p = casa->percorso(u"P/") + QString::fromLatin1(nome);
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(JpegConDimensioni(w, h));
+    return p;
+  };
+  const QString orientamento = QStringLiteral(
+      "Hai controllato l'orientamento delle foto?\rLe "
+      "foto mal orientate influenzeranno negativamente il "
+      "layout della pagina!");
+  const struct {
+    QString foto;
+    QString elenco;  // the first line of the photo list shown; empty: none
+    bool domandaOrientamento;
+  } casi[] = {
+      {falsa("81.jpg", 9000, 9000), MessaggioFotoTroppoGrande(81), false},
+      {falsa("80.jpg", 10000, 8000), QString(), true},
+      {Foto(u"P/piccola.jpg", {90, 60}, 9),
+       QStringLiteral("Queste immagini sono di bassa qualità!\rIl risultato nella stampa può "
+                      "essere insoddisfacente"),
+       false},
+  };
+  annullaElenco = true;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.foto.toStdString());
+    visti.clear();
+    elencate.clear();
+    risposte = {true, false};  // the mixed-format question OK, the orientation one Annulla
+    SceltaAuto s;
+    s.nomeAlbum = "mare";
+    s.scelte = due;
+    s.scelte.insert(1, c.foto);
+    EXPECT_FALSE(ConfermaSceltaAuto(s, striscia));
+    if (c.elenco.isEmpty()) {
+      EXPECT_TRUE(elencate.empty());
+    } else {
+      ASSERT_EQ(elencate.size(), 1u);
+      EXPECT_EQ(elencate.front(), QStringList{c.foto});
+      EXPECT_NE(std::find(visti.begin(), visti.end(), c.elenco), visti.end());
+    }
+    EXPECT_EQ(std::find(visti.begin(), visti.end(), orientamento) != visti.end(),
+              c.domandaOrientamento);
+    EXPECT_EQ(striscia.ThumbCount(), 0);
+    EXPECT_TRUE(QDir(fondazione().PercorsoFotoOrigine).isEmpty());
+  }
 }
 
 TEST_F(Conferma, FullPagePhotosAreOneAPage) {

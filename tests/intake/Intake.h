@@ -51,8 +51,6 @@ class ConIntake : public ConTempHome {
 
 QByteArray Leggi(const QString& percorso);
 bool Scrivi(const QString& percorso, const QByteArray& byte);
-// A valid small JPEG whose frame header claims w x h.
-QByteArray JpegConDimensioni(int w, int h);
 // A small JPEG with an EXIF block whose IFD offsets point back to themselves.
 QByteArray JpegExifCircolare();
 

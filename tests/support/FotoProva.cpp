@@ -1,5 +1,6 @@
 #include "tests/support/FotoProva.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,22 @@ QString Quadranti(const QImage& img) {
   if (img.isNull()) return QStringLiteral("null");
   return QString(lettera(0.25, 0.25)) + lettera(0.75, 0.25) + lettera(0.25, 0.75) +
          lettera(0.75, 0.75);
+}
+
+QByteArray JpegConDimensioni(int w, int h) {
+  QByteArray b;
+  QBuffer buf(&b);
+  buf.open(QIODevice::WriteOnly);
+  Quadranti(16, 16).save(&buf, "JPG", 90);
+  for (int i = 2; i + 9 < b.size(); ++i)
+    if (uchar(b[i]) == 0xFF && (uchar(b[i + 1]) == 0xC0 || uchar(b[i + 1]) == 0xC2)) {
+      b[i + 5] = char(h >> 8), b[i + 6] = char(h & 0xFF);
+      b[i + 7] = char(w >> 8), b[i + 8] = char(w & 0xFF);
+      break;
+    }
+  // Room after the picture for the pixels the header claims, as a real file would have.
+  if (qint64(w) * h <= 160'000'000) b.append(QByteArray(int(qint64(w) * h / 400), '\0'));
+  return b;
 }
 
 }  // namespace q4::prova

@@ -2,6 +2,7 @@
 // Camera-like test photos: a picture in four coloured quadrants, written as a JPEG with an EXIF
 // orientation and shooting date (Exiv2), and the reading of its quadrants back, so a test can
 // tell an upright picture from a turned or mirrored one.
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -20,5 +21,8 @@ bool ScriviFoto(const QString& percorso, const QImage& immagine, int orientament
 // The quadrant colours of a picture (top left, top right, bottom left, bottom right) as letters
 // R, G, B, W, or "?" for a colour that is none of them.
 QString Quadranti(const QImage& immagine);
+// A valid small JPEG whose frame header claims w x h, followed by room for the pixels it claims
+// (up to 160 million), as a real file would have; a size check that reads headers meets it.
+QByteArray JpegConDimensioni(int w, int h);
 
 }  // namespace q4::prova
