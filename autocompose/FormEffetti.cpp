@@ -303,9 +303,10 @@ void FormEffetti::ImmaginiLinguette(int premuta) {
   const bool attive[4] = {true, v.Cornice, v.Maschera, v.Sfondo};
   for (int i = 0; i < 4; ++i)
     MostraImmagine(PictEffetti[size_t(i)], ImmagineLinguetta(attive[i] ? "norm" : "off", i));
-  // Only the tab pressed looks pressed: the layouts tab marked too would show two lists chosen.
-  if (premuta >= 0)
-    MostraImmagine(PictEffetti[size_t(premuta)], ImmagineLinguetta("press", premuta));
+  if (premuta < 0) return;
+  // A press marks the layouts tab too: the layouts always apply.
+  MostraImmagine(PictEffetti[0], ImmagineLinguetta("press", 0));
+  MostraImmagine(PictEffetti[size_t(premuta)], ImmagineLinguetta("press", premuta));
 }
 
 void FormEffetti::ImmagineCasuale(bool giallo) {

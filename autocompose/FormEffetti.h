@@ -59,7 +59,7 @@ class FormEffetti : public FinestraDialogo {
   void MenuDa(ui::PopupMenu& menu, const char* nome, const std::vector<MenuEffetti::Voce>& voci,
               std::function<void(int)> click);
   // Each tab off, or at rest when its option is on (the layouts tab always); with a tab
-  // pressed (0 to 3), that one pressed.
+  // pressed (0 to 3), that one and the layouts tab pressed.
   void ImmaginiLinguette(int premuta);
   // The random button's picture of the list shown, under the pointer or at rest; unchanged
   // for the layouts.

@@ -284,7 +284,7 @@ TEST_F(DialogoEffetti, EachTabsMenuHangsFromItsBottomLeftCorner) {
     EXPECT_TRUE(f.opzioni.v.AnteprimaSfondo.endsWith(QStringLiteral("/Onde/nav/07.jpg")))
         << f.opzioni.v.AnteprimaSfondo.toStdString();
     EXPECT_EQ(composizione().NumeroSfondoAuto, 1);
-    EXPECT_EQ(Linguette(f), (QStringList{"norm", "off", "off", "press"}));
+    EXPECT_EQ(Linguette(f), (QStringList{"press", "off", "off", "press"}));
 
     // Masks: the tab opens once the option is on; the right button opens the menu too.
     QTest::mouseClick(f.PictMaschera, Qt::LeftButton);
@@ -311,7 +311,7 @@ TEST_F(DialogoEffetti, EachTabsMenuHangsFromItsBottomLeftCorner) {
     // The middle button opens no menu, the tab still takes its pressed picture.
     QTest::mousePress(f.PictEffetti[2], Qt::MiddleButton);
     EXPECT_EQ(visti.size(), 3u);
-    EXPECT_EQ(Linguette(f), (QStringList{"norm", "off", "press", "norm"}));
+    EXPECT_EQ(Linguette(f), (QStringList{"press", "off", "press", "norm"}));
     Muovi(f.Picture3);
     EXPECT_EQ(Linguette(f), (QStringList{"norm", "off", "norm", "norm"}));
     QTest::keyClick(&f, Qt::Key_Escape);
