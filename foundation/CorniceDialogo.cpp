@@ -92,6 +92,22 @@ BarraProgresso CreaBarraProgresso(QWidget* finestra, const QString& suffisso) {
   return b;
 }
 
+PannelloProgresso CreaPannelloProgresso(QWidget* finestra, int left, int top) {
+  PannelloProgresso p;
+  p.Picture2 = new ui::PictureBox(finestra, QStringLiteral("Picture2"));
+  p.Picture2->Move(left, top, 300, 64);
+  p.Picture2->SetBorderStyle(1);
+  p.Picture2->SetBackColor(QColor(235, 235, 235));
+  p.LabCaricamentiInCorso = new ui::Label(p.Picture2, QStringLiteral("LabCaricamentiInCorso"));
+  p.LabCaricamentiInCorso->SetFontName(QStringLiteral("Arial"));
+  p.LabCaricamentiInCorso->SetFontSize(9);
+  p.LabCaricamentiInCorso->SetAlignment(ui::Alignment::Center);
+  p.LabCaricamentiInCorso->Move(10, 8, 280, 18);
+  p.Barra = CreaBarraProgresso(p.Picture2);
+  p.Barra.PictBarrettaEsterna->Move(26, 36);
+  return p;
+}
+
 // ---- FinestraDialogo ----------------------------------------------------------------------
 
 FinestraDialogo::FinestraDialogo(const QString& nome) {

@@ -54,6 +54,15 @@ struct BarraProgresso {
 };
 BarraProgresso CreaBarraProgresso(QWidget* finestra, const QString& suffisso = {});
 
+// The progress panel of the photo dialogs: the grey 300 x 64 panel "Picture2" at (left, top) of
+// `finestra`, its centred caption "LabCaricamentiInCorso" and the bar under it.
+struct PannelloProgresso {
+  ui::PictureBox* Picture2 = nullptr;
+  ui::Label* LabCaricamentiInCorso = nullptr;
+  BarraProgresso Barra;
+};
+PannelloProgresso CreaPannelloProgresso(QWidget* finestra, int left, int top);
+
 // ---- the frame ----------------------------------------------------------------------------
 class FinestraDialogo : public ui::Form {
  public:

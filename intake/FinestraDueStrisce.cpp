@@ -104,18 +104,11 @@ FinestraDueStrisce::FinestraDueStrisce(const QString& nome) : FinestraDialogo(no
   Pict_ordina->Click = [this] { Pict_ordina_Click(); };
   LabOrdina->Click = [this] { Pict_ordina_Click(); };
 
-  Picture2 = new ui::PictureBox(this, QStringLiteral("Picture2"));
-  Picture2->Move(0, 0, 300, 64);
-  Picture2->SetBorderStyle(1);
-  Picture2->SetBackColor(QColor(235, 235, 235));
-  LabCaricamentiInCorso = new ui::Label(Picture2, QStringLiteral("LabCaricamentiInCorso"));
+  const PannelloProgresso pannello = CreaPannelloProgresso(this, 0, 0);
+  Picture2 = pannello.Picture2;
+  LabCaricamentiInCorso = pannello.LabCaricamentiInCorso;
+  Barra = pannello.Barra;
   LabCaricamentiInCorso->SetCaption(QStringLiteral("ordinamento per data ...."));
-  LabCaricamentiInCorso->SetFontName(QStringLiteral("Arial"));
-  LabCaricamentiInCorso->SetFontSize(9);
-  LabCaricamentiInCorso->SetAlignment(ui::Alignment::Center);
-  LabCaricamentiInCorso->Move(10, 8, 280, 18);
-  Barra = CreaBarraProgresso(Picture2);
-  Barra.PictBarrettaEsterna->Move(26, 36);
 
   PictRuota = new ui::PictureBox(this, QStringLiteral("PictRuota"));
   PictRuota->Move(420, 690, 40, 30);

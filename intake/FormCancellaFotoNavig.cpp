@@ -42,17 +42,10 @@ FormCancellaFotoNavig::FormCancellaFotoNavig()
   Label1 = etichetta("Label1", 16);
   Label2 = etichetta("Label2", 230);
 
-  Picture2 = new ui::PictureBox(this, QStringLiteral("Picture2"));
-  Picture2->Move(0, 0, 300, 64);
-  Picture2->SetBorderStyle(1);
-  Picture2->SetBackColor(QColor(235, 235, 235));
-  LabCaricamentiInCorso = new ui::Label(Picture2, QStringLiteral("LabCaricamentiInCorso"));
-  LabCaricamentiInCorso->SetFontName(QStringLiteral("Arial"));
-  LabCaricamentiInCorso->SetFontSize(9);
-  LabCaricamentiInCorso->SetAlignment(ui::Alignment::Center);
-  LabCaricamentiInCorso->Move(10, 8, 280, 18);
-  Barra = CreaBarraProgresso(Picture2);
-  Barra.PictBarrettaEsterna->Move(26, 36);
+  const PannelloProgresso pannello = CreaPannelloProgresso(this, 0, 0);
+  Picture2 = pannello.Picture2;
+  LabCaricamentiInCorso = pannello.LabCaricamentiInCorso;
+  Barra = pannello.Barra;
 
   Pict_cancella_tutto = CreaPulsante(QStringLiteral("Pict_cancella_tutto"),
                                      QStringLiteral("Pict_cancella_tutto_press"), 92, 31);

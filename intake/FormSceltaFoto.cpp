@@ -29,17 +29,10 @@ FormSceltaFoto::FormSceltaFoto() : FinestraDialogo(QStringLiteral("FormSceltaFot
   ImageEnMultiX1->StripMouseMove = [this](int, int, int) { pulsanti_mod_Norm(); };
   ImageEnX2 = std::make_unique<imaging::ImageCanvas>();
 
-  Picture2 = new ui::PictureBox(this, QStringLiteral("Picture2"));
-  Picture2->Move(329, 288, 300, 64);
-  Picture2->SetBorderStyle(1);
-  Picture2->SetBackColor(QColor(235, 235, 235));
-  LabCaricamentiInCorso = new ui::Label(Picture2, QStringLiteral("LabCaricamentiInCorso"));
-  LabCaricamentiInCorso->SetFontName(QStringLiteral("Arial"));
-  LabCaricamentiInCorso->SetFontSize(9);
-  LabCaricamentiInCorso->SetAlignment(ui::Alignment::Center);
-  LabCaricamentiInCorso->Move(10, 8, 280, 18);
-  Barra = CreaBarraProgresso(Picture2);
-  Barra.PictBarrettaEsterna->Move(26, 36);
+  const PannelloProgresso pannello = CreaPannelloProgresso(this, 329, 288);
+  Picture2 = pannello.Picture2;
+  LabCaricamentiInCorso = pannello.LabCaricamentiInCorso;
+  Barra = pannello.Barra;
 
   Label1 = new ui::Label(this, QStringLiteral("Label1"));
   Label1->SetFontName(QStringLiteral("Arial"));
