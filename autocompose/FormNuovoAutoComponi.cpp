@@ -103,11 +103,8 @@ FormNuovoAutoComponi::FormNuovoAutoComponi()
   PictIndietro->Move(80, 584);
   PictIndietro->SetToolTipText(QStringLiteral("numero precedente"));
   PictIndietro->Click = [this] { PictIndietro_Click(); };
-  PictIndietro->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    if (editor().PagineRichieste != MinimoPagine)
-      MostraImmagine(PictIndietro, QStringLiteral("Pict_pagina_Giu_Giallo"));
-  };
+  GialloAlPassaggio(PictIndietro, QStringLiteral("Pict_pagina_Giu_Giallo"),
+                    [this] { return editor().PagineRichieste != MinimoPagine; });
   LabPag = Etichetta(this, "LabPag", QStringLiteral("16"), 118, 591, 40, true);
   LabPag->SetAlignment(ui::Alignment::Center);
   LabPag->SetToolTipText(QStringLiteral("elenco delle pagine"));
@@ -117,11 +114,8 @@ FormNuovoAutoComponi::FormNuovoAutoComponi()
   PictAvanti->Move(162, 584);
   PictAvanti->SetToolTipText(QStringLiteral("numero successivo"));
   PictAvanti->Click = [this] { PictAvanti_Click(); };
-  PictAvanti->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    if (editor().PagineRichieste != fondazione().PagineMassime)
-      MostraImmagine(PictAvanti, QStringLiteral("Pict_pagina_Su_Giallo"));
-  };
+  GialloAlPassaggio(PictAvanti, QStringLiteral("Pict_pagina_Su_Giallo"),
+                    [this] { return editor().PagineRichieste != fondazione().PagineMassime; });
   pagine = std::make_unique<ui::PopupMenu>(QStringLiteral("pagine"), QStringLiteral("Mn"));
   MenuNumeroPagine.contenitore = pagine.get();
   MenuNumeroPagine.Mn_pagine.push_back(

@@ -188,10 +188,12 @@ void FinestraDialogo::MostraImmagine(ui::PictureBox* pulsante, const QString& im
   pulsante->SetPicture(ImmaginePulsanti(immagine));
 }
 
-void FinestraDialogo::GialloAlPassaggio(ui::PictureBox* pulsante, const QString& giallo) {
-  pulsante->MouseMove = [this, pulsante, giallo](int, int, double, double) {
+void FinestraDialogo::GialloAlPassaggio(ui::PictureBox* pulsante, const QString& giallo,
+                                        std::function<bool()> quando) {
+  pulsante->MouseMove = [this, pulsante, giallo, quando = std::move(quando)](int, int, double,
+                                                                             double) {
     pulsanti_mod_Norm();
-    MostraImmagine(pulsante, giallo);
+    if (!quando || quando()) MostraImmagine(pulsante, giallo);
   };
 }
 

@@ -94,8 +94,10 @@ class FinestraDialogo : public ui::Form {
                                int altezza);
   static void MostraImmagine(ui::PictureBox* pulsante, const QString& immagine);
   // Under the pointer the button shows `giallo` of FormPulsanti, once every button of the
-  // window went back to rest.
-  void GialloAlPassaggio(ui::PictureBox* pulsante, const QString& giallo);
+  // window went back to rest; with `quando`, only while it holds (a button at its limit keeps
+  // its rest picture).
+  void GialloAlPassaggio(ui::PictureBox* pulsante, const QString& giallo,
+                         std::function<bool()> quando = {});
   // The italic caption "non visualizzare più" beside a notice's tick box, at (left, top).
   ui::Label* CreaDidascaliaNonMostrare(int left, int top);
   // The keys of a dialog with an OK button: Enter is OK, Esc closes, and no key goes on to a

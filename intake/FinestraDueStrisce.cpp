@@ -52,18 +52,14 @@ FinestraDueStrisce::FinestraDueStrisce(const QString& nome) : FinestraDialogo(no
   Pict_giu->SetToolTipText(QStringLiteral("aggiunge una o più  foto selezionate"));
   Pict_giu->Move(640, 330);
   Pict_giu->Click = [this] { Pict_giu_Click(); };
-  Pict_giu->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    if (TotaleFotoCartella > 0) MostraImmagine(Pict_giu, QStringLiteral("Pict_giu_giallo"));
-  };
+  GialloAlPassaggio(Pict_giu, QStringLiteral("Pict_giu_giallo"),
+                    [this] { return TotaleFotoCartella > 0; });
   Pict_su = CreaPulsante(QStringLiteral("Pict_su"), QStringLiteral("Pict_su_norm"), 40, 24);
   Pict_su->SetToolTipText(QStringLiteral("toglie una o più foto selezionate"));
   Pict_su->Move(640, 650);
   Pict_su->Click = [this] { Pict_su_Click(); };
-  Pict_su->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    if (TotaleFotoScelte > 0) MostraImmagine(Pict_su, QStringLiteral("Pict_su_giallo"));
-  };
+  GialloAlPassaggio(Pict_su, QStringLiteral("Pict_su_giallo"),
+                    [this] { return TotaleFotoScelte > 0; });
 
   const auto casella = [this](const char* nome, int l, int t) {
     auto* c = CreaPulsante(QString::fromLatin1(nome), QStringLiteral("PictCheck_norm"), 16, 16);

@@ -75,16 +75,10 @@ FormNuovoAlbum::FormNuovoAlbum() : FinestraDialogo(QStringLiteral("FormNuovoAlbu
   PictAvanti->SetToolTipText(QStringLiteral("numero successivo"));
   PictIndietro->Click = [this] { PictIndietro_Click(); };
   PictAvanti->Click = [this] { PictAvanti_Click(); };
-  PictIndietro->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    if (editor().PagineRichieste != MinimoPagine)
-      MostraImmagine(PictIndietro, QStringLiteral("Pict_pagina_Giu_Giallo"));
-  };
-  PictAvanti->MouseMove = [this](int, int, double, double) {
-    pulsanti_mod_Norm();
-    if (editor().PagineRichieste != fondazione().PagineMassime)
-      MostraImmagine(PictAvanti, QStringLiteral("Pict_pagina_Su_Giallo"));
-  };
+  GialloAlPassaggio(PictIndietro, QStringLiteral("Pict_pagina_Giu_Giallo"),
+                    [this] { return editor().PagineRichieste != MinimoPagine; });
+  GialloAlPassaggio(PictAvanti, QStringLiteral("Pict_pagina_Su_Giallo"),
+                    [this] { return editor().PagineRichieste != fondazione().PagineMassime; });
 
   pagine = std::make_unique<ui::PopupMenu>(QStringLiteral("pagine"), QStringLiteral("pagine"));
   MenuNumeroPagine.contenitore = pagine.get();
