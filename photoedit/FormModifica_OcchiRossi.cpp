@@ -21,14 +21,7 @@ FormModifica_OcchiRossi::FormModifica_OcchiRossi()
 
   const auto pulsante = [this](const char* nome, const char* normale, const char* giallo, bool bis,
                                int l, int a) {
-    ui::PictureBox* p =
-        CreaPulsanteFoto(this, QString::fromLatin1(nome), QString::fromLatin1(normale), bis, l, a);
-    pulsanti_.Aggiungi(p, QString::fromLatin1(normale), QString::fromLatin1(giallo), bis);
-    p->MouseMove = [this, p](int, int, double, double) {
-      pulsanti_mod_Norm();
-      pulsanti_.Giallo(p);
-    };
-    return p;
+    return pulsanti_.Crea(*this, nome, normale, giallo, bis, l, a);
   };
   PictApplica = pulsante("PictApplica", "PictApplica_norm", "PictApplica_giallo", true, 92, 31);
   PictApplica->SetToolTipText(QStringLiteral("applica in anteprima gli occhi rossi"));

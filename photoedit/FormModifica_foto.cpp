@@ -84,14 +84,8 @@ FormModifica_foto::FormModifica_foto() : FinestraDialogo(QStringLiteral("FormMod
 
   const auto pulsante = [this](const char* nome, const char* normale, const char* giallo, bool bis,
                                int l, int a, const char* suggerimento) {
-    ui::PictureBox* p =
-        CreaPulsanteFoto(this, QString::fromLatin1(nome), QString::fromLatin1(normale), bis, l, a);
+    ui::PictureBox* p = pulsanti_.Crea(*this, nome, normale, giallo, bis, l, a);
     if (suggerimento) p->SetToolTipText(QString::fromUtf8(suggerimento));
-    pulsanti_.Aggiungi(p, QString::fromLatin1(normale), QString::fromLatin1(giallo), bis);
-    p->MouseMove = [this, p](int, int, double, double) {
-      pulsanti_mod_Norm();
-      pulsanti_.Giallo(p);
-    };
     return p;
   };
   Pict_seppia = pulsante("Pict_seppia", "PictSeppia_norm", "PictSeppia_giallo", true, 114, 31,

@@ -1,6 +1,7 @@
 #include "photoedit/PulsantiFoto.h"
 
 #include "foundation/ArchiviPulsanti.h"
+#include "foundation/CorniceDialogo.h"
 
 namespace q4 {
 
@@ -14,6 +15,18 @@ ui::PictureBox* CreaPulsanteFoto(QWidget* finestra, const QString& nome, const Q
   p->Move(0, 0, larghezza, altezza);
   p->SetAutoSize(true);
   MostraImmagineFoto(p, immagine, bis);
+  return p;
+}
+
+ui::PictureBox* PulsantiFoto::Crea(FinestraDialogo& finestra, const char* nome, const char* normale,
+                                   const char* giallo, bool bis, int larghezza, int altezza) {
+  ui::PictureBox* p = CreaPulsanteFoto(&finestra, QString::fromLatin1(nome),
+                                       QString::fromLatin1(normale), bis, larghezza, altezza);
+  Aggiungi(p, QString::fromLatin1(normale), QString::fromLatin1(giallo), bis);
+  p->MouseMove = [this, &finestra, p](int, int, double, double) {
+    finestra.pulsanti_mod_Norm();
+    Giallo(p);
+  };
   return p;
 }
 

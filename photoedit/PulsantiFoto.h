@@ -8,6 +8,8 @@
 
 namespace q4 {
 
+class FinestraDialogo;
+
 struct ImmaginiPulsante {
   ui::PictureBox* pulsante = nullptr;
   QString normale, giallo;
@@ -26,6 +28,10 @@ class PulsantiFoto {
   void Aggiungi(ui::PictureBox* p, const QString& normale, const QString& giallo, bool bis) {
     voci_.push_back({p, normale, giallo, bis});
   }
+  // A button of `finestra` made and added at once: under the pointer every button of the window
+  // goes back to rest and this one shows its mouse-over picture.
+  ui::PictureBox* Crea(FinestraDialogo& finestra, const char* nome, const char* normale,
+                       const char* giallo, bool bis, int larghezza, int altezza);
   void TuttiNormali() const;
   void Giallo(ui::PictureBox* p) const;
 
