@@ -24,6 +24,7 @@
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "project/StatoProgetto.h"
+#include "tests/support/AlbumDiProva.h"
 #include "tests/support/FotoProva.h"
 #include "tests/support/TempHome.h"
 
@@ -35,11 +36,8 @@ class Conferma : public ConTempHome {
   void SetUp() override {
     ConTempHome::SetUp();
     Azzera();
+    ASSERT_FALSE(PreparaCartelleLavoro(*casa).isEmpty());
     StatoFondazione& f = fondazione();
-    f.PercorsoDati = casa->percorso(u"Documents/QUARNELO4");
-    f.PercorsoLavoro = f.PercorsoDati + "/progetti/Temp";
-    f.PercorsoFotoOrigine = f.PercorsoLavoro + "/FotoOrigine";
-    ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
     f.MinimoFoto = {100, 70};
     nuovoAlbum().PagineDialogo = 4;  // 3 pages
     nuovoAlbum().FotoPerPagina = 3;

@@ -30,6 +30,7 @@
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "project/StatoProgetto.h"
+#include "tests/support/AlbumDiProva.h"
 #include "tests/support/TempHome.h"
 
 namespace q4::prova {
@@ -65,11 +66,8 @@ class Picker : public ConTempHome {
   void SetUp() override {
     ConTempHome::SetUp();
     Azzera();
+    ASSERT_FALSE(PreparaCartelleLavoro(*casa).isEmpty());
     StatoFondazione& f = fondazione();
-    f.PercorsoDati = casa->percorso(u"Documents/QUARNELO4");
-    f.PercorsoLavoro = f.PercorsoDati + "/progetti/Temp";
-    f.PercorsoFotoOrigine = f.PercorsoLavoro + "/FotoOrigine";
-    ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
     f.MinimoFoto = {100, 70};
     album().NumeroPagine = 20;  // 16 album pages
     album().NomeAlbum = "gita";

@@ -17,6 +17,7 @@
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "photoedit/ModificaFotoLogica.h"
+#include "tests/support/AlbumDiProva.h"
 
 namespace q4::prova {
 
@@ -75,11 +76,8 @@ void AmbienteFoto::SetUp() {
   resetForms();
   AzzeraImmaginiMancanti();
   ui::testing::SetUnhandledAction([this](const QString& w) { nonGestiti_ << w; });
+  ASSERT_FALSE(PreparaCartelleLavoro(*casa).isEmpty());
   StatoFondazione& f = fondazione();
-  f.PercorsoDati = casa->percorso(u"Documents/QUARNELO4");
-  f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
-  f.PercorsoFotoOrigine = f.PercorsoLavoro + QStringLiteral("/FotoOrigine");
-  QDir().mkpath(f.PercorsoFotoOrigine);
   QDir().mkpath(f.PercorsoLavoro + QStringLiteral("/CopiaFoto"));
   StatoAlbum& a = album();
   RidimensionaPagine(24);

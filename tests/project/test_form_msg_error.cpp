@@ -14,6 +14,7 @@
 #include "tests/foundation/dialoghi.h"
 #include "tests/project/AmbienteControllo.h"
 #include "tests/project/Supporto.h"
+#include "tests/support/AlbumDiProva.h"
 
 namespace q4::prova {
 namespace {
@@ -23,12 +24,9 @@ class FormMsgErrorTest : public ConDialoghi {
   void SetUp() override {
     ConDialoghi::SetUp();
     resetProgetto();
+    ASSERT_FALSE(PreparaCartelleLavoro(*casa).isEmpty());
     StatoFondazione& f = fondazione();
-    f.PercorsoDati = casa->documenti() + QStringLiteral("/QUARNELO4");
-    f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
-    f.PercorsoFotoOrigine = f.PercorsoLavoro + QStringLiteral("/FotoOrigine");
     f.PercorsoDesktop = casa->desktop();
-    ASSERT_TRUE(QDir().mkpath(f.PercorsoFotoOrigine));
   }
   void TearDown() override {
     resetProgetto();
