@@ -607,6 +607,11 @@ class FormAlbum_libero : public ui::Form {
   // The texts' events and the font resolver; the insert commands after their dialog.
   void CollegaTesti();
   void DopoDialogoTesto(const QString& passo);
+  // A new text object on the page canvas, made current, the album marked changed; -1, after
+  // telling the user, when the page already holds its 20 texts.
+  int AggiungeOggettoTesto();
+  // The text dialog over the new text, then what follows it (`passo` names the history step).
+  void ApreDialogoNuovoTesto(const QString& passo);
 
   std::unique_ptr<shell::IstanzaUnica> istanza_;
   FinestraPagina finestraPagina_;

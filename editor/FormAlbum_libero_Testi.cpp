@@ -76,21 +76,32 @@ bool FormAlbum_libero::MostraFormTesti() {
   return fondazione().DialogoAnnullato == Falso;
 }
 
-void FormAlbum_libero::Pict_Testo_Click() {
-  StatoAlbum& a = album();
-  StatoEditor& e = editor();
+int FormAlbum_libero::AggiungeOggettoTesto() {
   imaging::ImageCanvas& tela = *ImageEnX1;
   if (tela.ObjectsCount() >= kTestiPerPagina) {
     // The page keeps its texts in 20 slots: a 21st would be lost at the next save.
-    fondazione().MsgRiga1 = QStringLiteral("Non puoi inserire più di 20 testi nella pagina!");
-    fondazione().MsgRiga2.clear();
-    fondazione().MsgConAnnulla = Falso;
-    forms().FormMsg().ShowModal(this);
-    return;
+    MostraDueRighe(QStringLiteral("Non puoi inserire più di 20 testi nella pagina!"), QString(),
+                   false, this);
+    return -1;
   }
-  a.AlbumModificato = Vero;
+  album().AlbumModificato = Vero;
   const int i = tela.AddObject();
-  e.TestoCorrente = static_cast<float>(i);
+  editor().TestoCorrente = static_cast<float>(i);
+  return i;
+}
+
+void FormAlbum_libero::ApreDialogoNuovoTesto(const QString& passo) {
+  PictOpzioniiFine->SetVisible(false);
+  PictNavigatoreBasso->ZOrder(0);
+  MostraFormTesti();
+  DopoDialogoTesto(passo);
+}
+
+void FormAlbum_libero::Pict_Testo_Click() {
+  const StatoEditor& e = editor();
+  imaging::ImageCanvas& tela = *ImageEnX1;
+  const int i = AggiungeOggettoTesto();
+  if (i < 0) return;
   const auto imposta = [&](const char* k, const QString& v) {
     tela.SetObjectProperty(i, QString::fromLatin1(k), v);
   };
@@ -104,28 +115,16 @@ void FormAlbum_libero::Pict_Testo_Click() {
   imposta("FONTNAME", e.FontNuovoTesto);
   imposta("TOP", QStringLiteral("10"));
   imposta("TEXT", kSegnaposto);
-  PictOpzioniiFine->SetVisible(false);
-  PictNavigatoreBasso->ZOrder(0);
-  MostraFormTesti();
-  DopoDialogoTesto(QStringLiteral("testo multilinea"));
+  ApreDialogoNuovoTesto(QStringLiteral("testo multilinea"));
 }
 
 void FormAlbum_libero::InserisceTestoDaEtichetta() { Pict_Testo_Click(); }
 
 void FormAlbum_libero::Pict_TestoRuotato_Click() {
-  StatoAlbum& a = album();
-  StatoEditor& e = editor();
+  const StatoEditor& e = editor();
   imaging::ImageCanvas& tela = *ImageEnX1;
-  if (tela.ObjectsCount() >= kTestiPerPagina) {
-    fondazione().MsgRiga1 = QStringLiteral("Non puoi inserire più di 20 testi nella pagina!");
-    fondazione().MsgRiga2.clear();
-    fondazione().MsgConAnnulla = Falso;
-    forms().FormMsg().ShowModal(this);
-    return;
-  }
-  a.AlbumModificato = Vero;
-  const int i = tela.AddObject();
-  e.TestoCorrente = static_cast<float>(i);
+  const int i = AggiungeOggettoTesto();
+  if (i < 0) return;
   const auto imposta = [&](const char* k, const QString& v) {
     tela.SetObjectProperty(i, QString::fromLatin1(k), v);
   };
@@ -142,10 +141,7 @@ void FormAlbum_libero::Pict_TestoRuotato_Click() {
   imposta("WIDTH", QString::number(static_cast<long long>(std::floor(48 * d / 3))));
   imposta("TEXT", kSegnaposto);
   imposta("FONTHEIGHT", QString::number(Quasi(d / Scala())));
-  PictOpzioniiFine->SetVisible(false);
-  PictNavigatoreBasso->ZOrder(0);
-  MostraFormTesti();
-  DopoDialogoTesto(QStringLiteral("testo ruotato"));
+  ApreDialogoNuovoTesto(QStringLiteral("testo ruotato"));
 }
 
 void FormAlbum_libero::Label9_Click() { Pict_TestoRuotato_Click(); }
