@@ -23,6 +23,9 @@
 #include "platform/forms/testhook.h"
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/Locale.h"
+#include "project/Apertura.h"
+#include "project/CartellaTemp.h"
+#include "project/SalvaLibro.h"
 #include "project/StatoProgetto.h"
 #include "tests/support/RispostaMessaggio.h"
 #include "texts/StatoTesti.h"
@@ -105,6 +108,26 @@ void ProvaFinestra::ScriviFileProgramma(const QString& nome, const QByteArray& c
 
 void ProvaFinestra::CancellaFileProgramma(const QString& nome) {
   QFile::remove(PercorsoProgrammaScrittura(nome));
+}
+
+void ProvaFinestra::SalvaChiudiRiapri(FormAlbum_libero& f) {
+  const QString nome = album().NomeAlbum;
+  const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
+  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  ASSERT_TRUE(CancellaCartellaTemp().riuscita);
+  resetAlbum();
+  f.Oggettivisibili_SI_NO(Falso);
+  f.ImageEnX1->RemoveAllLayers();
+  f.ImageEnX1->Clear();
+
+  album().NomeAlbum = nome;
+  f.TextPagina->SetText(QStringLiteral("1"));
+  const EsitoApertura aperto = ApreReraRidad(f.ServiziAperturaFinestra());
+  ASSERT_TRUE(aperto.riuscita) << aperto.messaggio.MsgRiga1.toStdString();
+  album().AlbumAperto = Vero;
+  f.Oggettivisibili_SI_NO(Vero);
+  f.Oggetti_Attivi();
+  f.ControllaAlbumAperto();
 }
 
 void ProvaFinestra::AlbumInMemoria(int pagineAlbum, int pagina) {

@@ -48,6 +48,10 @@ class ProvaFinestra : public ConTempHome {
 
   // An open album of `pagineAlbum` pages in memory (no files), on record `pagina`.
   void AlbumInMemoria(int pagineAlbum = 20, int pagina = 5);
+  // The album in memory saved as NomeAlbum, closed (the working folder gone, no album in memory,
+  // the canvas emptied) and opened again by that name onto the window on page 1, as the open
+  // command does it. A step that fails fails the test (call through ASSERT_NO_FATAL_FAILURE).
+  void SalvaChiudiRiapri(FormAlbum_libero& f);
 
   // The working folder of the test home: Documents/QUARNELO4/progetti/Temp.
   QString Lavoro() const;

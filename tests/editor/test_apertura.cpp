@@ -52,27 +52,10 @@ TEST_F(Apertura, UnAlbumSalvatoSiApreConLaPrimaPaginaSullaTela) {
   f.PulsantiNavigPagine();  // the page built, its files written
   ASSERT_GE(f.ImageEnX1->LayersCount(), 2);
 
-  const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
-  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  // Saved, closed (the working folder goes, no album in memory), opened again.
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
   const QString cartellaAlbum = Dati() + QStringLiteral("/progetti/vacanze");
   ASSERT_TRUE(QFileInfo::exists(cartellaAlbum + QStringLiteral("/dati.txt")));
-
-  // Closed: the working folder goes, no album in memory.
-  ASSERT_TRUE(CancellaCartellaTemp().riuscita);
-  resetAlbum();
-  f.Oggettivisibili_SI_NO(Falso);
-  f.ImageEnX1->RemoveAllLayers();
-  f.ImageEnX1->Clear();
-
-  // Opened again, as the open command does it.
-  album().NomeAlbum = QStringLiteral("vacanze");
-  f.TextPagina->SetText(QStringLiteral("1"));
-  const EsitoApertura aperto = ApreReraRidad(f.ServiziAperturaFinestra());
-  ASSERT_TRUE(aperto.riuscita) << aperto.messaggio.MsgRiga1.toStdString();
-  album().AlbumAperto = Vero;
-  f.Oggettivisibili_SI_NO(Vero);
-  f.Oggetti_Attivi();
-  f.ControllaAlbumAperto();
 
   const StatoAlbum& a = album();
   EXPECT_EQ(a.NumeroPagine, 20);

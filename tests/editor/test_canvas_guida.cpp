@@ -71,22 +71,7 @@ TEST_F(GuidaSchermo, UnAlbumApertoSulloSchermoFinoAllaChiusura) {
   f.ControllaAlbumAperto();
   f.Oggettivisibili_SI_NO(Vero);
   f.PulsantiNavigPagine();
-  const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
-  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
-  ASSERT_TRUE(CancellaCartellaTemp().riuscita);
-  resetAlbum();
-  f.Oggettivisibili_SI_NO(Falso);
-  f.ImageEnX1->RemoveAllLayers();
-  f.ImageEnX1->Clear();
-
-  album().NomeAlbum = QStringLiteral("vacanze");
-  f.TextPagina->SetText(QStringLiteral("1"));
-  const EsitoApertura aperto = ApreReraRidad(f.ServiziAperturaFinestra());
-  ASSERT_TRUE(aperto.riuscita) << aperto.messaggio.MsgRiga1.toStdString();
-  album().AlbumAperto = Vero;
-  f.Oggettivisibili_SI_NO(Vero);
-  f.Oggetti_Attivi();
-  f.ControllaAlbumAperto();
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
   f.PulsantiNavigPagine();
 
   // The page-count panel stands in for the page commands, which come with the navigators.

@@ -113,20 +113,7 @@ TEST_F(GuidaFoto, AlbumApertoPerLoSchermo) {
     CostruisceLaPagina(f.FinestraDiPagina());
   }
   a.PaginaCorrente = 3;
-  const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
-  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
-  ASSERT_TRUE(CancellaCartellaTemp().riuscita);
-  resetAlbum();
-  f.ImageEnX1->RemoveAllLayers();
-
-  album().NomeAlbum = QStringLiteral("vacanze");
-  f.TextPagina->SetText(QStringLiteral("1"));
-  const EsitoApertura aperto = ApreReraRidad(f.ServiziAperturaFinestra());
-  ASSERT_TRUE(aperto.riuscita) << aperto.messaggio.MsgRiga1.toStdString();
-  album().AlbumAperto = Vero;
-  f.Oggettivisibili_SI_NO(Vero);
-  f.Oggetti_Attivi();
-  f.ControllaAlbumAperto();
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
   f.Pict_pann_chiuso->SetVisible(false);
   f.Pict_pann_aperto->SetVisible(true);
   f.PremiPannellino(2);  // the photos tab: the unplaced photos in the strip

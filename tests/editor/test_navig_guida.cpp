@@ -98,20 +98,7 @@ TEST_F(GuidaNavigatori, AlbumApertoPerLoSchermo) {
     CostruisceLaPagina(f.FinestraDiPagina());
   }
   a.PaginaCorrente = 3;
-  const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
-  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
-  ASSERT_TRUE(CancellaCartellaTemp().riuscita);
-  resetAlbum();
-  f.ImageEnX1->RemoveAllLayers();
-
-  album().NomeAlbum = QStringLiteral("vacanze");
-  f.TextPagina->SetText(QStringLiteral("1"));
-  const EsitoApertura aperto = ApreReraRidad(f.ServiziAperturaFinestra());
-  ASSERT_TRUE(aperto.riuscita) << aperto.messaggio.MsgRiga1.toStdString();
-  album().AlbumAperto = Vero;
-  f.Oggettivisibili_SI_NO(Vero);
-  f.Oggetti_Attivi();
-  f.ControllaAlbumAperto();
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
   // What the open command and the canvas show around the navigators: the open album's panel
   // with the page buttons, the background options with grey and sepia.
   f.Pict_pann_chiuso->SetVisible(false);
