@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 #include "backgrounds/SfondiPersonali.h"
@@ -113,9 +114,11 @@ TabellaSfondiPersonali CostruisciTabellaSfondi(const QString& navAlbum, const QS
                                                int numeroPagine) {
   TabellaSfondiPersonali t(static_cast<std::size_t>(RigheSfondiPersonali));
   int n = 0;
+  // The table grows past its 200 rows: a background the table missed would neither show on its
+  // page nor travel with the album. An empty row always ends it.
   const auto aggiungi = [&](const RigaSfondoPersonale& riga) {
-    if (n + 1 >= RigheSfondiPersonali) return;  // rows beyond 200 are not recorded
     ++n;
+    if (static_cast<std::size_t>(n) + 1 >= t.size()) t.resize(static_cast<std::size_t>(n) + 2);
     t[static_cast<std::size_t>(n)] = riga;
   };
 
@@ -188,17 +191,23 @@ qint64 SecondiDal2008(const QDateTime& momento) {
   return inizio.secsTo(momento.toLocalTime());
 }
 
-double ValoreNomeSfondo(const QString& nome) {
+std::optional<double> NumeroNomeSfondo(const QString& nome) {
+  // Older versions wrote a date before 2008 as a negative number: "-89467200.jpg" is that one.
+  const qsizetype inizio = nome.startsWith(u'-') ? 1 : 0;
+  qsizetype n = inizio;
   double v = 0;
-  for (const QChar c : nome) {
-    if (c < u'0' || c > u'9') break;
-    v = v * 10 + (c.unicode() - u'0');
-  }
-  return v;
+  while (n < nome.size() && nome[n] >= u'0' && nome[n] <= u'9')
+    v = v * 10 + (nome[n++].unicode() - u'0');
+  if (n == inizio) return std::nullopt;
+  return inizio ? -v : v;
 }
 
+double ValoreNomeSfondo(const QString& nome) { return NumeroNomeSfondo(nome).value_or(0); }
+
 QString NomeSfondoLibero(qint64 secondi, const QStringList& cartelle) {
-  for (qint64 s = secondi;; ++s) {
+  // A moment before the names of seconds begin would give an old numbered name, moved again at
+  // every open: the lowest free current name stands for it.
+  for (qint64 s = std::max<qint64>(secondi, PrimoNumeroSfondo);; ++s) {
     const QString nome = QString::number(s) + QStringLiteral(".jpg");
     bool libero = true;
     for (const QString& c : cartelle) {
@@ -219,13 +228,14 @@ EsitoRinomina SalvaNomePersonalizzate(const std::array<QString, 3>& cartelle,
   // The listing is taken once: a file renamed here is not met again.
   for (const QString& vecchio : FileJpgCartella(cartelle[0])) {
     const double numero = ValoreNomeSfondo(vecchio);
-    if (numero >= 1000) continue;
+    if (numero >= PrimoNumeroSfondo) continue;
     const auto data = fsys.DateLastModified(fs::UnisciPercorso(cartelle[0], vecchio));
     if (data.fallito()) {
       esito.falliti << vecchio;
       continue;
     }
     const QString nuovo = NomeSfondoLibero(SecondiDal2008(data.valore), tutte);
+    const double nuovoNumero = ValoreNomeSfondo(nuovo);
     std::vector<QString> spostati;
     bool ok = true;
     for (const QString& c : cartelle) {
@@ -246,7 +256,6 @@ EsitoRinomina SalvaNomePersonalizzate(const std::array<QString, 3>& cartelle,
     }
     ++esito.rinominati;
     if (pagine == nullptr) continue;
-    const double nuovoNumero = ValoreNomeSfondo(nuovo);
     const int ultimo = std::min(numeroPagine, static_cast<int>(pagine->size()) - 1);
     for (int p = 1; p <= ultimo; ++p) {
       DatiPagina& pagina = (*pagine)[static_cast<std::size_t>(p)];

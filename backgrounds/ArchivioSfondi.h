@@ -61,10 +61,16 @@ QStringList FileJpgCartella(const QString& cartella);
 
 // The seconds from 01/01/2008 00:00:00 local time to the moment.
 qint64 SecondiDal2008(const QDateTime& momento);
-// The leading number of a file name, 0 when it begins with no digit.
+// The number a background file is named by: the whole number its name begins with, a leading
+// "-" included ("07.jpg" gives 7, "-89467200.jpg" -89467200); nothing when it begins with no
+// digit.
+std::optional<double> NumeroNomeSfondo(const QString& nome);
+// The same, 0 when the name begins with no digit.
 double ValoreNomeSfondo(const QString& nome);
-// "<secondi>.jpg", counted up from `secondi` until no file of that name lies in any of the
-// folders.
+// The lowest number of the current names; below it a name is an old numbered one.
+inline constexpr qint64 PrimoNumeroSfondo = 1000;
+// "<secondi>.jpg", counted up from `secondi` (from PrimoNumeroSfondo when `secondi` is lower: a
+// moment before 2008) until no file of that name lies in any of the folders.
 QString NomeSfondoLibero(qint64 secondi, const QStringList& cartelle);
 
 // Moves the old numbered backgrounds (value below 1000) found in `cartelle[0]` to names made of

@@ -213,6 +213,9 @@ void FormSfondiPersonali::Form_Load() {
 
   const TabellaSfondiPersonali& album = sfondiPersonali().SfondiPersonaliAlbum;
   const int righe = NumeroRigheSfondi(album);
+  // A collection of more than 200 (a restored backup) is listed whole too.
+  if (SfondiPersonaliGestione.size() < std::size_t(righe) + 2)
+    SfondiPersonaliGestione.resize(std::size_t(righe) + 2);
   NumeroSfondiAlbum = 0;
   int n = 0;
   for (int r = 1; r <= righe; ++r) {
@@ -356,7 +359,7 @@ void FormSfondiPersonali::ImageEnMultiX1_ThumbClick(int indice) {
 
 void FormSfondiPersonali::PictCancella_Click() {
   const int r = RigaSfondo;
-  if (r < 1 || r >= RigheSfondiPersonali) return;
+  if (r < 1 || std::size_t(r) >= SfondiPersonaliGestione.size()) return;
   RigaSfondoPersonale& riga = SfondiPersonaliGestione[std::size_t(r)];
   const StatoAlbum& al = album();
   // In use means a page of the open album names it, saved into the album or not.

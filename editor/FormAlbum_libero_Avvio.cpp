@@ -256,7 +256,12 @@ void FormAlbum_libero::AvvioCartelle() {
   }
 
   // An album whose save was stopped between its two renames is put back in place.
-  RipristinaSalvataggiInterrotti(f.PercorsoDati);
+  QStringList collegamenti;
+  RipristinaSalvataggiInterrotti(f.PercorsoDati, &collegamenti);
+  if (!collegamenti.isEmpty()) {
+    const Messaggio m = MessaggioCollegamentiInProgetti(collegamenti);
+    MostraMessaggio(m.MsgRiga1, m.MsgRiga2);
+  }
   f.PercorsoLavoro = QDir(progetti).filePath(QStringLiteral("Temp"));
   f.PercorsoFotoOrigine = QDir(f.PercorsoLavoro).filePath(QStringLiteral("FotoOrigine"));
   // The working folder of the previous run may hold the only copy of unsaved work: it is

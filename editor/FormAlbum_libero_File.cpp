@@ -433,10 +433,17 @@ void FormAlbum_libero::PictElenco_Click() {
   progetto().AperturaFallita = Falso;
   ServiziApertura s = ServiziAperturaFinestra();
   CompletaServiziApertura(s, FinestraDiPagina());
-  ApreReraRidad(s);
+  const EsitoApertura esito = ApreReraRidad(s);
   if (progetto().AperturaFallita != Falso) {
     e.PannelloDaCodice = Falso;
     PictChiudi_Click();
+    // Why, as the storage wrote it, over the editor with no album; then the list again, for
+    // another choice.
+    if (!esito.messaggio.vuoto()) {
+      const Messaggio m = MessaggioAperturaRifiutata(esito.messaggio);
+      MostraDueRighe(m.MsgRiga1, m.MsgRiga2, false, this);
+    }
+    PictElenco_Click();
     return;
   }
 

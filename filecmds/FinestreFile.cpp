@@ -30,15 +30,7 @@ void Giallo(FinestraDialogo* w, ui::PictureBox* p, const QString& immagine,
 
 }  // namespace
 
-QStringList ElencoAlbumSalvati(const QString& percorsoDati) {
-  QStringList nomi =
-      QDir(CartellaProgetti(percorsoDati))
-          .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-  nomi.erase(std::remove_if(nomi.begin(), nomi.end(),
-                            [](const QString& n) { return n.toLower() == u"temp"; }),
-             nomi.end());
-  return nomi;
-}
+QStringList ElencoAlbumSalvati(const QString& percorsoDati) { return AlbumSalvati(percorsoDati); }
 
 // ---- the album list ---------------------------------------------------------------------------
 

@@ -11,7 +11,8 @@
 
 namespace q4 {
 
-// The saved albums: the folders of "progetti" but the working folder "Temp" in any letter case,
+// The saved albums (AlbumSalvati): an album whose save was stopped between its two renames put
+// back first, then the folders of "progetti" but the working folder "Temp" in any letter case,
 // sorted by name.
 QStringList ElencoAlbumSalvati(const QString& percorsoDati);
 

@@ -175,6 +175,11 @@ void FormParametri::Form_Load() {
   Text2->SetText(p.righe[4]);
   riempieListaPagine();
   Pict_formati->SetVisible(true);
+  if (p.danneggiato)
+    MostraDueRighe(QStringLiteral("ATTENZIONE: il file ''") + QString::fromLatin1(FileParamAbb) +
+                       QStringLiteral("'' dei parametri è danneggiato!"),
+                   QStringLiteral("Sono mostrati i parametri predefiniti: con OK prendono il suo "
+                                  "posto."));
 }
 
 void FormParametri::Form_Unload(int&) {}

@@ -2,16 +2,26 @@
 
 #include "foundation/CartellaProgramma.h"
 #include "platform/fs/FileAtomico.h"
+#include "platform/text/Cp1252.h"
 #include "platform/text/Righe.h"
 
 namespace q4 {
 
 ParametriAbb LeggiParametriAbb() {
   ParametriAbb p;
-  const auto testo =
-      fs::LeggiTestoCp1252(PercorsoProgrammaLettura(QString::fromLatin1(FileParamAbb)));
-  if (testo.fallito()) return p;
-  const QStringList righe = text::DividiRighe(testo.valore);
+  const auto inizio = fs::LeggiInizioFile(
+      PercorsoProgrammaLettura(QString::fromLatin1(FileParamAbb)), DimensioneMassimaParamAbb);
+  if (inizio.fallito()) {
+    // A file that is there but cannot be a settings file (a pipe, a device) is damaged too.
+    p.danneggiato = inizio.esito.numero == fs::FileNonOrdinario;
+    return p;
+  }
+  // Six short lines: a file this large is no settings file, and none of it is taken.
+  if (!inizio.valore.intero) {
+    p.danneggiato = true;
+    return p;
+  }
+  const QStringList righe = text::DividiRighe(text::DecodificaCp1252(inizio.valore.byte));
   for (std::size_t i = 0; i < p.righe.size() && i < std::size_t(righe.size()); ++i)
     p.righe[i] = righe[qsizetype(i)];
   return p;

@@ -6,6 +6,7 @@
 //   2 "SI"/"NO"  bleed with the photographic printer 5 bleed in millimetres (digits or empty)
 //   3 "SI"/"NO"  crop marks                          6 "standard" or "alta"
 #include <QString>
+#include <QtGlobal>
 #include <array>
 
 #include "platform/fs/Esito.h"
@@ -14,9 +15,15 @@ namespace q4 {
 
 inline constexpr const char* FileParamAbb = "ParamAbb.dat";
 
+// At most this many bytes are read: six short lines need far fewer.
+inline constexpr qint64 DimensioneMassimaParamAbb = 4096;
+
 // The six lines as text, each taken whole; a missing file or line reads as empty.
 struct ParametriAbb {
   std::array<QString, 6> righe;
+  // The file is larger than DimensioneMassimaParamAbb, or no plain file: every line is empty
+  // (the defaults) and the settings window says so.
+  bool danneggiato = false;
 
   // Only the exact "SI" switches lines 1 to 3 on.
   bool AbbondanzaLaser() const { return righe[0] == u"SI"; }

@@ -66,13 +66,19 @@ QString PulisceNomeFile(const QString& nome) {
   return NomeFileUnico(SostituisceCaratteriNome(nome));
 }
 
-QString NomeFileUnico(const QString& nome, const QStringList& riservati) {
+QString NomeFileUnico(const QString& nome, const QStringList& riservati,
+                      const QString& fotoAlbumSalvato) {
   const QString cartella =
       fs::UnisciPercorso(fondazione().PercorsoDati, u"progetti/Temp/FotoOrigine");
   if (cartella.isEmpty()) return nome;
   // Hidden entries count too: a copy must never land on any existing name.
-  QStringList voci = QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                              QDir::NoDotAndDotDot);
+  const auto elenco = [](const QString& c) {
+    return QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  };
+  QStringList voci = elenco(cartella);
+  // A name the saved album still holds (a photo deleted since the save) is taken too: the save
+  // would take a new photo under it for a copy cut short of the saved one.
+  if (!fotoAlbumSalvato.isEmpty()) voci += elenco(fotoAlbumSalvato);
   voci += riservati;
   if (voci.isEmpty()) return nome;
 

@@ -32,12 +32,14 @@ QString PulisceNomeFile(const QString& nome);
 QString SostituisceCaratteriNome(const QString& nome);
 
 // A name under which nothing exists yet in the working folder's source-photo folder
-// (PercorsoDati + "/progetti/Temp/FotoOrigine"), letters compared without regard to case: the
-// name itself when it is free, else its base (all but the last four characters), "__copia_",
-// one more than the highest copy number found, and the last four characters. The number goes
-// on up until the name is free, so no copy ever lands on an existing file. The names of
-// `riservati` count as taken too: a batch chooses all its names before it writes one file.
-QString NomeFileUnico(const QString& nome, const QStringList& riservati = {});
+// (PercorsoDati + "/progetti/Temp/FotoOrigine") nor in `fotoAlbumSalvato` (the saved album's
+// "FotoOrigine", when the album was saved), letters compared without regard to case: the name
+// itself when it is free, else its base (all but the last four characters), "__copia_", one
+// more than the highest copy number found, and the last four characters. The number goes on up
+// until the name is free, so no copy ever lands on an existing file. The names of `riservati`
+// count as taken too: a batch chooses all its names before it writes one file.
+QString NomeFileUnico(const QString& nome, const QStringList& riservati = {},
+                      const QString& fotoAlbumSalvato = {});
 
 // How many plain files the folder lists (hidden files and folders are not counted) whose last
 // four characters, in lower case, equal `estensione` (".jpg"). `cartella` is a folder, with or

@@ -16,6 +16,7 @@
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
 #include "platform/text/Cp1252.h"
+#include "project/StatoProgetto.h"
 
 namespace q4 {
 
@@ -55,10 +56,12 @@ QString NomePulitoCopia(const QString& nome) {
 }
 
 QStringList ScegliNomiCopie(const QStringList& sorgenti) {
+  const QString& album = progetto().PercorsoAlbum;
+  const QString fotoSalvate = album.isEmpty() ? QString() : album + QStringLiteral("/FotoOrigine");
   QStringList scelti;
   for (const QString& s : sorgenti) {
     const QString nome = QFileInfo(s).fileName();
-    scelti << NomeFileUnico(NomePulitoCopia(nome), scelti);
+    scelti << NomeFileUnico(NomePulitoCopia(nome), scelti, fotoSalvate);
   }
   return scelti;
 }

@@ -35,7 +35,8 @@ QSize DimensioneCopia(QSize origine);
 QString NomePulitoCopia(const QString& nome);
 
 // The names of the copies of `sorgenti`, in their order: each cleaned and then made unique
-// against the source-photo folder and against the names chosen before it (letter case ignored).
+// against the source-photo folder, the saved album's (PercorsoAlbum) and the names chosen
+// before it (letter case ignored).
 QStringList ScegliNomiCopie(const QStringList& sorgenti);
 
 // Copies one photo to `destinazione` as told above. False, with no file at `destinazione`, when

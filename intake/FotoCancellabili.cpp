@@ -8,6 +8,7 @@
 
 #include "editor/navigators/StrisciaFoto.h"
 #include "foundation/NomeEstensione.h"
+#include "project/StatoProgetto.h"
 
 namespace q4 {
 
@@ -63,9 +64,14 @@ QStringList FotoCancellabili(const QString& lavoro) {
 
 QStringList CancellaFotoProgetto(const QStringList& foto) {
   QStringList rimaste;
+  QStringList& cancellate = progetto().FotoOrigineCancellate;
   for (const QString& p : foto) {
-    if (!QFileInfo::exists(p) && !QFileInfo(p).isSymLink()) continue;
-    if (!QFile::remove(p)) rimaste << p;
+    if ((QFileInfo::exists(p) || QFileInfo(p).isSymLink()) && !QFile::remove(p)) {
+      rimaste << p;
+      continue;
+    }
+    const QString nome = QFileInfo(p).fileName();
+    if (!cancellate.contains(nome, Qt::CaseInsensitive)) cancellate << nome;
   }
   return rimaste;
 }

@@ -17,7 +17,7 @@ QString BaseFotoAnteprima(const QString& nomeAnteprima);
 QStringList FotoCancellabili(const QString& lavoro);
 
 // Deletes the files; returns those that could not be deleted (a file already gone counts as
-// deleted).
+// deleted). The names deleted are kept in FotoOrigineCancellate for the save.
 QStringList CancellaFotoProgetto(const QStringList& foto);
 
 }  // namespace q4

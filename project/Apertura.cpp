@@ -48,7 +48,10 @@ bool CopiaElenco(const QString& da, const QString& a, const QStringList& file,
   avanzamento.barra(0, passi);
   for (int i = 0; i < passi; ++i) {
     const QString& nome = file[i];
-    if (const fs::Esito e = fsys.CopyFile(da + u'/' + nome, a + u'/' + nome, true); e.fallito()) {
+    // A file of an album is never a link: one is not followed out of the album.
+    if (const fs::Esito e =
+            fsys.CopyFile(da + u'/' + nome, a + u'/' + nome, true, fs::Collegamento::Rifiuta);
+        e.fallito()) {
       r.riuscita = false;
       r.esito = e;
       r.file = nome;
@@ -74,14 +77,24 @@ EsitoCopiaLavoro CopiaAlbumInLavoro(const QString& album, const QString& lavoro,
   if (!CopiaElenco(album, lavoro, FileConEstensioni(album, {u".jpg", u".png", u".psd"}), a, r))
     return r;
 
+  // A folder of the album that is a link is not followed out of it.
+  const auto collegata = [&](const QString& rel) {
+    if (!QFileInfo(album + rel).isSymLink()) return false;
+    r.riuscita = false;
+    r.esito = fs::Esito::Errore(fs::FileNonOrdinario, album + rel);
+    r.file = rel.mid(1);
+    return true;
+  };
   a.didascalia(QStringLiteral("copia le foto originali... "));
   const QString origine = QStringLiteral("/FotoOrigine");
-  if (!CopiaElenco(album + origine, lavoro + origine, fsys.Files(album + origine).valore, a, r))
+  if (collegata(origine) ||
+      !CopiaElenco(album + origine, lavoro + origine, fsys.Files(album + origine).valore, a, r))
     return r;
 
   a.didascalia(QStringLiteral("copia le foto originali modificate"));
   a.dettaglio(QStringLiteral("(foto tagliate, occhi rossi ecc...) "));
   const QString copia = QStringLiteral("/CopiaFoto");
+  if (collegata(copia)) return r;
   const bool copiate =
       CopiaElenco(album + copia, lavoro + copia, fsys.Files(album + copia).valore, a, r);
   a.dettaglio(QString(12, u' '));
@@ -98,6 +111,11 @@ EsitoCopiaLavoro CopiaAlbumInLavoro(const QString& album, const QString& lavoro,
 }
 
 Messaggio MessaggioCopiaInLavoroFallita(const EsitoCopiaLavoro& copia) {
+  if (copia.esito.numero == fs::FileNonOrdinario)
+    return {QStringLiteral("ATTENZIONE: l'album è danneggiato: ''") + copia.file +
+                QStringLiteral("'' non è un file ma un collegamento o un file speciale!"),
+            QStringLiteral("Il caricamento del fotolibro viene annullato. L'album salvato non è "
+                           "stato modificato.")};
   if (copia.esito.numero == fs::DiscoPieno)
     return {QStringLiteral("ATTENZIONE: il disco è pieno! Non è stato possibile copiare "
                            "l'album nella cartella temporanea (file ''") +
@@ -158,6 +176,11 @@ EsitoScambio ScambiaFotoCopiate(const QString& lavoro, const QString& percorsoDa
   }
   CancellaCartellaInProgetti(appoggio, percorsoDati);
   return r;
+}
+
+Messaggio MessaggioAperturaRifiutata(const Messaggio& motivo) {
+  const QString nessuno = QStringLiteral("Nessun album è aperto.");
+  return {motivo.MsgRiga1, motivo.MsgRiga2.isEmpty() ? nessuno : motivo.MsgRiga2 + u'\r' + nessuno};
 }
 
 void ElencoErroriApertura(bool copiaFotoMancante) {
@@ -269,6 +292,7 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   a.didascalia(QStringLiteral("copia i file temporanei...."));
   al.AlbumModificato = Falso;
   pr.PercorsoAlbum = percorsoAlbum;
+  pr.FotoOrigineCancellate.clear();
   a.barra(30, 100);
   if (const EsitoCopiaLavoro copia = CopiaAlbumInLavoro(percorsoAlbum, f.PercorsoLavoro, a);
       !copia.riuscita) {

@@ -95,6 +95,10 @@ struct EsitoScambio {
 };
 EsitoScambio ScambiaFotoCopiate(const QString& percorsoLavoro, const QString& percorsoDati);
 
+// What the open command shows once a refused open has closed what it had begun: the storage's
+// message, and that no album is open now.
+Messaggio MessaggioAperturaRifiutata(const Messaggio& motivo);
+
 // ElencoErrori filled with the nine lines of a failed open.
 void ElencoErroriApertura(bool copiaFotoMancante);
 // "formato album      : " and the format's name, or "provino".

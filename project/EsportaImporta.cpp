@@ -1,5 +1,7 @@
 #include "project/EsportaImporta.h"
 
+#include <signal.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +64,9 @@ QString NomeTemporaneo(const QString& cartella, const QString& radice) {
     if (!EsisteVoce(p)) return p;
   }
 }
+
+// The hidden folder an import unpacks into in "progetti": "." + this + "-<process>-<number>".
+const QString RadiceImportazione = QStringLiteral("importazione");
 
 // The line that says why, when it is a full disk.
 QString PerDiscoPieno(bool discoPieno) {
@@ -184,6 +189,18 @@ EsitoArchivio EsportaAlbum(const Esportazione& e) {
 
 // ---- import ---------------------------------------------------------------------------------
 
+bool CartellaImportazione(const QString& nome) {
+  return nome.startsWith(u'.' + RadiceImportazione + u'-');
+}
+
+bool ImportazioneAbbandonata(const QString& nome) {
+  bool ok = false;
+  const qint64 processo =
+      nome.mid(RadiceImportazione.size() + 2).section(u'-', 0, 0).toLongLong(&ok);
+  if (!ok || processo <= 0 || processo == QCoreApplication::applicationPid()) return true;
+  return ::kill(static_cast<pid_t>(processo), 0) != 0 && errno == ESRCH;
+}
+
 QString NomeDaArchivio(const QString& archivio) {
   const qsizetype barra = std::max(archivio.lastIndexOf(u'/'), archivio.lastIndexOf(u'\\'));
   const QString file = archivio.mid(barra + 1);
@@ -230,7 +247,7 @@ EsitoImportazione importaAlbum(const Importazione& i) {
 
   // A fresh hidden folder of our own: what the archive holds lands there and nowhere else, and
   // goes as a whole when the archive is refused.
-  const QString temporanea = NomeTemporaneo(progetti, QStringLiteral("importazione"));
+  const QString temporanea = NomeTemporaneo(progetti, RadiceImportazione);
   if (const fs::Esito c = fsys.CreateFolder(temporanea); c.fallito()) {
     ImpostaErroreImportazione(r, nome, c);
     return r;

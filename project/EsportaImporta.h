@@ -37,6 +37,13 @@ struct Esportazione {
 // left in "progetti". Sets CartellaEsportazione (chosen folder + album name).
 EsitoArchivio EsportaAlbum(const Esportazione& e);
 
+// A name of "progetti" that is the hidden folder an import unpacks into
+// (".importazione-<process>-<number>").
+bool CartellaImportazione(const QString& nome);
+// True when no import writes that folder any more: its process is gone, or is this one (an
+// import runs to its end before the window does anything else).
+bool ImportazioneAbbandonata(const QString& nome);
+
 struct Importazione {
   QString Archivio;  // the chosen archive's full path
   QString PercorsoDati;

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <optional>
 
+#include "backgrounds/ArchivioSfondi.h"
 #include "backgrounds/SfondiPersonali.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/fs/Percorsi.h"
 #include "project/ControlloGenerale.h"
+#include "project/EsportaImporta.h"
 #include "project/FileDatiAlbum.h"
 #include "project/NomeAlbum.h"
 #include "project/StatoProgetto.h"
@@ -147,16 +149,31 @@ QString CartellaSalvataggioPrecedente(const QString& progetti, const QString& no
   return progetti + u'/' + PrefissoPrecedente + nome;
 }
 
-QStringList RipristinaSalvataggiInterrotti(const QString& percorsoDati) {
+QStringList RipristinaSalvataggiInterrotti(const QString& percorsoDati, QStringList* collegamenti) {
   QStringList ripristinati;
   if (percorsoDati.isEmpty()) return ripristinati;
   const fs::FileSystem& fsys = fondazione().FileSystem;
   const QString progetti = CartellaProgetti(percorsoDati);
-  // The hidden folders are not listed by the file-system object: read the folder directly.
-  const QStringList voci =
-      QDir(progetti).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  // The hidden folders are not listed by the file-system object: read the folder directly
+  // (links to nothing too, so that they are told).
+  const QStringList voci = QDir(progetti).entryList(
+      QDir::Dirs | QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  // A link is never acted through: renamed or emptied, it would move or delete what lies
+  // outside "progetti". It stays as it is, and is told.
+  const auto collegamento = [&](const QString& percorso) {
+    if (!QFileInfo(percorso).isSymLink()) return false;
+    const QString nome = QFileInfo(percorso).fileName();
+    if (collegamenti && !collegamenti->contains(nome)) collegamenti->append(nome);
+    return true;
+  };
   QStringList nomi;
   for (const QString& v : voci) {
+    if (CartellaImportazione(v)) {
+      // What a stopped import unpacked: never an album, and as large as its archive.
+      if (!collegamento(progetti + u'/' + v) && ImportazioneAbbandonata(v))
+        CancellaCartellaInProgetti(progetti + u'/' + v, percorsoDati, true);
+      continue;
+    }
     for (const QString& prefisso : {PrefissoNuovo, PrefissoPrecedente})
       if (v.startsWith(prefisso) && v.size() > prefisso.size()) {
         const QString nome = v.mid(prefisso.size());
@@ -169,6 +186,11 @@ QStringList RipristinaSalvataggiInterrotti(const QString& percorsoDati) {
     const QString finale = progetti + u'/' + nome;
     const QString nuovo = CartellaNuovoSalvataggio(progetti, nome);
     const QString precedente = CartellaSalvataggioPrecedente(progetti, nome);
+    // Each is looked at: every link of the three is told.
+    const bool linkFinale = collegamento(finale);
+    const bool linkNuovo = collegamento(nuovo);
+    const bool linkPrecedente = collegamento(precedente);
+    if (linkFinale || linkNuovo || linkPrecedente) continue;
     const bool nuovoCompleto = fsys.FolderExists(nuovo) &&
                                QFileInfo::exists(nuovo + u'/' + MarcaCompleto) &&
                                DatiSiRileggono(nuovo);
@@ -194,6 +216,15 @@ QStringList RipristinaSalvataggiInterrotti(const QString& percorsoDati) {
   return ripristinati;
 }
 
+Messaggio MessaggioCollegamentiInProgetti(const QStringList& collegamenti) {
+  QStringList citati;
+  for (const QString& c : collegamenti) citati << QStringLiteral("''") + c + QStringLiteral("''");
+  return {QStringLiteral("ATTENZIONE: nella cartella ''progetti'' ci sono dei collegamenti dove il "
+                         "programma tiene i suoi salvataggi: ") +
+              citati.join(QStringLiteral(", ")),
+          QStringLiteral("Il programma non li usa e li lascia come sono: toglierli a mano.")};
+}
+
 QStringList AlbumSalvati(const QString& percorsoDati) {
   RipristinaSalvataggiInterrotti(percorsoDati);
   QStringList album = fondazione().FileSystem.SubFolders(CartellaProgetti(percorsoDati)).valore;
@@ -210,15 +241,6 @@ bool FotoOrigineDaSalvare(const QString& nome) {
   return FinisceCon(nome, {u".jpg", u".png", u".psd"});
 }
 
-std::optional<double> NumeroSfondoPersonale(const QString& nomeFile) {
-  qsizetype n = 0;
-  while (n < nomeFile.size() && nomeFile[n] >= u'0' && nomeFile[n] <= u'9') ++n;
-  if (n == 0) return std::nullopt;
-  double valore = 0;
-  for (qsizetype i = 0; i < n; ++i) valore = valore * 10 + (nomeFile[i].unicode() - u'0');
-  return valore;
-}
-
 void SegnaSfondiPersonaliInUso(TabellaSfondiPersonali& tabella,
                                const std::vector<DatiPagina>& pagine, int numeroPagine) {
   const int righe = NumeroRigheSfondi(tabella);
@@ -229,7 +251,7 @@ void SegnaSfondiPersonaliInUso(TabellaSfondiPersonali& tabella,
     if (!pagina.Sfondo.contains(QStringLiteral("personal"), Qt::CaseInsensitive)) continue;
     for (int r = 1; r <= righe; ++r) {
       RigaSfondoPersonale& riga = tabella[static_cast<std::size_t>(r)];
-      const std::optional<double> numero = NumeroSfondoPersonale(riga[ColNomeFile]);
+      const std::optional<double> numero = NumeroNomeSfondo(riga[ColNomeFile]);
       if (numero && *numero == pagina.NumeroModello) riga[ColInUso] = QStringLiteral("U");
     }
   }
@@ -361,7 +383,8 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
     for (int i = 0; i < passi; ++i) {
       const QString sorgente = da + u'/' + nomi[i];
       const QString copia = in + u'/' + nomi[i];
-      if (fs::Esito e = fsys.CopyFile(sorgente, copia, true); e.fallito()) {
+      if (fs::Esito e = fsys.CopyFile(sorgente, copia, true, fs::Collegamento::Rifiuta);
+          e.fallito()) {
         if (e.percorso.isEmpty()) e.percorso = sorgente;
         return e;
       }
@@ -399,6 +422,8 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
       const QFileInfo salvata(finale + origine + u'/' + n);
       const QFileInfo inLavoro(lavoro + origine + u'/' + n);
       if (!salvata.isFile() || salvata.size() == inLavoro.size()) continue;
+      // A photo deleted as unused and a new one taken in under its name: the new one is saved.
+      if (pr.FotoOrigineCancellate.contains(n, Qt::CaseInsensitive)) continue;
       // An album before 4.3.0 kept the two copies of a photo in each other's folder: the open
       // swapped them, so the saved processed copy is this one.
       const QFileInfo scambiata(finale + QStringLiteral("/CopiaFoto/") + n);
@@ -485,6 +510,7 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   pr.PercorsoFotoStampa = finale + QStringLiteral("/FotoStampa");
   pr.CodiceFotografoAlbum = pr.CodiceFotografo;
   pr.StileVersioni = stile;
+  pr.FotoOrigineCancellate.clear();
   if (cartelle.valide) {
     const std::array<QString, 3> cartelleLavoro{f.PercorsoSfondiPersNav, f.PercorsoSfondiPersPagina,
                                                 f.PercorsoSfondiPersStampa};

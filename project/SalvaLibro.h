@@ -73,9 +73,15 @@ QString CartellaSalvataggioPrecedente(const QString& progetti, const QString& no
 // the new copy when that copy was finished and its "dati.txt" reads back, otherwise the saved
 // copy stepped aside; the hidden folders left by saves are then removed wherever the album
 // stands in its place (a new copy that was never finished goes too). A stepped-aside copy whose
-// album is missing and that cannot be put back stays. Returns the albums put back. Run at
-// start-up, before the album list and before a save.
-QStringList RipristinaSalvataggiInterrotti(const QString& percorsoDati);
+// album is missing and that cannot be put back stays. The folders a stopped import left
+// (".importazione-…") go as well. A link among them, or an album folder that is a link, is left
+// as it is, its name added to `collegamenti`. Returns the albums put back. Run at start-up,
+// before the album list and before a save.
+QStringList RipristinaSalvataggiInterrotti(const QString& percorsoDati,
+                                           QStringList* collegamenti = nullptr);
+
+// What the start-up says of the links RipristinaSalvataggiInterrotti left alone.
+Messaggio MessaggioCollegamentiInProgetti(const QStringList& collegamenti);
 
 // The albums of "progetti" (its folders, hidden ones and the working folder left out), sorted
 // without regard to case,
@@ -91,13 +97,10 @@ bool FotoOrigineDaSalvare(const QString& nome);
 
 // ---- personal backgrounds ---------------------------------------------------------------------
 
-// The number a background file is named by: the whole number its name begins with ("07.jpg"
-// gives 7); nothing when it begins with no digit.
-std::optional<double> NumeroSfondoPersonale(const QString& nomeFile);
-
 // Marks "U" on every row of the table whose file is named by the background number of a record
-// (1 to numeroPagine) whose background is a personal one. Numbers are compared, not names, so
-// "07.jpg" is the background 7. No mark is cleared.
+// (1 to numeroPagine) whose background is a personal one. Numbers are compared, not names, and
+// read as the open reads them (NumeroNomeSfondo), so "07.jpg" is the background 7 and
+// "-89467200.jpg" the background -89467200. No mark is cleared.
 void SegnaSfondiPersonaliInUso(TabellaSfondiPersonali& tabella,
                                const std::vector<DatiPagina>& pagine, int numeroPagine);
 

@@ -4,6 +4,7 @@
 // problem list that the open and the album check fill for the error window. One instance for
 // the run, reached through progetto(); the tests start each case from resetProgetto().
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct StatoProgetto {
                                  // opened or imported
   QString PercorsoFotoStampa;    // PercorsoAlbum + "/FotoStampa"
   QString CartellaEsportazione;  // the export folder followed by the album name
+  // Source photos the delete-photos window removed from the working folder since the album was
+  // opened or last saved (file names): a new photo taken in under one of them is no copy cut
+  // short of the saved photo, and the save takes it.
+  QStringList FotoOrigineCancellate;
 
   // ---- the open (values of the page editor window the open sets) -------------------------
   Flag AperturaFallita = Falso;         // the last open was refused or failed

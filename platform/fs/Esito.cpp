@@ -19,6 +19,7 @@ constexpr Testi kTesti[] = {
     {AutorizzazioneNegata, u"Autorizzazione negata", u"Permission denied"},
     {ErroreAccessoPercorso, u"Errore di accesso al percorso/file", u"Path/File access error"},
     {PercorsoNonTrovato, u"Impossibile trovare il percorso", u"Path not found"},
+    {FileNonOrdinario, u"Formato di file non valido", u"Invalid file format"},
 };
 
 const Testi* Cerca(int numero) {

@@ -18,6 +18,7 @@ enum NumeroErrore : int {
   AutorizzazioneNegata = 70,      // read-only entry in the way, or the system refused access
   ErroreAccessoPercorso = 75,     // any other failure of the system on a path
   PercorsoNonTrovato = 76,        // a folder of the path does not exist
+  FileNonOrdinario = 321,         // not a plain file: a link where none may be, a pipe, a device
 };
 
 // The Italian runtime text for an error number ("Autorizzazione negata"), what "errore N …"

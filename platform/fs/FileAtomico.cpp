@@ -1,7 +1,11 @@
 #include "platform/fs/FileAtomico.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -47,7 +51,25 @@ int ControllaPercorso(const QString& percorso, bool scrittura) {
   if (stdfs::is_directory(st)) return AutorizzazioneNegata;
   if (!stdfs::exists(st)) return scrittura ? NessunErrore : FileNonTrovato;
   if (scrittura && SolaLettura(st)) return AutorizzazioneNegata;
+  if (!scrittura && !stdfs::is_regular_file(st)) return FileNonOrdinario;
   return NessunErrore;
+}
+
+// Opens a plain file for reading without waiting on a pipe put in its place; -1 with the
+// number in `numero` otherwise.
+int ApriInLettura(const QString& percorso, int& numero) {
+  const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    numero = errno == ENOENT ? FileNonTrovato : AutorizzazioneNegata;
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    numero = FileNonOrdinario;
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -78,8 +100,15 @@ Risultato<QByteArray> LeggiFile(const QString& percorso) {
     r.esito = Esito::Errore(n, percorso);
     return r;
   }
-  QFile f(percorso);
-  if (!f.open(QIODevice::ReadOnly)) {
+  int numero = 0;
+  const int fd = ApriInLettura(percorso, numero);
+  if (fd < 0) {
+    r.esito = Esito::Errore(numero, percorso);
+    return r;
+  }
+  QFile f;
+  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     r.esito = Esito::Errore(NumeroDaQt(f.error()), percorso);
     return r;
   }
@@ -88,6 +117,36 @@ Risultato<QByteArray> LeggiFile(const QString& percorso) {
     r.valore.clear();
     r.esito = Esito::Errore(ErroreAccessoPercorso, percorso);
   }
+  return r;
+}
+
+Risultato<InizioFile> LeggiInizioFile(const QString& percorso, qint64 massimo) {
+  Risultato<InizioFile> r;
+  if (const int n = ControllaPercorso(percorso, false)) {
+    r.esito = Esito::Errore(n, percorso);
+    return r;
+  }
+  int numero = 0;
+  const int fd = ApriInLettura(percorso, numero);
+  if (fd < 0) {
+    r.esito = Esito::Errore(numero, percorso);
+    return r;
+  }
+  QFile f;
+  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    r.esito = Esito::Errore(NumeroDaQt(f.error()), percorso);
+    return r;
+  }
+  // One byte more than asked tells a file that holds more.
+  QByteArray letti = f.read(std::max<qint64>(massimo, 0) + 1);
+  if (f.error() != QFileDevice::NoError) {
+    r.esito = Esito::Errore(ErroreAccessoPercorso, percorso);
+    return r;
+  }
+  r.valore.intero = letti.size() <= massimo;
+  if (!r.valore.intero) letti.truncate(massimo);
+  r.valore.byte = std::move(letti);
   return r;
 }
 

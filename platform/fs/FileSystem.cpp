@@ -1,6 +1,7 @@
 #include "platform/fs/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QFileInfo>
 #include <algorithm>
@@ -148,12 +149,24 @@ stdfs::path NomeProvvisorio(const stdfs::path& a) {
   }
 }
 
+// The errno CopiaContenuto gives for a source that is not a plain file (a pipe, a device).
+constexpr int NonOrdinario = -1;
+
 // The bytes of `da` into the new file `a`; 0, or the errno of the step that failed (the
-// standard library's copy reports a full disk as a plain input/output error).
+// standard library's copy reports a full disk as a plain input/output error), NonOrdinario for
+// a source that is no plain file. Only the size the file had when opened is copied: a file that
+// grows meanwhile is refused rather than followed without end.
 int CopiaContenuto(const stdfs::path& da, const stdfs::path& a, bool& letturaFallita) {
   letturaFallita = true;
-  const int in = ::open(da.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a pipe put in the file's place must not hold the copy for ever.
+  const int in = ::open(da.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return errno;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return NonOrdinario;
+  }
+  off_t resto = st.st_size;
   letturaFallita = false;
   const int out = ::open(a.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) {
@@ -164,7 +177,10 @@ int CopiaContenuto(const stdfs::path& da, const stdfs::path& a, bool& letturaFal
   std::vector<char> blocco(1 << 20);
   int err = 0;
   for (;;) {
-    const ssize_t letti = ::read(in, blocco.data(), blocco.size());
+    // One byte past the size: a file that grew is told from one that did not.
+    const std::size_t chiesti =
+        static_cast<std::size_t>(std::min<off_t>(resto + 1, off_t(blocco.size())));
+    const ssize_t letti = ::read(in, blocco.data(), chiesti);
     if (letti < 0) {
       if (errno == EINTR) continue;
       err = errno;
@@ -172,6 +188,12 @@ int CopiaContenuto(const stdfs::path& da, const stdfs::path& a, bool& letturaFal
       break;
     }
     if (letti == 0) break;
+    if (letti > resto) {
+      err = EIO;
+      letturaFallita = true;
+      break;
+    }
+    resto -= letti;
     for (ssize_t fatti = 0; fatti < letti && !err;) {
       const ssize_t n = ::write(out, blocco.data() + fatti, size_t(letti - fatti));
       if (n < 0) {
@@ -187,9 +209,15 @@ int CopiaContenuto(const stdfs::path& da, const stdfs::path& a, bool& letturaFal
   return err;
 }
 
-Esito CopiaFile(const stdfs::path& da, const stdfs::path& a, bool sovrascrivi) {
+Esito CopiaFile(const stdfs::path& da, const stdfs::path& a, bool sovrascrivi,
+                Collegamento collegamento) {
   const stdfs::file_status stDa = Stato(da);
   if (!Esiste(stDa) || stdfs::is_directory(stDa)) return Errore(NumeroMancante(da), da);
+  // Only plain files are copied: a pipe would hold the copy for ever, a device (a link to
+  // /dev/zero) would fill the disk.
+  if (!stdfs::is_regular_file(stDa) ||
+      (collegamento == Collegamento::Rifiuta && stdfs::is_symlink(StatoLink(da))))
+    return Errore(FileNonOrdinario, da);
   if (!Cartella(Padre(a))) return Errore(PercorsoNonTrovato, a);
   const stdfs::file_status stA = Stato(a);
   if (stdfs::is_directory(stA)) return Errore(AutorizzazioneNegata, a);
@@ -206,6 +234,7 @@ Esito CopiaFile(const stdfs::path& da, const stdfs::path& a, bool sovrascrivi) {
   if (const int err = CopiaContenuto(da, provvisorio, letturaFallita)) {
     std::error_code ignora;
     stdfs::remove(provvisorio, ignora);
+    if (err == NonOrdinario) return Errore(FileNonOrdinario, da);
     return Errore(NumeroDaErrno(err, NumeroMancante(da)), letturaFallita ? da : a);
   }
   std::error_code ec;
@@ -224,7 +253,9 @@ Esito CopiaFile(const stdfs::path& da, const stdfs::path& a, bool sovrascrivi) {
   return Esito::Ok();
 }
 
-Esito CopiaCartella(const stdfs::path& da, const stdfs::path& a, bool sovrascrivi) {
+// `collegamenti`: true to copy a link as the link (a move), false to refuse it (a copy).
+Esito CopiaCartella(const stdfs::path& da, const stdfs::path& a, bool sovrascrivi,
+                    bool collegamenti) {
   const stdfs::file_status stA = StatoLink(a);
   if (Esiste(stA)) {
     if (!stdfs::is_directory(Stato(a))) return Errore(FileEsistente, a);
@@ -240,16 +271,20 @@ Esito CopiaCartella(const stdfs::path& da, const stdfs::path& a, bool sovrascriv
   for (const stdfs::path& voce : voci) {
     const stdfs::path meta = a / voce.filename();
     const stdfs::file_status st = StatoLink(voce);
-    if (stdfs::is_symlink(st) && stdfs::is_directory(Stato(voce))) {
-      // A linked folder is copied as the link, never followed (it may point back up).
+    if (stdfs::is_symlink(st)) {
+      // A link is never followed: it may point back up, or out of the folder copied.
+      if (!collegamenti) return Errore(FileNonOrdinario, voce);
       if (!Esiste(StatoLink(meta))) {
         stdfs::copy_symlink(voce, meta, ec);
         if (ec) return Errore(NumeroDaSistema(ec, PercorsoNonTrovato), meta);
       }
       continue;
     }
-    const Esito e = stdfs::is_directory(st) ? CopiaCartella(voce, meta, sovrascrivi)
-                                            : CopiaFile(voce, meta, sovrascrivi);
+    // A pipe, a socket or a device is no file of anyone's folder: left where it is.
+    if (!stdfs::is_directory(st) && !stdfs::is_regular_file(st)) continue;
+    const Esito e = stdfs::is_directory(st)
+                        ? CopiaCartella(voce, meta, sovrascrivi, collegamenti)
+                        : CopiaFile(voce, meta, sovrascrivi, Collegamento::Rifiuta);
     if (e.fallito()) return e;
   }
   return Esito::Ok();
@@ -301,6 +336,10 @@ Risultato<QStringList> Elenca(const QString& cartella, QStringView modello, Tipo
     const QString nome = Q(voce.filename());
     if (nome.startsWith(u'.')) continue;  // hidden
     const bool dir = stdfs::is_directory(Stato(voce));
+    // A pipe, a socket or a device is no file: never listed, so never opened. A link stays
+    // listed (a link to a folder among the folders), for its reader to refuse.
+    const stdfs::file_status st = StatoLink(voce);
+    if (!dir && !stdfs::is_regular_file(st) && !stdfs::is_symlink(st)) continue;
     if ((tipo == Tipo::File && dir) || (tipo == Tipo::Cartelle && !dir)) continue;
     if (!CorrispondeModello(nome, modello)) continue;
     r.valore.append(nome);
@@ -402,14 +441,14 @@ Esito FileSystem::DeleteFile(const QString& percorsoOModello, bool forza) const 
   return trovato ? Esito::Ok() : Errore(FileNonTrovato, p);
 }
 
-Esito FileSystem::CopyFile(const QString& sorgente, const QString& destinazione,
-                           bool sovrascrivi) const {
+Esito FileSystem::CopyFile(const QString& sorgente, const QString& destinazione, bool sovrascrivi,
+                           Collegamento collegamento) const {
   if (sorgente.isEmpty()) return Esito::Errore(FileNonTrovato);
   if (destinazione.isEmpty()) return Esito::Errore(PercorsoNonTrovato);
   const stdfs::path da = P(sorgente);
   stdfs::path a = Normale(destinazione);
   if (TerminaConSeparatore(destinazione)) a /= da.filename();
-  return CopiaFile(da, a, sovrascrivi);
+  return CopiaFile(da, a, sovrascrivi, collegamento);
 }
 
 Esito FileSystem::CopyFolder(const QString& sorgente, const QString& destinazione,
@@ -417,10 +456,11 @@ Esito FileSystem::CopyFolder(const QString& sorgente, const QString& destinazion
   if (sorgente.isEmpty() || destinazione.isEmpty()) return Esito::Errore(PercorsoNonTrovato);
   const stdfs::path da = Normale(sorgente);
   if (!Cartella(da)) return Errore(PercorsoNonTrovato, da);
+  if (stdfs::is_symlink(StatoLink(da))) return Errore(FileNonOrdinario, da);
   stdfs::path a = Normale(destinazione);
   if (TerminaConSeparatore(destinazione)) a /= da.filename();
   if (Dentro(a, da)) return Errore(AutorizzazioneNegata, a);
-  return CopiaCartella(da, a, sovrascrivi);
+  return CopiaCartella(da, a, sovrascrivi, false);
 }
 
 Esito FileSystem::MoveFile(const QString& sorgente, const QString& destinazione) const {
@@ -437,7 +477,7 @@ Esito FileSystem::MoveFile(const QString& sorgente, const QString& destinazione)
   if (err == 0) return Esito::Ok();
   if (err != EXDEV) return Errore(NumeroDaErrno(err, FileNonTrovato), err == EEXIST ? a : da);
   // Another volume: copy, then remove the source.
-  const Esito copia = CopiaFile(da, a, false);
+  const Esito copia = CopiaFile(da, a, false, Collegamento::Segui);
   if (copia.fallito()) return copia;
   std::error_code ec;
   stdfs::remove(da, ec);
@@ -456,7 +496,7 @@ Esito FileSystem::MoveFolder(const QString& sorgente, const QString& destinazion
   const int err = RinominaSenzaSostituire(da, a);
   if (err == 0) return Esito::Ok();
   if (err != EXDEV) return Errore(NumeroDaErrno(err, PercorsoNonTrovato), err == EEXIST ? a : da);
-  const Esito copia = CopiaCartella(da, a, false);
+  const Esito copia = CopiaCartella(da, a, false, true);
   if (copia.fallito()) {
     // The destination did not exist: what the copy got into it is no folder of anyone's.
     std::error_code ignora;

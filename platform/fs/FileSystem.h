@@ -31,6 +31,10 @@ enum Attributo : int {
 // letters compared without regard to case; "*.*" matches every name, with or without a dot.
 bool CorrispondeModello(QStringView nome, QStringView modello);
 
+// What a copy does with a link at its source: follows it to the plain file it names, or refuses
+// it (FileNonOrdinario), as a file of an album, which is never a link, must be.
+enum class Collegamento { Segui, Rifiuta };
+
 class FileSystem {
  public:
   // A plain file (not a folder) exists at the path.
@@ -54,14 +58,18 @@ class FileSystem {
   // Copies a file; the copy keeps the source's date of last change and its read-only mark.
   // A destination ending in "/" names the folder to copy into under the same name.
   // 53 missing source, 76 missing destination folder, 58 existing destination without
-  // `sovrascrivi`, 70 read-only destination or a folder standing at the destination.
-  Esito CopyFile(const QString& sorgente, const QString& destinazione,
-                 bool sovrascrivi = true) const;
+  // `sovrascrivi`, 70 read-only destination or a folder standing at the destination, 321 a
+  // source that is no plain file (a pipe, a device; a link with Collegamento::Rifiuta). The
+  // copy takes the size the source had when opened, and fails when it grows meanwhile.
+  Esito CopyFile(const QString& sorgente, const QString& destinazione, bool sovrascrivi = true,
+                 Collegamento collegamento = Collegamento::Segui) const;
 
   // Copies a folder with its content into `destinazione`, which is created when missing and
   // merged into when it exists (files of the same name replaced when `sovrascrivi`).
   // A destination ending in "/" means: into that folder, under the source's name.
   // 76 missing source or missing parent of the destination; the first failing file stops it.
+  // A link, the source itself or inside it, is never followed: it stops the copy with 321 and
+  // its path. Pipes, sockets and devices inside are left out.
   Esito CopyFolder(const QString& sorgente, const QString& destinazione,
                    bool sovrascrivi = true) const;
 
@@ -83,7 +91,8 @@ class FileSystem {
   Risultato<QDateTime> DateLastModified(const QString& percorso) const;
 
   // Names (no folder part) in a folder, matching the pattern, sorted by name without regard
-  // to case; hidden entries are not listed. A missing folder gives an empty list and 76.
+  // to case; hidden entries are not listed, nor pipes, sockets and devices (a link is listed
+  // by what it points to, a broken one as a file). A missing folder gives an empty list and 76.
   Risultato<QStringList> Files(const QString& cartella, QStringView modello = u"*") const;
   Risultato<QStringList> SubFolders(const QString& cartella, QStringView modello = u"*") const;
   // Files and folders together.

@@ -148,18 +148,21 @@ TEST_F(Archivio, SegniInUsoSoloSulleCopieDellAlbumConNomeEsatto) {
   }
 }
 
-TEST_F(Archivio, AlPiuDuecentoRigheLeCopieDellAlbumPrima) {
+TEST_F(Archivio, LaTabellaTieneTuttaLaCollezioneOltreLeDuecentoRighe) {
   for (int i = 0; i < 150; ++i)
     Scrivi(Album(QStringLiteral("orizzontali/nav/%1.jpg").arg(700000000 + i)));
   for (int i = 0; i < 100; ++i)
     Scrivi(Installata(CartellaCollezione(u"Modello_O"_qs, TagliaNav) +
                       QStringLiteral("/%1.jpg").arg(800000000 + i)));
   const TabellaSfondiPersonali t = Tabella();
-  ASSERT_EQ(NumeroRigheSfondi(t), 200);
+  ASSERT_EQ(NumeroRigheSfondi(t), 250);
   int p = 0, g = 0;
-  for (int r = 1; r <= 200; ++r) (Riga(t, r, ColOrigine) == u"P" ? p : g)++;
+  for (int r = 1; r <= 250; ++r) (Riga(t, r, ColOrigine) == u"P" ? p : g)++;
   EXPECT_EQ(p, 150);
-  EXPECT_EQ(g, 50);
+  EXPECT_EQ(g, 100);
+  // The album's copies first; the last of the collection is found by its number.
+  EXPECT_EQ(Riga(t, 150, ColOrigine), u"P");
+  EXPECT_EQ(CercaRigaSfondo(u"800000099"_qs, t), 250);
 }
 
 TEST_F(Archivio, ControllaSfondoEsisteVedeSoloLaCollezioneNonCancellata) {
@@ -180,6 +183,11 @@ TEST(NomiSfondi, SecondiDal2008InOraLocale) {
   EXPECT_EQ(ValoreNomeSfondo(u"07.jpg"_qs), 7);
   EXPECT_EQ(ValoreNomeSfondo(u"abc.jpg"_qs), 0);
   EXPECT_EQ(ValoreNomeSfondo(u"1500.jpg"_qs), 1500);
+  // The name an older version gave a background dated before 2008.
+  EXPECT_EQ(ValoreNomeSfondo(u"-89467200.jpg"_qs), -89467200);
+  EXPECT_EQ(NumeroNomeSfondo(u"-89467200.jpg"_qs), -89467200);
+  EXPECT_FALSE(NumeroNomeSfondo(u"abc.jpg"_qs).has_value());
+  EXPECT_FALSE(NumeroNomeSfondo(u"-.jpg"_qs).has_value());
 }
 
 TEST_F(Archivio, UnNomeNuovoContaFinoAEssereLiberoNelleTreCartelle) {
@@ -190,6 +198,11 @@ TEST_F(Archivio, UnNomeNuovoContaFinoAEssereLiberoNelleTreCartelle) {
   Scrivi(b + u"/504921601.JPG"_qs);  // letter case ignored
   EXPECT_EQ(NomeSfondoLibero(504921600, {a, b, c}), u"504921602.jpg");
   EXPECT_EQ(NomeSfondoLibero(504921700, {a, b, c}), u"504921700.jpg");
+  // Before 2008 (and in its first 1000 seconds) the lowest free current name.
+  Scrivi(a + u"/1000.jpg"_qs);
+  EXPECT_EQ(NomeSfondoLibero(-89467200, {a, b, c}), u"1001.jpg");
+  EXPECT_EQ(NomeSfondoLibero(999, {a, b, c}), u"1001.jpg");
+  EXPECT_EQ(NomeSfondoLibero(-89467200, {b, c}), u"1000.jpg");
 }
 
 class Rinomina : public Archivio {
@@ -223,6 +236,52 @@ TEST_F(Rinomina, UnVecchioNumeroPrendeISecondiNelleTreCartelleEConLeSuePagine) {
   EXPECT_EQ(pagine[1].NumeroModello, 504921600);
   EXPECT_EQ(pagine[2].NumeroModello, 7);  // not a personal background
   EXPECT_EQ(pagine[3].NumeroModello, 1500);
+}
+
+TEST_F(Rinomina, UnoSfondoDatatoPrimaDel2008PrendeIlPrimoNomeLiberoEUnoSoloEMaiPiu) {
+  struct Caso {
+    const char* descrizione;
+    QString vecchio;
+    double numero;  // what the pages named it by
+    QDateTime quando;
+  };
+  const Caso casi[] = {
+      {"2005", u"5.jpg"_qs, 5, Locale(2005, 3, 1, 12, 0, 0)},
+      {"1980, the lowest date an archive holds", u"06.jpg"_qs, 6, Locale(1980, 1, 1)},
+      {"named by an older version with the minus sign", u"-89467200.jpg"_qs, -89467200,
+       Locale(2005, 3, 1, 12, 0, 0)},
+      {"in the first seconds of 2008", u"08.jpg"_qs, 8, Locale(2008, 1, 1, 0, 0, 30)},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.descrizione);
+    QDir(Album(QString())).removeRecursively();
+    Vecchio(c.vecchio, c.quando);
+    std::vector<DatiPagina> pagine{DatiPagina{}, PaginaCon(u"personalizzati\\"_qs, c.numero)};
+    const EsitoRinomina e = SalvaNomePersonalizzate(Cartelle(), &pagine, 1);
+    EXPECT_EQ(e.rinominati, 1);
+    for (const char* t : {"orizzontali/nav", "orizzontali/pagina", "orizzontali/stampa"})
+      EXPECT_EQ(In(QString::fromLatin1(t)), QStringList{u"1000.jpg"_qs}) << t;
+    EXPECT_EQ(pagine[1].NumeroModello, 1000);
+    // The next open finds a current name: nothing moves again.
+    EXPECT_EQ(SalvaNomePersonalizzate(Cartelle(), &pagine, 1).rinominati, 0);
+    EXPECT_EQ(In(u"orizzontali/pagina"_qs), QStringList{u"1000.jpg"_qs});
+    EXPECT_EQ(pagine[1].NumeroModello, 1000);
+  }
+}
+
+TEST_F(Archivio, AllAvvioLaCollezioneSegueLaStessaRegola) {
+  // The collection of the overlay holds an old background dated 2005 and one dated 1980.
+  for (const QString& nome : {u"5.jpg"_qs, u"6.jpg"_qs}) {
+    Collezione(true, u"Modello_V"_qs, nome);
+    Data(Utente(CartellaCollezione(u"Modello_V"_qs, TagliaNav) + u'/' + nome),
+         nome == u"5.jpg" ? Locale(2005, 3, 1) : Locale(1980, 1, 1));
+  }
+  ControllaSfondiPersonalizzati();
+  for (int t = 0; t < 3; ++t)
+    EXPECT_EQ(
+        QDir(Utente(CartellaCollezione(u"Modello_V"_qs, t))).entryList(QDir::Files, QDir::Name),
+        (QStringList{u"1000.jpg"_qs, u"1001.jpg"_qs}))
+        << t;
 }
 
 TEST_F(Rinomina, DueVecchiDelloStessoSecondoRestanoDueSfondi) {

@@ -20,6 +20,7 @@
 #include "intake/FormNuovoAlbum.h"
 #include "intake/FormSceltaNuovoAlbum.h"
 #include "platform/forms/form.h"
+#include "project/FileDatiAlbum.h"
 #include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
 
@@ -178,6 +179,52 @@ TEST_F(ComandiFile, UnaperturaAnnullataLasciaLAlbumComEra) {
     EXPECT_TRUE(f.isEnabled());
   }
   EXPECT_TRUE(modali.back().riga1.contains(u"NON  esiste!"_qs));
+}
+
+TEST_F(ComandiFile, UnAperturaRifiutataLoDiceNonLasciaAlbumEMostraDiNuovoLElenco) {
+  FormAlbum_libero& f = AlbumNuovo();
+  NomeConfermato(QStringLiteral("vacanze"));
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  ASSERT_EQ(album().AlbumModificato, Falso);
+  // An album whose project file is damaged.
+  CreaFile(Album(u"rotto"_qs) + u"/dati.txt"_qs, "non è un progetto");
+  CreaFile(Album(u"rotto"_qs) + u"/FotoOrigine/a.jpg"_qs, "foto");
+  int elenchi = 0;
+  altraModale = [&elenchi](ui::Form& w) {
+    if (auto* a = dynamic_cast<FormApri*>(&w)) {
+      if (++elenchi == 1) {
+        for (int i = 0; i < a->List1->ListCount(); ++i)
+          if (a->List1->List(i) == u"rotto") a->List1->SetListIndex(i);
+        QTest::mouseClick(a->PictApri, Qt::LeftButton);
+        return;
+      }
+    }
+    w.Unload();  // the second list: left without a choice
+  };
+  modali.clear();
+  QTest::mouseClick(f.PictElenco, Qt::LeftButton);
+
+  // The storage's message, whole, between the two lists.
+  std::vector<QString> finestre;
+  for (const Modale& m : modali) finestre.push_back(m.finestra);
+  EXPECT_EQ(finestre, (std::vector<QString>{u"FormApri"_qs, u"FormMsg"_qs, u"FormApri"_qs}));
+  ASSERT_EQ(modali.size(), 3u);
+  EXPECT_EQ(modali[1].riga1,
+            u"ATTENZIONE: il file ''dati.txt'' dell'album ''rotto'' è "
+            "danneggiato: l'album non viene aperto!"_qs);
+  const Messaggio storage = MessaggioDatiDanneggiati(
+      u"rotto"_qs, CaricaDatiAlbum(Album(u"rotto"_qs) + u"/dati.txt"_qs).Errore);
+  EXPECT_EQ(modali[1].riga2, storage.MsgRiga2 + u"\rNessun album è aperto."_qs);
+  // No album open, and the window says so.
+  EXPECT_EQ(album().AlbumAperto, Falso);
+  EXPECT_TRUE(album().NomeAlbum.isEmpty());
+  EXPECT_TRUE(progetto().PercorsoAlbum.isEmpty());
+  EXPECT_EQ(f.Label1->Caption(), QString());
+  EXPECT_TRUE(f.Pict_pann_chiuso->isVisible());
+  EXPECT_TRUE(f.isEnabled());
+  // Both saved albums are as they were.
+  EXPECT_TRUE(QFileInfo::exists(Album(u"vacanze"_qs) + u"/dati.txt"_qs));
+  EXPECT_TRUE(QFileInfo::exists(Album(u"rotto"_qs) + u"/FotoOrigine/a.jpg"_qs));
 }
 
 TEST_F(ComandiFile, EsportareSoloUnAlbumSalvato) {

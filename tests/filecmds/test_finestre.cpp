@@ -2,6 +2,7 @@
 // the user drives them.
 #include "filecmds/FinestreFile.h"
 #include "tests/filecmds/Ambiente.h"
+#include "tests/project/Supporto.h"
 
 using namespace q4;
 using namespace q4::prova;
@@ -33,6 +34,20 @@ TEST_F(Finestre, LElencoMostraGliAlbumMaiLaCartellaDiLavoro) {
   forms().FormApri().ShowModal();
   EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
   EXPECT_EQ(album().NomeAlbum, u"Vacanze");
+}
+
+TEST_F(Finestre, LElencoRimetteAlPostoUnSalvataggioInterrotto) {
+  // A save stopped between its two renames: the saved album stepped aside, nothing in its place.
+  QDir().mkpath(progetti() + u"/.precedente Nozze"_qs);
+  ScriviFile(progetti() + u"/.precedente Nozze/dati.txt"_qs, ScriviDatiAlbum(AlbumPieno(4)));
+  Album(u"Gita"_qs);
+  Dentro<FormApri>([&](FormApri& w) {
+    EXPECT_EQ(Elenco(w), (QStringList{u"Gita"_qs, u"Nozze"_qs}));
+    QTest::keyClick(&w, Qt::Key_Escape);
+  });
+  forms().FormApri().ShowModal();
+  EXPECT_TRUE(QFileInfo::exists(progetti() + u"/Nozze/dati.txt"_qs));
+  EXPECT_FALSE(QFileInfo::exists(progetti() + u"/.precedente Nozze"_qs));
 }
 
 TEST_F(Finestre, LElencoVuotoNascondeApriECancella) {

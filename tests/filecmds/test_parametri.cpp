@@ -123,6 +123,24 @@ TEST_F(Parametri, UnaScritturaFallitaEDetta) {
   EXPECT_TRUE(messaggi[0].riga2.contains(u"ParamAbb.dat"_qs));
 }
 
+TEST_F(Parametri, UnFileTroppoGrandeEDettoDanneggiatoEOkLoSostituisce) {
+  QByteArray grande("SI\r\nSI\r\nSI\r\n90\r\n3\r\nalta\r\n");
+  grande.append(QByteArray(1 << 20, 'x'));
+  ScriviFile(File(), grande);
+  Dentro<FormParametri>([&](FormParametri& w) {
+    // The defaults, not a line of the damaged file.
+    EXPECT_FALSE(w.SceltaAbbondanzaDigitale);
+    EXPECT_EQ(w.Lab_pagine->Caption(), u"60");
+    EXPECT_TRUE(Spuntata(w.Pict_Qualita_standard));
+    QTest::mouseClick(w.PictOK, Qt::LeftButton);
+  });
+  forms().FormParametri().ShowModal();
+  ASSERT_EQ(messaggi.size(), 1u);
+  EXPECT_EQ(messaggi[0].riga1,
+            u"ATTENZIONE: il file ''ParamAbb.dat'' dei parametri è danneggiato!");
+  EXPECT_EQ(LeggiFile(File()), "NO\r\nNO\r\nNO\r\n60\r\n\r\nstandard\r\n");
+}
+
 TEST_F(Parametri, IMenuDellePagineLeggonoLaRigaQuattro) {
   ScriviFile(File(), "NO\r\nNO\r\nNO\r\n90\r\n\r\nstandard\r\n");
   MenuPagine menu;

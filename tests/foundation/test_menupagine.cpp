@@ -1,11 +1,13 @@
 // The page-count menu built from the highest page count of "ParamAbb.dat".
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
 
 #include "foundation/CartellaProgramma.h"
+#include "foundation/ParametriStampa.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/popupmenu.h"
@@ -134,6 +136,32 @@ TEST_F(MenuPagineTest, UnFileIlleggibileOCortoDaIlMenuPredefinito) {
       prova::ScriviFile(sovrapposta() + u"/ParamAbb.dat"_qs, QByteArray("\0\xff\xfe\x01", 4)));
   CaricaMenuPagine(finestra);
   EXPECT_EQ(fondazione().PagineMassime, 60);
+}
+
+TEST_F(MenuPagineTest, UnFileDiParametriTroppoGrandeEDanneggiato) {
+  // Six short lines, then far more than a settings file holds: none of it is taken.
+  QByteArray grande("SI\r\nSI\r\nSI\r\n40\r\n3\r\nalta\r\n");
+  grande.append(QByteArray(DimensioneMassimaParamAbb, ' '));
+  ASSERT_TRUE(prova::ScriviFile(sovrapposta() + u"/ParamAbb.dat"_qs, grande));
+  const ParametriAbb p = LeggiParametriAbb();
+  EXPECT_TRUE(p.danneggiato);
+  EXPECT_FALSE(p.AbbondanzaLaser());
+  EXPECT_EQ(p.Qualita(), u"standard");
+  CaricaMenuPagine(finestra);
+  EXPECT_EQ(fondazione().PagineMassime, 60);
+  // A pipe in its place is damaged too, and never waited on.
+  QFile::remove(sovrapposta() + u"/ParamAbb.dat"_qs);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(sovrapposta() + u"/ParamAbb.dat"_qs).constData(), 0600), 0);
+  EXPECT_TRUE(LeggiParametriAbb().danneggiato);
+  QFile::remove(sovrapposta() + u"/ParamAbb.dat"_qs);
+  // Right up to the bound it is read.
+  QByteArray giusto("SI\r\nNO\r\nNO\r\n40\r\n");
+  giusto.append(QByteArray(DimensioneMassimaParamAbb - giusto.size(), ' '));
+  ASSERT_TRUE(prova::ScriviFile(sovrapposta() + u"/ParamAbb.dat"_qs, giusto));
+  EXPECT_FALSE(LeggiParametriAbb().danneggiato);
+  EXPECT_TRUE(LeggiParametriAbb().AbbondanzaLaser());
+  CaricaMenuPagine(finestra);
+  EXPECT_EQ(fondazione().PagineMassime, 40);
 }
 
 TEST_F(MenuPagineTest, IlFileDellUtenteValePrimaDiQuelloDellInstallazione) {

@@ -89,6 +89,20 @@ TEST_F(NomiFile, NomeFileUnicoSuUnaTabellaDiCartelle) {
   }
 }
 
+TEST_F(NomiFile, NomeFileUnicoELiberoAncheNellAlbumSalvato) {
+  // "a.jpg" was deleted from the working folder; the saved album still holds it and two copies.
+  Contenuto({u"b.jpg"_qs});
+  const QString salvate = casa->percorso(u"progetti/Nozze/FotoOrigine");
+  ASSERT_TRUE(QDir().mkpath(salvate));
+  for (const char* n : {"a.jpg", "a__copia_1.jpg", "a__copia_3.jpg"})
+    ASSERT_TRUE(prova::ScriviFile(salvate + u'/' + QString::fromLatin1(n), "salvata"));
+  EXPECT_EQ(NomeFileUnico(u"a.jpg"_qs, {}, salvate), u"a__copia_4.jpg"_qs);
+  EXPECT_EQ(NomeFileUnico(u"b.jpg"_qs, {}, salvate), u"b__copia_1.jpg"_qs);
+  EXPECT_EQ(NomeFileUnico(u"c.jpg"_qs, {}, salvate), u"c.jpg"_qs);
+  // An album never saved has no such folder.
+  EXPECT_EQ(NomeFileUnico(u"a.jpg"_qs, {}, casa->percorso(u"nessuno")), u"a.jpg"_qs);
+}
+
 TEST_F(NomiFile, NomeFileUnicoSenzaCartellaRestituisceIlNome) {
   ASSERT_FALSE(QDir(fotoOrigine()).exists());
   EXPECT_EQ(NomeFileUnico(u"IMG_0001.jpg"_qs), u"IMG_0001.jpg"_qs);

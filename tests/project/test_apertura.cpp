@@ -1,6 +1,7 @@
 // Opening a saved album: the copy into a fresh working folder, the records, the version notice,
 // the migrations of an old album, and the files and names refused before anything changes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -362,6 +363,73 @@ TEST_F(Apertura, SuUnDiscoPienoLAperturaSiFermaELAlbumSalvatoRestaIntero) {
   ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
   EXPECT_EQ(fotoDi(album()), salvate);
 }
+
+// A hostile album folder: a pipe or a link where a file of the album stands.
+struct Ostile {
+  const char* descrizione;
+  const char* voce;   // relative to the album folder
+  const char* verso;  // a link to it ("" a pipe); "FUORI" stands for a folder outside
+  const char* nome;   // the name the message gives; nullptr when the open goes on without it
+};
+void PrintTo(const Ostile& o, std::ostream* os) { *os << o.descrizione; }
+
+class AperturaOstile : public Apertura, public ::testing::WithParamInterface<Ostile> {};
+
+TEST_P(AperturaOstile, SoloFileOrdinariEntranoMaiQuelloCheStaFuori) {
+  const Ostile& c = GetParam();
+  CreaAlbum(QStringLiteral("4.3.8"));
+  const QString fuori = casa->percorso(u"fuori");
+  Scrivi(fuori + QStringLiteral("/segreto.jpg"), "non dell'album");
+  const QString voce = album() + u'/' + QString::fromLatin1(c.voce);
+  if (QFileInfo(voce).isDir()) QDir(voce).removeRecursively();
+  QDir().mkpath(QFileInfo(voce).absolutePath());
+  const QString verso = QString::fromLatin1(c.verso).replace(u"FUORI"_qs, fuori);
+  if (QByteArray(c.verso).isEmpty())
+    ASSERT_EQ(::mkfifo(QFile::encodeName(voce).constData(), 0600), 0);
+  else
+    ASSERT_TRUE(QFile::link(verso, voce));
+  Registro reg;
+  const EsitoApertura e = ApreReraRidad(Servizi(reg));
+  // Nothing from outside the album reached the working folder, whatever happened.
+  QDirIterator it(lavoro(), QDir::Files | QDir::System | QDir::Hidden,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString f = it.next();
+    const QFileInfo info(f);
+    EXPECT_TRUE(info.isFile() && !info.isSymLink()) << f.toStdString();
+    if (info.isFile() && !info.isSymLink()) {
+      EXPECT_NE(Leggi(f), "non dell'album") << f.toStdString();
+    }
+  }
+  if (c.nome == nullptr) {
+    EXPECT_TRUE(e.riuscita) << e.messaggio.MsgRiga1.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lavoro() + u'/' + QString::fromLatin1(c.voce)));
+    EXPECT_EQ(InLavoro("FotoOrigine/a.jpg"), "ORIG-A");
+    return;
+  }
+  EXPECT_FALSE(e.riuscita);
+  EXPECT_EQ(progetto().AperturaFallita, Vero);
+  EXPECT_EQ(e.messaggio.MsgRiga1,
+            QStringLiteral("ATTENZIONE: l'album è danneggiato: ''") + QString::fromLatin1(c.nome) +
+                QStringLiteral("'' non è un file ma un collegamento o un file speciale!"));
+  EXPECT_TRUE(e.messaggio.MsgRiga2.contains(QStringLiteral("viene annullato")));
+  EXPECT_EQ(Leggi(fuori + QStringLiteral("/segreto.jpg")), "non dell'album");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voci, AperturaOstile,
+    ::testing::Values(
+        Ostile{"UnTuboTraLeFoto", "FotoOrigine/tubo.jpg", "", nullptr},
+        Ostile{"UnTuboTraGliSfondi", "SfondiPersonali/orizzontali/nav/02.jpg", "", nullptr},
+        Ostile{"UnCollegamentoADevZero", "FotoOrigine/zero.jpg", "/dev/zero", "zero.jpg"},
+        Ostile{"UnCollegamentoAUnaFotoFuori", "FotoOrigine/b.jpg", "FUORI/segreto.jpg", "b.jpg"},
+        Ostile{"UnaPaginaCollegata", "pagina 4.iev", "FUORI/segreto.jpg", "pagina 4.iev"},
+        Ostile{"UnoSfondoCollegato", "SfondiPersonali/orizzontali/nav/03.jpg", "FUORI/segreto.jpg",
+               "03.jpg"},
+        Ostile{"LaCartellaDelleFotoCollegata", "FotoOrigine", "FUORI", "FotoOrigine"},
+        Ostile{"LaCartellaDelleCopieCollegata", "CopiaFoto", "FUORI", "CopiaFoto"},
+        Ostile{"LaCartellaDegliSfondiCollegata", "SfondiPersonali", "FUORI", "SfondiPersonali"}),
+    [](const ::testing::TestParamInfo<Ostile>& i) { return std::string(i.param.descrizione); });
 
 TEST_F(Apertura, UnAlbumDiNomeTempNonSiApre) {
   for (const char* nome : {"Temp", "tEMP", "..", ""}) {

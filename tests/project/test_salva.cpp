@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 
 #include "backgrounds/SfondiPersonali.h"
 #include "foundation/RoutineFile.h"
+#include "intake/CopiaFoto.h"
+#include "intake/FotoCancellabili.h"
 #include "project/Apertura.h"
 #include "project/NomeAlbum.h"
 #include "project/SalvaLibro.h"
@@ -485,6 +488,53 @@ TEST_F(Salva, IHiddenLeftoversOfSavesGoButACopyThatAloneHoldsAnAlbumStays) {
   EXPECT_TRUE(QFileInfo::exists(cartellaAlbum() + QStringLiteral("/pagina 9.lyr")));
 }
 
+TEST_F(Salva, LaRimessaAlPostoNonAgisceMaiAttraversoUnCollegamento) {
+  // Hidden names of saves that are links out of "progetti": one to a folder that looks like a
+  // finished save, one standing for an album whose stepped-aside copy is real.
+  const QString fuori = casa->percorso(u"fuori");
+  Scrivi(fuori + QStringLiteral("/dati.txt"), ScriviDatiAlbum(AlbumPieno(4)));
+  Scrivi(fuori + QStringLiteral("/.salvataggio completo"), QByteArray());
+  ASSERT_TRUE(Collega(fuori, progetti() + QStringLiteral("/.salvataggio Gita")));
+  const QString altrove = casa->percorso(u"altrove");
+  Scrivi(altrove + QStringLiteral("/.salvataggio completo"), QByteArray());
+  ASSERT_TRUE(Collega(altrove, progetti() + QStringLiteral("/Mare")));
+  Scrivi(progetti() + QStringLiteral("/.precedente Mare/dati.txt"), ScriviDatiAlbum(AlbumPieno(4)));
+  const Istantanea fuoriPrima = Fotografa(fuori), altrovePrima = Fotografa(altrove);
+  const Istantanea progettiPrima = Fotografa(progetti());
+
+  QStringList collegamenti;
+  EXPECT_TRUE(RipristinaSalvataggiInterrotti(dati(), &collegamenti).isEmpty());
+  collegamenti.sort();
+  EXPECT_EQ(collegamenti,
+            (QStringList{QStringLiteral(".salvataggio Gita"), QStringLiteral("Mare")}));
+  EXPECT_EQ(Fotografa(fuori), fuoriPrima);
+  EXPECT_EQ(Fotografa(altrove), altrovePrima);
+  EXPECT_EQ(Fotografa(progetti()), progettiPrima);
+  EXPECT_FALSE(QFileInfo::exists(progetti() + QStringLiteral("/Gita")));
+  // The start-up tells them.
+  const Messaggio m = MessaggioCollegamentiInProgetti(collegamenti);
+  EXPECT_TRUE(m.MsgRiga1.contains(QStringLiteral("''.salvataggio Gita'', ''Mare''")))
+      << m.MsgRiga1.toStdString();
+}
+
+TEST_F(Salva, LaPuliziaTogliePureQuelloCheUnImportazioneInterrottaHaLasciato) {
+  struct Caso {
+    QString nome;
+    bool resta;
+  };
+  const QString mio = QString::number(QCoreApplication::applicationPid());
+  const Caso casi[] = {
+      {QStringLiteral(".importazione-99999999-1"), false},  // a process that is gone
+      {QStringLiteral(".importazione-") + mio + QStringLiteral("-7"), false},  // this one's
+      {QStringLiteral(".importazione-1-1"), true},  // a process that runs: it may be importing
+  };
+  for (const Caso& c : casi)
+    Scrivi(progetti() + u'/' + c.nome + QStringLiteral("/FotoOrigine/a.jpg"), "estratto");
+  RipristinaSalvataggiInterrotti(dati());
+  for (const Caso& c : casi)
+    EXPECT_EQ(QFileInfo::exists(progetti() + u'/' + c.nome), c.resta) << c.nome.toStdString();
+}
+
 TEST_F(Salva, UnaFotoOriginaleDiAltraMisuraNonSostituisceQuellaSalvata) {
   Registro reg;
   ASSERT_TRUE(SalvaIlLibro(Servizi(reg)).riuscito);
@@ -502,6 +552,42 @@ TEST_F(Salva, UnaFotoOriginaleDiAltraMisuraNonSostituisceQuellaSalvata) {
   // Saved under another name it is that album's own photo.
   q4::album().NomeAlbum = QStringLiteral("Nozze bis");
   EXPECT_TRUE(SalvaIlLibro(Servizi(reg)).riuscito);
+}
+
+TEST_F(Salva, UnNomeDiFotoUsatoDiNuovoDopoUnaCancellazioneNonBloccaIlSalvataggio) {
+  Registro reg;
+  ASSERT_TRUE(SalvaIlLibro(Servizi(reg)).riuscito);
+  // No page uses "a.jpg": the delete-photos window offers it, and the user deletes it.
+  const QString a = QDir::toNativeSeparators(lavoro() + QStringLiteral("/FotoOrigine/a.jpg"));
+  ASSERT_TRUE(FotoCancellabili(lavoro()).contains(a));
+  ASSERT_TRUE(CancellaFotoProgetto({a}).isEmpty());
+
+  // A second camera card holds another "a.jpg": its copy takes a name the saved album has not.
+  const QString scheda = casa->percorso(u"scheda/a.jpg");
+  Scrivi(scheda, "un'altra foto, di un'altra misura");
+  const QStringList nomi = ScegliNomiCopie({scheda});
+  ASSERT_EQ(nomi.size(), 1);
+  EXPECT_NE(nomi[0].toLower(), QStringLiteral("a.jpg"));
+  Scrivi(lavoro() + QStringLiteral("/FotoOrigine/") + nomi[0], Leggi(scheda));
+  q4::album().AlbumModificato = Vero;
+  const EsitoSalvataggio dopo = SalvaIlLibro(Servizi(reg));
+  ASSERT_TRUE(dopo.riuscito) << dopo.messaggio.MsgRiga1.toStdString();
+  EXPECT_EQ(Leggi(cartellaAlbum() + QStringLiteral("/FotoOrigine/") + nomi[0]), Leggi(scheda));
+
+  // A photo taken in under the freed name itself (as an older version did) is saved as the
+  // new photo it is, in place of the deleted one.
+  const QString b = QDir::toNativeSeparators(lavoro() + QStringLiteral("/FotoOrigine/b.PNG"));
+  ASSERT_TRUE(CancellaFotoProgetto({b}).isEmpty());
+  Scrivi(lavoro() + QStringLiteral("/FotoOrigine/b.PNG"), "la nuova b, di altra misura");
+  q4::album().AlbumModificato = Vero;
+  const EsitoSalvataggio stesso = SalvaIlLibro(Servizi(reg));
+  ASSERT_TRUE(stesso.riuscito) << stesso.messaggio.MsgRiga1.toStdString();
+  EXPECT_EQ(Leggi(cartellaAlbum() + QStringLiteral("/FotoOrigine/b.PNG")),
+            "la nuova b, di altra misura");
+  // After the save, a copy cut short of that photo is refused again.
+  Scrivi(lavoro() + QStringLiteral("/FotoOrigine/b.PNG"), "la n");
+  q4::album().AlbumModificato = Vero;
+  EXPECT_FALSE(SalvaIlLibro(Servizi(reg)).riuscito);
 }
 
 TEST_F(Salva, UnDiscoPienoVieneDettoDiscoPieno) {
@@ -594,6 +680,9 @@ TEST(SfondiPersonali, SiConfrontanoINumeriNonINomi) {
       {"07.jpg", "personalizzati\\ | 255 | False | False", 7, 10, true},   // the back cover
       {"07.jpg", "personalizzati\\ | 255 | False | False", 7, 11, false},  // beyond the album
       {"sfondo.jpg", "personalizzati\\ | 255 | False | False", 0, 3, false},
+      // Named by an older version for a date before 2008, and its record as that version read it.
+      {"-89467200.jpg", "personalizzati\\ | 255 | False | False", -89467200, 3, true},
+      {"-89467200.jpg", "personalizzati\\ | 255 | False | False", 89467200, 3, false},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(std::string(c.file) + " " + c.sfondo + " record " + std::to_string(c.record));

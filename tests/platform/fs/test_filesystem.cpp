@@ -2,6 +2,7 @@
 // numbers. The tests may run as root, whom the system lets write anywhere: the read-only
 // mark must still stop deletions and overwrites.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -330,6 +331,81 @@ TEST_F(FileSystemProva, ElenchiSenzaFileNascosti) {
   const Risultato<QStringList> manca = fso.Files(p("manca"));
   EXPECT_TRUE(manca.valore.isEmpty());
   EXPECT_EQ(manca.esito.numero, PercorsoNonTrovato);
+}
+
+// What a hostile album folder may hold besides files: a pipe, a link to a device, links that
+// lead out of it.
+TEST_F(FileSystemProva, SoloIFileOrdinariSiElencanoESiCopiano) {
+  Scrivi("FotoOrigine/a.jpg", "foto");
+  Scrivi("fuori/segreto.jpg", "non dell'album");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(p("FotoOrigine/tubo.jpg")).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p("FotoOrigine/zero.jpg")));
+  ASSERT_TRUE(QFile::link(p("fuori/segreto.jpg"), p("FotoOrigine/fuori.jpg")));
+  ASSERT_TRUE(QDir().mkpath(p("copia")));
+
+  // A pipe is no file: not listed. Links are listed, for the reader to refuse.
+  EXPECT_EQ(fso.Files(p("FotoOrigine")).valore, QStringList({"a.jpg", "fuori.jpg", "zero.jpg"}));
+
+  struct Caso {
+    const char* nome;
+    Collegamento collegamento;
+    int atteso;
+  };
+  const Caso casi[] = {
+      {"tubo.jpg", Collegamento::Segui, FileNonOrdinario},  // would wait for a writer for ever
+      {"zero.jpg", Collegamento::Segui,
+       FileNonOrdinario},  // would copy zeros until the disk is full
+      {"fuori.jpg", Collegamento::Rifiuta, FileNonOrdinario},
+      {"fuori.jpg", Collegamento::Segui, NessunErrore},
+      {"a.jpg", Collegamento::Rifiuta, NessunErrore},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const QString da = p(QStringLiteral("FotoOrigine/") + QLatin1String(c.nome));
+    const QString a = p(QStringLiteral("copia/") + QLatin1String(c.nome));
+    const Esito e = fso.CopyFile(da, a, true, c.collegamento);
+    EXPECT_EQ(e.numero, c.atteso);
+    if (c.atteso != NessunErrore) {
+      EXPECT_EQ(e.percorso, da);
+      EXPECT_FALSE(QFileInfo::exists(a));
+    }
+  }
+  // Nothing half-written is left beside the copies.
+  EXPECT_EQ(QDir(p("copia")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"a.jpg", "fuori.jpg"}));
+  EXPECT_EQ(DescrizioneErrore(FileNonOrdinario), QStringLiteral("Formato di file non valido"));
+}
+
+TEST_F(FileSystemProva, UnaCartellaSiCopiaSenzaSeguireICollegamenti) {
+  Scrivi("album/SfondiPersonali/nav/1.jpg", "sfondo");
+  Scrivi("fuori/segreto.jpg", "non dell'album");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(p("album/SfondiPersonali/nav/tubo.jpg")).constData(), 0600),
+            0);
+  // A pipe is left out, the rest copied.
+  ASSERT_TRUE(QDir().mkpath(p("lavoro")));
+  ASSERT_TRUE(fso.CopyFolder(p("album/SfondiPersonali"), p("lavoro/SfondiPersonali")).riuscito());
+  EXPECT_EQ(Leggi("lavoro/SfondiPersonali/nav/1.jpg"), "sfondo");
+  EXPECT_FALSE(QFileInfo(p("lavoro/SfondiPersonali/nav/tubo.jpg")).exists());
+
+  // A link inside, to a file or to a folder outside, stops the copy and is named.
+  for (const char* link : {"album/SfondiPersonali/nav/2.jpg", "album/SfondiPersonali/pagina"}) {
+    SCOPED_TRACE(link);
+    const QString collegamento = p(QString::fromLatin1(link));
+    ASSERT_TRUE(QFile::link(
+        QString::fromLatin1(link).endsWith(u"jpg") ? p("fuori/segreto.jpg") : p("fuori"),
+        collegamento));
+    const Esito e = fso.CopyFolder(p("album/SfondiPersonali"), p("altro"));
+    EXPECT_EQ(e.numero, FileNonOrdinario);
+    EXPECT_EQ(e.percorso, collegamento);
+    EXPECT_FALSE(QFileInfo::exists(p("altro/pagina/segreto.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(p("altro/nav/2.jpg")));
+    QFile::remove(collegamento);
+    QDir(p("altro")).removeRecursively();
+  }
+  // The folder itself a link.
+  ASSERT_TRUE(QFile::link(p("fuori"), p("album/CopiaFoto")));
+  EXPECT_EQ(fso.CopyFolder(p("album/CopiaFoto"), p("lavoro/CopiaFoto")).numero, FileNonOrdinario);
+  EXPECT_FALSE(QFileInfo::exists(p("lavoro/CopiaFoto/segreto.jpg")));
 }
 
 TEST(Modello, CorrispondenzaSenzaMaiuscole) {

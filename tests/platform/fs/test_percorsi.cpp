@@ -1,6 +1,7 @@
 // Stored paths, the case-insensitive resolver for the installation data, and whole-file
 // reading and atomic writing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,31 @@ TEST_F(PercorsiProva, ScritturaAtomicaELettura) {
   EXPECT_EQ(LeggiFile(f).valore, "secondo");
   // Nothing but the file itself is left in the folder.
   EXPECT_EQ(QDir(base).entryList(QDir::Files | QDir::Hidden), QStringList({"dati.txt"}));
+}
+
+TEST_F(PercorsiProva, LaLetturaPrendeSoloFileOrdinariEUnInizioLimitato) {
+  const QString grande = base + "/ParamAbb.dat";
+  ASSERT_TRUE(ScriviFileAtomico(grande, QByteArray(100000, 'x')).riuscito());
+  const Risultato<InizioFile> inizio = LeggiInizioFile(grande, 4096);
+  ASSERT_TRUE(inizio.riuscito());
+  EXPECT_FALSE(inizio.valore.intero);
+  EXPECT_EQ(inizio.valore.byte.size(), 4096);
+  const QString piccolo = base + "/piccolo.dat";
+  ASSERT_TRUE(ScriviFileAtomico(piccolo, "SI\r\nNO\r\n").riuscito());
+  EXPECT_TRUE(LeggiInizioFile(piccolo, 8).valore.intero);
+  EXPECT_EQ(LeggiInizioFile(piccolo, 8).valore.byte, "SI\r\nNO\r\n");
+  EXPECT_FALSE(LeggiInizioFile(piccolo, 7).valore.intero);
+  EXPECT_EQ(LeggiInizioFile(base + "/nessuno.dat", 8).esito.numero, FileNonTrovato);
+
+  // A pipe would hold the reader for ever, a device fill its memory.
+  const QString tubo = base + "/tubo.dat";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
+  const QString zero = base + "/zero.dat";
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+  for (const QString& f : {tubo, zero}) {
+    EXPECT_EQ(LeggiFile(f).esito.numero, FileNonOrdinario) << f.toStdString();
+    EXPECT_EQ(LeggiInizioFile(f, 8).esito.numero, FileNonOrdinario) << f.toStdString();
+  }
 }
 
 TEST_F(PercorsiProva, UnaScritturaSuDiscoPienoLoDiceELasciaIlFileIntero) {
