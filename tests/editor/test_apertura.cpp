@@ -96,6 +96,27 @@ TEST_F(Apertura, LAvvioRimetteAlPostoUnAlbumFermatoTraISpostamenti) {
   EXPECT_FALSE(QFileInfo::exists(nascosto));
 }
 
+// The start-up never acts through a link: a hidden save name that leads out of "progetti" stays
+// as it is and is told; what a stopped import unpacked goes.
+TEST_F(Apertura, LAvvioLasciaICollegamentiEDiceDiLoroETogliLeImportazioniInterrotte) {
+  const QString progetti = Dati() + QStringLiteral("/progetti");
+  ASSERT_TRUE(QDir().mkpath(progetti));
+  const QString fuori = casa->percorso(u"fuori");
+  CreaFile(fuori + QStringLiteral("/.salvataggio completo"), QByteArray());
+  CreaFile(fuori + QStringLiteral("/dati.txt"), "dell'utente");
+  ASSERT_TRUE(QFile::link(fuori, progetti + QStringLiteral("/.salvataggio Gita")));
+  CreaFile(progetti + QStringLiteral("/.importazione-99999999-1/FotoOrigine/a.jpg"), "estratto");
+  Avvia();
+  EXPECT_TRUE(QFileInfo(progetti + QStringLiteral("/.salvataggio Gita")).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(progetti + QStringLiteral("/Gita")));
+  EXPECT_TRUE(QFileInfo::exists(fuori + QStringLiteral("/.salvataggio completo")));
+  EXPECT_FALSE(QFileInfo::exists(progetti + QStringLiteral("/.importazione-99999999-1")));
+  bool detto = false;
+  for (const Modale& m : modali)
+    detto |= m.finestra == u"FormMsg" && m.riga1.contains(QStringLiteral("''.salvataggio Gita''"));
+  EXPECT_TRUE(detto);
+}
+
 // An album written by another program from the file format alone: texts on several pages and
 // no page files at all. It opens showing its texts, saves and opens again with every text.
 TEST_F(Apertura, UnAlbumSenzaFileDegliOggettiTieneTuttiITesti) {
