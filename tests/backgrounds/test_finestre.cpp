@@ -161,6 +161,34 @@ TEST_F(Finestre, CancellareIlSecondoToglieITreFileESegnaLaRiga) {
   EXPECT_EQ(NumeroRigheSfondi(sfondiPersonali().SfondiPersonaliAlbum), 2);
 }
 
+TEST_F(Finestre, UnaCollezioneDiPiuDiDuecentoSiVedeInteraESiCancellaAncheLUltimo) {
+  // A restored backup brought 250 backgrounds into the collection.
+  const QString modello = casa->percorso(u"modello.jpg");
+  Jpeg(modello);
+  for (int i = 0; i < 250; ++i)
+    for (int t = 0; t < 3; ++t) {
+      const QString file = Utente(CartellaCollezione(u"Modello_O"_qs, t) +
+                                  QStringLiteral("/%1.jpg").arg(700000000 + i));
+      QDir().mkpath(QFileInfo(file).absolutePath());
+      ASSERT_TRUE(QFile::copy(modello, file));
+    }
+  RiempiArraySfondiPersonali();
+  risposte = {true};
+  Apri([&](FormSfondiPersonali& w) {
+    EXPECT_EQ(NumeroRigheSfondi(w.SfondiPersonaliGestione), 250);
+    ASSERT_EQ(w.ImageEnMultiX1->ThumbCount(), 250);
+    w.ImageEnMultiX1->SelectedThumb(249);
+    w.ImageEnMultiX1_ThumbClick(249);
+    EXPECT_EQ(w.RigaSfondo, 250);
+    QTest::mouseClick(w.PictCancella, Qt::LeftButton);
+    EXPECT_EQ(w.SfondiPersonaliGestione[250][ColCancellato], u"C");
+  });
+  for (int t = 0; t < 3; ++t)
+    EXPECT_FALSE(QFileInfo::exists(
+        Utente(CartellaCollezione(u"Modello_O"_qs, t) + QStringLiteral("/700000249.jpg"))));
+  EXPECT_EQ(NumeroRigheSfondi(sfondiPersonali().SfondiPersonaliAlbum), 249);
+}
+
 TEST_F(Finestre, UnoSfondoUsatoOSoloInstallatoNonSiCancella) {
   Collezione(u"600000001.jpg"_qs);
   Collezione(u"600000002.jpg"_qs, false);
