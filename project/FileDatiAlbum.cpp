@@ -641,6 +641,9 @@ LetturaDatiAlbum LeggiDatiAlbum(QByteArrayView byte, const LimitiPagine& limiti)
 LetturaDatiAlbum CaricaDatiAlbum(const QString& percorso, const LimitiPagine& limiti) {
   LetturaDatiAlbum l;
   const QFileInfo info(percorso);
+  // The project file of an album is never a link: one is not followed out of the album.
+  if (info.isSymLink())
+    return Rifiuto(l, 0, QStringLiteral("il file è un collegamento a un altro file."));
   if (info.exists() && info.isFile() && info.size() > DimensioneMassimaDati)
     return Rifiuto(l, 0,
                    QStringLiteral("il file è troppo grande (") + QString::number(info.size()) +

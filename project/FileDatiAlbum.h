@@ -118,7 +118,8 @@ LimitiPagine LimitiPagineProgramma();
 // over several lines (a multi-line text) is one item, its line breaks kept.
 // An album whose page count lies outside `limiti` is refused too, with the count line.
 LetturaDatiAlbum LeggiDatiAlbum(QByteArrayView byte, const LimitiPagine& limiti = {});
-// The same from a file (refused when missing, unreadable or beyond DimensioneMassimaDati).
+// The same from a file (refused when missing, a link, no plain file, unreadable or beyond
+// DimensioneMassimaDati).
 LetturaDatiAlbum CaricaDatiAlbum(const QString& percorso, const LimitiPagine& limiti = {});
 
 // The message the open shows for a refused file.

@@ -431,6 +431,29 @@ INSTANTIATE_TEST_SUITE_P(
         Ostile{"LaCartellaDegliSfondiCollegata", "SfondiPersonali", "FUORI", "SfondiPersonali"}),
     [](const ::testing::TestParamInfo<Ostile>& i) { return std::string(i.param.descrizione); });
 
+TEST_F(Apertura, UnDatiTxtCheNonEUnFileERifiutatoSenzaAspettare) {
+  const QString fuori = casa->percorso(u"fuori");
+  for (const char* caso : {"link", "pipe"}) {
+    SCOPED_TRACE(caso);
+    const DatiFileAlbum d = CreaAlbum(QStringLiteral("4.3.8"));
+    Scrivi(fuori + QStringLiteral("/dati.txt"), ScriviDatiAlbum(d));
+    const QString dati = album() + QStringLiteral("/dati.txt");
+    ASSERT_TRUE(QFile::remove(dati));
+    if (QByteArray(caso) == "link")
+      ASSERT_TRUE(QFile::link(fuori + QStringLiteral("/dati.txt"), dati));
+    else
+      ASSERT_EQ(::mkfifo(QFile::encodeName(dati).constData(), 0600), 0);
+    VecchioLavoro();
+    Registro reg;
+    const EsitoApertura e = ApreReraRidad(Servizi(reg));
+    EXPECT_FALSE(e.riuscita);
+    EXPECT_TRUE(e.messaggio.MsgRiga1.contains(QStringLiteral("è danneggiato")))
+        << e.messaggio.MsgRiga1.toStdString();
+    EXPECT_EQ(InLavoro("FotoOrigine/vecchia.jpg"), QByteArray("vecchia"));
+    QFile::remove(dati);
+  }
+}
+
 TEST_F(Apertura, UnAlbumDiNomeTempNonSiApre) {
   for (const char* nome : {"Temp", "tEMP", "..", ""}) {
     SCOPED_TRACE(nome);
