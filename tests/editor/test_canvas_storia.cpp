@@ -2,6 +2,7 @@
 // and of other photos it leaves alone.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,17 @@ void Scrivi(const QString& percorso, const QByteArray& dati) {
   QFile f(percorso);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(dati);
+}
+
+// A small JPEG of its own for each label: a processed copy or a preview a step can hold.
+QByteArray Jpeg(const char* etichetta) {
+  QImage img(16, 12, QImage::Format_RGB32);
+  img.fill(QColor::fromRgb(qHash(QByteArray(etichetta)) & 0xffffff));
+  QByteArray dati;
+  QBuffer b(&dati);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "JPEG");
+  return dati;
 }
 
 // What the user would find of the page: its layers, texts, the previews and processed copies of
@@ -136,19 +148,19 @@ TEST_F(StoriaPagina, DieciPassiRipristinatiInOgniOrdineDannoLaPaginaRegistrata) 
   Inserisci(1, QStringLiteral("mare_5_1"), 40);
   registra(QStringLiteral("inserisce foto"));
   Inserisci(2, QStringLiteral("monte_5_2"), 300);
-  Scrivi(L("CopiaFoto/monte_5_2.jpg"), "ritaglio 1");
+  Scrivi(L("CopiaFoto/monte_5_2.jpg"), Jpeg("ritaglio 1"));
   registra(QStringLiteral("Ritaglio"));
   tela.LayersSetPosX(1, 70);
   registra(QStringLiteral("sposta FOTO"));
-  Scrivi(L("CopiaFoto/monte_5_2.jpg"), "ritaglio 2");
-  Scrivi(L("monte_5_2.jpg"), "anteprima ritagliata");
+  Scrivi(L("CopiaFoto/monte_5_2.jpg"), Jpeg("ritaglio 2"));
+  Scrivi(L("monte_5_2.jpg"), Jpeg("anteprima ritagliata"));
   registra(QStringLiteral("Ritaglio"));
   Testo(200, 300, QStringLiteral("buon compleanno"));
   registra(QStringLiteral("testo ruotato"));
   Togli();
   registra(QStringLiteral("cancella foto"));
   Inserisci(2, QStringLiteral("lago_5_3"), 320);
-  Scrivi(L("CopiaFoto/lago_5_3.jpg"), "occhi rossi");
+  Scrivi(L("CopiaFoto/lago_5_3.jpg"), Jpeg("occhi rossi"));
   registra(QStringLiteral("occhi rossi"));
   Inserisci(3, QStringLiteral("citta_5_4"), 500);
   registra(QStringLiteral("inserisce foto"));
@@ -169,24 +181,24 @@ TEST_F(StoriaPagina, DieciPassiRipristinatiInOgniOrdineDannoLaPaginaRegistrata) 
   Ripristina(0);
   EXPECT_FALSE(QFileInfo::exists(L("CopiaFoto/monte_5_2.jpg")));
   Ripristina(4);
-  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), "ritaglio 2");
+  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), Jpeg("ritaglio 2"));
   Ripristina(2);
-  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), "ritaglio 1");
+  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), Jpeg("ritaglio 1"));
 }
 
 TEST_F(StoriaPagina, UnaCopiaCheNonRiesceNonPerdeNullaELoDice) {
   Pagina();
   Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
   Foto(2, 300, 60, 120, 80, Qt::blue, QStringLiteral("monte_5_2"));
-  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "mare 1");
-  Scrivi(L("CopiaFoto/monte_5_2.jpg"), "monte 1");
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("mare 1"));
+  Scrivi(L("CopiaFoto/monte_5_2.jpg"), Jpeg("monte 1"));
   Passo(QStringLiteral("apri"));
-  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "mare 2");
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("mare 2"));
   QFile::remove(L("CopiaFoto/monte_5_2.jpg"));
   QDir().mkpath(L("CopiaFoto/monte_5_2.jpg"));  // where the step's copy must go, a folder stands
   Passo(QStringLiteral("Ritaglio"));
   Ripristina(0);
-  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), "mare 2") << "the copies stayed as they were";
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("mare 2")) << "the copies stayed as they were";
   EXPECT_FALSE(QFileInfo::exists(L("CopiaFoto_temp")));
   ASSERT_FALSE(modali.empty());
   EXPECT_EQ(modali.back().finestra, QStringLiteral("FormMsg"));
@@ -197,8 +209,8 @@ TEST_F(StoriaPagina, UnaCopiaCheNonRiesceNonPerdeNullaELoDice) {
   Ripristina(1);
   Ripristina(0);
   EXPECT_TRUE(modali.empty());
-  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), "mare 1");
-  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), "monte 1");
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("mare 1"));
+  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), Jpeg("monte 1"));
 }
 
 TEST_F(StoriaPagina, LeAnteprimeDiAltrePagineRestanoDoveSono) {
@@ -228,7 +240,7 @@ TEST_F(StoriaPagina, UnNumeroDiPassoRiusatoRipartePulito) {
   Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
   Passo(QStringLiteral("apri"));
   Foto(2, 300, 60, 120, 80, Qt::blue, QStringLiteral("monte_5_2"));
-  Scrivi(L("CopiaFoto/monte_5_2.jpg"), "ritaglio");
+  Scrivi(L("CopiaFoto/monte_5_2.jpg"), Jpeg("ritaglio"));
   Passo(QStringLiteral("inserisce foto"));
   Passo(QStringLiteral("Ritaglio"));
   ASSERT_TRUE(QFileInfo::exists(CartellaPasso(2) + "/ANTEPRIME/monte_5_2.jpg"));
@@ -274,23 +286,23 @@ TEST_F(StoriaPagina, ConLaStoriaSpentaNessunPasso) {
 TEST_F(StoriaPagina, UnFileInvariatoECondivisoTraPassiEUnoCambiatoNo) {
   Pagina();
   Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
-  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "ritaglio 1");
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
   Passo(QStringLiteral("apri"));
   Passo(QStringLiteral("sposta FOTO"));
   const auto inode = [](const QString& p) {
     return std::filesystem::hard_link_count(p.toStdString());
   };
   EXPECT_EQ(inode(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"), 2u);
-  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "ritaglio 2");  // rewritten in place
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 2"));  // rewritten in place
   Passo(QStringLiteral("Ritaglio"));
   EXPECT_EQ(inode(CartellaPasso(3) + "/CopiaFoto/mare_5_1.jpg"), 1u);
-  EXPECT_EQ(Leggi(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"), "ritaglio 1");
+  EXPECT_EQ(Leggi(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
   // Back to step 1, then the working copy rewritten in place: the steps keep theirs.
   Ripristina(0);
-  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "ritaglio 3");
-  EXPECT_EQ(Leggi(CartellaPasso(1) + "/CopiaFoto/mare_5_1.jpg"), "ritaglio 1");
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 3"));
+  EXPECT_EQ(Leggi(CartellaPasso(1) + "/CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
   Ripristina(2);
-  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), "ritaglio 2");
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 2"));
 }
 
 }  // namespace
