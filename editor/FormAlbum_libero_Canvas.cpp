@@ -836,14 +836,15 @@ void FormAlbum_libero::List2_Click() {
   StatoAlbum& a = album();
   const EsitoRipristino esito =
       RipristinaPasso(*ImageEnX1, ImageEnMultiX1, s + 1, a.PaginaCorrente);
-  Pic_contenitore_puls_foto->SetVisible(false);
   StatoCanvas& c = statoCanvas();
   if (esito.caricato) {
+    Pic_contenitore_puls_foto->SetVisible(false);
     AggiornaDati(FinestraDiPagina());
     a.AlbumModificato = Vero;
     c.VoceMostrata = s;
   } else if (c.VoceMostrata < List2->ListCount()) {
-    // The page stays where it stood, and so does the list: the next step follows that entry.
+    // Nothing was restored: the page and the list stay where they stood, and the next step
+    // follows that entry.
     c.SalvataggioPasso = Vero;
     List2->SetListIndex(c.VoceMostrata);
     c.SalvataggioPasso = Falso;

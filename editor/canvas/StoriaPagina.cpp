@@ -390,6 +390,8 @@ void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QS
     }
   } else {
     RimuoviPasso(passo);
+    // The entries after the selected one are gone all the same: the page is nearest the last.
+    if (List2) s.VoceMostrata = List2->ListCount() - 1;
   }
   s.SalvataggioPasso = Falso;
 }
