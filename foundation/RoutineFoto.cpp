@@ -172,7 +172,7 @@ float StringaInColore(std::int16_t rosso, std::int16_t verde, std::int16_t blu) 
 
 // ---- picture files -----------------------------------------------------------------------
 
-QString DifettoFileImmagine(const QString& percorso, imaging::ImageParams* parametri) {
+QString DifettoFile(const QString& percorso) {
   namespace sf = std::filesystem;
   std::error_code ec;
   const sf::path p(QFile::encodeName(percorso).toStdString());
@@ -182,6 +182,11 @@ QString DifettoFileImmagine(const QString& percorso, imaging::ImageParams* param
   const auto misura = sf::file_size(p, ec);
   if (ec) return QStringLiteral("non si legge");
   if (misura == 0) return QStringLiteral("è vuoto");
+  return {};
+}
+
+QString DifettoFileImmagine(const QString& percorso, imaging::ImageParams* parametri) {
+  if (QString d = DifettoFile(percorso); !d.isEmpty()) return d;
   imaging::LoadedImage letta;
   QString errore;
   if (!imaging::ReadImageFileForSize(percorso, 1, 1, letta, errore) || letta.image.isNull())

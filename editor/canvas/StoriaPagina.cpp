@@ -401,16 +401,8 @@ namespace {
 // The file of step `passo` a restore cannot take, and why; nothing for a whole step. `letto`
 // receives the step's layers and objects.
 std::pair<QString, QString> DifettoDelPasso(int passo, imaging::ImageCanvas& letto) {
-  const auto difettoFile = [](const QString& file) -> QString {
-    std::error_code ec;
-    const sf::path p = Nativo(file);
-    if (!sf::is_regular_file(sf::symlink_status(p, ec))) return QStringLiteral("manca");
-    const auto misura = sf::file_size(p, ec);
-    if (ec) return QStringLiteral("non si legge");
-    return misura == 0 ? QStringLiteral("è vuoto") : QString();
-  };
   for (const QString& file : {FileLivelliPasso(passo), FileOggettiPasso(passo)}) {
-    QString d = difettoFile(file);
+    QString d = DifettoFile(file);
     if (d.isEmpty()) {
       const bool buono = file == FileLivelliPasso(passo) ? letto.LayersLoadFromFile(file)
                                                          : letto.LoadFromFileIEV(file);
