@@ -138,7 +138,7 @@ void FinestraCopiaSfondi::FineCopia(const EsitoCopiaSfondi& esito) {
                    esito.primoErrore);
   } else {
     // What the restore left in the backup, named, the first few of a long list.
-    constexpr int mostrati = 8;
+    constexpr int mostrati = 6;
     QStringList nomi = esito.nomiScartati.mid(0, mostrati);
     if (esito.nomiScartati.size() > mostrati)
       nomi.append(QStringLiteral("... e altri %1").arg(esito.nomiScartati.size() - mostrati));
