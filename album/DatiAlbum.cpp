@@ -143,6 +143,11 @@ void RidimensionaPagine(std::int16_t numeroPagine) {
   a.Pagine.resize(static_cast<std::size_t>(std::max<int>(numeroPagine, 0)) + 1);
 }
 
+bool FotoElaborata(const QString& paramRitaglio) {
+  const QString nota = paramRitaglio.toLower();
+  return nota.contains(ParolaRitaglio) || nota.contains(ParolaOcchiRossi);
+}
+
 QStringList PartiSlotTesto(const QString& testo) {
   // The kind and the angle never hold "|": the text keeps every "|" before the last two.
   const qsizetype angolo = testo.lastIndexOf(u'|');

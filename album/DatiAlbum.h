@@ -52,6 +52,13 @@ struct DatiFoto {
   bool operator==(const DatiFoto&) const = default;
 };
 
+// The kind words of a processing note (ParamRitaglio).
+inline const QString ParolaRitaglio = QStringLiteral("ritaglio");
+inline const QString ParolaOcchiRossi = QStringLiteral("occhi rossi");
+// A note that names a crop or a red-eye removal (letter case ignored): the slot shows its
+// processed copy, "CopiaFoto" + the source name, which must then be there and whole.
+bool FotoElaborata(const QString& paramRitaglio);
+
 // One text slot.
 struct DatiTesto {
   std::int16_t PosX = 0;

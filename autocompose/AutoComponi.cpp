@@ -300,10 +300,11 @@ namespace {
 struct PostoProvino {
   int x, y, testoX, testoY;
 };
+// The captions' boxes in canvas pixels, as a text slot keeps them.
 constexpr PostoProvino kPosti[9] = {
-    {35, 16, 525, 2210},  {243, 16, 3645, 2210},  {451, 16, 6748, 2210},
-    {35, 164, 525, 4430}, {243, 164, 3645, 4430}, {451, 164, 6748, 4430},
-    {35, 312, 525, 6645}, {243, 312, 3645, 6645}, {451, 312, 6748, 6645},
+    {35, 16, 35, 147},  {243, 16, 243, 147},  {451, 16, 449, 147},
+    {35, 164, 35, 295}, {243, 164, 243, 295}, {451, 164, 449, 295},
+    {35, 312, 35, 443}, {243, 312, 243, 443}, {451, 312, 449, 443},
 };
 
 }  // namespace
@@ -373,7 +374,7 @@ void AutoCalcolaProvini(FinestraComposizione& f, int primaPagina, int numeroPagi
       t.PosY = static_cast<std::int16_t>(p.testoY);
       QString nome = pagina->Foto[static_cast<std::size_t>(L)].NomeFotoOrigine;
       if (nome.startsWith(u'\\')) nome.remove(0, 1);
-      t.Testo = nome;
+      t.Testo = nome + QStringLiteral("|11|0");
       t.Font = QStringLiteral("Arial");
       t.Dimensione = 8;
       t.Colore = 255;

@@ -1,13 +1,16 @@
 #include "backgrounds/ArchivioSfondi.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "backgrounds/SfondiPersonali.h"
 #include "foundation/CartellaProgramma.h"
+#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Percorsi.h"
@@ -415,13 +418,6 @@ const std::array<QString, 3>& CartelleTaglia() {
   return nomi;
 }
 
-QStringList FileBackup(const QString& cartella) {
-  QStringList nomi;
-  for (const QString& n : FileJpgCartella(cartella))
-    if (n.toLower().endsWith(QStringLiteral(".jpg"))) nomi << n;
-  return nomi;
-}
-
 void Fallito(EsitoCopiaSfondi& e, const QString& file, const QString& motivo) {
   ++e.falliti;
   if (e.primoErrore.isEmpty()) e.primoErrore = file + QStringLiteral(": ") + motivo;
@@ -469,38 +465,202 @@ EsitoCopiaSfondi BackupSfondi(const QString& destinazione, const AvanzamentoCopi
   return e;
 }
 
+namespace {
+
+namespace stdfs = std::filesystem;
+
+stdfs::path NativoSfondi(const QString& p) {
+  return stdfs::path(QFile::encodeName(p).toStdString());
+}
+
+// The collection names its backgrounds by a number: digits, then ".jpg" in any letter case.
+bool NomeDiSfondo(const QString& nome) {
+  if (nome.size() < 5 || nome.size() > 24 || nome.right(4).toLower() != u".jpg") return false;
+  for (const QChar c : QStringView(nome).chopped(4))
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+// No background the program makes comes near these: a print-size picture is 3602 pixels on its
+// long side and a few megabytes.
+constexpr qint64 ByteMassimiSfondo = 64LL * 1024 * 1024;
+bool MisuraDiSfondo(const imaging::ImageParams& p, const FormatoSfondi& f) {
+  const MisuraStampaSfondo stampa = MisuraStampa(f.formatoAlbum);
+  const int lato = 2 * std::max(stampa.larghezza, stampa.altezza);
+  return p.width > 0 && p.height > 0 && p.width <= lato && p.height <= lato;
+}
+
+// Why an entry of a backup folder is no background file; empty for one that is.
+QString MotivoScarto(const stdfs::directory_entry& voce, const QString& nome,
+                     const FormatoSfondi& f) {
+  std::error_code ec;
+  // Not followed: a link could lead anywhere, a FIFO or a device would never end.
+  if (!stdfs::is_regular_file(voce.symlink_status(ec))) return QStringLiteral("non è un file");
+  if (!NomeDiSfondo(nome)) return QStringLiteral("non ha il nome di uno sfondo");
+  const auto byte = voce.file_size(ec);
+  if (ec) return QStringLiteral("non si legge");
+  if (byte == 0) return QStringLiteral("è vuoto");
+  if (byte > static_cast<std::uintmax_t>(ByteMassimiSfondo))
+    return QStringLiteral("è troppo grande");
+  const QString percorso = QFile::decodeName(QByteArray::fromStdString(voce.path().string()));
+  imaging::ImageParams p;
+  QString errore;
+  if (!imaging::ProbeImageFile(percorso, p, errore) || p.format != "jpeg")
+    return QStringLiteral("non è un'immagine JPEG");
+  if (!MisuraDiSfondo(p, f)) return QStringLiteral("ha misure che nessuno sfondo ha");
+  if (const QString d = DifettoFileImmagine(percorso); !d.isEmpty()) return d;
+  return {};
+}
+
+// The three files of one background of a backup, by size; empty where the backup has none.
+struct SfondoDelBackup {
+  QString nome;
+  std::array<QString, 3> file;
+  bool guasto = false;
+};
+
+// The background's files put into the collection together: each first copied under a hidden
+// name beside its place, then all renamed into place, the replaced ones kept aside until the
+// last is in; a failure puts back what was there. False, with the reason, when nothing changed.
+bool InstallaSfondo(const SfondoDelBackup& s, const FormatoSfondi& f, QString& errore) {
+  const fs::FileSystem fsys;
+  std::array<QString, 3> bersagli, nuovi, vecchi;
+  const auto pulisci = [&] {
+    for (const QString& n : nuovi)
+      if (!n.isEmpty()) QFile::remove(n);
+  };
+  for (std::size_t t = 0; t < 3; ++t) {
+    if (s.file[t].isEmpty()) continue;
+    const QString rel = CartellaCollezione(f.modello, static_cast<int>(t)) + u'/' + s.nome;
+    bersagli[t] = PercorsoProgrammaScrittura(rel);
+    if (bersagli[t].isEmpty()) {
+      pulisci();
+      errore = rel + QStringLiteral(": ") + fs::DescrizioneErrore(fs::AutorizzazioneNegata);
+      return false;
+    }
+    const QFileInfo b(bersagli[t]);
+    nuovi[t] = b.absolutePath() + QStringLiteral("/.ripristino ") + b.fileName();
+    vecchi[t] = b.absolutePath() + QStringLiteral("/.sostituito ") + b.fileName();
+    QFile::remove(nuovi[t]);
+    const fs::Esito r = fsys.CopyFile(s.file[t], nuovi[t], true);
+    if (r.fallito() || QFileInfo(nuovi[t]).size() != QFileInfo(s.file[t]).size()) {
+      pulisci();
+      errore = bersagli[t] + QStringLiteral(": ") +
+               (r.fallito() ? r.descrizione() : QStringLiteral("copia incompleta"));
+      return false;
+    }
+  }
+  std::vector<std::size_t> fatti;
+  const auto rimetti = [&] {
+    std::error_code ec;
+    for (std::size_t t : fatti) {
+      if (QFileInfo::exists(vecchi[t]))
+        stdfs::rename(NativoSfondi(vecchi[t]), NativoSfondi(bersagli[t]), ec);
+      else
+        QFile::remove(bersagli[t]);
+    }
+    pulisci();
+  };
+  for (std::size_t t = 0; t < 3; ++t) {
+    if (bersagli[t].isEmpty()) continue;
+    std::error_code ec;
+    QFile::remove(vecchi[t]);
+    if (QFileInfo(bersagli[t]).isFile()) {
+      stdfs::create_hard_link(NativoSfondi(bersagli[t]), NativoSfondi(vecchi[t]), ec);
+      if (ec) {
+        ec.clear();
+        stdfs::copy_file(NativoSfondi(bersagli[t]), NativoSfondi(vecchi[t]), ec);
+      }
+    }
+    if (!ec) stdfs::rename(NativoSfondi(nuovi[t]), NativoSfondi(bersagli[t]), ec);
+    if (ec) {
+      QFile::remove(vecchi[t]);
+      rimetti();
+      errore = bersagli[t] + QStringLiteral(": ") + QString::fromStdString(ec.message());
+      return false;
+    }
+    fatti.push_back(t);
+  }
+  for (const QString& v : vecchi)
+    if (!v.isEmpty()) QFile::remove(v);
+  return true;
+}
+
+}  // namespace
+
 EsitoCopiaSfondi RipristinaSfondi(const QString& sorgente, const AvanzamentoCopiaSfondi& passo) {
   EsitoCopiaSfondi e;
-  const fs::FileSystem fsys;
   for (const FormatoSfondi& f : FormatiSfondi()) {
-    std::array<QStringList, 3> file;
-    int totale = 0;
     const QString base = fs::UnisciPercorso(sorgente, f.cartella);
-    for (int t = 0; t < 3; ++t) {
-      file[static_cast<std::size_t>(t)] =
-          FileBackup(fs::UnisciPercorso(base, CartelleTaglia()[static_cast<std::size_t>(t)]));
-      totale += static_cast<int>(file[static_cast<std::size_t>(t)].size());
+    // Every entry of the three folders, each either part of a background or set aside.
+    std::vector<SfondoDelBackup> sfondi;
+    const auto scarta = [&](const QString& rel, const QString& motivo) {
+      ++e.scartati;
+      e.nomiScartati.append(rel + QStringLiteral(": ") + motivo);
+    };
+    int totale = 0;
+    for (std::size_t t = 0; t < 3; ++t) {
+      const QString cartella = fs::UnisciPercorso(base, CartelleTaglia()[t]);
+      std::error_code ec;
+      for (stdfs::directory_iterator it(NativoSfondi(cartella), ec), fine; !ec && it != fine;
+           it.increment(ec)) {
+        const QString nome = QFile::decodeName(QByteArray::fromStdString(it->path().filename()));
+        const QString rel = f.cartella + u'/' + CartelleTaglia()[t] + u'/' + nome;
+        ++totale;
+        const QString motivo = MotivoScarto(*it, nome, f);
+        if (!motivo.isEmpty() && !NomeDiSfondo(nome)) {
+          scarta(rel, motivo);
+          continue;
+        }
+        auto s = std::find_if(sfondi.begin(), sfondi.end(), [&](const SfondoDelBackup& x) {
+          return x.nome.compare(nome, Qt::CaseInsensitive) == 0;
+        });
+        if (s == sfondi.end()) s = sfondi.insert(sfondi.end(), SfondoDelBackup{nome, {}, false});
+        if (!motivo.isEmpty()) {
+          scarta(rel, motivo);
+          s->guasto = true;
+        } else {
+          s->file[t] = QFile::decodeName(QByteArray::fromStdString(it->path().string()));
+        }
+      }
     }
     int fatti = 0;
     if (passo) passo(f, 0, totale);
-    for (int t = 0; t < 3; ++t) {
-      const QString da = fs::UnisciPercorso(base, CartelleTaglia()[static_cast<std::size_t>(t)]);
-      for (const QString& nome : file[static_cast<std::size_t>(t)]) {
-        const QString bersaglio =
-            PercorsoProgrammaScrittura(CartellaCollezione(f.modello, t) + u'/' + nome);
-        if (bersaglio.isEmpty()) {
-          Fallito(e, CartellaCollezione(f.modello, t) + u'/' + nome,
-                  fs::DescrizioneErrore(fs::AutorizzazioneNegata));
-        } else {
-          const fs::Esito r = fsys.CopyFile(fs::UnisciPercorso(da, nome), bersaglio, true);
-          if (r.fallito())
-            Fallito(e, bersaglio, r.descrizione());
-          else
-            ++e.copiati;
+    for (const SfondoDelBackup& s : sfondi) {
+      int presenti = 0;
+      bool copre = true;
+      for (std::size_t t = 0; t < 3; ++t) {
+        if (!s.file[t].isEmpty()) {
+          ++presenti;
+          continue;
         }
-        if (passo) passo(f, ++fatti, totale);
+        // A size the backup lacks but the collection has would leave a background made of two.
+        const QString rel = CartellaCollezione(f.modello, static_cast<int>(t)) + u'/' + s.nome;
+        if (QFileInfo(PercorsoProgrammaLettura(rel)).isFile()) copre = false;
       }
+      const auto scartaSfondo = [&](const QString& motivo) {
+        for (std::size_t t = 0; t < 3; ++t)
+          if (!s.file[t].isEmpty())
+            scarta(f.cartella + u'/' + CartelleTaglia()[t] + u'/' + QFileInfo(s.file[t]).fileName(),
+                   motivo);
+      };
+      if (s.guasto) {
+        scartaSfondo(QStringLiteral("un altro file dello stesso sfondo non è valido"));
+      } else if (!copre) {
+        scartaSfondo(QStringLiteral("mancano altri file dello stesso sfondo"));
+      } else {
+        QString errore;
+        if (InstallaSfondo(s, f, errore)) {
+          e.copiati += presenti;
+        } else {
+          e.falliti += presenti;
+          if (e.primoErrore.isEmpty()) e.primoErrore = errore;
+        }
+      }
+      fatti += presenti;
+      if (passo) passo(f, fatti, totale);
     }
+    if (passo) passo(f, totale, totale);
   }
   return e;
 }

@@ -148,6 +148,10 @@ struct EsitoCopiaSfondi {
   int copiati = 0;
   int falliti = 0;
   QString primoErrore;
+  // The restore: the entries of the backup that were not taken, each as
+  // "<format>/<size>/<name>: why".
+  int scartati = 0;
+  QStringList nomiScartati;
 };
 
 // Progress of a copy: the format, files done and the format's total.
@@ -156,7 +160,11 @@ using AvanzamentoCopiaSfondi =
 // The whole collection (overlay and installation) into the backup layout under `destinazione`,
 // its folders created where missing; files of the same name replaced, others kept.
 EsitoCopiaSfondi BackupSfondi(const QString& destinazione, const AvanzamentoCopiaSfondi& passo);
-// A backup's files into the collection of the overlay, replacing files of the same name.
+// A backup's backgrounds into the collection of the overlay, replacing those of the same name.
+// Only pictures are taken: plain files (no link, folder or special file) named as the
+// collection names them (a number, ".jpg"), decoding as JPEG, within the size a background can
+// have; every other entry is counted and named. A background's files go in together or not at
+// all, and only when the backup holds every size of it that the collection has.
 EsitoCopiaSfondi RipristinaSfondi(const QString& sorgente, const AvanzamentoCopiaSfondi& passo);
 
 // A folder holds a backup when its six folders of the test exist.

@@ -131,11 +131,27 @@ void FinestraCopiaSfondi::FineCopia(const EsitoCopiaSfondi& esito) {
   Picture6->SetVisible(false);
   setEnabled(true);
   SetMousePointer(ui::MousePointer::Default);
-  if (esito.falliti == 0) {
+  if (esito.falliti == 0 && esito.scartati == 0) {
     MostraDueRighe(QStringLiteral("copia effettuata con successo!"), QString());
-  } else {
+  } else if (esito.scartati == 0) {
     MostraDueRighe(QStringLiteral("ATTENZIONE: %1 file non sono stati copiati.").arg(esito.falliti),
                    esito.primoErrore);
+  } else {
+    // What the restore left in the backup, named, the first few of a long list.
+    constexpr int mostrati = 6;
+    QStringList nomi = esito.nomiScartati.mid(0, mostrati);
+    if (esito.nomiScartati.size() > mostrati)
+      nomi.append(QStringLiteral("... e altri %1").arg(esito.nomiScartati.size() - mostrati));
+    QString riga1 = QStringLiteral(
+                        "ATTENZIONE: %1 file della cartella scelta non sono sfondi "
+                        "e non sono stati ripristinati:")
+                        .arg(esito.scartati);
+    if (esito.falliti > 0)
+      riga1 = QStringLiteral("ATTENZIONE: %1 file non sono stati copiati (%2).\r")
+                  .arg(esito.falliti)
+                  .arg(esito.primoErrore) +
+              riga1.mid(QStringLiteral("ATTENZIONE: ").size());
+    MostraDueRighe(riga1, nomi.join(u'\r'));
   }
   Unload();
 }

@@ -836,19 +836,27 @@ void FormAlbum_libero::List2_Click() {
   StatoAlbum& a = album();
   const EsitoRipristino esito =
       RipristinaPasso(*ImageEnX1, ImageEnMultiX1, s + 1, a.PaginaCorrente);
-  Pic_contenitore_puls_foto->SetVisible(false);
+  StatoCanvas& c = statoCanvas();
   if (esito.caricato) {
+    Pic_contenitore_puls_foto->SetVisible(false);
     AggiornaDati(FinestraDiPagina());
     a.AlbumModificato = Vero;
+    c.VoceMostrata = s;
+  } else if (c.VoceMostrata < List2->ListCount()) {
+    // Nothing was restored: the page and the list stay where they stood, and the next step
+    // follows that entry.
+    c.SalvataggioPasso = Vero;
+    List2->SetListIndex(c.VoceMostrata);
+    c.SalvataggioPasso = Falso;
   }
   List2->SetEnabled(true);
   SetEnabled(true);
   SetMousePointer(ui::MousePointer::Default);
-  if (!esito.copieScambiate) {
+  const MessaggioRipristino m = MessaggioRipristinoNonRiuscito(esito, s + 1, List2->List(s));
+  if (!m.riga1.isEmpty()) {
     StatoFondazione& f = fondazione();
-    f.MsgRiga1 = QStringLiteral("ATTENZIONE:\rnon è stato possibile riportare le foto elaborate");
-    f.MsgRiga2 =
-        QStringLiteral("a questo passo della Storia.\rLe foto elaborate sono rimaste come erano.");
+    f.MsgRiga1 = m.riga1;
+    f.MsgRiga2 = m.riga2;
     f.MsgConAnnulla = Falso;
     forms().FormMsg().ShowModal();
   }

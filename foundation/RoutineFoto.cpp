@@ -1,10 +1,12 @@
 #include "foundation/RoutineFoto.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "album/SfondoPagina.h"
@@ -166,6 +168,31 @@ QString ColoreInStringa(double colore) {
 
 float StringaInColore(std::int16_t rosso, std::int16_t verde, std::int16_t blu) {
   return static_cast<float>(double(blu) * 65536 + double(verde) * 256 + double(rosso));
+}
+
+// ---- picture files -----------------------------------------------------------------------
+
+QString DifettoFile(const QString& percorso) {
+  namespace sf = std::filesystem;
+  std::error_code ec;
+  const sf::path p(QFile::encodeName(percorso).toStdString());
+  // Not followed, never opened: a link could lead anywhere, a FIFO would block the read.
+  if (percorso.isEmpty() || !sf::is_regular_file(sf::symlink_status(p, ec)))
+    return QStringLiteral("manca");
+  const auto misura = sf::file_size(p, ec);
+  if (ec) return QStringLiteral("non si legge");
+  if (misura == 0) return QStringLiteral("è vuoto");
+  return {};
+}
+
+QString DifettoFileImmagine(const QString& percorso, imaging::ImageParams* parametri) {
+  if (QString d = DifettoFile(percorso); !d.isEmpty()) return d;
+  imaging::LoadedImage letta;
+  QString errore;
+  if (!imaging::ReadImageFileForSize(percorso, 1, 1, letta, errore) || letta.image.isNull())
+    return QStringLiteral("non si legge");
+  if (parametri) *parametri = letta.params;
+  return {};
 }
 
 // ---- turning photos -----------------------------------------------------------------------

@@ -19,6 +19,7 @@ namespace q4 {
 namespace imaging {
 class ImageCanvas;
 class ThumbStripModel;
+struct ImageParams;
 }  // namespace imaging
 
 // ---- stored photo edits -----------------------------------------------------------------------
@@ -86,6 +87,18 @@ QString ColoreInStringa(double colore);
 
 // The colour number of the three parts: blue x 65536 + green x 256 + red.
 float StringaInColore(std::int16_t rosso, std::int16_t verde, std::int16_t blu);
+
+// ---- picture files ---------------------------------------------------------------------------
+
+// What keeps a file from being read, as the user reads it: "manca" (nothing there, or no plain
+// file: a folder, a link, a special file), "è vuoto", "non si legge". Empty for a plain file
+// with something in it; the file is not opened.
+QString DifettoFile(const QString& percorso);
+// The same for a picture file that must stand for the photo or background it holds, and
+// "non si legge" for a foreign or damaged picture, one cut short. Empty for a whole picture. The
+// picture is decoded (a JPEG at its smallest scale) and thrown away; `parametri`, when given,
+// receives what its header tells.
+QString DifettoFileImmagine(const QString& percorso, imaging::ImageParams* parametri = nullptr);
 
 // ---- turning photos -----------------------------------------------------------------------
 

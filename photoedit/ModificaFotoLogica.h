@@ -112,9 +112,6 @@ bool CarattereAmmesso(int keyAscii);
 
 // ---- the retouch note and the processed copy --------------------------------------------------
 
-inline const QString ParolaRitaglio = QStringLiteral("ritaglio");
-inline const QString ParolaOcchiRossi = QStringLiteral("occhi rossi");
-
 // The kind word of a note: its first "|"-part, trimmed.
 QString TipoNota(const QString& nota);
 // The note after a processing: `tipo` & "|" & the trimmed text after the first "|" of the old

@@ -11,6 +11,7 @@
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/Forms.h"
+#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/pointer.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -68,6 +69,12 @@ ProblemiRecord PerSlot(std::function<bool(const DatiFoto&)> manca) {
 bool Esiste(const QString& cartella, const QString& nome) {
   // A name that does not stay inside its folder counts as a missing file.
   return fondazione().FileSystem.FileExists(FileNellaCartella(cartella, nome));
+}
+
+// A processed copy that is missing, empty or cannot be decoded leaves its photo nothing to show.
+bool CopiaIntegra(const QString& cartella, const QString& nome) {
+  const QString file = FileNellaCartella(cartella, nome);
+  return !file.isEmpty() && DifettoFileImmagine(file).isEmpty();
 }
 
 void MostraElenco(const ServiziControllo& s) {
@@ -220,7 +227,7 @@ bool ControlloGenerale(FinestraPagina& f, const ServiziControllo& servizi) {
   const auto copiaMancante = [&](const QString& parola) {
     return PerSlot([&copie, parola](const DatiFoto& s) {
       return !s.NomeFotoOrigine.isEmpty() && s.ParamRitaglio.toLower().contains(parola) &&
-             !Esiste(copie, s.NomeFotoOrigine);
+             !CopiaIntegra(copie, s.NomeFotoOrigine);
     });
   };
   risultato |= EseguiFase(
@@ -232,7 +239,7 @@ bool ControlloGenerale(FinestraPagina& f, const ServiziControllo& servizi) {
        {Rientro(22, QStringLiteral("RIPRISTINARE LE FOTO NELLE PAGINE SOPRA ELENCATE, COL PULSANTE "
                                    "''Ripristina'',")),
         Rientro(22, QStringLiteral("E RIFARE IL RITAGLIO!"))}},
-      copiaMancante(QStringLiteral("ritaglio")), servizi);
+      copiaMancante(ParolaRitaglio), servizi);
   risultato |= EseguiFase(
       {QStringLiteral("COPIAFOTO"),
        Vero,
@@ -243,7 +250,7 @@ bool ControlloGenerale(FinestraPagina& f, const ServiziControllo& servizi) {
        {Rientro(22, QStringLiteral("RIPRISTINARE LE FOTO NELLE PAGINE SOPRA ELENCATE COL PULSANTE "
                                    "''Ripristina'',")),
         Rientro(22, QStringLiteral("E RIFARE IL TRATTAMENTO ''CORREGGE OCCHI ROSSI''."))}},
-      copiaMancante(QStringLiteral("occhi rossi")), servizi);
+      copiaMancante(ParolaOcchiRossi), servizi);
 
   // 8: the processing notes, silently.
   StatoProgetto& pr = progetto();

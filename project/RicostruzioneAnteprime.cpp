@@ -10,6 +10,7 @@
 #include "album/LivelliCanvas.h"
 #include "album/StringaDatiLivello.h"
 #include "foundation/CorniceDialogo.h"
+#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/fs/Percorsi.h"
@@ -21,9 +22,6 @@
 namespace q4 {
 
 namespace {
-
-const QString ParolaRitaglio = QStringLiteral("ritaglio");
-const QString ParolaOcchiRossi = QStringLiteral("occhi rossi");
 
 QString Rientro(int blank, const QString& testo) { return QString(blank, u' ') + testo; }
 
@@ -118,8 +116,7 @@ EsitoAnteprima CreaAnteprimaFoto(imaging::ImageCanvas& x2, const DatiFoto& slot)
   // A link in the working folder could lead the write anywhere.
   if (destinazione.isEmpty() || QFileInfo(destinazione).isSymLink())
     return EsitoAnteprima::NomeNonValido;
-  const bool elaborata =
-      slot.ParamRitaglio.contains(ParolaRitaglio) || slot.ParamRitaglio.contains(ParolaOcchiRossi);
+  const bool elaborata = FotoElaborata(slot.ParamRitaglio);
   const QString origine = FileNellaCartella(elaborata ? PercorsoCopiaFoto() : f.PercorsoFotoOrigine,
                                             slot.NomeFotoOrigine);
   if (origine.isEmpty()) return EsitoAnteprima::NomeNonValido;
@@ -227,10 +224,10 @@ bool RiparaNoteElaborazione(FinestraPagina& fin) {
       DatiFoto& slot = pagina->Foto[static_cast<std::size_t>(j)];
       const QString& nome = slot.NomeFotoOrigine;
       if (nome.isEmpty()) continue;
+      if (FotoElaborata(slot.ParamRitaglio)) continue;
+      // Only a whole picture makes the photo a processed one.
       const QString copia = FileNellaCartella(copie, nome);
-      if (!f.FileSystem.FileExists(copia)) continue;
-      const QString nota = slot.ParamRitaglio.toLower().trimmed();
-      if (nota.contains(ParolaRitaglio) || nota.contains(ParolaOcchiRossi)) continue;
+      if (copia.isEmpty() || !DifettoFileImmagine(copia).isEmpty()) continue;
 
       if (++riparazioni == 1 && fin.ImageEnX1)
         sulCanvas = CaricaPaginaSulCanvas(*fin.ImageEnX1, *pagina, p, toccato);

@@ -10,6 +10,7 @@
 #include "backgrounds/ArchivioSfondi.h"
 #include "backgrounds/SfondiPersonali.h"
 #include "foundation/CartellaProgramma.h"
+#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/fs/Percorsi.h"
@@ -86,6 +87,17 @@ fs::Esito StessoFile(const QString& da, const QString& a) {
   if (!copia.exists() || !copia.isFile() || copia.size() != sorgente.size())
     return fs::Esito::Errore(fs::ErroreAccessoPercorso, a);
   return {};
+}
+
+// A page shows the processed copy of this name: a slot of its photo whose note names a
+// processing.
+bool CopiaMostrata(const QString& nome, const std::vector<DatiPagina>& pagine, int numeroPagine) {
+  for (int r = 1; r <= numeroPagine && r < static_cast<int>(pagine.size()); ++r)
+    for (const DatiFoto& d : pagine[static_cast<std::size_t>(r)].Foto)
+      if (QStringView(d.NomeFotoOrigine).mid(1) == nome && d.NomeFotoOrigine.startsWith(u'\\') &&
+          FotoElaborata(d.ParamRitaglio))
+        return true;
+  return false;
 }
 
 Messaggio MessaggioFallito(const QString& nome, const QString& tipo, const QString& file) {
@@ -448,8 +460,20 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
     if (const fs::Esito e = fsys.CopyFolder(lavoro + rel, nuovo + rel, true); e.fallito()) return e;
     return StessoAlbero(lavoro + rel, nuovo + rel);
   };
-  if (const fs::Esito e = copiaCartella(QStringLiteral("/CopiaFoto")); e.fallito())
-    return fallisci(e);
+  // An empty or undecodable processed copy that a page shows is no photo to save over the
+  // album's: the save stops and names it.
+  const QString elaborate = QStringLiteral("/CopiaFoto");
+  for (const QString& n : fsys.Files(lavoro + elaborate).valore) {
+    if (!CopiaMostrata(n, al.Pagine, al.NumeroPagine)) continue;
+    const QString file = lavoro + elaborate + u'/' + n;
+    if (const QString difetto = DifettoFileImmagine(file); !difetto.isEmpty())
+      return fallisci(fs::Esito::Errore(fs::ErroreAccessoPercorso, file),
+                      QStringLiteral("il file della foto elaborata ''") + n +
+                          QStringLiteral("'' ") + difetto +
+                          QStringLiteral(": ripristinare la foto nella pagina col pulsante "
+                                         "''Ripristina'' e rifare il ritaglio"));
+  }
+  if (const fs::Esito e = copiaCartella(elaborate); e.fallito()) return fallisci(e);
   a.barra(al.NumeroPagine + 7, passiFinali);
 
   // The personal backgrounds: the album keeps those its pages use.

@@ -53,7 +53,9 @@ void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot) {
   if (!t) return;
   StatoFondazione& fond = fondazione();
 
-  const QString testo = t->Testo;
+  // The slot holds the text with its kind and angle ("TEXT|KIND|FONTANGLE"): the object takes
+  // the text alone, or a save would store the kind and angle into the text again each time.
+  const QString testo = PartiSlotTesto(t->Testo).value(0);
   const double s = std::trunc(static_cast<double>(t->Dimensione));
   const double scala = fond.ScalaTesto != 0 ? fond.ScalaTesto : 1.0;
   QString font = t->Font;
@@ -78,8 +80,9 @@ void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot) {
   imposta("FONTNAME", font);
   imposta("HEIGHT", Intero(s + 20));
   imposta("WIDTH", Intero(std::floor(testo.size() * ((s + 10) / scala / 2.2))));
-  imposta("LEFT", Intero(std::floor(t->PosX / 15.0)));
-  imposta("TOP", Intero(std::floor(t->PosY / 15.0)));
+  // The slot's position is the box's, in canvas pixels, as the save stores it.
+  imposta("LEFT", QString::number(t->PosX));
+  imposta("TOP", QString::number(t->PosY));
   imposta("TEXT", testo);
   imposta("TEXTALIGN", QString::number(t->Allineamento));
   // A text object keeps its colour as "r,g,b": the reader of the objects file splits it at ",".

@@ -16,6 +16,8 @@ struct StatoCanvas {
   Flag SalvataggioPasso = Falso;
   // The number of the step being recorded; 0 after the history is cleared.
   std::int16_t NumeroPasso = 0;
+  // The entry of the history list the page stands at (its last recording or restore); -1 none.
+  int VoceMostrata = -1;
   // Where the history panel was dragged to (window pixels); 0 until it is first dragged.
   int PannelloX = 0;
   int PannelloY = 0;

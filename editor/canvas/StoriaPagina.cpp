@@ -1,7 +1,16 @@
 #include "editor/canvas/StoriaPagina.h"
 
+#include <fcntl.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <system_error>
 
 #include "album/AiutiFinestra.h"
@@ -10,6 +19,7 @@
 #include "album/StringaDatiLivello.h"
 #include "editor/StatoEditor.h"
 #include "editor/canvas/StatoCanvas.h"
+#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/fs/Percorsi.h"
@@ -63,17 +73,37 @@ void TogliPassoPiuVecchio(int ultimo) {
   for (int k = 2; k <= ultimo; ++k) RinumeraPasso(k, k - 1);
 }
 
-// A file copied over whatever stands at the destination.
-bool Copia(const QString& da, const QString& a) {
-  const fs::FileSystem& fsys = Fs();
-  if (fsys.FileExists(a)) fsys.DeleteFile(a, true);
-  return fsys.CopyFile(da, a, true).riuscito();
+std::function<void(const QString&)>& PuntoPerProva() {
+  static std::function<void(const QString&)> punto;
+  return punto;
+}
+void Punto(const char* nome) {
+  if (PuntoPerProva()) PuntoPerProva()(QString::fromLatin1(nome));
 }
 
-bool Sposta(const QString& da, const QString& a) {
+namespace sf = std::filesystem;
+sf::path Nativo(const QString& p) { return sf::path(QFile::encodeName(p).toStdString()); }
+
+// A file copied over whatever stands at the destination, through a hidden name beside it and a
+// rename: the destination is the old file or the new one, never a half.
+bool Copia(const QString& da, const QString& a) {
   const fs::FileSystem& fsys = Fs();
-  if (fsys.FileExists(a)) fsys.DeleteFile(a, true);
-  return fsys.MoveFile(da, a).riuscito();
+  const QFileInfo meta(a);
+  const QString appoggio = meta.absolutePath() + QStringLiteral("/.storia ") + meta.fileName();
+  if (fsys.FileExists(appoggio)) fsys.DeleteFile(appoggio, true);
+  if (fsys.CopyFile(da, appoggio, true).fallito()) return false;
+  std::error_code ec;
+  sf::rename(Nativo(appoggio), Nativo(a), ec);
+  if (ec) fsys.DeleteFile(appoggio, true);
+  return !ec;
+}
+
+// A file moved over whatever file stands at the destination, in one rename.
+bool Sposta(const QString& da, const QString& a) {
+  std::error_code ec;
+  if (sf::is_directory(sf::symlink_status(Nativo(a), ec))) return false;
+  sf::rename(Nativo(da), Nativo(a), ec);
+  return !ec;
 }
 
 // Two files taken as the same: the same size and time of last change (a copy keeps the time
@@ -97,59 +127,135 @@ bool StessoFile(const QString& a, const QString& b) {
 // same size and time of last change: copies keep the time), the two steps share it through a
 // hard link instead of a second copy. Only the history writes its own files, always by
 // deleting and writing anew, so a shared file never changes under a step.
-void CopiaNelPasso(const QString& lavoro, const QString& passo, const QString& precedente) {
+// False when the step could not get the file whole.
+bool CopiaNelPasso(const QString& lavoro, const QString& passo, const QString& precedente) {
   if (!precedente.isEmpty() && StessoFile(precedente, lavoro)) {
     std::error_code ec;
     std::filesystem::create_hard_link(std::filesystem::path(precedente.toStdU16String()),
                                       std::filesystem::path(passo.toStdU16String()), ec);
-    if (!ec) return;
+    if (!ec) return true;
   }
-  Fs().CopyFile(lavoro, passo, true);
+  if (Fs().CopyFile(lavoro, passo, true).fallito()) return false;
+  std::error_code ec;
+  const auto copiata = sf::file_size(Nativo(passo), ec);
+  if (ec) return false;
+  const auto sorgente = sf::file_size(Nativo(lavoro), ec);
+  return !ec && copiata == sorgente;
 }
 
-// The processed copies of the photos on the page before the restore or in the step exchanged
-// for the step's. False when they stay as they were.
-bool ScambiaCopieElaborate(const QSet<QString>& foto, const QSet<QString>& fotoPasso, int passo) {
+// The two folders exchange their names in one step of the file system, so that a stop at any
+// moment leaves the one or the other whole under the name. Where the file system cannot do
+// that, three renames, each undone when the next fails.
+bool ScambiaCartelle(const QString& a, const QString& b) {
+  const QByteArray na = QFile::encodeName(a), nb = QFile::encodeName(b);
+  if (::renameat2(AT_FDCWD, na.constData(), AT_FDCWD, nb.constData(), RENAME_EXCHANGE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  const QByteArray nc = QFile::encodeName(a + QStringLiteral(" scambio"));
+  if (std::rename(na.constData(), nc.constData()) != 0) return false;
+  if (std::rename(nb.constData(), na.constData()) != 0) {
+    std::rename(nc.constData(), na.constData());
+    return false;
+  }
+  if (std::rename(nc.constData(), nb.constData()) != 0) {
+    std::rename(na.constData(), nb.constData());
+    std::rename(nc.constData(), na.constData());
+    return false;
+  }
+  return true;
+}
+
+// An entry of the working "CopiaFoto" carried into the new folder as it is: a file by a second
+// link to it (a copy where the file system has none), a folder with what it holds.
+bool Porta(const sf::path& da, const sf::path& a) {
+  std::error_code ec;
+  const sf::file_status st = sf::symlink_status(da, ec);
+  if (ec) return false;
+  if (sf::is_regular_file(st)) {
+    sf::create_hard_link(da, a, ec);
+    if (!ec) return true;
+    ec.clear();
+    sf::copy_file(da, a, ec);
+    return !ec;
+  }
+  if (!sf::is_directory(st) && !sf::is_symlink(st)) return false;
+  sf::copy(da, a,
+           sf::copy_options::recursive | sf::copy_options::copy_symlinks |
+               sf::copy_options::create_hard_links,
+           ec);
+  return !ec;
+}
+
+// The working "CopiaFoto" after the restore, made whole beside it ("CopiaFoto_temp") from the
+// working copies and the step's, then exchanged for it in one step; the old one goes last.
+// `cambi` holds, for each name the restore changes, the step's file that takes its place or
+// nothing for a copy that goes. False when the copies stay as they were; `bloccata` names the
+// entry that stopped it.
+struct Scambio {
+  bool riuscito = true;
+  QString bloccata;
+  QString vecchia;      // the old folder, to delete once the page is restored
+  bool creata = false;  // there was no "CopiaFoto" before
+};
+Scambio PreparaEScambiaCopie(const std::map<QString, QString>& cambi) {
+  Scambio r;
+  if (cambi.empty()) return r;
   const fs::FileSystem& fsys = Fs();
   const QString copie = NelLavoro(QStringLiteral("CopiaFoto"));
-  const QString parte = NelLavoro(QStringLiteral("CopiaFoto_temp"));
-  if (!fsys.FolderExists(copie)) fsys.CreateFolder(copie);
-  if (fsys.FolderExists(parte)) fsys.DeleteFolder(parte, true);
-  fsys.CreateFolder(parte);
-
-  QStringList messeDaParte, copiate;
-  const auto rimetti = [&] {
-    for (const QString& n : copiate) fsys.DeleteFile(CopiaElaborata(n), true);
-    for (const QString& n : messeDaParte) Sposta(fs::UnisciPercorso(parte, n), CopiaElaborata(n));
-    fsys.DeleteFolder(parte, true);
+  const QString nuova = NelLavoro(QStringLiteral("CopiaFoto_temp"));
+  if (fsys.FolderExists(nuova) || fsys.FileExists(nuova)) fsys.DeleteFolder(nuova, true);
+  const auto rinuncia = [&](const QString& voce) {
+    if (fsys.FolderExists(nuova)) fsys.DeleteFolder(nuova, true);
+    r.riuscito = false;
+    r.bloccata = voce;
+    return r;
   };
-  LasciaScorrereEventi();
-  const QString delPasso = fs::UnisciPercorso(CartellaPasso(passo), u"CopiaFoto");
-  // A copy the step holds unchanged stays where it is.
-  QSet<QString> uguali;
-  for (const QString& n : fotoPasso)
-    if (StessoFile(fs::UnisciPercorso(delPasso, n), CopiaElaborata(n))) uguali.insert(n);
-  for (const QString& n : foto) {
-    if (uguali.contains(n) || !fsys.FileExists(CopiaElaborata(n))) continue;
-    if (!fsys.MoveFile(CopiaElaborata(n), fs::UnisciPercorso(parte, n)).riuscito()) {
-      rimetti();
-      return false;
+  if (fsys.CreateFolder(nuova).fallito()) return rinuncia(nuova);
+  const bool esiste = fsys.FolderExists(copie);
+  std::error_code ec;
+  if (esiste) {
+    for (sf::directory_iterator it(Nativo(copie), ec), fine; !ec && it != fine; it.increment(ec)) {
+      const QString nome = QFile::decodeName(QByteArray::fromStdString(it->path().filename()));
+      const auto cambio = cambi.find(nome);
+      if (cambio != cambi.end()) {
+        // Only a plain file is replaced or taken away: what else stands there stays.
+        if (!sf::is_regular_file(it->symlink_status(ec))) return rinuncia(CopiaElaborata(nome));
+        continue;
+      }
+      if (!Porta(it->path(), Nativo(nuova) / it->path().filename()))
+        return rinuncia(CopiaElaborata(nome));
+      LasciaScorrereEventi();
     }
-    messeDaParte << n;
+    if (ec) return rinuncia(copie);
   }
-  LasciaScorrereEventi();
-  for (const QString& n : fotoPasso) {
-    const QString sorgente = fs::UnisciPercorso(delPasso, n);
-    if (uguali.contains(n) || !fsys.FileExists(sorgente)) continue;
-    if (!fsys.CopyFile(sorgente, CopiaElaborata(n), true).riuscito()) {
-      rimetti();
-      return false;
-    }
-    copiate << n;
+  for (const auto& [nome, sorgente] : cambi) {
+    if (sorgente.isEmpty()) continue;
+    if (!CopiaNelPasso(sorgente, fs::UnisciPercorso(nuova, nome), QString()))
+      return rinuncia(CopiaElaborata(nome));
+    LasciaScorrereEventi();
   }
-  LasciaScorrereEventi();
-  fsys.DeleteFolder(parte, true);
-  return true;
+  Punto("copie preparate");
+  if (esiste ? !ScambiaCartelle(copie, nuova) : fsys.MoveFolder(nuova, copie).fallito())
+    return rinuncia(copie);
+  Punto("copie scambiate");
+  if (esiste)
+    r.vecchia = nuova;
+  else
+    r.creata = true;
+  return r;
+}
+
+// A photo of a record other than `pagina` shows the processed copy of this source photo.
+bool ElaborataAltrove(const QString& origine, int pagina) {
+  StatoAlbum& a = album();
+  for (int r = 1; r <= a.NumeroPagine && r < int(a.Pagine.size()); ++r) {
+    if (r == pagina) continue;
+    for (const DatiFoto& d : a.Pagine[size_t(r)].Foto)
+      if (d.NomeFotoOrigine.trimmed().compare(origine, Qt::CaseInsensitive) == 0 &&
+          FotoElaborata(d.ParamRitaglio))
+        return true;
+  }
+  return false;
 }
 
 bool PostoSuUnaPagina(const QString& origine, int pagina) {
@@ -196,6 +302,7 @@ void CreaCartellaSoria(ui::ListBox* List2) {
     fsys.CreateFolder(fs::UnisciPercorso(storia, u"ANTEPRIME"));
   }
   statoCanvas().NumeroPasso = 0;
+  statoCanvas().VoceMostrata = -1;
   if (List2) List2->Clear();
 }
 
@@ -207,6 +314,7 @@ std::vector<FotoDelLivello> FotoDeiLivelli(const imaging::ImageCanvas& canvas) {
     if (!parti.isEmpty() && !parti[0].isEmpty()) {
       f.origine = parti[0];
       if (parti.size() > 1) f.anteprima = parti[1];
+      if (parti.size() > CampoParamRitaglio) f.elaborata = FotoElaborata(parti[CampoParamRitaglio]);
     }
     foto.push_back(f);
   }
@@ -229,7 +337,6 @@ void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QS
       TogliPassoPiuVecchio(passo - 1);
       passo = PassiMassimiStoria;
     }
-    List2->AddItem(azione);
   } else {
     passo = s.NumeroPasso + 1;
     if (passo > PassiMassimiStoria) {
@@ -237,16 +344,14 @@ void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QS
       passo = PassiMassimiStoria;
     }
   }
-  s.NumeroPasso = static_cast<std::int16_t>(passo);
 
   // A number used again by a dropped branch starts clean: nothing of that branch comes back.
   RimuoviPasso(passo);
   const fs::FileSystem& fsys = Fs();
   if (!fsys.FolderExists(CartellaStoria())) fsys.CreateFolder(CartellaStoria());
-  canvas.LayersSaveToFile(FileLivelliPasso(passo), 1);
-  canvas.SaveToFileIEV(FileOggettiPasso(passo));
-  if (List2) List2->SetListIndex(List2->ListCount() - 1);
-  s.SalvataggioPasso = Falso;
+  bool completo = canvas.LayersSaveToFile(FileLivelliPasso(passo), 1);
+  completo = canvas.SaveToFileIEV(FileOggettiPasso(passo)) && completo;
+  Punto("livelli scritti");
 
   const QString cartella = CartellaPasso(passo);
   fsys.CreateFolder(cartella);
@@ -255,36 +360,157 @@ void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QS
   fsys.CreateFolder(anteprime);
   fsys.CreateFolder(fs::UnisciPercorso(cartella, u"ORIGINALI"));
   fsys.CreateFolder(copie);
+  completo = completo && fsys.FolderExists(anteprime) && fsys.FolderExists(copie);
   const QString prima = passo > 1 ? CartellaPasso(passo - 1) : QString();
   const auto nelPrecedente = [&](const char* sotto, const QString& nome) {
     return prima.isEmpty() ? QString()
                            : fs::UnisciPercorso(prima, QString::fromLatin1(sotto) + u'/' + nome);
   };
   for (const FotoDelLivello& f : FotoDeiLivelli(canvas)) {
+    if (!completo) break;
     const QString anteprima = NomeFile(f.anteprima);
     if (!anteprima.isEmpty() && fsys.FileExists(NelLavoro(anteprima)))
-      CopiaNelPasso(NelLavoro(anteprima), fs::UnisciPercorso(anteprime, anteprima),
-                    nelPrecedente("ANTEPRIME", anteprima));
+      completo = CopiaNelPasso(NelLavoro(anteprima), fs::UnisciPercorso(anteprime, anteprima),
+                               nelPrecedente("ANTEPRIME", anteprima));
     const QString origine = NomeFile(f.origine);
-    if (!origine.isEmpty() && fsys.FileExists(CopiaElaborata(origine)))
-      CopiaNelPasso(CopiaElaborata(origine), fs::UnisciPercorso(copie, origine),
-                    nelPrecedente("CopiaFoto", origine));
+    if (completo && !origine.isEmpty() && fsys.FileExists(CopiaElaborata(origine)))
+      completo = CopiaNelPasso(CopiaElaborata(origine), fs::UnisciPercorso(copie, origine),
+                               nelPrecedente("CopiaFoto", origine));
   }
+  Punto("file copiati");
+
+  // A step that lacks a file it should hold is never offered: its restore would give back a
+  // page without that photo or preview.
+  if (completo) {
+    s.NumeroPasso = static_cast<std::int16_t>(passo);
+    if (List2) {
+      List2->AddItem(azione);
+      List2->SetListIndex(List2->ListCount() - 1);
+      s.VoceMostrata = List2->ListCount() - 1;
+    }
+  } else {
+    RimuoviPasso(passo);
+    // The entries after the selected one are gone all the same: the page is nearest the last.
+    if (List2) s.VoceMostrata = List2->ListCount() - 1;
+  }
+  s.SalvataggioPasso = Falso;
+}
+
+namespace {
+
+// The file of step `passo` a restore cannot take, and why; nothing for a whole step. `letto`
+// receives the step's layers and objects.
+std::pair<QString, QString> DifettoDelPasso(int passo, imaging::ImageCanvas& letto) {
+  for (const QString& file : {FileLivelliPasso(passo), FileOggettiPasso(passo)}) {
+    QString d = DifettoFile(file);
+    if (d.isEmpty()) {
+      const bool buono = file == FileLivelliPasso(passo) ? letto.LayersLoadFromFile(file)
+                                                         : letto.LoadFromFileIEV(file);
+      if (!buono) d = QStringLiteral("non si legge");
+    }
+    if (!d.isEmpty()) return {file, d};
+  }
+  const QString cartella = CartellaPasso(passo);
+  for (const FotoDelLivello& f : FotoDeiLivelli(letto)) {
+    if (const QString n = NomeFile(f.anteprima); !n.isEmpty()) {
+      const QString file = fs::UnisciPercorso(cartella, QStringLiteral("ANTEPRIME/") + n);
+      std::error_code ec;
+      // A preview the step lacks is looked for where it was set aside, or made again by the
+      // album check; one it holds must be whole.
+      if (sf::exists(sf::symlink_status(Nativo(file), ec)))
+        if (const QString d = DifettoFileImmagine(file); !d.isEmpty()) return {file, d};
+    }
+    if (const QString n = NomeFile(f.origine); !n.isEmpty()) {
+      const QString file = fs::UnisciPercorso(cartella, QStringLiteral("CopiaFoto/") + n);
+      std::error_code ec;
+      if (f.elaborata || sf::exists(sf::symlink_status(Nativo(file), ec)))
+        if (const QString d = DifettoFileImmagine(file); !d.isEmpty()) return {file, d};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+void ImpostaPuntoStoriaPerProva(std::function<void(const QString& punto)> punto) {
+  PuntoPerProva() = std::move(punto);
 }
 
 EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStripModel* striscia,
                                 int passo, int pagina) {
   EsitoRipristino esito;
   const fs::FileSystem& fsys = Fs();
-  const std::vector<FotoDelLivello> prima = FotoDeiLivelli(canvas);
-  if (!fsys.FileExists(FileLivelliPasso(passo)) ||
-      !canvas.LayersLoadFromFile(FileLivelliPasso(passo)))
-    return esito;
-  esito.caricato = true;
-  canvas.LoadFromFileIEV(FileOggettiPasso(passo));
-  const std::vector<FotoDelLivello> dopo = FotoDeiLivelli(canvas);
 
-  QSet<QString> origineDopo, anteprimeDopo, origineTutte;
+  // Every file of the step is looked at before anything of the page changes.
+  imaging::ImageCanvas letto;
+  if (const auto [file, difetto] = DifettoDelPasso(passo, letto); !file.isEmpty()) {
+    esito.file = file;
+    esito.difetto = difetto;
+    return esito;
+  }
+  Punto("passo controllato");
+  const std::vector<FotoDelLivello> prima = FotoDeiLivelli(canvas);
+  const std::vector<FotoDelLivello> dopo = FotoDeiLivelli(letto);
+
+  // The processed copies: the step's where it holds one that differs; none for a photo the
+  // step shows unprocessed or that leaves the page, unless another page shows that copy.
+  std::map<QString, QString> cambi;
+  const QString delPasso = fs::UnisciPercorso(CartellaPasso(passo), u"CopiaFoto");
+  QSet<QString> nelPasso;
+  for (const FotoDelLivello& f : dopo) {
+    const QString n = NomeFile(f.origine);
+    if (n.isEmpty()) continue;
+    nelPasso.insert(n);
+    const QString sua = fs::UnisciPercorso(delPasso, n);
+    if (fsys.FileExists(sua)) {
+      if (!StessoFile(sua, CopiaElaborata(n))) cambi[n] = sua;
+    } else if (fsys.FileExists(CopiaElaborata(n)) && !ElaborataAltrove(f.origine, pagina)) {
+      cambi[n] = QString();
+    }
+  }
+  for (const FotoDelLivello& f : prima) {
+    const QString n = NomeFile(f.origine);
+    if (n.isEmpty() || nelPasso.contains(n)) continue;
+    if (fsys.FileExists(CopiaElaborata(n)) && !ElaborataAltrove(f.origine, pagina))
+      cambi[n] = QString();
+  }
+  LasciaScorrereEventi();
+  const Scambio scambio = PreparaEScambiaCopie(cambi);
+  if (!scambio.riuscito) {
+    esito.copieScambiate = false;
+    esito.file = scambio.bloccata;
+    return esito;
+  }
+
+  // The page: its texts kept aside, so that a refusal of the layers puts them back.
+  const QString testiPrima = fs::UnisciPercorso(CartellaStoria(), u"pagina prima.iev");
+  const bool testiTenuti = canvas.SaveToFileIEV(testiPrima);
+  const auto annullaCopie = [&] {
+    const QString copie = NelLavoro(QStringLiteral("CopiaFoto"));
+    if (!scambio.vecchia.isEmpty() && ScambiaCartelle(copie, scambio.vecchia))
+      fsys.DeleteFolder(scambio.vecchia, true);
+    else if (scambio.creata)
+      fsys.DeleteFolder(copie, true);
+  };
+  if (!canvas.LoadFromFileIEV(FileOggettiPasso(passo))) {
+    annullaCopie();
+    esito.file = FileOggettiPasso(passo);
+    esito.difetto = QStringLiteral("non si legge");
+    return esito;
+  }
+  if (!canvas.LayersLoadFromFile(FileLivelliPasso(passo))) {
+    if (testiTenuti) canvas.LoadFromFileIEV(testiPrima);
+    annullaCopie();
+    esito.file = FileLivelliPasso(passo);
+    esito.difetto = QStringLiteral("non si legge");
+    return esito;
+  }
+  esito.caricato = true;
+  if (fsys.FileExists(testiPrima)) fsys.DeleteFile(testiPrima, true);
+  if (!scambio.vecchia.isEmpty()) fsys.DeleteFolder(scambio.vecchia, true);
+  LasciaScorrereEventi();
+
+  QSet<QString> origineDopo, anteprimeDopo;
   for (const FotoDelLivello& f : dopo) {
     if (f.origine.isEmpty()) continue;
     origineDopo.insert(f.origine);
@@ -310,15 +536,6 @@ EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStri
     }
   }
 
-  // The processed copies.
-  QSet<QString> copieTutte, copiePasso;
-  for (const FotoDelLivello& f : prima)
-    if (const QString n = NomeFile(f.origine); !n.isEmpty()) copieTutte.insert(n);
-  for (const FotoDelLivello& f : dopo)
-    if (const QString n = NomeFile(f.origine); !n.isEmpty())
-      copieTutte.insert(n), copiePasso.insert(n);
-  esito.copieScambiate = ScambiaCopieElaborate(copieTutte, copiePasso, passo);
-
   // The previews: those the page named and the step does not are set aside, those the step
   // names come from the step (or back from where they were set aside).
   const QString daParte = fs::UnisciPercorso(CartellaStoria(), u"ANTEPRIME");
@@ -329,11 +546,11 @@ EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStri
     if (fsys.FileExists(NelLavoro(n))) Sposta(NelLavoro(n), fs::UnisciPercorso(daParte, n));
     LasciaScorrereEventi();
   }
-  const QString delPasso = fs::UnisciPercorso(CartellaPasso(passo), u"ANTEPRIME");
+  const QString anteprimePasso = fs::UnisciPercorso(CartellaPasso(passo), u"ANTEPRIME");
   for (const QString& a : anteprimeDopo) {
     const QString n = NomeFile(a);
     if (n.isEmpty()) continue;
-    const QString copia = fs::UnisciPercorso(delPasso, n);
+    const QString copia = fs::UnisciPercorso(anteprimePasso, n);
     if (fsys.FileExists(copia)) {
       if (!StessoFile(copia, NelLavoro(n))) Copia(copia, NelLavoro(n));
     } else if (!fsys.FileExists(NelLavoro(n)) && fsys.FileExists(fs::UnisciPercorso(daParte, n)))
@@ -341,6 +558,26 @@ EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStri
     LasciaScorrereEventi();
   }
   return esito;
+}
+
+MessaggioRipristino MessaggioRipristinoNonRiuscito(const EsitoRipristino& esito, int passo,
+                                                   const QString& azione) {
+  if (esito.caricato && esito.copieScambiate) return {};
+  const QString passoDetto = QStringLiteral("passo ") + QString::number(passo) +
+                             QStringLiteral(" della Storia (''") + azione + QStringLiteral("'')");
+  // The file as the user finds it: inside "Storia", or inside the working folder.
+  QString file = QDir(CartellaStoria()).relativeFilePath(esito.file);
+  if (file.startsWith(QStringLiteral("..")))
+    file = QDir(fondazione().PercorsoLavoro).relativeFilePath(esito.file);
+  if (!esito.copieScambiate)
+    return {QStringLiteral("ATTENZIONE:\rnon è stato possibile riportare le foto elaborate al ") +
+                passoDetto + u'.',
+            QStringLiteral("La pagina e le foto elaborate sono rimaste come erano.\r(file: ") +
+                file + u')'};
+  return {QStringLiteral("ATTENZIONE: il ") + passoDetto +
+              QStringLiteral(" NON è stato ripristinato:\ril file ''") + file +
+              QStringLiteral("'' ") + esito.difetto + u'.',
+          QStringLiteral("La pagina è rimasta com'era.")};
 }
 
 }  // namespace q4

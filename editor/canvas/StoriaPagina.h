@@ -9,6 +9,8 @@
 // restore touches only the files of the photos on the page before it or in the step.
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 namespace ui {
 class ListBox;
@@ -38,7 +40,8 @@ void CreaCartellaSoria(ui::ListBox* List2);
 // go, and a step number used again starts from nothing): the canvas layers and objects, the
 // previews and processed copies of the photos its layers name. With the list full the oldest
 // step goes first and the others move down one number. Nothing while the history is off.
-// Without a list the steps follow one another. Failures are skipped.
+// Without a list the steps follow one another. A step that could not get every one of its files
+// whole is not offered: its files go, no entry is added and the number is free again.
 void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QString& azione);
 
 // The source and preview names ("\name", fields 0 and 1) of the photo layers of a canvas, in
@@ -46,23 +49,44 @@ void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QS
 struct FotoDelLivello {
   QString origine;
   QString anteprima;
+  bool elaborata = false;  // its note names a processing: it shows its processed copy
 };
 std::vector<FotoDelLivello> FotoDeiLivelli(const imaging::ImageCanvas& canvas);
 
-// What a restore did.
+// What a restore did. When it did not restore (caricato false) nothing of the page, its files
+// and the strip changed.
 struct EsitoRipristino {
-  bool caricato = false;       // the step's layers were loaded
-  bool copieScambiate = true;  // false: the processed copies stayed as they were
+  bool caricato = false;       // the step is on the canvas
+  bool copieScambiate = true;  // false: the processed copies could not be put in place
+  QString file;                // the file that stopped the restore
+  QString difetto;             // what is wrong with it: "manca", "è vuoto", "non si legge"
 };
 
-// Puts the canvas back to step `passo`: its layers and objects; the processed copies of the
-// photos on the page before or in the step exchanged for the step's (the replaced ones set
-// aside and deleted only once the step's are all in place, else put back); the previews named
-// before and not by the step set aside in "Storia/ANTEPRIME", those the step names taken from
-// the step (or back from there); the photo strip left with exactly the photos placed on no
-// page. `pagina` is the record shown, whose own slots are not counted as placed. The page
-// record is the caller's to rebuild from the canvas.
+// Puts the canvas back to step `passo`, all or nothing. First every file of the step is looked
+// at: its layers and objects files must read, every preview and processed copy it holds for its
+// photos must be a whole picture, and a photo it shows processed must have its copy there; a
+// step that fails restores nothing and names the file. Then the processed copies: the step's
+// where they differ, none for a photo it shows unprocessed or that leaves the page (unless
+// another page shows that copy); the new "CopiaFoto" is made whole beside the old and takes its
+// place in one step of the file system, so a stop at any moment leaves the one or the other.
+// Then the layers and objects; the previews named before and not by the step set aside in
+// "Storia/ANTEPRIME", those the step names taken from the step (or back from there); the photo
+// strip left with exactly the photos placed on no page. `pagina` is the record shown, whose own
+// slots are not counted as placed. The page record is the caller's to rebuild from the canvas.
 EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStripModel* striscia,
                                 int passo, int pagina);
+
+// The two lines that tell the user why step `passo`, named `azione`, was not restored; empty
+// for a restore that was carried out.
+struct MessaggioRipristino {
+  QString riga1, riga2;
+};
+MessaggioRipristino MessaggioRipristinoNonRiuscito(const EsitoRipristino& esito, int passo,
+                                                   const QString& azione);
+
+// Tests: called at the named moments of a recording ("livelli scritti", "file copiati") and of
+// a restore ("passo controllato", "copie preparate", "copie scambiate"), where a test may stop
+// the process; empty: none.
+void ImpostaPuntoStoriaPerProva(std::function<void(const QString& punto)> punto);
 
 }  // namespace q4

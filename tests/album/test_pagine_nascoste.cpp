@@ -29,16 +29,17 @@ class PagineNascoste : public AmbientePagine {
     DivideTabellaFont();
     MettiFoto(3, 1, QColor(200, 30, 30), 40, 50);
     DatiTesto& t1 = album().Pagine[3].Testi[1];
-    t1.Testo = QStringLiteral("Natale in montagna");
+    // Slots as an album of that version stores them: text, kind and angle; the box in pixels.
+    t1.Testo = QStringLiteral("Natale in montagna|11|0");
     t1.Font = QStringLiteral(" arial ");
     t1.Dimensione = 24.7f;
-    t1.PosX = 525;
-    t1.PosY = 2210;
+    t1.PosX = 35;
+    t1.PosY = 147;
     t1.Colore = 255 + 256 * 128;
     t1.Grassetto = Vero;
     t1.Allineamento = 0;
     DatiTesto& t3 = album().Pagine[3].Testi[3];
-    t3.Testo = QStringLiteral("Nonna|Luisa");
+    t3.Testo = QStringLiteral("Nonna|Luisa|6|-10");
     t3.Font = QStringLiteral("Carattere Perduto");
   }
 

@@ -243,8 +243,8 @@ TEST_F(Composizione, ContactSheetsNineFramedCaptionedPhotosAndNothingOnEmptyPlac
       EXPECT_EQ(PartiSlotTesto(t.Testo).value(0), nome);
       EXPECT_EQ(t.Font, QStringLiteral("Arial"));
       EXPECT_EQ(t.Colore, 255);
-      EXPECT_EQ(t.PosX / 15, didascalie[i].x());
-      EXPECT_EQ(t.PosY / 15, didascalie[i].y());
+      EXPECT_EQ(t.PosX, didascalie[i].x());
+      EXPECT_EQ(t.PosY, didascalie[i].y());
     }
     for (int i = quante[k - 1] + 1; i <= 9; ++i) {
       EXPECT_TRUE(p.Testi[size_t(i)].Testo.isEmpty()) << "foglio " << k << " posto " << i;

@@ -2,15 +2,21 @@
 // names moved to names of seconds, the in-use test, deletion, new names and the backup layout.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
+#include <functional>
 
 #include "backgrounds/ArchivioSfondi.h"
 #include "backgrounds/SfondiPersonali.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
+#include "tests/support/FotoProva.h"
 #include "tests/support/TempHome.h"
 
 using namespace q4;
@@ -23,6 +29,22 @@ void Scrivi(const QString& file, const QByteArray& dati = "jpg") {
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
   f.write(dati);
+}
+
+QByteArray Leggi(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray("<manca>");
+  return f.readAll();
+}
+
+QByteArray Jpeg(QColor colore, QSize misura = QSize(60, 40)) {
+  QImage img(misura, QImage::Format_RGB32);
+  img.fill(colore);
+  QByteArray dati;
+  QBuffer b(&dati);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "JPEG");
+  return dati;
 }
 
 void Data(const QString& file, const QDateTime& quando) {
@@ -408,22 +430,153 @@ TEST_F(Archivio, BackupContaIFileNonCopiati) {
 
 TEST_F(Archivio, RipristinoNellaCollezioneDellUtente) {
   const QString da = casa->percorso(u"backup");
-  Scrivi(da + u"/orizzontali/nav/600000001.jpg"_qs, "nuovo");
-  Scrivi(da + u"/verticali/nav/600000002.jpg"_qs);
+  for (const char* t : {"nav", "pagina", "stampa"})
+    Scrivi(da + QStringLiteral("/orizzontali/%1/600000001.jpg").arg(QLatin1String(t)),
+           Jpeg(QColor(200, 20, 20)));
+  Scrivi(da + u"/verticali/nav/600000002.jpg"_qs, Jpeg(QColor(20, 200, 20)));
   QDir().mkpath(da + u"/quadrati/nav"_qs);
   Collezione(true, u"Modello_O"_qs, u"600000001.jpg"_qs);
   Collezione(true, u"Modello_O"_qs, u"600000009.jpg"_qs);
   ASSERT_TRUE(ContieneBackupSfondi(da));
   const EsitoCopiaSfondi e = RipristinaSfondi(da, {});
   EXPECT_EQ(e.falliti, 0);
-  EXPECT_EQ(e.copiati, 2);
-  QFile f(Utente(CartellaCollezione(u"Modello_O"_qs, TagliaNav) + u"/600000001.jpg"_qs));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), "nuovo");
+  EXPECT_EQ(e.scartati, 0) << e.nomiScartati.join(u" / "_qs).toStdString();
+  EXPECT_EQ(e.copiati, 4);
+  for (int t = 0; t < 3; ++t)
+    EXPECT_EQ(Leggi(Utente(CartellaCollezione(u"Modello_O"_qs, t) + u"/600000001.jpg"_qs)),
+              Jpeg(QColor(200, 20, 20)))
+        << t;
   EXPECT_TRUE(QFileInfo::exists(
       Utente(CartellaCollezione(u"Modello_O"_qs, TagliaNav) + u"/600000009.jpg"_qs)));
   EXPECT_TRUE(QFileInfo::exists(
       Utente(CartellaCollezione(u"Modello_V"_qs, TagliaNav) + u"/600000002.jpg"_qs)));
+  // Nothing of ours is left beside the pictures.
+  for (int t = 0; t < 3; ++t)
+    EXPECT_TRUE(QDir(Utente(CartellaCollezione(u"Modello_O"_qs, t)))
+                    .entryList(QDir::Hidden | QDir::Files)
+                    .filter(QRegularExpression(u"^\\."_qs))
+                    .isEmpty());
+}
+
+// A backup from outside: whatever is no background picture stays out, counted and named, and
+// the collection gets nothing but pictures in its own folders.
+TEST_F(Archivio, IlRipristinoPrendeSoloImmagini) {
+  const QString da = casa->percorso(u"backup");
+  for (const char* f : {"orizzontali/nav", "verticali/nav", "quadrati/nav"})
+    QDir().mkpath(da + u'/' + QLatin1String(f));
+  const QString nav = da + u"/orizzontali/nav/"_qs;
+  const QString fuori = casa->percorso(u"fuori.jpg");
+  Scrivi(fuori, Jpeg(Qt::red));
+  struct Caso {
+    const char* nome;
+    std::function<void(const QString&)> fai;
+    const char* motivo;
+  };
+  const QByteArray buona = Jpeg(QColor(10, 90, 160));
+  QByteArray tronca = Jpeg(QColor(10, 90, 160), QSize(400, 300));
+  tronca.chop(tronca.size() / 2);
+  const std::vector<Caso> casi = {
+      {"600000010.jpg",
+       [](const QString& p) {
+         Scrivi(p, "");
+         QFile f(p);
+         ASSERT_TRUE(f.resize(3LL * 1024 * 1024 * 1024));  // sparse: no disk is filled
+       },
+       "è troppo grande"},
+      {"600000011.jpg", [](const QString& p) { Scrivi(p, ""); }, "è vuoto"},
+      {"600000012.jpg", [](const QString& p) { Scrivi(p, "solo testo"); },
+       "non è un'immagine JPEG"},
+      {"600000013.jpg", [&](const QString& p) { ASSERT_TRUE(QFile::link(fuori, p)); },
+       "non è un file"},
+      {"600000014.jpg",
+       [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+       "non è un file"},
+      {"600000015.jpg", [](const QString& p) { QDir().mkpath(p); }, "non è un file"},
+      {"600000016.jpg",
+       [](const QString& p) {
+         QByteArray png;
+         QBuffer b(&png);
+         b.open(QIODevice::WriteOnly);
+         QImage(20, 20, QImage::Format_RGB32).save(&b, "PNG");
+         Scrivi(p, png);
+       },
+       "non è un'immagine JPEG"},
+      {"600000017.jpg", [](const QString& p) { Scrivi(p, JpegConDimensioni(9000, 9000)); },
+       "ha misure che nessuno sfondo ha"},
+      {"600000018.jpg", [&](const QString& p) { Scrivi(p, tronca); }, "non si legge"},
+      {"a\\b.jpg", [&](const QString& p) { Scrivi(p, buona); }, "non ha il nome di uno sfondo"},
+      {"..jpg", [&](const QString& p) { Scrivi(p, buona); }, "non ha il nome di uno sfondo"},
+      {"sfondo.jpg", [&](const QString& p) { Scrivi(p, buona); }, "non ha il nome di uno sfondo"},
+  };
+  for (const Caso& c : casi) ASSERT_NO_FATAL_FAILURE(c.fai(nav + QString::fromUtf8(c.nome)));
+  Scrivi(nav + u"600000020.jpg"_qs, buona);
+
+  const EsitoCopiaSfondi e = RipristinaSfondi(da, {});
+  EXPECT_EQ(e.copiati, 1);
+  EXPECT_EQ(e.falliti, 0);
+  EXPECT_EQ(e.scartati, static_cast<int>(casi.size()));
+  for (const Caso& c : casi)
+    EXPECT_TRUE(e.nomiScartati.contains(QStringLiteral("orizzontali/nav/") +
+                                        QString::fromUtf8(c.nome) + QStringLiteral(": ") +
+                                        QString::fromUtf8(c.motivo)))
+        << c.nome << " | " << e.nomiScartati.join(u" / "_qs).toStdString();
+  const QString collezione = Utente(CartellaCollezione(u"Modello_O"_qs, TagliaNav));
+  EXPECT_EQ(QDir(collezione)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{u"600000020.jpg"_qs});
+  EXPECT_EQ(Leggi(collezione + u"/600000020.jpg"_qs), buona);
+}
+
+// The three files of a background go in together or not at all: a damaged one keeps the other
+// two out, a size the backup lacks keeps the collection's whole background, and a file that
+// cannot take its place puts back the ones already in.
+TEST_F(Archivio, UnoSfondoSiRipristinaConITreFileOppureNo) {
+  const QString da = casa->percorso(u"backup");
+  for (const char* f : {"orizzontali/nav", "verticali/nav", "quadrati/nav"})
+    QDir().mkpath(da + u'/' + QLatin1String(f));
+  const auto inBackup = [&](const QString& nome, int t, const QByteArray& dati) {
+    static const char* taglie[] = {"nav", "pagina", "stampa"};
+    Scrivi(da + QStringLiteral("/orizzontali/%1/").arg(QLatin1String(taglie[t])) + nome, dati);
+  };
+  const auto inCollezione = [&](const QString& nome, int t) {
+    return Utente(CartellaCollezione(u"Modello_O"_qs, t) + u'/' + nome);
+  };
+  const QByteArray nuova = Jpeg(QColor(0, 160, 0));
+  for (const char* n : {"600000031.jpg", "600000032.jpg", "600000033.jpg"})
+    Collezione(true, u"Modello_O"_qs, QString::fromLatin1(n));  // "jpg" bytes: the old ones
+  // 31: its print file is no picture.
+  inBackup(u"600000031.jpg"_qs, TagliaNav, nuova);
+  inBackup(u"600000031.jpg"_qs, TagliaPagina, nuova);
+  inBackup(u"600000031.jpg"_qs, TagliaStampa, "rovinato");
+  // 32: the backup holds its thumbnail alone.
+  inBackup(u"600000032.jpg"_qs, TagliaNav, nuova);
+  // 33: whole, but a folder stands where its print file goes.
+  for (int t = 0; t < 3; ++t) inBackup(u"600000033.jpg"_qs, t, nuova);
+  QFile::remove(inCollezione(u"600000033.jpg"_qs, TagliaStampa));
+  QDir().mkpath(inCollezione(u"600000033.jpg"_qs, TagliaStampa));
+
+  const EsitoCopiaSfondi e = RipristinaSfondi(da, {});
+  EXPECT_EQ(e.copiati, 0);
+  EXPECT_EQ(e.falliti, 3);
+  EXPECT_TRUE(e.primoErrore.contains(u"600000033.jpg"_qs)) << e.primoErrore.toStdString();
+  EXPECT_EQ(e.scartati, 4) << e.nomiScartati.join(u" / "_qs).toStdString();
+  EXPECT_TRUE(
+      e.nomiScartati.contains(u"orizzontali/stampa/600000031.jpg: non è un'immagine JPEG"_qs));
+  EXPECT_TRUE(e.nomiScartati.contains(
+      u"orizzontali/nav/600000031.jpg: un altro file dello stesso sfondo non è valido"_qs));
+  EXPECT_TRUE(e.nomiScartati.contains(
+      u"orizzontali/nav/600000032.jpg: mancano altri file dello stesso sfondo"_qs));
+  for (const char* n : {"600000031.jpg", "600000032.jpg"})
+    for (int t = 0; t < 3; ++t)
+      EXPECT_EQ(Leggi(inCollezione(QString::fromLatin1(n), t)), QByteArray("jpg")) << n << t;
+  EXPECT_EQ(Leggi(inCollezione(u"600000033.jpg"_qs, TagliaNav)), QByteArray("jpg"));
+  EXPECT_EQ(Leggi(inCollezione(u"600000033.jpg"_qs, TagliaPagina)), QByteArray("jpg"));
+  for (int t = 0; t < 3; ++t)
+    EXPECT_TRUE(QDir(Utente(CartellaCollezione(u"Modello_O"_qs, t)))
+                    .entryList(QDir::Hidden | QDir::Files)
+                    .filter(QRegularExpression(u"^\\."_qs))
+                    .isEmpty())
+        << t;
 }
 
 TEST(NomeCartella, ControllatoIntero) {

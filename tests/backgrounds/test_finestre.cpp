@@ -336,6 +336,33 @@ TEST_F(Finestre, IlRipristinoRifiutaUnaCartellaSenzaSfondi) {
       Utente(CartellaCollezione(u"Modello_O"_qs, TagliaNav) + u"/600000001.jpg"_qs)));
 }
 
+TEST_F(Finestre, IlRipristinoNominaCioCheNonHaPreso) {
+  const QString da = casa->percorso(u"chiavetta");
+  Jpeg(da + u"/orizzontali/nav/600000001.jpg"_qs);
+  Jpeg(da + u"/orizzontali/nav/vacanze.jpg"_qs);
+  QDir().mkpath(da + u"/orizzontali/nav/600000002.jpg"_qs);
+  for (const char* c : {"verticali/nav", "quadrati/nav"})
+    QDir().mkpath(da + u'/' + QLatin1String(c));
+  azione = [&](ui::Form& f) {
+    auto& w = dynamic_cast<FormSalvaPersonalRestore&>(f);
+    w.CnTreeView1_SelChanged(da);
+    QTest::mouseClick(w.PictSalva, Qt::LeftButton);
+  };
+  forms().FormSalvaPersonalRestore().ShowModal();
+  ASSERT_EQ(messaggi.size(), 1u);
+  EXPECT_EQ(messaggi[0].riga1,
+            u"ATTENZIONE: 2 file della cartella scelta non sono sfondi e non sono stati "
+            "ripristinati:"_qs);
+  EXPECT_TRUE(
+      messaggi[0].riga2.contains(u"orizzontali/nav/vacanze.jpg: non ha il nome di uno sfondo"_qs))
+      << messaggi[0].riga2.toStdString();
+  EXPECT_TRUE(messaggi[0].riga2.contains(u"orizzontali/nav/600000002.jpg: non è un file"_qs));
+  EXPECT_TRUE(QFileInfo::exists(
+      Utente(CartellaCollezione(u"Modello_O"_qs, TagliaNav) + u"/600000001.jpg"_qs)));
+  EXPECT_FALSE(QFileInfo::exists(
+      Utente(CartellaCollezione(u"Modello_O"_qs, TagliaNav) + u"/vacanze.jpg"_qs)));
+}
+
 TEST_F(Finestre, IlNomeDellaCartellaNuovaEControllatoIntero) {
   const QString padre = casa->percorso(u"chiavetta");
   QDir().mkpath(padre);

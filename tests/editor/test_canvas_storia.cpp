@@ -2,6 +2,7 @@
 // and of other photos it leaves alone.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "album/LivelliCanvas.h"
+#include "album/StringaDatiLivello.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "editor/canvas/StatoCanvas.h"
@@ -20,6 +23,7 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "tests/editor/ProvaCanvas.h"
+#include "tests/support/LimiteFile.h"
 
 namespace q4::prova {
 namespace {
@@ -35,6 +39,17 @@ void Scrivi(const QString& percorso, const QByteArray& dati) {
   QFile f(percorso);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(dati);
+}
+
+// A small JPEG of its own for each label: a processed copy or a preview a step can hold.
+QByteArray Jpeg(const char* etichetta) {
+  QImage img(16, 12, QImage::Format_RGB32);
+  img.fill(QColor::fromRgb(qHash(QByteArray(etichetta)) & 0xffffff));
+  QByteArray dati;
+  QBuffer b(&dati);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "JPEG");
+  return dati;
 }
 
 // What the user would find of the page: its layers, texts, the previews and processed copies of
@@ -121,6 +136,13 @@ class StoriaPagina : public ProvaCanvas {
     SalvaPassiStoria(*f->ImageEnX1, f->List2, azione);
   }
   void Ripristina(int indice) { f->List2->SetListIndex(indice); }
+  // The photo of the slot shown processed: its note in the slot and in its layer's string.
+  void Elaborata(int slot) {
+    RecordCorrente()->Foto[size_t(slot)].ParamRitaglio = QStringLiteral("ritaglio|1,5");
+    album().FotoCorrente = static_cast<std::uint8_t>(slot);
+    aggiornaLayerStringa(*f->ImageEnX1, CampoParamRitaglio, QStringLiteral("ritaglio|1,5"));
+    album().FotoCorrente = 0;
+  }
 };
 
 TEST_F(StoriaPagina, DieciPassiRipristinatiInOgniOrdineDannoLaPaginaRegistrata) {
@@ -136,19 +158,19 @@ TEST_F(StoriaPagina, DieciPassiRipristinatiInOgniOrdineDannoLaPaginaRegistrata) 
   Inserisci(1, QStringLiteral("mare_5_1"), 40);
   registra(QStringLiteral("inserisce foto"));
   Inserisci(2, QStringLiteral("monte_5_2"), 300);
-  Scrivi(L("CopiaFoto/monte_5_2.jpg"), "ritaglio 1");
+  Scrivi(L("CopiaFoto/monte_5_2.jpg"), Jpeg("ritaglio 1"));
   registra(QStringLiteral("Ritaglio"));
   tela.LayersSetPosX(1, 70);
   registra(QStringLiteral("sposta FOTO"));
-  Scrivi(L("CopiaFoto/monte_5_2.jpg"), "ritaglio 2");
-  Scrivi(L("monte_5_2.jpg"), "anteprima ritagliata");
+  Scrivi(L("CopiaFoto/monte_5_2.jpg"), Jpeg("ritaglio 2"));
+  Scrivi(L("monte_5_2.jpg"), Jpeg("anteprima ritagliata"));
   registra(QStringLiteral("Ritaglio"));
   Testo(200, 300, QStringLiteral("buon compleanno"));
   registra(QStringLiteral("testo ruotato"));
   Togli();
   registra(QStringLiteral("cancella foto"));
   Inserisci(2, QStringLiteral("lago_5_3"), 320);
-  Scrivi(L("CopiaFoto/lago_5_3.jpg"), "occhi rossi");
+  Scrivi(L("CopiaFoto/lago_5_3.jpg"), Jpeg("occhi rossi"));
   registra(QStringLiteral("occhi rossi"));
   Inserisci(3, QStringLiteral("citta_5_4"), 500);
   registra(QStringLiteral("inserisce foto"));
@@ -169,24 +191,24 @@ TEST_F(StoriaPagina, DieciPassiRipristinatiInOgniOrdineDannoLaPaginaRegistrata) 
   Ripristina(0);
   EXPECT_FALSE(QFileInfo::exists(L("CopiaFoto/monte_5_2.jpg")));
   Ripristina(4);
-  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), "ritaglio 2");
+  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), Jpeg("ritaglio 2"));
   Ripristina(2);
-  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), "ritaglio 1");
+  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), Jpeg("ritaglio 1"));
 }
 
 TEST_F(StoriaPagina, UnaCopiaCheNonRiesceNonPerdeNullaELoDice) {
   Pagina();
   Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
   Foto(2, 300, 60, 120, 80, Qt::blue, QStringLiteral("monte_5_2"));
-  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "mare 1");
-  Scrivi(L("CopiaFoto/monte_5_2.jpg"), "monte 1");
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("mare 1"));
+  Scrivi(L("CopiaFoto/monte_5_2.jpg"), Jpeg("monte 1"));
   Passo(QStringLiteral("apri"));
-  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "mare 2");
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("mare 2"));
   QFile::remove(L("CopiaFoto/monte_5_2.jpg"));
   QDir().mkpath(L("CopiaFoto/monte_5_2.jpg"));  // where the step's copy must go, a folder stands
   Passo(QStringLiteral("Ritaglio"));
   Ripristina(0);
-  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), "mare 2") << "the copies stayed as they were";
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("mare 2")) << "the copies stayed as they were";
   EXPECT_FALSE(QFileInfo::exists(L("CopiaFoto_temp")));
   ASSERT_FALSE(modali.empty());
   EXPECT_EQ(modali.back().finestra, QStringLiteral("FormMsg"));
@@ -197,8 +219,8 @@ TEST_F(StoriaPagina, UnaCopiaCheNonRiesceNonPerdeNullaELoDice) {
   Ripristina(1);
   Ripristina(0);
   EXPECT_TRUE(modali.empty());
-  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), "mare 1");
-  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), "monte 1");
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("mare 1"));
+  EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), Jpeg("monte 1"));
 }
 
 TEST_F(StoriaPagina, LeAnteprimeDiAltrePagineRestanoDoveSono) {
@@ -228,7 +250,7 @@ TEST_F(StoriaPagina, UnNumeroDiPassoRiusatoRipartePulito) {
   Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
   Passo(QStringLiteral("apri"));
   Foto(2, 300, 60, 120, 80, Qt::blue, QStringLiteral("monte_5_2"));
-  Scrivi(L("CopiaFoto/monte_5_2.jpg"), "ritaglio");
+  Scrivi(L("CopiaFoto/monte_5_2.jpg"), Jpeg("ritaglio"));
   Passo(QStringLiteral("inserisce foto"));
   Passo(QStringLiteral("Ritaglio"));
   ASSERT_TRUE(QFileInfo::exists(CartellaPasso(2) + "/ANTEPRIME/monte_5_2.jpg"));
@@ -274,23 +296,152 @@ TEST_F(StoriaPagina, ConLaStoriaSpentaNessunPasso) {
 TEST_F(StoriaPagina, UnFileInvariatoECondivisoTraPassiEUnoCambiatoNo) {
   Pagina();
   Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
-  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "ritaglio 1");
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
   Passo(QStringLiteral("apri"));
   Passo(QStringLiteral("sposta FOTO"));
   const auto inode = [](const QString& p) {
     return std::filesystem::hard_link_count(p.toStdString());
   };
   EXPECT_EQ(inode(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"), 2u);
-  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "ritaglio 2");  // rewritten in place
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 2"));  // rewritten in place
   Passo(QStringLiteral("Ritaglio"));
   EXPECT_EQ(inode(CartellaPasso(3) + "/CopiaFoto/mare_5_1.jpg"), 1u);
-  EXPECT_EQ(Leggi(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"), "ritaglio 1");
+  EXPECT_EQ(Leggi(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
   // Back to step 1, then the working copy rewritten in place: the steps keep theirs.
   Ripristina(0);
-  Scrivi(L("CopiaFoto/mare_5_1.jpg"), "ritaglio 3");
-  EXPECT_EQ(Leggi(CartellaPasso(1) + "/CopiaFoto/mare_5_1.jpg"), "ritaglio 1");
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 3"));
+  EXPECT_EQ(Leggi(CartellaPasso(1) + "/CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
   Ripristina(2);
-  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), "ritaglio 2");
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 2"));
+}
+
+// A step with a file missing or damaged restores nothing: the page, its texts, its previews
+// and processed copies, the strip and the list stay as they were, and the user is told which
+// step and which file.
+TEST_F(StoriaPagina, UnPassoConUnFileGuastoNonRipristinaNullaELoDice) {
+  struct Caso {
+    const char* nome;
+    const char* file;  // inside "Storia"
+    const char* dati;  // nullptr: the file is deleted
+    const char* difetto;
+  };
+  const Caso casi[] = {
+      {"copia mancante", "passo_1/CopiaFoto/mare_5_1.jpg", nullptr, "manca"},
+      {"copia vuota", "passo_1/CopiaFoto/mare_5_1.jpg", "", "è vuoto"},
+      {"copia illeggibile", "passo_1/CopiaFoto/mare_5_1.jpg", "non è una foto", "non si legge"},
+      {"anteprima vuota", "passo_1/ANTEPRIME/monte_5_2.jpg", "", "è vuoto"},
+      {"livelli mancanti", "pagina 1.lyr", nullptr, "manca"},
+      {"livelli rovinati", "pagina 1.lyr", "Q4LIVELLI rovinato", "non si legge"},
+      {"oggetti vuoti", "pagina 1.iev", "", "è vuoto"},
+      {"oggetti rovinati", "pagina 1.iev",
+       "Q4OGGETTI 1\noggetti 1\noggetto\nTEXT=", "non si legge"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Pagina();
+    Origine(QStringLiteral("lago_5_3"));
+    Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+    Foto(2, 300, 60, 120, 80, Qt::blue, QStringLiteral("monte_5_2"));
+    Elaborata(1);
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+    Testo(200, 300, QStringLiteral("prima"));
+    Passo(QStringLiteral("apri"));
+    imaging::ImageCanvas& tela = *f->ImageEnX1;
+    tela.LayersSetPosX(2, 330);
+    tela.SetObjectProperty(0, QStringLiteral("TEXT"), QStringLiteral("dopo"));
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 2"));
+    Passo(QStringLiteral("Ritaglio"));
+    ASSERT_EQ(Storia(), (QStringList{QStringLiteral("apri"), QStringLiteral("Ritaglio")}));
+
+    const QString rotto = CartellaStoria() + u'/' + QString::fromUtf8(c.file);
+    if (c.dati)
+      Scrivi(rotto, QByteArray(c.dati));
+    else
+      ASSERT_TRUE(QFile::remove(rotto));
+    const StatoPagina prima = Stato();
+    album().AlbumModificato = Falso;
+    modali.clear();
+    Ripristina(0);
+
+    EXPECT_EQ(Stato(), prima);
+    EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 2"));
+    EXPECT_EQ(tela.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("dopo"));
+    EXPECT_EQ(tela.LayersGetPosX(2), 330);
+    EXPECT_EQ(album().AlbumModificato, Falso);
+    EXPECT_FALSE(QFileInfo::exists(L("CopiaFoto_temp")));
+    EXPECT_EQ(f->List2->ListIndex(), 1) << "the list stays at the step the page stands at";
+    ASSERT_EQ(modali.size(), 1u);
+    EXPECT_EQ(modali[0].finestra, QStringLiteral("FormMsg"));
+    EXPECT_EQ(modali[0].riga1,
+              QStringLiteral("ATTENZIONE: il passo 1 della Storia (''apri'') NON è stato "
+                             "ripristinato:\ril file ''") +
+                  QString::fromUtf8(c.file) + QStringLiteral("'' ") + QString::fromUtf8(c.difetto) +
+                  u'.');
+    EXPECT_EQ(modali[0].riga2, QStringLiteral("La pagina è rimasta com'era."));
+    // The next step follows the one the page stands at.
+    Passo(QStringLiteral("sposta FOTO"));
+    EXPECT_EQ(Storia(), (QStringList{QStringLiteral("apri"), QStringLiteral("Ritaglio"),
+                                     QStringLiteral("sposta FOTO")}));
+  }
+}
+
+// A step whose processed copy or preview cannot be written whole is not offered: the list and
+// the files are those of the steps before, and the next step takes its number.
+TEST_F(StoriaPagina, UnPassoCheNonPrendeUnaCopiaNonVieneOfferto) {
+  Pagina();
+  Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+  Elaborata(1);
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+  Passo(QStringLiteral("apri"));
+  // A crop written anew, larger than what the disk can still take.
+  QImage grande(700, 500, QImage::Format_RGB32);
+  std::mt19937 caso(7);
+  for (int y = 0; y < grande.height(); ++y)
+    for (int x = 0; x < grande.width(); ++x) grande.setPixel(x, y, caso() & 0xffffff);
+  ASSERT_TRUE(grande.save(L("CopiaFoto/mare_5_1.jpg"), "JPEG", 100));
+  ASSERT_GT(QFileInfo(L("CopiaFoto/mare_5_1.jpg")).size(), 256 * 1024);
+  {
+    LimiteFile limite(200 * 1024);
+    ASSERT_TRUE(limite.attivo());
+    Passo(QStringLiteral("Ritaglio"));
+  }
+  EXPECT_EQ(Storia(), QStringList{QStringLiteral("apri")});
+  EXPECT_EQ(f->List2->ListIndex(), 0);
+  EXPECT_FALSE(QFileInfo::exists(FileLivelliPasso(2)));
+  EXPECT_FALSE(QFileInfo::exists(FileOggettiPasso(2)));
+  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(2)));
+  // With room again the same action is a step, number 2, and restores.
+  Passo(QStringLiteral("Ritaglio"));
+  EXPECT_EQ(Storia(), (QStringList{QStringLiteral("apri"), QStringLiteral("Ritaglio")}));
+  EXPECT_EQ(Leggi(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"),
+            Leggi(L("CopiaFoto/mare_5_1.jpg")));
+  Ripristina(0);
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 1"));
+  EXPECT_TRUE(modali.empty());
+}
+
+// A photo that leaves the page by a restore leaves its processed copy in place when another
+// page shows that copy.
+TEST_F(StoriaPagina, UnaCopiaCheUnAltraPaginaMostraResta) {
+  Pagina();
+  Passo(QStringLiteral("apri"));
+  Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+  Elaborata(1);
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+  Passo(QStringLiteral("inserisce foto"));
+  DatiFoto& altrove = album().Pagine[7].Foto[3];
+  altrove.NomeFotoOrigine = QStringLiteral("\\mare_5_1.jpg");
+  altrove.ParamRitaglio = QStringLiteral("ritaglio|1,5");
+  Ripristina(0);
+  EXPECT_EQ(f->ImageEnX1->LayersCount(), 1);
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 1"));
+  // Shown nowhere else, it goes with the photo, and comes back with the step.
+  altrove.ParamRitaglio.clear();
+  Ripristina(1);
+  Ripristina(0);
+  EXPECT_FALSE(QFileInfo::exists(L("CopiaFoto/mare_5_1.jpg")));
+  Ripristina(1);
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 1"));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "platform/text/Cp1252.h"
 #include "project/Apertura.h"
 #include "project/FileDatiAlbum.h"
+#include "project/SalvaLibro.h"
 #include "tests/project/AmbienteControllo.h"
+#include "texts/CreaTesto.h"
 
 using namespace q4;
 using namespace q4::prova;
@@ -60,11 +62,12 @@ TEST_F(AperturaPagine, UnAlbumDella410RitrovaFotoETestiInOgniPagina) {
   // Page 3 (album page 1) holds a photo and a text; the inside covers have no page files.
   Foto(3, 1, QStringLiteral("mare"), {80, 60});
   DatiTesto& t = album().Pagine[3].Testi[1];
-  t.Testo = QStringLiteral("Auguri|0|0");
+  // Stored as every save stores a slot: text, kind and angle; the box in canvas pixels.
+  t.Testo = QStringLiteral("Così è la vita|11|0");
   t.Font = QStringLiteral("Arial");
   t.Dimensione = 20;
   t.PosX = 300;
-  t.PosY = 600;
+  t.PosY = 200;
   const QString album = cartellaAlbum();
   ASSERT_TRUE(QDir().mkpath(album + QStringLiteral("/FotoOrigine")));
   ASSERT_TRUE(QDir().mkpath(album + QStringLiteral("/CopiaFoto")));
@@ -101,7 +104,9 @@ TEST_F(AperturaPagine, UnAlbumDella410RitrovaFotoETestiInOgniPagina) {
   imaging::ImageCanvas oggetti;
   ASSERT_TRUE(oggetti.LoadFromFileIEV(FileOggettiPagina(3)));
   ASSERT_EQ(oggetti.ObjectsCount(), 1);
-  EXPECT_EQ(oggetti.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Auguri|0|0"));
+  EXPECT_EQ(oggetti.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Così è la vita"));
+  EXPECT_EQ(oggetti.GetObjectProperty(0, QStringLiteral("LEFT")), QStringLiteral("300"));
+  EXPECT_EQ(oggetti.GetObjectProperty(0, QStringLiteral("TOP")), QStringLiteral("200"));
   const QStringList livelli = NomiLivelli(FileLivelliPagina(3));
   ASSERT_EQ(livelli.size(), 2);
   EXPECT_TRUE(livelli[1].contains(QStringLiteral("\\mare.jpg"))) << livelli[1].toStdString();
@@ -126,6 +131,25 @@ TEST_F(AperturaPagine, UnAlbumDella410RitrovaFotoETestiInOgniPagina) {
   EXPECT_EQ(progetto().VecchioAlbumConfermato, Falso);
   EXPECT_TRUE(window.isEnabled());
   EXPECT_EQ(ui::ScreenPointer(), ui::MousePointer::Default);
+
+  // Saved twice, the text is stored as it was read: it neither grows nor moves.
+  for (int volta = 1; volta <= 2; ++volta) {
+    SCOPED_TRACE(volta);
+    ServiziSalvataggio ss;
+    ss.costruisceTesti = [] {
+      imaging::ImageCanvas appoggio;
+      costruisceTesti(appoggio);
+    };
+    const EsitoSalvataggio salvato = SalvaIlLibro(ss);
+    ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+    const LetturaDatiAlbum letto = CaricaDatiAlbum(album + QStringLiteral("/dati.txt"));
+    ASSERT_TRUE(letto.riuscita);
+    const DatiTesto& salvata = letto.Dati.Pagine[3].Testi[1];
+    EXPECT_EQ(salvata.Testo, QStringLiteral("Così è la vita|11|0"));
+    EXPECT_EQ(salvata.PosX, 300);
+    EXPECT_EQ(salvata.PosY, 200);
+    EXPECT_TRUE(letto.Dati.Pagine[3].Testi[2].Testo.isEmpty());
+  }
 }
 
 TEST_F(AperturaPagine, UnaAperturaRifiutataRidaLaFinestraENessunaConferma) {

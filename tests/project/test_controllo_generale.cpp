@@ -448,6 +448,30 @@ TEST_F(ControlloGeneraleTest, LeNoteDiElaborazioneSonoCompletateDallaMisuraDella
             QStringLiteral("\\corrente.jpg"));
 }
 
+// A processed copy that is empty or cannot be decoded is as good as missing: its photo is listed
+// in the phase of its processing, and no note is completed from it.
+TEST_F(ControlloGeneraleTest, UnaCopiaElaborataVuotaOIlleggibileContaComeMancante) {
+  Foto(3, 1, QStringLiteral("d"), {60, 40}, QStringLiteral("ritaglio|0,5"), {60, 40});
+  Foto(3, 2, QStringLiteral("e"), {60, 40}, QStringLiteral("occhi rossi|1"), {60, 40});
+  Foto(4, 1, QStringLiteral("g"), {60, 40}, QStringLiteral("ritaglio|1"), {50, 40});
+  Foto(5, 1, QStringLiteral("k"), {60, 40}, {}, {60, 40});
+  CostruisciPagine(4);
+  Scrivi(Copia(QStringLiteral("d")), "");
+  Scrivi(Copia(QStringLiteral("e")), "non è una foto");
+  Scrivi(Copia(QStringLiteral("k")), "");
+
+  EXPECT_TRUE(Controlla());
+  ASSERT_EQ(mostrati.size(), 2u);
+  EXPECT_EQ(
+      mostrati[0].righe[2].Testo,
+      QStringLiteral("Mancano nella cartella ''\\CopiaFoto\\'' le seguenti foto ritagliate:"));
+  EXPECT_EQ(mostrati[0].righe[4].Testo, LineaFoto(1, "d.jpg").Testo);
+  EXPECT_EQ(mostrati[0].righe[5].Testo, QString());
+  EXPECT_EQ(mostrati[1].righe[4].Testo, LineaFoto(1, "e.jpg").Testo);
+  EXPECT_EQ(mostrati[1].righe[5].Testo, QString());
+  EXPECT_TRUE(album().Pagine[5].Foto[1].ParamRitaglio.isEmpty());
+}
+
 // ---- positions in the album photo list -------------------------------------------------------
 
 TEST_F(ControlloGeneraleTest, RicostruiscePosFotoDaIlPostoNellElencoDelleFoto) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <functional>
 #include <map>
@@ -588,6 +589,42 @@ TEST_F(Salva, UnNomeDiFotoUsatoDiNuovoDopoUnaCancellazioneNonBloccaIlSalvataggio
   Scrivi(lavoro() + QStringLiteral("/FotoOrigine/b.PNG"), "la n");
   q4::album().AlbumModificato = Vero;
   EXPECT_FALSE(SalvaIlLibro(Servizi(reg)).riuscito);
+}
+
+// A processed copy that a page shows and that is empty or cannot be decoded is never saved over
+// the album's: the save stops and names it. One that no page shows travels as any file.
+TEST_F(Salva, UnaCopiaElaborataGuastaNonVaSopraQuellaSalvata) {
+  QImage ritaglio(40, 30, QImage::Format_RGB32);
+  ritaglio.fill(Qt::darkGreen);
+  ASSERT_TRUE(ritaglio.save(lavoro() + QStringLiteral("/CopiaFoto/a.jpg"), "JPEG"));
+  DatiFoto& slot = q4::album().Pagine[3].Foto[1];
+  slot.NomeFotoOrigine = QStringLiteral("\\a.jpg");
+  slot.ParamRitaglio = QStringLiteral("ritaglio|0,75");
+  Registro reg;
+  ASSERT_TRUE(SalvaIlLibro(Servizi(reg)).riuscito);
+  const Istantanea salvato = Fotografa(cartellaAlbum());
+  const struct {
+    QByteArray dati;
+    const char* difetto;
+  } casi[] = {{"", "è vuoto"}, {"non è una foto", "non si legge"}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.difetto);
+    Scrivi(lavoro() + QStringLiteral("/CopiaFoto/a.jpg"), c.dati);
+    q4::album().AlbumModificato = Vero;
+    reg.messaggi.clear();
+    const EsitoSalvataggio e = SalvaIlLibro(Servizi(reg));
+    EXPECT_FALSE(e.riuscito);
+    EXPECT_TRUE(e.messaggio.MsgRiga1.contains(
+        QStringLiteral("il file della foto elaborata ''a.jpg'' ") + QString::fromUtf8(c.difetto)))
+        << e.messaggio.MsgRiga1.toStdString();
+    EXPECT_EQ(reg.messaggi.size(), 1u);
+    EXPECT_TRUE(Fotografa(cartellaAlbum()) == salvato);
+    EXPECT_TRUE(NascostiIn(progetti()).isEmpty());
+    EXPECT_EQ(q4::album().AlbumModificato, Vero);
+  }
+  // No page shows it any more: it is no photo of the album, and stops nothing.
+  slot.ParamRitaglio.clear();
+  EXPECT_TRUE(SalvaIlLibro(Servizi(reg)).riuscito);
 }
 
 TEST_F(Salva, UnDiscoPienoVieneDettoDiscoPieno) {

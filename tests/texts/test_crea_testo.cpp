@@ -25,9 +25,10 @@ class Crea : public AmbienteTesti {
 
 TEST_F(Crea, LoSlotDiUnAlbumVecchioFaUnTestoColBoxAdattato) {
   DatiTesto& t = S(5, 2);
-  t.Testo = QStringLiteral("Ciao\nMondo");
-  t.PosX = 525;
-  t.PosY = 2210;
+  // As the save stores a slot: the text with its kind and angle, the box in canvas pixels.
+  t.Testo = QStringLiteral("Ciao\nMondo|6|-10");
+  t.PosX = 35;
+  t.PosY = 147;
   t.Dimensione = 20.7f;
   t.Font = QStringLiteral("arial");
   t.Colore = 33023;
@@ -73,11 +74,15 @@ TEST_F(Crea, UnFontCheLaTabellaNonHaDiventaArialConLaSuaRiga) {
             (QStringList{QString(), QStringLiteral("pag. 5 'Font Inventato'"),
                          QStringLiteral("pag. 5 'Font Inventato'")}));
   EXPECT_EQ(editor().TestoCorrente, 1);
-  // A slot holding "|" keeps it in the object's text.
-  S(8, 1).Testo = QStringLiteral("a|b|c");
+  // A text that holds "|" itself keeps it; a slot with no kind and angle is all text.
+  S(8, 1).Testo = QStringLiteral("a|b|11|0");
   S(8, 1).Font = QStringLiteral("Arial");
+  S(8, 2).Testo = QStringLiteral("didascalia");
+  S(8, 2).Font = QStringLiteral("Arial");
   CreaILtesto(tela, 8, 1);
-  EXPECT_EQ(P(tela, 2, "TEXT"), QStringLiteral("a|b|c"));
+  CreaILtesto(tela, 8, 2);
+  EXPECT_EQ(P(tela, 2, "TEXT"), QStringLiteral("a|b"));
+  EXPECT_EQ(P(tela, 3, "TEXT"), QStringLiteral("didascalia"));
 }
 
 TEST_F(Crea, UnoSlotVuotoOFuoriDaiLimitiNonCreaNiente) {
