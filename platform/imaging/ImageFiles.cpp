@@ -35,8 +35,9 @@
 #pragma GCC diagnostic pop
 
 extern "C" {
-#include <jerror.h>
 #include <jpeglib.h>
+// The warning codes depend on the library's version, which jpeglib.h sets.
+#include <jerror.h>
 }
 
 namespace q4::imaging {
@@ -156,6 +157,38 @@ bool BmpComplete(const QByteArray& b) {
   return qint64(b.size()) >= qint64(offBits) + stride * std::abs(h);
 }
 
+// A GIF whose first picture's data stop before their end: Qt's reader hands back the rows it
+// lacks as blank and reports success, so the blocks are walked to the end of the first
+// picture's data. What follows that picture (the frames of an animation) is not shown.
+bool GifComplete(const QByteArray& b) {
+  const int n = int(b.size());
+  if (n < 13 || !(b.startsWith("GIF87a") || b.startsWith("GIF89a"))) return true;
+  const auto table = [](uchar flags) { return (flags & 0x80) ? 3 * (1 << ((flags & 7) + 1)) : 0; };
+  const auto subBlocks = [&](int& i) {
+    while (i < n) {
+      const int len = uchar(b[i++]);
+      if (len == 0) return true;
+      i += len;
+    }
+    return false;
+  };
+  int i = 13 + table(uchar(b[10]));
+  while (i < n) {
+    const uchar block = uchar(b[i]);
+    if (block == 0x21) {  // extension: its label, then sub-blocks
+      i += 2;
+      if (!subBlocks(i)) return false;
+    } else if (block == 0x2C) {  // a picture: descriptor, colour table, code size, data
+      if (i + 10 > n) return false;
+      i += 10 + table(uchar(b[i + 9])) + 1;
+      return subBlocks(i);
+    } else {
+      return true;  // the trailer, or bytes the reader judges
+    }
+  }
+  return false;
+}
+
 int ExifFromTransform(QImageIOHandler::Transformations t) {
   switch (int(t)) {
     case QImageIOHandler::TransformationMirror:
@@ -237,10 +270,20 @@ bool ReadPsd(const QByteArray& bytes, const QString& path, bool pingOnly, Loaded
     out.params.format = "psd";
     if (pingOnly) return true;
     Magick::Image img;
-    img.quiet(true);
     img.subImage(0);  // the flattened picture the file carries first
     img.subRange(1);
-    img.read(blob);
+    try {
+      img.read(blob);
+    } catch (const Magick::Warning& w) {
+      // The picture is read all the same; a warning that its data could not be (all) decoded
+      // means a damaged picture, others (an unknown block of a newer program) do not.
+      const std::string what = w.what();
+      for (const char* damage :
+           {"CorruptImage", "CompressionNotSupported", "UnableToDecompressImage",
+            "UnexpectedEndOfFile", "InsufficientImageDataInFile", "ImproperImageHeader",
+            "InvalidLength", "MissingImageChannel"})
+        if (what.find(damage) != std::string::npos) throw;
+    }
     QImage q(int(img.columns()), int(img.rows()), QImage::Format_ARGB32);
     if (q.isNull()) {
       error = QStringLiteral("memoria insufficiente per l'immagine: %1").arg(path);
@@ -610,6 +653,10 @@ bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString&
   }
   if (out.params.format == "bmp" && !BmpComplete(bytes)) {
     error = QStringLiteral("file BMP incompleto: %1").arg(path);
+    return false;
+  }
+  if (out.params.format == "gif" && !GifComplete(bytes)) {
+    error = QStringLiteral("file GIF incompleto: %1").arg(path);
     return false;
   }
   bool reduced = false;
