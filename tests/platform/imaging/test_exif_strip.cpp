@@ -355,6 +355,46 @@ TEST(ThumbStrip, AFileWhoseDataDoesNotDecodeAddsNothing) {
   EXPECT_EQ(strip.ThumbPicture(0).width(), 20);
 }
 
+// Files named ".jpg" holding large pictures of other formats in a few kilobytes, as a folder of
+// hostile files may: each must be decoded whole, so the workers decode them one at a time and
+// within the memory budget, however many cores there are; a large JPEG decodes reduced and
+// claims no more than its reduced size.
+TEST(ThumbStrip, ThumbnailsDecodeWithinTheMemoryBudget) {
+  TempFolder dir;
+  QImage mono(3000, 3000, QImage::Format_Mono);
+  mono.fill(1);
+  for (int i = 0; i < 6; ++i) {
+    QImageWriter w(dir.Path(QStringLiteral("grande_%1.jpg").arg(i)), i % 2 ? "tiff" : "png");
+    if (i % 2) w.setCompression(1);  // LZW
+    ASSERT_TRUE(w.write(mono)) << w.errorString().toStdString();
+  }
+  for (int i = 0; i < 6; ++i)
+    ASSERT_LT(QFileInfo(dir.Path(QStringLiteral("grande_%1.jpg").arg(i))).size(), 200'000);
+  TakeThumbnailDecodePeak();  // counting starts here
+  ThumbStripModel strip;
+  strip.ThumbWidth(60);
+  strip.ThumbHeight(60);
+  ASSERT_EQ(strip.ThumbFillFromFolder(dir.Path(QString())), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(strip.ThumbPicture(i).size(), QSize(120, 120)) << i;
+  ThumbnailDecodePeak peak = TakeThumbnailDecodePeak();
+  EXPECT_EQ(peak.wholeAtOnce, 1) << "one whole picture at a time";
+  EXPECT_GE(peak.atOnce, 1);
+  EXPECT_LE(peak.bytes, DecodeMemoryBudget());
+
+  TempFolder photos;
+  const QImage large = Quadrants(2, 2).scaled(4000, 3000);
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(test::SaveJpeg(large, photos.Path(QStringLiteral("f%1.jpg").arg(i)), 80));
+  strip.ThumbClear();
+  ASSERT_EQ(strip.ThumbFillFromFolder(photos.Path(QString())), 3);
+  EXPECT_TRUE(Near(At(strip.ThumbPicture(2), 3, 3), kRed, 40));
+  peak = TakeThumbnailDecodePeak();
+  EXPECT_EQ(peak.wholeAtOnce, 0);
+  // At 1/8 a 4000 x 3000 photo is 500 x 375 pixels: 1.5 MB of rows and their scaled copy, with
+  // its file, for each at most; decoded whole it would claim 48 MB.
+  EXPECT_LE(peak.bytes, 3 * (500 * 375 * 4 * 2 + 2'000'000)) << peak.bytes;
+}
+
 TEST(ThumbStrip, FillingFromAFolderTakesItsPicturesInNameOrder) {
   TempFolder dir;
   test::SaveJpeg(Quadrants(40, 30), dir.Path(QStringLiteral("b.JPG")));
