@@ -636,7 +636,13 @@ QSize JpegScaleFor(QSize stored, int minW, int minH) {
 
 namespace {
 
-bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString& error) {
+// For a thumbnail, `thumbBox` is its box: a picture that came out of its decoder in a format of
+// fewer or more bits than the 32 the pictures are kept in, and far larger than the box, is first
+// reduced by sampling to four times the box, so its 32-bit copy is made of the few pixels the
+// thumbnail needs rather than of the whole picture (a 12000 x 12000 bilevel picture would take
+// 576 MB and most of a second).
+bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString& error,
+             QSize thumbBox = {}) {
   SetUpDecoders();
   out = LoadedImage{};
   QByteArray bytes;
@@ -695,6 +701,11 @@ bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString&
     error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, reader.errorString());
     return false;
   }
+  if (thumbBox.isValid() && img.format() != QImage::Format_RGB32 &&
+      img.format() != QImage::Format_ARGB32_Premultiplied &&
+      (img.width() > 4 * thumbBox.width() || img.height() > 4 * thumbBox.height()))
+    img = img.scaled(4 * thumbBox.width(), 4 * thumbBox.height(), Qt::KeepAspectRatio,
+                     Qt::FastTransformation);
   out.image = NormalFormat(std::move(img));
   if (out.params.format == "jpeg") {
     buf.seek(0);
@@ -918,7 +929,7 @@ bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QIm
   // Scaled down before it is turned, and both before the claim is given back.
   InGate gate(ThumbnailClaim(params, target, QFileInfo(path).size()));
   LoadedImage li;
-  if (!ReadNow(path, target.width(), target.height(), li, error)) return false;
+  if (!ReadNow(path, target.width(), target.height(), li, error, QSize(boxW, boxH))) return false;
   QImage img = std::move(li.image);
   li = LoadedImage{};
   if (img.width() > boxW || img.height() > boxH)

@@ -362,7 +362,9 @@ TEST(ThumbStrip, AFileWhoseDataDoesNotDecodeAddsNothing) {
 TEST(ThumbStrip, ThumbnailsDecodeWithinTheMemoryBudget) {
   TempFolder dir;
   QImage mono(3000, 3000, QImage::Format_Mono);
-  mono.fill(1);
+  mono.fill(1);  // white, its left half black
+  for (int y = 0; y < 3000; ++y)
+    for (int x = 0; x < 1500; ++x) mono.setPixel(x, y, 0);
   for (int i = 0; i < 6; ++i) {
     QImageWriter w(dir.Path(QStringLiteral("grande_%1.jpg").arg(i)), i % 2 ? "tiff" : "png");
     if (i % 2) w.setCompression(1);  // LZW
@@ -375,7 +377,12 @@ TEST(ThumbStrip, ThumbnailsDecodeWithinTheMemoryBudget) {
   strip.ThumbWidth(60);
   strip.ThumbHeight(60);
   ASSERT_EQ(strip.ThumbFillFromFolder(dir.Path(QString())), 6);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(strip.ThumbPicture(i).size(), QSize(120, 120)) << i;
+  for (int i = 0; i < 6; ++i) {
+    const QImage p = strip.ThumbPicture(i);
+    ASSERT_EQ(p.size(), QSize(120, 120)) << i;
+    EXPECT_TRUE(Near(At(p, 20, 60), 0xFF000000, 10)) << i;
+    EXPECT_TRUE(Near(At(p, 100, 60), 0xFFFFFFFF, 10)) << i;
+  }
   ThumbnailDecodePeak peak = TakeThumbnailDecodePeak();
   EXPECT_EQ(peak.wholeAtOnce, 1) << "one whole picture at a time";
   EXPECT_GE(peak.atOnce, 1);
