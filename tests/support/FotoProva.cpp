@@ -87,6 +87,14 @@ QByteArray JpegConDimensioni(int w, int h) {
   return b;
 }
 
+QImage Trama(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, qRgb((x * 7 + y * 3) & 0xFF, (x * y) & 0xFF, (x ^ y) & 0xFF));
+  return img;
+}
+
 namespace {
 // Where a JPEG's scan data begin and end (its last end marker); false when it has none.
 bool DatiScansione(const QByteArray& b, qsizetype& inizio, qsizetype& fine) {

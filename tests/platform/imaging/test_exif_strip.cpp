@@ -209,15 +209,6 @@ TEST(ThumbStrip, MovedThumbnailsGoInFrontOfTheOneThatStoodAtTheIndex) {
   }
 }
 
-// A picture with detail in every block, so each format's data run to many bytes.
-QImage Textured(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      img.setPixel(x, y, qRgb((x * 7 + y * 3) & 0xFF, (x * y) & 0xFF, (x ^ y) & 0xFF));
-  return img;
-}
-
 QByteArray Encoded(const char* format, const QImage& img, int compression = -1) {
   QByteArray b;
   QBuffer buf(&b);
@@ -251,7 +242,7 @@ QByteArray Scrambled(QByteArray b, double from, double to) {
 // A PNG whose picture data are damaged though every chunk's check sum is right: no reading of
 // the file's structure can tell, only decoding.
 QByteArray PngWithBadDataAndGoodSums() {
-  QByteArray b = Encoded("png", Textured(120, 90));
+  QByteArray b = Encoded("png", prova::Trama(120, 90));
   const qsizetype idat = b.indexOf("IDAT");
   const quint32 len = (quint32(uchar(b[idat - 4])) << 24) | (quint32(uchar(b[idat - 3])) << 16) |
                       (quint32(uchar(b[idat - 2])) << 8) | quint32(uchar(b[idat - 1]));
@@ -276,39 +267,42 @@ const std::vector<DamagedData>& DamagedDataFiles() {
   static const std::vector<DamagedData> d = {
       {"tagliata.jpg",
        [] {
-         const QByteArray j = Encoded("jpeg", Textured(120, 90));
+         const QByteArray j = Encoded("jpeg", prova::Trama(120, 90));
          return j.left(j.size() * 2 / 3);
        }},
       {"rimescolata.jpg",
-       [] { return prova::JpegScansioneRimescolata(Encoded("jpeg", Textured(120, 90))); }},
+       [] { return prova::JpegScansioneRimescolata(Encoded("jpeg", prova::Trama(120, 90))); }},
       {"meta_con_fine.jpg",
-       [] { return prova::JpegMetaConFine(Encoded("jpeg", Textured(120, 90))); }},
+       [] { return prova::JpegMetaConFine(Encoded("jpeg", prova::Trama(120, 90))); }},
       {"tagliata.png",
        [] {
          const QByteArray p = Encoded("png", Quadrants(64, 48), 0);
          return p.left(p.size() / 2);
        }},
-      {"rimescolata.png", [] { return Scrambled(Encoded("png", Textured(120, 90)), 0.4, 0.6); }},
+      {"rimescolata.png",
+       [] { return Scrambled(Encoded("png", prova::Trama(120, 90)), 0.4, 0.6); }},
       {"somme_giuste.png", [] { return PngWithBadDataAndGoodSums(); }},
       {"tagliata.bmp",
        [] {
-         const QByteArray m = Encoded("bmp", Textured(120, 90));
+         const QByteArray m = Encoded("bmp", prova::Trama(120, 90));
          return m.left(m.size() / 2);
        }},
       {"tagliata.gif",
        [] {
-         const QByteArray g = ByMagick("GIF", Textured(120, 90));
+         const QByteArray g = ByMagick("GIF", prova::Trama(120, 90));
          return g.left(g.size() / 2);
        }},
-      {"rimescolata.gif", [] { return Scrambled(ByMagick("GIF", Textured(120, 90)), 0.4, 0.6); }},
+      {"rimescolata.gif",
+       [] { return Scrambled(ByMagick("GIF", prova::Trama(120, 90)), 0.4, 0.6); }},
       {"rimescolata.tif",
-       [] { return Scrambled(Encoded("tiff", Textured(120, 90), 1), 0.3, 0.5); }},
+       [] { return Scrambled(Encoded("tiff", prova::Trama(120, 90), 1), 0.3, 0.5); }},
       {"tagliata.psd",
        [] {
-         const QByteArray p = ByMagick("PSD", Textured(120, 90));
+         const QByteArray p = ByMagick("PSD", prova::Trama(120, 90));
          return p.left(p.size() / 2);
        }},
-      {"rimescolata.psd", [] { return Scrambled(ByMagick("PSD", Textured(120, 90)), 0.4, 0.6); }},
+      {"rimescolata.psd",
+       [] { return Scrambled(ByMagick("PSD", prova::Trama(120, 90)), 0.4, 0.6); }},
   };
   return d;
 }

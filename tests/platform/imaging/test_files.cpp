@@ -868,15 +868,6 @@ TEST(PictureFiles, TheColourSpaceOfAJpegIsToldAndCmykLoadsAsRgb) {
   EXPECT_EQ(c.GetIOProperty(QStringLiteral("JPEG_ColorSpace")), QString()) << "not a JPEG";
 }
 
-// A picture of many colours, so the scan data run to a few kilobytes.
-QImage Detailed(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      img.setPixel(x, y, qRgb((x * 5 + y) & 0xFF, (x * y / 3) & 0xFF, (x ^ (y * 2)) & 0xFF));
-  return img;
-}
-
 // JPEGs whose markers are whole but whose data are damaged decode, with libjpeg's warnings,
 // to a grey or noisy lower half: they are refused at every scale and by every reader, a CMYK
 // one (left to Qt's reader) as well, and the lossless cut copies nothing of them.
@@ -886,11 +877,11 @@ TEST(PictureFiles, AJpegWhoseDataAreDamagedIsRefusedAtEveryScale) {
   {
     QBuffer buf(&rgb);
     buf.open(QIODevice::WriteOnly);
-    QImageWriter(&buf, "jpeg").write(Detailed(256, 192));
+    QImageWriter(&buf, "jpeg").write(prova::Trama(256, 192));
   }
   {
     Magick::InitializeMagick(nullptr);
-    const QImage q = Detailed(256, 192).convertToFormat(QImage::Format_ARGB32);
+    const QImage q = prova::Trama(256, 192).convertToFormat(QImage::Format_ARGB32);
     Magick::Image m(256, 192, "BGRA", Magick::CharPixel, q.constBits());
     m.colorSpace(MagickCore::CMYKColorspace);
     m.magick("JPEG");
