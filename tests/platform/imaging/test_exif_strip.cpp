@@ -102,6 +102,35 @@ TEST(ThumbStrip, ThumbnailsOfTurnedPhotosAreUprightWhileAutoOrientationIsOn) {
   EXPECT_TRUE(Near(At(b, 3, 3), kGreen, 40));
 }
 
+// A picture read ahead serves the insertion that matches it; one read for another cell size or
+// orientation switch is not taken, and the file is decoded as the strip now stands.
+TEST(ThumbStrip, APictureReadAheadServesTheInsertionThatMatchesIt) {
+  TempFolder dir;
+  const QString six = MakeTurnedPhoto(dir, QStringLiteral("six.jpg"), 6);
+  const QString flat = dir.Path(QStringLiteral("flat.jpg"));
+  test::SaveJpeg(Quadrants(40, 30), flat);
+  ThumbStripModel strip;
+  strip.ThumbWidth(50);
+  strip.ThumbHeight(50);
+  strip.ThumbReadAhead({six, flat, dir.Path(QStringLiteral("manca.jpg"))});
+  strip.ThumbAutoOrientation(false);
+  ASSERT_TRUE(strip.ThumbInsertFile(0, six));
+  EXPECT_GT(strip.ThumbPicture(0).width(), strip.ThumbPicture(0).height()) << "as stored";
+  strip.ThumbWidth(10);
+  strip.ThumbHeight(10);
+  strip.ThumbAutoOrientation(true);
+  ASSERT_TRUE(strip.ThumbInsertFile(1, flat));
+  EXPECT_EQ(strip.ThumbPicture(1).width(), 20) << "decoded for the cells of now";
+  EXPECT_FALSE(strip.ThumbInsertFile(2, dir.Path(QStringLiteral("manca.jpg"))));
+  strip.ThumbReadAhead({six});
+  ASSERT_TRUE(strip.ThumbInsertFile(3, six));
+  EXPECT_TRUE(Near(At(strip.ThumbPicture(3), strip.ThumbPicture(3).width() - 2, 2), kRed, 40))
+      << "upright, the stored top left turned to the top right";
+  strip.ThumbReadAhead({six, flat});
+  strip.ThumbClear();  // what was never inserted goes
+  EXPECT_EQ(strip.ThumbCount(), 0);
+}
+
 TEST(ThumbStrip, FilesCaptionsPicturesAndRemoval) {
   TempFolder dir;
   const QString a = dir.Path(QStringLiteral("a.jpg")), b = dir.Path(QStringLiteral("b.jpg"));
