@@ -431,7 +431,9 @@ void SetUpJpegDecodeErrors(JpegErr& err) {
 
 // Decodes a grey or colour JPEG at the DCT scale m/8 straight into 32-bit rows (B, G, R, 255 in
 // memory: Format_RGB32), in a buffer of malloc. 0 done; 1 a colour model left to Qt (CMYK);
-// -1 error (message set). Plain C data only between setjmp and longjmp.
+// -1 error or damaged data (message set). Without outBuf the data of any colour model are only
+// run through, one row kept: how damage is told for the models left to Qt's reader, which
+// decodes past it with a warning only. Plain C data only between setjmp and longjmp.
 int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsigned char** outBuf,
                      int* outW, int* outH, char* message) {
   jpeg_decompress_struct d;
@@ -449,78 +451,36 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
   jpeg_create_decompress(&d);
   jpeg_mem_src(&d, data, size);
   jpeg_read_header(&d, TRUE);
-  if (d.num_components != 1 && d.num_components != 3) {
+  if (outBuf && d.num_components != 1 && d.num_components != 3) {
     jpeg_destroy_decompress(&d);
     return 1;
   }
-  d.out_color_space = JCS_EXT_BGRX;
+  if (outBuf) d.out_color_space = JCS_EXT_BGRX;
   d.scale_num = unsigned(m);
   d.scale_denom = 8;
   jpeg_start_decompress(&d);
-  const size_t stride = size_t(d.output_width) * 4;
-  buf = static_cast<unsigned char*>(LargeBuffer(stride * d.output_height));
+  const size_t stride = size_t(d.output_width) * size_t(std::max(d.output_components, 1));
+  buf = static_cast<unsigned char*>(outBuf ? LargeBuffer(stride * d.output_height)
+                                           : std::malloc(stride));
   if (!buf) {
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", "memoria insufficiente");
     jpeg_destroy_decompress(&d);
     return -1;
   }
   while (d.output_scanline < d.output_height) {
-    JSAMPROW row = buf + stride * d.output_scanline;
+    JSAMPROW row = outBuf ? buf + stride * d.output_scanline : buf;
     jpeg_read_scanlines(&d, &row, 1);
   }
-  *outW = int(d.output_width);
-  *outH = int(d.output_height);
+  if (outW) *outW = int(d.output_width);
+  if (outH) *outH = int(d.output_height);
   jpeg_finish_decompress(&d);  // reads on to the end marker: data left over are told here
   jpeg_destroy_decompress(&d);
-  if (err.corrupt > 0) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+  if (err.corrupt > 0 || !outBuf) {
+    if (err.corrupt > 0) std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
     std::free(buf);
-    return -1;
+    return err.corrupt > 0 ? -1 : 0;
   }
   *outBuf = buf;
-  return 0;
-}
-
-// Runs a JPEG's data through libjpeg at the smallest scale, keeping no picture: for the colour
-// models left to Qt's reader, which decodes past damaged data with a warning only. 0 sound;
-// -1 damaged or not decodable (message set). Plain C data only between setjmp and longjmp.
-int JpegDataDamaged(const unsigned char* data, unsigned long size, char* message) {
-  jpeg_decompress_struct d;
-  JpegErr err;
-  std::memset(&d, 0, sizeof d);
-  SetUpJpegDecodeErrors(err);
-  d.err = &err.pub;
-  unsigned char* volatile row = nullptr;
-  if (setjmp(err.jump)) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
-    std::free(row);
-    jpeg_destroy_decompress(&d);
-    return -1;
-  }
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, data, size);
-  jpeg_read_header(&d, TRUE);
-  d.scale_num = 1;
-  d.scale_denom = 8;
-  jpeg_start_decompress(&d);
-  row = static_cast<unsigned char*>(
-      std::malloc(size_t(d.output_width) * size_t(std::max(d.output_components, 1))));
-  if (!row) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "%s", "memoria insufficiente");
-    jpeg_destroy_decompress(&d);
-    return -1;
-  }
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW r = row;
-    jpeg_read_scanlines(&d, &r, 1);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-  std::free(row);
-  if (err.corrupt > 0) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
-    return -1;
-  }
   return 0;
 }
 
@@ -687,8 +647,9 @@ bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString&
       img = QImage(pixel, w, h, w * 4, QImage::Format_RGB32, LiberaBuffer, pixel);
     } else {
       // CMYK: Qt's reader converts it, but decodes past damaged data; libjpeg tells them first.
-      if (JpegDataDamaged(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                          (unsigned long)bytes.size(), message) != 0) {
+      if (DecodeJpegScaled(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                           (unsigned long)bytes.size(), 1, nullptr, nullptr, nullptr,
+                           message) != 0) {
         error =
             QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
         return false;
