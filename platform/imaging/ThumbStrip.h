@@ -113,8 +113,9 @@ class ThumbStripModel {
   void ThumbGapY(int v);
   int VertBorder() const { return gapY_; }
   void VertBorder(int v) { ThumbGapY(v); }
-  // On: a file cut short is inserted too, without picture, like one whose header does not read
-  // (the photo pickers keep every photo in view so the intake can tell the user about it).
+  // On: a file whose data are damaged or cut short is inserted too, without picture, like one
+  // whose header does not read (the photo pickers keep every photo in view so the intake can
+  // tell the user about it).
   bool ThumbKeepDamaged() const { return keepDamaged_; }
   void ThumbKeepDamaged(bool v) { keepDamaged_ = v; }
   bool ThumbAutoOrientation() const { return autoOrient_; }
