@@ -25,6 +25,7 @@ void CaricaFotoCartella(QWidget& Finestra, imaging::ThumbStripModel& Striscia,
   Striscia.ThumbAutoOrientation(true);
 
   const QStringList foto = ElencaFotoCartella(Cartella, FotoConMarcatori());
+  Striscia.ThumbReadAhead(foto);  // decoded on every core while they are inserted in order
   const float passo = PassoBarraProgresso(Finestra, std::int32_t(foto.size()));
   if (Contatore) Contatore->SetVisible(true);
   nuovoAlbum().FotoCaricate = 0;

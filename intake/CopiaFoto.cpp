@@ -1,6 +1,5 @@
 #include "intake/CopiaFoto.h"
 
-#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -66,11 +65,54 @@ QStringList ScegliNomiCopie(const QStringList& sorgenti) {
   return scelti;
 }
 
+namespace {
+
+// A JPEG that the copy would neither resize nor turn, of grey or colour (not CMYK, which the
+// copy turns into colour), going to a JPEG: its own bytes are the best copy there is.
+bool SiCopiaComeSta(const imaging::ImageParams& p, const QByteArray& formatoCopia) {
+  const QSize origine(p.width, p.height);
+  return p.format == "jpeg" && formatoCopia == "jpeg" && DimensioneCopia(origine) == origine &&
+         p.exifOrientation == 1 && (p.jpegComponents == 1 || p.jpegComponents == 3);
+}
+
+enum class EsitoComeSta { Copiata, Danneggiata, DaScrivere };
+
+// The copy as the photo's own bytes, once its data are known to decode whole: decoded at the
+// smallest DCT scale that still serves the thumbnail (every byte of the scan is read at any
+// scale, so damage is told all the same). A file whose bytes cannot be kept (its colours would
+// read otherwise under the new header) is left to be written as any other photo.
+EsitoComeSta CopiaComeSta(const QString& sorgente, const QString& destinazione, QString& errore,
+                          QSize boxMiniatura, QImage* miniatura) {
+  const bool conMiniatura = miniatura && boxMiniatura.isValid();
+  imaging::LoadedImage li;
+  const QSize box = conMiniatura ? boxMiniatura : QSize(1, 1);
+  if (!imaging::ReadImageFileForSize(sorgente, box.width(), box.height(), li, errore))
+    return EsitoComeSta::Danneggiata;
+  QString perche;
+  if (!imaging::JpegCopyAsItIs(sorgente, destinazione, DpiCopia, perche))
+    return EsitoComeSta::DaScrivere;
+  if (conMiniatura)
+    *miniatura = li.image.scaled(boxMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return EsitoComeSta::Copiata;
+}
+
+}  // namespace
+
 bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore,
                   QSize boxMiniatura, QImage* miniatura) {
   if (!FileFotoAmmesso(sorgente)) {
     errore = QStringLiteral("file non ammesso: %1").arg(sorgente);
     return false;
+  }
+  {
+    imaging::ImageParams p;
+    QByteArray formatoCopia = imaging::FormatForPath(destinazione);
+    if (formatoCopia.isEmpty()) formatoCopia = "jpeg";
+    if (!imaging::ProbeImageFile(sorgente, p, errore)) return false;
+    if (SiCopiaComeSta(p, formatoCopia)) {
+      const EsitoComeSta e = CopiaComeSta(sorgente, destinazione, errore, boxMiniatura, miniatura);
+      if (e != EsitoComeSta::DaScrivere) return e == EsitoComeSta::Copiata;
+    }
   }
   QImage copia;
   QByteArray formato;
@@ -107,11 +149,7 @@ qint64 MemoriaCopia(QSize o, qint64 byteFile) {
          std::max<qint64>(byteFile, 0);
 }
 
-qint64 MemoriaCopiaPredefinita() {
-  const long pagine = sysconf(_SC_PHYS_PAGES), dimensione = sysconf(_SC_PAGESIZE);
-  qint64 totale = (pagine > 0 && dimensione > 0) ? qint64(pagine) * dimensione : 0;
-  return std::clamp<qint64>(totale / 4, 512LL << 20, 3072LL << 20);
-}
+qint64 MemoriaCopiaPredefinita() { return imaging::DecodeMemoryBudget(); }
 
 int ThreadCopiaPredefiniti() {
   bool letto = false;

@@ -4,9 +4,12 @@
 //
 // A copy stands for the user's photo from then on: it is upright (every EXIF orientation
 // applied), its long side brought into 1600..4606 pixels with the high-quality filter, at
-// 300 dpi, JPEG quality 100, without EXIF. A photo that cannot be read, decoded or written leaves
-// no file behind. The parallel copy chooses nothing itself: the names are chosen before, in copy
-// order, so its files are byte for byte those of a one-thread run.
+// 300 dpi, JPEG quality 100, without EXIF. A JPEG that needs neither a new size nor a turn keeps
+// its own compressed data (only its header is written anew, at 300 dpi and without EXIF), so a
+// copy is never a generation poorer than the photo. A photo that cannot be read, decoded or
+// written, or whose data are damaged, leaves no file behind. The parallel copy chooses nothing
+// itself: the names are chosen before, in copy order, so its files are byte for byte those of a
+// one-thread run.
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -70,7 +73,7 @@ struct StatisticheCopia {
 // The bytes one photo takes while it is copied, from its header: the decoded picture, the
 // resampled one and its turned copy, and the file read whole.
 qint64 MemoriaCopia(QSize origine, qint64 byteFile);
-// The default budget: a quarter of the machine's memory, held to 512 MB..3 GB.
+// The default budget, the one the strips' thumbnails take too (imaging::DecodeMemoryBudget).
 qint64 MemoriaCopiaPredefinita();
 
 // The workers of a copy that names none: one per core, or as many as the environment setting

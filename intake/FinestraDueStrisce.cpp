@@ -297,6 +297,11 @@ void FinestraDueStrisce::SpostaSelezionate(imaging::ThumbStrip& da, imaging::Thu
     Barra_(ultima);
     ui::DoEvents();
     MostraPannello(true);
+    QStringList prese;
+    for (int i = 0; i <= ultima; ++i)
+      if (da.ThumbIsSelected(i)) prese << da.ThumbFileName(i);
+    a.ThumbAutoOrientation(true);  // as Prendi inserts them
+    a.ThumbReadAhead(prese);
     std::vector<int> spostate;
     for (int i = 0; i <= ultima; ++i) {
       Passo(i);
@@ -479,6 +484,9 @@ void FinestraDueStrisce::OrdnaFoto() {
     Barra_(int(voci.size()));
     ImageEnMultiX1->ThumbClear();
     ImageEnMultiX1->ThumbAutoOrientation(true);
+    QStringList ordinate;
+    for (const auto& v : voci) ordinate << v.second;
+    ImageEnMultiX1->ThumbReadAhead(ordinate);
     int i = 0;
     for (const auto& v : voci) {
       Passo(++i);

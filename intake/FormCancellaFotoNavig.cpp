@@ -115,6 +115,7 @@ void FormCancellaFotoNavig::RiempiLista() {
   s.ThumbClear();
   s.ThumbAutoOrientation(true);
   const QStringList foto = FotoCancellabili(f.PercorsoLavoro);
+  s.ThumbReadAhead(foto);
   QStringList elenco(1);
   for (const QString& p : foto) {
     const int n = s.ThumbCount();

@@ -1,6 +1,7 @@
 #include "platform/imaging/ImageFiles.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #include <mutex>
 #include <system_error>
 #include <tuple>
+#include <vector>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -32,6 +36,8 @@
 
 extern "C" {
 #include <jpeglib.h>
+// The warning codes depend on the library's version, which jpeglib.h sets.
+#include <jerror.h>
 }
 
 namespace q4::imaging {
@@ -151,6 +157,38 @@ bool BmpComplete(const QByteArray& b) {
   return qint64(b.size()) >= qint64(offBits) + stride * std::abs(h);
 }
 
+// A GIF whose first picture's data stop before their end: Qt's reader hands back the rows it
+// lacks as blank and reports success, so the blocks are walked to the end of the first
+// picture's data. What follows that picture (the frames of an animation) is not shown.
+bool GifComplete(const QByteArray& b) {
+  const int n = int(b.size());
+  if (n < 13 || !(b.startsWith("GIF87a") || b.startsWith("GIF89a"))) return true;
+  const auto table = [](uchar flags) { return (flags & 0x80) ? 3 * (1 << ((flags & 7) + 1)) : 0; };
+  const auto subBlocks = [&](int& i) {
+    while (i < n) {
+      const int len = uchar(b[i++]);
+      if (len == 0) return true;
+      i += len;
+    }
+    return false;
+  };
+  int i = 13 + table(uchar(b[10]));
+  while (i < n) {
+    const uchar block = uchar(b[i]);
+    if (block == 0x21) {  // extension: its label, then sub-blocks
+      i += 2;
+      if (!subBlocks(i)) return false;
+    } else if (block == 0x2C) {  // a picture: descriptor, colour table, code size, data
+      if (i + 10 > n) return false;
+      i += 10 + table(uchar(b[i + 9])) + 1;
+      return subBlocks(i);
+    } else {
+      return true;  // the trailer, or bytes the reader judges
+    }
+  }
+  return false;
+}
+
 int ExifFromTransform(QImageIOHandler::Transformations t) {
   switch (int(t)) {
     case QImageIOHandler::TransformationMirror:
@@ -232,10 +270,20 @@ bool ReadPsd(const QByteArray& bytes, const QString& path, bool pingOnly, Loaded
     out.params.format = "psd";
     if (pingOnly) return true;
     Magick::Image img;
-    img.quiet(true);
     img.subImage(0);  // the flattened picture the file carries first
     img.subRange(1);
-    img.read(blob);
+    try {
+      img.read(blob);
+    } catch (const Magick::Warning& w) {
+      // The picture is read all the same; a warning that its data could not be (all) decoded
+      // means a damaged picture, others (an unknown block of a newer program) do not.
+      const std::string what = w.what();
+      for (const char* damage :
+           {"CorruptImage", "CompressionNotSupported", "UnableToDecompressImage",
+            "UnexpectedEndOfFile", "InsufficientImageDataInFile", "ImproperImageHeader",
+            "InvalidLength", "MissingImageChannel"})
+        if (what.find(damage) != std::string::npos) throw;
+    }
     QImage q(int(img.columns()), int(img.rows()), QImage::Format_ARGB32);
     if (q.isNull()) {
       error = QStringLiteral("memoria insufficiente per l'immagine: %1").arg(path);
@@ -339,6 +387,7 @@ struct JpegErr {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  int corrupt;  // the decoder's warnings that its data are damaged, the first one in `message`
 };
 
 void JpegErrorExit(j_common_ptr cinfo) {
@@ -348,18 +397,50 @@ void JpegErrorExit(j_common_ptr cinfo) {
 }
 void JpegSilent(j_common_ptr, int) {}
 
+// libjpeg goes on past damaged data with a warning, filling what it lost with grey: those
+// warnings are counted, so such a picture is refused rather than taken as a good one. Warnings
+// that say nothing of the picture's data (an unknown JFIF revision or Adobe transform, a bad
+// colour profile) are not.
+void JpegCountCorrupt(j_common_ptr cinfo, int level) {
+  if (level != -1) return;
+  switch (cinfo->err->msg_code) {
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+      break;
+    default:
+      return;
+  }
+  auto* e = reinterpret_cast<JpegErr*>(cinfo->err);
+  if (e->corrupt++ == 0) (*cinfo->err->format_message)(cinfo, e->message);
+}
+
+// An error manager for decoding: errors jump back, damaged data are counted.
+void SetUpJpegDecodeErrors(JpegErr& err) {
+  err.message[0] = 0;
+  err.corrupt = 0;
+  jpeg_std_error(&err.pub);
+  err.pub.error_exit = JpegErrorExit;
+  err.pub.emit_message = JpegCountCorrupt;
+}
+
 // Decodes a grey or colour JPEG at the DCT scale m/8 straight into 32-bit rows (B, G, R, 255 in
 // memory: Format_RGB32), in a buffer of malloc. 0 done; 1 a colour model left to Qt (CMYK);
-// -1 error (message set). Plain C data only between setjmp and longjmp.
+// -1 error or damaged data (message set). Without outBuf the data of any colour model are only
+// run through, one row kept: how damage is told for the models left to Qt's reader, which
+// decodes past it with a warning only. Plain C data only between setjmp and longjmp.
 int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsigned char** outBuf,
                      int* outW, int* outH, char* message) {
   jpeg_decompress_struct d;
   JpegErr err;
   std::memset(&d, 0, sizeof d);
-  err.message[0] = 0;
-  d.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = JpegErrorExit;
-  err.pub.emit_message = JpegSilent;
+  SetUpJpegDecodeErrors(err);
+  d.err = &err.pub;
   unsigned char* volatile buf = nullptr;
   if (setjmp(err.jump)) {
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
@@ -370,29 +451,35 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
   jpeg_create_decompress(&d);
   jpeg_mem_src(&d, data, size);
   jpeg_read_header(&d, TRUE);
-  if (d.num_components != 1 && d.num_components != 3) {
+  if (outBuf && d.num_components != 1 && d.num_components != 3) {
     jpeg_destroy_decompress(&d);
     return 1;
   }
-  d.out_color_space = JCS_EXT_BGRX;
+  if (outBuf) d.out_color_space = JCS_EXT_BGRX;
   d.scale_num = unsigned(m);
   d.scale_denom = 8;
   jpeg_start_decompress(&d);
-  const size_t stride = size_t(d.output_width) * 4;
-  buf = static_cast<unsigned char*>(LargeBuffer(stride * d.output_height));
+  const size_t stride = size_t(d.output_width) * size_t(std::max(d.output_components, 1));
+  buf = static_cast<unsigned char*>(outBuf ? LargeBuffer(stride * d.output_height)
+                                           : std::malloc(stride));
   if (!buf) {
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", "memoria insufficiente");
     jpeg_destroy_decompress(&d);
     return -1;
   }
   while (d.output_scanline < d.output_height) {
-    JSAMPROW row = buf + stride * d.output_scanline;
+    JSAMPROW row = outBuf ? buf + stride * d.output_scanline : buf;
     jpeg_read_scanlines(&d, &row, 1);
   }
-  *outW = int(d.output_width);
-  *outH = int(d.output_height);
-  jpeg_finish_decompress(&d);
+  if (outW) *outW = int(d.output_width);
+  if (outH) *outH = int(d.output_height);
+  jpeg_finish_decompress(&d);  // reads on to the end marker: data left over are told here
   jpeg_destroy_decompress(&d);
+  if (err.corrupt > 0 || !outBuf) {
+    if (err.corrupt > 0) std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+    std::free(buf);
+    return err.corrupt > 0 ? -1 : 0;
+  }
   *outBuf = buf;
   return 0;
 }
@@ -482,38 +569,10 @@ bool ProbeImageFile(const QString& path, ImageParams& out, QString& error) {
   return true;
 }
 
-bool ImageDataComplete(const QString& path, QString& error) {
-  if (!RegularFile(path, error)) return false;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("file non leggibile: %1").arg(path);
-    return false;
-  }
-  const qint64 n = f.size();
-  const QByteArray head = f.peek(8);
-  const auto whole = [&](auto complete) {
-    f.seek(0);
-    if (!complete(f.readAll())) {
-      error = QStringLiteral("file incompleto o danneggiato: %1").arg(path);
-      return false;
-    }
-    return true;
-  };
-  if (head.startsWith("\xFF\xD8")) {
-    // The end marker normally closes the file: only its tail is read, the whole file when the
-    // marker is not there (data appended after the picture, or a file cut short).
-    const qint64 tail = std::min<qint64>(n, 1 << 16);
-    f.seek(n - tail);
-    const QByteArray t = f.read(tail);
-    if (tail < n && t.contains("\xFF\xD9")) return true;
-    return whole([](const QByteArray& b) { return JpegComplete(b); });
-  }
-  if (head.startsWith("\x89PNG")) {
-    f.seek(std::max<qint64>(0, n - 64));
-    if (f.read(64).contains("IEND")) return true;
-    return whole([](const QByteArray& b) { return b.lastIndexOf("IEND") > 8; });
-  }
-  return true;
+qint64 DecodeMemoryBudget() {
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  const qint64 total = (pages > 0 && pageSize > 0) ? qint64(pages) * pageSize : 0;
+  return std::clamp<qint64>(total / 4, 512LL << 20, 3072LL << 20);
 }
 
 bool ReadImageFile(const QString& path, LoadedImage& out, QString& error) {
@@ -537,7 +596,13 @@ QSize JpegScaleFor(QSize stored, int minW, int minH) {
 
 namespace {
 
-bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString& error) {
+// For a thumbnail, `thumbBox` is its box: a picture that came out of its decoder in a format of
+// fewer or more bits than the 32 the pictures are kept in, and far larger than the box, is first
+// reduced by sampling to four times the box, so its 32-bit copy is made of the few pixels the
+// thumbnail needs rather than of the whole picture (a 12000 x 12000 bilevel picture would take
+// 576 MB and most of a second).
+bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString& error,
+             QSize thumbBox = {}) {
   SetUpDecoders();
   out = LoadedImage{};
   QByteArray bytes;
@@ -554,6 +619,10 @@ bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString&
   }
   if (out.params.format == "bmp" && !BmpComplete(bytes)) {
     error = QStringLiteral("file BMP incompleto: %1").arg(path);
+    return false;
+  }
+  if (out.params.format == "gif" && !GifComplete(bytes)) {
+    error = QStringLiteral("file GIF incompleto: %1").arg(path);
     return false;
   }
   bool reduced = false;
@@ -574,16 +643,30 @@ bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString&
       error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
       return false;
     }
-    if (rc == 0)
+    if (rc == 0) {
       img = QImage(pixel, w, h, w * 4, QImage::Format_RGB32, LiberaBuffer, pixel);
-    else if (m < 8)
-      reader.setScaledSize(JpegScaleFor(stored, minW, minH));  // CMYK: Qt's reader converts it
+    } else {
+      // CMYK: Qt's reader converts it, but decodes past damaged data; libjpeg tells them first.
+      if (DecodeJpegScaled(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                           (unsigned long)bytes.size(), 1, nullptr, nullptr, nullptr,
+                           message) != 0) {
+        error =
+            QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
+        return false;
+      }
+      if (m < 8) reader.setScaledSize(JpegScaleFor(stored, minW, minH));
+    }
     reduced = m < 8;
   }
   if (img.isNull() && (!reader.read(&img) || img.isNull())) {
     error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, reader.errorString());
     return false;
   }
+  if (thumbBox.isValid() && img.format() != QImage::Format_RGB32 &&
+      img.format() != QImage::Format_ARGB32_Premultiplied &&
+      (img.width() > 4 * thumbBox.width() || img.height() > 4 * thumbBox.height()))
+    img = img.scaled(4 * thumbBox.width(), 4 * thumbBox.height(), Qt::KeepAspectRatio,
+                     Qt::FastTransformation);
   out.image = NormalFormat(std::move(img));
   if (out.params.format == "jpeg") {
     buf.seek(0);
@@ -702,49 +785,117 @@ void DiscardReadAhead() {
   }
 }
 
+namespace {
+
+// What one thumbnail decode will hold, told by its header before any pixel is decoded.
+struct DecodeClaim {
+  qint64 bytes = 0;
+  bool whole = false;  // the whole picture decoded, though the box needs fewer pixels
+};
+
+DecodeClaim ThumbnailClaim(const ImageParams& p, QSize target, qint64 fileBytes) {
+  const QSize stored(p.width, p.height);
+  DecodeClaim c;
+  if (p.format == "jpeg") {
+    // Decoded at the DCT scale that covers the box; the rows, then the picture scaled down.
+    const QSize s = JpegScaleFor(stored, target.width(), target.height());
+    c.bytes = qint64(s.width()) * s.height() * 4 * 2 + fileBytes;
+    return c;
+  }
+  // The decoder's own picture (up to 8 bytes a pixel), then its 32-bit copy.
+  c.bytes = qint64(stored.width()) * stored.height() * (p.format == "psd" ? 16 : 12) + fileBytes;
+  c.whole = qint64(stored.width()) * stored.height() > qint64(target.width()) * target.height();
+  return c;
+}
+
+// The decodes in work on every thread take their claims out of one budget: one waits while the
+// others already hold it (one always runs), and a whole picture beyond its box waits for the
+// one before it.
+class DecodeGate {
+ public:
+  void Enter(const DecodeClaim& c) {
+    std::unique_lock lk(m_);
+    cv_.wait(lk, [&] {
+      return (running_ == 0 || inUse_ + c.bytes <= budget_) && !(c.whole && wholeRunning_);
+    });
+    inUse_ += c.bytes;
+    ++running_;
+    if (c.whole) wholeRunning_ = true;
+    peak_.atOnce = std::max(peak_.atOnce, running_);
+    peak_.bytes = std::max(peak_.bytes, inUse_);
+    wholes_ += c.whole ? 1 : 0;
+    peak_.wholeAtOnce = std::max(peak_.wholeAtOnce, wholes_);
+  }
+  void Leave(const DecodeClaim& c) {
+    {
+      std::lock_guard lk(m_);
+      inUse_ -= c.bytes;
+      --running_;
+      if (c.whole) {
+        wholeRunning_ = false;
+        --wholes_;
+      }
+    }
+    cv_.notify_all();
+  }
+  ThumbnailDecodePeak TakePeak() {
+    std::lock_guard lk(m_);
+    ThumbnailDecodePeak p = peak_;
+    peak_ = ThumbnailDecodePeak{running_, wholes_, inUse_};
+    return p;
+  }
+
+ private:
+  const qint64 budget_ = DecodeMemoryBudget();
+  std::mutex m_;
+  std::condition_variable cv_;
+  qint64 inUse_ = 0;
+  int running_ = 0, wholes_ = 0;
+  bool wholeRunning_ = false;
+  ThumbnailDecodePeak peak_;
+};
+
+DecodeGate& ThumbnailGate() {
+  static DecodeGate gate;
+  return gate;
+}
+
+class InGate {
+ public:
+  explicit InGate(const DecodeClaim& c) : claim_(c) { ThumbnailGate().Enter(claim_); }
+  ~InGate() { ThumbnailGate().Leave(claim_); }
+  InGate(const InGate&) = delete;
+  InGate& operator=(const InGate&) = delete;
+
+ private:
+  DecodeClaim claim_;
+};
+
+}  // namespace
+
+ThumbnailDecodePeak TakeThumbnailDecodePeak() { return ThumbnailGate().TakePeak(); }
+
 bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QImage& out,
                    QString& error) {
-  SetUpDecoders();
-  QByteArray bytes;
-  if (!ReadWhole(path, bytes, error)) return false;
-  QImage img;
-  int orientation = 1;
-  if (IsPsd(bytes)) {
-    LoadedImage li;
-    if (!ReadPsd(bytes, path, false, li, error)) return false;
-    img = li.image;
-  } else {
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::ReadOnly);
-    QImageReader reader(&buf);
-    reader.setAutoTransform(false);
-    ImageParams params;
-    if (!OpenReader(reader, path, params, error, bytes.size())) return false;
-    orientation =
-        HasExif(params.format) ? LeggiExif(&bytes, path).orientation : params.exifOrientation;
-    if (params.format == "jpeg" && !JpegComplete(bytes)) {
-      error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
-      return false;
-    }
-    if (params.format == "bmp" && !BmpComplete(bytes)) {
-      error = QStringLiteral("file BMP incompleto: %1").arg(path);
-      return false;
-    }
-    // Decode straight at (about) the thumbnail size: the JPEG reader then scales in the DCT.
-    const bool turned = autoOrient && orientation >= 5;
-    const int boxW = turned ? maxH : maxW, boxH = turned ? maxW : maxH;
-    QSize target = QSize(params.width, params.height).scaled(boxW, boxH, Qt::KeepAspectRatio);
-    if (target.width() < params.width && target.width() > 0 && target.height() > 0)
-      reader.setScaledSize(target);
-    if (!reader.read(&img) || img.isNull()) {
-      error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, reader.errorString());
-      return false;
-    }
-  }
-  img = NormalFormat(std::move(img));
+  maxW = std::max(1, maxW);
+  maxH = std::max(1, maxH);
+  ImageParams params;
+  if (!ProbeImageFile(path, params, error)) return false;
+  const int orientation = params.exifOrientation;
+  const bool turned = autoOrient && orientation >= 5;
+  const int boxW = turned ? maxH : maxW, boxH = turned ? maxW : maxH;
+  const QSize stored(params.width, params.height);
+  const QSize target =
+      stored.scaled(boxW, boxH, Qt::KeepAspectRatio).boundedTo(stored).expandedTo(QSize(1, 1));
+  // Scaled down before it is turned, and both before the claim is given back.
+  InGate gate(ThumbnailClaim(params, target, QFileInfo(path).size()));
+  LoadedImage li;
+  if (!ReadNow(path, target.width(), target.height(), li, error, QSize(boxW, boxH))) return false;
+  QImage img = std::move(li.image);
+  li = LoadedImage{};
+  if (img.width() > boxW || img.height() > boxH)
+    img = img.scaled(boxW, boxH, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   if (autoOrient) img = ApplyExifOrientation(img, orientation);
-  if (img.width() > maxW || img.height() > maxH)
-    img = img.scaled(maxW, maxH, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   out = img;
   return true;
 }
@@ -879,10 +1030,8 @@ int CutCoefficients(const unsigned char* data, unsigned long size, int left, int
   JpegErr err;
   std::memset(&src, 0, sizeof src);
   std::memset(&dst, 0, sizeof dst);
-  err.message[0] = 0;
-  src.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = JpegErrorExit;
-  err.pub.emit_message = JpegSilent;
+  SetUpJpegDecodeErrors(err);
+  src.err = &err.pub;
   dst.err = &err.pub;  // one error manager for both ends: one place to jump back to
   volatile bool dstMade = false;
   if (setjmp(err.jump)) {
@@ -915,7 +1064,12 @@ int CutCoefficients(const unsigned char* data, unsigned long size, int left, int
         JDIMENSION(imcuCols * c->h_samp_factor), JDIMENSION(imcuRows * c->v_samp_factor),
         JDIMENSION(c->v_samp_factor));
   }
-  jvirt_barray_ptr* srcArrays = jpeg_read_coefficients(&src);
+  jvirt_barray_ptr* srcArrays = jpeg_read_coefficients(&src);  // the whole file, to its end
+  if (err.corrupt > 0) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+    jpeg_destroy_decompress(&src);
+    return -1;
+  }
   jpeg_create_compress(&dst);
   dstMade = true;
   jpeg_copy_critical_parameters(&src, &dst);
@@ -946,6 +1100,137 @@ int CutCoefficients(const unsigned char* data, unsigned long size, int left, int
 }
 
 }  // namespace
+
+namespace {
+
+// One marker of a JPEG and where its segment ends; a start of scan's segment runs on over its
+// entropy-coded data to the next marker.
+struct JpegSegment {
+  int at = 0;
+  uchar code = 0;
+  int end = 0;
+};
+
+// The segments of a JPEG from its start to its first end marker; false when the bytes are no
+// whole picture (a length beyond the file, a scan that never ends).
+bool JpegSegments(const QByteArray& b, std::vector<JpegSegment>& out) {
+  const int n = int(b.size());
+  const auto* p = reinterpret_cast<const uchar*>(b.constData());
+  if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
+  out.push_back({0, 0xD8, 2});
+  int i = 2;
+  while (i + 1 < n) {
+    if (p[i] != 0xFF) return false;
+    const uchar code = p[i + 1];
+    if (code == 0xFF) {  // fill byte before a marker
+      ++i;
+      continue;
+    }
+    if (code == 0xD9) {
+      out.push_back({i, code, i + 2});
+      return true;
+    }
+    if (code == 0x01 || (code >= 0xD0 && code <= 0xD8)) {  // markers without a segment
+      out.push_back({i, code, i + 2});
+      i += 2;
+      continue;
+    }
+    if (i + 3 >= n) return false;
+    const int len = (p[i + 2] << 8) | p[i + 3];
+    if (len < 2 || i + 2 + len > n) return false;
+    int end = i + 2 + len;
+    if (code == 0xDA) {
+      // Inside the scan a 0xFF is followed by a stuffed 0x00 or a restart marker.
+      while (end + 1 < n) {
+        if (p[end] == 0xFF) {
+          const uchar c = p[end + 1];
+          if (c == 0x00 || (c >= 0xD0 && c <= 0xD7)) {
+            end += 2;
+            continue;
+          }
+          if (c != 0xFF) break;
+        }
+        ++end;
+      }
+      if (end + 1 >= n) return false;
+    }
+    out.push_back({i, code, end});
+    i = end;
+  }
+  return false;
+}
+
+// How libjpeg will read the colours of a JPEG (its J_COLOR_SPACE), -1 when the header does not
+// read. Plain C data only between setjmp and longjmp.
+int JpegColourModel(const unsigned char* data, unsigned long size) {
+  jpeg_decompress_struct d;
+  JpegErr err;
+  std::memset(&d, 0, sizeof d);
+  SetUpJpegDecodeErrors(err);
+  d.err = &err.pub;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&d);
+    return -1;
+  }
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, data, size);
+  jpeg_read_header(&d, TRUE);
+  const int model = int(d.jpeg_color_space);
+  jpeg_destroy_decompress(&d);
+  return model;
+}
+
+int JpegColourModel(const QByteArray& b) {
+  return JpegColourModel(reinterpret_cast<const unsigned char*>(b.constData()),
+                         (unsigned long)b.size());
+}
+
+}  // namespace
+
+bool JpegCopyAsItIs(const QString& source, const QString& dest, int dpi, QString& error) {
+  QByteArray bytes;
+  if (!ReadWhole(source, bytes, error)) return false;
+  std::vector<JpegSegment> segments;
+  if (!JpegSegments(bytes, segments)) {
+    error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(source);
+    return false;
+  }
+  const quint16 density = quint16(std::clamp(dpi, 1, 65535));
+  QByteArray copy;
+  copy.reserve(bytes.size() + 18);
+  copy.append("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x02\x01", 14);
+  for (int k = 0; k < 2; ++k) {  // the same density across and down
+    copy.append(char(density >> 8));
+    copy.append(char(density & 0xFF));
+  }
+  copy.append("\x00\x00", 2);  // no thumbnail
+  for (size_t k = 1; k < segments.size(); ++k) {
+    const JpegSegment& g = segments[k];
+    const QByteArray segment = bytes.mid(g.at, g.end - g.at);
+    if (g.code == 0xFE) continue;  // a comment
+    if (g.code >= 0xE0 && g.code <= 0xEF) {
+      // Of the application blocks only the colour profile and Adobe's colour transform speak of
+      // the pixels; EXIF, XMP, the old JFIF header and the rest go.
+      const QByteArray head = segment.mid(4, 12);
+      const bool profile = g.code == 0xE2 && head.startsWith(QByteArray("ICC_PROFILE\0", 12));
+      const bool adobe = g.code == 0xEE && head.startsWith("Adobe");
+      if (!profile && !adobe) continue;
+    }
+    copy.append(segment);
+  }
+  const int model = JpegColourModel(bytes);
+  if (model < 0 || JpegColourModel(copy) != model) {
+    error =
+        QStringLiteral("i colori del file JPEG non si possono copiare come sono: %1").arg(source);
+    return false;
+  }
+  QSaveFile out(dest);
+  if (!out.open(QIODevice::WriteOnly) || out.write(copy) != copy.size() || !out.commit()) {
+    error = QStringLiteral("impossibile scrivere il file: %1").arg(dest);
+    return false;
+  }
+  return true;
+}
 
 bool JpegLosslessCut(const QString& source, const QString& dest, int left, int top, int right,
                      int bottom, QString& error) {

@@ -1,10 +1,11 @@
 #pragma once
 // Image files: reading, header-only probing, writing by extension, and the lossless JPEG cut.
 //
-// Every image from outside is decoded by Qt's readers (PSD through Magick++), never by code of
-// ours. Before any pixel is decoded the header is checked: a file that claims more pixels than
-// the limits below is refused without allocating them, and a decoder that fails or a JPEG cut
-// short is reported with an error text instead of handing back a half image.
+// Every image from outside is decoded by Qt's readers and libjpeg (PSD through Magick++), never
+// by code of ours. Before any pixel is decoded the header is checked: a file that claims more
+// pixels than the limits below is refused without allocating them, and a decoder that fails, a
+// JPEG cut short or one whose data libjpeg finds corrupt (a scrambled scan, a cut photo with an
+// end marker added) is reported with an error text instead of handing back a damaged picture.
 
 #include <QByteArray>
 #include <QImage>
@@ -41,10 +42,9 @@ QByteArray FormatForPath(const QString& path);
 // an error text when the file is missing, empty, foreign or claims a size beyond the limits.
 bool ProbeImageFile(const QString& path, ImageParams& out, QString& error);
 
-// Whether the file's data run to their end (a JPEG's end marker after its first scan, a PNG's
-// end chunk), read from the file's tail without decoding. Other formats are left to their
-// decoder and pass. False with an error text for a file cut short.
-bool ImageDataComplete(const QString& path, QString& error);
+// The bytes that the decodes in work at once may take together, for the intake's copies and the
+// strips' thumbnails alike: a quarter of the machine's memory, held to 512 MB..3 GB.
+qint64 DecodeMemoryBudget();
 
 // Decodes the whole picture, as stored (no EXIF turn). The same refusals as the probe, plus a
 // decoder failure and a JPEG whose data stop before its end marker.
@@ -64,10 +64,22 @@ void ReadAhead(const QStringList& paths, int minW, int minH);
 void DiscardReadAhead();
 // The size libjpeg decodes a picture stored at `stored` to for that box.
 QSize JpegScaleFor(QSize stored, int minW, int minH);
-// The same, decoded straight to at most maxW x maxH (aspect kept; JPEGs decode at a reduced
-// DCT scale) and turned upright by its EXIF orientation when autoOrient is set: for thumbnails.
+// The same, decoded straight to at most maxW x maxH (aspect kept) and turned upright by its EXIF
+// orientation when autoOrient is set: for thumbnails, which may be decoded on every core at once.
+// Before decoding, each takes its share of DecodeMemoryBudget from its header: a JPEG decodes at
+// the reduced DCT scale that covers the box and claims that size; a picture of another format
+// decodes whole and claims it all, and one holding more pixels than the box needs waits until no
+// other such decode is under way. The refusals are those of ReadImageFile.
 bool ReadThumbnail(const QString& path, int maxW, int maxH, bool autoOrient, QImage& out,
                    QString& error);
+// What the thumbnail decodes held at once, at most, since the last call (which starts the count
+// again): how many, how many of them whole pictures beyond their box, and their claimed bytes.
+struct ThumbnailDecodePeak {
+  int atOnce = 0;
+  int wholeAtOnce = 0;
+  qint64 bytes = 0;
+};
+ThumbnailDecodePeak TakeThumbnailDecodePeak();
 
 // Writes by extension (jpg/jpeg, png, bmp, tif/tiff, psd) through a temporary file and a rename.
 // A picture with transparency written to a format without it is laid over `matte` first.
@@ -78,6 +90,14 @@ bool WriteImageFile(const QString& path, const QImage& image, int jpegQuality, i
 // extension says.
 bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImage& image,
                       int jpegQuality, int dpi, QColor matte, QString& error);
+
+// Copies a JPEG's picture to another file as its own bytes, neither decoded nor encoded: the
+// tables, the frame, the scans and a colour profile as they stand, up to the picture's end marker
+// (data appended after it, such as a phone's second picture, stays behind); its EXIF, XMP,
+// comments and other application blocks are left out, and a JFIF header carries the resolution
+// in dpi. False with an error text, and no file written, when the file is no whole JPEG or the new
+// header would change how its colours are read.
+bool JpegCopyAsItIs(const QString& source, const QString& dest, int dpi, QString& error);
 
 // Cuts the rectangle [left, right) x [top, bottom) out of a JPEG file into another JPEG file.
 // When left and top fall on the file's block grid the DCT data are copied as they are (no

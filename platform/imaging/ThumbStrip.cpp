@@ -35,16 +35,34 @@ struct ThumbJob {
   int w = 0, h = 0;
   bool autoOrient = true;
   QImage img;
+  bool ok = false;
+  QString error;
 
   void Decode() {
-    QString error;
+    QString e;
     QImage out;
-    if (!ReadThumbnail(file, std::max(1, w), std::max(1, h), autoOrient, out, error))
-      out = QImage();
+    const bool done = ReadThumbnail(file, std::max(1, w), std::max(1, h), autoOrient, out, e);
     std::lock_guard lk(m);
-    img = std::move(out);
+    img = done ? std::move(out) : QImage();
+    ok = done;
+    error = e;
     stato = Fatto;
     cv.notify_all();
+  }
+
+  // The picture done, decoded on this thread when no worker has begun it, else waited for.
+  void Finish() {
+    bool here = false;
+    {
+      std::lock_guard lk(m);
+      if (stato == InAttesa) {
+        stato = InCorso;  // the worker will pass it over
+        here = true;
+      }
+    }
+    if (here) Decode();
+    std::unique_lock lk(m);
+    cv.wait(lk, [&] { return stato == Fatto; });
   }
 };
 
@@ -109,10 +127,13 @@ ThumbStripModel::ThumbStripModel(ThumbStripModel&& o) noexcept : ThumbStripModel
   frameColor_ = o.frameColor_;
   groundColor_ = o.groundColor_;
   lastError_ = o.lastError_;
+  readAhead_ = std::move(o.readAhead_);
+  o.readAhead_.clear();
 }
 
 ThumbStripModel::~ThumbStripModel() {
   for (const Thumb& t : thumbs_) CancelJob(t);
+  DropReadAhead();
   QObject* r = nullptr;
   {
     std::lock_guard lk(notifier_->m);
@@ -122,15 +143,13 @@ ThumbStripModel::~ThumbStripModel() {
   delete r;  // drops a word still on its way
 }
 
-void ThumbStripModel::StartJob(const Thumb& t) const {
-  CancelJob(t);
+std::shared_ptr<ThumbJob> ThumbStripModel::StartDecode(const QString& file, bool autoOrient) const {
   auto job = std::make_shared<ThumbJob>();
-  job->file = t.file;
+  job->file = file;
   // Decoded at twice the cell so the picture stays sharp on a high-density screen.
   job->w = thumbW_ * 2;
   job->h = thumbH_ * 2;
-  job->autoOrient = t.autoOrient;
-  t.job = job;
+  job->autoOrient = autoOrient;
   std::weak_ptr<ThumbNotifier> notifier = notifier_;
   ThumbPool().start([job, notifier] {
     {
@@ -141,11 +160,22 @@ void ThumbStripModel::StartJob(const Thumb& t) const {
     job->Decode();
     if (auto n = notifier.lock()) n->Post();
   });
+  return job;
+}
+
+void ThumbStripModel::StartJob(const Thumb& t) const {
+  CancelJob(t);
+  t.job = StartDecode(t.file, t.autoOrient);
 }
 
 void ThumbStripModel::CancelJob(const Thumb& t) {
   if (t.job) t.job->annullato = true;
   t.job.reset();
+}
+
+void ThumbStripModel::DropReadAhead() {
+  for (auto& [file, job] : readAhead_) job->annullato = true;
+  readAhead_.clear();
 }
 
 // ---- the model ----------------------------------------------------------------------------------
@@ -164,20 +194,41 @@ bool ThumbStripModel::ThumbInsertFile(int index, const QString& path) {
     Changed();
     return false;
   }
-  // A header that reads promises nothing about the data: a file cut short adds nothing.
-  if (!ImageDataComplete(path, error)) {
-    lastError_ = error;
+  // A header that reads promises nothing about the data: the picture tells.
+  const QSize box(thumbW_ * 2, thumbH_ * 2);
+  std::shared_ptr<ThumbJob> job;
+  for (auto [it, end] = readAhead_.equal_range(path); it != end; ++it)
+    if (it->second->w == box.width() && it->second->h == box.height() &&
+        it->second->autoOrient == autoOrient_) {
+      job = std::move(it->second);
+      readAhead_.erase(it);
+      break;
+    }
+  if (!job) {
+    job = std::make_shared<ThumbJob>();
+    job->file = path;
+    job->w = box.width();
+    job->h = box.height();
+    job->autoOrient = autoOrient_;
+  }
+  job->Finish();
+  if (!job->ok) {
+    lastError_ = job->error;
     if (keepDamaged_) {
       thumbs_.insert(thumbs_.begin() + index, std::move(t));
       Changed();
     }
     return false;
   }
-  t.pending = true;
-  StartJob(t);
+  t.picture = job->img;
+  t.decodedFor = box;
   thumbs_.insert(thumbs_.begin() + index, std::move(t));
   Changed();
   return true;
+}
+
+void ThumbStripModel::ThumbReadAhead(const QStringList& paths) {
+  for (const QString& p : paths) readAhead_.emplace(p, StartDecode(p, autoOrient_));
 }
 
 void ThumbStripModel::ThumbInsertFile(int index, const QString& path, const QImage& picture) {
@@ -197,11 +248,14 @@ int ThumbStripModel::ThumbFillFromFolder(const QString& folder) {
   const QFileInfoList files =
       QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
   int added = 0;
+  QStringList paths;
+  for (const QFileInfo& f : files)
+    if (!FormatForPath(f.fileName()).isEmpty()) paths << QDir::toNativeSeparators(f.filePath());
+  ThumbReadAhead(paths);
   const bool updates = updates_;
   updates_ = false;  // one repaint at the end, not one a file
-  for (const QFileInfo& f : files) {
-    if (FormatForPath(f.fileName()).isEmpty()) continue;
-    ThumbInsertFile(int(thumbs_.size()), QDir::toNativeSeparators(f.filePath()));
+  for (const QString& p : paths) {
+    ThumbInsertFile(int(thumbs_.size()), p);
     ++added;
   }
   updates_ = updates;
@@ -251,18 +305,9 @@ QImage ThumbStripModel::ThumbPicture(int index) const {
   }
   if (!t.job || t.job->w != want.width() || t.job->h != want.height()) StartJob(t);
   std::shared_ptr<ThumbJob> job = t.job;
-  bool decodeHere = false;
+  job->Finish();
   {
-    std::unique_lock lk(job->m);
-    if (job->stato == ThumbJob::InAttesa) {
-      job->stato = ThumbJob::InCorso;  // the worker will pass it over
-      decodeHere = true;
-    }
-  }
-  if (decodeHere) job->Decode();
-  {
-    std::unique_lock lk(job->m);
-    job->cv.wait(lk, [&] { return job->stato == ThumbJob::Fatto; });
+    std::lock_guard lk(job->m);
     t.picture = job->img;
   }
   t.decodedFor = want;
@@ -306,6 +351,7 @@ void ThumbStripModel::ThumbRemove(int index) {
 
 void ThumbStripModel::ThumbClear() {
   for (const Thumb& t : thumbs_) CancelJob(t);
+  DropReadAhead();
   thumbs_.clear();
   Changed();
 }

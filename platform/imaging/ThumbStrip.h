@@ -12,7 +12,9 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -49,19 +51,24 @@ class ThumbStripModel {
   // ---- thumbnails ---------------------------------------------------------------------------
   // Inserts the picture of a file at the index (at the end when the index is the count or
   // beyond). While ThumbAutoOrientation is on, the picture is turned upright by its EXIF
-  // orientation. Only the header and the file's tail are read here; the picture is decoded, at
-  // thumbnail size, on worker threads as soon as it is inserted (every core at once); the
-  // strip shows each picture when it is ready and asking for one (ThumbPicture) waits for it,
-  // so a folder of hundreds of large photos shows at once. A file that cannot be read at all
-  // still gets its thumbnail, without picture, so its caption keeps its place; a file whose
-  // header reads but whose data are cut short adds nothing. Both return false, and LastError()
-  // tells why. A picture that fails to decode later stays empty.
+  // orientation. The picture is decoded at thumbnail size before this returns (or taken from
+  // ThumbReadAhead), so a file whose data do not decode is told here, whatever its format. A
+  // file that cannot be read at all still gets its thumbnail, without picture, so its caption
+  // keeps its place; a file whose header reads but whose data are damaged or cut short adds
+  // nothing (see ThumbKeepDamaged). Both return false, and LastError() tells why.
   bool ThumbInsertFile(int index, const QString& path);
+  // Starts decoding these files' pictures on worker threads (every core at once, within the
+  // thumbnails' memory budget) at the present cell size and ThumbAutoOrientation: a later
+  // ThumbInsertFile of one of them takes that picture, waiting for its worker if need be,
+  // instead of decoding it then. For callers that insert many files, so a folder of hundreds of
+  // large photos decodes on every core; what is never inserted goes with ThumbClear or the strip.
+  void ThumbReadAhead(const QStringList& paths);
   // The same for a file whose picture the caller already holds (a copy just written): the
   // picture is shown as given, scaled to the cell, and the file is not read.
   void ThumbInsertFile(int index, const QString& path, const QImage& picture);
   // Appends every picture file of the folder (jpg, jpeg, png, bmp, tif, tiff, psd, by name,
-  // letter case ignored) in name order, each as ThumbInsertFile would; gives the number added.
+  // letter case ignored) in name order, each as ThumbInsertFile would (read ahead on every core);
+  // gives the number of files taken.
   // Sub-folders and other files are passed over.
   int ThumbFillFromFolder(const QString& folder);
   // Puts a picture (or the current picture of a canvas) as thumbnail index; index equal to
@@ -106,8 +113,9 @@ class ThumbStripModel {
   void ThumbGapY(int v);
   int VertBorder() const { return gapY_; }
   void VertBorder(int v) { ThumbGapY(v); }
-  // On: a file cut short is inserted too, without picture, like one whose header does not read
-  // (the photo pickers keep every photo in view so the intake can tell the user about it).
+  // On: a file whose data are damaged or cut short is inserted too, without picture, like one
+  // whose header does not read (the photo pickers keep every photo in view so the intake can
+  // tell the user about it).
   bool ThumbKeepDamaged() const { return keepDamaged_; }
   void ThumbKeepDamaged(bool v) { keepDamaged_ = v; }
   bool ThumbAutoOrientation() const { return autoOrient_; }
@@ -190,9 +198,12 @@ class ThumbStripModel {
   void Changed() {
     if (updates_) StripChanged();
   }
+  // A decoding of `file` on a worker at the present cell size and orientation switch.
+  std::shared_ptr<ThumbJob> StartDecode(const QString& file, bool autoOrient) const;
   // Starts decoding thumbnail t's picture on a worker at the present cell size.
   void StartJob(const Thumb& t) const;
   static void CancelJob(const Thumb& t);
+  void DropReadAhead();
 
   std::vector<Thumb> thumbs_;
   quint64 selectCounter_ = 0;
@@ -207,6 +218,7 @@ class ThumbStripModel {
   QString frameColor_ = QStringLiteral("128,128,128");
   QString groundColor_ = QStringLiteral("240,240,240");
   QString lastError_;
+  std::multimap<QString, std::shared_ptr<ThumbJob>> readAhead_;  // by file, in the order asked
   // Receives, on the window thread, the word that a worker finished a picture.
   std::shared_ptr<ThumbNotifier> notifier_;
 };

@@ -209,10 +209,22 @@ TEST_F(Conferma, CopiesInDateOrderIntoTheStripAndADamagedPhotoLeftOut) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(64, 'x'));
   }
+  // Two more whose header reads but whose data are damaged.
+  const QString rimescolata = casa->percorso(u"P/b/rimescolata.jpg");
+  const QString meta = casa->percorso(u"P/b/meta.jpg");
+  for (const QString& p : {rimescolata, meta}) {
+    ASSERT_TRUE(ScriviFoto(p, Trama(300, 200)));
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray buona = f.readAll();
+    f.seek(0);
+    f.write(p == meta ? JpegMetaConFine(buona) : JpegScansioneRimescolata(buona));
+    f.resize(f.pos());
+  }
   const QString d = Foto(u"P/a/d.jpg", {300, 200}, 4);
   SceltaAuto s;
   s.nomeAlbum = "  mare ";
-  s.scelte = {c, rotta, a, b, d};
+  s.scelte = {c, rotta, a, rimescolata, b, meta, d};
   s.perData = true;
   ASSERT_TRUE(ConfermaSceltaAuto(s, striscia));
   ASSERT_EQ(striscia.ThumbCount(), 4);
@@ -223,9 +235,11 @@ TEST_F(Conferma, CopiesInDateOrderIntoTheStripAndADamagedPhotoLeftOut) {
   EXPECT_EQ(album().NomeAlbum, QStringLiteral("mare"));
   EXPECT_EQ(album().NumeroPagine, 7);
   EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
-  // the damaged photo was told, both in the quality list and as not copied
+  // the damaged photos were told as not copied, the unreadable one in the quality list too
   ASSERT_FALSE(elencate.empty());
-  EXPECT_EQ(elencate.back(), QStringList{rotta});
+  QStringList nonCopiate = elencate.back();
+  nonCopiate.sort();
+  EXPECT_EQ(nonCopiate, (QStringList{meta, rimescolata, rotta}));
   EXPECT_EQ(visti.back(), QStringLiteral("Queste foto non possono essere lette o copiate:"));
 }
 

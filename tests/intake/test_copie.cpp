@@ -71,6 +71,74 @@ TEST_F(Copie, ACopyIsResizedUprightAt300DpiWithoutExif) {
   }
 }
 
+// The compressed picture of a JPEG: its bytes from the first start of scan to the first end
+// marker after it.
+QByteArray Scansioni(const QByteArray& jpeg) {
+  const qsizetype sos = jpeg.indexOf("\xFF\xDA");
+  const qsizetype fine = sos < 0 ? -1 : jpeg.indexOf("\xFF\xD9", sos);
+  return fine < 0 ? QByteArray() : jpeg.mid(sos, fine + 2 - sos);
+}
+
+TEST_F(Copie, APhotoNeitherResizedNorTurnedIsCopiedAsItsOwnBytes) {
+  const QString c = cartella(QStringLiteral("proprie"));
+  // A phone-sized photo, upright, with its shooting date and a second picture after its end.
+  const QString telefono = c + u"/telefono.jpg"_qs;
+  ASSERT_TRUE(ScriviFoto(telefono, Trama(2000, 1500), 1, u"2021:08:09 10:11:12"_qs));
+  const QByteArray originale = Leggi(telefono);
+  ASSERT_TRUE(Scrivi(telefono, originale + QByteArray("\xFF\xD8 seconda foto \xFF\xD9")));
+  const QString copia = fotoOrigine() + u"/telefono.jpg"_qs;
+  QString errore;
+  QImage miniatura;
+  ASSERT_TRUE(CopiaUnaFoto(telefono, copia, errore, QSize(240, 240), &miniatura))
+      << errore.toStdString();
+  const QByteArray scritta = Leggi(copia);
+  ASSERT_FALSE(Scansioni(originale).isEmpty());
+  EXPECT_EQ(Scansioni(scritta), Scansioni(originale)) << "the compressed picture as it was";
+  EXPECT_TRUE(scritta.endsWith("\xFF\xD9"));
+  EXPECT_FALSE(scritta.contains("seconda foto"));
+  EXPECT_LT(scritta.size(), originale.size() + 64);
+  // What a copy promises: 300 dpi, no EXIF, so its date key is the file's as for any copy.
+  QImageReader r(copia);
+  EXPECT_EQ(r.format(), "jpeg");
+  EXPECT_EQ(r.size(), QSize(2000, 1500));
+  const QImage letta = r.read();
+  EXPECT_EQ(std::lround(letta.dotsPerMeterX() * 0.0254), 300);
+  EXPECT_FALSE(scritta.contains("Exif"));
+  imaging::ImageParams p;
+  ASSERT_TRUE(imaging::ProbeImageFile(copia, p, errore));
+  EXPECT_TRUE(p.exifDateTimeOriginal.isEmpty());
+  EXPECT_FALSE(ChiaveDataFoto(copia).startsWith(u"2021:08:09"_qs));
+  imaging::LoadedImage a, b;
+  ASSERT_TRUE(imaging::ReadImageFile(telefono, a, errore));
+  ASSERT_TRUE(imaging::ReadImageFile(copia, b, errore));
+  EXPECT_TRUE(a.image == b.image) << "the very pixels";
+  EXPECT_EQ(miniatura.size(), QSize(240, 180)) << "the thumbnail for the strips, as ever";
+
+  // Resized, turned or not a JPEG: written anew, as every copy was.
+  struct Caso {
+    const char* nome;
+    QSize origine;
+    int orientamento;  // 0: a PNG
+    QSize attesa;
+  } casi[] = {
+      {"piccola.jpg", {1200, 800}, 1, {1600, 1067}},
+      {"girata.jpg", {2000, 1500}, 6, {1500, 2000}},
+      {"png.jpg", {2000, 1500}, 0, {2000, 1500}},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    const QString src = c + u'/' + QLatin1String(k.nome);
+    const QImage trama = Trama(k.origine.width(), k.origine.height());
+    ASSERT_TRUE(k.orientamento ? ScriviFoto(src, trama, k.orientamento) : trama.save(src, "PNG"));
+    const QString dst = fotoOrigine() + u'/' + QLatin1String(k.nome);
+    ASSERT_TRUE(CopiaUnaFoto(src, dst, errore)) << errore.toStdString();
+    QImageReader q(dst);
+    EXPECT_EQ(q.format(), "jpeg");
+    EXPECT_EQ(q.size(), k.attesa);
+    EXPECT_NE(Scansioni(Leggi(dst)), Scansioni(Leggi(src)));
+  }
+}
+
 // ---- orientation ---------------------------------------------------------------------------
 
 struct CasoOrientamento {
@@ -212,10 +280,13 @@ struct CasoOstile {
 
 TEST_F(Copie, HostileFilesAreToldAndLeaveNoFileWhileTheOthersAreCopied) {
   const QString c = cartella(QStringLiteral("ostili"));
-  QByteArray buona;
+  QByteArray buona, grande;
   {
-    ASSERT_TRUE(ScriviFoto(c + u"/buona.jpg"_qs, 64, 48));
+    ASSERT_TRUE(ScriviFoto(c + u"/buona.jpg"_qs, Trama(64, 48)));
     buona = Leggi(c + u"/buona.jpg"_qs);
+    ASSERT_TRUE(ScriviFoto(c + u"/grande.jpg"_qs, Trama(2000, 1500)));
+    grande = Leggi(c + u"/grande.jpg"_qs);
+    QFile::remove(c + u"/grande.jpg"_qs);
   }
   QByteArray casuale(4096, 0);
   for (int i = 0; i < casuale.size(); ++i) casuale[i] = char((i * 7919 + 13) & 0xFF);
@@ -223,6 +294,12 @@ TEST_F(Copie, HostileFilesAreToldAndLeaveNoFileWhileTheOthersAreCopied) {
       {"vuota.jpg", [](const QString& p) { Scrivi(p, {}); }},
       {"casuale.jpg", [&](const QString& p) { Scrivi(p, casuale); }},
       {"tagliata.jpg", [&](const QString& p) { Scrivi(p, buona.left(buona.size() / 2)); }},
+      // Whole markers, damaged data: one that the copy would enlarge, one it would keep as is.
+      {"rimescolata.jpg", [&](const QString& p) { Scrivi(p, JpegScansioneRimescolata(buona)); }},
+      {"meta_con_fine.jpg", [&](const QString& p) { Scrivi(p, JpegMetaConFine(buona)); }},
+      {"rimescolata_grande.jpg",
+       [&](const QString& p) { Scrivi(p, JpegScansioneRimescolata(grande)); }},
+      {"meta_con_fine_grande.jpg", [&](const QString& p) { Scrivi(p, JpegMetaConFine(grande)); }},
       {"gigante.jpg", [](const QString& p) { Scrivi(p, JpegConDimensioni(65535, 65535)); }},
       {"tubo.jpg", [](const QString& p) { mkfifo(QFile::encodeName(p).constData(), 0600); }},
       {"zero.jpg", [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); }},
@@ -246,12 +323,19 @@ TEST_F(Copie, HostileFilesAreToldAndLeaveNoFileWhileTheOthersAreCopied) {
     EXPECT_EQ(QFileInfo::exists(destinazioni[i]), buonaQui) << sorgenti[i].toStdString();
     if (!buonaQui) {
       EXPECT_FALSE(esiti[size_t(i)].errore.isEmpty());
-      EXPECT_FALSE(FotoLeggibile(sorgenti[i]) && !sorgenti[i].endsWith(u"tagliata.jpg"_qs))
-          << sorgenti[i].toStdString();
+      // Only the data tell the damaged ones: their header reads.
+      const bool daiDati = sorgenti[i].endsWith(u"tagliata.jpg"_qs) ||
+                           sorgenti[i].contains(u"rimescolata"_qs) ||
+                           sorgenti[i].contains(u"meta_con_fine"_qs);
+      EXPECT_EQ(FotoLeggibile(sorgenti[i]), daiDati) << sorgenti[i].toStdString();
+      if (daiDati) {
+        EXPECT_TRUE(esiti[size_t(i)].errore.contains(u"danneggiat"_qs))
+            << esiti[size_t(i)].errore.toStdString();
+      }
     }
   }
   // Nothing but the copies in the folder: no temporary file was left behind.
-  EXPECT_EQ(fileOrigine().size(), 9);
+  EXPECT_EQ(fileOrigine().size(), 13);
 }
 
 TEST_F(Copie, DamagedExifBlocksEndAndTheirPhotosAreStillCopied) {

@@ -170,6 +170,41 @@ TEST_F(Dialoghi, PhotosGoFromAFolderToUprightCopiesInDateOrderOnThePageEditorsSt
   EXPECT_EQ(QImage(fotoOrigine() + u"/mare__copia_1.jpg"_qs).width(), 1600);
 }
 
+// A photo whose markers are whole but whose data are damaged reads like a good one from its
+// header: it shows in the folder without picture, is not copied, and the notice names it with
+// the others that were not taken in.
+TEST_F(Dialoghi, DamagedPhotosAmongGoodOnesAreLeftOutAndNamed) {
+  FormAlbum_libero& editorPagine = forms().FormAlbum_libero();
+  QDir().mkpath(fotoOrigine());
+  const QString c = cartella(QStringLiteral("scheda"));
+  ASSERT_TRUE(ScriviFoto(c + u"/a.jpg"_qs, Trama(320, 240)));
+  ASSERT_TRUE(ScriviFoto(c + u"/d.jpg"_qs, Trama(2000, 1500)));
+  const QByteArray buona = Leggi(c + u"/a.jpg"_qs), grande = Leggi(c + u"/d.jpg"_qs);
+  ASSERT_TRUE(Scrivi(c + u"/b_rimescolata.jpg"_qs, JpegScansioneRimescolata(grande)));
+  ASSERT_TRUE(Scrivi(c + u"/c_meta.jpg"_qs, JpegMetaConFine(buona)));
+  MostraCartelle([&](FormCartelle& f) {
+    f.CnTreeView1->SetCurrentFolder(c);
+    ASSERT_EQ(f.ImageEnMultiX1->ThumbCount(), 4) << "in view, to be told";
+    EXPECT_FALSE(f.ImageEnMultiX1->ThumbPicture(0).isNull());
+    EXPECT_TRUE(f.ImageEnMultiX1->ThumbPicture(1).isNull());
+    EXPECT_TRUE(f.ImageEnMultiX1->ThumbPicture(2).isNull());
+    EXPECT_FALSE(f.ImageEnMultiX1->ThumbPicture(3).isNull());
+    Clic(f.Pict_tutte_giu);
+    EXPECT_EQ(f.ImageEnMultiX2->ThumbCount(), 4);
+    Clic(f.PictOK);
+  });
+  ASSERT_EQ(Conta(u"FormMsgFotoMin"_qs), 1);
+  const Modale& avviso = modali.back();
+  EXPECT_EQ(avviso.riga1,
+            u"Queste foto non sono state caricate:\ril file è illeggibile, "
+            u"danneggiato o non si può scrivere."_qs);
+  EXPECT_EQ(avviso.foto, (QStringList{c + u"/b_rimescolata.jpg"_qs, c + u"/c_meta.jpg"_qs}));
+  EXPECT_EQ(fileOrigine(), (QStringList{u"a.jpg"_qs, u"d.jpg"_qs}));
+  EXPECT_EQ(editorPagine.ImageEnMultiX1->ThumbCount(), 2);
+  EXPECT_EQ(album().NumeroFotoInserite, 2);
+  EXPECT_EQ(fondazione().RisultatoDialogo, -1);
+}
+
 TEST_F(Dialoghi, APhotoAbove80MegapixelsIsRefusedAndNothingIsCopied) {
   const QString c = cartella(QStringLiteral("grandi"));
   ASSERT_TRUE(Scrivi(c + u"/enorme.jpg"_qs, JpegConDimensioni(9000, 9000)));

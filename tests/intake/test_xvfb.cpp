@@ -1,7 +1,8 @@
 // A drive of the intake on a real display, for looking at it: run only when Q4_INTAKE_XVFB names
 // a folder for the screenshots (QT_QPA_PLATFORM=xcb, DISPLAY set); skipped otherwise. It makes
-// camera-like 24 MP photos, shows the photo-folder dialog and the four new-album dialogs, drives
-// them with QTest and writes a screenshot of the screen at each step ("import -window root").
+// camera-like 24 MP photos among damaged ones, shows the photo-folder dialog and the four
+// new-album dialogs, drives them with QTest and writes a screenshot of the screen at each step
+// ("import -window root").
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
@@ -70,10 +71,14 @@ TEST_F(Schermo, IntakeOfCameraPhotos) {
   QFile::copy(altra + u"/IMG_0001.jpg"_qs, vac + u"/IMG_0001_b.jpg"_qs);
   const QByteArray intera = Leggi(vac + u"/IMG_0002.jpg"_qs);
   Scrivi(vac + u"/IMG_0005.jpg"_qs, intera.left(intera.size() / 2));
+  // Damaged as a bad card read leaves photos: markers whole, data scrambled or stopped half way.
+  Scrivi(vac + u"/IMG_0006.jpg"_qs, JpegScansioneRimescolata(intera));
+  Scrivi(vac + u"/IMG_0007.jpg"_qs, JpegMetaConFine(intera));
   Scrivi(vac + u"/appunti.jpg"_qs, "la lista della spesa");
   QFile::remove(vac + u"/IMG_0001_b.jpg"_qs);
 
-  forms().FormAlbum_libero();  // loaded, not shown: its strip receives the copies
+  forms().FormAlbum_libero();    // loaded, not shown: its strip receives the copies
+  QDir().mkpath(fotoOrigine());  // the working folder, where a turned photo's copy goes
   FormCartelle& f = forms().FormCartelle();
   Poi(200, [&] {
     f.CnTreeView1->SetCurrentFolder(vac);
@@ -85,8 +90,8 @@ TEST_F(Schermo, IntakeOfCameraPhotos) {
     QTest::qWait(800);
     f.ImageEnMultiX1_ThumbClick(0);
     f.ImageEnMultiX1_ThumbDblClick(0);
-    f.ImageEnMultiX2->SelectedThumb(2);
-    f.ImageEnMultiX2_ThumbClick(2);
+    f.ImageEnMultiX2->SelectedThumb(4);  // IMG_0004, after the three damaged of 1 July
+    f.ImageEnMultiX2_ThumbClick(4);
     QTest::mouseClick(f.PictRuota, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::qWait(1500);
     Foto(u"2_scelte"_qs);

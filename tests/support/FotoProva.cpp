@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdlib>
 
 #pragma GCC diagnostic push
@@ -84,6 +85,45 @@ QByteArray JpegConDimensioni(int w, int h) {
   // Room after the picture for the pixels the header claims, as a real file would have.
   if (qint64(w) * h <= 160'000'000) b.append(QByteArray(int(qint64(w) * h / 400), '\0'));
   return b;
+}
+
+QImage Trama(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, qRgb((x * 7 + y * 3) & 0xFF, (x * y) & 0xFF, (x ^ y) & 0xFF));
+  return img;
+}
+
+namespace {
+// Where a JPEG's scan data begin and end (its last end marker); false when it has none.
+bool DatiScansione(const QByteArray& b, qsizetype& inizio, qsizetype& fine) {
+  const qsizetype sos = b.indexOf("\xFF\xDA");
+  fine = b.lastIndexOf("\xFF\xD9");
+  if (sos < 0 || sos + 4 > b.size() || fine < sos) return false;
+  inizio = sos + 2 + ((uchar(b[sos + 2]) << 8) | uchar(b[sos + 3]));
+  return inizio < fine;
+}
+}  // namespace
+
+QByteArray JpegScansioneRimescolata(const QByteArray& buona) {
+  QByteArray b = buona;
+  qsizetype dati = 0, fine = 0;
+  if (!DatiScansione(b, dati, fine)) return b;
+  const qsizetype terzo = (fine - dati) / 3;
+  quint32 x = 12345;
+  for (qsizetype i = dati + terzo; i < dati + 2 * terzo; ++i) {
+    x = x * 1103515245u + 12345u;
+    // No 0xFF: no marker appears where none was, so the decoder reads on through the noise.
+    b[i] = char(std::min<quint32>((x >> 16) & 0xFF, 0xFE));
+  }
+  return b;
+}
+
+QByteArray JpegMetaConFine(const QByteArray& buona) {
+  qsizetype dati = 0, fine = 0;
+  if (!DatiScansione(buona, dati, fine)) return buona;
+  return buona.left(dati + (fine - dati) / 2) + QByteArray("\xFF\xD9", 2);
 }
 
 }  // namespace q4::prova

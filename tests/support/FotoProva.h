@@ -24,5 +24,13 @@ QString Quadranti(const QImage& immagine);
 // A valid small JPEG whose frame header claims w x h, followed by room for the pixels it claims
 // (up to 160 million), as a real file would have; a size check that reads headers meets it.
 QByteArray JpegConDimensioni(int w, int h);
+// A w x h picture with detail in every 8 x 8 block, so its JPEG's scan data run to kilobytes.
+QImage Trama(int w, int h);
+// Damaged JPEGs whose markers are all whole, so their header reads and libjpeg decodes them to
+// the end with warnings only: the middle third of the scan data replaced by scrambled bytes, as
+// a bad card read leaves them; and the first half of the photo's data with an end marker added,
+// as a copy stopped half way.
+QByteArray JpegScansioneRimescolata(const QByteArray& buona);
+QByteArray JpegMetaConFine(const QByteArray& buona);
 
 }  // namespace q4::prova

@@ -7,11 +7,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <functional>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <Magick++.h>
+#pragma GCC diagnostic pop
 
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "tests/platform/imaging/Fixtures.h"
+#include "tests/support/FotoProva.h"
 
 namespace q4::imaging {
 namespace {
@@ -92,6 +100,35 @@ TEST(ThumbStrip, ThumbnailsOfTurnedPhotosAreUprightWhileAutoOrientationIsOn) {
   EXPECT_TRUE(Near(At(a, 3, 3), kBlue, 40));
   // Orientation 8 turns anticlockwise: the stored top-right (green) goes top left.
   EXPECT_TRUE(Near(At(b, 3, 3), kGreen, 40));
+}
+
+// A picture read ahead serves the insertion that matches it; one read for another cell size or
+// orientation switch is not taken, and the file is decoded as the strip now stands.
+TEST(ThumbStrip, APictureReadAheadServesTheInsertionThatMatchesIt) {
+  TempFolder dir;
+  const QString six = MakeTurnedPhoto(dir, QStringLiteral("six.jpg"), 6);
+  const QString flat = dir.Path(QStringLiteral("flat.jpg"));
+  test::SaveJpeg(Quadrants(40, 30), flat);
+  ThumbStripModel strip;
+  strip.ThumbWidth(50);
+  strip.ThumbHeight(50);
+  strip.ThumbReadAhead({six, flat, dir.Path(QStringLiteral("manca.jpg"))});
+  strip.ThumbAutoOrientation(false);
+  ASSERT_TRUE(strip.ThumbInsertFile(0, six));
+  EXPECT_GT(strip.ThumbPicture(0).width(), strip.ThumbPicture(0).height()) << "as stored";
+  strip.ThumbWidth(10);
+  strip.ThumbHeight(10);
+  strip.ThumbAutoOrientation(true);
+  ASSERT_TRUE(strip.ThumbInsertFile(1, flat));
+  EXPECT_EQ(strip.ThumbPicture(1).width(), 20) << "decoded for the cells of now";
+  EXPECT_FALSE(strip.ThumbInsertFile(2, dir.Path(QStringLiteral("manca.jpg"))));
+  strip.ThumbReadAhead({six});
+  ASSERT_TRUE(strip.ThumbInsertFile(3, six));
+  EXPECT_TRUE(Near(At(strip.ThumbPicture(3), strip.ThumbPicture(3).width() - 2, 2), kRed, 40))
+      << "upright, the stored top left turned to the top right";
+  strip.ThumbReadAhead({six, flat});
+  strip.ThumbClear();  // what was never inserted goes
+  EXPECT_EQ(strip.ThumbCount(), 0);
 }
 
 TEST(ThumbStrip, FilesCaptionsPicturesAndRemoval) {
@@ -201,38 +238,134 @@ TEST(ThumbStrip, MovedThumbnailsGoInFrontOfTheOneThatStoodAtTheIndex) {
   }
 }
 
-// A file whose header reads but whose data does not decode is no thumbnail: nothing is added
-// and the caller is told, while the strip's other pictures stay as they were.
+QByteArray Encoded(const char* format, const QImage& img, int compression = -1) {
+  QByteArray b;
+  QBuffer buf(&b);
+  buf.open(QIODevice::WriteOnly);
+  QImageWriter w(&buf, format);
+  if (compression >= 0) w.setCompression(compression);
+  w.write(img);
+  return b;
+}
+
+QByteArray ByMagick(const char* format, const QImage& img) {
+  Magick::InitializeMagick(nullptr);
+  const QImage q = img.convertToFormat(QImage::Format_ARGB32);
+  Magick::Image m(size_t(q.width()), size_t(q.height()), "BGRA", Magick::CharPixel, q.constBits());
+  m.magick(format);
+  Magick::Blob blob;
+  m.write(&blob);
+  return QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
+}
+
+// The bytes from `from` to `to` (fractions of the file) replaced by scrambled ones.
+QByteArray Scrambled(QByteArray b, double from, double to) {
+  quint32 x = 777;
+  for (qsizetype i = qsizetype(b.size() * from); i < qsizetype(b.size() * to); ++i) {
+    x = x * 1103515245u + 12345u;
+    b[i] = char((x >> 16) & 0xFF);
+  }
+  return b;
+}
+
+// A PNG whose picture data are damaged though every chunk's check sum is right: no reading of
+// the file's structure can tell, only decoding.
+QByteArray PngWithBadDataAndGoodSums() {
+  QByteArray b = Encoded("png", prova::Trama(120, 90));
+  const qsizetype idat = b.indexOf("IDAT");
+  const quint32 len = (quint32(uchar(b[idat - 4])) << 24) | (quint32(uchar(b[idat - 3])) << 16) |
+                      (quint32(uchar(b[idat - 2])) << 8) | quint32(uchar(b[idat - 1]));
+  for (qsizetype i = idat + 4 + 2; i < idat + 4 + qsizetype(len) / 2; ++i) b[i] = char(0xFF);
+  quint32 c = 0xFFFFFFFFu;
+  for (qsizetype i = idat; i < idat + 4 + qsizetype(len); ++i) {
+    c ^= uchar(b[i]);
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  c = ~c;
+  for (int k = 0; k < 4; ++k) b[idat + 4 + qsizetype(len) + k] = char((c >> (24 - 8 * k)) & 0xFF);
+  return b;
+}
+
+struct DamagedData {
+  const char* name;
+  std::function<QByteArray()> bytes;
+};
+
+// Files of every format whose header reads but whose data do not decode.
+const std::vector<DamagedData>& DamagedDataFiles() {
+  static const std::vector<DamagedData> d = {
+      {"tagliata.jpg",
+       [] {
+         const QByteArray j = Encoded("jpeg", prova::Trama(120, 90));
+         return j.left(j.size() * 2 / 3);
+       }},
+      {"rimescolata.jpg",
+       [] { return prova::JpegScansioneRimescolata(Encoded("jpeg", prova::Trama(120, 90))); }},
+      {"meta_con_fine.jpg",
+       [] { return prova::JpegMetaConFine(Encoded("jpeg", prova::Trama(120, 90))); }},
+      {"tagliata.png",
+       [] {
+         const QByteArray p = Encoded("png", Quadrants(64, 48), 0);
+         return p.left(p.size() / 2);
+       }},
+      {"rimescolata.png",
+       [] { return Scrambled(Encoded("png", prova::Trama(120, 90)), 0.4, 0.6); }},
+      {"somme_giuste.png", [] { return PngWithBadDataAndGoodSums(); }},
+      {"tagliata.bmp",
+       [] {
+         const QByteArray m = Encoded("bmp", prova::Trama(120, 90));
+         return m.left(m.size() / 2);
+       }},
+      {"tagliata.gif",
+       [] {
+         const QByteArray g = ByMagick("GIF", prova::Trama(120, 90));
+         return g.left(g.size() / 2);
+       }},
+      {"rimescolata.gif",
+       [] { return Scrambled(ByMagick("GIF", prova::Trama(120, 90)), 0.4, 0.6); }},
+      {"rimescolata.tif",
+       [] { return Scrambled(Encoded("tiff", prova::Trama(120, 90), 1), 0.3, 0.5); }},
+      {"tagliata.psd",
+       [] {
+         const QByteArray p = ByMagick("PSD", prova::Trama(120, 90));
+         return p.left(p.size() / 2);
+       }},
+      {"rimescolata.psd",
+       [] { return Scrambled(ByMagick("PSD", prova::Trama(120, 90)), 0.4, 0.6); }},
+  };
+  return d;
+}
+
+// A file whose header reads but whose data do not decode is no thumbnail, whatever its format:
+// nothing is added and the caller is told, while the strip's other pictures stay as they were;
+// a strip that keeps damaged files shows it without picture, and a canvas refuses to load it.
 TEST(ThumbStrip, AFileWhoseDataDoesNotDecodeAddsNothing) {
   TempFolder dir;
   const QString good = dir.Path(QStringLiteral("buona.jpg"));
   test::SaveJpeg(Quadrants(40, 30), good);
-  const QByteArray whole = test::FileBytes(good);
-  QByteArray png;
-  {
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    QImageWriter w(&buf, "png");
-    w.setCompression(0);
-    w.write(Quadrants(64, 48));
-  }
-  const struct {
-    const char* name;
-    QByteArray bytes;
-  } cases[] = {{"tagliata.jpg", whole.left(whole.size() * 2 / 3)},
-               {"tagliata.png", png.left(png.size() / 2)}};
-  ThumbStripModel strip;
+  ThumbStripModel strip, keeping;
+  keeping.ThumbKeepDamaged(true);
   ASSERT_TRUE(strip.ThumbInsertFile(0, good));
-  for (const auto& c : cases) {
+  for (const DamagedData& c : DamagedDataFiles()) {
     SCOPED_TRACE(c.name);
-    const QString path = dir.Path(QLatin1String(c.name));
-    test::WriteBytes(path, c.bytes);
+    const QString path = dir.Path(QString::fromUtf8(c.name));
+    test::WriteBytes(path, c.bytes());
     ImageParams params;
     QString error;
     ASSERT_TRUE(ProbeImageFile(path, params, error)) << "the header reads";
     EXPECT_FALSE(strip.ThumbInsertFile(0, path));
     EXPECT_TRUE(strip.LastError().contains(path)) << strip.LastError().toStdString();
     EXPECT_EQ(strip.ThumbCount(), 1);
+    const int n = keeping.ThumbCount();
+    EXPECT_FALSE(keeping.ThumbInsertFile(n, path));
+    ASSERT_EQ(keeping.ThumbCount(), n + 1);
+    EXPECT_EQ(keeping.ThumbFileName(n), path);
+    EXPECT_TRUE(keeping.ThumbPicture(n).isNull());
+    ImageCanvas canvas;
+    canvas.SetCurrentImage(Quadrants(20, 10));
+    EXPECT_FALSE(canvas.LoadFromFile(path));
+    EXPECT_TRUE(canvas.LastError().contains(path)) << canvas.LastError().toStdString();
+    EXPECT_EQ(canvas.CurrentImage().size(), QSize(20, 10));
   }
   EXPECT_EQ(strip.ThumbFileName(0), good);
   EXPECT_TRUE(Near(At(strip.ThumbPicture(0), 2, 2), kRed, 40));
@@ -243,6 +376,53 @@ TEST(ThumbStrip, AFileWhoseDataDoesNotDecodeAddsNothing) {
   strip.ThumbWidth(10);
   strip.ThumbHeight(10);
   EXPECT_EQ(strip.ThumbPicture(0).width(), 20);
+}
+
+// Files named ".jpg" holding large pictures of other formats in a few kilobytes, as a folder of
+// hostile files may: each must be decoded whole, so the workers decode them one at a time and
+// within the memory budget, however many cores there are; a large JPEG decodes reduced and
+// claims no more than its reduced size.
+TEST(ThumbStrip, ThumbnailsDecodeWithinTheMemoryBudget) {
+  TempFolder dir;
+  QImage mono(3000, 3000, QImage::Format_Mono);
+  mono.fill(1);  // white, its left half black
+  for (int y = 0; y < 3000; ++y)
+    for (int x = 0; x < 1500; ++x) mono.setPixel(x, y, 0);
+  for (int i = 0; i < 6; ++i) {
+    QImageWriter w(dir.Path(QStringLiteral("grande_%1.jpg").arg(i)), i % 2 ? "tiff" : "png");
+    if (i % 2) w.setCompression(1);  // LZW
+    ASSERT_TRUE(w.write(mono)) << w.errorString().toStdString();
+  }
+  for (int i = 0; i < 6; ++i)
+    ASSERT_LT(QFileInfo(dir.Path(QStringLiteral("grande_%1.jpg").arg(i))).size(), 200'000);
+  TakeThumbnailDecodePeak();  // counting starts here
+  ThumbStripModel strip;
+  strip.ThumbWidth(60);
+  strip.ThumbHeight(60);
+  ASSERT_EQ(strip.ThumbFillFromFolder(dir.Path(QString())), 6);
+  for (int i = 0; i < 6; ++i) {
+    const QImage p = strip.ThumbPicture(i);
+    ASSERT_EQ(p.size(), QSize(120, 120)) << i;
+    EXPECT_TRUE(Near(At(p, 20, 60), 0xFF000000, 10)) << i;
+    EXPECT_TRUE(Near(At(p, 100, 60), 0xFFFFFFFF, 10)) << i;
+  }
+  ThumbnailDecodePeak peak = TakeThumbnailDecodePeak();
+  EXPECT_EQ(peak.wholeAtOnce, 1) << "one whole picture at a time";
+  EXPECT_GE(peak.atOnce, 1);
+  EXPECT_LE(peak.bytes, DecodeMemoryBudget());
+
+  TempFolder photos;
+  const QImage large = Quadrants(2, 2).scaled(4000, 3000);
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(test::SaveJpeg(large, photos.Path(QStringLiteral("f%1.jpg").arg(i)), 80));
+  strip.ThumbClear();
+  ASSERT_EQ(strip.ThumbFillFromFolder(photos.Path(QString())), 3);
+  EXPECT_TRUE(Near(At(strip.ThumbPicture(2), 3, 3), kRed, 40));
+  peak = TakeThumbnailDecodePeak();
+  EXPECT_EQ(peak.wholeAtOnce, 0);
+  // At 1/8 a 4000 x 3000 photo is 500 x 375 pixels: 1.5 MB of rows and their scaled copy, with
+  // its file, for each at most; decoded whole it would claim 48 MB.
+  EXPECT_LE(peak.bytes, 3 * (500 * 375 * 4 * 2 + 2'000'000)) << peak.bytes;
 }
 
 TEST(ThumbStrip, FillingFromAFolderTakesItsPicturesInNameOrder) {

@@ -24,6 +24,7 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "tests/platform/imaging/Fixtures.h"
+#include "tests/support/FotoProva.h"
 
 namespace q4::imaging {
 namespace {
@@ -865,6 +866,69 @@ TEST(PictureFiles, TheColourSpaceOfAJpegIsToldAndCmykLoadsAsRgb) {
   ASSERT_TRUE(c.SaveToFilePng(dir.Path(QStringLiteral("p.png"))));
   ASSERT_TRUE(c.ParamsFromFile(dir.Path(QStringLiteral("p.png"))));
   EXPECT_EQ(c.GetIOProperty(QStringLiteral("JPEG_ColorSpace")), QString()) << "not a JPEG";
+}
+
+// JPEGs whose markers are whole but whose data are damaged decode, with libjpeg's warnings,
+// to a grey or noisy lower half: they are refused at every scale and by every reader, a CMYK
+// one (left to Qt's reader) as well, and the lossless cut copies nothing of them.
+TEST(PictureFiles, AJpegWhoseDataAreDamagedIsRefusedAtEveryScale) {
+  TempFolder dir;
+  QByteArray rgb, cmyk;
+  {
+    QBuffer buf(&rgb);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter(&buf, "jpeg").write(prova::Trama(256, 192));
+  }
+  {
+    Magick::InitializeMagick(nullptr);
+    const QImage q = prova::Trama(256, 192).convertToFormat(QImage::Format_ARGB32);
+    Magick::Image m(256, 192, "BGRA", Magick::CharPixel, q.constBits());
+    m.colorSpace(MagickCore::CMYKColorspace);
+    m.magick("JPEG");
+    Magick::Blob blob;
+    m.write(&blob);
+    cmyk = QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
+  }
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"rimescolata.jpg", prova::JpegScansioneRimescolata(rgb)},
+      {"meta_con_fine.jpg", prova::JpegMetaConFine(rgb)},
+      {"cmyk_rimescolata.jpg", prova::JpegScansioneRimescolata(cmyk)},
+      {"cmyk_meta_con_fine.jpg", prova::JpegMetaConFine(cmyk)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.Path(QLatin1String(c.name));
+    WriteBytes(path, c.bytes);
+    ImageParams params;
+    QString error;
+    ASSERT_TRUE(ProbeImageFile(path, params, error)) << "the header reads";
+    ASSERT_EQ(params.width, 256);
+    LoadedImage li;
+    EXPECT_FALSE(ReadImageFile(path, li, error));
+    EXPECT_TRUE(error.contains(path) && error.contains(QStringLiteral("danneggiata")))
+        << error.toStdString();
+    EXPECT_TRUE(li.image.isNull());
+    error.clear();
+    EXPECT_FALSE(ReadImageFileForSize(path, 32, 24, li, error)) << "decoded at 1/8";
+    EXPECT_FALSE(error.isEmpty());
+    QImage thumb;
+    EXPECT_FALSE(ReadThumbnail(path, 40, 40, true, thumb, error));
+    const QString cut = dir.Path(QStringLiteral("taglio.jpg"));
+    EXPECT_FALSE(JpegLosslessCut(path, cut, 0, 0, 64, 64, error));
+    EXPECT_FALSE(QFile::exists(cut));
+  }
+  // The same files whole read as ever.
+  for (const QByteArray& whole : {rgb, cmyk}) {
+    const QString path = dir.Path(QStringLiteral("intera.jpg"));
+    WriteBytes(path, whole);
+    LoadedImage li;
+    QString error;
+    EXPECT_TRUE(ReadImageFile(path, li, error)) << error.toStdString();
+    EXPECT_EQ(li.image.size(), QSize(256, 192));
+  }
 }
 
 TEST(JpegLosslessCut, OnTheBlockGridCopiesTheDataOtherwiseCutsByDecoding) {
