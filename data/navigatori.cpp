@@ -174,9 +174,10 @@ std::vector<Candidato> Candidati(const FormatoNavigatore& f, const Famiglia& fam
   const Regole rf = RegoleDi(f.paginaFoto, fam, fantasia);
   std::vector<Candidato> tutti;
   for (const Albero& albero : Alberi(n))
-    for (double scala : {1.0, 0.85, 0.7, 0.6, 0.5}) {
-      // A smaller group beside a larger one, where few photos leave the page no other way.
-      if (scala < 1 && (n > 3 || albero.figli.size() != 2)) continue;
+    for (double scala : {1.0, 0.7, 0.5}) {
+      // One photo clearly smaller than the other, where two photos have no other way to fill
+      // the page; more photos keep their edges in line.
+      if (scala < 1 && n != 2) continue;
       for (int maschera = 0; maschera < (1 << n); ++maschera) {
         if (std::popcount(unsigned(maschera)) != o) continue;
         std::vector<bool> orizz;
