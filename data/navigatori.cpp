@@ -16,8 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPolygonF>
 #include <QSaveFile>
-#include <QTransform>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -106,7 +106,7 @@ constexpr double kEquilibrio = 0.2;
 // its photos (one portrait on a landscape page), the most it can.
 double CoperturaVoluta(int n) { return n == 1 ? 2.0 / 3.0 : 0.5; }
 
-// The angles of the tilted photos, one row a template of a key.
+// The angles of the tilted photos, a row for each template of a key.
 constexpr int kAngoli[3][6] = {{-4, 3, -3, 5, -2, 4}, {3, -4, 2, -3, 4, -2}, {-2, 5, -4, 2, -5, 3}};
 
 // Whole pixels, as a line stores them: the box's height, and its width the photo's own at that
