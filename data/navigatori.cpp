@@ -254,15 +254,23 @@ std::vector<Template> TemplateFantasia(const FormatoNavigatore& f, const Famigli
   std::vector<Template> t;
   std::vector<std::vector<Posto>> usate;
   for (std::size_t variante = 0; variante < 3; ++variante) {
-    std::vector<int> angoli(kAngoli[variante], kAngoli[variante] + n);
     std::vector<Candidato> girati;
-    for (const Candidato& c : tutti) {
-      Candidato g = c;
-      g.laser = Arrotonda(Inclina(c.laser, angoli, FoglioDi(f.paginaLaser), rl), r);
-      g.lab = Arrotonda(Inclina(c.lab, angoli, FoglioDi(f.paginaFoto), rf), r);
-      g.copertura = std::min(Copertura(g.laser, FoglioDi(f.paginaLaser), r),
-                             Copertura(g.lab, FoglioDi(f.paginaFoto), r));
-      girati.push_back(std::move(g));
+    // Half the tilt where the whole one would leave the page emptier than it is to be.
+    for (double quota : {1.0, 0.5}) {
+      std::vector<int> angoli;
+      for (int i = 0; i < n; ++i) angoli.push_back(int(std::lround(kAngoli[variante][i] * quota)));
+      girati.clear();
+      double migliore = 0;
+      for (const Candidato& c : tutti) {
+        Candidato g = c;
+        g.laser = Arrotonda(Inclina(c.laser, angoli, FoglioDi(f.paginaLaser), rl), r);
+        g.lab = Arrotonda(Inclina(c.lab, angoli, FoglioDi(f.paginaFoto), rf), r);
+        g.copertura = std::min(Copertura(g.laser, FoglioDi(f.paginaLaser), r),
+                               Copertura(g.lab, FoglioDi(f.paginaFoto), r));
+        migliore = std::max(migliore, g.copertura);
+        girati.push_back(std::move(g));
+      }
+      if (migliore >= CoperturaVoluta(n)) break;
     }
     std::stable_sort(girati.begin(), girati.end(), [](const Candidato& a, const Candidato& b) {
       return a.copertura + 0.1 * a.equilibrio > b.copertura + 0.1 * b.equilibrio;
