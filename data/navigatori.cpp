@@ -6,22 +6,27 @@
 // Layout templates: "Modelli Pagina/[Layout10x15/]<set>/Layout_<n>/dati.txt" (and, for the
 // formats printed on the photographic printer too, "dati_Lab.txt" on that printer's page), one
 // line per template: number;key;boxes, each box "x;y;w;h;angle" in page canvas pixels. For n
-// photos there are templates for every key from "On" to "Vn"; a key's boxes are of its classes
-// (landscape boxes wider than high, portrait boxes higher than wide), in the proportions of the
-// family's photos (4:3 or, for "Layout10x15", 3:2), inside the page with a margin and apart
-// from each other. The thumbnail "<number>.jpg" of a line is drawn from its boxes.
+// photos there are templates for every key from "On" to "Vn"; a key's boxes are of its classes,
+// each at the proportions of the family's photos (4:3 or, for "Layout10x15", 3:2), since the
+// program places a photo at its box's height and its own proportions. The photos are laid as
+// a photo book lays them (impaginazione.h): large, an even margin round the group, an even gap
+// between two ("LayoutClassico"), or tilted and overlapping a little ("Layout"). The line of
+// each printer is the same arrangement on its page; the thumbnail "<number>.jpg" shows the
+// photos where the program puts them on the laser page.
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPolygonF>
 #include <QSaveFile>
-#include <QTransform>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "data/disegno.h"
 #include "data/generatori.h"
+#include "data/impaginazione.h"
 
 namespace q4data {
 namespace {
@@ -35,7 +40,7 @@ struct FormatoNavigatore {
 };
 
 const FormatoNavigatore kFormati[] = {
-    {"Modello_O", {669, 473}, {672, 448}, 4.3, true},
+    {"Modello_O", {669, 473}, {673, 448}, 4.3, true},
     {"Modello_V", {421, 596}, {397, 596}, 4.4, true},
     {"Modello_Q", {493, 493}, {493, 493}, 4.0, false},
 };
@@ -49,12 +54,9 @@ const Famiglia kFamiglie[] = {{"", 4, 3}, {"Layout10x15", 3, 2}};
 struct Set {
   const char* cartella;
   int massimoFoto;
-  bool fantasia;  // boxes a little smaller and turned
+  bool fantasia;  // the photos tilted, overlapping a little
 };
 const Set kSet[] = {{"LayoutClassico", 3, false}, {"Layout", 6, true}};
-
-constexpr int kMargine = 20;  // pixels between the boxes and the page edge
-constexpr int kSpazio = 14;   // pixels between two cells
 
 bool Errore(const QString& testo) {
   std::fprintf(stderr, "q4datagen: %s\n", qPrintable(testo));
@@ -83,104 +85,229 @@ QString Chiave(int orizzontali, int verticali) {
   return k;
 }
 
-struct Casella {
-  QRect r;
-  int angolo = 0;
-  bool orizzontale = true;
+// The margins and gaps of a page, from its short side: margins a little over 3 %, so a box
+// rounded to whole pixels still keeps 3 %; a gap of 2 % between two photos, an overlap of 2.5 %
+// between two tilted ones.
+Regole RegoleDi(QSize pagina, const Famiglia& fam, bool fantasia) {
+  const double corto = std::min(pagina.width(), pagina.height());
+  Regole r;
+  r.rapporto = fam.lungo / fam.corto;
+  r.margine = std::ceil(0.032 * corto);
+  r.spazio = fantasia ? -std::round(0.025 * corto) : std::round(0.02 * corto);
+  return r;
+}
+
+Foglio FoglioDi(QSize pagina) { return {double(pagina.width()), double(pagina.height())}; }
+
+// A photo may be smaller than the largest of its page down to this share of its area, so no
+// page holds a stamp beside a poster.
+constexpr double kEquilibrio = 0.2;
+// The share of the page the photos are to cover; where the page's shape cannot hold that much of
+// its photos (one portrait on a landscape page), the most it can.
+double CoperturaVoluta(int n) { return n == 1 ? 2.0 / 3.0 : 0.5; }
+
+// The angles of the tilted photos, a row for each template of a key.
+constexpr int kAngoli[3][6] = {{-4, 3, -3, 5, -2, 4}, {3, -4, 2, -3, 4, -2}, {-2, 5, -4, 2, -5, 3}};
+
+// Whole pixels, as a line stores them: the box's height, and its width the photo's own at that
+// height, so the photo placed fills the box.
+std::vector<Posto> Arrotonda(const std::vector<Posto>& posti, double rapporto) {
+  std::vector<Posto> r;
+  for (Posto p : posti) {
+    const double proprio = p.orizzontale ? rapporto : 1 / rapporto;
+    p.x = std::round(p.x);
+    p.y = std::round(p.y);
+    p.altezza = std::round(p.altezza);
+    p.larghezza = std::round(p.altezza * proprio);
+    r.push_back(p);
+  }
+  return r;
+}
+
+// One arrangement of a key's photos on the page of each printer.
+struct Candidato {
+  std::vector<Posto> laser, lab;
+  double copertura = 0;  // the lower of the two pages
+  double equilibrio = 0;
+  std::vector<Posto> dritte;  // the laser page's photos before any tilt
 };
 
-// The cells of a grid of `colonne` columns for n boxes, rows filled from the top, a short last
-// row centred.
-std::vector<QRect> Griglia(QSize pagina, int n, int colonne) {
-  const int righe = (n + colonne - 1) / colonne;
-  const int lw = pagina.width() - 2 * kMargine;
-  const int lh = pagina.height() - 2 * kMargine;
-  const int cw = (lw - (colonne - 1) * kSpazio) / colonne;
-  const int ch = (lh - (righe - 1) * kSpazio) / righe;
-  std::vector<QRect> celle;
-  for (int i = 0; i < n; ++i) {
-    const int riga = i / colonne;
-    const int inRiga = std::min(colonne, n - riga * colonne);
-    const int scarto = (lw - inRiga * cw - (inRiga - 1) * kSpazio) / 2;
-    const int col = i % colonne;
-    celle.emplace_back(kMargine + scarto + col * (cw + kSpazio), kMargine + riga * (ch + kSpazio),
-                       cw, ch);
+double Equilibrio(const std::vector<Posto>& posti) {
+  double minimo = 1e300, massimo = 0;
+  for (const Posto& p : posti) {
+    minimo = std::min(minimo, p.larghezza * p.altezza);
+    massimo = std::max(massimo, p.larghezza * p.altezza);
   }
-  return celle;
+  return massimo > 0 ? minimo / massimo : 0;
 }
 
-// The box of proportion `rapporto` (width over height) centred in the cell, scaled by `quota`.
-QRect BoxNellaCella(const QRect& cella, double rapporto, double quota) {
-  double w = cella.width(), h = cella.height();
-  if (w / h > rapporto)
-    w = h * rapporto;
-  else
-    h = w / rapporto;
-  w *= quota;
-  h *= quota;
-  const int iw = std::max(8, int(std::floor(w)));
-  const int ih = std::max(8, int(std::floor(h)));
-  return {cella.x() + (cella.width() - iw) / 2, cella.y() + (cella.height() - ih) / 2, iw, ih};
-}
-
-// The columns that fit n cells best on the page, best first.
-std::vector<int> ColonnePreferite(QSize pagina, int n) {
-  std::vector<std::pair<double, int>> prove;
-  for (int c = 1; c <= n; ++c) {
-    const int r = (n + c - 1) / c;
-    const double cella = (double(pagina.width()) / c) / (double(pagina.height()) / r);
-    prove.emplace_back(std::abs(std::log(cella / 1.2)) + 0.05 * (c * r - n), c);
-  }
-  std::sort(prove.begin(), prove.end());
-  std::vector<int> c;
-  for (const auto& p : prove) c.push_back(p.second);
-  return c;
-}
-
-// The templates of one key: a variants of the grid, the landscape boxes first or last.
-std::vector<std::vector<Casella>> Varianti(QSize pagina, int orizzontali, int verticali,
-                                           const Famiglia& fam, bool fantasia) {
-  const int n = orizzontali + verticali;
-  const std::vector<int> colonne = ColonnePreferite(pagina, n);
-  std::vector<std::vector<Casella>> varianti;
-  const int quante = fantasia ? 3 : 2;
-  for (int v = 0; v < quante; ++v) {
-    const int c = colonne[std::min<std::size_t>(std::size_t(v % 2), colonne.size() - 1)];
-    const std::vector<QRect> celle = Griglia(pagina, n, c);
-    std::vector<Casella> caselle;
-    for (int i = 0; i < n; ++i) {
-      // The first variant puts the landscape photos first, the second last.
-      const bool orizz = v % 2 == 0 ? i < orizzontali : i >= verticali;
-      const double rapporto = orizz ? fam.lungo / fam.corto : fam.corto / fam.lungo;
-      Casella k;
-      k.orizzontale = orizz;
-      // With one arrangement only, the second variant is the same boxes, smaller.
-      const double quota = (fantasia ? 0.84 : 0.96) * (v == 1 && colonne.size() == 1 ? 0.75 : 1);
-      k.r = BoxNellaCella(celle[std::size_t(i)], rapporto, quota);
-      if (fantasia && v == 2) k.angolo = (i % 2 == 0 ? 4 : -3);
-      caselle.push_back(k);
+// Two arrangements alike: each photo of one has a photo of the other of about its size and place,
+// or of its mirror image's place when `specchio`.
+bool Simili(const std::vector<Posto>& a, const std::vector<Posto>& b, QSize pagina, bool specchio) {
+  if (a.size() != b.size()) return false;
+  const double tolleranza = 0.06 * std::min(pagina.width(), pagina.height());
+  for (int verso = 0; verso < (specchio ? 4 : 1); ++verso) {
+    bool tutti = true;
+    for (const Posto& p : a) {
+      double cx = p.x + p.larghezza / 2, cy = p.y + p.altezza / 2;
+      if (verso & 1) cx = pagina.width() - cx;
+      if (verso & 2) cy = pagina.height() - cy;
+      bool trovato = false;
+      for (const Posto& q : b)
+        trovato = trovato || (std::abs(q.x + q.larghezza / 2 - cx) < tolleranza &&
+                              std::abs(q.y + q.altezza / 2 - cy) < tolleranza &&
+                              std::abs(q.larghezza - p.larghezza) < tolleranza &&
+                              std::abs(q.altezza - p.altezza) < tolleranza);
+      tutti = tutti && trovato;
     }
-    varianti.push_back(std::move(caselle));
+    if (tutti) return true;
   }
-  return varianti;
+  return false;
 }
 
-QString RigaTemplate(int numero, const QString& chiave, const std::vector<Casella>& caselle) {
+// Every arrangement of o landscape and v portrait photos whose photos keep to the balance,
+// best covering first.
+std::vector<Candidato> Candidati(const FormatoNavigatore& f, const Famiglia& fam, int o, int v,
+                                 bool fantasia) {
+  const int n = o + v;
+  const Regole rl = RegoleDi(f.paginaLaser, fam, fantasia);
+  const Regole rf = RegoleDi(f.paginaFoto, fam, fantasia);
+  std::vector<Candidato> tutti;
+  for (const Albero& albero : Alberi(n))
+    for (double scala : {1.0, 0.7, 0.5}) {
+      // One photo clearly smaller than the other, where two photos have no other way to fill
+      // the page; more photos keep their edges in line.
+      if (scala < 1 && n != 2) continue;
+      for (int maschera = 0; maschera < (1 << n); ++maschera) {
+        if (std::popcount(unsigned(maschera)) != o) continue;
+        std::vector<bool> orizz;
+        for (int i = 0; i < n; ++i) orizz.push_back((maschera >> i) & 1);
+        Candidato c;
+        c.laser = Disponi(albero, orizz, FoglioDi(f.paginaLaser), rl, scala);
+        c.lab = Disponi(albero, orizz, FoglioDi(f.paginaFoto), rf, scala);
+        if (c.laser.empty() || c.lab.empty()) continue;
+        c.equilibrio = std::min(Equilibrio(c.laser), Equilibrio(c.lab));
+        if (c.equilibrio < kEquilibrio) continue;
+        auto parte = [](const std::vector<Posto>& posti, QSize pagina) {
+          double a = 0;
+          for (const Posto& p : posti) a += p.larghezza * p.altezza;
+          return a / (double(pagina.width()) * pagina.height());
+        };
+        c.copertura = std::min(parte(c.laser, f.paginaLaser), parte(c.lab, f.paginaFoto));
+        c.dritte = c.laser;
+        tutti.push_back(std::move(c));
+      }
+    }
+  // Among arrangements that cover about as much, the more even ones first.
+  std::stable_sort(tutti.begin(), tutti.end(), [](const Candidato& a, const Candidato& b) {
+    return a.copertura + 0.1 * a.equilibrio > b.copertura + 0.1 * b.equilibrio;
+  });
+  return tutti;
+}
+
+// Up to `quante` arrangements that cover what the page is to hold (or nearly the most it can),
+// first unlike each other, then mirror images.
+std::vector<Candidato> Scelti(const std::vector<Candidato>& tutti, QSize pagina, int n,
+                              std::size_t quante) {
+  if (tutti.empty()) return {};
+  double migliore = 0;
+  for (const Candidato& c : tutti) migliore = std::max(migliore, c.copertura);
+  const double soglia = std::min(CoperturaVoluta(n), 0.97 * migliore);
+  std::vector<Candidato> scelti;
+  for (int passo = 0; passo < 2; ++passo)
+    for (const Candidato& c : tutti) {
+      if (scelti.size() >= quante) return scelti;
+      if (c.copertura < soglia) continue;
+      bool nuovo = true;
+      for (const Candidato& s : scelti)
+        if (Simili(s.dritte, c.dritte, pagina, passo == 0)) nuovo = false;
+      if (nuovo) scelti.push_back(c);
+    }
+  return scelti;
+}
+
+// The templates of a key: the boxes of each line on the laser page and on the photographic one.
+struct Template {
+  std::vector<Posto> laser, lab;
+};
+
+std::vector<Template> TemplateClassici(const FormatoNavigatore& f, const Famiglia& fam, int o,
+                                       int v) {
+  const double r = fam.lungo / fam.corto;
+  std::vector<Template> t;
+  for (const Candidato& c : Scelti(Candidati(f, fam, o, v, false), f.paginaLaser, o + v, 3))
+    t.push_back({Arrotonda(c.laser, r), Arrotonda(c.lab, r)});
+  return t;
+}
+
+// Prints laid loosely over each other: the arrangements of the classic ones with the photos
+// overlapping a little, each tilted, the whole as large as the margins allow.
+std::vector<Template> TemplateFantasia(const FormatoNavigatore& f, const Famiglia& fam, int o,
+                                       int v) {
+  const int n = o + v;
+  const double r = fam.lungo / fam.corto;
+  const Regole rl = RegoleDi(f.paginaLaser, fam, true);
+  const Regole rf = RegoleDi(f.paginaFoto, fam, true);
+  std::vector<Candidato> tutti = Candidati(f, fam, o, v, true);
+  // The best few, measured again as the tilted photos cover the page.
+  if (tutti.size() > 10) tutti.resize(10);
+  std::vector<Template> t;
+  std::vector<std::vector<Posto>> usate;
+  for (std::size_t variante = 0; variante < 3; ++variante) {
+    std::vector<Candidato> girati;
+    // Half the tilt where the whole one would leave the page emptier than it is to be.
+    for (double quota : {1.0, 0.5}) {
+      std::vector<int> angoli;
+      for (int i = 0; i < n; ++i) angoli.push_back(int(std::lround(kAngoli[variante][i] * quota)));
+      girati.clear();
+      double migliore = 0;
+      for (const Candidato& c : tutti) {
+        Candidato g = c;
+        g.laser = Arrotonda(Inclina(c.laser, angoli, FoglioDi(f.paginaLaser), rl), r);
+        g.lab = Arrotonda(Inclina(c.lab, angoli, FoglioDi(f.paginaFoto), rf), r);
+        g.copertura = std::min(Copertura(g.laser, FoglioDi(f.paginaLaser), r),
+                               Copertura(g.lab, FoglioDi(f.paginaFoto), r));
+        migliore = std::max(migliore, g.copertura);
+        girati.push_back(std::move(g));
+      }
+      if (migliore >= CoperturaVoluta(n)) break;
+    }
+    std::stable_sort(girati.begin(), girati.end(), [](const Candidato& a, const Candidato& b) {
+      return a.copertura + 0.1 * a.equilibrio > b.copertura + 0.1 * b.equilibrio;
+    });
+    // Each variant a different arrangement from the ones before.
+    for (const Candidato& c : Scelti(girati, f.paginaLaser, n, 3)) {
+      bool nuovo = true;
+      for (const std::vector<Posto>& d : usate)
+        if (Simili(d, c.dritte, f.paginaLaser, true)) nuovo = false;
+      if (!nuovo) continue;
+      t.push_back({c.laser, c.lab});
+      usate.push_back(c.dritte);
+      break;
+    }
+  }
+  return t;
+}
+
+// A line: the landscape boxes first, as the key names them, each class in reading order (the
+// readers give a class's photos its boxes in line order, whatever the other class's place).
+QString RigaTemplate(int numero, const QString& chiave, std::vector<Posto> posti) {
+  std::stable_partition(posti.begin(), posti.end(), [](const Posto& p) { return p.orizzontale; });
   QStringList box;
-  for (const Casella& k : caselle)
+  for (const Posto& p : posti)
     box.append(QStringLiteral("%1;%2;%3;%4;%5")
-                   .arg(k.r.x())
-                   .arg(k.r.y())
-                   .arg(k.r.width())
-                   .arg(k.r.height())
-                   .arg(k.angolo));
+                   .arg(qint64(p.x))
+                   .arg(qint64(p.y))
+                   .arg(qint64(p.larghezza))
+                   .arg(qint64(p.altezza))
+                   .arg(p.angolo));
   return QString::number(numero) + QLatin1Char(';') + chiave + QLatin1Char(';') +
          box.join(QLatin1Char('|'));
 }
 
-// The thumbnail of a template: the page in light paper, each box a photo frame (landscape warm,
-// portrait cool), turned as the template turns it.
-QImage Miniatura(QSize pagina, const std::vector<Casella>& caselle) {
+// The thumbnail of a template: the page in light paper, each photo where the program puts it
+// (landscape warm, portrait cool), turned as the template turns it.
+QImage Miniatura(QSize pagina, const std::vector<Posto>& posti, double rapporto) {
   const double scala = 150.0 / std::max(pagina.width(), pagina.height());
   const QSize s(int(std::lround(pagina.width() * scala)),
                 int(std::lround(pagina.height() * scala)));
@@ -190,21 +317,20 @@ QImage Miniatura(QSize pagina, const std::vector<Casella>& caselle) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(190, 185, 175), 1));
   p.drawRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1));
-  for (const Casella& k : caselle) {
-    const QRectF r(k.r.x() * scala, k.r.y() * scala, k.r.width() * scala, k.r.height() * scala);
-    p.save();
-    p.translate(r.center());
-    p.rotate(-k.angolo);
-    const QRectF c(-r.width() / 2, -r.height() / 2, r.width(), r.height());
-    p.fillRect(c, k.orizzontale ? QColor(214, 160, 110) : QColor(110, 150, 200));
-    p.setPen(QPen(QColor(255, 255, 255), 2));
-    p.drawRect(c.adjusted(1, 1, -1, -1));
-    // A little hill and sun, so the box reads as a photo.
+  for (const Posto& k : posti) {
+    QPolygonF foto;
+    for (const Punto& a : AngoliFoto(k, rapporto)) foto << QPointF(a.x * scala, a.y * scala);
+    p.setPen(QPen(QColor(255, 255, 255), 1.5));
+    p.setBrush(k.orizzontale ? QColor(214, 160, 110) : QColor(110, 150, 200));
+    p.drawPolygon(foto);
+    // A sun in the upper part, so the box reads as a photo the right way up.
+    const QPointF alto = (foto[0] + foto[1]) / 2, basso = (foto[2] + foto[3]) / 2;
+    const QPointF destra = (foto[1] + foto[2]) / 2, sinistra = (foto[0] + foto[3]) / 2;
+    const QPointF sole = alto + (basso - alto) * 0.3 + (destra - sinistra) * 0.22;
+    const double raggio = std::hypot(basso.x() - alto.x(), basso.y() - alto.y()) * 0.1;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 90));
-    p.drawEllipse(QPointF(c.left() + c.width() * 0.72, c.top() + c.height() * 0.3),
-                  c.height() * 0.1, c.height() * 0.1);
-    p.restore();
+    p.drawEllipse(sole, raggio, raggio);
   }
   return im;
 }
@@ -220,16 +346,24 @@ bool CartellaLayout(const QString& cartella, const FormatoNavigatore& f, const F
   int numero = 0;
   for (int o = n; o >= 0; --o) {
     const QString chiave = Chiave(o, n - o);
-    const auto varianti = Varianti(f.paginaLaser, o, n - o, fam, set.fantasia);
-    const auto variantiLab = Varianti(f.paginaFoto, o, n - o, fam, set.fantasia);
-    for (std::size_t v = 0; v < varianti.size(); ++v) {
+    const std::vector<Template> t =
+        set.fantasia ? TemplateFantasia(f, fam, o, n - o) : TemplateClassici(f, fam, o, n - o);
+    if (t.empty()) return Errore(cartella + QStringLiteral(": nessun layout ") + chiave);
+    for (const Template& k : t) {
       ++numero;
-      laser.append(RigaTemplate(numero, chiave, varianti[v]));
-      lab.append(RigaTemplate(numero, chiave, variantiLab[v]));
-      if (!Jpeg(Miniatura(f.paginaLaser, varianti[v]),
+      laser.append(RigaTemplate(numero, chiave, k.laser));
+      lab.append(RigaTemplate(numero, chiave, k.lab));
+      if (!Jpeg(Miniatura(f.paginaLaser, k.laser, fam.lungo / fam.corto),
                 cartella + QLatin1Char('/') + QString::number(numero) + QStringLiteral(".jpg")))
         return false;
     }
+  }
+  // Thumbnails of lines an earlier build wrote and this one does not.
+  QDir d(cartella);
+  for (const QString& nome : d.entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
+    bool numerico = false;
+    if (QFileInfo(nome).completeBaseName().toInt(&numerico) > numero && numerico && !d.remove(nome))
+      return Errore(d.filePath(nome) + QStringLiteral(": impossibile togliere"));
   }
   if (!Testo(cartella + QStringLiteral("/dati.txt"), laser)) return false;
   return !f.conLab || Testo(cartella + QStringLiteral("/dati_Lab.txt"), lab);
