@@ -65,7 +65,12 @@ void riempiListaFoto(imaging::ThumbStripModel& striscia) {
   striscia.ThumbClear();
   striscia.ThumbAutoOrientation(false);
   const QString cartella = CartellaFotoOrigine() + QLatin1Char('/');
-  for (const QString& nome : FotoNonCollocate()) {
+  const QStringList nomi = FotoNonCollocate();
+  // Each insertion waits for its picture: decoded ahead on every core, they are ready in turn.
+  QStringList percorsi;
+  for (const QString& nome : nomi) percorsi << cartella + nome;
+  striscia.ThumbReadAhead(percorsi);
+  for (const QString& nome : nomi) {
     const int i = striscia.ThumbCount();
     striscia.ThumbInsertFile(i, cartella + nome);
     striscia.ThumbSetText(i, 2, nome);
