@@ -187,7 +187,11 @@ std::string PdfTextString(std::string_view winAnsiText) {
       sameInPdfDoc = false;
       break;
     }
-  if (sameInPdfDoc) return "(" + EscapeString(winAnsiText) + ")";
+  if (sameInPdfDoc) {
+    std::string literal = "(";
+    literal += EscapeString(winAnsiText);
+    return literal += ')';
+  }
   std::string out = "<FEFF";
   out.reserve(5 + 4 * winAnsiText.size() + 1);
   for (unsigned char c : winAnsiText) {
