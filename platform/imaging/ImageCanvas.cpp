@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/imaging/ImageCanvasPictures.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ImagePdf.h"
@@ -49,9 +50,13 @@ bool ImageCanvas::LoadFromFile(const QString& path) { return LoadFromFileForSize
 bool ImageCanvas::LoadFromFileForSize(const QString& path, int w, int h) {
   LoadedImage li;
   QString error;
-  if (!ReadImageFileForSize(path, w, h, li, error)) {
-    Fail(error);
-    return false;
+  if (!TakeRecentPicture(path, w, h, li)) {
+    const FileIdentity read = IdentityOf(path);
+    if (!ReadImageFileForSize(path, w, h, li, error)) {
+      Fail(error);
+      return false;
+    }
+    KeepRecentPicture(path, w, h, read, li);
   }
   Layer& l = Cur();
   l.image = std::move(li.image);
