@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 extern "C" {
@@ -125,6 +126,13 @@ double DecodificaNuda(const QStringList& file) {
     jpeg_destroy_decompress(&d);
   }
   return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The processor time of the whole process, in ms.
+double Processore() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 double Mediana(std::vector<double> v) {
@@ -247,14 +255,18 @@ int main(int argc, char** argv) {
   e.CategoriaLayout = QStringLiteral("fantasia\\");  // the family with layouts of 6 photos
   f.RiempiElencoLayout();
   ok &= Controlla(f.ImageEnMultiX4->ThumbCount() >= 3, "la striscia dei layout per 6 foto");
-  std::vector<double> layout, nudo;
+  std::vector<double> layout, nudo, layoutCpu, nudoCpu;
   // Q4_BENCH_GIRI: more rounds, for a profiler.
   const int giri = std::max(3, qEnvironmentVariableIntValue("Q4_BENCH_GIRI"));
   for (int giro = 0; giro < giri && f.ImageEnMultiX4->ThumbCount() >= 3; ++giro) {
+    double c0 = Processore();
     nudo.push_back(DecodificaNuda(anteprime));
+    nudoCpu.push_back(Processore() - c0);
     QElapsedTimer t;
     t.start();
+    c0 = Processore();
     f.ImageEnMultiX4_ThumbClick(giro % 3);
+    layoutCpu.push_back(Processore() - c0);
     layout.push_back(double(t.nsecsElapsed()) / 1e6);
     // Every photo stands where the layout's cell put it, with the size the cell gave it.
     const DatiPagina& pg = a.Pagine[record];
@@ -283,7 +295,9 @@ int main(int argc, char** argv) {
   while (e.PagineRichieste < kPagine + kAggiunte) f.PictAvanti_Click();
   QElapsedTimer t;
   t.start();
+  const double c0 = Processore();
   f.Pict_ok_pagine_Click();
+  const double aggiuntaCpu = Processore() - c0;
   const double aggiunta = double(t.nsecsElapsed()) / 1e6;
   nudo.push_back(DecodificaNuda(anteprime));
   ok &= Controlla(a.NumeroPagine == kPagine + kAggiunte + 4, "30 pagine");
@@ -311,6 +325,11 @@ int main(int argc, char** argv) {
               Mediana(layout), layout.size(), rLayout, rLayout <= 2 ? "OK" : "FUORI");
   std::printf("10 pagine aggiunte a 20: %.1f ms = %.2f x (obiettivo <= 2) %s\n", aggiunta,
               rAggiunta, rAggiunta <= 2 ? "OK" : "FUORI");
+  const double nudoP = Mediana(nudoCpu);
+  std::printf(
+      "tempo di processore: decodifica nuda %.1f ms, layout %.1f ms = %.2f x, 10 pagine "
+      "%.1f ms = %.2f x\n",
+      nudoP, Mediana(layoutCpu), Mediana(layoutCpu) / nudoP, aggiuntaCpu, aggiuntaCpu / nudoP);
   ui::testing::SetModalHook({});
   if (!ok) return 1;
   return rLayout <= 2 && rAggiunta <= 2 ? 0 : 2;

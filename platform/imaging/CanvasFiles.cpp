@@ -28,6 +28,7 @@
 #include <zlib.h>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
 #include <list>
@@ -138,7 +139,18 @@ bool ReadAll(const QString& path, QByteArray& bytes, QString& error, const char*
   return true;
 }
 
+// True when the regular file at path holds exactly these bytes.
+bool HoldsAlready(const QString& path, const QByteArray& bytes) {
+  const QFileInfo info(path);
+  if (!info.isFile() || info.isSymLink() || info.size() != bytes.size()) return false;
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
+}
+
 bool Commit(const QString& path, const QByteArray& bytes, QString& error) {
+  // A page saved again unchanged: the file already holds these bytes, and is left as it is,
+  // spared a write and a sync to the disk.
+  if (HoldsAlready(path, bytes)) return true;
   QSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
     error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
