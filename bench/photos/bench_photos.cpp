@@ -210,21 +210,18 @@ void FasePagina(const QString& cartella) {
   AzzeraPicco();
 
   const long base = Memoria("VmRSS:");
-  const bool traccia = qEnvironmentVariableIsSet("Q4_BENCH_TRACCIA");
   QElapsedTimer t;
   t.start();
   for (int i = 0; i < kFoto; ++i) {
     foto().IndiceFotoElenco = 0;
     foto().PuntoInserimentoX = foto().PuntoInserimentoY = static_cast<std::int16_t>(10 + 40 * i);
     if (!InserisciLaFoto(ff)) std::fprintf(stderr, "foto %d non posata\n", i);
-    if (traccia) std::fprintf(stderr, "foto %d posata: picco %ld kB\n", i, Memoria("VmHWM:") - base);
     striscia.ThumbRemove(0);
     DatiFoto* s = SlotFotoCorrente();
     s->Maschera = QStringLiteral("classiche\\1");
     s->Cornice = QStringLiteral("legno\\01");
     s->Ombra = 1;
     aggiornaLivello(pagina);
-    if (traccia) std::fprintf(stderr, "foto %d vestita: picco %ld kB\n", i, Memoria("VmHWM:") - base);
   }
   const qint64 posa = t.elapsed();
   t.restart();
