@@ -310,13 +310,6 @@ int main(int argc, char** argv) {
   ok &= Controlla(a.PaginaCorrente == record && f.ImageEnX1->LayersCount() == kFoto + 1,
                   "la pagina di prima di nuovo in vista");
 
-  if (qEnvironmentVariableIsSet("Q4_BENCH_LIVELLI"))
-    for (int i = 0; i < f.ImageEnX1->LayersCount(); ++i) {
-      const QImage im = f.ImageEnX1->LayerAt(i).image;
-      std::fprintf(stderr, "livello %d: %dx%d formato %d, riquadro %dx%d\n", i, im.width(),
-                   im.height(), int(im.format()), f.ImageEnX1->LayersGetWidth(i),
-                   f.ImageEnX1->LayersGetHeight(i));
-    }
   const double riferimento = Mediana(nudo);
   const double rLayout = Mediana(layout) / riferimento, rAggiunta = aggiunta / riferimento;
   std::printf("decodifica nuda delle 6 anteprime della pagina: %.1f ms (mediana di %zu)\n",
