@@ -1,8 +1,11 @@
 #include "album/FilePagina.h"
 
+#include <QFile>
+#include <QHashFunctions>
 #include <QImage>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "album/AiutiFinestra.h"
 #include "album/CostruzionePagina.h"
@@ -15,6 +18,7 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageCanvasPictures.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ThumbStrip.h"
@@ -38,15 +42,9 @@ void Imposta300Dpi(imaging::ImageCanvas& canvas) {
   canvas.SetDPI(300, 300);
 }
 
-// The thumbnail of record p drawn from its page files on the scratch canvas and written.
-void ScriviMiniatura(FinestraPagina& f, int p) {
-  const StatoFondazione& fond = fondazione();
-  imaging::ImageCanvas locale;
-  imaging::ImageCanvas& x2 = f.ImageEnX2 ? *f.ImageEnX2 : locale;
-  const int W = static_cast<int>(std::floor(fond.PaginaLarghezza + 10));
-  const int H = static_cast<int>(std::floor(fond.PaginaAltezza + 10));
-  LasciaScorrereEventi();
-
+// The thumbnail of record p drawn from its page files on the scratch canvas and written; false
+// when it could not be written.
+bool DisegnaMiniatura(imaging::ImageCanvas& x2, int p, int W, int H, const QString& miniatura) {
   Imposta300Dpi(x2);
   x2.SetIOProperty(QStringLiteral("JPEG_QUALITY"), QStringLiteral("100"));
   x2.Clear();
@@ -76,8 +74,64 @@ void ScriviMiniatura(FinestraPagina& f, int p) {
   }
   x2.CropToRect(scartoX, scartoY, W + scartoX, H + scartoY);
   x2.Resample(W, -1, 0);
+  return x2.SaveToFile(miniatura);
+}
+
+// What a thumbnail was drawn from: its page files' bytes, its size, the picture shown when the
+// layers file would not read, and the thumbnail file as it was written.
+struct OrigineMiniatura {
+  // Length and hash of each file's bytes; empty when the file could not be read.
+  qint64 livelli = -1, oggetti = -1;
+  size_t hashLivelli = 0, hashOggetti = 0;
+  int W = 0, H = 0;
+  QString modello;
+  imaging::FileIdentity miniatura;
+  bool operator==(const OrigineMiniatura&) const = default;
+};
+
+// The length and hash of a file's bytes, -1 when it cannot be read.
+qint64 Impronta(const QString& percorso, size_t& hash) {
+  QFile file(percorso);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray b = file.readAll();
+  hash = qHash(b, size_t(0x4d696e6961747572));
+  return b.size();
+}
+
+// The thumbnail each page file was last drawn into, by thumbnail path: a page saved again
+// unchanged (the save before a layout, a page left and saved as it was) draws the very same
+// thumbnail, which is then not drawn, encoded and written again.
+std::map<QString, OrigineMiniatura>& MiniatureDisegnate() {
+  static std::map<QString, OrigineMiniatura> m;
+  return m;
+}
+
+// The thumbnail of record p drawn from its page files on the scratch canvas and written.
+void ScriviMiniatura(FinestraPagina& f, int p) {
+  const StatoFondazione& fond = fondazione();
+  imaging::ImageCanvas locale;
+  imaging::ImageCanvas& x2 = f.ImageEnX2 ? *f.ImageEnX2 : locale;
+  const int W = static_cast<int>(std::floor(fond.PaginaLarghezza + 10));
+  const int H = static_cast<int>(std::floor(fond.PaginaAltezza + 10));
+  LasciaScorrereEventi();
+
   const QString miniatura = MiniaturaPagina(p);
-  if (!x2.SaveToFile(miniatura)) return;
+  OrigineMiniatura origine;
+  origine.livelli = Impronta(FileLivelliPagina(p), origine.hashLivelli);
+  origine.oggetti = Impronta(FileOggettiPagina(p), origine.hashOggetti);
+  origine.W = W;
+  origine.H = H;
+  origine.modello = PercorsoModelloPagina(album().CategoriaSfondi, album().ModelloCorrente);
+  origine.miniatura = imaging::IdentityOf(miniatura);
+  const bool letti = origine.livelli > 0 && origine.oggetti > 0;
+  auto& disegnate = MiniatureDisegnate();
+  const auto gia = disegnate.find(miniatura);
+  if (!letti || !origine.miniatura.exists || gia == disegnate.end() || !(gia->second == origine)) {
+    disegnate.erase(miniatura);
+    if (!DisegnaMiniatura(x2, p, W, H, miniatura)) return;
+    origine.miniatura = imaging::IdentityOf(miniatura);
+    if (letti) disegnate[miniatura] = origine;
+  }
 
   if (f.ImageEnMultiX2 && p - 2 <= f.ImageEnMultiX2->ThumbCount()) {
     imaging::LoadedImage letta;
@@ -107,6 +161,55 @@ QString FileOggettiCopertinaTemp() { return NelLavoro(QStringLiteral("pagina cop
 
 QString AnteprimaFoto(const QString& nomeFotoLocale) {
   return FileNellaCartella(fondazione().PercorsoLavoro, nomeFotoLocale);
+}
+
+namespace {
+struct MiniaturaLetta {
+  imaging::FileIdentity file;
+  QImage immagine;
+  bool usata = true;
+};
+std::map<QString, MiniaturaLetta>& MiniatureLette() {
+  static std::map<QString, MiniaturaLetta> m;
+  return m;
+}
+}  // namespace
+
+QImage MiniaturaSalvata(const QString& percorso) {
+  auto& lette = MiniatureLette();
+  const imaging::FileIdentity file = imaging::IdentityOf(percorso);
+  if (!file.exists) {
+    lette.erase(percorso);
+    return QImage();
+  }
+  const auto it = lette.find(percorso);
+  if (it != lette.end() && it->second.file == file) {
+    it->second.usata = true;
+    return it->second.immagine;
+  }
+  QImage letta;
+  if (!letta.load(percorso)) {
+    lette.erase(percorso);
+    return QImage();
+  }
+  // Kept only when the file did not change while it was read.
+  if (imaging::IdentityOf(percorso) == file)
+    lette[percorso] = {file, letta, true};
+  else
+    lette.erase(percorso);
+  return letta;
+}
+
+void DimenticaMiniatureNonUsate() {
+  auto& lette = MiniatureLette();
+  for (auto it = lette.begin(); it != lette.end();) {
+    if (!it->second.usata) {
+      it = lette.erase(it);
+    } else {
+      it->second.usata = false;
+      ++it;
+    }
+  }
 }
 
 QSize MisuraMiniatura(float paginaLarghezza, float paginaAltezza) {

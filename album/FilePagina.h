@@ -5,6 +5,7 @@
 //
 // The routines write the page files of the shown record (PaginaCorrente) from the page canvas,
 // and compare or repair the tie between a record and its layers file.
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -34,6 +35,15 @@ QString AnteprimaFoto(const QString& nomeFotoLocale);
 // The thumbnail's size for a page of w x h canvas pixels: Int(w + 10) wide, the height of the
 // page's own picture (its whole pixels) scaled to that width.
 QSize MisuraMiniatura(float paginaLarghezza, float paginaAltezza);
+
+// A saved page thumbnail decoded, as QImage::load decodes it; a null picture when it cannot be
+// read. The picture last decoded from each thumbnail is handed out again while the file is the
+// one it was decoded from (a thumbnail is always written anew, never over itself), so a page
+// strip filled again decodes only the pages that changed; the pictures are those the strip
+// holds anyway, and those of files gone are let go at the next fill.
+QImage MiniaturaSalvata(const QString& percorso);
+// Lets go the pictures of thumbnails not asked for since the last call.
+void DimenticaMiniatureNonUsate();
 
 // The text objects of `pagina` made on `tela` from its text slots, as the objects file holds
 // them: one object per slot that holds a text, in slot order,

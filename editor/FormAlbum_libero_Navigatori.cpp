@@ -131,7 +131,7 @@ void FormAlbum_libero::riempiNavigatore() {
     const int idx = ImageEnMultiX2->ThumbCount();
     const QString salvata = MiniaturaPagina(i);
     QImage miniatura;
-    if (f.FileSystem.FileExists(salvata) && miniatura.load(salvata)) {
+    if (f.FileSystem.FileExists(salvata) && !(miniatura = MiniaturaSalvata(salvata)).isNull()) {
       ImageEnMultiX2->ThumbSetPicture(idx, miniatura);
     } else {
       QString sfondo;
@@ -181,6 +181,7 @@ void FormAlbum_libero::riempiNavigatore() {
     ui::DoEvents();
   }
   x3.RemoveAllLayers();
+  DimenticaMiniatureNonUsate();
   ImageEnMultiX2->SetVisible(true);
   // One notice for the whole fill, not one per page.
   if (!mancanti.isEmpty()) {

@@ -2,14 +2,26 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace q4pdf {
+
+bool NumberFits(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestNumber; }
+
+bool NumbersFit(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), NumberFits);
+}
 
 std::string FormatNumber(double value, int decimals) {
   if (!std::isfinite(value)) return "0";
+  value = std::clamp(value, -kLargestNumber, kLargestNumber);
   if (decimals < 0) decimals = 0;
   char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
@@ -175,7 +187,11 @@ std::string PdfTextString(std::string_view winAnsiText) {
       sameInPdfDoc = false;
       break;
     }
-  if (sameInPdfDoc) return "(" + EscapeString(winAnsiText) + ")";
+  if (sameInPdfDoc) {
+    std::string literal = "(";
+    literal += EscapeString(winAnsiText);
+    return literal += ')';
+  }
   std::string out = "<FEFF";
   out.reserve(5 + 4 * winAnsiText.size() + 1);
   for (unsigned char c : winAnsiText) {
@@ -482,20 +498,27 @@ std::int64_t ReadBigEndian(const Bytes& data, std::int64_t offset, int size, boo
 }
 
 bool ReadFileBytes(const std::string& path, Bytes& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+  // Opened without waiting (a pipe would wait for a writer for ever) and checked on the open
+  // file itself, so nothing can take its place in between: a folder reports no length to trust.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
   bool ok = false;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long size = std::ftell(f);
-    if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-      Bytes data(static_cast<std::size_t>(size));
-      if (std::fread(data.data(), 1, data.size(), f) == data.size()) {
-        out.swap(data);
-        ok = true;
-      }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    Bytes data(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < data.size()) {
+      const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got == data.size()) {
+      out.swap(data);
+      ok = true;
     }
   }
-  std::fclose(f);
+  ::close(fd);
   return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,19 @@ namespace q4pdf {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The largest magnitude the writer puts into a file. A whole value is written without a point, so
+// a reader takes it for an integer, and readers refuse integers beyond 32 bits; nothing a page
+// can show lies that far out.
+constexpr double kLargestNumber = 2147483647.0;
+// True for a value the writer may put into a file: finite and within kLargestNumber.
+bool NumberFits(double value);
+// True when every value fits.
+bool NumbersFit(std::initializer_list<double> values);
+
 // A number in plain decimal notation with "." as separator, rounded to `decimals` places (halves
-// to even), no trailing zeros, "0" for a value that rounds to zero. Never locale-dependent.
+// to even), no trailing zeros, "0" for a value that rounds to zero. Never locale-dependent. A
+// value beyond kLargestNumber is written as that bound, a value that is not finite as "0": the
+// calls that draw refuse such values before anything is formatted.
 std::string FormatNumber(double value, int decimals = 3);
 // A whole number in decimal digits.
 std::string FormatInt(std::int64_t value);
@@ -65,7 +77,8 @@ std::size_t DataLineLength(const Bytes& data, std::size_t at);
 // 4; signed unless `isUnsigned`.
 std::int64_t ReadBigEndian(const Bytes& data, std::int64_t offset, int size, bool isUnsigned);
 
-// The whole file; empty when it cannot be read.
+// The whole file; false, with `out` unchanged, when it cannot be read, is empty or is anything
+// but a regular file (a folder, a pipe, a device).
 bool ReadFileBytes(const std::string& path, Bytes& out);
 
 }  // namespace q4pdf

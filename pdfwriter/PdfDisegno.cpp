@@ -94,8 +94,10 @@ std::string clsScrittorePDF::ToColor(std::initializer_list<double> values) {
   return "#000000";
 }
 
-void clsScrittorePDF::SetLineStyle(float width, std::int32_t cap, std::int32_t join,
+bool clsScrittorePDF::SetLineStyle(float width, std::int32_t cap, std::int32_t join,
                                    float miterLimit, float dashLength, float gapLength) {
+  if (!prFits({ScaleFactor * width, miterLimit, ScaleFactor * dashLength, ScaleFactor * gapLength}))
+    return false;
   if (width >= 0) {
     LineWidth = width;
     prOp("#s w", {ScaleFactor * width});
@@ -107,6 +109,7 @@ void clsScrittorePDF::SetLineStyle(float width, std::int32_t cap, std::int32_t j
     prOp("[ ] 0 d");
   else
     prOp("[#s #s] 0 d", {ScaleFactor * dashLength, ScaleFactor * gapLength});
+  return true;
 }
 
 void clsScrittorePDF::SetColorFill(const std::string& color, const std::string& patternColor) {
@@ -156,27 +159,37 @@ void clsScrittorePDF::prPaintPath(std::int32_t o) {
   }
 }
 
-void clsScrittorePDF::MoveTo(float x, float y) {
+bool clsScrittorePDF::MoveTo(float x, float y) {
+  if (!prFits({ScaleFactor * x, ScaleFactor * y})) return false;
   CurrentX = ScaleFactor * x;
   CurrentY = ScaleFactor * y;
   prOp("#s #s m", {CurrentX, CurrentY});
+  return true;
 }
 
-void clsScrittorePDF::DrawLineTo(float x, float y, std::int32_t options) {
+bool clsScrittorePDF::DrawLineTo(float x, float y, std::int32_t options) {
+  if (!prFits({ScaleFactor * x, ScaleFactor * y})) return false;
   CurrentX = ScaleFactor * x;
   CurrentY = ScaleFactor * y;
   prOp("#s #s l", {CurrentX, CurrentY});
   prPaintPath(options);
+  return true;
 }
 
-void clsScrittorePDF::DrawLine(float x1, float y1, float x2, float y2, std::int32_t options) {
+bool clsScrittorePDF::DrawLine(float x1, float y1, float x2, float y2, std::int32_t options) {
+  const float s = ScaleFactor;
+  if (!prFits({s * x1, s * y1, s * x2, s * y2})) return false;
   CurrentX = ScaleFactor * x1;
   CurrentY = ScaleFactor * y1;
   prOp("#s #s m #s #s l", {CurrentX, CurrentY, ScaleFactor * x2, ScaleFactor * y2});
   prPaintPath(options);
+  return true;
 }
 
-void clsScrittorePDF::DrawRect(float x, float y, float w, float h, std::int32_t options, float r) {
+bool clsScrittorePDF::DrawRect(float x, float y, float w, float h, std::int32_t options, float r) {
+  const float s = ScaleFactor;
+  // Every corner is checked, so a rounded rectangle is drawn whole or not at all.
+  if (!prFits({s * x, s * y, s * w, s * h, s * (x + w), s * (y + h), s * r})) return false;
   prOp("n");
   if (r <= 0) {
     prOp("#s #s #s #s re", {ScaleFactor * x, ScaleFactor * y, ScaleFactor * w, ScaleFactor * h});
@@ -197,39 +210,47 @@ void clsScrittorePDF::DrawRect(float x, float y, float w, float h, std::int32_t 
   CurrentX = ScaleFactor * x;
   CurrentY = ScaleFactor * y;
   prPaintPath(options);
+  return true;
 }
 
-void clsScrittorePDF::DrawCurveA(float x1, float y1, float x2, float y2, float x3, float y3,
+bool clsScrittorePDF::DrawCurveA(float x1, float y1, float x2, float y2, float x3, float y3,
                                  std::int32_t options) {
   const float s = ScaleFactor;
+  if (!prFits({s * x1, s * y1, s * x2, s * y2, s * x3, s * y3})) return false;
   prOp("#s #s #s #s #s #s c", {s * x1, s * y1, s * x2, s * y2, s * x3, s * y3});
   CurrentX = s * x3;
   CurrentY = s * y3;
   prPaintPath(options);
+  return true;
 }
 
-void clsScrittorePDF::DrawCurveB(float x2, float y2, float x3, float y3, std::int32_t options) {
+bool clsScrittorePDF::DrawCurveB(float x2, float y2, float x3, float y3, std::int32_t options) {
   const float s = ScaleFactor;
+  if (!prFits({s * x2, s * y2, s * x3, s * y3})) return false;
   prOp("#s #s #s #s v", {s * x2, s * y2, s * x3, s * y3});
   CurrentX = s * x3;
   CurrentY = s * y3;
   prPaintPath(options);
+  return true;
 }
 
-void clsScrittorePDF::DrawCurveC(float x1, float y1, float x3, float y3, std::int32_t options) {
+bool clsScrittorePDF::DrawCurveC(float x1, float y1, float x3, float y3, std::int32_t options) {
   const float s = ScaleFactor;
+  if (!prFits({s * x1, s * y1, s * x3, s * y3})) return false;
   prOp("#s #s #s #s y", {s * x1, s * y1, s * x3, s * y3});
   CurrentX = s * x3;
   CurrentY = s * y3;
   prPaintPath(options);
+  return true;
 }
 
-void clsScrittorePDF::DrawCircle(float x, float y, float radius, std::int32_t options) {
-  DrawEllipse(x, y, radius, radius, options);
+bool clsScrittorePDF::DrawCircle(float x, float y, float radius, std::int32_t options) {
+  return DrawEllipse(x, y, radius, radius, options);
 }
 
-void clsScrittorePDF::DrawEllipse(float x, float y, float rx, float ry, std::int32_t options) {
+bool clsScrittorePDF::DrawEllipse(float x, float y, float rx, float ry, std::int32_t options) {
   const float s = ScaleFactor;
+  if (!prFits({s * x, s * y, s * (x + rx), s * (x - rx), s * (y + ry), s * (y - ry)})) return false;
   CurrentX = s * x;
   CurrentY = s * y;
   const float kx = 0.5522847498f * rx, ky = 0.5522847498f * ry;
@@ -243,27 +264,34 @@ void clsScrittorePDF::DrawEllipse(float x, float y, float rx, float ry, std::int
   prOp("#s #s #s #s #s #s c",
        {s * (x + kx), s * (y + ry), s * (x + rx), s * (y + ky), s * (x + rx), s * y});
   prPaintPath(options);
+  return true;
 }
 
-void clsScrittorePDF::DrawArc(float x, float y, float r, float a0, float a1, float q, bool pie,
+bool clsScrittorePDF::DrawArc(float x, float y, float r, float a0, float a1, float q, bool pie,
                               float rho, std::int32_t step, std::int32_t o) {
   // A step of 0 would repeat the first point for ever: such an arc draws nothing.
-  if (step == 0) return;
+  if (step == 0) return false;
+  // Every point of the arc lies within the radius (times the ratio) of its centre.
+  const float reach = std::fabs(r) * std::max(1.0f, std::fabs(q));
+  const float s = ScaleFactor;
+  if (!prFits({s * x, s * y, s * (std::fabs(x) + 2 * reach), s * (std::fabs(y) + 2 * reach), a0, a1,
+               rho}))
+    return false;
   prOp("n");
   MoveTo(x, y);
   if (o & 4) pie = true;
   const double rr = kPi * rho / 180;
-  const float s = static_cast<float>(step);
+  const float by = static_cast<float>(step);
   float a = a0;
-  // Bounded like the float steps themselves: once a + s no longer moves a, the loop stops.
-  for (int guard = 0; guard < 1000000 && (s > 0 ? a <= a1 : a >= a1); ++guard) {
+  // Bounded like the float steps themselves: once a + by no longer moves a, the loop stops.
+  for (int guard = 0; guard < 1000000 && (by > 0 ? a <= a1 : a >= a1); ++guard) {
     const double t = kPi * a / 180;
     const double px = r * std::cos(t), py = r * q * std::sin(t);
     const float X = static_cast<float>(x + px * std::cos(rr) - py * std::sin(rr));
     const float Y = static_cast<float>(y + px * std::sin(rr) + py * std::cos(rr));
     if (!pie && a == a0) MoveTo(X, Y);
     DrawLineTo(X, Y, 0);
-    const float next = a + s;
+    const float next = a + by;
     if (next == a) break;
     a = next;
   }
@@ -271,49 +299,64 @@ void clsScrittorePDF::DrawArc(float x, float y, float r, float a0, float a1, flo
   CurrentX = ScaleFactor * x;
   CurrentY = ScaleFactor * y;
   prPaintPath(o);
+  return true;
 }
 
 // ---- graphic spaces ----------------------------------------------------------------------------
 
-void clsScrittorePDF::BeginGraphicSpace(float ox, float oy, float sx, float sy, float rotation) {
+bool clsScrittorePDF::BeginGraphicSpace(float ox, float oy, float sx, float sy, float rotation) {
+  if (!prFits({ScaleFactor * ox, ScaleFactor * oy, sx, sy, rotation})) return false;
   CurrentX = ScaleFactor * ox;
   CurrentY = ScaleFactor * oy;
   prOp("q");
   if (!(ox == 0 && oy == 0 && sx == 1 && sy == 1))
     prOp("#s 0 0 #s #s #s cm", {sx, sy, CurrentX, CurrentY});
   if (rotation != 0) MakeAxisRotation(rotation);
+  return true;
 }
 
 void clsScrittorePDF::EndGraphicSpace() { prOp("Q"); }
 
-void clsScrittorePDF::MakeAxisTranslation(float x, float y) {
+bool clsScrittorePDF::MakeAxisTranslation(float x, float y) {
+  if (!prFits({ScaleFactor * x, ScaleFactor * y})) return false;
   CurrentX = ScaleFactor * x;
   CurrentY = ScaleFactor * y;
   prOp("1 0 0 1 #s #s cm", {CurrentX, CurrentY});
+  return true;
 }
 
-void clsScrittorePDF::MakeAxisScaling(float sx, float sy) { prOp("#s 0 0 #s 0 0 cm", {sx, sy}); }
+bool clsScrittorePDF::MakeAxisScaling(float sx, float sy) {
+  if (!prFits({sx, sy})) return false;
+  prOp("#s 0 0 #s 0 0 cm", {sx, sy});
+  return true;
+}
 
-void clsScrittorePDF::MakeAxisRotation(float angle) {
-  if (std::fmod(std::nearbyint(angle), 360.0f) == 0) return;
+bool clsScrittorePDF::MakeAxisRotation(float angle) {
+  if (!prFits({angle})) return false;
+  if (std::fmod(std::nearbyint(angle), 360.0f) == 0) return true;
   const float s = static_cast<float>(std::sin(kPi * angle / 180));
   const float c = static_cast<float>(std::cos(kPi * angle / 180));
   prOp("#s #s #s #s 0 0 cm", {c, s, -s, c});
+  return true;
 }
 
-void clsScrittorePDF::MakeAxisSkewing(float ax, float ay) {
+bool clsScrittorePDF::MakeAxisSkewing(float ax, float ay) {
   // An odd multiple of 90 degrees has no finite tangent: no skew is written for it.
   auto vertical = [](float a) { return std::fmod(std::fabs(a), 180.0f) == 90.0f; };
-  if (vertical(ax) || vertical(ay)) return;
+  if (!prFits({ax, ay}) || vertical(ax) || vertical(ay)) return false;
   const float tx = static_cast<float>(std::tan(kPi * ax / 180));
   const float ty = static_cast<float>(std::tan(kPi * ay / 180));
+  // Close to 90 degrees the tangent leaves any range a reader takes.
+  if (!prFits({tx, ty})) return false;
   prOp("1 #s #s 1 0 0 cm", {tx, ty});
+  return true;
 }
 
 // ---- tables ------------------------------------------------------------------------------------
 
-void clsScrittorePDF::BeginTable(float x, float y, const std::string& backColor, float borderWidth,
+bool clsScrittorePDF::BeginTable(float x, float y, const std::string& backColor, float borderWidth,
                                  const std::string& borderColor) {
+  if (!prFits({ScaleFactor * x, ScaleFactor * y, ScaleFactor * borderWidth})) return false;
   TableBackColor = prParseColor(backColor.empty() ? FillColor : backColor);
   TableBorderWidth = borderWidth == -1 ? LineWidth : borderWidth;
   TableBorderColor = prParseColor(borderColor.empty() ? LineColor : borderColor);
@@ -326,6 +369,7 @@ void clsScrittorePDF::BeginTable(float x, float y, const std::string& backColor,
   InRow = InColumn = false;
   prOp("q");
   prOp("#s w", {ScaleFactor * TableBorderWidth});
+  return true;
 }
 
 void clsScrittorePDF::prCell(float cx, float cy, float w, float h, const std::string& c, float b,
@@ -350,8 +394,11 @@ void clsScrittorePDF::prCell(float cx, float cy, float w, float h, const std::st
   CurrentY = 0;
 }
 
-void clsScrittorePDF::BeginRow(float height, const std::string& backColor, float borderWidth,
+bool clsScrittorePDF::BeginRow(float height, const std::string& backColor, float borderWidth,
                                const std::string& borderColor) {
+  const float s = ScaleFactor;
+  if (!prFits({s * height, s * borderWidth, s * (RowY + height), s * (CellY + height)}))
+    return false;
   RowBackColor = backColor.empty() ? TableBackColor : backColor;
   RowBorderWidth = borderWidth == -1 ? TableBorderWidth : borderWidth;
   RowBorderColor = borderColor.empty() ? TableBorderColor : borderColor;
@@ -362,10 +409,11 @@ void clsScrittorePDF::BeginRow(float height, const std::string& backColor, float
     CellX = RowX;
     CellY = RowY;
     InRow = true;
-    return;
+    return true;
   }
   prCell(CellX, CellY, ColumnWidth, height, RowBackColor, RowBorderWidth, RowBorderColor);
   CellY += height;
+  return true;
 }
 
 void clsScrittorePDF::EndRow() {
@@ -378,8 +426,11 @@ void clsScrittorePDF::EndRow() {
   InRow = false;
 }
 
-void clsScrittorePDF::BeginColumn(float width, const std::string& backColor, float borderWidth,
+bool clsScrittorePDF::BeginColumn(float width, const std::string& backColor, float borderWidth,
                                   const std::string& borderColor) {
+  const float s = ScaleFactor;
+  if (!prFits({s * width, s * borderWidth, s * (ColumnX + width), s * (CellX + width)}))
+    return false;
   ColumnBackColor = backColor.empty() ? TableBackColor : backColor;
   ColumnBorderWidth = borderWidth == -1 ? TableBorderWidth : borderWidth;
   ColumnBorderColor = borderColor.empty() ? TableBorderColor : borderColor;
@@ -390,10 +441,11 @@ void clsScrittorePDF::BeginColumn(float width, const std::string& backColor, flo
     CellX = ColumnX;
     CellY = ColumnY;
     InColumn = true;
-    return;
+    return true;
   }
   prCell(CellX, CellY, width, RowHeight, ColumnBackColor, ColumnBorderWidth, ColumnBorderColor);
   CellX += width;
+  return true;
 }
 
 void clsScrittorePDF::EndColumn() {
@@ -509,6 +561,8 @@ float clsScrittorePDF::DrawEAN13(const std::string& code, float x, float y, bool
   const float t = showText ? 0.065f * 72 * z / s : 0;
   float h = height == 0 ? 0.9f * 72 * z / s : height - t;
   if (h <= 0) h = m;
+  // The whole code, bars and text, is checked before its first bar.
+  if (!prFits({s * x, s * (x + 113 * m), s * y, s * (y + h + 2 * t)})) return 0;
   const float start = x + 11 * m;
   auto digit = [&](std::size_t i) {  // i from 1
     if (i > code.size()) return 0;
@@ -566,6 +620,9 @@ float clsScrittorePDF::DrawCODE39(const std::string& code, float x, float y, boo
   const float t = showText ? 0.065f * 72 * z / s : 0;
   float h = height == 0 ? 0.2f * 72 * z / s : height - t;
   if (h <= 0) h = n;
+  // Each character is at most 16 narrow bars wide, plus the start, stop and check characters.
+  const float widest = x + (16 * 4 * static_cast<float>(code.size()) + 80) * n;
+  if (!prFits({s * x, s * widest, s * y, s * (y + h + 2 * t)})) return 0;
   float pen = x + 10 * n;
   int sum = 0;
   auto draw = [&](char c) {
@@ -635,12 +692,13 @@ std::string Rect(float x, float y, float r, float b) {
 }
 }  // namespace
 
-void clsScrittorePDF::AddNoteIcon(const std::string& Text, std::int32_t Icon, float X, float Y,
+bool clsScrittorePDF::AddNoteIcon(const std::string& Text, std::int32_t Icon, float X, float Y,
                                   bool Opened, const std::string& IconColor,
                                   const std::string& NoteAuthor, std::int32_t Flag) {
-  if (Stream_ != Stream::Page) return;  // an annotation belongs to the page being written
+  if (Stream_ != Stream::Page) return false;  // an annotation belongs to the page being written
   float x, y;
   prAnchor(X, Y, x, y);
+  if (!prFits({x, y})) return false;
   std::string t = "<< /Type /Annot\r/Subtype /Text\r" + Rect(x, y, x, y) + "\r/Contents " +
                   q4pdf::PdfTextString(Text) + "\r/F " + FormatInt(Flag);
   if (!NoteAuthor.empty()) t += "\r/T " + q4pdf::PdfTextString(NoteAuthor);
@@ -655,16 +713,19 @@ void clsScrittorePDF::AddNoteIcon(const std::string& Text, std::int32_t Icon, fl
   t += std::string("\r /Open ") + (Opened ? "true" : "false") + " >>";
   ++AnnotCount;
   PageAnnots.push_back(t);
+  return true;
 }
 
-void clsScrittorePDF::AddNoteBox(const std::string& Text, float X, float Y, float Width,
+bool clsScrittorePDF::AddNoteBox(const std::string& Text, float X, float Y, float Width,
                                  float Height, std::int32_t TextAlign, const std::string& BackColor,
                                  const std::string& ForeColor, std::int32_t Border,
                                  std::int32_t BorderWidth, float DashOn, float DashOff,
                                  const std::string& NoteAuthor, std::int32_t Flag) {
-  if (Stream_ != Stream::Page) return;
+  if (Stream_ != Stream::Page) return false;
   float x, y;
   prAnchor(X, Y, x, y);
+  if (!prFits({x, y, x + ScaleFactor * Width, y - ScaleFactor * Height, DashOn, DashOff}))
+    return false;
   // The box's default appearance names a font, which the document's form resources hold.
   prEnsureFont();
   HasFreeText_ = true;
@@ -726,15 +787,17 @@ void clsScrittorePDF::AddNoteBox(const std::string& Text, float X, float Y, floa
   t += ">>\r>>";
   ++AnnotCount;
   PageAnnots.push_back(t);
+  return true;
 }
 
-void clsScrittorePDF::AddNoteStamp(const std::string& Text, std::int32_t TypeOfStamp, float X,
+bool clsScrittorePDF::AddNoteStamp(const std::string& Text, std::int32_t TypeOfStamp, float X,
                                    float Y, float Width, float Height,
                                    const std::string& TitleBarColor, const std::string& NoteAuthor,
                                    std::int32_t Flag) {
-  if (Stream_ != Stream::Page) return;
+  if (Stream_ != Stream::Page) return false;
   float x, y;
   prAnchor(X, Y, x, y);
+  if (!prFits({x, y, x + ScaleFactor * Width, y - ScaleFactor * Height})) return false;
   std::string t = "<< /Type /Annot\r/Subtype /Stamp\r" +
                   Rect(x, y, x + ScaleFactor * Width, y - ScaleFactor * Height) + "\r/Contents " +
                   q4pdf::PdfTextString(Text) + "\r/F " + FormatInt(Flag);
@@ -754,13 +817,15 @@ void clsScrittorePDF::AddNoteStamp(const std::string& Text, std::int32_t TypeOfS
   t += ">>";
   ++AnnotCount;
   PageAnnots.push_back(t);
+  return true;
 }
 
-void clsScrittorePDF::AddWebLink(const std::string& URL, float X, float Y, float Width,
+bool clsScrittorePDF::AddWebLink(const std::string& URL, float X, float Y, float Width,
                                  float Height, std::int32_t BorderWidth, std::int32_t OnMouseDown) {
-  if (Stream_ != Stream::Page) return;
+  if (Stream_ != Stream::Page) return false;
   float x, y;
   prAnchor(X, Y, x, y);
+  if (!prFits({x, y, x + ScaleFactor * Width, y - ScaleFactor * Height})) return false;
   std::string t = "<< /Type /Annot\r/Subtype /Link\r" +
                   Rect(x, y, x + ScaleFactor * Width, y - ScaleFactor * Height) +
                   "\r/A << /S /URI /URI (" + prEscapeString(URL) + ") >>\r/Border [ 0 0 " +
@@ -770,4 +835,5 @@ void clsScrittorePDF::AddWebLink(const std::string& URL, float X, float Y, float
   t += ">>";
   ++AnnotCount;
   PageAnnots.push_back(t);
+  return true;
 }

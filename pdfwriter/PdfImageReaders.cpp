@@ -43,6 +43,8 @@ int RoundGifDepth(int d) {
 
 // Maximum area of a GIF logical screen, so that a few header bytes cannot ask for gigabytes.
 constexpr std::int64_t kMaxGifArea = std::int64_t{1} << 28;
+// The most pixels one byte of LZW data can stand for (a code of the longest string, 4096).
+constexpr std::int64_t kGifPixelsPerByte = 4096;
 
 }  // namespace
 
@@ -346,9 +348,11 @@ bool prReadGIF(const Bytes& f, int frame, bool toGrey, DecodedImage& out,
   const int screenH = static_cast<int>(LE16(f, 8));
   const int packed = f[10];
   if (screenW <= 0 || screenH <= 0) return false;
-  // The LZW data cannot fill more than about 4096 pixels a byte: a larger screen is no picture.
+  // LZW data cannot fill more than 4096 pixels a byte: a screen larger than the file could fill
+  // is no picture. The frame's own data is counted again below, once it is found.
   const std::int64_t area = static_cast<std::int64_t>(screenW) * screenH;
-  if (area > kMaxGifArea || area > static_cast<std::int64_t>(f.size()) * 4096) return false;
+  if (area > kMaxGifArea || area > static_cast<std::int64_t>(f.size()) * kGifPixelsPerByte)
+    return false;
   std::size_t pos = 13;
   Bytes globalTable;
   int globalDepth = 0;
@@ -392,6 +396,9 @@ bool prReadGIF(const Bytes& f, int frame, bool toGrey, DecodedImage& out,
     if (fr.minCodeSize < 1 || fr.minCodeSize > 8) return false;
     Bytes lzw;
     SubBlocks(f, pos, &lzw);
+    // Comments and other extensions fill no pixel: only the frame's image data can pay for the
+    // screen it is placed on.
+    if (area > static_cast<std::int64_t>(lzw.size()) * kGifPixelsPerByte) return false;
     fr.depth = depth;
     const int k = 8 / depth;
     const std::int64_t rs = (screenW + k - 1) / k;

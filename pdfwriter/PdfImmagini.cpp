@@ -76,6 +76,12 @@ bool clsScrittorePDF::DrawImage(const std::string& Filename, float DestX, float 
   if (!prInContent()) return false;
   const ImageKind kind = q4pdf::ImageKindOf(Filename);
   if (kind == ImageKind::None) return false;
+  {
+    const float s = ScaleFactor;
+    if (!prFits({s * DestX, s * DestY, s * ImgWidth, s * ImgHeight, s * (DestX + ImgWidth),
+                 s * (DestY + ImgHeight), Angle}))
+      return false;
+  }
   // Frame 0 asks for the first frame of a GIF; the other kinds have one picture.
   const std::int32_t frame = kind == ImageKind::Gif ? (FrameNumber < 1 ? 1 : FrameNumber) : 0;
   std::size_t n = 0;

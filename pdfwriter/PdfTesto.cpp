@@ -331,7 +331,8 @@ void clsScrittorePDF::prWriteFonts() {
 // ---- text state
 // ----------------------------------------------------------------------------------
 
-void clsScrittorePDF::SetFont(const std::string& FontFamily, float Size, std::int32_t Style) {
+bool clsScrittorePDF::SetFont(const std::string& FontFamily, float Size, std::int32_t Style) {
+  if (!prFits({Size})) return false;
   FontName = FontFamily;
   FontStyle = Style;
   if (Size != 0) FontSize = Size;
@@ -372,6 +373,13 @@ void clsScrittorePDF::SetFont(const std::string& FontFamily, float Size, std::in
   if (!index) index = static_cast<std::int32_t>(Fonts.size());
   FontIndex = index;
   FontResName = "_FNT_" + FormatInt(index);
+  return true;
+}
+
+bool clsScrittorePDF::SetFontSize(float size) {
+  if (!prFits({size})) return false;
+  FontSize = size;
+  return true;
 }
 
 bool clsScrittorePDF::prIsSymbolFont(const FontRecord& r) {
@@ -393,19 +401,25 @@ void clsScrittorePDF::prEnsureFont() {
   SetFont("Arial", size != 0 ? 0 : 12, 0);
 }
 
-void clsScrittorePDF::SetCharSpacing(float spacing) {
+bool clsScrittorePDF::SetCharSpacing(float spacing) {
+  if (!prFits({spacing})) return false;
   CharSpacing = spacing;
   prOp("#s Tc", {spacing});
+  return true;
 }
 
-void clsScrittorePDF::SetWordSpacing(float spacing) {
+bool clsScrittorePDF::SetWordSpacing(float spacing) {
+  if (!prFits({spacing})) return false;
   WordSpacing = spacing;
   prOp("#s Tw", {spacing});
+  return true;
 }
 
-void clsScrittorePDF::SetTextHorizontalScaling(float percent) {
+bool clsScrittorePDF::SetTextHorizontalScaling(float percent) {
+  if (!prFits({percent})) return false;
   HorizScaling = percent;
   prOp("#s Tz", {percent});
+  return true;
 }
 
 void clsScrittorePDF::SetTextRenderingMode(std::int32_t mode) { prOp("#i Tr", {mode}); }
@@ -442,18 +456,21 @@ std::string clsScrittorePDF::prTextMatrix(float x, float y, float angle) const {
          " " + FormatNumber(x) + " " + FormatNumber(y) + " Tm";
 }
 
-void clsScrittorePDF::DrawText(float X, float Y, const std::string& Text, std::int32_t Align,
+bool clsScrittorePDF::DrawText(float X, float Y, const std::string& Text, std::int32_t Align,
                                float ROTATE) {
   prEnsureFont();
-  if ((Align & 7) == 2) X -= TextLength(Text);
-  if ((Align & 7) == 4) X -= TextLength(Text) / 2;
+  const float length = TextLength(Text);
+  if ((Align & 7) == 2) X -= length;
+  if ((Align & 7) == 4) X -= length / 2;
+  const float s = ScaleFactor;
+  if (!prFits({s * X, s * Y, s * Y + FontSize, s * (X + length), ROTATE})) return false;
   CurrentX = ScaleFactor * X;
   CurrentY = ScaleFactor * Y + FontSize;
   prOp("BT");
   prOp("/#t #s Tf #s TL", {FontResName, FontSize, FontSize});
   prOp("#t (#p) Tj", {prTextMatrix(CurrentX, ScaleFactor * Y, ROTATE), Text});
   prOp("ET");
-  if (!FontUnderline && !FontOverline && !FontStrikeout) return;
+  if (!FontUnderline && !FontOverline && !FontStrikeout) return true;
   const float l = TextLength(Text) * ScaleFactor;
   const float f = FontSize;
   prOp("q");
@@ -464,6 +481,7 @@ void clsScrittorePDF::DrawText(float X, float Y, const std::string& Text, std::i
   if (FontOverline) prOp("0 #s m #s #s l S", {-0.8f * f, l, -0.8f * f});
   if (FontStrikeout) prOp("0 #s m #s #s l S", {-0.3f * f, l, -0.3f * f});
   prOp("Q");
+  return true;
 }
 
 // ---- paragraphs and text boxes
@@ -485,6 +503,12 @@ std::int32_t clsScrittorePDF::prSetText(bool box, float X, float Y, float Width,
                                         const std::string& Text, float LineSpacing,
                                         float Indentation, std::int32_t Align, float ROTATE) {
   prEnsureFont();
+  {
+    const float s = ScaleFactor;
+    if (!prFits({s * X, s * Y, s * Width, s * Height, s * (Y + Height), s * Indentation,
+                 FontSize * LineSpacing, ROTATE}))
+      return 0;
+  }
   std::string t = Text;
   if (!box) {
     if (t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0) t.resize(t.size() - 2);
@@ -614,6 +638,8 @@ std::int32_t clsScrittorePDF::prSetText(bool box, float X, float Y, float Width,
       y0 = ScaleFactor * Y + l;
     y0 += prFontMetricAtSize() * ScaleFactor;
   }
+  // Many lines of a large font can still carry the first line out of range.
+  if (!prFits({y0})) return 0;
   prOp("BT");
   prOp("/#t #s Tf #s TL", {FontResName, FontSize, FontSize * LineSpacing});
   prOp("1 0 0 -1 0 #s Tm", {PageHeight});

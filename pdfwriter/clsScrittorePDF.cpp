@@ -63,15 +63,17 @@ bool clsScrittorePDF::prFormat(std::string& out, std::string_view tmpl,
     }
     const char kind = tmpl[h + 1];
     pos = h + 2;
+    // A number out of a reader's range spoils the whole line: it is not written at all.
+    if (a.kind() == ArgPDF::Kind::Real && !q4pdf::NumberFits(a.real()) &&
+        (kind == 'i' || kind == 'c' || kind == 's' || kind == 't'))
+      return false;
     switch (kind) {
       case '#':
         out += '#';
         break;
       case 'i': {
         if (a.kind() == ArgPDF::Kind::Real) {
-          const double f = std::floor(a.real());
-          out += std::isfinite(f) && std::fabs(f) < 9e18 ? FormatInt(static_cast<std::int64_t>(f))
-                                                         : std::string("0");
+          out += FormatInt(static_cast<std::int64_t>(std::floor(a.real())));
         } else {
           out += FormatInt(a.integer());
         }
@@ -118,15 +120,16 @@ void clsScrittorePDF::prWriteRaw(const char* data, std::size_t n) {
   Position_ += static_cast<std::int64_t>(n);
 }
 
-void clsScrittorePDF::prWriteFormatted(std::string_view tmpl, std::initializer_list<ArgPDF> args) {
-  if (!prFormat(Line_, tmpl, args)) return;
+bool clsScrittorePDF::prWriteFormatted(std::string_view tmpl, std::initializer_list<ArgPDF> args) {
+  if (!prFormat(Line_, tmpl, args)) return false;
   Line_ += "\r\n";
   prWriteRaw(Line_.data(), Line_.size());
+  return true;
 }
 
-void clsScrittorePDF::prOp(std::string_view tmpl, std::initializer_list<ArgPDF> args) {
-  if (!prInContent()) return;
-  prWriteFormatted(tmpl, args);
+bool clsScrittorePDF::prOp(std::string_view tmpl, std::initializer_list<ArgPDF> args) {
+  if (!prInContent()) return false;
+  return prWriteFormatted(tmpl, args);
 }
 
 void clsScrittorePDF::prWriteBytes(const Bytes& bytes, bool lines) {
@@ -387,7 +390,8 @@ void clsScrittorePDF::OpenDoc() {
 
 // ---- pages -----------------------------------------------------------------------------------
 
-void clsScrittorePDF::SetScale(std::int32_t ScaleMode, float UserFactor) {
+bool clsScrittorePDF::SetScale(std::int32_t ScaleMode, float UserFactor) {
+  if (ScaleMode == 255 && !prFits({UserFactor})) return false;
   switch (ScaleMode) {
     case 0:
       ScaleFactor = 1;
@@ -407,9 +411,10 @@ void clsScrittorePDF::SetScale(std::int32_t ScaleMode, float UserFactor) {
     default:
       break;
   }
+  return true;
 }
 
-void clsScrittorePDF::SetPaperSize(std::int32_t PaperSize, float UserWidth, float UserHeight) {
+bool clsScrittorePDF::SetPaperSize(std::int32_t PaperSize, float UserWidth, float UserHeight) {
   static const float kSizes[17][2] = {
       {596, 842},   {842, 596},   {842, 1192},  {1192, 842}, {1192, 1685}, {1685, 1192},
       {1685, 2384}, {2384, 1685}, {2384, 3371}, {421, 596},  {596, 421},   {298, 421},
@@ -418,9 +423,20 @@ void clsScrittorePDF::SetPaperSize(std::int32_t PaperSize, float UserWidth, floa
     PageWidth = kSizes[PaperSize][0];
     PageHeight = kSizes[PaperSize][1];
   } else if (PaperSize == 255) {
-    PageWidth = UserWidth * ScaleFactor;
-    PageHeight = UserHeight * ScaleFactor;
+    const float w = UserWidth * ScaleFactor, h = UserHeight * ScaleFactor;
+    if (!prFits({w, h})) return false;
+    PageWidth = w;
+    PageHeight = h;
   }
+  return true;
+}
+
+bool clsScrittorePDF::Margin(float vData) {
+  const float m = vData * ScaleFactor;
+  // The crop box runs from the margin to the page size less the margin.
+  if (!prFits({m, PageWidth - m, PageHeight - m})) return false;
+  MarginPt = m;
+  return true;
 }
 
 std::string clsScrittorePDF::prPageBoxes() const {
@@ -596,6 +612,8 @@ bool clsScrittorePDF::BeginTiling(const std::string& name, float x0, float y0, f
   if (pname.rfind("SHAD_", 0) == 0) return false;
   if (std::find(TilingNames_.begin(), TilingNames_.end(), pname) != TilingNames_.end())
     return false;
+  const float s = ScaleFactor;
+  if (!prFits({x0 * s, y0 * s, x1 * s, y1 * s, xStep * s, yStep * s, (y1 - y0) * s})) return false;
   TilingNames_.push_back(pname);
   std::int32_t n = prBeginObj(0);
   prWriteFormatted("<< /Type /Pattern /PatternType 1 /PaintType #t", {paintType == 0 ? "1" : "2"});
@@ -639,11 +657,12 @@ std::string Components(const std::string& rgb) {
 }
 }  // namespace
 
-void clsScrittorePDF::SetRadialFill(const std::string& startColor, const std::string& endColor,
+bool clsScrittorePDF::SetRadialFill(const std::string& startColor, const std::string& endColor,
                                     float x0, float y0, float r0, float x1, float y1, float r1,
                                     bool extendBefore, bool extendAfter) {
-  ++ShadingCount;
   const float s = ScaleFactor;
+  if (!prFits({x0 * s, y0 * s, r0 * s, x1 * s, y1 * s, r1 * s})) return false;
+  ++ShadingCount;
   std::string t = "<<\r/Type /Pattern\r/PatternType 2\r/Matrix [ 1 0 0 -1 0 " +
                   FormatNumber(PageHeight) + "]\r/Shading <<\r/ShadingType 3\r" +
                   "/ColorSpace /DeviceRGB\r/Coords [" + FormatNumber(x0 * s) + " " +
@@ -656,13 +675,15 @@ void clsScrittorePDF::SetRadialFill(const std::string& startColor, const std::st
        " ]\r/C1 [" + Components(prParseColor(endColor)) + " ]\r/N 1.000 >>]\r>>\r>>>>";
   Shadings.push_back(t);
   SetColorFill("SHAD_" + FormatInt(ShadingCount) + "_ING", "");
+  return true;
 }
 
-void clsScrittorePDF::SetLinearFill(const std::string& startColor, const std::string& endColor,
+bool clsScrittorePDF::SetLinearFill(const std::string& startColor, const std::string& endColor,
                                     float x0, float y0, float x1, float y1, bool extendBefore,
                                     bool extendAfter) {
-  ++ShadingCount;
   const float s = ScaleFactor;
+  if (!prFits({x0 * s, y0 * s, x1 * s, y1 * s})) return false;
+  ++ShadingCount;
   std::string t = "<<\r/Type /Pattern\r/PatternType 2\r/Matrix [ 1 0 0 -1 0 " +
                   FormatNumber(PageHeight) + "]\r/Shading <<\r/ShadingType 2\r" +
                   "/ColorSpace /DeviceRGB\r/Coords [" + FormatNumber(x0 * s) + " " +
@@ -675,16 +696,18 @@ void clsScrittorePDF::SetLinearFill(const std::string& startColor, const std::st
        " ]\r/C1 [" + Components(prParseColor(endColor)) + " ]\r/N 1 >>]\r>>\r>>>>";
   Shadings.push_back(t);
   SetColorFill("SHAD_" + FormatInt(ShadingCount) + "_ING", "");
+  return true;
 }
 
 // ---- bookmarks -------------------------------------------------------------------------------
 
-void clsScrittorePDF::AddBookmark(const std::string& Text, std::int32_t Level,
+bool clsScrittorePDF::AddBookmark(const std::string& Text, std::int32_t Level,
                                   std::int32_t TypeOfBookmark, float X, float Y, float Width,
                                   float Height, float Zoom) {
   BookmarkRecord b;
   float x, y;
   prAnchor(X, Y, x, y);
+  if (!prFits({x, y, x + ScaleFactor * Width, y - ScaleFactor * Height, Zoom / 100})) return false;
   b.Title = Text;
   std::int32_t level = Level;
   if (!Bookmarks.empty()) {
@@ -721,6 +744,7 @@ void clsScrittorePDF::AddBookmark(const std::string& Text, std::int32_t Level,
       break;
   }
   Bookmarks.push_back(b);
+  return true;
 }
 
 std::string clsScrittorePDF::prDestination(const BookmarkRecord& b) const {

@@ -7,8 +7,11 @@
 // from UTF-8). Positions are user units (SetScale) from the top-left corner of the page, y down.
 // Numbers are always written with "." whatever the process locale.
 //
-// The class reports no error by exception: a step that fails is skipped. The few calls a caller
-// may need to check (DrawImage, BeginObject, BeginTiling) return false when they refused.
+// The class reports no error by exception: a step that fails is skipped. The calls that take
+// numbers refuse, with nothing written and false returned, a value that is not finite or whose
+// position or size would leave the range a reader takes (q4pdf::kLargestNumber, in points); the
+// ones that measure return 0 then. DrawImage, BeginObject and BeginTiling also return false when
+// they refused for another reason.
 #pragma once
 
 #include <cstdint>
@@ -131,10 +134,10 @@ class clsScrittorePDF {
   static std::string Version() { return "1.9.1"; }
 
   // ---- pages and coordinates ---------------------------------------------------------------
-  void SetScale(std::int32_t ScaleMode, float UserFactor = 1);
-  void SetPaperSize(std::int32_t PaperSize, float UserWidth = 0, float UserHeight = 0);
+  bool SetScale(std::int32_t ScaleMode, float UserFactor = 1);
+  bool SetPaperSize(std::int32_t PaperSize, float UserWidth = 0, float UserHeight = 0);
   void Orientation(std::int32_t NewOrientation) { PageOrientation = NewOrientation; }
-  void Margin(float vData) { MarginPt = vData * ScaleFactor; }
+  bool Margin(float vData);
   std::int32_t Pages() const { return PageCount; }
   float GetX() const;
   float GetY() const;
@@ -143,46 +146,46 @@ class clsScrittorePDF {
   void EndPage();
 
   // ---- line style and colours ----------------------------------------------------------------
-  void SetLineStyle(float width, std::int32_t cap, std::int32_t join, float miterLimit,
+  bool SetLineStyle(float width, std::int32_t cap, std::int32_t join, float miterLimit,
                     float dashLength, float gapLength);
   void SetColorFill(const std::string& color, const std::string& patternColor = "");
   void SetColorLine(const std::string& color, const std::string& patternColor = "");
   static std::string ToColor(std::initializer_list<double> values);
 
   // ---- paths and shapes (options: 1 stroke, 2 close, 4 fill) ------------------------------
-  void MoveTo(float x, float y);
-  void DrawLineTo(float x, float y, std::int32_t options);
-  void DrawLine(float x1, float y1, float x2, float y2, std::int32_t options);
-  void DrawRect(float x, float y, float width, float height, std::int32_t options,
+  bool MoveTo(float x, float y);
+  bool DrawLineTo(float x, float y, std::int32_t options);
+  bool DrawLine(float x1, float y1, float x2, float y2, std::int32_t options);
+  bool DrawRect(float x, float y, float width, float height, std::int32_t options,
                 float radius = 0);
-  void DrawCurveA(float x1, float y1, float x2, float y2, float x3, float y3, std::int32_t options);
-  void DrawCurveB(float x2, float y2, float x3, float y3, std::int32_t options);
-  void DrawCurveC(float x1, float y1, float x3, float y3, std::int32_t options);
-  void DrawCircle(float x, float y, float radius, std::int32_t options);
-  void DrawEllipse(float x, float y, float rx, float ry, std::int32_t options);
-  void DrawArc(float x, float y, float radius, float startAngle, float endAngle, float ratio,
+  bool DrawCurveA(float x1, float y1, float x2, float y2, float x3, float y3, std::int32_t options);
+  bool DrawCurveB(float x2, float y2, float x3, float y3, std::int32_t options);
+  bool DrawCurveC(float x1, float y1, float x3, float y3, std::int32_t options);
+  bool DrawCircle(float x, float y, float radius, std::int32_t options);
+  bool DrawEllipse(float x, float y, float rx, float ry, std::int32_t options);
+  bool DrawArc(float x, float y, float radius, float startAngle, float endAngle, float ratio,
                bool pie, float rotation, std::int32_t step, std::int32_t options);
 
   // ---- graphic spaces and axis transforms ----------------------------------------------------
-  void BeginGraphicSpace(float originX, float originY, float scaleX, float scaleY, float rotation);
+  bool BeginGraphicSpace(float originX, float originY, float scaleX, float scaleY, float rotation);
   void EndGraphicSpace();
-  void MakeAxisTranslation(float x, float y);
-  void MakeAxisScaling(float scaleX, float scaleY);
-  void MakeAxisRotation(float angle);
-  void MakeAxisSkewing(float angleX, float angleY);
+  bool MakeAxisTranslation(float x, float y);
+  bool MakeAxisScaling(float scaleX, float scaleY);
+  bool MakeAxisRotation(float angle);
+  bool MakeAxisSkewing(float angleX, float angleY);
 
   // ---- stream encoders -------------------------------------------------------------------------
   static q4pdf::Bytes prToASCII85(const q4pdf::Bytes& InBuf) { return q4pdf::ASCII85Encode(InBuf); }
 
   // ---- fonts and text --------------------------------------------------------------------------
   std::string AddFont(const std::string& path, const std::string& alias, bool embed);
-  void SetFont(const std::string& FontFamily, float Size, std::int32_t Style);
-  void SetFontSize(float size) { FontSize = size; }
-  void SetCharSpacing(float spacing);
-  void SetWordSpacing(float spacing);
-  void SetTextHorizontalScaling(float percent);
+  bool SetFont(const std::string& FontFamily, float Size, std::int32_t Style);
+  bool SetFontSize(float size);
+  bool SetCharSpacing(float spacing);
+  bool SetWordSpacing(float spacing);
+  bool SetTextHorizontalScaling(float percent);
   void SetTextRenderingMode(std::int32_t mode);
-  void DrawText(float X, float Y, const std::string& Text, std::int32_t Align = 1,
+  bool DrawText(float X, float Y, const std::string& Text, std::int32_t Align = 1,
                 float ROTATE = 0);
   float TextLength(const std::string& Phrase);
   float TextHeight() const;
@@ -206,36 +209,36 @@ class clsScrittorePDF {
   bool BeginTiling(const std::string& name, float x0, float y0, float x1, float y1, float xStep,
                    float yStep, std::int32_t paintType);
   void EndTiling();
-  void SetRadialFill(const std::string& startColor, const std::string& endColor, float x0, float y0,
+  bool SetRadialFill(const std::string& startColor, const std::string& endColor, float x0, float y0,
                      float r0, float x1, float y1, float r1, bool extendBefore, bool extendAfter);
-  void SetLinearFill(const std::string& startColor, const std::string& endColor, float x0, float y0,
+  bool SetLinearFill(const std::string& startColor, const std::string& endColor, float x0, float y0,
                      float x1, float y1, bool extendBefore, bool extendAfter);
 
   // ---- annotations, links, bookmarks -----------------------------------------------------------
-  void AddNoteIcon(const std::string& Text, std::int32_t Icon = 0, float X = 0, float Y = 0,
+  bool AddNoteIcon(const std::string& Text, std::int32_t Icon = 0, float X = 0, float Y = 0,
                    bool Opened = true, const std::string& IconColor = "",
                    const std::string& NoteAuthor = "", std::int32_t Flag = 0);
-  void AddNoteBox(const std::string& Text, float X = 0, float Y = 0, float Width = 0,
+  bool AddNoteBox(const std::string& Text, float X = 0, float Y = 0, float Width = 0,
                   float Height = 0, std::int32_t TextAlign = 1, const std::string& BackColor = "",
                   const std::string& ForeColor = "", std::int32_t Border = 0,
                   std::int32_t BorderWidth = 1, float DashOn = 1, float DashOff = 1,
                   const std::string& NoteAuthor = "", std::int32_t Flag = 0);
-  void AddNoteStamp(const std::string& Text, std::int32_t TypeOfStamp, float X = 0, float Y = 0,
+  bool AddNoteStamp(const std::string& Text, std::int32_t TypeOfStamp, float X = 0, float Y = 0,
                     float Width = 0, float Height = 0, const std::string& TitleBarColor = "",
                     const std::string& NoteAuthor = "", std::int32_t Flag = 0);
-  void AddWebLink(const std::string& URL, float X = 0, float Y = 0, float Width = 0,
+  bool AddWebLink(const std::string& URL, float X = 0, float Y = 0, float Width = 0,
                   float Height = 0, std::int32_t BorderWidth = 1, std::int32_t OnMouseDown = 0);
-  void AddBookmark(const std::string& Text, std::int32_t Level, std::int32_t TypeOfBookmark = 0,
+  bool AddBookmark(const std::string& Text, std::int32_t Level, std::int32_t TypeOfBookmark = 0,
                    float X = 0, float Y = 0, float Width = 0, float Height = 0, float Zoom = 0);
 
   // ---- tables and bar codes
   // ----------------------------------------------------------------------
-  void BeginTable(float x, float y, const std::string& backColor, float borderWidth,
+  bool BeginTable(float x, float y, const std::string& backColor, float borderWidth,
                   const std::string& borderColor);
-  void BeginRow(float height, const std::string& backColor, float borderWidth,
+  bool BeginRow(float height, const std::string& backColor, float borderWidth,
                 const std::string& borderColor);
   void EndRow();
-  void BeginColumn(float width, const std::string& backColor, float borderWidth,
+  bool BeginColumn(float width, const std::string& backColor, float borderWidth,
                    const std::string& borderColor);
   void EndColumn();
   void EndTable();
@@ -265,7 +268,8 @@ class clsScrittorePDF {
 
   // The formatter and number rule, public so their exact forms can be checked.
   // Fills the template's placeholders; false when the template has too few "#" for the
-  // arguments, in which case nothing is to be written.
+  // arguments, or a number is not finite or beyond q4pdf::kLargestNumber, in which case nothing
+  // is to be written.
   static bool prFormat(std::string& out, std::string_view tmpl, std::initializer_list<ArgPDF> args);
   static std::string prFormatNumber(double value, int decimals = 3) {
     return q4pdf::FormatNumber(value, decimals);
@@ -283,11 +287,14 @@ class clsScrittorePDF {
     return prBeginObj(v);
   }
   void prEndObj();
-  void prWriteFormatted(std::string_view tmpl, std::initializer_list<ArgPDF> args = {});
+  // False, with nothing written, when the formatter refused the line.
+  bool prWriteFormatted(std::string_view tmpl, std::initializer_list<ArgPDF> args = {});
   void prWriteLine(std::string_view text) { prWriteFormatted(text); }
   // A line of page, form or cell content: dropped when no content stream is open, so nothing
   // stray lands between the objects of the file.
-  void prOp(std::string_view tmpl, std::initializer_list<ArgPDF> args = {});
+  bool prOp(std::string_view tmpl, std::initializer_list<ArgPDF> args = {});
+  // True when every value (in points, as written) may go into the file.
+  static bool prFits(std::initializer_list<double> values) { return q4pdf::NumbersFit(values); }
   void prWriteBytes(const q4pdf::Bytes& bytes, bool lines);
   void prWriteRaw(const char* data, std::size_t n);
   static void prReadFileBytes(const std::string& path, q4pdf::Bytes& bytes);

@@ -3,24 +3,34 @@
 // PageWork: a 12 MP JPEG photo goes into a layer at a third of a 3508 x 2480 page, a grey mask
 // (a JPEG too) becomes its alpha, it gets a drop shadow, is merged onto the page and the page is
 // saved at JPEG quality 100, as the program renders a page. BareJpeg: libjpeg-turbo alone decodes
-// the same two sources and encodes, at quality 100, the very page the page work produced, all in
-// memory. The page's pixels are checked at probe points before anything is timed; the run
-// prints the time of each phase on both sides, the ratio of the two and the peak memory of the
-// page work (the process's high-water mark reset just before it).
+// the same two sources at the very DCT scales the page decodes them at (the photo reduced for
+// its box, the small mask whole) and encodes, at quality 100, the very page the page work
+// produced, all in memory. Both sides work on one core: Qt's thread pool is held at one thread.
+// The old bare side, which decoded the photo at full size, is timed beside them for its figure.
+//
+// The page's pixels are checked at probe points before anything is timed, and the decoded sizes
+// of both sides must agree; the run prints the time of each phase on every side, the old and the
+// fair ratio (wall time and processor time, the sides taken in turn), the peak memory of the
+// page work and a digest of the page's pixels and file, so that a change can be shown to leave
+// the page as it was. Exits non-zero when a check fails or the fair ratio misses 1.5.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <random>
@@ -35,12 +45,21 @@ extern "C" {
 
 using q4::imaging::ImageCanvas;
 
+// The processor time of the whole process (every thread), in ms.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 namespace {
 
 QTemporaryDir* gDir = nullptr;
 QString gPhoto, gMask, gOut;
 QByteArray gPhotoBytes, gMaskBytes;
-QImage gPage;  // the page the page work produced, as the bare side encodes it
+QImage gPage;                 // the page the page work produced, as the bare side encodes it
+QSize gPagePhoto, gPageMask;  // the sizes the page work decoded its two sources at
+QSize gBarePhoto, gBareMask;  // and the bare side
 constexpr int kPageW = 3508, kPageH = 2480;
 constexpr int kPhotoX = 400, kPhotoY = 300, kPhotoW = kPageW / 3;
 constexpr double kShadowRadius = 1.5 * 10.9625;
@@ -48,6 +67,7 @@ constexpr double kShadowRadius = 1.5 * 10.9625;
 // The time spent in each phase, summed over the timed runs of each side.
 struct Phases {
   std::vector<std::pair<std::string, double>> ms;
+  double cpuMs = 0;
   int runs = 0;
   void Add(const char* name, double v) {
     for (auto& [n, t] : ms)
@@ -68,7 +88,11 @@ Phases gPagePhases, gBarePhases;
 
 class Clock {
  public:
-  explicit Clock(Phases* p) : phases_(p), last_(std::chrono::steady_clock::now()) {}
+  explicit Clock(Phases* p)
+      : phases_(p), last_(std::chrono::steady_clock::now()), cpuStart_(CpuMs()) {}
+  ~Clock() {
+    if (phases_) phases_->cpuMs += CpuMs() - cpuStart_;
+  }
   void Lap(const char* name) {
     const auto now = std::chrono::steady_clock::now();
     if (phases_) phases_->Add(name, std::chrono::duration<double, std::milli>(now - last_).count());
@@ -78,6 +102,7 @@ class Clock {
  private:
   Phases* phases_;
   std::chrono::steady_clock::time_point last_;
+  double cpuStart_;
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -88,7 +113,16 @@ QByteArray ReadAll(const QString& path) {
 
 // A photo-like 12 MP picture: smooth shading with fine noise, so the JPEG has real detail.
 void MakeFixtures() {
-  gDir = new QTemporaryDir();
+  // In memory where the system has such a folder: the page's file is written and synced as the
+  // program writes it, and a disk shared with other work would decide the figure otherwise.
+  const QFileInfo shm(QStringLiteral("/dev/shm"));
+  gDir = shm.isDir() && shm.isWritable()
+             ? new QTemporaryDir(QStringLiteral("/dev/shm/bench_imaging-XXXXXX"))
+             : new QTemporaryDir();
+  if (!gDir->isValid()) {
+    delete gDir;
+    gDir = new QTemporaryDir();
+  }
   gPhoto = gDir->filePath("foto_12mp.jpg");
   gMask = gDir->filePath("maschera.jpg");
   gOut = gDir->filePath("pagina_01.jpg");
@@ -142,8 +176,7 @@ void PageWork(Phases* phases) {
   // The photo is decoded for the box it takes on the page.
   const int photoH = kPhotoW * 3000 / 4000;
   if (!page.LoadFromFileForSize(gPhoto, kPhotoW, photoH)) std::abort();
-  if (!phases)
-    std::fprintf(stderr, "photo decoded at %d x %d\n", page.ImageWidth(), page.ImageHeight());
+  if (!phases) gPagePhoto = QSize(page.ImageWidth(), page.ImageHeight());
   clock.Lap("foto");
   page.Resample(kPhotoW, -1);
   clock.Lap("ricampiona");
@@ -151,6 +184,7 @@ void PageWork(Phases* phases) {
     ImageCanvas mask;
     mask.SetExternalBitmapAlpha(&page);
     if (!mask.LoadFromFileForSize(gMask, page.ImageWidth(), page.ImageHeight())) std::abort();
+    if (!phases) gPageMask = QSize(mask.ImageWidth(), mask.ImageHeight());
     mask.Resample(page.ImageWidth(), page.ImageHeight(), 1);
     mask.BitmapPixelFormat(3);
     mask.SetExternalBitmapAlpha(nullptr);
@@ -168,9 +202,11 @@ void PageWork(Phases* phases) {
   clock.Lap("salva");
 }
 
-// Decodes a JPEG held in memory into rows of `components` bytes a pixel.
-void Decode(const QByteArray& bytes, J_COLOR_SPACE space, int components,
-            std::vector<unsigned char>& out) {
+// Decodes a JPEG held in memory into rows of `components` bytes a pixel. With a box, at the
+// smallest DCT scale M/8 whose picture still covers it, as the page decodes for a box; the size
+// decoded is given back.
+QSize Decode(const QByteArray& bytes, J_COLOR_SPACE space, int components,
+             std::vector<unsigned char>& out, int boxW = 0, int boxH = 0) {
   jpeg_decompress_struct d;
   jpeg_error_mgr err;
   d.err = jpeg_std_error(&err);
@@ -179,7 +215,15 @@ void Decode(const QByteArray& bytes, J_COLOR_SPACE space, int components,
                static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&d, TRUE);
   d.out_color_space = space;
+  int m = 8;
+  if (boxW > 0 && boxH > 0)
+    for (m = 1; m < 8; ++m)
+      if ((int(d.image_width) * m + 7) / 8 >= boxW && (int(d.image_height) * m + 7) / 8 >= boxH)
+        break;
+  d.scale_num = unsigned(m);
+  d.scale_denom = 8;
   jpeg_start_decompress(&d);
+  const QSize decoded(int(d.output_width), int(d.output_height));
   out.resize(size_t(d.output_width) * d.output_height * size_t(components));
   while (d.output_scanline < d.output_height) {
     JSAMPROW row = out.data() + size_t(d.output_scanline) * d.output_width * size_t(components);
@@ -187,15 +231,24 @@ void Decode(const QByteArray& bytes, J_COLOR_SPACE space, int components,
   }
   jpeg_finish_decompress(&d);
   jpeg_destroy_decompress(&d);
+  return decoded;
 }
 
-void BareJpeg(Phases* phases) {
+// The bare side; `old` decodes the photo at full size, as the old comparison did.
+void BareJpeg(Phases* phases, bool old = false) {
   Clock clock(phases);
   std::vector<unsigned char> photo, mask;
-  Decode(gPhotoBytes, JCS_EXT_BGRX, 4, photo);
+  const int photoH = kPhotoW * 3000 / 4000;
+  const QSize p = old ? Decode(gPhotoBytes, JCS_EXT_BGRX, 4, photo)
+                      : Decode(gPhotoBytes, JCS_EXT_BGRX, 4, photo, kPhotoW, photoH);
   clock.Lap("foto");
-  Decode(gMaskBytes, JCS_GRAYSCALE, 1, mask);
+  // The page asks for the mask at the photo's box; the mask is smaller, so it decodes whole.
+  const QSize m = Decode(gMaskBytes, JCS_GRAYSCALE, 1, mask, kPhotoW, photoH);
   clock.Lap("maschera");
+  if (!phases && !old) {
+    gBarePhoto = p;
+    gBareMask = m;
+  }
   benchmark::DoNotOptimize(photo.data());
   benchmark::DoNotOptimize(mask.data());
   jpeg_compress_struct c;
@@ -290,6 +343,11 @@ void BM_BareJpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_BareJpeg)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+void BM_BareJpegOld(benchmark::State& state) {
+  for (auto _ : state) BareJpeg(nullptr, true);
+}
+BENCHMARK(BM_BareJpegOld)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
 // Keeps the mean real time of each benchmark for the closing ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -301,11 +359,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// A digest of what the page work leaves: its pixels and its file's bytes.
+QString Digest(const QImage& page, const QByteArray& file) {
+  QCryptographicHash h(QCryptographicHash::Md5);
+  for (int y = 0; y < page.height(); ++y)
+    h.addData(
+        QByteArrayView(reinterpret_cast<const char*>(page.constScanLine(y)), page.width() * 4));
+  return QString::fromLatin1(h.result().toHex().left(16)) + QStringLiteral(" / file ") +
+         QString::fromLatin1(
+             QCryptographicHash::hash(file, QCryptographicHash::Md5).toHex().left(16));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // One core on both sides: the bare side has no threads, the page's would otherwise run Qt's
+  // scaling and conversions on every core.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
   benchmark::Initialize(&argc, argv);
   MakeFixtures();
   // One untimed page: its pixels are checked, and it is the page the bare side encodes.
@@ -317,32 +389,53 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the page work did not produce the page it should\n");
     return 1;
   }
+  BareJpeg(nullptr);
+  std::printf("photo decoded at %d x %d by the page, %d x %d bare; mask %d x %d and %d x %d\n",
+              gPagePhoto.width(), gPagePhoto.height(), gBarePhoto.width(), gBarePhoto.height(),
+              gPageMask.width(), gPageMask.height(), gBareMask.width(), gBareMask.height());
+  if (gPagePhoto != gBarePhoto || gPageMask != gBareMask) {
+    std::fprintf(stderr, "the two sides do not decode at the same scale\n");
+    return 1;
+  }
+  std::printf("page digest: %s\n", qPrintable(Digest(gPage, ReadAll(gOut))));
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double page = reporter.ms["BM_PageWork/min_time:3.000/real_time"];
   const double bare = reporter.ms["BM_BareJpeg/min_time:3.000/real_time"];
-  if (page > 0 && bare > 0)
-    std::printf("page work %.1f ms, bare libjpeg-turbo %.1f ms, ratio %.2f\n", page, bare,
-                page / bare);
+  const double old = reporter.ms["BM_BareJpegOld/min_time:3.000/real_time"];
+  if (page > 0 && bare > 0 && old > 0)
+    std::printf(
+        "page work %.1f ms, bare libjpeg-turbo %.1f ms (old bare side %.1f ms): ratio "
+        "%.2f, old ratio %.2f\n",
+        page, bare, old, page / bare, page / old);
   std::printf("peak memory of the page work: %.0f MB\n", gPagePeakKiB / 1024.0);
 
-  // The two sides taken in turn, so that a machine whose load changes during the run weighs on
-  // both alike: the ratio of their sums is the figure to hold against the target.
-  Phases page2, bare2;
+  // The sides taken in turn, so that a machine whose load changes during the run weighs on all
+  // alike: the ratio of their sums is the figure to hold against the target.
+  Phases page2, bare2, old2;
   for (int round = 0; round < 12; ++round) {
     PageWork(&page2);
     ++page2.runs;
     BareJpeg(&bare2);
     ++bare2.runs;
+    BareJpeg(&old2, true);
+    ++old2.runs;
   }
   page2.Print("page work, in turn");
   bare2.Print("bare libjpeg-turbo, in turn");
-  double pageSum = 0, bareSum = 0;
-  for (const auto& [n, t] : page2.ms) pageSum += t;
-  for (const auto& [n, t] : bare2.ms) bareSum += t;
-  std::printf("in turn: page work %.1f ms, bare %.1f ms, ratio %.2f (target <= 1.5)\n",
-              pageSum / page2.runs, bareSum / bare2.runs, pageSum / bareSum);
+  old2.Print("old bare side (photo at full size), in turn");
+  auto sum = [](const Phases& p) {
+    double t = 0;
+    for (const auto& [n, v] : p.ms) t += v;
+    return t / p.runs;
+  };
+  const double fair = sum(page2) / sum(bare2);
+  const double fairCpu = page2.cpuMs / bare2.cpuMs;
+  std::printf("in turn: page work %.1f ms, bare %.1f ms, old bare side %.1f ms\n", sum(page2),
+              sum(bare2), sum(old2));
+  std::printf("fair ratio %.2f (processor time %.2f), target <= 1.5 %s; old ratio %.2f\n", fair,
+              fairCpu, fair <= 1.5 ? "OK" : "MISSED", sum(page2) / sum(old2));
   delete gDir;
   benchmark::Shutdown();
-  return 0;
+  return fair <= 1.5 ? 0 : 2;
 }

@@ -1,12 +1,19 @@
 // Photo layers at their worst: 8 photos of 24 MP (6000 x 4000 JPEGs made here, beyond what the
 // intake keeps) placed on a page from the photo strip and dressed each with a mask, an overlay
 // frame and a shadow (history off), then the 8 layers refreshed from their slots as page
-// building does. Both against the bare decode of the same 8 files.
+// building does.
+//
+// The reference is the same work done bare: libjpeg-turbo decodes each file, read whole, at the
+// DCT scale the page decodes it at for its 700-pixel preview, the picture is brought to the
+// preview's size and encoded as the page encodes it, and the preview is written. The page's
+// previews must come out byte for byte as the reference's. The old figure, against Qt decoding
+// the same files at full size, is printed beside the fair one.
 //
 // Each measure runs in a process of its own (this program started again with "--fase"), so its
 // peak memory is its own: the peak is the high-water mark of the resident memory less what the
-// process held before the work. Targets: placing and dressing at most 1.5 times the decode, the
-// refresh at most 0.3 times, the page work's peak at most twice the decode's.
+// process held before the work. Targets: placing and dressing at most 1.5 times the reference,
+// the refresh at most 0.3 times, the page work's peak at most twice the reference's. Exits
+// non-zero when a check fails or a target is missed.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +26,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
 
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
@@ -45,6 +57,12 @@ long Memoria(const char* voce) {
   return 0;
 }
 
+// The high-water mark of the resident memory brought down to what the process holds now.
+void AzzeraPicco() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 QString File(const QString& cartella, int i) {
   return cartella + QStringLiteral("/FotoOrigine/foto%1.jpg").arg(i);
 }
@@ -67,6 +85,7 @@ void CreaFoto(const QString& cartella) {
 }
 
 void FaseDecodifica(const QString& cartella) {
+  AzzeraPicco();
   const long base = Memoria("VmRSS:");
   QElapsedTimer t;
   t.start();
@@ -75,6 +94,86 @@ void FaseDecodifica(const QString& cartella) {
     if (im.isNull()) std::fprintf(stderr, "foto %d illeggibile\n", i);
   }
   std::printf("%lld %ld\n", t.elapsed(), Memoria("VmHWM:") - base);
+}
+
+// The preview of photo i as the reference writes it.
+QString Riferimento(const QString& cartella, int i) {
+  return cartella + QStringLiteral("/riferimento/foto%1.jpg").arg(i);
+}
+// The preview the page wrote for photo i, placed as layer i + 1 of record 5.
+QString AnteprimaPagina(const QString& cartella, int i) {
+  return cartella + QStringLiteral("/foto%1_5_%2.jpg").arg(i).arg(i + 1);
+}
+
+// libjpeg-turbo alone: each file read whole and decoded at the smallest DCT scale that still
+// covers 700 pixels across, brought to 700 pixels across by the nearest pixel, encoded at
+// quality 100 with its 300 dpi and written.
+void FaseRiferimento(const QString& cartella) {
+  QDir().mkpath(cartella + QStringLiteral("/riferimento"));
+  AzzeraPicco();
+  const long base = Memoria("VmRSS:");
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < kFoto; ++i) {
+    QFile f(File(cartella, i));
+    if (!f.open(QIODevice::ReadOnly)) std::abort();
+    const QByteArray b = f.readAll();
+    jpeg_decompress_struct d;
+    jpeg_error_mgr err;
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(b.constData()),
+                 static_cast<unsigned long>(b.size()));
+    jpeg_read_header(&d, TRUE);
+    int m = 1;
+    while (m < 8 && (int(d.image_width) * m + 7) / 8 < 700) ++m;
+    d.scale_num = unsigned(m);
+    d.scale_denom = 8;
+    d.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&d);
+    QImage im(int(d.output_width), int(d.output_height), QImage::Format_RGB32);
+    while (d.output_scanline < d.output_height) {
+      JSAMPROW riga = im.scanLine(int(d.output_scanline));
+      jpeg_read_scanlines(&d, &riga, 1);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    const QImage anteprima = im.scaled(700, int(std::lround(700.0 * kH / kW)),
+                                       Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    jpeg_compress_struct c;
+    jpeg_error_mgr cerr;
+    c.err = jpeg_std_error(&cerr);
+    jpeg_create_compress(&c);
+    unsigned char* dati = nullptr;
+    unsigned long lunghezza = 0;
+    jpeg_mem_dest(&c, &dati, &lunghezza);
+    c.image_width = JDIMENSION(anteprima.width());
+    c.image_height = JDIMENSION(anteprima.height());
+    c.input_components = 4;
+    c.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 100, TRUE);
+    c.density_unit = 1;
+    c.X_density = c.Y_density = 300;
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+      JSAMPROW riga = const_cast<uchar*>(anteprima.constScanLine(int(c.next_scanline)));
+      jpeg_write_scanlines(&c, &riga, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    QFile out(Riferimento(cartella, i));
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(reinterpret_cast<const char*>(dati), qint64(lunghezza)) != qint64(lunghezza))
+      std::abort();
+    std::free(dati);
+  }
+  std::printf("%lld %ld\n", t.elapsed(), Memoria("VmHWM:") - base);
+}
+
+QByteArray Leggi(const QString& p) {
+  QFile f(p);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void FasePagina(const QString& cartella) {
@@ -105,6 +204,10 @@ void FasePagina(const QString& cartella) {
   ff.pagina = &pagina;
   ff.ImageEnMultiX1 = &striscia;
   for (int i = 0; i < kFoto; ++i) striscia.ThumbInsertFile(i, File(cartella, i));
+  // The strip's own thumbnails are decoded (on its workers) long before a photo is dragged from
+  // it: they are not the page's work, and the high-water mark starts again after them.
+  for (int i = 0; i < kFoto; ++i) striscia.ThumbPicture(i);
+  AzzeraPicco();
 
   const long base = Memoria("VmRSS:");
   QElapsedTimer t;
@@ -129,7 +232,22 @@ void FasePagina(const QString& cartella) {
   }
   editor().RicostruisciDaRecord = Falso;
   const qint64 rinfresco = t.elapsed();
-  std::printf("%lld %lld %ld\n", posa, rinfresco, Memoria("VmHWM:") - base);
+  const long picco = Memoria("VmHWM:") - base;
+  // Every photo on its layer, dressed, from the preview the reference wrote too.
+  int fuori = 0;
+  if (x1.LayersCount() != kFoto + 1) {
+    std::fprintf(stderr, "%d livelli invece di %d\n", x1.LayersCount(), kFoto + 1);
+    ++fuori;
+  }
+  for (int k = 1; k < x1.LayersCount(); ++k) {
+    const DatiFoto* slot = SlotFoto(*RecordCorrente(), k);
+    if (x1.LayerAt(k).image.isNull() || !slot || slot->Ombra != 1 || slot->Maschera.isEmpty() ||
+        !x1.LayersGetShadow(k)) {
+      std::fprintf(stderr, "livello %d senza foto o senza vestizione\n", k);
+      ++fuori;
+    }
+  }
+  std::printf("%lld %lld %ld %d\n", posa, rinfresco, picco, fuori);
 }
 
 QList<long> Fase(const QString& fase, const QString& cartella) {
@@ -150,28 +268,58 @@ int main(int argc, char** argv) {
   const QStringList arg = app.arguments();
   if (arg.size() == 4 && arg[1] == u"--fase") {
     if (arg[2] == u"decodifica") FaseDecodifica(arg[3]);
+    if (arg[2] == u"riferimento") FaseRiferimento(arg[3]);
     if (arg[2] == u"pagina") FasePagina(arg[3]);
     return 0;
   }
-  QTemporaryDir cartella;
+  QTemporaryDir temporanea;
+  // Q4_BENCH_CARTELLA: a folder of one's own, kept, for a profiler to run a phase on.
+  struct {
+    QString p;
+    QString path() const { return p; }
+  } cartella{qEnvironmentVariableIsSet("Q4_BENCH_CARTELLA")
+                 ? qEnvironmentVariable("Q4_BENCH_CARTELLA")
+                 : temporanea.path()};
   CreaFoto(cartella.path());
-  // The decode twice, the first run warming the file cache.
+  // Each side twice, the first run warming the file cache.
   Fase(QStringLiteral("decodifica"), cartella.path());
   const QList<long> d = Fase(QStringLiteral("decodifica"), cartella.path());
+  Fase(QStringLiteral("riferimento"), cartella.path());
+  const QList<long> r = Fase(QStringLiteral("riferimento"), cartella.path());
   const QList<long> p = Fase(QStringLiteral("pagina"), cartella.path());
-  if (d.size() != 2 || p.size() != 3 || d[0] <= 0 || d[1] <= 0) {
+  if (d.size() != 2 || r.size() != 2 || p.size() != 4 || d[0] <= 0 || d[1] <= 0 || r[0] <= 0 ||
+      r[1] <= 0) {
     std::fprintf(stderr, "misure mancanti\n");
     return 1;
   }
-  const double rPosa = double(p[0]) / d[0], rRinfresco = double(p[1]) / d[0];
-  const double rMemoria = double(p[2]) / d[1];
-  std::printf("decodifica di %d foto %dx%d: %ld ms, picco %ld MB\n", kFoto, kW, kH, d[0],
-              d[1] / 1024);
-  std::printf("posa e vestizione: %ld ms = %.2f x (obiettivo <= 1,5) %s\n", p[0], rPosa,
-              rPosa <= 1.5 ? "OK" : "FUORI");
-  std::printf("rinfresco dagli slot: %ld ms = %.2f x (obiettivo <= 0,3) %s\n", p[1], rRinfresco,
-              rRinfresco <= 0.3 ? "OK" : "FUORI");
-  std::printf("picco della pagina: %ld MB = %.2f x (obiettivo <= 2) %s\n", p[2] / 1024, rMemoria,
-              rMemoria <= 2 ? "OK" : "FUORI");
-  return 0;
+  bool ok = p[3] == 0;
+  for (int i = 0; i < kFoto; ++i) {
+    const QByteArray a = Leggi(AnteprimaPagina(cartella.path(), i));
+    if (a.isEmpty() || a != Leggi(Riferimento(cartella.path(), i))) {
+      std::fprintf(stderr, "l'anteprima della foto %d non è quella del riferimento\n", i);
+      ok = false;
+    }
+  }
+  std::printf("decodifica intera di %d foto %dx%d (Qt): %ld ms, picco %ld MB\n", kFoto, kW, kH,
+              d[0], d[1] / 1024);
+  std::printf(
+      "riferimento (decodifica alla scala della pagina, anteprime scritte): %ld ms, "
+      "picco %.1f MB\n",
+      r[0], r[1] / 1024.0);
+  const double rPosa = double(p[0]) / r[0], rRinfresco = double(p[1]) / r[0];
+  const double rMemoria = double(p[2]) / r[1];
+  std::printf(
+      "posa e vestizione: %ld ms = %.2f x il riferimento (obiettivo <= 1,5) %s; "
+      "%.2f x la decodifica intera\n",
+      p[0], rPosa, rPosa <= 1.5 ? "OK" : "FUORI", double(p[0]) / d[0]);
+  std::printf(
+      "rinfresco dagli slot: %ld ms = %.2f x il riferimento (obiettivo <= 0,3) %s; "
+      "%.2f x la decodifica intera\n",
+      p[1], rRinfresco, rRinfresco <= 0.3 ? "OK" : "FUORI", double(p[1]) / d[0]);
+  std::printf(
+      "picco della pagina: %.1f MB = %.2f x il riferimento (obiettivo <= 2) %s; "
+      "%.2f x la decodifica intera\n",
+      p[2] / 1024.0, rMemoria, rMemoria <= 2 ? "OK" : "FUORI", double(p[2]) / d[1]);
+  if (!ok) return 1;
+  return rPosa <= 1.5 && rRinfresco <= 0.3 && rMemoria <= 2 ? 0 : 2;
 }

@@ -28,8 +28,11 @@
 #include <zlib.h>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
+#include <list>
+#include <mutex>
 #include <optional>
 
 #include "platform/imaging/ImageCanvas.h"
@@ -60,6 +63,71 @@ quint32 Crc(const char* data, qsizetype n) {
 
 int BytesPerPixel(int fmt) { return fmt == 3 ? 1 : 4; }
 
+// The layer pictures packed or unpacked lately, rows and packed rows side by side. A page is
+// written several times over while it is built and shown (its own files, the history step, the
+// thumbnail drawn from those files), mostly with the same pictures, and deflating them was most
+// of that work. A hit is found by comparing the bytes whole, so it gives exactly what zlib
+// gives; page-sized pictures of a print are not kept.
+class PictureCache {
+ public:
+  bool Packed(quint8 fmt, qint32 w, qint32 h, quint32 crc, const QByteArray& raw,
+              QByteArray& packed) {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->Same(fmt, w, h, crc) && it->raw == raw) {
+        packed = it->packed;
+        entries_.splice(entries_.begin(), entries_, it);
+        return true;
+      }
+    return false;
+  }
+  bool Raw(quint8 fmt, qint32 w, qint32 h, quint32 crc, const char* packed, qsizetype n,
+           QByteArray& raw) {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->Same(fmt, w, h, crc) && it->packed.size() == n &&
+          std::memcmp(it->packed.constData(), packed, size_t(n)) == 0) {
+        raw = it->raw;
+        entries_.splice(entries_.begin(), entries_, it);
+        return true;
+      }
+    return false;
+  }
+  void Add(quint8 fmt, qint32 w, qint32 h, quint32 crc, const QByteArray& raw,
+           const QByteArray& packed) {
+    const qsizetype cost = raw.size() + packed.size();
+    if (cost > kLargest) return;
+    std::lock_guard lock(mutex_);
+    entries_.push_front({fmt, w, h, crc, raw, packed});
+    bytes_ += cost;
+    while (bytes_ > kBudget && !entries_.empty()) {
+      bytes_ -= entries_.back().raw.size() + entries_.back().packed.size();
+      entries_.pop_back();
+    }
+  }
+
+ private:
+  struct Entry {
+    quint8 fmt;
+    qint32 w, h;
+    quint32 crc;
+    QByteArray raw, packed;
+    bool Same(quint8 f, qint32 ww, qint32 hh, quint32 c) const {
+      return fmt == f && w == ww && h == hh && crc == c;
+    }
+  };
+  static constexpr qsizetype kBudget = qsizetype(16) << 20;
+  static constexpr qsizetype kLargest = qsizetype(4) << 20;
+  std::mutex mutex_;
+  std::list<Entry> entries_;
+  qsizetype bytes_ = 0;
+};
+
+PictureCache& Pictures() {
+  static PictureCache cache;
+  return cache;
+}
+
 bool ReadAll(const QString& path, QByteArray& bytes, QString& error, const char* what) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
@@ -71,7 +139,18 @@ bool ReadAll(const QString& path, QByteArray& bytes, QString& error, const char*
   return true;
 }
 
+// True when the regular file at path holds exactly these bytes.
+bool HoldsAlready(const QString& path, const QByteArray& bytes) {
+  const QFileInfo info(path);
+  if (!info.isFile() || info.isSymLink() || info.size() != bytes.size()) return false;
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
+}
+
 bool Commit(const QString& path, const QByteArray& bytes, QString& error) {
+  // A page saved again unchanged: the file already holds these bytes, and is left as it is,
+  // spared a write and a sync to the disk.
+  if (HoldsAlready(path, bytes)) return true;
   QSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
     error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
@@ -166,17 +245,23 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
       QByteArray raw(qsizetype(rowBytes) * img.height(), Qt::Uninitialized);
       for (int y = 0; y < img.height(); ++y)
         std::memcpy(raw.data() + qsizetype(y) * rowBytes, img.constScanLine(y), size_t(rowBytes));
-      uLongf packedLen = compressBound(uLong(raw.size()));
-      QByteArray packed(qsizetype(packedLen), Qt::Uninitialized);
-      if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLen,
-                    reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()),
-                    1) != Z_OK) {
-        Fail(QStringLiteral("compressione non riuscita: %1").arg(path));
-        return false;
+      const quint32 crc = Crc(raw.constData(), raw.size());
+      QByteArray packed;
+      if (!Pictures().Packed(fmt, img.width(), img.height(), crc, raw, packed)) {
+        uLongf packedLen = compressBound(uLong(raw.size()));
+        packed = QByteArray(qsizetype(packedLen), Qt::Uninitialized);
+        if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLen,
+                      reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()),
+                      1) != Z_OK) {
+          Fail(QStringLiteral("compressione non riuscita: %1").arg(path));
+          return false;
+        }
+        packed.truncate(qsizetype(packedLen));
+        Pictures().Add(fmt, img.width(), img.height(), crc, raw, packed);
       }
-      s << qint32(img.width()) << qint32(img.height()) << quint32(packedLen);
-      s.writeRawData(packed.constData(), int(packedLen));
-      s << Crc(raw.constData(), raw.size());
+      s << qint32(img.width()) << qint32(img.height()) << quint32(packed.size());
+      s.writeRawData(packed.constData(), int(packed.size()));
+      s << crc;
     }
   }
   const quint32 crc = Crc(bytes.constData(), bytes.size());
@@ -307,13 +392,18 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
       if (img.isNull())
         return refuse(QStringLiteral("memoria insufficiente per il livello %1").arg(i));
       const int rowBytes = t.iw * BytesPerPixel(t.fmt);
-      QByteArray raw(qsizetype(rowBytes) * t.ih, Qt::Uninitialized);
-      uLongf rawLen = uLongf(raw.size());
-      if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawLen,
-                     reinterpret_cast<const Bytef*>(bytes.constData() + t.dati),
-                     uLong(t.packedLen)) != Z_OK ||
-          rawLen != uLongf(raw.size()) || Crc(raw.constData(), raw.size()) != t.rawCrc)
-        return refuse(QStringLiteral("livello %1: immagine danneggiata").arg(i));
+      const char* packed = bytes.constData() + t.dati;
+      QByteArray raw;
+      if (!Pictures().Raw(t.fmt, t.iw, t.ih, t.rawCrc, packed, qsizetype(t.packedLen), raw)) {
+        raw = QByteArray(qsizetype(rowBytes) * t.ih, Qt::Uninitialized);
+        uLongf rawLen = uLongf(raw.size());
+        if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawLen,
+                       reinterpret_cast<const Bytef*>(packed), uLong(t.packedLen)) != Z_OK ||
+            rawLen != uLongf(raw.size()) || Crc(raw.constData(), raw.size()) != t.rawCrc)
+          return refuse(QStringLiteral("livello %1: immagine danneggiata").arg(i));
+        Pictures().Add(t.fmt, t.iw, t.ih, t.rawCrc, raw,
+                       QByteArray(packed, qsizetype(t.packedLen)));
+      }
       for (int row = 0; row < t.ih; ++row)
         std::memcpy(img.scanLine(row), raw.constData() + qsizetype(row) * rowBytes,
                     size_t(rowBytes));

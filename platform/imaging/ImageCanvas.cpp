@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/imaging/ImageCanvasPictures.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ImagePdf.h"
@@ -49,9 +50,13 @@ bool ImageCanvas::LoadFromFile(const QString& path) { return LoadFromFileForSize
 bool ImageCanvas::LoadFromFileForSize(const QString& path, int w, int h) {
   LoadedImage li;
   QString error;
-  if (!ReadImageFileForSize(path, w, h, li, error)) {
-    Fail(error);
-    return false;
+  if (!TakeRecentPicture(path, w, h, li)) {
+    const FileIdentity read = IdentityOf(path);
+    if (!ReadImageFileForSize(path, w, h, li, error)) {
+      Fail(error);
+      return false;
+    }
+    KeepRecentPicture(path, w, h, read, li);
   }
   Layer& l = Cur();
   l.image = std::move(li.image);
@@ -156,16 +161,28 @@ void ImageCanvas::ImageHeight(int h) {
   if (h > 0) SetFrame(std::max(1, ImageWidth()), h);
 }
 
+bool ImageCanvas::StillFilled(const Layer& l) const {
+  return !l.image.isNull() && l.image.format() == QImage::Format_RGB32 &&
+         l.filledKey == l.image.cacheKey() && l.filledWith == background_.rgba();
+}
+
 void ImageCanvas::SetFrame(int w, int h) {
   Layer& l = Cur();
-  QImage img(
-      w, h, l.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  const QImage::Format format =
+      l.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  // A page-sized picture: its rows in huge pages, spared the page faults of small ones.
+  QImage img = LargeImage(w, h, format);
+  if (img.isNull()) img = QImage(w, h, format);
   img.fill(background_);
-  if (!l.image.isNull()) {
+  // A picture that is the background colour all over draws nothing new onto that colour.
+  const bool blank = l.image.isNull() || (format == QImage::Format_RGB32 && StillFilled(l));
+  if (!blank) {
     QPainter p(&img);
     p.drawImage(0, 0, l.image);
   }
   l.image = img;
+  l.filledKey = blank ? l.image.cacheKey() : 0;
+  l.filledWith = background_.rgba();
   l.width = w;
   l.height = h;
   PictureChanged(l);
@@ -179,7 +196,11 @@ void ImageCanvas::Clear() {
   }
   if (l.image.format() != QImage::Format_RGB32)
     l.image = QImage(l.image.size(), QImage::Format_RGB32);
-  l.image.fill(background_);
+  if (!StillFilled(l)) {
+    l.image.fill(background_);
+    l.filledKey = l.image.cacheKey();
+    l.filledWith = background_.rgba();
+  }
   ClearSelection();
   PictureChanged(l);
 }
@@ -275,6 +296,14 @@ void ImageCanvas::SnapshotRestore() {
 
 void ImageCanvas::SetExternalBitmapAlpha(ImageCanvas* target) {
   if (alphaTarget_) {
+    if (alphaPending_) {
+      alphaPending_ = false;
+      Layer& tl = alphaTarget_->Cur();
+      if (!tl.image.isNull()) {
+        SetAlphaFromMask(tl.image, Cur().image);
+        tl.sourceJpeg.clear();
+      }
+    }
     auto& v = alphaTarget_->alphaSources_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     for (Layer& l : alphaTarget_->layers_)
@@ -283,6 +312,7 @@ void ImageCanvas::SetExternalBitmapAlpha(ImageCanvas* target) {
     alphaTarget_->ViewChanged();
   }
   alphaTarget_ = target;
+  alphaPending_ = false;
   if (!target) return;
   target->alphaSources_.push_back(this);
   Layer& tl = target->Cur();
@@ -292,12 +322,7 @@ void ImageCanvas::SetExternalBitmapAlpha(ImageCanvas* target) {
 }
 
 void ImageCanvas::PushAlpha() {
-  if (!alphaTarget_) return;
-  Layer& tl = alphaTarget_->Cur();
-  if (tl.image.isNull()) return;
-  SetAlphaFromMask(tl.image, Cur().image);
-  tl.sourceJpeg.clear();
-  alphaTarget_->ViewChanged();
+  if (alphaTarget_) alphaPending_ = true;
 }
 
 int ImageCanvas::BitmapPixelFormat() const {
@@ -308,16 +333,8 @@ void ImageCanvas::BitmapPixelFormat(int f) {
   Layer& l = Cur();
   if (l.image.isNull()) return;
   if (f == 3 && l.image.format() != QImage::Format_Grayscale8) {
-    // Through our own grey, so an 8-bit grey picture reads as ConvertToGray gives it.
-    QImage rgb = l.image;
-    q4::imaging::ConvertToGray(rgb);
-    QImage g(rgb.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < rgb.height(); ++y) {
-      const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-      uchar* dst = g.scanLine(y);
-      for (int x = 0; x < rgb.width(); ++x) dst[x] = uchar(qRed(src[x]));
-    }
-    l.image = g;
+    // Our own grey, so an 8-bit grey picture reads as ConvertToGray gives it.
+    l.image = GreyPicture(l.image);
   } else if (l.image.format() == QImage::Format_Grayscale8)
     l.image.convertTo(QImage::Format_RGB32);
   PictureChanged(l);

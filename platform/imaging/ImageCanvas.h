@@ -47,6 +47,10 @@ struct Layer {
   int resampleFilter = 0;
   QString name;
   QByteArray sourceJpeg;  // the file's bytes while the picture is exactly as loaded from a JPEG
+  // The picture's cacheKey when it was last filled whole with the colour `filledWith`: while the
+  // key holds, the picture is still that colour all over and need not be filled again.
+  qint64 filledKey = 0;
+  QRgb filledWith = 0;
 };
 
 class ImageCanvas {
@@ -149,8 +153,10 @@ class ImageCanvas {
   void CropToSelection();
   void SnapshotSave();
   void SnapshotRestore();
-  // Binds this canvas as the alpha channel of `target`'s current picture: from now on the grey
-  // of this canvas's picture, stretched, is that picture's alpha. nullptr releases the binding.
+  // Binds this canvas as the alpha channel of `target`'s current picture: when the binding ends
+  // (nullptr, another target, or this canvas going), the grey of this canvas's picture as it
+  // then is, stretched, becomes that picture's alpha, provided this canvas's picture changed
+  // while bound. The masks a caller loads, resamples and greys on the way are not each written.
   void SetExternalBitmapAlpha(ImageCanvas* target);
   int BitmapPixelFormat() const;  // 3: 8-bit grey; 0: colour
   void BitmapPixelFormat(int f);
@@ -343,12 +349,14 @@ class ImageCanvas {
   void PictureChanged(Layer& l);  // after an operation changed a layer's picture
   // The current layer's picture cut or widened to w x h with the background colour.
   void SetFrame(int w, int h);
+  // True while the layer's picture is still the background colour all over, as last filled.
+  bool StillFilled(const Layer& l) const;
   void Fail(const QString& error) { lastError_ = error; }
   bool SaveAs(const QString& path, const QByteArray& format);  // empty format: by extension
   void SetFileInfo(const ImageParams& params);
   QImage Composite(QRect area, bool withObjects, bool overBackground) const;
   void DrawLayer(QPainter& p, const Layer& l) const;
-  void PushAlpha();
+  void PushAlpha();  // notes that the bound target's alpha is to be written at the end
   QPolygonF LayerOutline(const Layer& l) const;
   int GripAt(QRectF box, QPointF viewPt) const;
 
@@ -363,6 +371,7 @@ class ImageCanvas {
   QImage snapshot_;
   bool hasSnapshot_ = false;
   ImageCanvas* alphaTarget_ = nullptr;      // the canvas whose alpha this one is
+  bool alphaPending_ = false;               // this picture changed since the binding began
   std::vector<ImageCanvas*> alphaSources_;  // canvases bound to this one
   QString drawFont_ = QStringLiteral("Arial");
   int drawFontSize_ = 12;

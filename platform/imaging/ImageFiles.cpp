@@ -1,6 +1,5 @@
 #include "platform/imaging/ImageFiles.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 #include <QBuffer>
 #include <QDir>
@@ -39,6 +38,8 @@ extern "C" {
 // The warning codes depend on the library's version, which jpeglib.h sets.
 #include <jerror.h>
 }
+
+#include "platform/imaging/ImageOps.h"
 
 namespace q4::imaging {
 
@@ -370,18 +371,6 @@ bool OpenReader(QImageReader& reader, const QString& path, ImageParams& params, 
 }
 
 // ---- libjpeg straight --------------------------------------------------------------------------
-
-// A buffer of malloc for a picture or a file of many megabytes, backed by huge pages where the
-// system gives them on request: filling a photo's pixels then costs a few dozen page faults
-// instead of tens of thousands. Freed with std::free.
-void* LargeBuffer(size_t n) {
-  constexpr size_t kHuge = size_t(1) << 21;
-  if (n < 4 * kHuge) return std::malloc(n);
-  const size_t rounded = (n + kHuge - 1) / kHuge * kHuge;
-  void* p = std::aligned_alloc(kHuge, rounded);
-  if (p) madvise(p, rounded, MADV_HUGEPAGE);  // a hint only: refused, the pages stay small
-  return p;
-}
 
 struct JpegErr {
   jpeg_error_mgr pub;

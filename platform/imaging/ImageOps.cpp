@@ -1,9 +1,14 @@
 #include "platform/imaging/ImageOps.h"
 
+#include <sys/mman.h>
+
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
 
 namespace q4::imaging {
 
@@ -130,6 +135,23 @@ void ConvertToGray(QImage& img) {
   }
 }
 
+QImage GreyPicture(const QImage& img) {
+  if (img.isNull() || img.format() == QImage::Format_Grayscale8) return img;
+  QImage src = img;
+  Normalise(src);
+  QImage g(src.size(), QImage::Format_Grayscale8);
+  const int w = src.width();
+  for (int y = 0; y < src.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+    uchar* dst = g.scanLine(y);
+    for (int x = 0; x < w; ++x) {
+      const QRgb px = line[x];
+      dst[x] = uchar((qRed(px) * 299 + qGreen(px) * 587 + qBlue(px) * 114 + 500) / 1000);
+    }
+  }
+  return g;
+}
+
 void WhiteBalanceCoef(QImage& img, double r, double g, double b) {
   if (img.isNull()) return;
   if (img.format() == QImage::Format_Grayscale8) img.convertTo(QImage::Format_RGB32);
@@ -205,6 +227,22 @@ void CorrectRedEyes(QImage& img, QRect area, bool ellipse) {
 void SetAlphaFromMask(QImage& img, const QImage& mask) {
   if (img.isNull()) return;
   if (img.format() != QImage::Format_ARGB32) img.convertTo(QImage::Format_ARGB32);
+  if (!mask.isNull() && mask.format() != QImage::Format_Grayscale8 && mask.size() == img.size()) {
+    // A colour mask of the picture's own size: its grey goes straight into the alpha, with no
+    // grey picture made in between.
+    const QImage rgb = mask.convertToFormat(QImage::Format_RGB32);
+    const int w = img.width();
+    for (int y = 0; y < img.height(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+      const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+      for (int x = 0; x < w; ++x) {
+        const QRgb c = src[x];
+        const QRgb g = QRgb((qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114 + 500) / 1000);
+        line[x] = (line[x] & 0x00FFFFFFu) | (g << 24);
+      }
+    }
+    return;
+  }
   QImage m;
   if (!mask.isNull() && mask.format() == QImage::Format_Grayscale8) {
     m = mask;
@@ -236,24 +274,41 @@ void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius) {
   const int width = std::max(1, int(std::lround(std::sqrt(4.0 * radius * radius + 1.0))));
   const int k = width / 2;  // a box of 2k + 1
   if (k == 0) return;
-  std::vector<int> tmp(std::max(w, h));
-  auto pass = [&](uint8_t* base, int n, int stride) {
-    // Sliding sum over a box of 2k + 1, values outside counted as 0.
-    int sum = 0;
-    for (int i = 0; i < std::min(k, n); ++i) sum += base[i * stride];
-    for (int i = 0; i < n; ++i) {
-      if (i + k < n) sum += base[(i + k) * stride];
-      if (i - k - 1 >= 0) sum -= base[(i - k - 1) * stride];
-      tmp[i] = sum;
+  const int div = 2 * k + 1;
+  // (sum + div / 2) / div for every sum a box of 8-bit values reaches, looked up: a division
+  // for each value of each pass was most of the blur.
+  std::vector<uint8_t> quotient(size_t(255) * size_t(div) + 1);
+  for (size_t v = 0; v < quotient.size(); ++v) quotient[v] = uint8_t((v + size_t(div / 2)) / div);
+  const uint8_t* q = quotient.data();
+  std::vector<uint8_t> out(plane.size());
+  // The horizontal pass: a sliding sum along each row over a box of 2k + 1, values outside the
+  // row counted as 0; the row's ends, where the box reaches out of it, apart from its middle.
+  auto horizontal = [&]() {
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* in = plane.data() + size_t(y) * w;
+      uint8_t* dst = out.data() + size_t(y) * w;
+      int sum = 0;
+      for (int i = 0; i < std::min(k, w); ++i) sum += in[i];
+      int i = 0;
+      for (; i < w && (i + k >= w || i - k - 1 < 0); ++i) {
+        if (i + k < w) sum += in[i + k];
+        if (i - k - 1 >= 0) sum -= in[i - k - 1];
+        dst[i] = q[sum];
+      }
+      for (; i + k < w; ++i) {
+        sum += in[i + k] - in[i - k - 1];
+        dst[i] = q[sum];
+      }
+      for (; i < w; ++i) {
+        sum -= in[i - k - 1];
+        dst[i] = q[sum];
+      }
     }
-    const int div = 2 * k + 1;
-    for (int i = 0; i < n; ++i) base[i * stride] = uint8_t((tmp[i] + div / 2) / div);
+    plane.swap(out);
   };
   // The vertical pass runs along the rows, with a sliding sum for each column, so that it reads
   // the plane in the order it lies in memory; it gives the same sums as a pass down each column.
   std::vector<int> colSum(size_t(w), 0);
-  std::vector<uint8_t> out(plane.size());
-  const int div = 2 * k + 1;
   auto vertical = [&]() {
     std::fill(colSum.begin(), colSum.end(), 0);
     const uint8_t* in = plane.data();
@@ -271,12 +326,12 @@ void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius) {
         for (int x = 0; x < w; ++x) colSum[size_t(x)] -= sub[x];
       }
       uint8_t* dst = out.data() + size_t(y) * w;
-      for (int x = 0; x < w; ++x) dst[x] = uint8_t((colSum[size_t(x)] + div / 2) / div);
+      for (int x = 0; x < w; ++x) dst[x] = q[colSum[size_t(x)]];
     }
     plane.swap(out);
   };
   for (int p = 0; p < 3; ++p) {
-    for (int y = 0; y < h; ++y) pass(plane.data() + size_t(y) * w, w, 1);
+    horizontal();
     vertical();
   }
 }
@@ -316,6 +371,71 @@ QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool
   p.end();
   if (contentOffset) *contentOffset = QPoint(cx, cy);
   return out;
+}
+
+void* LargeBuffer(size_t n) {
+  constexpr size_t kHuge = size_t(1) << 21;
+  if (n < 4 * kHuge) return std::malloc(n);
+  const size_t rounded = (n + kHuge - 1) / kHuge * kHuge;
+  void* p = std::aligned_alloc(kHuge, rounded);
+  if (p) madvise(p, rounded, MADV_HUGEPAGE);  // a hint only: refused, the pages stay small
+  return p;
+}
+
+namespace {
+
+// The rows of the last page-sized picture that went, kept for the next one: a renderer makes
+// page after page of the same size, and fresh memory costs the kernel's zeroing of every page
+// on top of the fill. One buffer at most is kept.
+constexpr size_t kKeptFrom = size_t(16) << 20;
+std::mutex keptMutex;
+void* keptRows = nullptr;
+size_t keptSize = 0;
+
+struct Rows {
+  void* p;
+  size_t n;
+};
+
+Rows TakeRows(size_t n) {
+  if (n >= kKeptFrom) {
+    std::lock_guard lock(keptMutex);
+    // The kept buffer serves a picture of its size or a little smaller.
+    if (keptRows && keptSize >= n && keptSize - n <= n / 4) {
+      const Rows r{keptRows, keptSize};
+      keptRows = nullptr;
+      keptSize = 0;
+      return r;
+    }
+  }
+  return {LargeBuffer(n), n};
+}
+
+void GiveBackRows(void* info) {
+  auto* r = static_cast<Rows*>(info);
+  void* dropped = r->p;
+  if (r->n >= kKeptFrom) {
+    std::lock_guard lock(keptMutex);
+    std::swap(dropped, keptRows);
+    keptSize = r->n;
+  }
+  std::free(dropped);
+  delete r;
+}
+
+}  // namespace
+
+QImage LargeImage(int w, int h, QImage::Format format) {
+  if (w <= 0 || h <= 0) return QImage();
+  const int depth = QImage(1, 1, format).depth();
+  const qsizetype bpl = ((qsizetype(w) * depth + 31) / 32) * 4;
+  if (bpl > std::numeric_limits<int>::max() / 2) return QImage();
+  const Rows rows = TakeRows(size_t(bpl) * size_t(h));
+  if (!rows.p) return QImage();
+  auto* info = new Rows(rows);
+  QImage img(static_cast<uchar*>(rows.p), w, h, bpl, format, GiveBackRows, info);
+  if (img.isNull()) GiveBackRows(info);
+  return img;
 }
 
 QImage Cropped(const QImage& src, QRect r) {

@@ -34,6 +34,8 @@ void Flip(QImage& img, int mode);
 
 // Each pixel becomes the grey (299 R + 587 G + 114 B + 500) / 1000; alpha is kept.
 void ConvertToGray(QImage& img);
+// The same grey as an 8-bit grey picture (the alpha left out), made in one pass.
+QImage GreyPicture(const QImage& img);
 
 // Each channel multiplied by its coefficient, rounded, at most 255 (at most alpha in a
 // premultiplied picture).
@@ -69,5 +71,13 @@ void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius);
 
 // The picture cut to the rectangle, held inside the picture.
 QImage Cropped(const QImage& src, QRect r);
+
+// A buffer of malloc for a picture or a file of many megabytes, backed by huge pages where the
+// system gives them on request: filling a page's or a photo's pixels then costs a few dozen page
+// faults instead of tens of thousands. Freed with std::free.
+void* LargeBuffer(size_t n);
+// A new picture of that size and format whose rows lie in a LargeBuffer (null when it cannot be
+// had); its pixels are not set.
+QImage LargeImage(int w, int h, QImage::Format format);
 
 }  // namespace q4::imaging

@@ -1,6 +1,7 @@
 // The page files of an album page: layers file, objects file and navigator thumbnail written from
 // the canvas; nothing for the cover records; the album stays unsaved across page saves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QImage>
@@ -230,6 +231,56 @@ TEST_F(FilePagina, SelectedPhotoLayerStoresItsBoxInItsSlot) {
   x1.LayersCurrent(0);
   salvaNavigPagina(finestra);
   EXPECT_EQ(album().Pagine[3].Foto[1].PosX, 77);
+}
+
+// A page saved again as it was leaves its three files as they are (nothing written, nothing
+// drawn); moved, it gets new files and a thumbnail that shows where the photo went, and the
+// strip shows that thumbnail.
+TEST_F(FilePagina, APageSavedUnchangedKeepsItsFilesAndAChangeRedrawsTheThumbnail) {
+  auto inode = [](const QString& p) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? long(st.st_ino) : -1;
+  };
+  const QString files[] = {FileLivelliPagina(3), FileOggettiPagina(3), MiniaturaPagina(3)};
+  PaginaSullaTela(Arancio, 200, 150);
+  salvaNavigPagina(finestra);
+  std::vector<long> prima;
+  for (const QString& f : files) prima.push_back(inode(f));
+  PaginaSullaTela(Arancio, 200, 150);  // the same page made again on the canvas
+  salvaNavigPagina(finestra);
+  for (std::size_t i = 0; i < std::size(files); ++i)
+    EXPECT_EQ(inode(files[i]), prima[i]) << files[i].toStdString();
+
+  x1.LayersSetPosX(1, 450);
+  salvaNavigPagina(finestra);
+  EXPECT_NE(inode(FileLivelliPagina(3)), prima[0]);
+  EXPECT_NE(inode(MiniaturaPagina(3)), prima[2]);
+  const QImage miniatura(MiniaturaPagina(3));
+  EXPECT_TRUE(prova::Simile(miniatura.pixelColor(256, 193), Arancio));
+  EXPECT_TRUE(prova::Simile(miniatura.pixelColor(506, 193), Rosso));
+  EXPECT_TRUE(prova::Simile(striscia.ThumbPicture(1).pixelColor(178, 68), Rosso, 30));
+
+  // A thumbnail taken away is drawn again, though the page files did not change.
+  ASSERT_TRUE(QFile::remove(MiniaturaPagina(3)));
+  salvaNavigPagina(finestra);
+  EXPECT_TRUE(prova::Simile(QImage(MiniaturaPagina(3)).pixelColor(506, 193), Rosso));
+}
+
+// A page strip filled again decodes only the thumbnails that changed, and shows each as it is
+// on disk.
+TEST_F(FilePagina, SavedThumbnailIsReadAgainOnlyWhenItChanged) {
+  PaginaSullaTela(Arancio, 200, 150);
+  salvaNavigPagina(finestra);
+  const QImage a = MiniaturaSalvata(MiniaturaPagina(3));
+  ASSERT_FALSE(a.isNull());
+  EXPECT_EQ(MiniaturaSalvata(MiniaturaPagina(3)).cacheKey(), a.cacheKey()) << "the same file";
+  x1.LayersSetPosX(1, 450);
+  salvaNavigPagina(finestra);
+  const QImage b = MiniaturaSalvata(MiniaturaPagina(3));
+  EXPECT_NE(b.cacheKey(), a.cacheKey());
+  EXPECT_TRUE(prova::Simile(b.pixelColor(506, 193), Rosso));
+  ASSERT_TRUE(QFile::remove(MiniaturaPagina(3)));
+  EXPECT_TRUE(MiniaturaSalvata(MiniaturaPagina(3)).isNull());
 }
 
 TEST_F(FilePagina, SeriesBuildMakesTheFilesOfAPageWithoutThem) {

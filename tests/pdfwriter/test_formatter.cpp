@@ -81,7 +81,7 @@ TEST(Formatter, NumbersRuleN) {
   EXPECT_EQ(q4pdf::FormatNumber(-0.0, 3), "0");
   EXPECT_EQ(q4pdf::FormatNumber(0.0005, 3), "0.001");  // 0.0005 lies just above the half
   EXPECT_EQ(q4pdf::FormatNumber(2.0, 0), "2");
-  EXPECT_EQ(q4pdf::FormatNumber(1e12, 3), "1000000000000");
+  EXPECT_EQ(q4pdf::FormatNumber(1e9, 3), "1000000000");
 }
 
 // The program runs with a comma as decimal separator: the file must still say ".".

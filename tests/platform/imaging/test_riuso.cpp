@@ -1,0 +1,214 @@
+// What the imaging layer keeps and reuses to spare work: the shadow's blur, the one-pass greys,
+// a page-sized picture's rows, the pictures decoded lately and the packed pictures of the layers
+// file. Each must give exactly what the work done afresh gives.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <memory>
+#include <random>
+
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageOps.h"
+#include "tests/platform/imaging/Fixtures.h"
+
+namespace q4::imaging {
+namespace {
+
+using test::At;
+
+// The blur as three horizontal and vertical box passes, each value divided on its own.
+void BlurByDivision(std::vector<uint8_t>& plane, int w, int h, double radius) {
+  const int width = std::max(1, int(std::lround(std::sqrt(4.0 * radius * radius + 1.0))));
+  const int k = width / 2;
+  if (k == 0) return;
+  const int div = 2 * k + 1;
+  auto at = [&](int x, int y) {
+    return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : plane[size_t(y) * w + x];
+  };
+  for (int p = 0; p < 3; ++p) {
+    std::vector<uint8_t> out(plane.size());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int s = 0;
+        for (int d = -k; d <= k; ++d) s += at(x + d, y);
+        out[size_t(y) * w + x] = uint8_t((s + div / 2) / div);
+      }
+    plane.swap(out);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int s = 0;
+        for (int d = -k; d <= k; ++d) s += at(x, y + d);
+        out[size_t(y) * w + x] = uint8_t((s + div / 2) / div);
+      }
+    plane.swap(out);
+  }
+}
+
+QImage Noise(int w, int h, QImage::Format format, unsigned seed) {
+  std::mt19937 rng(seed);
+  QImage img(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, rng() | (format == QImage::Format_RGB32 ? 0xFF000000u : 0u));
+  return img.convertToFormat(format);
+}
+
+long Inode(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? long(st.st_ino) : -1;
+}
+
+TEST(Riuso, BlurGivesWhatTheBoxPassesDividedOneByOneGive) {
+  struct Caso {
+    int w, h;
+    double radius;
+  } casi[] = {{1, 1, 1.5}, {3, 40, 1.5}, {40, 3, 4}, {17, 23, 1.5}, {64, 48, 16.4}, {9, 9, 40}};
+  std::mt19937 rng(11);
+  for (const Caso& c : casi) {
+    std::vector<uint8_t> plane(size_t(c.w) * c.h);
+    for (auto& v : plane) v = uint8_t(rng() % 4 == 0 ? 255 : rng() & 255);
+    std::vector<uint8_t> atteso = plane;
+    BlurByDivision(atteso, c.w, c.h, c.radius);
+    BlurPlane(plane, c.w, c.h, c.radius);
+    EXPECT_EQ(plane, atteso) << c.w << " x " << c.h << ", radius " << c.radius;
+  }
+}
+
+// The 8-bit grey of a picture, and the alpha of a colour mask of the picture's own size, are
+// the greys ConvertToGray gives, for opaque, straight and premultiplied pictures alike.
+TEST(Riuso, OnePassGreysAreThoseOfConvertToGray) {
+  for (QImage::Format f :
+       {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+    const QImage src = Noise(13, 7, f, 3);
+    QImage colour = src;
+    ConvertToGray(colour);
+    const QImage grey = GreyPicture(src);
+    ASSERT_EQ(grey.format(), QImage::Format_Grayscale8);
+    ImageCanvas canvas;
+    canvas.SetCurrentImage(src);
+    canvas.BitmapPixelFormat(3);
+    const QImage viaCanvas = canvas.CurrentImage();
+    for (int y = 0; y < src.height(); ++y)
+      for (int x = 0; x < src.width(); ++x) {
+        const uchar g = uchar(qRed(reinterpret_cast<const QRgb*>(colour.constScanLine(y))[x]));
+        ASSERT_EQ(grey.constScanLine(y)[x], g) << f << " " << x << "," << y;
+        // The canvas keeps a straight picture premultiplied, and greys that.
+        if (f != QImage::Format_ARGB32) {
+          ASSERT_EQ(viaCanvas.constScanLine(y)[x], g);
+        }
+      }
+  }
+  const QImage photo = Noise(9, 6, QImage::Format_RGB32, 5);
+  const QImage mask = Noise(9, 6, QImage::Format_RGB32, 6);
+  QImage byColour = photo, byGrey = photo;
+  SetAlphaFromMask(byColour, mask);
+  SetAlphaFromMask(byGrey, GreyPicture(mask));
+  EXPECT_EQ(byColour, byGrey);
+  EXPECT_EQ(byColour.format(), QImage::Format_ARGB32);
+}
+
+// The rows a page-sized picture gets may have held another page: it starts as the background
+// all the same, and a picture painted on is filled again by Clear.
+TEST(Riuso, APageSizedPictureStartsAsTheBackground) {
+  auto page = [](ImageCanvas& c) {
+    c.ImageWidth(3000);
+    c.ImageHeight(2000);  // 24 MB of rows: kept for the next page when it goes
+    c.Clear();
+  };
+  {
+    ImageCanvas first;
+    page(first);
+    first.LayersAdd();
+    QImage red(3000, 2000, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    first.SetCurrentImage(red);
+    first.MergeAllLayers();  // painted onto the page's own rows
+    ASSERT_EQ(At(first.CurrentImage(), 2999, 1999), qRgb(255, 0, 0));
+  }
+  ImageCanvas second;
+  page(second);
+  for (QPoint p : {QPoint(0, 0), QPoint(1500, 1000), QPoint(2999, 1999)})
+    EXPECT_EQ(At(second.CurrentImage(), p.x(), p.y()), qRgb(255, 255, 255));
+  second.LayersAdd();
+  QImage blue(10, 10, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  second.SetCurrentImage(blue);
+  second.MergeAllLayers();
+  ASSERT_EQ(At(second.CurrentImage(), 5, 5), qRgb(0, 0, 255));
+  second.Clear();
+  EXPECT_EQ(At(second.CurrentImage(), 5, 5), qRgb(255, 255, 255));
+}
+
+// A file written again under the same name, in place and to the same length (so within the
+// same tick of the file system's clock its size, inode and times may all stay), is decoded anew.
+TEST(Riuso, AFileWrittenAgainInPlaceIsDecodedAgain) {
+  test::TempFolder dir;
+  const QString path = dir.Path(QStringLiteral("anteprima.bmp"));
+  QImage red(16, 8, QImage::Format_RGB32), blue(16, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(red.save(path, "BMP"));
+  const long inode = Inode(path);
+  ImageCanvas canvas;
+  ASSERT_TRUE(canvas.LoadFromFile(path));
+  EXPECT_EQ(At(canvas.CurrentImage(), 3, 3), qRgb(255, 0, 0));
+  ASSERT_TRUE(canvas.LoadFromFile(path));  // the picture kept
+  EXPECT_EQ(At(canvas.CurrentImage(), 3, 3), qRgb(255, 0, 0));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));  // no truncation: the same file, the same length
+    QByteArray b;
+    QBuffer buffer(&b);
+    blue.save(&buffer, "BMP");
+    ASSERT_EQ(b.size(), f.size());
+    f.write(b);
+  }
+  ASSERT_EQ(Inode(path), inode);
+  ImageCanvas other;
+  ASSERT_TRUE(other.LoadFromFile(path));
+  EXPECT_EQ(At(other.CurrentImage(), 3, 3), qRgb(0, 0, 255));
+  QFile::remove(path);
+  EXPECT_FALSE(other.LoadFromFile(path));
+}
+
+// The layers file: a picture packed before is packed the same, a picture that differs by one
+// pixel is packed anew, and a file saved again unchanged is left as it was.
+TEST(Riuso, LayersFilesOfEqualPicturesAreEqualAndAnUnchangedSaveWritesNothing) {
+  test::TempFolder dir;
+  auto canvasWith = [](QRgb corner) {
+    auto c = std::make_unique<ImageCanvas>();
+    QImage img = Noise(120, 90, QImage::Format_RGB32, 9);
+    img.setPixel(0, 0, corner);
+    c->SetCurrentImage(img);
+    c->LayersAdd();
+    c->SetCurrentImage(Noise(40, 30, QImage::Format_ARGB32_Premultiplied, 10));
+    return c;
+  };
+  const QString a = dir.Path(QStringLiteral("a.lyr")), b = dir.Path(QStringLiteral("b.lyr")),
+                c = dir.Path(QStringLiteral("c.lyr"));
+  ASSERT_TRUE(canvasWith(qRgb(1, 2, 3))->LayersSaveToFile(a));
+  ASSERT_TRUE(canvasWith(qRgb(1, 2, 3))->LayersSaveToFile(b));  // equal pictures, other objects
+  ASSERT_TRUE(canvasWith(qRgb(9, 8, 7))->LayersSaveToFile(c));
+  EXPECT_EQ(test::FileBytes(a), test::FileBytes(b));
+  EXPECT_NE(test::FileBytes(a), test::FileBytes(c));
+  ImageCanvas read;
+  ASSERT_TRUE(read.LayersLoadFromFile(c));
+  EXPECT_EQ(read.LayerAt(0).image.pixel(0, 0), qRgb(9, 8, 7));
+  EXPECT_EQ(read.LayerAt(1).image, Noise(40, 30, QImage::Format_ARGB32_Premultiplied, 10));
+
+  const long inode = Inode(a);
+  auto again = canvasWith(qRgb(1, 2, 3));
+  ASSERT_TRUE(again->LayersSaveToFile(a));
+  EXPECT_EQ(Inode(a), inode) << "saved unchanged: not written again";
+  again->LayersSetPosX(1, 5);
+  ASSERT_TRUE(again->LayersSaveToFile(a));
+  EXPECT_NE(Inode(a), inode) << "changed: written anew";
+  ASSERT_TRUE(read.LayersLoadFromFile(a));
+  EXPECT_EQ(read.LayersGetPosX(1), 5);
+}
+
+}  // namespace
+}  // namespace q4::imaging
