@@ -3,7 +3,7 @@
 // copy of one photo, and the copy of many on every core.
 //
 // A copy stands for the user's photo from then on: it is upright (every EXIF orientation
-// applied), its long side brought into 1600..4606 pixels with the high-quality filter, at
+// applied), its long side brought into 1600..4606 pixels with the Lanczos filter, at
 // 300 dpi, JPEG quality 100, without EXIF. A photo that cannot be read, decoded or written leaves
 // no file behind. The parallel copy chooses nothing itself: the names are chosen before, in copy
 // order, so its files are byte for byte those of a one-thread run.
@@ -16,6 +16,10 @@
 #include <vector>
 
 namespace q4 {
+
+namespace imaging {
+class Resampler;
+}
 
 inline constexpr int LatoMinimoCopia = 1600;
 inline constexpr int LatoMassimoCopia = 4606;
@@ -43,8 +47,10 @@ QStringList ScegliNomiCopie(const QStringList& sorgenti);
 // or the copy cannot be written (`errore` says why).
 // `miniatura`, when given a box, receives the copy's picture scaled into it, for the strips
 // that show the copy (made from the pixels in hand rather than by reading the file again).
+// `ricampionatore`, when given, resamples the photo and keeps its buffers for the next one.
 bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore,
-                  QSize boxMiniatura = {}, QImage* miniatura = nullptr);
+                  QSize boxMiniatura = {}, QImage* miniatura = nullptr,
+                  imaging::Resampler* ricampionatore = nullptr);
 
 struct EsitoCopia {
   bool ok = false;
@@ -67,7 +73,8 @@ struct StatisticheCopia {
 };
 
 // The bytes one photo takes while it is copied, from its header: the decoded picture, the
-// resampled one and its turned copy, and the file read whole.
+// resampled one and the resampler's planes (within the size of a second copy), and the file
+// read whole.
 qint64 MemoriaCopia(QSize origine, qint64 byteFile);
 // The default budget: a quarter of the machine's memory, held to 512 MB..3 GB.
 qint64 MemoriaCopiaPredefinita();
