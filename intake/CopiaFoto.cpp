@@ -77,10 +77,11 @@ bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString&
     if (!imaging::ReadImageFile(sorgente, li, errore)) return false;
     li.jpegBytes.clear();
     const QSize d = DimensioneCopia(li.image.size());
-    // Resampled and turned upright in one pass.
+    // Resampled and turned upright in one pass, the decoded photo let go before the copy is
+    // made.
     imaging::Resampler proprio;
     imaging::Resampler& r = ricampionatore ? *ricampionatore : proprio;
-    copia = r.Resample(li.image, d.width(), d.height(), li.params.exifOrientation);
+    copia = r.Resample(std::move(li.image), d.width(), d.height(), li.params.exifOrientation);
   }
   if (copia.isNull()) {
     errore = QStringLiteral("memoria insufficiente per la foto: %1").arg(sorgente);
@@ -143,7 +144,7 @@ std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList
   qint64 inUso = 0;
 
   auto lavoratore = [&] {
-    // Each worker keeps its scaling context and buffers from one photo to the next.
+    // Each worker keeps its scaling filters from one photo to the next.
     imaging::Resampler ricampionatore;
     for (;;) {
       int i;

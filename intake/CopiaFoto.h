@@ -47,7 +47,7 @@ QStringList ScegliNomiCopie(const QStringList& sorgenti);
 // or the copy cannot be written (`errore` says why).
 // `miniatura`, when given a box, receives the copy's picture scaled into it, for the strips
 // that show the copy (made from the pixels in hand rather than by reading the file again).
-// `ricampionatore`, when given, resamples the photo and keeps its buffers for the next one.
+// `ricampionatore`, when given, resamples the photo and keeps its filters for the next one.
 bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore,
                   QSize boxMiniatura = {}, QImage* miniatura = nullptr,
                   imaging::Resampler* ricampionatore = nullptr);
@@ -73,8 +73,8 @@ struct StatisticheCopia {
 };
 
 // The bytes one photo takes while it is copied, from its header: the decoded picture, the
-// resampled one and the resampler's planes (within the size of a second copy), and the file
-// read whole.
+// resampled one and its turned copy, and the file read whole (the resampler, which lets the
+// decoded picture go before the copy is made and turns it in the same pass, holds less).
 qint64 MemoriaCopia(QSize origine, qint64 byteFile);
 // The default budget: a quarter of the machine's memory, held to 512 MB..3 GB.
 qint64 MemoriaCopiaPredefinita();

@@ -1,9 +1,10 @@
 #include "platform/imaging/Resampler.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 #include "platform/imaging/ImageFiles.h"
@@ -33,49 +34,26 @@ struct Buffer {
   ~Buffer() { std::free(data); }
 };
 
-// At least n bytes in the buffer, kept when it holds them already.
+// At least n bytes in the buffer; a large one on huge pages where the system gives them, so
+// filling it costs a few page faults rather than thousands.
 bool Reserve(Buffer& b, size_t n) {
   if (b.size >= n) return true;
   std::free(b.data);
   b.size = 0;
-  b.data = static_cast<uint8_t*>(std::aligned_alloc(size_t(kAlign), size_t(Aligned(qsizetype(n)))));
-  if (b.data) b.size = n;
-  return b.data != nullptr;
+  constexpr size_t kHuge = size_t(1) << 21;
+  const size_t align = n >= 4 * kHuge ? kHuge : size_t(kAlign);
+  const size_t rounded = (n + align - 1) / align * align;
+  b.data = static_cast<uint8_t*>(std::aligned_alloc(align, rounded));
+  if (!b.data) return false;
+  if (align == kHuge) madvise(b.data, rounded, MADV_HUGEPAGE);  // a hint only
+  b.size = n;
+  return true;
 }
 
 void QuietLibrary() {
   static std::once_flag once;
   // The library warns on stderr about rows that do not start on its preferred boundary.
   std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
-}
-
-// A freed picture's buffer, kept for the next picture of its resampler. It outlives the
-// resampler while a picture handed out still holds the buffer.
-struct Spare {
-  std::mutex m;
-  void* buffer = nullptr;
-  size_t size = 0;
-  ~Spare() { std::free(buffer); }
-};
-
-struct Loan {
-  std::shared_ptr<Spare> spare;
-  void* buffer;
-  size_t size;
-};
-
-void GiveBack(void* info) {
-  auto* loan = static_cast<Loan*>(info);
-  {
-    std::lock_guard lock(loan->spare->m);
-    if (!loan->spare->buffer) {
-      loan->spare->buffer = loan->buffer;
-      loan->spare->size = loan->size;
-      loan->buffer = nullptr;
-    }
-  }
-  std::free(loan->buffer);
-  delete loan;
 }
 
 // Where pixel (X, Y) of the upright picture lies among the resampled one's plane elements
@@ -111,6 +89,8 @@ Walk WalkFor(int o, qsizetype w, qsizetype h, qsizetype s) {
 template <bool kAlpha>
 void Pack(const uint8_t* const* planes, const Walk& wk, QImage& out) {
   const int ow = out.width(), oh = out.height();
+  uchar* const bits = out.bits();
+  const qsizetype bpl = out.bytesPerLine();
   const uint8_t *g = planes[0], *b = planes[1], *r = planes[2], *a = planes[3];
   constexpr int kTile = 64;
   for (int y0 = 0; y0 < oh; y0 += kTile) {
@@ -118,7 +98,7 @@ void Pack(const uint8_t* const* planes, const Walk& wk, QImage& out) {
     for (int x0 = 0; x0 < ow; x0 += (wk.dx == 1 ? ow : kTile)) {
       const int x1 = wk.dx == 1 ? ow : std::min(ow, x0 + kTile);
       for (int y = y0; y < y1; ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        auto* line = reinterpret_cast<uint32_t*>(bits + y * bpl);
         qsizetype i = wk.base + x0 * wk.dx + y * wk.dy;
         for (int x = x0; x < x1; ++x, i += wk.dx) {
           if constexpr (kAlpha) {
@@ -138,8 +118,6 @@ void Pack(const uint8_t* const* planes, const Walk& wk, QImage& out) {
 
 struct Resampler::Work {
   SwsContext* context = nullptr;
-  Buffer planes;  // the resampled picture, one plane a channel
-  std::shared_ptr<Spare> spare = std::make_shared<Spare>();
   ~Work() { sws_freeContext(context); }
 };
 
@@ -147,14 +125,14 @@ Resampler::Resampler(ResampleKernel kernel) : kernel_(kernel), work_(std::make_u
 
 Resampler::~Resampler() = default;
 
-QImage Resampler::Resample(const QImage& src, int w, int h, int orientation) {
+QImage Resampler::Resample(QImage src, int w, int h, int orientation) {
   if (src.isNull()) return src;
-  const QSize s = ResolveSize(src.size(), w, h);
+  const QSize from = src.size(), s = ResolveSize(from, w, h);
   const bool alpha = src.hasAlphaChannel();
-  const QImage in =
-      src.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  QImage in = std::move(src).convertToFormat(format);
   if (in.isNull()) return QImage();
-  if (s == src.size()) return ApplyExifOrientation(in, orientation);
+  if (s == from) return ApplyExifOrientation(in, orientation);
   QuietLibrary();
 
   // The picture goes in as its rows are and comes out in planes, one a channel: the library
@@ -162,23 +140,24 @@ QImage Resampler::Resample(const QImage& src, int w, int h, int orientation) {
   // even colour stays that colour at any ratio.
   const int flags = (kernel_ == ResampleKernel::Bicubic ? SWS_BICUBIC : SWS_LANCZOS) |
                     SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP | SWS_FULL_CHR_H_INT;
-  const AVPixelFormat from = alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32;
-  const AVPixelFormat to = alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP;
+  const AVPixelFormat packedIn = alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32;
+  const AVPixelFormat planar = alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP;
   Work& wk = *work_;
-  wk.context = sws_getCachedContext(wk.context, in.width(), in.height(), from, s.width(),
-                                    s.height(), to, flags, nullptr, nullptr, nullptr);
+  wk.context = sws_getCachedContext(wk.context, in.width(), in.height(), packedIn, s.width(),
+                                    s.height(), planar, flags, nullptr, nullptr, nullptr);
   if (!wk.context) {
     // A size the library refuses: Qt's own smooth scale, turned the same way.
     QImage out = in.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return ApplyExifOrientation(out.convertToFormat(in.format()), orientation);
+    return ApplyExifOrientation(out.convertToFormat(format), orientation);
   }
 
   const int nPlanes = alpha ? 4 : 3;
   const qsizetype stride = Aligned(s.width());
   const size_t planeSize = size_t(stride) * size_t(s.height());
   // The vector code may write a little past a row's end.
-  if (!Reserve(wk.planes, planeSize * size_t(nPlanes) + size_t(kAlign))) return QImage();
-  uint8_t* const p0 = wk.planes.data;
+  Buffer buffer;
+  if (!Reserve(buffer, planeSize * size_t(nPlanes) + size_t(kAlign))) return QImage();
+  uint8_t* const p0 = buffer.data;
   uint8_t* planes[4] = {p0, p0 + planeSize, p0 + 2 * planeSize,
                         alpha ? p0 + 3 * planeSize : nullptr};
   int strides[4] = {int(stride), int(stride), int(stride), alpha ? int(stride) : 0};
@@ -187,33 +166,12 @@ QImage Resampler::Resample(const QImage& src, int w, int h, int orientation) {
   if (sws_scale(wk.context, source, sourceStride, 0, in.height(), planes, strides) != s.height())
     return QImage();
 
+  // The source picture let go (the caller's too, when it gave it up) before the result is made.
+  in = QImage();
+
   const bool turned = orientation >= 5 && orientation <= 8;
-  const int ow = turned ? s.height() : s.width(), oh = turned ? s.width() : s.height();
-  // The buffer of the picture let go last, when it is large enough; else a new one.
-  const qsizetype bpl = qsizetype(ow) * 4;
-  const size_t bytes = size_t(bpl) * size_t(oh);
-  void* buffer = nullptr;
-  size_t bufferSize = 0;
-  {
-    std::lock_guard lock(wk.spare->m);
-    if (wk.spare->buffer && wk.spare->size >= bytes) {
-      buffer = wk.spare->buffer;
-      bufferSize = wk.spare->size;
-      wk.spare->buffer = nullptr;
-      wk.spare->size = 0;
-    }
-  }
-  if (!buffer) {
-    buffer = std::malloc(bytes);
-    bufferSize = bytes;
-    if (!buffer) return QImage();
-  }
-  auto* loan = new Loan{wk.spare, buffer, bufferSize};
-  QImage out(static_cast<uchar*>(buffer), ow, oh, bpl, in.format(), GiveBack, loan);
-  if (out.isNull()) {
-    GiveBack(loan);
-    return QImage();
-  }
+  QImage out(turned ? s.height() : s.width(), turned ? s.width() : s.height(), format);
+  if (out.isNull()) return out;
   const uint8_t* const packed[4] = {planes[0], planes[1], planes[2], planes[3]};
   const Walk walk = WalkFor(orientation, s.width(), s.height(), stride);
   if (alpha)

@@ -17,8 +17,8 @@ enum class ResampleKernel {
   Bicubic,
 };
 
-// Keeps the scaling context and the working buffers from one picture to the next: a worker
-// that resamples many photos of one size allocates once. One per thread; not shared.
+// Keeps the scaling context (its filters) from one picture to the next: a worker that resamples
+// many photos of one size computes them once. One per thread; not shared.
 class Resampler {
  public:
   explicit Resampler(ResampleKernel kernel = ResampleKernel::Lanczos);
@@ -27,9 +27,10 @@ class Resampler {
   Resampler& operator=(const Resampler&) = delete;
 
   // The picture brought to exactly w x h (after ResolveSize), then turned upright by the EXIF
-  // orientation `orientation` (1..8, as ApplyExifOrientation turns it) in the same pass. The
-  // picture handed back reuses this resampler's buffer when the previous one was let go.
-  QImage Resample(const QImage& src, int w, int h, int orientation = 1);
+  // orientation `orientation` (1..8, as ApplyExifOrientation turns it) in the same pass. A
+  // picture handed over with std::move is let go as soon as it is filtered, before the result
+  // is made, so the two are never held at once.
+  QImage Resample(QImage src, int w, int h, int orientation = 1);
 
  private:
   struct Work;
