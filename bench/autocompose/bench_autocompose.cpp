@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -159,7 +160,9 @@ bool Etichetta(const QString& p, int orientamento, int giorno) {
 }
 #pragma GCC diagnostic pop
 
-// The cache holds the photos and a note of what made them; anything else makes them again.
+// The cache holds the photos and a note of what made them; anything else makes them again. They
+// are made in a folder beside it and put in its place whole, so no run ever reads a photo that
+// is still being written.
 bool PreparaFoto(const QString& cache) {
   QFile nota(cache + QStringLiteral("/pronto"));
   if (nota.open(QIODevice::ReadOnly) && nota.readAll().trimmed() == kVersioneCache) {
@@ -168,8 +171,9 @@ bool PreparaFoto(const QString& cache) {
     if (tutte) return true;
   }
   nota.close();
-  QDir(cache).removeRecursively();
-  QDir().mkpath(cache);
+  const QString nuova = cache + QStringLiteral(".nuova");
+  QDir(nuova).removeRecursively();
+  QDir().mkpath(nuova);
   std::fprintf(stderr, "making %d photos of %d x %d in %s...\n", kFoto, kLungo, kCorto,
                qPrintable(cache));
   std::atomic<int> prossima{1}, fallite{0};
@@ -177,17 +181,19 @@ bool PreparaFoto(const QString& cache) {
   for (int k = 0; k < 5; ++k)
     t.emplace_back([&] {
       for (int i; (i = prossima++) <= kFoto;) {
-        const QString p = cache + "/" + NomeFoto(i);
+        const QString p = nuova + "/" + NomeFoto(i);
         // The dates run in another order than the names, so the date order has work to do.
         if (!Foto(i).save(p, "JPEG", 92) || !Etichetta(p, OrientamentoFoto(i), (i * 37) % 160))
           ++fallite;
       }
     });
   for (auto& x : t) x.join();
-  if (fallite > 0) return false;
-  if (!nota.open(QIODevice::WriteOnly)) return false;
-  nota.write(kVersioneCache);
-  return true;
+  QFile notaNuova(nuova + QStringLiteral("/pronto"));
+  if (fallite > 0 || !notaNuova.open(QIODevice::WriteOnly) || notaNuova.write(kVersioneCache) < 0)
+    return false;
+  notaNuova.close();
+  QDir(cache).removeRecursively();
+  return QDir().rename(nuova, cache);
 }
 
 QStringList Elenco(const QString& cache) {
@@ -484,6 +490,17 @@ int main(int argc, char** argv) {
   if (arg.size() == 3 && arg[1] == u"--ripeti") ripeti = std::max(1, arg[2].toInt());
 
   const QString cache = QStringLiteral(Q4_BENCH_CACHE);
+  // One run at a time on the photos: another would remake them under this one's reads when
+  // they are stale, and its load would be in this one's figures.
+  QLockFile turno(cache + QStringLiteral(".lock"));
+  turno.setStaleLockTime(0);
+  if (!turno.tryLock(0)) {
+    std::fprintf(stderr, "another run of this benchmark has the photos: waiting for it\n");
+    if (!turno.lock()) {
+      std::fprintf(stderr, "the photos' lock %s cannot be taken\n", qPrintable(turno.fileName()));
+      return 1;
+    }
+  }
   if (!PreparaFoto(cache)) {
     std::fprintf(stderr, "the photos could not be made in %s\n", qPrintable(cache));
     return 1;
