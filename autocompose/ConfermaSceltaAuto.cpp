@@ -1,6 +1,7 @@
 #include "autocompose/ConfermaSceltaAuto.h"
 
 #include <QHash>
+#include <QtGlobal>
 
 #include "album/DatiAlbum.h"
 #include "autocompose/SceltaFotoAuto.h"
@@ -134,6 +135,10 @@ bool ConfermaSceltaAuto(const SceltaAuto& s, imaging::ThumbStripModel& striscia)
         if (s.progresso) s.progresso(fatte, n);
       },
       origine, QSize(striscia.ThumbWidth() * 2, striscia.ThumbHeight() * 2));
+  // The list tells the user which photos; why goes to the log.
+  for (qsizetype i = 0; i < copia.scartate.size(); ++i)
+    qWarning("foto non copiata: %s (%s)", qPrintable(copia.scartate[i]),
+             qPrintable(i < copia.motivi.size() ? copia.motivi[i] : QString()));
   copia.scartate = nonRidotte + copia.scartate;
   if (!copia.scartate.isEmpty())
     ElencoFoto(QStringLiteral("Queste foto non possono essere lette o copiate:"),

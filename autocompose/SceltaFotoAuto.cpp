@@ -137,8 +137,11 @@ EsitoCopiaScelte CopiaFotoScelte(const QStringList& scelte, bool perData,
       esito.copie.append(destinazioni[i]);
       if (boxMiniature.isValid())
         esito.miniature.push_back(std::move(risultati[std::size_t(i)].miniatura));
-    } else
+    } else {
       esito.scartate.append(ordine[i]);
+      esito.motivi.append(i < qsizetype(risultati.size()) ? risultati[std::size_t(i)].errore
+                                                          : QString());
+    }
   }
   return esito;
 }

@@ -54,12 +54,14 @@ EsitoControllo ControllaSceltaFoto(const QString& nomeAlbum, int foto, const Lim
 
 // The copy pass: the chosen photos (in date order when asked, by the intake's key) copied on
 // every core under cleaned unique names into "FotoOrigine". `copie` receives the copies made, in
-// album order; `scartate` the photos that could not be read or written, which are left out.
+// album order; `scartate` the photos that could not be read or written, which are left out, and
+// `motivi` why, beside them.
 // Given a box, `miniature` holds each copy's thumbnail of that size (beside `copie`), made from
 // the pixels in hand so the strip need not decode the copies again.
 struct EsitoCopiaScelte {
   QStringList copie;
   QStringList scartate;
+  QStringList motivi;
   std::vector<QImage> miniature;
 };
 // `origine` names the file whose date a photo goes by (a turned copy: the photo it was made from).

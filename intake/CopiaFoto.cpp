@@ -14,6 +14,7 @@
 #include "intake/AmmissioneFoto.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
+#include "platform/imaging/Resampler.h"
 #include "platform/text/Cp1252.h"
 #include "project/StatoProgetto.h"
 
@@ -99,7 +100,7 @@ EsitoComeSta CopiaComeSta(const QString& sorgente, const QString& destinazione, 
 }  // namespace
 
 bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore,
-                  QSize boxMiniatura, QImage* miniatura) {
+                  QSize boxMiniatura, QImage* miniatura, imaging::Resampler* ricampionatore) {
   if (!FileFotoAmmesso(sorgente)) {
     errore = QStringLiteral("file non ammesso: %1").arg(sorgente);
     return false;
@@ -121,9 +122,11 @@ bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString&
     if (!imaging::ReadImageFile(sorgente, li, errore)) return false;
     li.jpegBytes.clear();
     const QSize d = DimensioneCopia(li.image.size());
-    QImage ridotta = imaging::Resampled(li.image, d.width(), d.height(), imaging::kFilterHigh);
-    li.image = QImage();
-    copia = imaging::ApplyExifOrientation(ridotta, li.params.exifOrientation);
+    // Resampled and turned upright in one pass, the decoded photo let go before the copy is
+    // made.
+    imaging::Resampler proprio;
+    imaging::Resampler& r = ricampionatore ? *ricampionatore : proprio;
+    copia = r.Resample(std::move(li.image), d.width(), d.height(), li.params.exifOrientation);
   }
   if (copia.isNull()) {
     errore = QStringLiteral("memoria insufficiente per la foto: %1").arg(sorgente);
@@ -182,6 +185,8 @@ std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList
   qint64 inUso = 0;
 
   auto lavoratore = [&] {
+    // Each worker keeps its scaling filters from one photo to the next.
+    imaging::Resampler ricampionatore;
     for (;;) {
       int i;
       {
@@ -196,7 +201,7 @@ std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList
       }
       EsitoCopia esito;
       esito.ok = CopiaUnaFoto(sorgenti[i], destinazioni[i], esito.errore, opzioni.miniatura,
-                              &esito.miniatura);
+                              &esito.miniatura, &ricampionatore);
       {
         std::lock_guard lk(m);
         esiti[size_t(i)] = std::move(esito);

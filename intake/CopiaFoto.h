@@ -3,7 +3,7 @@
 // copy of one photo, and the copy of many on every core.
 //
 // A copy stands for the user's photo from then on: it is upright (every EXIF orientation
-// applied), its long side brought into 1600..4606 pixels with the high-quality filter, at
+// applied), its long side brought into 1600..4606 pixels with the Lanczos filter, at
 // 300 dpi, JPEG quality 100, without EXIF. A JPEG that needs neither a new size nor a turn keeps
 // its own compressed data (only its header is written anew, at 300 dpi and without EXIF), so a
 // copy is never a generation poorer than the photo. A photo that cannot be read, decoded or
@@ -19,6 +19,10 @@
 #include <vector>
 
 namespace q4 {
+
+namespace imaging {
+class Resampler;
+}
 
 inline constexpr int LatoMinimoCopia = 1600;
 inline constexpr int LatoMassimoCopia = 4606;
@@ -47,8 +51,10 @@ QStringList ScegliNomiCopie(const QStringList& sorgenti);
 // or the copy cannot be written (`errore` says why).
 // `miniatura`, when given a box, receives the copy's picture scaled into it, for the strips
 // that show the copy (made from the pixels in hand rather than by reading the file again).
+// `ricampionatore`, when given, resamples the photo and keeps its filters for the next one.
 bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore,
-                  QSize boxMiniatura = {}, QImage* miniatura = nullptr);
+                  QSize boxMiniatura = {}, QImage* miniatura = nullptr,
+                  imaging::Resampler* ricampionatore = nullptr);
 
 struct EsitoCopia {
   bool ok = false;
@@ -71,7 +77,8 @@ struct StatisticheCopia {
 };
 
 // The bytes one photo takes while it is copied, from its header: the decoded picture, the
-// resampled one and its turned copy, and the file read whole.
+// resampled one and its turned copy, and the file read whole (the resampler, which lets the
+// decoded picture go before the copy is made and turns it in the same pass, holds less).
 qint64 MemoriaCopia(QSize origine, qint64 byteFile);
 // The default budget, the one the strips' thumbnails take too (imaging::DecodeMemoryBudget).
 qint64 MemoriaCopiaPredefinita();

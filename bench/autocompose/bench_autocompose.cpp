@@ -4,19 +4,30 @@
 // orientation 6 or 8, each with its shooting date) are made once into a cache folder of the
 // build. A 40-page horizontal laser album, "fantasia" layouts, up to 6 photos a page, is then
 // composed from them headless, from the picker's OK (the checks, the copy pass into
-// "FotoOrigine" in date order, onto the editor's photo strip) to the last saved page; once with
-// the copy pass on one core (QUARNELO4_THREAD_COPIA=1) and once on every core. Beside it, in the
-// same run, libjpeg-turbo alone decodes the same 160 files at full size on one core.
+// "FotoOrigine" in date order, onto the editor's photo strip) to the last saved page:
+//   on one core: the process pinned to one CPU (as taskset pins it), the copy pass on one
+//           worker (QUARNELO4_THREAD_COPIA=1); against libjpeg-turbo alone decoding the same
+//           160 files at full size on that CPU, before and after (their mean);
+//   on every core: against libjpeg-turbo decoding the same files on every core;
+//   the old measure: the copy pass on one worker but the process free to use every core
+//           (previews read ahead and Qt's pool still take other cores), against the one-core
+//           decode, as the benchmark once measured.
 //
 // Each measure runs in a process of its own (this program started again with "--fase"), so its
-// peak memory (VmHWM) is its own. Every composed album is checked on disk: 40 filled page
-// records whose counts add up to 160, each page's layers and objects files and the previews of
-// its photos, the 160 copies in "FotoOrigine" upright at a long side of 4606; and the two runs
-// must have written the same files byte for byte. Targets: the whole run within 3 times the
-// bare decode with the copy pass on one core, within 1 time on every core; peak under 1.5 GB.
-// Exits non-zero when a target is missed or a check fails.
+// peak memory (VmHWM) and its CPU time are its own. Every composed album is checked on disk: 40
+// filled page records whose counts add up to 160, each page's layers and objects files and the
+// previews of its photos, the 160 copies in "FotoOrigine" upright at a long side of 4606; and
+// the runs must have written the same files byte for byte. A photo the picker's OK leaves out
+// is named with its reason. Targets: on one core within 3 times the one-core decode, on every
+// core within 1.5 times the every-core decode; peak under 1.5 GB. Exits non-zero when a target
+// is missed or a check fails.
 //
 // Usage: bench_autocompose [--conserva FOLDER]   (keeps the composed working folders there)
+//        bench_autocompose --ripeti N            (composes on every core N times, each album
+//                                                 checked; ends at the first fault)
+#include <sched.h>
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,6 +37,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -33,6 +45,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <thread>
 #include <vector>
@@ -147,7 +160,9 @@ bool Etichetta(const QString& p, int orientamento, int giorno) {
 }
 #pragma GCC diagnostic pop
 
-// The cache holds the photos and a note of what made them; anything else makes them again.
+// The cache holds the photos and a note of what made them; anything else makes them again. They
+// are made in a folder beside it and put in its place whole, so no run ever reads a photo that
+// is still being written.
 bool PreparaFoto(const QString& cache) {
   QFile nota(cache + QStringLiteral("/pronto"));
   if (nota.open(QIODevice::ReadOnly) && nota.readAll().trimmed() == kVersioneCache) {
@@ -156,8 +171,9 @@ bool PreparaFoto(const QString& cache) {
     if (tutte) return true;
   }
   nota.close();
-  QDir(cache).removeRecursively();
-  QDir().mkpath(cache);
+  const QString nuova = cache + QStringLiteral(".nuova");
+  QDir(nuova).removeRecursively();
+  QDir().mkpath(nuova);
   std::fprintf(stderr, "making %d photos of %d x %d in %s...\n", kFoto, kLungo, kCorto,
                qPrintable(cache));
   std::atomic<int> prossima{1}, fallite{0};
@@ -165,17 +181,19 @@ bool PreparaFoto(const QString& cache) {
   for (int k = 0; k < 5; ++k)
     t.emplace_back([&] {
       for (int i; (i = prossima++) <= kFoto;) {
-        const QString p = cache + "/" + NomeFoto(i);
+        const QString p = nuova + "/" + NomeFoto(i);
         // The dates run in another order than the names, so the date order has work to do.
         if (!Foto(i).save(p, "JPEG", 92) || !Etichetta(p, OrientamentoFoto(i), (i * 37) % 160))
           ++fallite;
       }
     });
   for (auto& x : t) x.join();
-  if (fallite > 0) return false;
-  if (!nota.open(QIODevice::WriteOnly)) return false;
-  nota.write(kVersioneCache);
-  return true;
+  QFile notaNuova(nuova + QStringLiteral("/pronto"));
+  if (fallite > 0 || !notaNuova.open(QIODevice::WriteOnly) || notaNuova.write(kVersioneCache) < 0)
+    return false;
+  notaNuova.close();
+  QDir(cache).removeRecursively();
+  return QDir().rename(nuova, cache);
 }
 
 QStringList Elenco(const QString& cache) {
@@ -211,20 +229,35 @@ bool Decodifica(const QByteArray& dati) {
   return intera;
 }
 
-int FaseDecodifica(const QString& cache) {
+// The CPU time of this process so far, in milliseconds.
+long long TempoCpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (long long)(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+}
+
+int FaseDecodifica(const QString& cache, int thread) {
+  const QStringList elenco = Elenco(cache);
   QElapsedTimer t;
   t.start();
-  int buone = 0;
-  for (const QString& p : Elenco(cache)) {
-    QFile f(p);
-    if (f.open(QIODevice::ReadOnly) && Decodifica(f.readAll())) ++buone;
-  }
+  std::atomic<int> buone{0}, prossima{0};
+  const auto lavoro = [&] {
+    for (int i; (i = prossima++) < int(elenco.size());) {
+      QFile f(elenco[i]);
+      if (f.open(QIODevice::ReadOnly) && Decodifica(f.readAll())) ++buone;
+    }
+  };
+  std::vector<std::thread> th;
+  for (int k = 1; k < thread; ++k) th.emplace_back(lavoro);
+  lavoro();
+  for (auto& x : th) x.join();
   const qint64 ms = t.elapsed();
   if (buone != kFoto) {
-    std::fprintf(stderr, "decoded %d of %d photos\n", buone, kFoto);
+    std::fprintf(stderr, "decoded %d of %d photos\n", buone.load(), kFoto);
     return 1;
   }
-  std::printf("%lld %ld\n", (long long)ms, Memoria("VmHWM:"));
+  std::printf("%lld %ld %lld\n", (long long)ms, Memoria("VmHWM:"), TempoCpu());
   return 0;
 }
 
@@ -342,7 +375,7 @@ int FaseComposizione(const QString& cache, const QString& uscita) {
       return;
     }
     if (auto* m = dynamic_cast<FormMsgFotoMin*>(&form)) {
-      messaggi << f.MsgRiga1;
+      messaggi << f.MsgRiga1 + QStringLiteral(" ") + f.FotoFuoriMisura.mid(1).join(u", ");
       m->PictOK_Click();
       return;
     }
@@ -375,18 +408,21 @@ int FaseComposizione(const QString& cache, const QString& uscita) {
     std::fprintf(stderr, "the album is not whole: %s\n", qPrintable(difetto));
     return 1;
   }
-  std::printf("%lld %lld %ld %ld %d\n", (long long)msConferma, (long long)msTotale, picco, prima,
-              ThreadCopiaPredefiniti());
+  std::printf("%lld %lld %ld %ld %d %lld\n", (long long)msConferma, (long long)msTotale, picco,
+              prima, ThreadCopiaPredefiniti(), TempoCpu());
   return 0;
 }
 
 // ---- the parent ------------------------------------------------------------------------------
 
-QList<long long> Fase(const QStringList& argomenti, const QProcessEnvironment& ambiente) {
+// One measure in a process of its own; pinned to `cpu` when it is 0 or more.
+QList<long long> Fase(const QStringList& argomenti, const QProcessEnvironment& ambiente,
+                      int cpu = -1) {
   QProcess p;
   p.setProcessEnvironment(ambiente);
-  p.start(QCoreApplication::applicationFilePath(),
-          QStringList{QStringLiteral("--fase")} + argomenti);
+  QStringList a{QStringLiteral("--fase")};
+  if (cpu >= 0) a = QStringList{QStringLiteral("--cpu"), QString::number(cpu)} + a;
+  p.start(QCoreApplication::applicationFilePath(), a + argomenti);
   p.waitForFinished(-1);
   std::fputs(p.readAllStandardError().constData(), stderr);
   QList<long long> valori;
@@ -394,6 +430,17 @@ QList<long long> Fase(const QStringList& argomenti, const QProcessEnvironment& a
   for (const QByteArray& v : p.readAllStandardOutput().trimmed().split(' '))
     valori << v.toLongLong();
   return valori;
+}
+
+// The last CPU this process may run on: the one-core measures are pinned there.
+int UltimaCpu() {
+  cpu_set_t insieme;
+  CPU_ZERO(&insieme);
+  if (sched_getaffinity(0, sizeof insieme, &insieme) != 0) return 0;
+  int ultima = 0;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &insieme)) ultima = c;
+  return ultima;
 }
 
 // Every file the run wrote, by its path inside the working folder, with its digest.
@@ -414,82 +461,148 @@ std::map<QString, QByteArray> Impronte(const QString& cartella) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A pinned measure is pinned before any thread starts, so every thread it makes stays there.
+  if (argc >= 3 && std::strcmp(argv[1], "--cpu") == 0) {
+    cpu_set_t una;
+    CPU_ZERO(&una);
+    CPU_SET(std::atoi(argv[2]), &una);
+    if (sched_setaffinity(0, sizeof una, &una) != 0) {
+      std::perror("sched_setaffinity");
+      return 2;
+    }
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("QUARNELO4_PROGRAMMA"))
     qputenv("QUARNELO4_PROGRAMMA", Q4_PROGRAM_DIR);
   QApplication app(argc, argv);
   const QStringList arg = app.arguments();
-  if (arg.size() >= 4 && arg[1] == u"--fase") {
-    if (arg[2] == u"decodifica") return FaseDecodifica(arg[3]);
+  if (arg.size() >= 5 && arg[1] == u"--fase") {
+    if (arg[2] == u"decodifica") return FaseDecodifica(arg[3], arg[4].toInt());
     if (arg[2] == u"composizione" && arg.size() == 5) return FaseComposizione(arg[3], arg[4]);
     return 2;
   }
   QString conserva;
+  int ripeti = 0;
   if (arg.size() == 3 && arg[1] == u"--conserva") conserva = arg[2];
+  if (arg.size() == 3 && arg[1] == u"--ripeti") ripeti = std::max(1, arg[2].toInt());
 
   const QString cache = QStringLiteral(Q4_BENCH_CACHE);
+  // One run at a time on the photos: another would remake them under this one's reads when
+  // they are stale, and its load would be in this one's figures.
+  QLockFile turno(cache + QStringLiteral(".lock"));
+  turno.setStaleLockTime(0);
+  if (!turno.tryLock(0)) {
+    std::fprintf(stderr, "another run of this benchmark has the photos: waiting for it\n");
+    if (!turno.lock()) {
+      std::fprintf(stderr, "the photos' lock %s cannot be taken\n", qPrintable(turno.fileName()));
+      return 1;
+    }
+  }
   if (!PreparaFoto(cache)) {
     std::fprintf(stderr, "the photos could not be made in %s\n", qPrintable(cache));
     return 1;
   }
   QTemporaryDir tmp;
   const QString radice = conserva.isEmpty() ? tmp.path() : conserva;
-  const QString uno = radice + QStringLiteral("/un-core"),
-                tutti = radice + QStringLiteral("/ogni-core");
-  QDir(uno).removeRecursively();
-  QDir(tutti).removeRecursively();
   QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
   base.remove(QStringLiteral("QUARNELO4_THREAD_COPIA"));
+  const QString lavoro = QStringLiteral("/Documents/QUARNELO4/progetti/Temp");
+  // A composition in a home of its own; its figures, empty when it failed.
+  const auto componi = [&](const QString& nome, bool unWorker, int cpu) {
+    const QString casa = radice + "/" + nome;
+    QDir(casa).removeRecursively();
+    QDir().mkpath(casa);
+    QProcessEnvironment e = base;
+    e.insert(QStringLiteral("HOME"), casa);
+    if (unWorker) e.insert(QStringLiteral("QUARNELO4_THREAD_COPIA"), QStringLiteral("1"));
+    return Fase({QStringLiteral("composizione"), cache, casa}, e, cpu);
+  };
 
-  // The decode twice, the first run warming the file cache.
-  Fase({QStringLiteral("decodifica"), cache}, base);
-  const QList<long long> d = Fase({QStringLiteral("decodifica"), cache}, base);
-  QProcessEnvironment unCore = base;
-  unCore.insert(QStringLiteral("QUARNELO4_THREAD_COPIA"), QStringLiteral("1"));
-  unCore.insert(QStringLiteral("HOME"), uno);
-  QDir().mkpath(uno);
-  const QList<long long> c1 = Fase({QStringLiteral("composizione"), cache, uno}, unCore);
-  QProcessEnvironment ogniCore = base;
-  ogniCore.insert(QStringLiteral("HOME"), tutti);
-  QDir().mkpath(tutti);
-  const QList<long long> cN = Fase({QStringLiteral("composizione"), cache, tutti}, ogniCore);
-  if (d.size() != 2 || c1.size() != 5 || cN.size() != 5 || d[0] <= 0) {
+  if (ripeti > 0) {
+    std::map<QString, QByteArray> prime;
+    for (int k = 1; k <= ripeti; ++k) {
+      const QList<long long> c = componi(QStringLiteral("giro"), false, -1);
+      const auto impronte = Impronte(radice + QStringLiteral("/giro") + lavoro);
+      if (k == 1) prime = impronte;
+      const bool uguali = impronte == prime;
+      std::printf("run %d of %d: %s, %lld ms, %s\n", k, ripeti, c.size() == 6 ? "clean" : "FAILED",
+                  c.size() == 6 ? c[1] : -1LL,
+                  uguali ? "files as the first run's" : "FILES DIFFER");
+      std::fflush(stdout);
+      if (c.size() != 6 || !uguali) return 1;
+    }
+    std::printf("%d runs in a row clean\n", ripeti);
+    return 0;
+  }
+
+  const int cpu = UltimaCpu();
+  const QString uno = QString::number(1), tutti = QString::number(QThread::idealThreadCount());
+  // The decode on one core twice, the first run warming the file cache; again after the
+  // one-core composition, so a change in the machine's load shows in both.
+  Fase({QStringLiteral("decodifica"), cache, uno}, base, cpu);
+  const QList<long long> d1a = Fase({QStringLiteral("decodifica"), cache, uno}, base, cpu);
+  const QList<long long> c1 = componi(QStringLiteral("un-core"), true, cpu);
+  const QList<long long> d1b = Fase({QStringLiteral("decodifica"), cache, uno}, base, cpu);
+  const QList<long long> cVecchio = componi(QStringLiteral("un-worker"), true, -1);
+  Fase({QStringLiteral("decodifica"), cache, tutti}, base);
+  const QList<long long> dN = Fase({QStringLiteral("decodifica"), cache, tutti}, base);
+  const QList<long long> cN = componi(QStringLiteral("ogni-core"), false, -1);
+  if (d1a.size() != 3 || d1b.size() != 3 || dN.size() != 3 || c1.size() != 6 ||
+      cVecchio.size() != 6 || cN.size() != 6 || d1a[0] <= 0 || d1b[0] <= 0 || dN[0] <= 0) {
     std::fprintf(stderr, "a measure failed\n");
     return 1;
   }
 
-  // The copy pass on every core writes what the one-core pass writes, and so does the rest.
-  const QString lavoro = QStringLiteral("/Documents/QUARNELO4/progetti/Temp");
-  const auto i1 = Impronte(uno + lavoro), iN = Impronte(tutti + lavoro);
+  // Every run writes what the one-core run writes.
+  const auto i1 = Impronte(radice + QStringLiteral("/un-core") + lavoro);
   int diverse = 0;
-  for (const auto& [nome, h] : i1) {
-    const auto it = iN.find(nome);
-    if (it == iN.end() || it->second != h) {
-      if (++diverse <= 5) std::fprintf(stderr, "differs between the runs: %s\n", qPrintable(nome));
+  for (const QString& altra : {QStringLiteral("/un-worker"), QStringLiteral("/ogni-core")}) {
+    const auto iN = Impronte(radice + altra + lavoro);
+    for (const auto& [nome, h] : i1) {
+      const auto it = iN.find(nome);
+      if (it == iN.end() || it->second != h) {
+        if (++diverse <= 5)
+          std::fprintf(stderr, "differs between the runs: %s%s\n", qPrintable(altra.mid(1)),
+                       qPrintable("/" + nome));
+      }
     }
+    diverse += int(iN.size() > i1.size() ? iN.size() - i1.size() : 0);
   }
-  diverse += int(iN.size() > i1.size() ? iN.size() - i1.size() : 0);
 
-  const double r1 = double(c1[1]) / double(d[0]), rN = double(cN[1]) / double(d[0]);
-  const long piccoMb = long(std::max(c1[2], cN[2]) / 1024);
-  const bool ok1 = r1 <= 3.0, okN = rN <= 1.0, okPicco = piccoMb < 1536, okFile = diverse == 0;
+  const double d1 = (d1a[0] + d1b[0]) / 2.0;
+  const double r1 = double(c1[1]) / d1, rN = double(cN[1]) / double(dN[0]);
+  const double r1Vecchio = double(cVecchio[1]) / d1, rNVecchio = double(cN[1]) / d1;
+  const auto core = [](const QList<long long>& c) { return double(c[5]) / double(c[1]); };
+  const long piccoMb = long(std::max({c1[2], cVecchio[2], cN[2]}) / 1024);
+  const bool ok1 = r1 <= 3.0, okN = rN <= 1.5, okPicco = piccoMb < 1536, okFile = diverse == 0;
   std::printf(
       "photos: %d of %d x %d (a quarter turned by EXIF), album: %d pages, up to %d a page\n", kFoto,
       kLungo, kCorto, kPagine, kPerPagina);
-  std::printf("cores: %d\n", QThread::idealThreadCount());
-  std::printf("bare decode (libjpeg-turbo, 1 core): %lld ms\n", d[0]);
+  std::printf("cores: %d; one-core measures pinned to CPU %d\n", QThread::idealThreadCount(), cpu);
   std::printf(
-      "composition, copy pass on %lld core:  %lld ms (OK and copies %lld, pages %lld) = %.2f x "
-      "(target <= 3) %s\n",
-      c1[4], c1[1], c1[0], c1[1] - c1[0], r1, ok1 ? "OK" : "OVER");
+      "bare decode (libjpeg-turbo) on 1 core: %lld ms before, %lld ms after, mean %.0f ms\n",
+      d1a[0], d1b[0], d1);
+  std::printf("bare decode (libjpeg-turbo) on %s cores: %lld ms\n", qPrintable(tutti), dN[0]);
   std::printf(
-      "composition, copy pass on %lld cores: %lld ms (OK and copies %lld, pages %lld) = %.2f x "
-      "(target <= 1) %s\n",
-      cN[4], cN[1], cN[0], cN[1] - cN[0], rN, okN ? "OK" : "OVER");
+      "composition on 1 core (pinned, one copy worker): %lld ms (OK and copies %lld, pages "
+      "%lld), %.2f cores busy = %.2f x the 1-core decode (target <= 3) %s\n",
+      c1[1], c1[0], c1[1] - c1[0], core(c1), r1, ok1 ? "OK" : "OVER");
   std::printf(
-      "peak resident (VmHWM): %lld MB on 1 core, %lld MB on every core (target < 1536) %s\n",
-      c1[2] / 1024, cN[2] / 1024, okPicco ? "OK" : "OVER");
-  std::printf("files of the two runs: %zu, %d differing %s\n", i1.size(), diverse,
+      "composition on every core: %lld ms (OK and copies %lld, pages %lld), %.2f cores busy = "
+      "%.2f x the every-core decode (target <= 1.5) %s\n",
+      cN[1], cN[0], cN[1] - cN[0], core(cN), rN, okN ? "OK" : "OVER");
+  std::printf(
+      "old figures: one copy worker unpinned %lld ms, %.2f cores busy = %.2f x the 1-core decode "
+      "(old target <= 3); every core = %.2f x the 1-core decode (old target <= 1)\n",
+      cVecchio[1], core(cVecchio), r1Vecchio, rNVecchio);
+  std::printf(
+      "peak resident (VmHWM): %lld MB on 1 core, %lld MB one worker unpinned, %lld MB on every "
+      "core (target < 1536) %s\n",
+      c1[2] / 1024, cVecchio[2] / 1024, cN[2] / 1024, okPicco ? "OK" : "OVER");
+  std::printf("files of the runs: %zu each, %d differing %s\n", i1.size(), diverse,
               okFile ? "OK" : "DIFFERENT");
   return ok1 && okN && okPicco && okFile ? 0 : 1;
 }

@@ -1,27 +1,39 @@
-// The intake of 200 camera photos against libjpeg-turbo alone.
+// The intake of 200 camera photos against the same work done bare.
 //
 // The benchmark makes 200 photos of 6000 x 4000 (a quarter tagged with EXIF orientation 6),
 // then times, in one run:
 //   Intake: what the photo-folder dialog does with them: the folder's previews in its strip
 //           (every picture decoded), the checks of the OK step (header, megapixels, minimum
 //           size), the date order, the copy names, the copies on every core (decode, resample
-//           to 4606 with the high-quality filter, turn, encode at quality 100) and the
-//           thumbnails of the copies in the page editor's strip;
-//   Reference: libjpeg-turbo alone decoding the same 200 files and encoding 200 pictures of
-//           the copies' size at quality 100, on every core.
-// It prints both times, their ratio (target: at most 2), the threads, and the peak resident
-// memory of the intake with the number of photos in work at once (target: at most 300 MB plus
-// 200 MB per photo in work). Usage: bench_intake [photos] [folder]
+//           to 4606 with Lanczos, turn, encode at quality 100, write) and the thumbnails of the
+//           copies in the page editor's strip;
+//   Reference: the same work bare, on every core: libjpeg-turbo decodes each file at the DCT
+//           scale of the folder strip's preview and reduces it into the preview's box, decodes
+//           it whole, libswscale resamples it to 4606 with Lanczos, the turn is made while the
+//           planes are packed, libjpeg-turbo encodes it at quality 100 and the file is written,
+//           and the copy is reduced into the editor strip's thumbnail box;
+//   Old reference: libjpeg-turbo decoding the 200 files and encoding 200 pictures of the
+//           copies' size made beforehand (no resample, no previews, no turn), as the benchmark
+//           once measured.
+// Both sides are checked: every copy written at its size, upright, the strips full, and the
+// intake's copies the reference's pixels at probe points. It prints the times, the fair ratio
+// (target: at most 1.3) and the old one, the threads, and the peak resident memory of the
+// intake with the number of photos in work at once (target: at most 300 MB plus 200 MB per
+// photo in work), and ends with a non-zero status when a target is missed or a check fails.
+// Usage: bench_intake [photos] [folder]
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -29,6 +41,7 @@
 
 extern "C" {
 #include <jpeglib.h>
+#include <libswscale/swscale.h>
 }
 
 #pragma GCC diagnostic push
@@ -101,7 +114,7 @@ void Etichetta(const QString& p, int orientamento, int giorno) {
 }
 #pragma GCC diagnostic pop
 
-// ---- the reference: libjpeg-turbo alone -----------------------------------------------------
+// ---- the references ------------------------------------------------------------------------
 
 std::vector<unsigned char> LeggiFile(const QString& p) {
   QFile f(p);
@@ -110,7 +123,13 @@ std::vector<unsigned char> LeggiFile(const QString& p) {
   return std::vector<unsigned char>(b.begin(), b.end());
 }
 
-void Decodifica(const std::vector<unsigned char>& dati) {
+struct Pixel {
+  std::vector<unsigned char> bgrx;
+  int w = 0, h = 0;
+};
+
+// Decodes at the DCT scale m/8 into 32-bit rows.
+void Decodifica(const std::vector<unsigned char>& dati, int m, Pixel& out) {
   jpeg_decompress_struct d;
   jpeg_error_mgr e;
   d.err = jpeg_std_error(&e);
@@ -118,42 +137,136 @@ void Decodifica(const std::vector<unsigned char>& dati) {
   jpeg_mem_src(&d, dati.data(), (unsigned long)dati.size());
   jpeg_read_header(&d, TRUE);
   d.out_color_space = JCS_EXT_BGRX;
+  d.scale_num = unsigned(m);
+  d.scale_denom = 8;
   jpeg_start_decompress(&d);
-  std::vector<unsigned char> righe(size_t(d.output_width) * 4 * 16);
+  out.w = int(d.output_width);
+  out.h = int(d.output_height);
+  out.bgrx.resize(size_t(out.w) * 4 * size_t(out.h));
   while (d.output_scanline < d.output_height) {
-    JSAMPROW r[16];
-    for (int i = 0; i < 16; ++i) r[i] = righe.data() + size_t(i) * d.output_width * 4;
-    jpeg_read_scanlines(&d, r, 16);
+    JSAMPROW r = out.bgrx.data() + size_t(d.output_scanline) * size_t(out.w) * 4;
+    jpeg_read_scanlines(&d, &r, 1);
   }
   jpeg_finish_decompress(&d);
   jpeg_destroy_decompress(&d);
 }
 
-void Codifica(const QImage& img, const QString& dest) {
+// Encodes at quality 100 into a buffer of the file's size at most, given beforehand (libjpeg
+// would otherwise grow its own by doubling), and writes the file.
+void Codifica(const unsigned char* bgrx, int w, int h, const QString& dest,
+              std::vector<unsigned char>& spazio) {
   jpeg_compress_struct c;
   jpeg_error_mgr e;
   c.err = jpeg_std_error(&e);
   jpeg_create_compress(&c);
-  unsigned char* buf = nullptr;
-  unsigned long n = 0;
+  spazio.resize(size_t(w) * size_t(h) * 3 + 65536);
+  unsigned char* buf = spazio.data();
+  unsigned long n = (unsigned long)spazio.size();
   jpeg_mem_dest(&c, &buf, &n);
-  c.image_width = JDIMENSION(img.width());
-  c.image_height = JDIMENSION(img.height());
+  c.image_width = JDIMENSION(w);
+  c.image_height = JDIMENSION(h);
   c.input_components = 4;
   c.in_color_space = JCS_EXT_BGRX;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {
-    JSAMPROW r = const_cast<uchar*>(img.constScanLine(int(c.next_scanline)));
+    JSAMPROW r = const_cast<unsigned char*>(bgrx) + size_t(c.next_scanline) * size_t(w) * 4;
     jpeg_write_scanlines(&c, &r, 1);
   }
   jpeg_finish_compress(&c);
   jpeg_destroy_compress(&c);
-  QFile f(dest);
-  f.open(QIODevice::WriteOnly);
-  f.write(reinterpret_cast<const char*>(buf), qint64(n));
-  std::free(buf);
+  FILE* f = std::fopen(QFile::encodeName(dest).constData(), "wb");
+  if (f) {
+    std::fwrite(buf, 1, n, f);
+    std::fclose(f);
+  }
+  if (buf != spazio.data()) std::free(buf);
+}
+
+// One worker's scaling contexts and buffers, kept from photo to photo.
+struct Lavoratore {
+  SwsContext* copia = nullptr;
+  SwsContext* anteprima = nullptr;
+  SwsContext* miniatura = nullptr;
+  std::vector<unsigned char> piani, uscita, piccola, pianiPiccoli, file;
+  Pixel intera, ridotta;
+  ~Lavoratore() {
+    sws_freeContext(copia);
+    sws_freeContext(anteprima);
+    sws_freeContext(miniatura);
+  }
+};
+
+constexpr int Allineato(int n) { return (n + 63) / 64 * 64; }
+
+// Packed 32-bit rows scaled to w x h into planes (G, B, R; rows on 64-byte boundaries, as
+// libswscale's vector code wants them) with the kernel given.
+void InPiani(SwsContext*& c, const unsigned char* bgrx, int sw, int sh, int w, int h, int filtro,
+             std::vector<unsigned char>& piani, uint8_t* p[3]) {
+  c = sws_getCachedContext(c, sw, sh, AV_PIX_FMT_BGR0, w, h, AV_PIX_FMT_GBRP,
+                           filtro | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP | SWS_FULL_CHR_H_INT,
+                           nullptr, nullptr, nullptr);
+  const size_t piano = size_t(Allineato(w)) * size_t(h);
+  piani.resize(piano * 3 + 64);
+  for (int k = 0; k < 3; ++k) p[k] = piani.data() + size_t(k) * piano;
+  const int ps[4] = {Allineato(w), Allineato(w), Allineato(w)};
+  const uint8_t* s[4] = {bgrx};
+  const int ss[4] = {sw * 4};
+  sws_scale(c, s, ss, 0, sh, p, ps);
+}
+
+// Packed 32-bit rows scaled into a box with libswscale's area filter.
+void InScatola(SwsContext*& c, const unsigned char* bgrx, int w, int h, QSize box,
+               std::vector<unsigned char>& piani, std::vector<unsigned char>& out) {
+  const QSize d = QSize(w, h).scaled(box, Qt::KeepAspectRatio);
+  uint8_t* p[3];
+  InPiani(c, bgrx, w, h, d.width(), d.height(), SWS_AREA, piani, p);
+  out.resize(size_t(d.width()) * 4 * size_t(d.height()));
+  const size_t passo = size_t(Allineato(d.width()));
+  for (int y = 0; y < d.height(); ++y) {
+    auto* riga = reinterpret_cast<uint32_t*>(out.data() + size_t(y) * size_t(d.width()) * 4);
+    for (int x = 0; x < d.width(); ++x) {
+      const size_t i = size_t(y) * passo + size_t(x);
+      riga[x] = 0xFF000000u | (uint32_t(p[2][i]) << 16) | (uint32_t(p[0][i]) << 8) | p[1][i];
+    }
+  }
+}
+
+// The copy of one photo, bare: preview, decode, Lanczos to 4606, turn, encode, write, thumbnail.
+void CopiaNuda(Lavoratore& l, const QString& sorgente, bool girata, QSize boxAnteprima,
+               QSize boxMiniatura, const QString& dest) {
+  const std::vector<unsigned char> dati = LeggiFile(sorgente);
+  // The folder strip's preview: the smallest DCT scale that covers its box.
+  int m = 1;
+  while (m < 8 &&
+         ((kW * m + 7) / 8 < boxAnteprima.width() || (kH * m + 7) / 8 < boxAnteprima.height()))
+    ++m;
+  Decodifica(dati, m, l.ridotta);
+  InScatola(l.anteprima, l.ridotta.bgrx.data(), l.ridotta.w, l.ridotta.h, boxAnteprima,
+            l.pianiPiccoli, l.piccola);
+
+  Decodifica(dati, 8, l.intera);
+  const int w = 4606, h = 3071;
+  uint8_t* p[3];
+  InPiani(l.copia, l.intera.bgrx.data(), l.intera.w, l.intera.h, w, h, SWS_LANCZOS, l.piani, p);
+  const size_t passo = size_t(Allineato(w));
+  // Packed again, a quarter turn clockwise for orientation 6.
+  const int ow = girata ? h : w, oh = girata ? w : h;
+  l.uscita.resize(size_t(ow) * 4 * size_t(oh));
+  constexpr int kBlocco = 64;  // the turn walks columns: block by block, in the cache
+  for (int y0 = 0; y0 < oh; y0 += kBlocco)
+    for (int x0 = 0; x0 < ow; x0 += kBlocco)
+      for (int y = y0; y < std::min(oh, y0 + kBlocco); ++y) {
+        auto* riga = reinterpret_cast<uint32_t*>(l.uscita.data() + size_t(y) * size_t(ow) * 4);
+        for (int x = x0; x < std::min(ow, x0 + kBlocco); ++x) {
+          const size_t i =
+              girata ? size_t(h - 1 - x) * passo + size_t(y) : size_t(y) * passo + size_t(x);
+          riga[x] = 0xFF000000u | (uint32_t(p[2][i]) << 16) | (uint32_t(p[0][i]) << 8) | p[1][i];
+        }
+      }
+  Codifica(l.uscita.data(), ow, oh, dest, l.file);
+  InScatola(l.miniatura, l.uscita.data(), ow, oh, boxMiniatura, l.pianiPiccoli, l.piccola);
 }
 
 }  // namespace
@@ -185,12 +298,14 @@ int main(int argc, char** argv) {
   QElapsedTimer t;
   t.start();
   const QStringList foto = q4::ElencaFotoCartella(sorgenti, false);
+  int contaAnteprime = 0;
   {
     q4::imaging::ThumbStripModel anteprime;  // the dialog's folder list, 108 x 110
     anteprime.ThumbWidth(108);
     anteprime.ThumbHeight(110);
     for (const QString& p : foto) anteprime.ThumbInsertFile(anteprime.ThumbCount(), p);
-    for (int i = 0; i < anteprime.ThumbCount(); ++i) anteprime.ThumbPicture(i);
+    for (int i = 0; i < anteprime.ThumbCount(); ++i)
+      if (!anteprime.ThumbPicture(i).isNull()) ++contaAnteprime;
   }
   const qint64 msAnteprime = t.elapsed();
   QStringList buone;
@@ -213,28 +328,97 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < esiti.size(); ++i)  // as the dialog appends them
     if (esiti[i].ok)
       striscia.ThumbInsertFile(striscia.ThumbCount(), dest[qsizetype(i)], esiti[i].miniatura);
-  for (int i = 0; i < striscia.ThumbCount(); ++i) striscia.ThumbPicture(i);
+  int contaStriscia = 0;
+  for (int i = 0; i < striscia.ThumbCount(); ++i)
+    if (!striscia.ThumbPicture(i).isNull()) ++contaStriscia;
   const qint64 msIntake = t.elapsed();
   const long piccoIntake = PeakKb();
   int copiate = 0;
   for (const auto& e : esiti) copiate += e.ok ? 1 : 0;
 
-  // ---- the reference -----------------------------------------------------------------------
-  // Pictures of the copies' size, made beforehand: the reference encodes, it does not resample.
-  const QImage orizzontale = Foto(1).scaled(4606, 3071);
-  const QImage verticale = orizzontale.transformed(QTransform().rotate(90));
+  // ---- the reference: the same work bare -------------------------------------------------
+  QDir().mkpath(tmp.filePath(QStringLiteral("nuda")));
+  const QSize boxAnteprima(108, 110);
   ResetPeak();
   t.restart();
-  OgniCore(n, [&](int i) {
-    Decodifica(LeggiFile(foto[i]));
-    Codifica(i % 4 == 0 ? verticale : orizzontale,
-             tmp.filePath(QStringLiteral("riferimento/%1.jpg").arg(i)));
-  });
+  {
+    std::vector<Lavoratore> lavoratori(size_t(std::max(1, QThread::idealThreadCount())));
+    std::atomic<int> prossimo{0};
+    std::vector<std::thread> th;
+    for (Lavoratore& l : lavoratori)
+      th.emplace_back([&, pl = &l] {
+        for (int i; (i = prossimo++) < n;)
+          CopiaNuda(*pl, sorgenti + QStringLiteral("/IMG_%1.jpg").arg(i, 4, 10, QChar('0')),
+                    i % 4 == 0, boxAnteprima, opzioni.miniatura,
+                    tmp.filePath(QStringLiteral("nuda/%1.jpg").arg(i)));
+      });
+    for (auto& x : th) x.join();
+  }
   const qint64 msRif = t.elapsed();
   const long piccoRif = PeakKb();
 
+  // ---- the old reference: decode and encode only ----------------------------------------------
+  // Pictures of the copies' size, made beforehand: it neither resamples nor turns.
+  Pixel orizzontale, verticale;
+  {
+    const QImage o = Foto(1).scaled(4606, 3071);
+    const QImage v = o.transformed(QTransform().rotate(90));
+    for (auto [img, px] : {std::pair{&o, &orizzontale}, std::pair{&v, &verticale}}) {
+      px->w = img->width();
+      px->h = img->height();
+      px->bgrx.assign(img->constBits(), img->constBits() + img->sizeInBytes());
+    }
+  }
+  t.restart();
+  OgniCore(n, [&](int i) {
+    Pixel p;
+    Decodifica(LeggiFile(foto[i]), 8, p);
+    const Pixel& c = i % 4 == 0 ? verticale : orizzontale;
+    std::vector<unsigned char> spazio;
+    Codifica(c.bgrx.data(), c.w, c.h, tmp.filePath(QStringLiteral("riferimento/%1.jpg").arg(i)),
+             spazio);
+  });
+  const qint64 msVecchio = t.elapsed();
+
+  // ---- checks ----------------------------------------------------------------------------------
+  QStringList difetti;
+  if (copiate != n) difetti << QStringLiteral("%1 of %2 photos copied").arg(copiate).arg(n);
+  if (contaAnteprime != n || contaStriscia != copiate)
+    difetti
+        << QStringLiteral("strips of %1 and %2 thumbnails").arg(contaAnteprime).arg(contaStriscia);
+  // The copies of both sides: at their size and upright; their pixels alike at probe points.
+  for (int i = 0; i < n && difetti.size() < 5; ++i) {
+    const QString nuda = tmp.filePath(QStringLiteral("nuda/%1.jpg").arg(i));
+    const QSize attesa = i % 4 == 0 ? QSize(3071, 4606) : QSize(4606, 3071);
+    const qsizetype k = ordine.indexOf(foto[i]);
+    const QString copia = k >= 0 ? dest[k] : QString();
+    if (QImageReader(nuda).size() != attesa || QImageReader(copia).size() != attesa) {
+      difetti << QStringLiteral("photo %1: copy %2 x %3, reference %4 x %5")
+                     .arg(i)
+                     .arg(QImageReader(copia).size().width())
+                     .arg(QImageReader(copia).size().height())
+                     .arg(QImageReader(nuda).size().width())
+                     .arg(QImageReader(nuda).size().height());
+      continue;
+    }
+    if (i % 37 != 0 && i % 4 != 1) continue;  // a few photos of each kind read whole
+    const QImage a(copia), b(nuda);
+    int scarto = 0;
+    for (int py = 1; py <= 5; ++py)
+      for (int px = 1; px <= 5; ++px) {
+        const QRgb x = a.pixel(a.width() * px / 6, a.height() * py / 6);
+        const QRgb y = b.pixel(b.width() * px / 6, b.height() * py / 6);
+        scarto = std::max({scarto, std::abs(qRed(x) - qRed(y)), std::abs(qGreen(x) - qGreen(y)),
+                           std::abs(qBlue(x) - qBlue(y))});
+      }
+    if (scarto > 2)
+      difetti << QStringLiteral("photo %1: copy and reference differ by %2").arg(i).arg(scarto);
+  }
+
   const double ratio = double(msIntake) / double(std::max<qint64>(1, msRif));
+  const double vecchio = double(msIntake) / double(std::max<qint64>(1, msVecchio));
   const long limite = 300 * 1024 + 200 * 1024 * stat.massimoInLavoro;
+  const bool okRatio = ratio <= 1.3, okPicco = piccoIntake <= limite;
   std::printf("photos: %d of %d x %d, %d copied, threads: %d (cores %d), in work at once: %d\n", n,
               kW, kH, copiate, stat.thread, QThread::idealThreadCount(), stat.massimoInLavoro);
   std::printf(
@@ -242,10 +426,18 @@ int main(int argc, char** argv) {
       "thumbnails %lld)\n",
       (long long)msIntake, (long long)msAnteprime, (long long)msControlli, (long long)msCopie,
       (long long)(msIntake - msAnteprime - msControlli - msCopie));
-  std::printf("reference (libjpeg-turbo decode + encode q100): %lld ms\n", (long long)msRif);
-  std::printf("ratio: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "OK" : "OVER");
+  std::printf(
+      "reference (previews, decode, Lanczos to 4606, turn, encode q100, write, thumbnails): "
+      "%lld ms\n",
+      (long long)msRif);
+  std::printf("old reference (decode + encode q100 of ready pictures): %lld ms\n",
+              (long long)msVecchio);
+  std::printf("ratio: %.2f (target <= 1.30) %s; old ratio %.2f (old target <= 2.00)\n", ratio,
+              okRatio ? "OK" : "OVER", vecchio);
   std::printf("peak resident: intake %ld MB (limit %ld MB for %d in work) %s, reference %ld MB\n",
-              piccoIntake / 1024, limite / 1024, stat.massimoInLavoro,
-              piccoIntake <= limite ? "OK" : "OVER", piccoRif / 1024);
-  return 0;
+              piccoIntake / 1024, limite / 1024, stat.massimoInLavoro, okPicco ? "OK" : "OVER",
+              piccoRif / 1024);
+  for (const QString& d : difetti) std::printf("check failed: %s\n", qPrintable(d));
+  std::printf("checks: %s\n", difetti.isEmpty() ? "OK" : "FAILED");
+  return okRatio && okPicco && difetti.isEmpty() ? 0 : 1;
 }

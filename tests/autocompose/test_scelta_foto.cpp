@@ -141,6 +141,10 @@ TEST_F(CopiaScelte, DateOrderUniqueNamesAndUnreadablePhotosLeftOut) {
   ASSERT_EQ(e.copie.size(), 3) << e.copie.join(" ").toStdString();
   SCOPED_TRACE(e.copie.join(" ").toStdString());
   EXPECT_EQ(e.scartate, QStringList{rotta});
+  // Why it was left out, naming the photo.
+  ASSERT_EQ(e.motivi.size(), 1);
+  EXPECT_TRUE(e.motivi[0].contains(u"non riconosciuto") && e.motivi[0].contains(rotta))
+      << e.motivi[0].toStdString();
   // shot first, first; same-named photos of two folders stay two
   EXPECT_EQ(QFileInfo(e.copie[0]).fileName(), QStringLiteral("IMG_1.jpg"));
   EXPECT_EQ(QFileInfo(e.copie[1]).fileName(), QStringLiteral("IMG_2.jpg"));

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QThread>
+#include <algorithm>
+#include <cstdlib>
 
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
@@ -175,6 +177,56 @@ INSTANTIATE_TEST_SUITE_P(DaUnoAOtto, Orientamenti,
                                            CasoOrientamento{5, "RBGW"}, CasoOrientamento{6, "BRWG"},
                                            CasoOrientamento{7, "WGBR"},
                                            CasoOrientamento{8, "GWRB"}));
+
+// ---- colours --------------------------------------------------------------------------------
+
+int Scarto(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                   std::abs(qBlue(a) - qBlue(b))});
+}
+
+// A camera-sized photo of colour bands, reduced and turned; a picture with transparency,
+// enlarged and laid on white. The copies show each colour where it belongs, and no channel
+// takes from its neighbour's band.
+TEST_F(Copie, CopiesKeepTheirColoursWithoutBleedingAndLayTransparencyOnWhite) {
+  const QRgb bande[] = {qRgb(230, 20, 20), qRgb(20, 20, 230), qRgb(20, 200, 40),
+                        qRgb(128, 128, 128)};
+  QImage fasce(4800, 1200, QImage::Format_RGB32);
+  for (int x = 0; x < 4800; ++x)
+    for (int y = 0; y < 1200; ++y) fasce.setPixel(x, y, bande[(x / 300) % 4]);
+  const QString src = cartella(QStringLiteral("colori")) + u"/fasce.jpg"_qs;
+  ASSERT_TRUE(ScriviFoto(src, fasce, 6));
+  const QString dst = fotoOrigine() + u"/fasce.jpg"_qs;
+  QString errore;
+  ASSERT_TRUE(CopiaUnaFoto(src, dst, errore)) << errore.toStdString();
+  const QImage copia(dst);
+  ASSERT_EQ(copia.size(), QSize(1152, 4606)) << "reduced, then a quarter turn clockwise";
+  const double k = 4606.0 / 4800;
+  for (int b = 0; b < 16; ++b) {
+    // Stored column x lies on the turned copy's row x.
+    const int centro = int((b * 300 + 150) * k);
+    EXPECT_LE(Scarto(copia.pixel(576, centro), bande[b % 4]), 4) << "band " << b;
+    EXPECT_LE(Scarto(copia.pixel(40, centro), bande[b % 4]), 4) << "band " << b;
+  }
+  // Across the edges between red and blue no green appears.
+  for (int y = int(150 * k); y < int(450 * k); ++y) ASSERT_LE(qGreen(copia.pixel(576, y)), 30) << y;
+
+  // Half-transparent blue beside opaque red, straight alpha, enlarged to the least copy size.
+  QImage trasparente(800, 400, QImage::Format_ARGB32);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 800; ++x)
+      trasparente.setPixel(x, y, x < 400 ? qRgba(230, 20, 20, 255) : qRgba(20, 20, 230, 128));
+  const QString png = cartella(QStringLiteral("colori")) + u"/velo.png"_qs;
+  ASSERT_TRUE(trasparente.save(png, "PNG"));
+  const QString dpng = fotoOrigine() + u"/velo.jpg"_qs;
+  ASSERT_TRUE(CopiaUnaFoto(png, dpng, errore)) << errore.toStdString();
+  const QImage velo(dpng);
+  ASSERT_EQ(velo.size(), QSize(1600, 800));
+  EXPECT_LE(Scarto(velo.pixel(400, 400), qRgb(230, 20, 20)), 4);
+  // 128/255 of the blue over white.
+  EXPECT_LE(Scarto(velo.pixel(1200, 400), qRgb(137, 137, 242)), 4);
+  EXPECT_LE(Scarto(velo.pixel(1590, 10), qRgb(137, 137, 242)), 4);
+}
 
 // ---- date keys ---------------------------------------------------------------------------------
 

@@ -1,0 +1,248 @@
+// The high-quality resample: its quality against ImageMagick's Lanczos on a zone plate, the
+// colours it keeps, the turn it makes in the same pass, transparency, odd sizes, and the same
+// pixels from a reused resampler and on many threads.
+
+#include <gtest/gtest.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <Magick++.h>
+#pragma GCC diagnostic pop
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/ImageOps.h"
+#include "platform/imaging/Resampler.h"
+#include "tests/platform/imaging/Fixtures.h"
+
+namespace q4::imaging {
+namespace {
+
+using test::At;
+using test::Near;
+using test::Quadrants;
+
+// Rings whose frequency grows with the radius up to half the sampling rate at the corners:
+// every frequency a photo can hold, in every direction.
+QImage ZonePlate(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  const double r = std::hypot(w / 2.0, h / 2.0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = x - w / 2.0 + 0.5, dy = y - h / 2.0 + 0.5;
+      const int g = int(std::lround(127.5 + 127.5 * std::cos(M_PI * (dx * dx + dy * dy) / r)));
+      img.setPixel(x, y, qRgb(g, g, g));
+    }
+  return img;
+}
+
+QImage MagickLanczos(const QImage& src, int w, int h) {
+  Magick::InitializeMagick(nullptr);
+  const QImage in = src.convertToFormat(QImage::Format_RGB32);
+  Magick::Image m(size_t(in.width()), size_t(in.height()), "BGRA", Magick::CharPixel,
+                  in.constBits());
+  m.filterType(Magick::LanczosFilter);
+  Magick::Geometry g{size_t(w), size_t(h)};
+  g.aspect(true);
+  m.resize(g);
+  QImage out(w, h, QImage::Format_RGB32);
+  m.write(0, 0, size_t(w), size_t(h), "BGRA", Magick::CharPixel, out.bits());
+  return out;
+}
+
+double Psnr(const QImage& a, const QImage& b) {
+  double se = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) se += d * d;
+    }
+  const double mse = se / (3.0 * a.width() * a.height());
+  return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// ---- quality -----------------------------------------------------------------------------------
+
+// Qt's smooth scale, which copies were made with, reaches 22.5 dB here when reducing: the
+// floor. Lanczos is ImageMagick's own kernel and must come close to its picture.
+TEST(Resampler, OnAZonePlateItComesCloseToImageMagicksLanczosReducingAndEnlarging) {
+  struct Caso {
+    QSize from, to;
+    ResampleKernel kernel;
+    double floorDb;
+  } casi[] = {
+      {{600, 400}, {461, 307}, ResampleKernel::Lanczos, 40},
+      {{600, 400}, {461, 307}, ResampleKernel::Bicubic, 22.5},
+      {{640, 480}, {64, 48}, ResampleKernel::Lanczos, 40},
+      {{300, 200}, {900, 600}, ResampleKernel::Lanczos, 40},
+      {{300, 200}, {900, 600}, ResampleKernel::Bicubic, 22.5},
+  };
+  for (const Caso& c : casi) {
+    const QImage zp = ZonePlate(c.from.width(), c.from.height());
+    const QImage ours = ResampledHighQuality(zp, c.to.width(), c.to.height(), c.kernel);
+    ASSERT_EQ(ours.size(), c.to);
+    const double db = Psnr(ours, MagickLanczos(zp, c.to.width(), c.to.height()));
+    EXPECT_GE(db, c.floorDb) << c.from.width() << " -> " << c.to.width() << " kernel "
+                             << int(c.kernel);
+  }
+}
+
+// ---- colours -----------------------------------------------------------------------------------
+
+// Bands of pure colours and a grey ramp: the channels are filtered apart, so no channel takes
+// anything from another.
+TEST(Resampler, ColoursStayPureGreysStayGreyAndNoChannelBleedsIntoAnother) {
+  QImage src(900, 600, QImage::Format_RGB32);
+  const QRgb bande[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(255, 0, 255)};
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 900; ++x)
+      src.setPixel(
+          x, y, y < 300 ? bande[(x / 60) % 4] : qRgb(x * 255 / 899, x * 255 / 899, x * 255 / 899));
+  for (ResampleKernel k : {ResampleKernel::Lanczos, ResampleKernel::Bicubic})
+    for (QSize to : {QSize(691, 461), QSize(1800, 1200)}) {
+      const QImage out = ResampledHighQuality(src, to.width(), to.height(), k);
+      ASSERT_EQ(out.format(), QImage::Format_RGB32);
+      const double sx = double(to.width()) / 900, sy = double(to.height()) / 600;
+      for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+          const QRgb p = out.pixel(x, y);
+          ASSERT_EQ(qAlpha(p), 255);
+          if (y >= 310 * sy) {
+            ASSERT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p))
+                << "grey turned " << std::hex << p << " at " << std::dec << x << "," << y;
+            continue;
+          }
+          if (y > 290 * sy) continue;
+          // The red bands lie between blue and magenta: no green anywhere near them, and none
+          // may appear.
+          const int banda = int(x / sx) / 60;
+          if (banda % 4 == 0) {
+            ASSERT_EQ(qGreen(p), 0) << "green bled in at " << x << "," << y;
+          }
+          // Inside a band, well away from its edges, the colour is the band's own.
+          const double dentro = std::fmod(x / sx, 60.0);
+          if (dentro > 8 && dentro < 52) {
+            ASSERT_TRUE(Near(p, bande[banda % 4], 1)) << x << "," << y;
+          }
+        }
+    }
+}
+
+TEST(Resampler, AnEvenColourStaysThatColourAtAnySize) {
+  struct Caso {
+    QSize from, to;
+  } casi[] = {{{37, 23}, {1, 1}},       {{37, 23}, {5, 3}},   {{37, 23}, {10, 6}},
+              {{37, 23}, {300, 17}},    {{37, 23}, {36, 23}}, {{601, 407}, {100, 30}},
+              {{1200, 800}, {921, 614}}};
+  for (const Caso& c : casi) {
+    QImage src(c.from, QImage::Format_RGB32);
+    src.fill(qRgb(200, 120, 30));
+    const QImage out = ResampledHighQuality(src, c.to.width(), c.to.height());
+    ASSERT_EQ(out.size(), c.to);
+    for (int y = 0; y < c.to.height(); ++y)
+      for (int x = 0; x < c.to.width(); ++x)
+        ASSERT_EQ(out.pixel(x, y), qRgb(200, 120, 30))
+            << c.from.width() << " -> " << c.to.width() << " at " << x << "," << y;
+  }
+}
+
+TEST(Resampler, OddSizesComeOutAtTheSizeAskedAndAMissingSideKeepsTheProportions) {
+  struct Caso {
+    QSize from;
+    int w, h;
+    QSize expected;
+  } casi[] = {
+      {{1, 1}, 7, 5, {7, 5}},
+      {{3000, 1}, 100, 1, {100, 1}},
+      {{1, 2000}, 1, 50, {1, 50}},
+      {{2000, 1500}, 20, 15, {20, 15}},
+      {{1200, 800}, 600, -1, {600, 400}},
+      {{1200, 800}, -1, 200, {300, 200}},
+  };
+  for (const Caso& c : casi) {
+    const QImage src = Quadrants(c.from.width(), c.from.height());
+    EXPECT_EQ(ResampledHighQuality(src, c.w, c.h).size(), c.expected)
+        << c.from.width() << "x" << c.from.height();
+  }
+  EXPECT_TRUE(ResampledHighQuality(QImage(), 10, 10).isNull());
+}
+
+// ---- the turn ----------------------------------------------------------------------------------
+
+TEST(Resampler, TheTurnInTheSamePassIsTheExifTurnOfTheResampledPicture) {
+  const QImage src = Quadrants(301, 207);
+  Resampler r;
+  const QImage diritta = r.Resample(src, 150, 103).copy();
+  for (int o = 1; o <= 8; ++o) {
+    const QImage girata = r.Resample(src, 150, 103, o);
+    EXPECT_EQ(girata, ApplyExifOrientation(diritta, o)) << "orientation " << o;
+  }
+  // Unchanged in size, the picture is only turned.
+  EXPECT_EQ(r.Resample(src, 301, 207, 6), ApplyExifOrientation(src, 6));
+}
+
+// ---- transparency ------------------------------------------------------------------------------
+
+TEST(Resampler, TransparencyIsFilteredPremultipliedAndStaysValid) {
+  // Opaque red on the left, half-transparent blue in the middle, clear on the right, straight.
+  QImage src(300, 100, QImage::Format_ARGB32);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 300; ++x)
+      src.setPixel(x, y,
+                   x < 100   ? qRgba(255, 0, 0, 255)
+                   : x < 200 ? qRgba(0, 0, 255, 128)
+                             : qRgba(0, 255, 0, 0));
+  for (QSize to : {QSize(211, 70), QSize(600, 200)}) {
+    const QImage out = ResampledHighQuality(src, to.width(), to.height());
+    ASSERT_EQ(out.format(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y)
+      for (int x = 0; x < out.width(); ++x) {
+        const QRgb p = out.pixel(x, y);  // premultiplied
+        ASSERT_TRUE(qRed(p) <= qAlpha(p) && qGreen(p) <= qAlpha(p) && qBlue(p) <= qAlpha(p))
+            << std::hex << p << " at " << std::dec << x << "," << y;
+      }
+    const int w = out.width(), h = out.height();
+    EXPECT_TRUE(Near(At(out, w / 6, h / 2), qRgba(255, 0, 0, 255), 1));
+    EXPECT_TRUE(Near(At(out, w / 2, h / 2), qRgba(0, 0, 255, 128), 2));
+    EXPECT_EQ(out.pixel(w - 3, h / 2), 0u) << "the clear part stays clear, with no colour";
+    // The clear part's hidden green never shows at its edge.
+    for (int x = 0; x < w; ++x) EXPECT_LE(qGreen(out.pixel(x, h / 2)), 0) << x;
+  }
+}
+
+// ---- the same pixels ---------------------------------------------------------------------------
+
+TEST(Resampler, AReusedResamplerAndManyThreadsGiveThePixelsOfAFreshOne) {
+  std::vector<QImage> sorgenti;
+  for (int i = 0; i < 6; ++i) {
+    QImage img = ZonePlate(400 + 13 * i, 300 - 7 * i);
+    img.setPixel(5, 5, qRgb(255, 0, 0));
+    sorgenti.push_back(i % 2 ? img : img.convertToFormat(QImage::Format_ARGB32));
+  }
+  std::vector<QImage> attese;
+  for (const QImage& s : sorgenti) attese.push_back(ResampledHighQuality(s, 257, 181));
+
+  // One resampler from picture to picture, its results kept.
+  Resampler r;
+  std::vector<QImage> tenute;
+  for (size_t i = 0; i < sorgenti.size(); ++i) tenute.push_back(r.Resample(sorgenti[i], 257, 181));
+  for (size_t i = 0; i < sorgenti.size(); ++i) EXPECT_EQ(tenute[i], attese[i]) << i;
+
+  std::vector<std::vector<QImage>> perThread(4);
+  std::vector<std::thread> t;
+  for (auto& uscita : perThread)
+    t.emplace_back([&sorgenti, &uscita] {
+      Resampler proprio;
+      for (int giro = 0; giro < 3; ++giro)
+        for (const QImage& s : sorgenti) uscita.push_back(proprio.Resample(s, 257, 181));
+    });
+  for (auto& x : t) x.join();
+  for (const auto& uscita : perThread)
+    for (size_t i = 0; i < uscita.size(); ++i) EXPECT_EQ(uscita[i], attese[i % attese.size()]);
+}
+
+}  // namespace
+}  // namespace q4::imaging
