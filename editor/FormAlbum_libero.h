@@ -397,6 +397,10 @@ class FormAlbum_libero : public ui::Form {
   std::function<void()> ApriCopertina;
   // Page count and page move.
   void Pict_GestionePagine_Click();
+  // The tool column's middle holds one panel at a time: the photo tools (their boxes read from
+  // the selection), the background options or the page options card.
+  void MostraStrumentiFoto();
+  void MostraSchedaOpzioni();
   void PictPagine_Click();
   void PictAvanti_Click();
   void PictIndietro_Click();
@@ -494,10 +498,13 @@ class FormAlbum_libero : public ui::Form {
   void ImageEnXPagina_CanvasMouseMove(int Shift, int X, int Y);
   void ImageEnX1_CambioSelezione();
   // The typed position and size of the selected photo in millimetres, and their apply.
+  // Both empty while no photo of the page on view is selected.
   void MisureXY_legge();
   void MisureWH_legge();
   void MisureXY_Applica();
   void MisureWH_Applica();
+  // The info line after the selected photo changed size: its name and its new size.
+  void EtichettaFotoSelezionata();
   // Enter in one of the five boxes.
   void Text_X_Invio();
   void Text_Y_Invio();
