@@ -152,6 +152,9 @@ TEST_F(CaselleMisure, LaDimensioneDigitataTieneLeProporzioni) {
   EXPECT_EQ(f->ImageEnX1->LayersGetWidth(1), 166);
   EXPECT_EQ(f->ImageEnX1->LayersGetHeight(1), 111);
   EXPECT_EQ(f->Text_A->Text(), QStringLiteral("67"));
+  // The info line tells the new size at once, the pointer wherever it is.
+  EXPECT_TRUE(f->LabNomeFoto->Caption().contains(QStringLiteral("L. 100 x H. 67")))
+      << f->LabNomeFoto->Caption().toStdString();
   EXPECT_EQ(Storia(), QStringList{QStringLiteral("ridimensiona +")});
   EXPECT_TRUE(f->Text_A->hasFocus());
   Digita(f->Text_A, QStringLiteral("60"));  // 100 high, 150 wide
@@ -166,6 +169,23 @@ TEST_F(CaselleMisure, LaDimensioneDigitataTieneLeProporzioni) {
     EXPECT_EQ(f->ImageEnX1->LayersGetWidth(1), 150) << t;
   }
   EXPECT_EQ(Storia().size(), 2);
+}
+
+TEST_F(CaselleMisure, SenzaFotoSceltaLeCaselleSonoVuote) {
+  Pagina();
+  Foto(1, 40, 30, 150, 100);
+  Seleziona(1);
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  f->MisureXY_legge();
+  f->MisureWH_legge();
+  EXPECT_EQ(f->Text_X->Text(), QStringLiteral("24"));
+  EXPECT_EQ(f->Text_L->Text(), QStringLiteral("90"));
+  // The background is no photo: nothing of the photo read before stays in the boxes.
+  Seleziona(0);
+  f->MisureXY_legge();
+  f->MisureWH_legge();
+  for (ui::TextBox* t : {f->Text_X, f->Text_Y, f->Text_L, f->Text_A})
+    EXPECT_TRUE(t->Text().isEmpty()) << t->objectName().toStdString();
 }
 
 TEST_F(CaselleMisure, LAngoloDigitatoSiLeggeConVirgolaOPunto) {
