@@ -332,6 +332,11 @@ class FormAlbum_libero : public ui::Form {
   void Pict_windows_Click();
   void dimensioniExtend();
   void dimensioniOriginali();
+  // The canvas, the frame and the frame picture placed from the page geometry in force at the
+  // window's zoom (ZoomPaginaEsteso while maximised, 1 otherwise), the pictures shown at that
+  // zoom: after every change of format nothing of the previous album's sizes stays.
+  void PosizionaPagina();
+  void PosizionaPagina(double Z);
   void adattaPagina();
   void AdattaLineette();
   void SpostaPannelloTesto(double& x, double& y, ui::PictureBox* pannello);
@@ -369,7 +374,6 @@ class FormAlbum_libero : public ui::Form {
   // The new album's two starts, after its dialogs.
   void AvvioAlbumLibero();
   void AvvioAlbumAutomatico();
-  void PosizionaPaginaNuovoAlbum();
   void PosizionaStrisceNuovoAlbum();
   // The automatic composition's options dialog, photo picker, contact-sheet options and run,
   // which the automatic composition fills in; while empty the automatic road stops at them.

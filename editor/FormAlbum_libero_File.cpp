@@ -171,18 +171,6 @@ void FormAlbum_libero::PictNuovo_Click() {
     AvvioAlbumLibero();
 }
 
-void FormAlbum_libero::PosizionaPaginaNuovoAlbum() {
-  const StatoFondazione& f = fondazione();
-  const float z = windowState() & Qt::WindowMaximized ? editor().ZoomPaginaEsteso : 1.0f;
-  const auto px = [z](float v) { return int(std::lround(v * z)); };
-  ImageEnX1->Move(px(f.PaginaSinistra), px(f.PaginaAlto), px(f.PaginaLarghezza),
-                  px(f.PaginaAltezza));
-  PictPagina->Move(PictPagina->Left(), px(f.CornicePaginaAlto), px(f.CornicePaginaLarghezza),
-                   px(f.CornicePaginaAltezza));
-  ImageEnXPagina->Move(px(f.FondinoSinistra), px(f.FondinoAlto), px(f.FondinoLarghezza),
-                       px(f.FondinoAltezza));
-}
-
 void FormAlbum_libero::PosizionaStrisceNuovoAlbum() {
   const StatoEditor& e = editor();
   const bool verticale = album().FormatoAlbum == u"vert";
@@ -212,7 +200,7 @@ void FormAlbum_libero::AvvioAlbumAutomatico() {
   ImageEnMultiX2->ThumbClear();
   InizializzaReraRidad(FinestraDiPagina());
   ImpostaFormatoPagina();
-  PosizionaPaginaNuovoAlbum();
+  PosizionaPagina();
   e.OperazioneInCorso = Vero;
   if (EseguiAutoComponi) EseguiAutoComponi();
   ControllaAlbumAperto();
@@ -251,7 +239,7 @@ void FormAlbum_libero::AvvioAlbumAutomatico() {
 void FormAlbum_libero::AvvioAlbumLibero() {
   StatoEditor& e = editor();
   StatoAlbum& a = album();
-  PosizionaPaginaNuovoAlbum();
+  PosizionaPagina();
   SetMousePointer(ui::MousePointer::Hourglass);
   ImageEnMultiX1->ThumbClear();
   ImageEnMultiX2->ThumbClear();
@@ -448,6 +436,12 @@ void FormAlbum_libero::PictElenco_Click() {
   Oggettivisibili_SI_NO(Vero);
   ui::DoEvents();
   ImpostaFormatoPagina();
+  // The page, its frame and the window laid out for this album's format: nothing of the
+  // previous album's sizes stays around the page.
+  PosizionaPagina();
+  e.SoloRiposiziona = Vero;
+  Pict_windows_Click();
+  e.SoloRiposiziona = Falso;
   controlloButtonStampa();
   gruppoPulsantiAlti_SINO(Vero);
   Oggetti_Attivi();
