@@ -2,8 +2,9 @@
 // into a chosen folder, import an archive, and the print parameters. The dialogs and their rules
 // live in filecmds/; the work on the album in project/.
 #include <QFileInfo>
+#include <array>
+#include <vector>
 
-#include <cmath>
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "autocompose/AutoComponi.h"
@@ -51,6 +52,72 @@ bool Scelta(ui::FormSlot<F>& finestra, ui::Form* proprietario) {
   return fondazione().DialogoAnnullato == Falso;
 }
 
+// What a cancelled new album gives back: the window's album format and printer and what the
+// dialogs noted, and the navigator band as it was, which the preparation of an automatic album
+// lays out for the format chosen.
+class FinestraPrimaDelNuovo {
+ public:
+  explicit FinestraPrimaDelNuovo(FormAlbum_libero& f)
+      : f_(f),
+        formato_(album().FormatoAlbum),
+        stampante_(album().TipoStampante),
+        suffissoLayout_(progetto().SuffissoLayout),
+        modelloStampa_(progetto().NumeroModelloStampa),
+        albumNuovo_(editor().AlbumNuovo),
+        pannelloDaCodice_(editor().PannelloDaCodice),
+        chiediStampante_(editor().ChiediTipoStampante),
+        automatica_(foto().ComposizioneAutomatica),
+        righeInfo_(editor().RigheInfoAlbum),
+        infoAlbum_(f.Mnu_infoAlbum->Enabled()) {
+    std::vector<QWidget*> pezzi{f.PictNavigatoreBasso,  f.PictNavigatoreBassoFine,
+                                f.PictPannellinoGrigio, f.PictStrumentiFine,
+                                f.PictCancella_Foto,    f.PictLineetta_Vt[2],
+                                f.PictLineetta_Oz[2]};
+    for (int k = 1; k <= 6; ++k) pezzi.push_back(f.ImageEnMultiX[static_cast<std::size_t>(k)]);
+    for (QWidget* t : f.PictPannellino) pezzi.push_back(t);
+    pezzi.push_back(f.PictEffetti[1]);
+    pezzi.push_back(f.PictEffetti[2]);
+    for (QWidget* w : pezzi)
+      if (w) pezzi_.push_back({w, w->geometry(), w->isHidden()});
+  }
+
+  void Ripristina() const {
+    album().FormatoAlbum = formato_;
+    album().TipoStampante = stampante_;
+    progetto().SuffissoLayout = suffissoLayout_;
+    progetto().NumeroModelloStampa = modelloStampa_;
+    StatoEditor& e = editor();
+    e.AlbumNuovo = albumNuovo_;
+    e.PannelloDaCodice = pannelloDaCodice_;
+    e.ChiediTipoStampante = chiediStampante_;
+    e.RigheInfoAlbum = righeInfo_;
+    foto().ComposizioneAutomatica = automatica_;
+    // The band's pictures, tabs and strip settings of the format, then each piece where it was.
+    f_.PosizionaNavigatore();
+    for (const Pezzo& p : pezzi_) {
+      p.w->setGeometry(p.posto);
+      p.w->setHidden(p.nascosto);
+    }
+    f_.Mnu_infoAlbum->SetEnabled(infoAlbum_);
+  }
+
+ private:
+  struct Pezzo {
+    QWidget* w;
+    QRect posto;
+    bool nascosto;
+  };
+  FormAlbum_libero& f_;
+  QString formato_;
+  Flag stampante_;
+  QString suffissoLayout_;
+  std::int16_t modelloStampa_;
+  Flag albumNuovo_, pannelloDaCodice_, chiediStampante_, automatica_;
+  std::array<QString, 7> righeInfo_;
+  bool infoAlbum_;
+  std::vector<Pezzo> pezzi_;
+};
+
 }  // namespace
 
 void FormAlbum_libero::CollegaComandiFile() {
@@ -83,6 +150,7 @@ void FormAlbum_libero::CollegaComandiFile() {
 void FormAlbum_libero::PictNuovo_Click() {
   StatoEditor& e = editor();
   StatoAlbum& a = album();
+  const FinestraPrimaDelNuovo prima(*this);
   e.OperazioneInCorso = Vero;
   progetto().AlbumProvini = Falso;
   ListaScelte->SetVisible(true);
@@ -146,6 +214,8 @@ void FormAlbum_libero::PictNuovo_Click() {
   };
   const StradaNuovoAlbum strada = SequenzaNuovoAlbum(p);
   if (strada == StradaNuovoAlbum::Nessuna) {
+    // Cancelled: nothing of the format chosen stays on view or in the album's state.
+    prima.Ripristina();
     e.OperazioneInCorso = Falso;
     return;
   }

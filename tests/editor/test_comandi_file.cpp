@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "album/DatiAlbum.h"
 #include "album/GruppoPagine.h"
@@ -83,11 +85,11 @@ class ComandiFile : public ProvaFinestra {
                      bool annulla = false) {
     altraModale = [=, this](ui::Form& w) {
       if (auto* d = dynamic_cast<FormFormatoPagina*>(&w)) {
-        if (annulla && album().FormatoAlbum.isEmpty()) {
+        if (annulla && formatoChiesto_) {
           QTest::mouseClick(d->PictChiudi, Qt::LeftButton);
           return;
         }
-        album().FormatoAlbum.clear();  // asked once, closed when asked again
+        formatoChiesto_ = true;
         QTest::mouseClick(formato == 'O'   ? d->Pict_O_off
                           : formato == 'V' ? d->Pict_V_off
                                            : d->Pict_Q_off,
@@ -124,7 +126,7 @@ class ComandiFile : public ProvaFinestra {
         w.Unload();
       }
     };
-    stampanteChiesta_ = composizioneChiesta_ = false;
+    formatoChiesto_ = stampanteChiesta_ = composizioneChiesta_ = false;
   }
   // A free album made, saved under its name and closed.
   void NuovoSalvatoEChiuso(FormAlbum_libero& f, char formato, bool laser, const QString& nome) {
@@ -138,7 +140,8 @@ class ComandiFile : public ProvaFinestra {
   }
 
  private:
-  bool stampanteChiesta_ = false, composizioneChiesta_ = false;
+  // With `annulla`, each dialog answered the first time and cancelled the next.
+  bool formatoChiesto_ = false, stampanteChiesta_ = false, composizioneChiesta_ = false;
 };
 
 int Px(double v) { return static_cast<int>(std::lround(v)); }
@@ -471,6 +474,83 @@ TEST_F(ComandiFile, LaPaginaHaLeMisureDelSuoFormatoDopoUnAlbumDiUnAltro) {
     PaginaDelSuoFormato(f);
   }
 }
+
+// What the navigator band and the tool column's end show: where each piece is, whether it shows,
+// and the band as drawn.
+struct VistaNavigatore {
+  std::vector<QRect> posti;
+  std::vector<bool> visibili;
+  QImage banda;
+  QString formato;
+  Flag stampante;
+  bool operator==(const VistaNavigatore&) const = default;
+};
+
+VistaNavigatore Navigatore(FormAlbum_libero& f) {
+  VistaNavigatore v;
+  std::vector<QWidget*> pezzi{f.PictNavigatoreBasso, f.PictNavigatoreBassoFine,
+                              f.PictPannellinoGrigio, f.PictStrumentiFine, f.PictCancella_Foto};
+  for (int k = 1; k <= 6; ++k) pezzi.push_back(f.ImageEnMultiX[static_cast<size_t>(k)]);
+  for (QWidget* t : f.PictPannellino) pezzi.push_back(t);
+  pezzi.push_back(f.PictEffetti[1]);
+  pezzi.push_back(f.PictEffetti[2]);
+  for (QWidget* w : pezzi) {
+    v.posti.push_back(w->geometry());
+    v.visibili.push_back(w->isVisible());
+  }
+  v.banda = f.PictNavigatoreBasso->grab().toImage();
+  v.formato = album().FormatoAlbum;
+  v.stampante = album().TipoStampante;
+  return v;
+}
+
+struct CasoAnnullato {
+  const char* nome;
+  char primo;  // the album closed before the new one ('-': none since the start)
+  char formato;
+  bool laser, automatica;
+};
+
+class NuovoAnnullato : public ComandiFile, public ::testing::WithParamInterface<CasoAnnullato> {};
+
+TEST_P(NuovoAnnullato, LasciaLaFinestraComEra) {
+  const CasoAnnullato& c = GetParam();
+  FormAlbum_libero& f = Avvia();
+  if (c.primo != '-') {
+    ASSERT_NO_FATAL_FAILURE(NuovoSalvatoEChiuso(f, c.primo, true, u"prima"_qs));
+  }
+  modali.clear();
+  const VistaNavigatore prima = Navigatore(f);
+  const bool info = f.Mnu_infoAlbum->Enabled();
+
+  // Every choice up to the name made, then every dialog cancelled back to the format.
+  RisposteNuovo(c.formato, c.laser, u"nuovo"_qs, c.automatica, true);
+  QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
+  std::vector<QString> viste;
+  for (const Modale& m : modali) viste.push_back(m.finestra);
+  ASSERT_GE(std::count(viste.begin(), viste.end(), u"FormNuovoAlbum"_qs), 1) << "the name asked";
+  ASSERT_EQ(std::count(viste.begin(), viste.end(), u"FormFormatoPagina"_qs), 2);
+
+  EXPECT_EQ(album().AlbumAperto, Falso);
+  EXPECT_EQ(editor().AlbumNuovo, Falso);
+  EXPECT_EQ(editor().OperazioneInCorso, Falso);
+  EXPECT_FALSE(f.ListaScelte->isVisible());
+  EXPECT_EQ(f.Mnu_infoAlbum->Enabled(), info);
+  const VistaNavigatore dopo = Navigatore(f);
+  EXPECT_EQ(dopo.formato, prima.formato);
+  EXPECT_EQ(dopo.stampante, prima.stampante);
+  EXPECT_EQ(dopo.posti, prima.posti);
+  EXPECT_EQ(dopo.visibili, prima.visibili);
+  EXPECT_TRUE(dopo.banda == prima.banda) << "the navigator band drawn as before";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, NuovoAnnullato,
+    ::testing::Values(CasoAnnullato{"VerticaleAutomaticoAllAvvio", '-', 'V', true, true},
+                      CasoAnnullato{"QuadratoAutomaticoDopoUnOrizzontale", 'O', 'Q', true, true},
+                      CasoAnnullato{"OrizzontaleAutomaticoDopoUnVerticale", 'V', 'O', false, true},
+                      CasoAnnullato{"VerticaleLiberoDopoUnOrizzontale", 'O', 'V', false, false}),
+    [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace q4::prova
