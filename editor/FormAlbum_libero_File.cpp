@@ -548,6 +548,9 @@ void FormAlbum_libero::PictElenco_Click() {
   a.PaginaCorrente = 3;
   editor().DirezionePagina = Falso;
   PulsantiNavigPagine();
+  // The measure boxes tell this album's selection, never what the album before left there.
+  MisureXY_legge();
+  MisureWH_legge();
   setEnabled(true);
 }
 

@@ -171,6 +171,36 @@ TEST_F(CaselleMisure, LaDimensioneDigitataTieneLeProporzioni) {
   EXPECT_EQ(Storia().size(), 2);
 }
 
+// The size the info line tells for the selected photo, as the user reads it.
+QString MisuraLetta(const FormAlbum_libero& f, int foto) {
+  return QStringLiteral("mm = L. ") + TestoMillimetri(f.ImageEnX1->LayersGetWidth(foto), 0.6) +
+         QStringLiteral(" x H. ") + TestoMillimetri(f.ImageEnX1->LayersGetHeight(foto), 0.6);
+}
+
+TEST_F(CaselleMisure, LaRigaInfoDiceLaMisuraNuovaDopoOgniRidimensionamento) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  Seleziona(1);
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  Muovi(150, 120);  // the pointer over the photo writes its name and size
+  ASSERT_TRUE(f->LabNomeFoto->Caption().contains(QStringLiteral("mm = L. 90 x H. 60")));
+
+  // Its bottom-right corner dragged 30 pixels outwards with the mouse.
+  Trascina(249, 179, 279, 199);
+  ASSERT_GT(f->ImageEnX1->LayersGetWidth(1), 170);
+  EXPECT_TRUE(f->LabNomeFoto->Caption().contains(MisuraLetta(*f, 1)))
+      << f->LabNomeFoto->Caption().toStdString();
+
+  // The shrink button held for a while.
+  const int prima = f->ImageEnX1->LayersGetWidth(1);
+  QTest::mousePress(f->Pict_riduce, Qt::LeftButton);
+  for (int i = 0; i < 20; ++i) f->TimerRidimensiona->Fire();
+  QTest::mouseRelease(f->Pict_riduce, Qt::LeftButton);
+  ASSERT_LT(f->ImageEnX1->LayersGetWidth(1), prima - 10);
+  EXPECT_TRUE(f->LabNomeFoto->Caption().contains(MisuraLetta(*f, 1)))
+      << f->LabNomeFoto->Caption().toStdString();
+}
+
 TEST_F(CaselleMisure, SenzaFotoSceltaLeCaselleSonoVuote) {
   Pagina();
   Foto(1, 40, 30, 150, 100);

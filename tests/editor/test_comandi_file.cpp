@@ -423,20 +423,32 @@ TEST_F(ComandiFile, LaPaginaHaLeMisureDelSuoFormatoDopoUnAlbumDiUnAltro) {
   ASSERT_EQ(f.State(), ui::WindowState::Maximized);
   ASSERT_GT(editor().ZoomPagina, 1.05f);  // the test screen is taller than the design size
 
+  // What the measure boxes held for a photo of the album before.
+  const auto misureVecchie = [&f] {
+    for (ui::TextBox* t : {f.Text_X, f.Text_Y, f.Text_L, f.Text_A}) t->SetText(u"99"_qs);
+  };
+  const auto misureVuote = [&f] {
+    for (ui::TextBox* t : {f.Text_X, f.Text_Y, f.Text_L, f.Text_A})
+      EXPECT_TRUE(t->Text().isEmpty()) << t->objectName().toStdString();
+  };
+
   // A fresh horizontal album.
   ASSERT_NO_FATAL_FAILURE(NuovoSalvatoEChiuso(f, 'O', true, u"mare"_qs));
+  misureVecchie();
   RisposteNuovo('O', false, u"gita"_qs);
   QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
   ASSERT_EQ(album().FormatoAlbum, u"orizz");
   {
     SCOPED_TRACE("nuovo orizzontale");
     PaginaDelSuoFormato(f);
+    misureVuote();
   }
   QTest::mouseClick(f.PictSalva, Qt::LeftButton);
   QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
 
   // After a square one, a horizontal album opened from the list and one made new.
   ASSERT_NO_FATAL_FAILURE(NuovoSalvatoEChiuso(f, 'Q', true, u"quadro"_qs));
+  misureVecchie();
   RisposteNuovo('O', true, u"mare"_qs);
   QTest::mouseClick(f.PictElenco, Qt::LeftButton);
   ASSERT_EQ(album().NomeAlbum, u"mare");
@@ -444,6 +456,7 @@ TEST_F(ComandiFile, LaPaginaHaLeMisureDelSuoFormatoDopoUnAlbumDiUnAltro) {
   {
     SCOPED_TRACE("orizzontale aperto dopo un quadrato");
     PaginaDelSuoFormato(f);
+    misureVuote();
     EXPECT_EQ(f.LabNomeFoto->Top(), f.PictPagina->Top() + f.PictPagina->Height() - 2);
   }
   QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
