@@ -148,6 +148,12 @@ TEST_F(Info, TitoloDellAlbumEOrologio) {
   const QFontMetrics fm(f.LabDataOra->font());
   EXPECT_GE(f.LabDataOra->Width(), fm.horizontalAdvance(f.LabDataOra->Caption()));
   EXPECT_EQ(f.LabDataOra->Left() + f.LabDataOra->Width(), destra);
+  // A box narrower than the time (a larger font, a wider day name) grows to the left to hold it.
+  f.LabDataOra->SetWidth(60);
+  f.LabDataOra->SetLeft(destra - 60);
+  f.Timer5->Fire();
+  EXPECT_GE(f.LabDataOra->Width(), fm.horizontalAdvance(f.LabDataOra->Caption()));
+  EXPECT_EQ(f.LabDataOra->Left() + f.LabDataOra->Width(), destra);
   // Italian day and month names whatever the desktop's language.
   EXPECT_EQ(TestoDataOra(QDateTime(QDate(2010, 1, 29), QTime(0, 15, 7))),
             QStringLiteral("ven 29 gen 2010 - 00:15:07"));
