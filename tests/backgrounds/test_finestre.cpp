@@ -16,6 +16,7 @@
 #include "backgrounds/FormSalvaPersonal.h"
 #include "backgrounds/FormSfondiPersonali.h"
 #include "backgrounds/SfondiPersonali.h"
+#include "foundation/ArchiviPulsanti.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
@@ -52,6 +53,11 @@ class Finestre : public ConTempHome {
     precedente_ = qgetenv("QUARNELO4_PROGRAMMA");
     installazione = casa->percorso(u"installazione");
     QDir().mkpath(installazione);
+    // The button pictures stay those of the program folder: their stores are read once a run.
+    FormPulsanti();
+    FormPulsantiBis();
+    ArchivioCornice();
+    ArchivioFinestra(u"FormSfondiPersonali"_qs);
     qputenv("QUARNELO4_PROGRAMMA", installazione.toUtf8());
 
     StatoFondazione& f = fondazione();
@@ -163,6 +169,21 @@ TEST_F(Finestre, CancellareIlSecondoToglieITreFileESegnaLaRiga) {
   ASSERT_EQ(messaggi.size(), 1u);
   EXPECT_EQ(messaggi[0].riga1, u"Vuoi veramente cancellare questo sfondo?");
   EXPECT_EQ(NumeroRigheSfondi(sfondiPersonali().SfondiPersonaliAlbum), 2);
+}
+
+TEST_F(Finestre, ApplicaMostraLeImmaginiDelSuoArchivio) {
+  AzzeraImmaginiMancanti();
+  Apri([&](FormSfondiPersonali& w) {
+    w.PictApplicaSfondi->SetVisible(true);
+    EXPECT_FALSE(w.PictApplicaSfondi->Picture().isNull());
+    EXPECT_EQ(w.PictApplicaSfondi->Picture().cacheKey(),
+              ImmaginePulsantiBis(u"PictApplica_norm"_qs).cacheKey());
+    QTest::mouseMove(w.PictApplicaSfondi, QPoint(20, 10));
+    EXPECT_EQ(w.PictApplicaSfondi->Picture().cacheKey(),
+              ImmaginePulsantiBis(u"PictApplica_giallo"_qs).cacheKey());
+  });
+  // Nothing the window asked for was missing: no warning at its start.
+  EXPECT_EQ(ImmaginiMancanti(), QStringList());
 }
 
 TEST_F(Finestre, UnoSfondoUsatoOSoloInstallatoNonSiCancella) {
