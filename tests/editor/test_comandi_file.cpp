@@ -176,8 +176,11 @@ void PaginaDelSuoFormato(FormAlbum_libero& f) {
   const int xImmagine = static_cast<int>(x / Z);
   const int carta = RigheBianche(immagine, xImmagine, static_cast<int>(std::ceil(sotto / Z)));
   EXPECT_LE(RigheBianche(vista, x, sotto), static_cast<int>(std::ceil(carta * Z)) + 1);
-  // The frame's last row is the picture's last row (the desk), not paper cut short.
+  // The frame's last row and column are the picture's edge (the desk), not paper cut short nor
+  // a light line where the picture falls short of its box.
   EXPECT_FALSE(Bianco(vista.pixel(x, vista.height() - 1)));
+  for (int y : {vista.height() / 4, vista.height() / 2, 3 * vista.height() / 4})
+    EXPECT_FALSE(Bianco(vista.pixel(vista.width() - 1, y))) << y;
   EXPECT_FALSE(Bianco(immagine.pixel(xImmagine, immagine.height() - 1)));
 }
 
