@@ -67,9 +67,9 @@ void AggiornaGruppoPagine(FinestraPagina& f) {
   aggiornaLaPagina(f);
   e.ChiaveOrientamentoPagina = StringaOrientamentoFoto();
   f.ScartoInserimento = 0;
+  // The info line tells this page's background, or nothing: never the page left.
   if (const DatiPagina* pagina = RecordCorrente())
-    if (const std::optional<QString> testo = DidascaliaSfondo(*pagina))
-      ScriviEtichetta(f.LabNomeFoto, *testo);
+    ScriviEtichetta(f.LabNomeFoto, DidascaliaSfondo(*pagina).value_or(QString()));
 
   if (fondazione().MsgConElenco == Falso) {
     CreaCartellaSoria(f.List2);

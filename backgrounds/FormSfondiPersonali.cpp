@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "album/DatiAlbum.h"
@@ -40,17 +41,17 @@ bool RapportoSelezioneAccettato(double rapportoPagina, double larghezza, double 
   return UnDecimale(rapportoPagina) == UnDecimale(larghezza / altezza);
 }
 
-QRect SelezioneIniziale(int larghezzaImmagine, int altezzaImmagine, int larghezzaTela,
-                        int altezzaTela) {
-  int w = larghezzaTela, h = altezzaTela;
-  // A picture smaller than the canvas: the largest box of the canvas's proportions inside it.
-  if (w > larghezzaImmagine || h > altezzaImmagine) {
-    const double s = std::min(double(larghezzaImmagine) / w, double(altezzaImmagine) / h);
-    w = std::max(1, int(std::floor(w * s)));
-    h = std::max(1, int(std::floor(h * s)));
-  }
-  const int x = int(std::nearbyint((larghezzaImmagine - w) / 2.0));
-  const int y = int(std::nearbyint((altezzaImmagine - h) / 2.0));
+QRect SelezioneIniziale(int larghezzaImmagine, int altezzaImmagine, int larghezzaPagina,
+                        int altezzaPagina) {
+  if (larghezzaImmagine <= 0 || altezzaImmagine <= 0 || larghezzaPagina <= 0 || altezzaPagina <= 0)
+    return QRect();
+  // The largest box of the page's proportions that the picture holds.
+  const double s = std::min(double(larghezzaImmagine) / larghezzaPagina,
+                            double(altezzaImmagine) / altezzaPagina);
+  const int w = std::clamp(int(std::floor(larghezzaPagina * s)), 1, larghezzaImmagine);
+  const int h = std::clamp(int(std::floor(altezzaPagina * s)), 1, altezzaImmagine);
+  const int x = (larghezzaImmagine - w) / 2;
+  const int y = (altezzaImmagine - h) / 2;
   return QRect(x, y, w, h);
 }
 
@@ -117,8 +118,12 @@ FormSfondiPersonali::FormSfondiPersonali()
   Pict_Nuovo = pulsante("Pict_Nuovo", "PictNuovo_norm", "seleziona una foto per un nuovo sfondo");
   Pict_salva = pulsante("Pict_salva", "PictSalva_norm", "salva lo sfondo creato");
   PictCancella = pulsante("PictCancella", "PictCancella_norm", "");
-  PictApplicaSfondi =
-      pulsante("PictApplicaSfondi", "PictApplica_norm", "applica la selezione fatta della foto");
+  // Applica's pictures are FormPulsantiBis's.
+  PictApplicaSfondi = new ui::PictureBox(PictPannello, QStringLiteral("PictApplicaSfondi"));
+  PictApplicaSfondi->Move(0, 0, 92, 31);
+  PictApplicaSfondi->SetAutoSize(true);
+  PictApplicaSfondi->SetPicture(ImmaginePulsantiBis(QStringLiteral("PictApplica_norm")));
+  PictApplicaSfondi->SetToolTipText(QStringLiteral("applica la selezione fatta della foto"));
   PictOK = pulsante("PictOK", "PictOK_press", "");
   // Positions in the bar, from its twips.
   Pict_Nuovo->Move(2, 0);
@@ -137,7 +142,10 @@ FormSfondiPersonali::FormSfondiPersonali()
   passaggio(Pict_Nuovo, "PictNuovo_Giallo");
   passaggio(Pict_salva, "PictSalva_Giallo");
   passaggio(PictCancella, "PictCancella_Giallo");
-  passaggio(PictApplicaSfondi, "PictApplica_giallo");
+  PictApplicaSfondi->MouseMove = [this](int, int, double, double) {
+    pulsanti_mod_Norm();
+    PictApplicaSfondi->SetPicture(ImmaginePulsantiBis(QStringLiteral("PictApplica_giallo")));
+  };
   passaggio(PictOK, "PictOK_giallo");
   PictPannello->MouseMove = [this](int, int, double, double) { pulsanti_mod_Norm(); };
   Pic_contenitore_puls_foto->MouseMove = PictPannello->MouseMove;
@@ -295,8 +303,10 @@ void FormSfondiPersonali::riempieListaSfondi() {
     if (riga[ColOrigine] != u"G" || riga[ColCancellato] == u"C") continue;
     const int k = ImageEnMultiX1->ThumbCount();
     if (!ImageEnMultiX1->ThumbInsertFile(k, riga[ColCartellaNav] + riga[ColNomeFile])) continue;
+    // Under the picture its name; the row and the page-size file ride in a slot not shown.
+    ImageEnMultiX1->ThumbSetText(k, 2, riga[ColNomeFile]);
     ImageEnMultiX1->ThumbSetText(
-        k, 2, QString::number(r) + u'|' + riga[ColCartellaPagina] + riga[ColNomeFile]);
+        k, 0, QString::number(r) + u'|' + riga[ColCartellaPagina] + riga[ColNomeFile]);
   }
   ImageEnMultiX1->StripUpdatesEnabled(true);
   if (ImageEnMultiX1->ThumbTotal() > 0) {
@@ -335,7 +345,7 @@ void FormSfondiPersonali::ImageEnMultiX1_ThumbClick(int indice) {
   CreazioneInCorso = false;
   PictRiattiva->SetVisible(false);
   PictOK->SetVisible(true);
-  const QStringList parti = ImageEnMultiX1->ThumbGetText(indice, 2).split(u'|');
+  const QStringList parti = ImageEnMultiX1->ThumbGetText(indice, 0).split(u'|');
   if (parti.size() >= 2) {
     FotoScelta = parti.mid(1).join(u'|');
     RigaSfondo = std::int16_t(parti[0].toInt());
@@ -344,6 +354,7 @@ void FormSfondiPersonali::ImageEnMultiX1_ThumbClick(int indice) {
   ImageEnX1->LoadFromFile(FotoScelta);
   ImageEnX1->LayersSetResampleFilter(
       ImageEnX1->LayersCurrent() < 0 ? 0 : ImageEnX1->LayersCurrent(), 0);
+  AdattaAllaVista();
   ImageEnX1->SetVisible(true);
   MostraImmagine(Pict_modificaFoto, QStringLiteral("Pict_modificaFoto_Norm"));
   PictCancella->SetVisible(true);
@@ -446,6 +457,16 @@ void FormSfondiPersonali::MettiSelezione() {
   ui::DoEvents();
 }
 
+void FormSfondiPersonali::AdattaAllaVista() {
+  const int w = ImageEnX1->ImageWidth(), h = ImageEnX1->ImageHeight();
+  const int vw = ImageEnX1->Width(), vh = ImageEnX1->Height();
+  if (w <= 0 || h <= 0 || vw <= 0 || vh <= 0) return;
+  ImageEnX1->Zoom(100.0 * std::min(double(vw) / w, double(vh) / h));
+  const double z = ImageEnX1->Zoom() / 100.0;
+  ImageEnX1->SetViewXY(-int(std::lround((vw - w * z) / 2)), -int(std::lround((vh - h * z) / 2)));
+  ScalaX = ScalaY = 1.0 / z;
+}
+
 void FormSfondiPersonali::Picture5_Click() {
   std::optional<QString> foto;
   if (entrateSfondiPersonali().ScegliFoto)
@@ -491,11 +512,11 @@ void FormSfondiPersonali::Picture5_Click() {
     ImageEnX1->SelectionFlagA(true);
     ImageEnX1->SelectionFlagB(true);
     ImageEnX1->SelectionFlagC(true);
+    // The whole photo in view; the selection, in its own pixels, at the page's proportions.
+    AdattaAllaVista();
     SelezioneMemorizzata = SelezioneIniziale(w, h, ImageEnX1->Width(), ImageEnX1->Height());
     Passo(3);
     MettiSelezione();
-    ScalaX = ImageEnX1->Width() > 0 ? double(w) / ImageEnX1->Width() : 1;
-    ScalaY = ImageEnX1->Height() > 0 ? double(h) / ImageEnX1->Height() : 1;
     Picture6->SetVisible(false);
   }
   Abilita(true);
@@ -535,6 +556,7 @@ void FormSfondiPersonali::Picture4_Click() {
     RapportoFoto = float(ImageEnX1->ImageWidth()) / float(std::max(1, ImageEnX1->ImageHeight()));
     Passo(3);
     Ridimensiona();
+    AdattaAllaVista();
     ImageEnX1->SetVisible(true);
     PictCancella->SetVisible(false);
     Pict_salva->SetVisible(true);
@@ -555,13 +577,15 @@ void FormSfondiPersonali::Pict_modificaFoto_Click() {
   ImageEnX1->LoadFromFile(*modificata);
   ImageEnX1->LayersSetResampleFilter(0, 0);
   RapportoFoto = float(ImageEnX1->ImageWidth()) / float(std::max(1, ImageEnX1->ImageHeight()));
+  AdattaAllaVista();
   ImageEnX1->SetVisible(true);
 }
 
 void FormSfondiPersonali::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) {
   if (TipoNuovoSfondo != u"foto" || !CreazioneInCorso) return;
+  const QPointF punto = ImageEnX1->ViewToCanvas(QPointF(X, Y));
   const bool dentro =
-      ImageEnX1->HitTestSelection(int(std::nearbyint(X * ScalaX)), int(std::nearbyint(Y * ScalaY)));
+      ImageEnX1->HitTestSelection(int(std::floor(punto.x())), int(std::floor(punto.y())));
   if (!dentro || Button == ui::LeftButton) MettiSelezione();
 }
 

@@ -34,10 +34,10 @@ EntrateSfondiPersonali& entrateSfondiPersonali();
 // The selection kept at the page box's proportions: the two ratios, each rounded to one decimal
 // (halves to even), agree.
 bool RapportoSelezioneAccettato(double rapportoPagina, double larghezza, double altezza);
-// The starting selection: the canvas's size in picture pixels, centred on the picture; inside
-// the picture whatever its size.
-QRect SelezioneIniziale(int larghezzaImmagine, int altezzaImmagine, int larghezzaTela,
-                        int altezzaTela);
+// The starting selection: the largest box of the page box's proportions inside the picture,
+// centred on it.
+QRect SelezioneIniziale(int larghezzaImmagine, int altezzaImmagine, int larghezzaPagina,
+                        int altezzaPagina);
 
 using TelaSfondo = ui::ControlBase<imaging::ImageCanvasWidget>;
 using StrisciaSfondi = ui::ControlBase<imaging::ThumbStrip>;
@@ -82,7 +82,7 @@ class FormSfondiPersonali : public FinestraDialogo {
   float RapportoPagina = 0;
   float RapportoSelezione = 0;
   QRect SelezioneMemorizzata;
-  double ScalaX = 1, ScalaY = 1;
+  double ScalaX = 1, ScalaY = 1;  // picture pixels per view pixel of the fitted picture
   int LarghezzaStampaSfondo = 0, AltezzaStampaSfondo = 0;
   int PaginaLarghezzaLoad = 0, PaginaAltezzaLoad = 0;
 
@@ -113,6 +113,8 @@ class FormSfondiPersonali : public FinestraDialogo {
   void Abilita(bool on);
   void Passo(int n);
   void MettiSelezione();
+  // The whole picture fitted into the page box and centred in it.
+  void AdattaAllaVista();
   QString DatiOCartella(const QString& nome) const;
   std::int16_t larghezzaBarra_ = 0;
   float passo_ = 0;

@@ -2,6 +2,7 @@
 #include "editor/FormAlbum_libero.h"
 
 #include <QFont>
+#include <QPalette>
 
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
@@ -115,6 +116,13 @@ void FormAlbum_libero::CreaControlli() {
   ImageEnXPagina = new TelaImmagine(PictPagina);
   ImageEnXPagina->setObjectName(QStringLiteral("ImageEnXPagina"));
   ImageEnXPagina->Move(1, 1, 821, 543);
+  {
+    // At the window's zoom the picture may fall short of its box by a fraction of a pixel:
+    // there the window shows, not a light line along the frame.
+    QPalette sfondo = ImageEnXPagina->palette();
+    sfondo.setColor(QPalette::Window, SfondoFinestra);
+    ImageEnXPagina->setPalette(sfondo);
+  }
   ImageEnX1 = new TelaImmagine(PictPagina);
   ImageEnX1->setObjectName(QStringLiteral("ImageEnX1"));
   ImageEnX1->Move(66, 15, 692, 490);

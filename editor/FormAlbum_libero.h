@@ -332,6 +332,11 @@ class FormAlbum_libero : public ui::Form {
   void Pict_windows_Click();
   void dimensioniExtend();
   void dimensioniOriginali();
+  // The canvas, the frame and the frame picture placed from the page geometry in force at the
+  // window's zoom (ZoomPaginaEsteso while maximised, 1 otherwise), the pictures shown at that
+  // zoom: after every change of format nothing of the previous album's sizes stays.
+  void PosizionaPagina();
+  void PosizionaPagina(double Z);
   void adattaPagina();
   void AdattaLineette();
   void SpostaPannelloTesto(double& x, double& y, ui::PictureBox* pannello);
@@ -369,7 +374,6 @@ class FormAlbum_libero : public ui::Form {
   // The new album's two starts, after its dialogs.
   void AvvioAlbumLibero();
   void AvvioAlbumAutomatico();
-  void PosizionaPaginaNuovoAlbum();
   void PosizionaStrisceNuovoAlbum();
   // The automatic composition's options dialog, photo picker, contact-sheet options and run,
   // which the automatic composition fills in; while empty the automatic road stops at them.
@@ -397,6 +401,10 @@ class FormAlbum_libero : public ui::Form {
   std::function<void()> ApriCopertina;
   // Page count and page move.
   void Pict_GestionePagine_Click();
+  // The tool column's middle holds one panel at a time: the photo tools (their boxes read from
+  // the selection), the background options or the page options card.
+  void MostraStrumentiFoto();
+  void MostraSchedaOpzioni();
   void PictPagine_Click();
   void PictAvanti_Click();
   void PictIndietro_Click();
@@ -494,10 +502,13 @@ class FormAlbum_libero : public ui::Form {
   void ImageEnXPagina_CanvasMouseMove(int Shift, int X, int Y);
   void ImageEnX1_CambioSelezione();
   // The typed position and size of the selected photo in millimetres, and their apply.
+  // Both empty while no photo of the page on view is selected.
   void MisureXY_legge();
   void MisureWH_legge();
   void MisureXY_Applica();
   void MisureWH_Applica();
+  // The info line after the selected photo changed size: its name and its new size.
+  void EtichettaFotoSelezionata();
   // Enter in one of the five boxes.
   void Text_X_Invio();
   void Text_Y_Invio();

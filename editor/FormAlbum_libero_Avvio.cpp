@@ -472,6 +472,8 @@ void FormAlbum_libero::Form_Activate() {
       Pict_p_storia->SetVisible(false);
       MostraPulsante(Pict_p_storia, QStringLiteral("Pict_storia_norm"));
     }
+    // The answer may have turned the history on: the row is laid out for it now.
+    SistemaRigaStoria();
   }
   MostraPulsante(Picture1, QStringLiteral("PictOpzioneAlbum"), true);
   ui::DoEvents();

@@ -58,15 +58,23 @@ void Fuoco(ui::TextBox* casella) {
 
 void FormAlbum_libero::MisureXY_legge() {
   const int foto = album().FotoCorrente;
-  if (foto >= ImageEnX1->LayersCount()) return;
+  if (foto < 1 || foto >= ImageEnX1->LayersCount()) {
+    Text_X->SetText(QString());
+    Text_Y->SetText(QString());
+    return;
+  }
   const double mm = fondazione().MmPerPixel;
   Text_X->SetText(TestoMillimetri(ImageEnX1->LayersGetPosX(foto), mm));
   Text_Y->SetText(TestoMillimetri(ImageEnX1->LayersGetPosY(foto), mm));
 }
 
 void FormAlbum_libero::MisureWH_legge() {
-  const DatiFoto* slot = SlotFotoCorrente();
-  if (!slot) return;
+  const DatiFoto* slot = FotoSelezionata(*ImageEnX1);
+  if (!slot) {
+    Text_L->SetText(QString());
+    Text_A->SetText(QString());
+    return;
+  }
   const double mm = fondazione().MmPerPixel;
   Text_L->SetText(TestoMillimetri(slot->Larghezza, mm));
   Text_A->SetText(TestoMillimetri(slot->Altezza, mm));
@@ -103,8 +111,17 @@ void FormAlbum_libero::MisureWH_Applica() {
         *ImageEnX1, List2,
         slot->Larghezza > w0 ? QStringLiteral("ridimensiona +") : QStringLiteral("ridimensiona -"));
     ui::DoEvents();
+    EtichettaFotoSelezionata();
   }
   album().AlbumModificato = Vero;
+}
+
+void FormAlbum_libero::EtichettaFotoSelezionata() {
+  const int foto = album().FotoCorrente;
+  if (!FotoSelezionata(*ImageEnX1)) return;
+  LabNomeFoto->SetCaption(
+      TestoNomeSotto(ImageEnX1->LayersGetName(foto), foto, ImageEnX1->LayersGetWidth(foto),
+                     ImageEnX1->LayersGetHeight(foto), fondazione().MmPerPixel));
 }
 
 void FormAlbum_libero::ApplicaPosizioneDigitata(ui::TextBox* casella, bool orizzontale) {
@@ -411,7 +428,10 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseUp(int, int, int, int) {
     c.CancellaSenzaConferma = Falso;
     return;
   }
-  if (c.LivelloPremuto != Falso && c.LivelloTrascinato != Falso) a.AlbumModificato = Vero;
+  if (c.LivelloPremuto != Falso && c.LivelloTrascinato != Falso) {
+    a.AlbumModificato = Vero;
+    EtichettaFotoSelezionata();
+  }
   c.LivelloPremuto = Falso;
   c.LivelloTrascinato = Falso;
   ui::DoEvents();

@@ -2,8 +2,9 @@
 // into a chosen folder, import an archive, and the print parameters. The dialogs and their rules
 // live in filecmds/; the work on the album in project/.
 #include <QFileInfo>
+#include <array>
+#include <vector>
 
-#include <cmath>
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "autocompose/AutoComponi.h"
@@ -51,6 +52,72 @@ bool Scelta(ui::FormSlot<F>& finestra, ui::Form* proprietario) {
   return fondazione().DialogoAnnullato == Falso;
 }
 
+// What a cancelled new album gives back: the window's album format and printer and what the
+// dialogs noted, and the navigator band as it was, which the preparation of an automatic album
+// lays out for the format chosen.
+class FinestraPrimaDelNuovo {
+ public:
+  explicit FinestraPrimaDelNuovo(FormAlbum_libero& f)
+      : f_(f),
+        formato_(album().FormatoAlbum),
+        stampante_(album().TipoStampante),
+        suffissoLayout_(progetto().SuffissoLayout),
+        modelloStampa_(progetto().NumeroModelloStampa),
+        albumNuovo_(editor().AlbumNuovo),
+        pannelloDaCodice_(editor().PannelloDaCodice),
+        chiediStampante_(editor().ChiediTipoStampante),
+        automatica_(foto().ComposizioneAutomatica),
+        righeInfo_(editor().RigheInfoAlbum),
+        infoAlbum_(f.Mnu_infoAlbum->Enabled()) {
+    std::vector<QWidget*> pezzi{f.PictNavigatoreBasso,  f.PictNavigatoreBassoFine,
+                                f.PictPannellinoGrigio, f.PictStrumentiFine,
+                                f.PictCancella_Foto,    f.PictLineetta_Vt[2],
+                                f.PictLineetta_Oz[2]};
+    for (int k = 1; k <= 6; ++k) pezzi.push_back(f.ImageEnMultiX[static_cast<std::size_t>(k)]);
+    for (QWidget* t : f.PictPannellino) pezzi.push_back(t);
+    pezzi.push_back(f.PictEffetti[1]);
+    pezzi.push_back(f.PictEffetti[2]);
+    for (QWidget* w : pezzi)
+      if (w) pezzi_.push_back({w, w->geometry(), w->isHidden()});
+  }
+
+  void Ripristina() const {
+    album().FormatoAlbum = formato_;
+    album().TipoStampante = stampante_;
+    progetto().SuffissoLayout = suffissoLayout_;
+    progetto().NumeroModelloStampa = modelloStampa_;
+    StatoEditor& e = editor();
+    e.AlbumNuovo = albumNuovo_;
+    e.PannelloDaCodice = pannelloDaCodice_;
+    e.ChiediTipoStampante = chiediStampante_;
+    e.RigheInfoAlbum = righeInfo_;
+    foto().ComposizioneAutomatica = automatica_;
+    // The band's pictures, tabs and strip settings of the format, then each piece where it was.
+    f_.PosizionaNavigatore();
+    for (const Pezzo& p : pezzi_) {
+      p.w->setGeometry(p.posto);
+      p.w->setHidden(p.nascosto);
+    }
+    f_.Mnu_infoAlbum->SetEnabled(infoAlbum_);
+  }
+
+ private:
+  struct Pezzo {
+    QWidget* w;
+    QRect posto;
+    bool nascosto;
+  };
+  FormAlbum_libero& f_;
+  QString formato_;
+  Flag stampante_;
+  QString suffissoLayout_;
+  std::int16_t modelloStampa_;
+  Flag albumNuovo_, pannelloDaCodice_, chiediStampante_, automatica_;
+  std::array<QString, 7> righeInfo_;
+  bool infoAlbum_;
+  std::vector<Pezzo> pezzi_;
+};
+
 }  // namespace
 
 void FormAlbum_libero::CollegaComandiFile() {
@@ -83,6 +150,7 @@ void FormAlbum_libero::CollegaComandiFile() {
 void FormAlbum_libero::PictNuovo_Click() {
   StatoEditor& e = editor();
   StatoAlbum& a = album();
+  const FinestraPrimaDelNuovo prima(*this);
   e.OperazioneInCorso = Vero;
   progetto().AlbumProvini = Falso;
   ListaScelte->SetVisible(true);
@@ -146,6 +214,8 @@ void FormAlbum_libero::PictNuovo_Click() {
   };
   const StradaNuovoAlbum strada = SequenzaNuovoAlbum(p);
   if (strada == StradaNuovoAlbum::Nessuna) {
+    // Cancelled: nothing of the format chosen stays on view or in the album's state.
+    prima.Ripristina();
     e.OperazioneInCorso = Falso;
     return;
   }
@@ -169,18 +239,6 @@ void FormAlbum_libero::PictNuovo_Click() {
     AvvioAlbumAutomatico();
   else
     AvvioAlbumLibero();
-}
-
-void FormAlbum_libero::PosizionaPaginaNuovoAlbum() {
-  const StatoFondazione& f = fondazione();
-  const float z = windowState() & Qt::WindowMaximized ? editor().ZoomPaginaEsteso : 1.0f;
-  const auto px = [z](float v) { return int(std::lround(v * z)); };
-  ImageEnX1->Move(px(f.PaginaSinistra), px(f.PaginaAlto), px(f.PaginaLarghezza),
-                  px(f.PaginaAltezza));
-  PictPagina->Move(PictPagina->Left(), px(f.CornicePaginaAlto), px(f.CornicePaginaLarghezza),
-                   px(f.CornicePaginaAltezza));
-  ImageEnXPagina->Move(px(f.FondinoSinistra), px(f.FondinoAlto), px(f.FondinoLarghezza),
-                       px(f.FondinoAltezza));
 }
 
 void FormAlbum_libero::PosizionaStrisceNuovoAlbum() {
@@ -212,7 +270,7 @@ void FormAlbum_libero::AvvioAlbumAutomatico() {
   ImageEnMultiX2->ThumbClear();
   InizializzaReraRidad(FinestraDiPagina());
   ImpostaFormatoPagina();
-  PosizionaPaginaNuovoAlbum();
+  PosizionaPagina();
   e.OperazioneInCorso = Vero;
   if (EseguiAutoComponi) EseguiAutoComponi();
   ControllaAlbumAperto();
@@ -251,7 +309,7 @@ void FormAlbum_libero::AvvioAlbumAutomatico() {
 void FormAlbum_libero::AvvioAlbumLibero() {
   StatoEditor& e = editor();
   StatoAlbum& a = album();
-  PosizionaPaginaNuovoAlbum();
+  PosizionaPagina();
   SetMousePointer(ui::MousePointer::Hourglass);
   ImageEnMultiX1->ThumbClear();
   ImageEnMultiX2->ThumbClear();
@@ -455,6 +513,12 @@ void FormAlbum_libero::PictElenco_Click() {
   Oggettivisibili_SI_NO(Vero);
   ui::DoEvents();
   ImpostaFormatoPagina();
+  // The page, its frame and the window laid out for this album's format: nothing of the
+  // previous album's sizes stays around the page.
+  PosizionaPagina();
+  e.SoloRiposiziona = Vero;
+  Pict_windows_Click();
+  e.SoloRiposiziona = Falso;
   controlloButtonStampa();
   gruppoPulsantiAlti_SINO(Vero);
   Oggetti_Attivi();
@@ -491,6 +555,9 @@ void FormAlbum_libero::PictElenco_Click() {
   a.PaginaCorrente = 3;
   editor().DirezionePagina = Falso;
   PulsantiNavigPagine();
+  // The measure boxes tell this album's selection, never what the album before left there.
+  MisureXY_legge();
+  MisureWH_legge();
   setEnabled(true);
 }
 

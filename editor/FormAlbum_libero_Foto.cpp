@@ -36,7 +36,10 @@ void FormAlbum_libero::CollegaFoto() {
   f.pulsanti_mod_foto_Norm = [this] { pulsanti_mod_foto_Norm(); };
   f.SpostaLineeGuida = [this] { SpostaLineeGuida(); };
   f.MisureXY_legge = [this] { MisureXY_legge(); };
-  f.MisureWH_legge = [this] { MisureWH_legge(); };
+  f.MisureWH_legge = [this] {
+    MisureWH_legge();
+    EtichettaFotoSelezionata();
+  };
   f.RiempiElencoEffettiMaschere = [this] { RiempiElencoEffettiMaschere(); };
   f.MostraPulsante = [](ui::PictureBox* p, const QString& nome, bool bis) {
     MostraPulsante(p, nome, bis);

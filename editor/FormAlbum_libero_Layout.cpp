@@ -156,35 +156,36 @@ void FormAlbum_libero::dimensioniExtend() {
   SetWindowState(ui::WindowState::Maximized);
   const double h1 = ScaleHeight();
   e.ZoomPaginaEsteso = static_cast<float>(h0 > 0 ? h1 / h0 : 1);
-  const double Z = e.ZoomPaginaEsteso;
+  PosizionaPagina(e.ZoomPaginaEsteso);
+  PictPagina->SetLeft(Px(ScaleWidth() - f.CornicePaginaSinistra - PictPagina->Width() - 50));
+  e.ZoomPagina = e.ZoomPaginaEsteso;
+  ui::DoEvents();
+}
+
+void FormAlbum_libero::dimensioniOriginali() {
+  SetWindowState(ui::WindowState::Normal);
+  PosizionaPagina(1);
+  PictPagina->SetLeft(Px(fondazione().CornicePaginaSinistra));
+  editor().ZoomPagina = 1;
+  ui::DoEvents();
+}
+
+void FormAlbum_libero::PosizionaPagina() {
+  PosizionaPagina(Massimizzata(*this) ? editor().ZoomPaginaEsteso : 1.0);
+}
+
+void FormAlbum_libero::PosizionaPagina(double Z) {
+  const StatoFondazione& f = fondazione();
   ImageEnX1->Move(Px(f.PaginaSinistra * Z), Px(f.PaginaAlto * Z), Px(f.PaginaLarghezza * Z),
                   Px(f.PaginaAltezza * Z));
   PictPagina->Move(PictPagina->Left(), Px(f.CornicePaginaAlto * Z),
                    Px(f.CornicePaginaLarghezza * Z), Px(f.CornicePaginaAltezza * Z));
-  PictPagina->SetLeft(Px(ScaleWidth() - f.CornicePaginaSinistra - PictPagina->Width() - 50));
   ImageEnXPagina->Move(Px(f.FondinoSinistra * Z), Px(f.FondinoAlto * Z), Px(f.FondinoLarghezza * Z),
                        Px(f.FondinoAltezza * Z));
   // The page and its frame picture are shown at the zoom of their boxes: a canvas point p is on
   // screen at p x ZoomPagina, as the guide lines and the photo insertion count.
   ImageEnX1->Zoom(100 * Z);
   ImageEnXPagina->Zoom(100 * Z);
-  e.ZoomPagina = e.ZoomPaginaEsteso;
-  ui::DoEvents();
-}
-
-void FormAlbum_libero::dimensioniOriginali() {
-  const StatoFondazione& f = fondazione();
-  SetWindowState(ui::WindowState::Normal);
-  ImageEnX1->Move(Px(f.PaginaSinistra), Px(f.PaginaAlto), Px(f.PaginaLarghezza),
-                  Px(f.PaginaAltezza));
-  PictPagina->Move(Px(f.CornicePaginaSinistra), Px(f.CornicePaginaAlto),
-                   Px(f.CornicePaginaLarghezza), Px(f.CornicePaginaAltezza));
-  ImageEnXPagina->Move(Px(f.FondinoSinistra), Px(f.FondinoAlto), Px(f.FondinoLarghezza),
-                       Px(f.FondinoAltezza));
-  ImageEnX1->Zoom(100);
-  ImageEnXPagina->Zoom(100);
-  editor().ZoomPagina = 1;
-  ui::DoEvents();
 }
 
 void FormAlbum_libero::adattaPagina() {

@@ -261,6 +261,8 @@ void FormAlbum_libero::ImageEnMultiX2_ThumbClick(int index) {
   ImageEnX1->LayersCurrent(0);
   a.FotoCorrente = 0;
   a.AmbitoFoto = QStringLiteral("foto");
+  MisureXY_legge();
+  MisureWH_legge();
   ImageEnMultiX2->StripRefresh();
 }
 
@@ -290,8 +292,7 @@ void FormAlbum_libero::TextPagina_KeyPress(int& KeyAscii) {
   editor().DirezionePagina = Falso;
   PulsantiNavigPagine();
   SetMousePointer(ui::MousePointer::Default);
-  Pict_SchedaOpzioni->SetVisible(true);
-  Pic_contenitore_puls_foto->SetVisible(true);
+  MostraStrumentiFoto();
   ImageEnX1->SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("1"));
   PictPagina->SetEnabled(true);
   PictNavigatoreBasso->SetEnabled(true);
@@ -349,11 +350,22 @@ void FormAlbum_libero::PictCopertina_Click() {
 
 // ---- page count -----------------------------------------------------------------------------
 
-void FormAlbum_libero::Pict_GestionePagine_Click() {
+void FormAlbum_libero::Pict_GestionePagine_Click() { MostraSchedaOpzioni(); }
+
+void FormAlbum_libero::MostraSchedaOpzioni() {
   Pict_trasparenza_sfondo->SetVisible(false);
   Pic_contenitore_puls_foto->SetVisible(false);
   Pict_SchedaOpzioni->SetVisible(true);
   Pict_SchedaOpzioni->raise();
+}
+
+void FormAlbum_libero::MostraStrumentiFoto() {
+  Pict_SchedaPagine->SetVisible(false);
+  Pict_SchedaOpzioni->SetVisible(false);
+  Pict_trasparenza_sfondo->SetVisible(false);
+  Pic_contenitore_puls_foto->SetVisible(true);
+  MisureXY_legge();
+  MisureWH_legge();
 }
 
 void FormAlbum_libero::PictPagine_Click() {
@@ -599,7 +611,7 @@ void FormAlbum_libero::PictPannellino_MouseDown(int Index, int Button, int, doub
   switch (Index) {
     case 1:
       e.PannelloAttivo = QStringLiteral("navigatore");
-      Pict_SchedaOpzioni->SetVisible(true);
+      MostraSchedaOpzioni();
       MostraStriscia(ImageEnMultiX2);
       break;
     case 2:
@@ -875,8 +887,10 @@ void FormAlbum_libero::RiempiElencoSfondi() {
       const RigaSfondoPersonale& riga = t[static_cast<std::size_t>(r)];
       const int i = ImageEnMultiX3->ThumbCount();
       ImageEnMultiX3->ThumbInsertFile(i, riga[ColCartellaNav] + riga[ColNomeFile]);
+      // Under the picture its name; the row rides in a slot not shown.
+      ImageEnMultiX3->ThumbSetText(i, 2, riga[ColNomeFile]);
       ImageEnMultiX3->ThumbSetText(
-          i, 2, QString::number(r) + QLatin1Char('|') + riga[ColCartellaNav] + riga[ColNomeFile]);
+          i, 0, QString::number(r) + QLatin1Char('|') + riga[ColCartellaNav] + riga[ColNomeFile]);
     };
     int aggiunte = 0;
     for (int r = 1; r <= m; ++r) {
@@ -909,7 +923,7 @@ void FormAlbum_libero::ImageEnMultiX3_ThumbClick(int index) {
   a.ModelloCorrente = NumeroDelFile(file);
   QString nome = file;
   if (a.CategoriaSfondi.contains(QStringLiteral("personalizzati"))) {
-    const int riga = ImageEnMultiX3->ThumbGetText(index, 2).section(u'|', 0, 0).toInt();
+    const int riga = ImageEnMultiX3->ThumbGetText(index, 0).section(u'|', 0, 0).toInt();
     nome = PercorsoSfondoPersonale(sfondiPersonali().SfondiPersonaliAlbum, riga);
   }
   if (a.PaginaCorrente >= 3 && !file.isEmpty() && !fondazione().FileSystem.FileExists(file)) {

@@ -64,7 +64,12 @@ ServiziApertura FormAlbum_libero::ServiziAperturaFinestra() {
   s.ConfermaAvviso = [this](const Messaggio& m) { return Chiedi(m, false, this); };
   s.MostraMessaggio = [this](const Messaggio& m) { Chiedi(m, false, this); };
   s.MostraElencoErrori = [] { forms().FormMsgError().ShowModal(); };
-  s.ImpostaFormatoPagina = [this] { ImpostaFormatoPagina(); };
+  // The navigator first: the page geometry reads its height, and the album opened may be of
+  // another format than the one before.
+  s.ImpostaFormatoPagina = [this] {
+    PosizionaNavigatore();
+    ImpostaFormatoPagina();
+  };
   s.SvuotaStrisce = [this] {
     ImageEnMultiX1->ThumbClear();
     ImageEnMultiX2->ThumbClear();

@@ -183,6 +183,13 @@ void FormAlbum_libero::Timer4_Timer() {
 
 void FormAlbum_libero::Timer5_Timer() {
   LabDataOra->SetCaption(TestoDataOra(QDateTime::currentDateTime()));
+  // The whole text on one line: the box grows to the left, its right edge where it was.
+  const int serve = LabDataOra->fontMetrics().horizontalAdvance(LabDataOra->Caption()) + 4;
+  if (serve > LabDataOra->Width()) {
+    const int destra = LabDataOra->Left() + LabDataOra->Width();
+    LabDataOra->SetWidth(serve);
+    LabDataOra->SetLeft(destra - serve);
+  }
 }
 
 void FormAlbum_libero::TimerSalvataggio_Timer() {

@@ -64,7 +64,8 @@ ContenutoInfoAlbum VediInfoRighe(std::array<QString, 7>& righeInfo, const DatiIn
 }
 
 QString TestoDataOra(const QDateTime& quando) {
-  const QLocale l = QLocale::system();
+  // Italian as every other text of the window, whatever the desktop's language.
+  const QLocale l(QLocale::Italian, QLocale::Italy);
   const QDate d = quando.date();
   return l.dayName(d.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
          QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')) + QLatin1Char(' ') +

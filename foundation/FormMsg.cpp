@@ -1,17 +1,15 @@
 #include "foundation/FormMsg.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QScreen>
-#include <QTextLayout>
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <vector>
 
 #include "album/DatiAlbum.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "foundation/TestoMessaggio.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvasWidget.h"
 
@@ -49,81 +47,6 @@ void RidisegnaEditorCopertina() {
     w->repaint();
   }
   ridisegna({"Pict_Storia", "Picture11", "List2", "Pict_chiudiStoria"});
-}
-
-// The break points a long text is given where its words do not fit the box: after each path
-// separator, then anywhere; the line breaks the callers put become line separators.
-QString ConPuntiDiRottura(const QString& testo) {
-  QString t;
-  t.reserve(testo.size() + testo.size() / 8);
-  for (const QChar c : testo) {
-    if (c == QLatin1Char('\n')) {
-      t += QChar(QChar::LineSeparator);
-      continue;
-    }
-    t += c;
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\')) t += QChar(0x200B);  // zero width space
-  }
-  return t;
-}
-
-// Lays out `testo` in lines of `larghezza`, centred, from y 0; gives the height taken.
-qreal Impagina(QTextLayout& layout, int larghezza) {
-  QTextOption opzione(Qt::AlignHCenter);
-  opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(opzione);
-  layout.beginLayout();
-  qreal y = 0;
-  while (true) {
-    QTextLine riga = layout.createLine();
-    if (!riga.isValid()) break;
-    riga.setLineWidth(larghezza);
-    riga.setPosition(QPointF(0, y));
-    y += riga.height();
-  }
-  layout.endLayout();
-  return y;
-}
-
-// One of the window's two texts. A text whose words fit its box is drawn as any label draws it;
-// one with a word wider than the box (a long path) breaks after its separators, or anywhere
-// when even that is not enough, so nothing runs out of the box.
-class TestoMessaggio : public ui::Label {
- public:
-  using ui::Label::Label;
-
-  // The height the text takes in the box's width.
-  int AltezzaTesto() const {
-    if (text().isEmpty()) return 0;
-    if (ParoleStanno()) return Misura().height();
-    QTextLayout layout(ConPuntiDiRottura(text()), font());
-    return int(std::ceil(Impagina(layout, width())));
-  }
-
- protected:
-  void paintEvent(QPaintEvent* e) override {
-    if (ParoleStanno()) {
-      ui::Label::paintEvent(e);
-      return;
-    }
-    QPainter p(this);
-    p.setPen(palette().color(QPalette::WindowText));
-    QTextLayout layout(ConPuntiDiRottura(text()), font());
-    Impagina(layout, width());
-    layout.draw(&p, QPointF(0, 0));
-  }
-
- private:
-  QRect Misura() const {
-    return fontMetrics().boundingRect(QRect(0, 0, std::max(1, width()), 100000),
-                                      Qt::TextWordWrap | Qt::AlignHCenter, text());
-  }
-  bool ParoleStanno() const { return Misura().width() <= width(); }
-};
-
-int AltezzaTesto(const ui::Label* l) {
-  if (const auto* t = dynamic_cast<const TestoMessaggio*>(l)) return t->AltezzaTesto();
-  return 0;
 }
 
 }  // namespace

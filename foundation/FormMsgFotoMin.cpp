@@ -1,15 +1,21 @@
 #include "foundation/FormMsgFotoMin.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "foundation/TestoMessaggio.h"
 #include "platform/imaging/ThumbStrip.h"
 
 namespace q4 {
 
 FormMsgFotoMin::FormMsgFotoMin() : FinestraDialogo(QStringLiteral("FormMsgFotoMin")) {
-  Label1 = new ui::Label(this, QStringLiteral("Label1"));
-  Label2 = new ui::Label(this, QStringLiteral("Label2"));
+  Label1 = new TestoMessaggio(this, QStringLiteral("Label1"));
+  Label2 = new TestoMessaggio(this, QStringLiteral("Label2"));
   for (ui::Label* l : {Label1, Label2}) {
     l->SetTransparent(true);
     l->SetAlignment(ui::Alignment::Center);
@@ -65,11 +71,12 @@ void FormMsgFotoMin::Form_Load() {
     const QString& percorso = s.FotoFuoriMisura.at(i);
     const int indice = strip.ThumbCount();
     strip.ThumbInsertFile(indice, percorso);
-    strip.ThumbSetText(indice, 2, percorso);
+    strip.ThumbSetText(indice, 2, QFileInfo(percorso).fileName());
   }
 
   Label1->SetCaption(TestoEtichetta(s.MsgRiga1));
   Label2->SetCaption(TestoEtichetta(s.MsgRiga2));
+  AdattaAlTesto();
   s.RisultatoDialogo = 0;
 
   PictChiudi->Move(360, 6);
@@ -82,6 +89,27 @@ void FormMsgFotoMin::Form_Load() {
     PictOK->SetLeft(157);
     PictAnnulla->SetVisible(false);
   }
+}
+
+void FormMsgFotoMin::AdattaAlTesto() {
+  // Each text taller than its box takes the room it needs; what lies below moves down and the
+  // window grows by as much, within the screen.
+  int crescita = 0;
+  const auto cresce = [&](ui::Label* testo, std::initializer_list<QWidget*> sotto) {
+    const int serve = AltezzaTesto(testo) - testo->Height();
+    if (serve <= 0) return;
+    testo->SetHeight(testo->Height() + serve);
+    for (QWidget* w : sotto) w->move(w->x(), w->y() + serve);
+    crescita += serve;
+  };
+  cresce(Label1, {ImageEnMultiX1, Label2});
+  cresce(Label2, {});
+  if (crescita == 0) return;
+  int alta = Height() + crescita;
+  if (QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen())
+    alta = std::min(alta, schermo->availableGeometry().height());
+  SetHeight(alta);
+  PosizionaBordi();
 }
 
 void FormMsgFotoMin::Form_KeyDown(int& KeyCode, int) {

@@ -35,6 +35,10 @@ class FormMsgFotoMin : public FinestraDialogo {
   void PictAnnulla_Click();
   void PictChiudi_Click();
   void PictOK_MouseMove(int Button, int Shift, double X, double Y);
+
+ private:
+  // The two texts read whole: a box grows to its text, the window with it.
+  void AdattaAlTesto();
 };
 
 // The window over the active one with its two lines and `foto` in its strip, OK alone when

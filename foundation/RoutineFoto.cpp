@@ -222,7 +222,7 @@ void RuotaFotoMiniatura(std::int16_t indice, float angolo, imaging::ThumbStripMo
   striscia.StripUpdatesEnabled(false);
   if (indice < 0 || indice >= striscia.ThumbCount()) return;
   StatoFondazione& f = fondazione();
-  f.FotoInLavoro = striscia.ThumbGetText(indice, 2);
+  f.FotoInLavoro = striscia.ThumbFileName(indice);
   const QString foto = f.FotoInLavoro;
   if (foto.isEmpty() || f.PercorsoLavoro.isEmpty()) return;
 
@@ -261,7 +261,7 @@ void RuotaFotoMiniatura(std::int16_t indice, float angolo, imaging::ThumbStripMo
     if (k != indice && striscia.ThumbIsSelected(k)) altriScelti.push_back(k);
   const int n = striscia.ThumbCount();
   striscia.ThumbInsertFile(n, destinazione);
-  striscia.ThumbSetText(n, 2, destinazione);
+  striscia.ThumbSetText(n, 2, QFileInfo(destinazione).fileName());
   striscia.DeselectAllThumbs();
   striscia.SelectedThumb(n);
   striscia.MoveSelectedThumbsTo(indice);

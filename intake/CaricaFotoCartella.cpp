@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "foundation/CorniceDialogo.h"
-#include "foundation/StatoFondazione.h"
 #include "intake/AmmissioneFoto.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/controls.h"
@@ -30,14 +29,13 @@ void CaricaFotoCartella(QWidget& Finestra, imaging::ThumbStripModel& Striscia,
   if (Contatore) Contatore->SetVisible(true);
   nuovoAlbum().FotoCaricate = 0;
   auto* barra = Finestra.findChild<ui::PictureBox*>(QStringLiteral("PictBarrettaInterna"));
-  const bool percorsoIntero = fondazione().FormAttivo == u"FormSceltaFoto";
   int k = 0;
   for (const QString& p : foto) {
     ++k;
     if (barra) barra->SetLeft(int(inizio + passo * float(k)));
     const int n = Striscia.ThumbCount();
     Striscia.ThumbInsertFile(n, p);
-    Striscia.ThumbSetText(n, 2, percorsoIntero ? p : QFileInfo(p).fileName());
+    Striscia.ThumbSetText(n, 2, QFileInfo(p).fileName());
     if (Contatore) Contatore->SetCaption(QStringLiteral("tot. foto ") + QString::number(n + 1));
     ui::DoEvents();
   }

@@ -245,7 +245,7 @@ void FinestraDueStrisce::Prendi(const QString& foto, imaging::ThumbStrip& destin
   destinazione.ThumbAutoOrientation(true);
   const int n = destinazione.ThumbCount();
   destinazione.ThumbInsertFile(n, foto);
-  destinazione.ThumbSetText(n, 2, foto);
+  destinazione.ThumbSetText(n, 2, QFileInfo(foto).fileName());
 }
 
 void FinestraDueStrisce::ImageEnMultiX1_ThumbClick(int i) {

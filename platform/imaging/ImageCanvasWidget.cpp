@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace q4::imaging {
 
@@ -185,10 +187,19 @@ void ImageCanvasWidget::keyReleaseEvent(QKeyEvent* e) {
 
 void ImageCanvasWidget::wheelEvent(QWheelEvent* e) {
   const QPoint d = e->angleDelta() / 4;
-  if (e->modifiers() & Qt::ShiftModifier)
-    SetViewXY(ViewX() - d.y(), ViewY());
-  else
-    SetViewXY(ViewX() - d.x(), ViewY() - d.y());
+  const bool sideways = e->modifiers() & Qt::ShiftModifier;
+  const double z = Zoom() / 100.0;
+  const QSize cs = CanvasSize();
+  // The picture stays in its frame: the scroll stops at its edges, and along a side where the
+  // whole picture is in view the wheel leaves the view as it is.
+  const auto bounded = [](int now, int wanted, double content, int view) {
+    const int reach = int(std::ceil(content - view));
+    if (reach <= 0) return now;
+    return std::clamp(wanted, 0, reach);
+  };
+  const int x = bounded(ViewX(), ViewX() - (sideways ? d.y() : d.x()), cs.width() * z, width());
+  const int y = bounded(ViewY(), sideways ? ViewY() : ViewY() - d.y(), cs.height() * z, height());
+  if (x != ViewX() || y != ViewY()) SetViewXY(x, y);
 }
 
 }  // namespace q4::imaging

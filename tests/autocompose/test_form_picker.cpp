@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QTest>
@@ -296,7 +297,8 @@ TEST_F(Picker, PhotosMoveBetweenTheStripsAndGoBackWithTheirFullPath) {
     DoppioClic(*p.ImageEnMultiX1, 0);
     ASSERT_EQ(p.ImageEnMultiX2->ThumbCount(), 1);
     EXPECT_EQ(p.ImageEnMultiX1->ThumbCount(), 0);
-    EXPECT_EQ(p.ImageEnMultiX2->ThumbGetText(0, 2), sola);
+    EXPECT_EQ(p.ImageEnMultiX2->ThumbGetText(0, 2), QFileInfo(sola).fileName());
+    EXPECT_EQ(p.ImageEnMultiX2->ThumbFileName(0), sola);
     EXPECT_EQ(p.Label6->Caption(), "tot. foto 1");
     EXPECT_FALSE(p.PictOrdina->isVisibleTo(&p)) << "the date order waits for an empty choice";
     EXPECT_TRUE(p.ImgAvviso->isVisibleTo(&p));
@@ -312,7 +314,8 @@ TEST_F(Picker, PhotosMoveBetweenTheStripsAndGoBackWithTheirFullPath) {
     Clic(p.Pict_su);  // given back to the folder shown, with its full path
     EXPECT_EQ(p.ImageEnMultiX2->ThumbCount(), 0);
     EXPECT_EQ(Didascalie(*p.ImageEnMultiX1),
-              (QStringList{"f000.jpg", "f001.jpg", "f002.jpg", sola}));
+              (QStringList{"f000.jpg", "f001.jpg", "f002.jpg", "f000.jpg"}));
+    EXPECT_EQ(p.ImageEnMultiX1->ThumbFileName(3), sola);
     EXPECT_EQ(p.Label12->Caption(), "tot. foto 4");
     EXPECT_TRUE(p.PictOrdina->isVisibleTo(&p));
     Clic(p.Pict_ordina);  // on: sorted where they are
@@ -324,8 +327,9 @@ TEST_F(Picker, PhotosMoveBetweenTheStripsAndGoBackWithTheirFullPath) {
     EXPECT_EQ(p.ImageEnMultiX2->ThumbCount(), 3);
     EXPECT_TRUE(Mostra(p.Pict_tutte_giu, QStringLiteral("PictCheck_norm")))
         << "ticked only while it runs";
-    EXPECT_EQ(Didascalie(*p.ImageEnMultiX2),
-              (QStringList{gita + "/f000.jpg", gita + "/f001.jpg", gita + "/f002.jpg"}));
+    // Under each picture its file name; the full path stays with the thumbnail.
+    EXPECT_EQ(Didascalie(*p.ImageEnMultiX2), (QStringList{"f000.jpg", "f001.jpg", "f002.jpg"}));
+    EXPECT_EQ(p.ImageEnMultiX2->ThumbFileName(2), gita + "/f002.jpg");
   });
 }
 
@@ -371,7 +375,8 @@ TEST_F(Picker, ATurnWritesAnUprightCopyAndLeavesTheUsersFileAsItWas) {
     const QString copia = p.ImageEnMultiX2->ThumbFileName(0);
     EXPECT_EQ(QFileInfo(copia).absolutePath(),
               QDir(fondazione().PercorsoLavoro).filePath("FotoTemp"));
-    EXPECT_EQ(p.ImageEnMultiX2->ThumbGetText(0, 2), copia);
+    EXPECT_EQ(p.ImageEnMultiX2->ThumbGetText(0, 2), QFileInfo(copia).fileName());
+    EXPECT_EQ(p.ImageEnMultiX2->ThumbFileName(0), copia);
     const QImage girata(copia);
     ASSERT_EQ(girata.size(), QSize(40, 60));
     // The left half (red) went up.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <functional>
 
@@ -15,6 +16,7 @@
 #include "backgrounds/FormSalvaPersonal.h"
 #include "backgrounds/FormSfondiPersonali.h"
 #include "backgrounds/SfondiPersonali.h"
+#include "foundation/ArchiviPulsanti.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
@@ -51,6 +53,11 @@ class Finestre : public ConTempHome {
     precedente_ = qgetenv("QUARNELO4_PROGRAMMA");
     installazione = casa->percorso(u"installazione");
     QDir().mkpath(installazione);
+    // The button pictures stay those of the program folder: their stores are read once a run.
+    FormPulsanti();
+    FormPulsantiBis();
+    ArchivioCornice();
+    ArchivioFinestra(u"FormSfondiPersonali"_qs);
     qputenv("QUARNELO4_PROGRAMMA", installazione.toUtf8());
 
     StatoFondazione& f = fondazione();
@@ -128,7 +135,10 @@ TEST_F(Finestre, LaCollezioneSiVedeNellaStrisciaEIlPrimoAMisuraPagina) {
     EXPECT_EQ(w.NumeroSfondiAlbum, 2);
     EXPECT_EQ(NumeroRigheSfondi(w.SfondiPersonaliGestione), 3);
     ASSERT_EQ(w.ImageEnMultiX1->ThumbCount(), 3);
-    EXPECT_TRUE(Didascalia(w, 0).startsWith(u"1|"));
+    // Under each picture the background's name, not the row's inner data.
+    EXPECT_EQ(Didascalia(w, 0), u"600000001.jpg");
+    EXPECT_EQ(Didascalia(w, 2), u"600000003.jpg");
+    EXPECT_EQ(w.RigaSfondo, 1);
     EXPECT_TRUE(w.ImageEnMultiX1->isVisible());
     EXPECT_EQ(w.ImageEnMultiX1->Left(), 10);
     EXPECT_EQ(w.ImageEnX1->ImageWidth(), 60);  // the page-size picture of the first row
@@ -150,8 +160,8 @@ TEST_F(Finestre, CancellareIlSecondoToglieITreFileESegnaLaRiga) {
     EXPECT_EQ(w.SfondiPersonaliGestione[std::size_t(w.RigaSfondo == 2 ? 2 : 2)][ColCancellato],
               u"C");
     ASSERT_EQ(w.ImageEnMultiX1->ThumbCount(), 2);
-    EXPECT_TRUE(Didascalia(w, 0).startsWith(u"1|"));
-    EXPECT_TRUE(Didascalia(w, 1).startsWith(u"3|"));
+    EXPECT_EQ(Didascalia(w, 0), u"600000001.jpg");
+    EXPECT_EQ(Didascalia(w, 1), u"600000003.jpg");
     EXPECT_EQ(w.RigaSfondo, 3);  // the last is shown
     for (int t = 0; t < 3; ++t)
       EXPECT_FALSE(QFileInfo::exists(Utente(CartellaCollezione(u"Modello_O"_qs, t) + u'/' + nome)));
@@ -189,6 +199,21 @@ TEST_F(Finestre, UnaCollezioneDiPiuDiDuecentoSiVedeInteraESiCancellaAncheLUltimo
   EXPECT_EQ(NumeroRigheSfondi(sfondiPersonali().SfondiPersonaliAlbum), 249);
 }
 
+TEST_F(Finestre, ApplicaMostraLeImmaginiDelSuoArchivio) {
+  AzzeraImmaginiMancanti();
+  Apri([&](FormSfondiPersonali& w) {
+    w.PictApplicaSfondi->SetVisible(true);
+    EXPECT_FALSE(w.PictApplicaSfondi->Picture().isNull());
+    EXPECT_EQ(w.PictApplicaSfondi->Picture().cacheKey(),
+              ImmaginePulsantiBis(u"PictApplica_norm"_qs).cacheKey());
+    QTest::mouseMove(w.PictApplicaSfondi, QPoint(20, 10));
+    EXPECT_EQ(w.PictApplicaSfondi->Picture().cacheKey(),
+              ImmaginePulsantiBis(u"PictApplica_giallo"_qs).cacheKey());
+  });
+  // Nothing the window asked for was missing: no warning at its start.
+  EXPECT_EQ(ImmaginiMancanti(), QStringList());
+}
+
 TEST_F(Finestre, UnoSfondoUsatoOSoloInstallatoNonSiCancella) {
   Collezione(u"600000001.jpg"_qs);
   Collezione(u"600000002.jpg"_qs, false);
@@ -211,9 +236,30 @@ TEST_F(Finestre, UnoSfondoUsatoOSoloInstallatoNonSiCancella) {
                                   u"/600000002.jpg"_qs));
 }
 
-TEST_F(Finestre, UnoSfondoDaUnaFotoTagliataAlleProporzioniDellaPagina) {
+// A camera-sized photo: grey, a coloured square in each corner, a red disc near the top left.
+QImage FotoDiProva() {
+  QImage img(6000, 4000, QImage::Format_RGB32);
+  img.fill(QColor(128, 128, 128));
+  QPainter p(&img);
+  p.fillRect(0, 0, 400, 400, QColor(0, 0, 255));
+  p.fillRect(5600, 0, 400, 400, QColor(0, 255, 0));
+  p.fillRect(0, 3600, 400, 400, QColor(255, 255, 0));
+  p.fillRect(5600, 3600, 400, 400, QColor(255, 0, 255));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 0, 0));
+  p.drawEllipse(QPoint(685, 625), 300, 300);
+  return img;
+}
+
+bool Vicino(QColor c, QColor atteso) {
+  return std::abs(c.red() - atteso.red()) < 40 && std::abs(c.green() - atteso.green()) < 40 &&
+         std::abs(c.blue() - atteso.blue()) < 40;
+}
+
+TEST_F(Finestre, UnoSfondoDaUnaFotoSiSceglieSullaFotoInteraESiTagliaDaiSuoiPixel) {
   const QString foto = casa->percorso(u"foto/paesaggio.jpg");
-  Jpeg(foto, QSize(4000, 3000), QColor(10, 200, 60));
+  QDir().mkpath(QFileInfo(foto).absolutePath());
+  ASSERT_TRUE(FotoDiProva().save(foto, "JPG", 92));
   entrateSfondiPersonali().ScegliFoto = [&] { return std::optional<QString>(foto); };
   int strisciaEditor = 0;
   entrateSfondiPersonali().RiempiElencoSfondi = [&] { ++strisciaEditor; };
@@ -224,19 +270,38 @@ TEST_F(Finestre, UnoSfondoDaUnaFotoTagliataAlleProporzioniDellaPagina) {
     QTest::mouseClick(w.Pict_Nuovo, Qt::LeftButton);
     EXPECT_TRUE(w.Picture3->isVisible());
     QTest::mouseClick(w.Picture5, Qt::LeftButton);
-    EXPECT_EQ(w.ImageEnX1->SelectionLeft(), 1650);
-    EXPECT_EQ(w.ImageEnX1->SelectionTop(), 1250);
-    EXPECT_EQ(w.ImageEnX1->SelectionRight(), 2350);
-    EXPECT_EQ(w.ImageEnX1->SelectionBottom(), 1750);
     EXPECT_TRUE(w.Pict_salva->isVisible());
     EXPECT_FALSE(w.PictOK->isVisible());
-    // A selection of other proportions snaps back at the release.
-    w.ImageEnX1->SetSelectionRect(100, 100, 1100, 1100);
-    w.ImageEnX1_CanvasMouseUp(1, 0, 10, 10);
-    EXPECT_EQ(w.ImageEnX1->SelectionLeft(), 1650);
-    w.ImageEnX1->SetSelectionRect(0, 0, 1400, 1000);  // 1.4 stays
-    w.ImageEnX1_CanvasMouseUp(1, 0, 10, 10);
-    EXPECT_EQ(w.ImageEnX1->SelectionRight(), 1400);
+
+    // The whole photo in the 700 x 500 box: its four corners in view, the bands above and below
+    // it shared out evenly (6000 x 4000 fits as 700 x 467).
+    const QImage visto = w.ImageEnX1->grab().toImage();
+    ASSERT_EQ(visto.size(), QSize(700, 500));
+    EXPECT_TRUE(Vicino(visto.pixelColor(10, 27), QColor(0, 0, 255)));
+    EXPECT_TRUE(Vicino(visto.pixelColor(690, 27), QColor(0, 255, 0)));
+    EXPECT_TRUE(Vicino(visto.pixelColor(10, 473), QColor(255, 255, 0)));
+    EXPECT_TRUE(Vicino(visto.pixelColor(690, 473), QColor(255, 0, 255)));
+    EXPECT_TRUE(Vicino(visto.pixelColor(350, 250), QColor(128, 128, 128)));
+    // The starting selection: the most of the photo at the page's 1.4, centred, inside it.
+    EXPECT_EQ(w.ImageEnX1->SelectionLeft(), 200);
+    EXPECT_EQ(w.ImageEnX1->SelectionTop(), 0);
+    EXPECT_EQ(w.ImageEnX1->SelectionRight(), 5800);
+    EXPECT_EQ(w.ImageEnX1->SelectionBottom(), 4000);
+
+    // A selection drawn with the mouse at other proportions snaps back at the release.
+    QTest::mousePress(w.ImageEnX1, Qt::LeftButton, {}, QPoint(10, 40));
+    QTest::mouseMove(w.ImageEnX1, QPoint(150, 250));
+    QTest::mouseRelease(w.ImageEnX1, Qt::LeftButton, {}, QPoint(150, 250));
+    EXPECT_EQ(w.ImageEnX1->SelectionLeft(), 200);
+    EXPECT_EQ(w.ImageEnX1->SelectionRight(), 5800);
+    // One at 1.4 around the red disc stays, in the photo's own pixels.
+    QTest::mousePress(w.ImageEnX1, Qt::LeftButton, {}, QPoint(10, 40));
+    QTest::mouseMove(w.ImageEnX1, QPoint(150, 140));
+    QTest::mouseRelease(w.ImageEnX1, Qt::LeftButton, {}, QPoint(150, 140));
+    EXPECT_NEAR(w.ImageEnX1->SelectionLeft(), 86, 2);
+    EXPECT_NEAR(w.ImageEnX1->SelectionRight(), 1286, 2);
+    EXPECT_NEAR(w.ImageEnX1->SelectionTop(), 197, 6);
+    EXPECT_NEAR(w.ImageEnX1->SelectionBottom(), 1054, 6);
     QTest::mouseClick(w.Pict_salva, Qt::LeftButton);
     EXPECT_EQ(w.ImageEnMultiX1->ThumbCount(), 1);
     EXPECT_TRUE(w.PictOK->isVisible());
@@ -247,10 +312,19 @@ TEST_F(Finestre, UnoSfondoDaUnaFotoTagliataAlleProporzioniDellaPagina) {
   ASSERT_EQ(NumeroRigheSfondi(t), 1);
   const QString nome = t[1][ColNomeFile];
   const FileSfondo f = FileSfondoCollezione(u"Modello_O"_qs, nome);
-  EXPECT_EQ(QImage(f.stampa).size(), QSize(3602, 2480));
-  EXPECT_EQ(QImage(f.pagina).size(), QSize(692, 490));
+  const QImage stampa(f.stampa), pagina(f.pagina);
+  EXPECT_EQ(stampa.size(), QSize(3602, 2480));
+  EXPECT_EQ(pagina.size(), QSize(692, 490));
   EXPECT_EQ(QImage(f.nav).width(), 136);
-  EXPECT_NEAR(QImage(f.pagina).pixelColor(300, 200).green(), 200, 10);
+  // What was selected, and only that: the blue corner at its top left, the red disc in its
+  // middle, grey to the right.
+  for (const QImage* img : {&stampa, &pagina}) {
+    const int W = img->width(), H = img->height();
+    EXPECT_TRUE(Vicino(img->pixelColor(W / 50, H / 50), QColor(0, 0, 255)));
+    EXPECT_TRUE(Vicino(img->pixelColor(W / 2, H / 2), QColor(255, 0, 0)));
+    EXPECT_TRUE(Vicino(img->pixelColor(W - W / 50, H / 50), QColor(128, 128, 128)));
+    EXPECT_TRUE(Vicino(img->pixelColor(W - W / 50, H - H / 50), QColor(128, 128, 128)));
+  }
   EXPECT_TRUE(f.stampa.startsWith(CartellaSovrapposta()));
   EXPECT_FALSE(QFileInfo::exists(fondazione().PercorsoDati + u"/progetti/temp.jpg"_qs));
 }

@@ -125,9 +125,13 @@ TEST_F(Avvio, PrimaVoltaSenzaAlbumConLaDomandaSullaStoria) {
   ASSERT_TRUE(storia.open(QIODevice::ReadOnly));
   EXPECT_EQ(storia.readAll(), QByteArray("1\r\n"));
   EXPECT_EQ(e.StoriaAttiva, Vero);
-  // The row and the button keep what the start-up gave them (history off).
+  // The row is laid out for the history at once: "Storia" beside "Gestione", not over it; the
+  // button shows with the album's tools.
   EXPECT_FALSE(f.Pict_p_storia->Visible());
-  EXPECT_EQ(f.PictCopertina->Left(), 50);
+  EXPECT_EQ(f.PictCopertina->Left(), 28);
+  EXPECT_EQ(f.Pict_GestionePagine->Left(), 28 + f.PictCopertina->Width() + 4);
+  EXPECT_EQ(f.Pict_p_storia->Left(),
+            f.Pict_GestionePagine->Left() + f.Pict_GestionePagine->Width() + 4);
   EXPECT_TRUE(HaImmagine(f.Picture1, QStringLiteral("PictOpzioneAlbum"), true));
   EXPECT_EQ(fondazione().EditorAttivo, QStringLiteral("Singola"));
 
@@ -136,6 +140,13 @@ TEST_F(Avvio, PrimaVoltaSenzaAlbumConLaDomandaSullaStoria) {
   f.Form_Activate();
   EXPECT_TRUE(modali.empty());
   EXPECT_EQ(f.State(), ui::WindowState::Maximized);
+
+  // On an album page the history button shows beside the page management button.
+  AlbumInMemoria(20, 5);
+  f.MostraPaginaCorrente();
+  EXPECT_TRUE(f.Pict_p_storia->isVisible());
+  EXPECT_TRUE(f.Pict_GestionePagine->isVisible());
+  EXPECT_FALSE(f.Pict_p_storia->geometry().intersects(f.Pict_GestionePagine->geometry()));
 }
 
 struct CasoStoria {

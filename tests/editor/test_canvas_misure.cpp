@@ -152,6 +152,9 @@ TEST_F(CaselleMisure, LaDimensioneDigitataTieneLeProporzioni) {
   EXPECT_EQ(f->ImageEnX1->LayersGetWidth(1), 166);
   EXPECT_EQ(f->ImageEnX1->LayersGetHeight(1), 111);
   EXPECT_EQ(f->Text_A->Text(), QStringLiteral("67"));
+  // The info line tells the new size at once, the pointer wherever it is.
+  EXPECT_TRUE(f->LabNomeFoto->Caption().contains(QStringLiteral("L. 100 x H. 67")))
+      << f->LabNomeFoto->Caption().toStdString();
   EXPECT_EQ(Storia(), QStringList{QStringLiteral("ridimensiona +")});
   EXPECT_TRUE(f->Text_A->hasFocus());
   Digita(f->Text_A, QStringLiteral("60"));  // 100 high, 150 wide
@@ -166,6 +169,53 @@ TEST_F(CaselleMisure, LaDimensioneDigitataTieneLeProporzioni) {
     EXPECT_EQ(f->ImageEnX1->LayersGetWidth(1), 150) << t;
   }
   EXPECT_EQ(Storia().size(), 2);
+}
+
+// The size the info line tells for the selected photo, as the user reads it.
+QString MisuraLetta(const FormAlbum_libero& f, int foto) {
+  return QStringLiteral("mm = L. ") + TestoMillimetri(f.ImageEnX1->LayersGetWidth(foto), 0.6) +
+         QStringLiteral(" x H. ") + TestoMillimetri(f.ImageEnX1->LayersGetHeight(foto), 0.6);
+}
+
+TEST_F(CaselleMisure, LaRigaInfoDiceLaMisuraNuovaDopoOgniRidimensionamento) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  Seleziona(1);
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  Muovi(150, 120);  // the pointer over the photo writes its name and size
+  ASSERT_TRUE(f->LabNomeFoto->Caption().contains(QStringLiteral("mm = L. 90 x H. 60")));
+
+  // Its bottom-right corner dragged 30 pixels outwards with the mouse.
+  Trascina(249, 179, 279, 199);
+  ASSERT_GT(f->ImageEnX1->LayersGetWidth(1), 170);
+  EXPECT_TRUE(f->LabNomeFoto->Caption().contains(MisuraLetta(*f, 1)))
+      << f->LabNomeFoto->Caption().toStdString();
+
+  // The shrink button held for a while.
+  const int prima = f->ImageEnX1->LayersGetWidth(1);
+  QTest::mousePress(f->Pict_riduce, Qt::LeftButton);
+  for (int i = 0; i < 20; ++i) f->TimerRidimensiona->Fire();
+  QTest::mouseRelease(f->Pict_riduce, Qt::LeftButton);
+  ASSERT_LT(f->ImageEnX1->LayersGetWidth(1), prima - 10);
+  EXPECT_TRUE(f->LabNomeFoto->Caption().contains(MisuraLetta(*f, 1)))
+      << f->LabNomeFoto->Caption().toStdString();
+}
+
+TEST_F(CaselleMisure, SenzaFotoSceltaLeCaselleSonoVuote) {
+  Pagina();
+  Foto(1, 40, 30, 150, 100);
+  Seleziona(1);
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  f->MisureXY_legge();
+  f->MisureWH_legge();
+  EXPECT_EQ(f->Text_X->Text(), QStringLiteral("24"));
+  EXPECT_EQ(f->Text_L->Text(), QStringLiteral("90"));
+  // The background is no photo: nothing of the photo read before stays in the boxes.
+  Seleziona(0);
+  f->MisureXY_legge();
+  f->MisureWH_legge();
+  for (ui::TextBox* t : {f->Text_X, f->Text_Y, f->Text_L, f->Text_A})
+    EXPECT_TRUE(t->Text().isEmpty()) << t->objectName().toStdString();
 }
 
 TEST_F(CaselleMisure, LAngoloDigitatoSiLeggeConVirgolaOPunto) {

@@ -9,8 +9,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "album/DatiAlbum.h"
+#include "album/GruppoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "filecmds/FinestreFile.h"
@@ -74,7 +78,112 @@ class ComandiFile : public ProvaFinestra {
     };
   }
   QString Album(const QString& nome) const { return Dati() + QStringLiteral("/progetti/") + nome; }
+
+  // The answers to the new-album dialogs: the format ('O', 'V', 'Q') and the printer; then a
+  // free album named `nome` (the photo-folder dialog left), or with `annulla` every dialog from
+  // the name back to the format cancelled; `automatica` takes the automatic road instead.
+  void RisposteNuovo(char formato, bool laser, const QString& nome, bool automatica = false,
+                     bool annulla = false) {
+    altraModale = [=, this](ui::Form& w) {
+      if (auto* d = dynamic_cast<FormFormatoPagina*>(&w)) {
+        if (annulla && formatoChiesto_) {
+          QTest::mouseClick(d->PictChiudi, Qt::LeftButton);
+          return;
+        }
+        formatoChiesto_ = true;
+        QTest::mouseClick(formato == 'O'   ? d->Pict_O_off
+                          : formato == 'V' ? d->Pict_V_off
+                                           : d->Pict_Q_off,
+                          Qt::LeftButton);
+      } else if (auto* d = dynamic_cast<FormTipoStampante*>(&w)) {
+        if (annulla && stampanteChiesta_) {
+          QTest::mouseClick(d->PictEsci, Qt::LeftButton);
+          return;
+        }
+        stampanteChiesta_ = true;
+        QTest::mouseClick(laser ? d->Pict_Laser : d->Pict_fotografica, Qt::LeftButton);
+      } else if (auto* d = dynamic_cast<FormTipoComposizione*>(&w)) {
+        if (annulla && composizioneChiesta_) {
+          QTest::mouseClick(d->PictEsci, Qt::LeftButton);
+          return;
+        }
+        composizioneChiesta_ = true;
+        QTest::mouseClick(automatica ? d->PictAutocomp : d->PictCompLibera, Qt::LeftButton);
+      } else if (auto* d = dynamic_cast<FormNuovoAlbum*>(&w)) {
+        if (annulla) {
+          QTest::mouseClick(d->PictAnnulla, Qt::LeftButton);
+          return;
+        }
+        d->TexNomeAlbum->SetText(nome);
+        QTest::mouseClick(d->PictOK, Qt::LeftButton);
+      } else if (auto* d = dynamic_cast<FormSalva*>(&w)) {
+        d->TextNomeAlbum->SetText(nome);
+        QTest::mouseClick(d->PictSalva, Qt::LeftButton);
+      } else if (auto* d = dynamic_cast<FormApri*>(&w)) {
+        for (int i = 0; i < d->List1->ListCount(); ++i)
+          if (d->List1->List(i) == nome) d->List1->SetListIndex(i);
+        QTest::mouseClick(d->PictApri, Qt::LeftButton);
+      } else {
+        w.Unload();
+      }
+    };
+    formatoChiesto_ = stampanteChiesta_ = composizioneChiesta_ = false;
+  }
+  // A free album made, saved under its name and closed.
+  void NuovoSalvatoEChiuso(FormAlbum_libero& f, char formato, bool laser, const QString& nome) {
+    RisposteNuovo(formato, laser, nome);
+    QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
+    ASSERT_EQ(album().AlbumAperto, Vero);
+    QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo::exists(Album(nome) + u"/dati.txt"_qs));
+    QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+    ASSERT_EQ(album().AlbumAperto, Falso);
+  }
+
+ private:
+  // With `annulla`, each dialog answered the first time and cancelled the next.
+  bool formatoChiesto_ = false, stampanteChiesta_ = false, composizioneChiesta_ = false;
 };
+
+int Px(double v) { return static_cast<int>(std::lround(v)); }
+
+bool Bianco(QRgb c) { return qRed(c) > 235 && qGreen(c) > 235 && qBlue(c) > 235; }
+
+// The near-white rows of `img` in column x from row y down.
+int RigheBianche(const QImage& img, int x, int y) {
+  int n = 0;
+  while (y + n < img.height() && Bianco(img.pixel(x, y + n))) ++n;
+  return n;
+}
+
+// The page on view at the sizes of its own format: the canvas, the frame and the frame picture
+// at the format's geometry times the window's zoom, the frame picture shown whole, and under the
+// page no more white than the picture's own paper edge.
+void PaginaDelSuoFormato(FormAlbum_libero& f) {
+  const StatoFondazione& g = fondazione();
+  const double Z = editor().ZoomPagina;
+  EXPECT_EQ(f.ImageEnX1->size(), QSize(Px(g.PaginaLarghezza * Z), Px(g.PaginaAltezza * Z)));
+  EXPECT_EQ(f.PictPagina->size(),
+            QSize(Px(g.CornicePaginaLarghezza * Z), Px(g.CornicePaginaAltezza * Z)));
+  EXPECT_EQ(f.ImageEnXPagina->size(), QSize(Px(g.FondinoLarghezza * Z), Px(g.FondinoAltezza * Z)));
+  EXPECT_DOUBLE_EQ(f.ImageEnX1->Zoom(), 100 * Z);
+  EXPECT_DOUBLE_EQ(f.ImageEnXPagina->Zoom(), 100 * Z);
+
+  const QImage immagine(PercorsoImmagineFissa(album().PaginaCorrente));
+  ASSERT_FALSE(immagine.isNull());
+  const QImage vista = f.PictPagina->grab().toImage();
+  const int x = f.ImageEnX1->x() + f.ImageEnX1->width() / 2;
+  const int sotto = f.ImageEnX1->y() + f.ImageEnX1->height();
+  const int xImmagine = static_cast<int>(x / Z);
+  const int carta = RigheBianche(immagine, xImmagine, static_cast<int>(std::ceil(sotto / Z)));
+  EXPECT_LE(RigheBianche(vista, x, sotto), static_cast<int>(std::ceil(carta * Z)) + 1);
+  // The frame's last row and column are the picture's edge (the desk), not paper cut short nor
+  // a light line where the picture falls short of its box.
+  EXPECT_FALSE(Bianco(vista.pixel(x, vista.height() - 1)));
+  for (int y : {vista.height() / 4, vista.height() / 2, 3 * vista.height() / 4})
+    EXPECT_FALSE(Bianco(vista.pixel(vista.width() - 1, y))) << y;
+  EXPECT_FALSE(Bianco(immagine.pixel(xImmagine, immagine.height() - 1)));
+}
 
 TEST_F(ComandiFile, SalvaChiudiEApriDallElenco) {
   FormAlbum_libero& f = AlbumNuovo();
@@ -357,6 +466,154 @@ TEST_F(ComandiFile, UnFormatoAnnullatoLasciaLoStatoSenzaAlbum) {
   EXPECT_FALSE(f.ListaScelte->isVisible());
   EXPECT_TRUE(f.Pict_pann_chiuso->isVisible());
 }
+
+TEST_F(ComandiFile, LaPaginaHaLeMisureDelSuoFormatoDopoUnAlbumDiUnAltro) {
+  FormAlbum_libero& f = Avvia();
+  modali.clear();
+  ASSERT_EQ(f.State(), ui::WindowState::Maximized);
+  ASSERT_GT(editor().ZoomPagina, 1.05f);  // the test screen is taller than the design size
+
+  // What the measure boxes held for a photo of the album before.
+  const auto misureVecchie = [&f] {
+    for (ui::TextBox* t : {f.Text_X, f.Text_Y, f.Text_L, f.Text_A}) t->SetText(u"99"_qs);
+  };
+  const auto misureVuote = [&f] {
+    for (ui::TextBox* t : {f.Text_X, f.Text_Y, f.Text_L, f.Text_A})
+      EXPECT_TRUE(t->Text().isEmpty()) << t->objectName().toStdString();
+  };
+
+  // A fresh horizontal album.
+  ASSERT_NO_FATAL_FAILURE(NuovoSalvatoEChiuso(f, 'O', true, u"mare"_qs));
+  misureVecchie();
+  RisposteNuovo('O', false, u"gita"_qs);
+  QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
+  ASSERT_EQ(album().FormatoAlbum, u"orizz");
+  {
+    SCOPED_TRACE("nuovo orizzontale");
+    PaginaDelSuoFormato(f);
+    misureVuote();
+  }
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+
+  // After a square one, a horizontal album opened from the list and one made new.
+  ASSERT_NO_FATAL_FAILURE(NuovoSalvatoEChiuso(f, 'Q', true, u"quadro"_qs));
+  misureVecchie();
+  RisposteNuovo('O', true, u"mare"_qs);
+  QTest::mouseClick(f.PictElenco, Qt::LeftButton);
+  ASSERT_EQ(album().NomeAlbum, u"mare");
+  ASSERT_EQ(album().FormatoAlbum, u"orizz");
+  {
+    SCOPED_TRACE("orizzontale aperto dopo un quadrato");
+    PaginaDelSuoFormato(f);
+    misureVuote();
+    EXPECT_EQ(f.LabNomeFoto->Top(), f.PictPagina->Top() + f.PictPagina->Height() - 2);
+  }
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+
+  // After a vertical one, whose navigator lies at the side, a horizontal album opened: its
+  // navigator along the bottom and the page of its own height.
+  ASSERT_NO_FATAL_FAILURE(NuovoSalvatoEChiuso(f, 'V', true, u"ritratti"_qs));
+  RisposteNuovo('O', false, u"gita"_qs);
+  QTest::mouseClick(f.PictElenco, Qt::LeftButton);
+  ASSERT_EQ(album().NomeAlbum, u"gita");
+  {
+    SCOPED_TRACE("orizzontale aperto dopo un verticale");
+    EXPECT_EQ(f.PictNavigatoreBasso->size(), QSize(3000, 153));
+    EXPECT_EQ(f.PictNavigatoreBasso->Top(), f.ScaleHeight() - 153);
+    EXPECT_FLOAT_EQ(fondazione().PaginaAltezza, 448);
+    PaginaDelSuoFormato(f);
+  }
+  // And the vertical one opened after it: the page beside its navigator.
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+  RisposteNuovo('V', true, u"ritratti"_qs);
+  QTest::mouseClick(f.PictElenco, Qt::LeftButton);
+  ASSERT_EQ(album().FormatoAlbum, u"vert");
+  {
+    SCOPED_TRACE("verticale aperto dopo un orizzontale");
+    EXPECT_EQ(f.PictNavigatoreBasso->size(), QSize(209, 1500));
+    EXPECT_EQ(f.PictPagina->Left(), Px((f.ScaleWidth() - f.PictPagina->Width()) / 2.0 -
+                                       f.PictStrumenti->Width() / 2.0 + 209 / 2.0));
+    PaginaDelSuoFormato(f);
+  }
+}
+
+// What the navigator band and the tool column's end show: where each piece is, whether it shows,
+// and the band as drawn.
+struct VistaNavigatore {
+  std::vector<QRect> posti;
+  std::vector<bool> visibili;
+  QImage banda;
+  QString formato;
+  Flag stampante;
+  bool operator==(const VistaNavigatore&) const = default;
+};
+
+VistaNavigatore Navigatore(FormAlbum_libero& f) {
+  VistaNavigatore v;
+  std::vector<QWidget*> pezzi{f.PictNavigatoreBasso, f.PictNavigatoreBassoFine,
+                              f.PictPannellinoGrigio, f.PictStrumentiFine, f.PictCancella_Foto};
+  for (int k = 1; k <= 6; ++k) pezzi.push_back(f.ImageEnMultiX[static_cast<size_t>(k)]);
+  for (QWidget* t : f.PictPannellino) pezzi.push_back(t);
+  pezzi.push_back(f.PictEffetti[1]);
+  pezzi.push_back(f.PictEffetti[2]);
+  for (QWidget* w : pezzi) {
+    v.posti.push_back(w->geometry());
+    v.visibili.push_back(w->isVisible());
+  }
+  v.banda = f.PictNavigatoreBasso->grab().toImage();
+  v.formato = album().FormatoAlbum;
+  v.stampante = album().TipoStampante;
+  return v;
+}
+
+struct CasoAnnullato {
+  const char* nome;
+  char primo;  // the album closed before the new one ('-': none since the start)
+  char formato;
+  bool laser, automatica;
+};
+
+class NuovoAnnullato : public ComandiFile, public ::testing::WithParamInterface<CasoAnnullato> {};
+
+TEST_P(NuovoAnnullato, LasciaLaFinestraComEra) {
+  const CasoAnnullato& c = GetParam();
+  FormAlbum_libero& f = Avvia();
+  if (c.primo != '-') {
+    ASSERT_NO_FATAL_FAILURE(NuovoSalvatoEChiuso(f, c.primo, true, u"prima"_qs));
+  }
+  modali.clear();
+  const VistaNavigatore prima = Navigatore(f);
+  const bool info = f.Mnu_infoAlbum->Enabled();
+
+  // Every choice up to the name made, then every dialog cancelled back to the format.
+  RisposteNuovo(c.formato, c.laser, u"nuovo"_qs, c.automatica, true);
+  QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
+  std::vector<QString> viste;
+  for (const Modale& m : modali) viste.push_back(m.finestra);
+  ASSERT_GE(std::count(viste.begin(), viste.end(), u"FormNuovoAlbum"_qs), 1) << "the name asked";
+  ASSERT_EQ(std::count(viste.begin(), viste.end(), u"FormFormatoPagina"_qs), 2);
+
+  EXPECT_EQ(album().AlbumAperto, Falso);
+  EXPECT_EQ(editor().AlbumNuovo, Falso);
+  EXPECT_EQ(editor().OperazioneInCorso, Falso);
+  EXPECT_FALSE(f.ListaScelte->isVisible());
+  EXPECT_EQ(f.Mnu_infoAlbum->Enabled(), info);
+  const VistaNavigatore dopo = Navigatore(f);
+  EXPECT_EQ(dopo.formato, prima.formato);
+  EXPECT_EQ(dopo.stampante, prima.stampante);
+  EXPECT_EQ(dopo.posti, prima.posti);
+  EXPECT_EQ(dopo.visibili, prima.visibili);
+  EXPECT_TRUE(dopo.banda == prima.banda) << "the navigator band drawn as before";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, NuovoAnnullato,
+    ::testing::Values(CasoAnnullato{"VerticaleAutomaticoAllAvvio", '-', 'V', true, true},
+                      CasoAnnullato{"QuadratoAutomaticoDopoUnOrizzontale", 'O', 'Q', true, true},
+                      CasoAnnullato{"OrizzontaleAutomaticoDopoUnVerticale", 'V', 'O', false, true},
+                      CasoAnnullato{"VerticaleLiberoDopoUnOrizzontale", 'O', 'V', false, false}),
+    [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace q4::prova

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QTest>
 
@@ -140,12 +141,24 @@ TEST_F(Info, TitoloDellAlbumEOrologio) {
   f.allineaNomeReraridad();
   EXPECT_EQ(f.Label1->Left() + f.Label1->Width(), f.LabDataOra->Left() + f.LabDataOra->Width());
   EXPECT_EQ(f.LabDataOra->Caption(), QStringLiteral("ven 29 gen 2010 - 0.15"));
+  const int destra = f.LabDataOra->Left() + f.LabDataOra->Width();
   f.Timer5->Fire();
   EXPECT_TRUE(f.LabDataOra->Caption().contains(QStringLiteral(" - ")));
-  const QDateTime quando(QDate(2010, 1, 29), QTime(0, 15, 7));
-  const QString t = TestoDataOra(quando);
-  EXPECT_TRUE(t.contains(QStringLiteral(" 29 "))) << t.toStdString();
-  EXPECT_TRUE(t.endsWith(QStringLiteral(" 2010 - 00:15:07"))) << t.toStdString();
+  // The time is read whole on one line, the box's right edge kept.
+  const QFontMetrics fm(f.LabDataOra->font());
+  EXPECT_GE(f.LabDataOra->Width(), fm.horizontalAdvance(f.LabDataOra->Caption()));
+  EXPECT_EQ(f.LabDataOra->Left() + f.LabDataOra->Width(), destra);
+  // A box narrower than the time (a larger font, a wider day name) grows to the left to hold it.
+  f.LabDataOra->SetWidth(60);
+  f.LabDataOra->SetLeft(destra - 60);
+  f.Timer5->Fire();
+  EXPECT_GE(f.LabDataOra->Width(), fm.horizontalAdvance(f.LabDataOra->Caption()));
+  EXPECT_EQ(f.LabDataOra->Left() + f.LabDataOra->Width(), destra);
+  // Italian day and month names whatever the desktop's language.
+  EXPECT_EQ(TestoDataOra(QDateTime(QDate(2010, 1, 29), QTime(0, 15, 7))),
+            QStringLiteral("ven 29 gen 2010 - 00:15:07"));
+  EXPECT_EQ(TestoDataOra(QDateTime(QDate(2026, 12, 19), QTime(16, 5, 30))),
+            QStringLiteral("sab 19 dic 2026 - 16:05:30"));
 }
 
 TEST_F(Info, IlTimerDelSalvataggioContaSoltantoENonSalva) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "album/GruppoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/GeometriaFormato.h"
@@ -136,6 +138,27 @@ TEST_P(LayoutFormato, TelaECorniceDellaPaginaNeiDueStati) {
       EXPECT_EQ(f.PictNavigatoreBasso->Top(), f.ScaleHeight() - f.PictNavigatoreBasso->Height());
       EXPECT_EQ(f.PictStrumentiFine->Top(), f.ScaleHeight() - f.PictNavigatoreBasso->Height() - 10);
     }
+  }
+}
+
+// On a 1366 x 768 screen the frame picture, at the window's zoom, falls short of its box by a
+// fraction of a pixel: the frame's edges still show no light line.
+TEST_P(LayoutFormato, LaCorniceNonHaUnaLineaChiaraAiBordi) {
+  const CasoFormato& c = GetParam();
+  FormAlbum_libero& f = Avvia();
+  ASSERT_EQ(f.State(), ui::WindowState::Maximized);
+  AlbumInMemoria(16, 3);
+  album().FormatoAlbum = QString::fromLatin1(c.formato);
+  album().TipoStampante = ComeFlag(c.laser);
+  Geometria(f);
+  editor().ZoomPaginaEsteso = 768.0f / 743.0f;
+  f.PosizionaPagina();
+  f.ImageEnXPagina->LoadFromFile(PercorsoImmagineFissa(3));
+  const QImage vista = f.ImageEnXPagina->grab().toImage();
+  const auto chiaro = [](QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) > 200; };
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_FALSE(chiaro(vista.pixel(vista.width() - 1, k * vista.height() / 4))) << k;
+    EXPECT_FALSE(chiaro(vista.pixel(k * vista.width() / 4, vista.height() - 1))) << k;
   }
 }
 

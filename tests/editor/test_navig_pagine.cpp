@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <vector>
 
 #include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
@@ -348,6 +349,62 @@ TEST_F(NavigPagine, MovesRefusedAtTheEndsAndWhenAFileIsTaken) {
   EXPECT_EQ(Leggi(FileLivelliPagina(3)), lyr3);
   EXPECT_EQ(Didascalia(f, 1), QStringLiteral("pagina 1 (dx)"));
   EXPECT_TRUE(f.isEnabled());
+}
+
+// The panels of the tool column's middle that are on screen.
+std::vector<QWidget*> PannelliVisti(FormAlbum_libero& f) {
+  std::vector<QWidget*> v;
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           f.Pic_contenitore_puls_foto, f.Pict_trasparenza_sfondo, f.Pict_SchedaOpzioni})
+    if (w->isVisible()) v.push_back(w);
+  return v;
+}
+
+QStringList Misure(FormAlbum_libero& f) {
+  return {f.Text_X->Text(), f.Text_Y->Text(), f.Text_L->Text(), f.Text_A->Text()};
+}
+
+void MisureVecchie(FormAlbum_libero& f) {
+  for (ui::TextBox* t : {f.Text_X, f.Text_Y, f.Text_L, f.Text_A}) t->SetText(QStringLiteral("99"));
+}
+
+TEST_F(NavigPagine, AfterAddingPagesThePhotoToolsComeBackAloneWithNoStaleValues) {
+  FormAlbum_libero& f = ConAlbum(16);
+  album().FotoCorrente = 0;
+  MisureVecchie(f);  // what another page left in the boxes
+  QTest::mouseClick(f.Pict_GestionePagine, Qt::LeftButton);
+  ASSERT_EQ(PannelliVisti(f), std::vector<QWidget*>{f.Pict_SchedaOpzioni});
+  QTest::mouseClick(f.PictPagine, Qt::LeftButton);
+  QTest::mouseClick(f.PictAvanti, Qt::LeftButton);
+  QTest::mouseClick(f.Pict_ok_pagine, Qt::LeftButton);
+  ASSERT_EQ(album().NumeroPagine, 22);
+  // One panel, the photo tools, their boxes empty with no photo selected.
+  EXPECT_EQ(PannelliVisti(f), std::vector<QWidget*>{f.Pic_contenitore_puls_foto});
+  EXPECT_FALSE(f.Pict_SchedaPagine->isVisible());
+  EXPECT_EQ(Misure(f), QStringList(4, QString()));
+  // The pages tab shows the page card alone.
+  f.PremiPannellino(1);
+  EXPECT_EQ(PannelliVisti(f), std::vector<QWidget*>{f.Pict_SchedaOpzioni});
+}
+
+TEST_F(NavigPagine, APageChangeEmptiesTheBoxesAndTellsTheNewPagesBackground) {
+  FormAlbum_libero& f = ConAlbum(16);
+  StatoAlbum& a = album();
+  a.Pagine[4].Sfondo.clear();  // a page with no background category
+  a.Pagine[5].NumeroModello = 7;
+  f.Pic_contenitore_puls_foto->SetVisible(true);
+  EXPECT_TRUE(f.LabNomeFoto->Caption().contains(QStringLiteral("Pittorico")));
+  MisureVecchie(f);
+  QTest::mouseClick(f.Pict_pagina_Su, Qt::LeftButton);
+  ASSERT_EQ(a.PaginaCorrente, 4);
+  EXPECT_EQ(Misure(f), QStringList(4, QString()));
+  EXPECT_FALSE(f.LabNomeFoto->Caption().contains(QStringLiteral("Pittorico")))
+      << f.LabNomeFoto->Caption().toStdString();
+  QTest::mouseClick(f.Pict_pagina_Su, Qt::LeftButton);
+  ASSERT_EQ(a.PaginaCorrente, 5);
+  EXPECT_TRUE(f.LabNomeFoto->Caption().contains(QStringLiteral("(tipo: 7)")))
+      << f.LabNomeFoto->Caption().toStdString();
+  EXPECT_LE(PannelliVisti(f).size(), 1u);
 }
 
 }  // namespace

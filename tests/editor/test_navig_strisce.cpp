@@ -12,6 +12,7 @@
 #include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "backgrounds/SfondiPersonali.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "editor/navigators/StatoNavigatori.h"
@@ -99,6 +100,45 @@ class NavigStrisce : public ProvaFinestra {
     return Leggi(FileOggettiPagina(record));
   }
 };
+
+TEST_F(NavigStrisce, PersonalBackgroundsAreNamedByTheirFileAndAClickFindsTheirRow) {
+  FormAlbum_libero& f = ConAlbum();
+  // The album's own copy and one of the program's collection, each a thumbnail and a page-size
+  // picture in its folders.
+  const QString base = Lavoro() + QStringLiteral("/sfondi/");
+  TabellaSfondiPersonali t(4);
+  const auto riga = [&](int r, const QString& nome, const char* origine) {
+    const QString cartella = base + QString::fromLatin1(origine);
+    for (const char* taglia : {"/nav/", "/pagina/"}) {
+      QDir().mkpath(cartella + QString::fromLatin1(taglia));
+      QImage im(60, 42, QImage::Format_RGB32);
+      im.fill(QColor(30 * r, 90, 160));
+      ASSERT_TRUE(im.save(cartella + QString::fromLatin1(taglia) + nome, "JPEG"));
+    }
+    RigaSfondoPersonale& x = t[std::size_t(r)];
+    x[ColCartellaNav] = cartella + QStringLiteral("/nav/");
+    x[ColNomeFile] = nome;
+    x[ColOrigine] = QString::fromLatin1(origine);
+    x[ColCartellaPagina] = cartella + QStringLiteral("/pagina/");
+    x[ColCartellaStampa] = cartella + QStringLiteral("/stampa/");
+  };
+  riga(1, QStringLiteral("600000001.jpg"), "P");
+  riga(2, QStringLiteral("600000002.jpg"), "G");
+  sfondiPersonali().SfondiPersonaliAlbum = t;
+  album().CategoriaSfondi = QStringLiteral("personalizzati\\");
+  f.RiempiElencoSfondi();
+  // Under each picture the background's name, as the backgrounds window shows it.
+  ASSERT_EQ(f.ImageEnMultiX3->ThumbCount(), 2);
+  EXPECT_EQ(f.ImageEnMultiX3->ThumbGetText(0, 2), QStringLiteral("600000001.jpg"));
+  EXPECT_EQ(f.ImageEnMultiX3->ThumbGetText(1, 2), QStringLiteral("600000002.jpg"));
+  // The collection's thumbnail gone: the message names that background's picture.
+  ASSERT_TRUE(QFile::remove(base + QStringLiteral("G/nav/600000002.jpg")));
+  modali.clear();
+  f.ImageEnMultiX3->ThumbClick(1);
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_TRUE(modali[0].riga1.endsWith(base + QStringLiteral("G/pagina/600000002.jpg")))
+      << modali[0].riga1.toStdString();
+}
 
 TEST_F(NavigStrisce, EffectTabsOnlyOnAlbumPages) {
   FormAlbum_libero& f = ConAlbum();

@@ -1,6 +1,7 @@
 // The photo-list notice: the photos the intake check did not like, as thumbnails captioned
-// with their paths, with OK and Annulla or, for a refusal, OK alone.
+// with their file names, with OK and Annulla or, for a refusal, OK alone.
 #include <QDir>
+#include <QFontMetrics>
 
 #include "foundation/FormMsgFotoMin.h"
 #include "platform/imaging/ThumbStrip.h"
@@ -46,14 +47,18 @@ TEST_F(AvvisoFotoTest, ShowsEachPhotoCaptionedWithItsPathAndBothButtons) {
   EXPECT_TRUE(Mostra([&](FormMsgFotoMin& f) {
     EXPECT_EQ(s.FormAttivo, "FormMsgFotoMin");
     EXPECT_EQ(s.RisultatoDialogo, 0);
-    EXPECT_EQ(f.size(), QSize(406, 400));
-    EXPECT_EQ(f.PictAngolo->pos(), QPoint(398, 392));
+    // 406 x 400, taller by what the first text's third line needs.
+    const int h = f.height();
+    EXPECT_EQ(f.width(), 406);
+    EXPECT_GT(h, 400);
+    EXPECT_EQ(h - 400, f.Label1->Height() - 42);
+    EXPECT_EQ(f.PictAngolo->pos(), QPoint(398, h - 8));
     EXPECT_EQ(f.PictFineDX->pos(), QPoint(398, 0));
-    EXPECT_EQ(f.PictFineBasso->pos(), QPoint(0, 392));
+    EXPECT_EQ(f.PictFineBasso->pos(), QPoint(0, h - 8));
     EXPECT_EQ(f.PictChiudi->pos(), QPoint(360, 6));
-    EXPECT_EQ(f.PictOK->geometry(), QRect(116, 354, 92, 31));
+    EXPECT_EQ(f.PictOK->geometry(), QRect(116, h - 46, 92, 31));
     EXPECT_TRUE(f.PictAnnulla->Visible());
-    EXPECT_EQ(f.PictAnnulla->geometry(), QRect(209, 355, 92, 31));
+    EXPECT_EQ(f.PictAnnulla->geometry(), QRect(209, h - 45, 92, 31));
     EXPECT_EQ(f.Label1->Caption(),
               "Queste immagini sono di bassa qualità!\nIl risultato nella stampa può essere "
               "insoddisfacente");
@@ -66,8 +71,9 @@ TEST_F(AvvisoFotoTest, ShowsEachPhotoCaptionedWithItsPathAndBothButtons) {
     EXPECT_EQ(strip.ThumbWidth(), 90);
     EXPECT_EQ(strip.ThumbHeight(), 80);
     ASSERT_EQ(strip.ThumbCount(), 2);
-    EXPECT_EQ(strip.ThumbGetText(0, 2), a);
-    EXPECT_EQ(strip.ThumbGetText(1, 2), b);
+    // Under each picture its file name, not a path clipped to its first folders.
+    EXPECT_EQ(strip.ThumbGetText(0, 2), QStringLiteral("mare.jpg"));
+    EXPECT_EQ(strip.ThumbGetText(1, 2), QStringLiteral("città di notte.jpg"));
     EXPECT_EQ(strip.ThumbFileName(1), b);
     const QImage miniatura = strip.ThumbPicture(0);
     ASSERT_FALSE(miniatura.isNull());
@@ -80,12 +86,38 @@ TEST_F(AvvisoFotoTest, ShowsEachPhotoCaptionedWithItsPathAndBothButtons) {
   EXPECT_FALSE(forms().FormMsgFotoMin.loaded());
 }
 
+TEST_F(AvvisoFotoTest, TheListOfPhotosNotTakenReadsWhole) {
+  const QString a = Foto("rovinata.jpg", QColor(20, 60, 200));
+  StatoFondazione& s = fondazione();
+  s.MsgRiga1 = QStringLiteral("Queste foto non sono state caricate:") + u'\r' +
+               QStringLiteral("il file è illeggibile, danneggiato o non si può scrivere.");
+  s.MsgRiga2 = QStringLiteral("Le altre foto sono state caricate nell'album.");
+  s.FotoFuoriMisura = {QString(), a};
+  s.StatoIntake[1] = Vero;
+  EXPECT_TRUE(Mostra([&](FormMsgFotoMin& f) {
+    // Each text's box holds all its lines, nothing lies over it, the buttons stay in the window.
+    for (ui::Label* l : {f.Label1, f.Label2}) {
+      const QRect righe = QFontMetrics(l->font()).boundingRect(
+          QRect(0, 0, l->Width(), 10000), Qt::TextWordWrap | Qt::AlignHCenter, l->Caption());
+      EXPECT_LE(righe.height(), l->Height()) << l->Caption().toStdString();
+    }
+    EXPECT_LE(f.Label1->geometry().bottom(), f.ImageEnMultiX1->geometry().top());
+    EXPECT_LE(f.ImageEnMultiX1->geometry().bottom(), f.Label2->geometry().top());
+    EXPECT_LT(f.Label2->geometry().bottom(), f.PictOK->geometry().top());
+    EXPECT_LE(f.PictOK->geometry().bottom(), f.height() - 8);
+    EXPECT_EQ(f.PictAngolo->pos(), QPoint(398, f.height() - 8));
+    EXPECT_EQ(f.ImageEnMultiX1->ThumbGetText(0, 2), QStringLiteral("rovinata.jpg"));
+    Clic(f.PictOK, {46, 15});
+  }));
+  s.StatoIntake[1] = Falso;
+}
+
 TEST_F(AvvisoFotoTest, ARefusalOffersOkAloneAndEnterStillAnswersOk) {
   fondazione().FotoFuoriMisura = {QString(), Foto("grande.jpg", Qt::gray)};
   fondazione().StatoIntake[1] = Vero;
   EXPECT_TRUE(Mostra([&](FormMsgFotoMin& f) {
     EXPECT_FALSE(f.PictAnnulla->Visible());
-    EXPECT_EQ(f.PictOK->geometry(), QRect(157, 354, 92, 31));
+    EXPECT_EQ(f.PictOK->geometry(), QRect(157, f.height() - 46, 92, 31));
     QTest::keyClick(&f, Qt::Key_Return);
   }));
   EXPECT_EQ(fondazione().RisultatoDialogo, -1);
@@ -121,7 +153,7 @@ TEST_F(AvvisoFotoTest, AnEmptyListOrAnUnreadablePhotoStillShows) {
   fondazione().FotoFuoriMisura = {QString(), sparita};
   EXPECT_TRUE(Mostra([&](FormMsgFotoMin& f) {
     ASSERT_EQ(f.ImageEnMultiX1->ThumbCount(), 1);
-    EXPECT_EQ(f.ImageEnMultiX1->ThumbGetText(0, 2), sparita);
+    EXPECT_EQ(f.ImageEnMultiX1->ThumbGetText(0, 2), QStringLiteral("sparita.jpg"));
     QTest::keyClick(&f, Qt::Key_Escape);
   }));
 }

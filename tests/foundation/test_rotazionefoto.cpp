@@ -128,12 +128,16 @@ class RotazioneMiniatura : public RotazioneFoto {
   void Aggiungi(const QString& percorso) {
     const int n = striscia.ThumbCount();
     striscia.ThumbInsertFile(n, percorso);
-    striscia.ThumbSetText(n, 2, percorso);
+    striscia.ThumbSetText(n, 2, QFileInfo(percorso).fileName());
   }
   QString FotoTemp() const { return lavoro() + u"/FotoTemp"_qs; }
-  QStringList Didascalie() const {
+  // The strip's files in order; under each picture its file name.
+  QStringList FileStriscia() const {
     QStringList l;
-    for (int i = 0; i < striscia.ThumbCount(); ++i) l << striscia.ThumbGetText(i, 2);
+    for (int i = 0; i < striscia.ThumbCount(); ++i) {
+      l << striscia.ThumbFileName(i);
+      EXPECT_EQ(striscia.ThumbGetText(i, 2), QFileInfo(l.back()).fileName());
+    }
     return l;
   }
 
@@ -152,7 +156,7 @@ TEST_F(RotazioneMiniatura, LaCopiaGirataPrendeIlPostoDellaMiniatura) {
 
   const QString copia = FotoTemp() + u"/mare.jpg"_qs;
   EXPECT_EQ(fondazione().FotoInLavoro, a);
-  EXPECT_EQ(Didascalie(), (QStringList{copia, b}));
+  EXPECT_EQ(FileStriscia(), (QStringList{copia, b}));
   EXPECT_EQ(striscia.ThumbFileName(0), copia);
   EXPECT_EQ(striscia.SelectedThumb(), 0);
   EXPECT_EQ(striscia.SelectedCount(), 1);
@@ -175,7 +179,7 @@ TEST_F(RotazioneMiniatura, DueFotoConLoStessoNomeRestanoSeparate) {
   RuotaFotoMiniatura(1, 90, striscia, tela);
   const QString primaCopia = FotoTemp() + u"/IMG_0001.jpg"_qs;
   const QString secondaCopia = FotoTemp() + u"/IMG_0001__copia_1.jpg"_qs;
-  EXPECT_EQ(Didascalie(), (QStringList{primaCopia, secondaCopia}));
+  EXPECT_EQ(FileStriscia(), (QStringList{primaCopia, secondaCopia}));
   // Each copy is its own photo turned.
   EXPECT_EQ(Leggi(primaCopia).immagine.size(), QSize(30, 40));
   EXPECT_EQ(Leggi(secondaCopia).immagine.size(), QSize(20, 60));
@@ -188,7 +192,7 @@ TEST_F(RotazioneMiniatura, UnaCopiaGiaGirataSiGiraAncoraAlSuoPosto) {
   RuotaFotoMiniatura(0, -90, striscia, tela);
   RuotaFotoMiniatura(0, -90, striscia, tela);
   const QString copia = FotoTemp() + u"/mare.jpg"_qs;
-  EXPECT_EQ(Didascalie(), QStringList{copia});
+  EXPECT_EQ(FileStriscia(), QStringList{copia});
   EXPECT_EQ(QDir(FotoTemp()).entryList(QDir::Files), QStringList{u"mare.jpg"_qs});
   // Two quarter turns to the right: upside down.
   const Stored s = Leggi(copia);
@@ -201,7 +205,7 @@ TEST_F(RotazioneMiniatura, UnNomeLungoTieneLEstensione) {
   const QString a = Foto(u"lunghi/"_qs + lungo);
   Aggiungi(a);
   RuotaFotoMiniatura(0, 90, striscia, tela);
-  const QString copia = striscia.ThumbGetText(0, 2);
+  const QString copia = FileStriscia().value(0);
   const QString nome = QFileInfo(copia).fileName();
   EXPECT_EQ(nome.size(), 150);
   EXPECT_TRUE(nome.endsWith(u".jpg"_qs)) << nome.toStdString();
@@ -215,7 +219,7 @@ TEST_F(RotazioneMiniatura, LaFotoCheLaStrisciaMostraDrittaGiraDaDritta) {
   striscia.ThumbAutoOrientation(true);
   Aggiungi(a);
   RuotaFotoMiniatura(0, 90, striscia, tela);  // a quarter to the left of what the user saw
-  const Stored s = Leggi(striscia.ThumbGetText(0, 2));
+  const Stored s = Leggi(FileStriscia().value(0));
   EXPECT_EQ(s.orientamento, 1);
   EXPECT_EQ(s.immagine.size(), QSize(40, 30));
   AttendeQuadranti(s.immagine, Rosso, Verde, Blu, Bianco);
@@ -232,7 +236,7 @@ TEST_F(RotazioneMiniatura, LaSceltaMultiplaRestaComEra) {
   striscia.SelectedThumb(1);
   RuotaFotoMiniatura(1, -90, striscia, tela);
   // Only the turned thumbnail moved into its place; c is still chosen beside it.
-  EXPECT_EQ(Didascalie(), (QStringList{a, FotoTemp() + u"/b.jpg"_qs, c}));
+  EXPECT_EQ(FileStriscia(), (QStringList{a, FotoTemp() + u"/b.jpg"_qs, c}));
   EXPECT_FALSE(striscia.ThumbIsSelected(0));
   EXPECT_TRUE(striscia.ThumbIsSelected(1));
   EXPECT_TRUE(striscia.ThumbIsSelected(2));
@@ -246,16 +250,16 @@ TEST_F(RotazioneMiniatura, SenzaCopiaLaStrisciaRestaComEra) {
   // An index outside the strip.
   for (const std::int16_t i : {std::int16_t(-1), std::int16_t(2), std::int16_t(300)}) {
     RuotaFotoMiniatura(i, -90, striscia, tela);
-    EXPECT_EQ(Didascalie(), (QStringList{a, casa->percorso(u"vacanze/sparita.jpg")}));
+    EXPECT_EQ(FileStriscia(), (QStringList{a, casa->percorso(u"vacanze/sparita.jpg")}));
   }
   // A photo that is gone: nothing to copy, nothing to show.
   RuotaFotoMiniatura(1, -90, striscia, tela);
-  EXPECT_EQ(Didascalie(), (QStringList{a, casa->percorso(u"vacanze/sparita.jpg")}));
+  EXPECT_EQ(FileStriscia(), (QStringList{a, casa->percorso(u"vacanze/sparita.jpg")}));
   EXPECT_EQ(striscia.ThumbCount(), 2);
   // Without a working folder no copy can be made either.
   ASSERT_TRUE(QDir(lavoro()).removeRecursively());
   RuotaFotoMiniatura(0, -90, striscia, tela);
-  EXPECT_EQ(Didascalie(), (QStringList{a, casa->percorso(u"vacanze/sparita.jpg")}));
+  EXPECT_EQ(FileStriscia(), (QStringList{a, casa->percorso(u"vacanze/sparita.jpg")}));
   EXPECT_FALSE(QFileInfo::exists(lavoro()));
 }
 
@@ -266,7 +270,7 @@ TEST_F(RotazioneMiniatura, UnaFotoIlleggibileLasciaLaCopiaAlSuoPosto) {
   Aggiungi(p);
   RuotaFotoMiniatura(0, -90, striscia, tela);
   const QString copia = FotoTemp() + u"/rotta.jpg"_qs;
-  EXPECT_EQ(Didascalie(), QStringList{copia});
+  EXPECT_EQ(FileStriscia(), QStringList{copia});
   EXPECT_EQ(prova::LeggiBytes(copia), QByteArray("non una foto"));
 }
 

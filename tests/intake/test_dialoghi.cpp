@@ -106,7 +106,9 @@ TEST_F(Dialoghi, PhotosGoFromAFolderToUprightCopiesInDateOrderOnThePageEditorsSt
     EXPECT_EQ(f.ImageEnMultiX1->ThumbCount(), 0);
     EXPECT_EQ(f.Label2->Caption(), "totale foto = 7");
     EXPECT_TRUE(f.PictOK->isVisibleTo(&f));
-    EXPECT_EQ(f.ImageEnMultiX2->ThumbGetText(0, 2), vac + u"/d8.jpg"_qs);
+    // The chosen strip names each photo by its file name; the path stays with the thumbnail.
+    EXPECT_EQ(f.ImageEnMultiX2->ThumbGetText(0, 2), u"d8.jpg"_qs);
+    EXPECT_EQ(f.ImageEnMultiX2->ThumbFileName(0), vac + u"/d8.jpg"_qs);
 
     f.CnTreeView1->SetCurrentFolder(mare);  // the same name from another folder
     ASSERT_EQ(f.ImageEnMultiX1->ThumbCount(), 1);
@@ -446,7 +448,8 @@ TEST_F(Dialoghi, TheChooserReturnsTheClickedPhotoAndItsIndexRestartsWithEachFold
   altraModale = [&](ui::Form& f) {
     auto& d = dynamic_cast<FormSceltaFoto&>(f);
     d.CnTreeView1->SetCurrentFolder(uno);
-    EXPECT_EQ(d.ImageEnMultiX1->ThumbGetText(0, 2), uno + u"/a.jpg"_qs) << "full paths";
+    EXPECT_EQ(d.ImageEnMultiX1->ThumbGetText(0, 2), u"a.jpg"_qs) << "the file name, not a path";
+    EXPECT_EQ(d.ImageEnMultiX1->ThumbFileName(0), uno + u"/a.jpg"_qs);
     d.ImageEnMultiX1->ThumbClick(2);
     d.CnTreeView1->SetCurrentFolder(vuota);
     Tasto(&d, Qt::Key_Return);  // no photo there: nothing happens

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "platform/imaging/ImageCanvas.h"
@@ -473,6 +475,45 @@ TEST(Widgets, TheCanvasWidgetFeedsTheModelWithButtonCodesAndVirtualKeys) {
   EXPECT_EQ(buttons, (std::vector<int>{0, 1}));
   EXPECT_EQ(key, 46);
   EXPECT_EQ(keyShift, 4);
+}
+
+// Turns of the wheel on the canvas widget, Shift for sideways, as the mouse gives them.
+void Rotella(ImageCanvasWidget& w, int scatti, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  for (int i = 0; i < std::abs(scatti); ++i) {
+    QWheelEvent e(QPointF(50, 50), w.mapToGlobal(QPointF(50, 50)), QPoint(),
+                  QPoint(0, scatti < 0 ? -120 : 120), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&w, &e);
+  }
+}
+
+TEST(Widgets, TheWheelKeepsThePictureInItsFrame) {
+  ImageCanvasWidget w;
+  w.resize(200, 100);
+  w.SetCurrentImage(Quadrants(400, 100));
+  w.show();
+  // The picture's height fits the frame: down and up leave it where it is.
+  Rotella(w, -10);
+  EXPECT_EQ(w.ViewY(), 0);
+  Rotella(w, 10);
+  EXPECT_EQ(w.ViewY(), 0);
+  // Sideways it stops at the picture's right edge: the frame's last column is still picture.
+  Rotella(w, -20, Qt::ShiftModifier);
+  EXPECT_EQ(w.ViewX(), 200);
+  QImage visto = w.grab().toImage();
+  EXPECT_TRUE(Near(At(visto, 199, 20), qRgb(0, 255, 0), 8));
+  EXPECT_TRUE(Near(At(visto, 199, 80), qRgb(255, 255, 255), 8));
+  Rotella(w, 20, Qt::ShiftModifier);
+  EXPECT_EQ(w.ViewX(), 0);
+  visto = w.grab().toImage();
+  EXPECT_TRUE(Near(At(visto, 0, 20), qRgb(255, 0, 0), 8));
+
+  // A picture that fits the frame whole: the wheel does nothing, whatever the view was set to.
+  w.SetCurrentImage(Quadrants(100, 50));
+  w.SetViewXY(-50, -25);
+  Rotella(w, -5);
+  Rotella(w, 5, Qt::ShiftModifier);
+  EXPECT_EQ(w.ViewX(), -50);
+  EXPECT_EQ(w.ViewY(), -25);
 }
 
 TEST(Widgets, TheStripWidgetTurnsAClickIntoThumbClick) {
