@@ -203,9 +203,11 @@ void FormAlbum_libero::adattaPagina() {
   if (p != 1 && p != N) {
     if (p % 2 != 0) {
       ImageEnX1->SetLeft(Px(S));
-    } else if (auto s = SinistraTelaPaginaPari(a.TipoStampante != Falso, a.FormatoAlbum,
-                                               massimizzata, S)) {
-      ImageEnX1->SetLeft(Px(*s));
+    } else if (auto s = SinistraTelaPaginaPari(a.TipoStampante != Falso, a.FormatoAlbum, false,
+                                               f.PaginaSinistra)) {
+      // The design-size place at the window's zoom, as the frame picture is drawn, so the page
+      // stays over its paper whatever the screen's height.
+      ImageEnX1->SetLeft(Px(*s * e.ZoomPagina));
     }
   }
 

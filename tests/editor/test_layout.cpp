@@ -108,16 +108,18 @@ TEST_P(LayoutFormato, TelaECorniceDellaPaginaNeiDueStati) {
     if (!massimizzata) sinistra -= 6;
     EXPECT_EQ(f.PictPagina->Left(), Px(sinistra));
 
-    // The canvas towards the right on an odd record, towards the left on an even one.
+    // The canvas towards the right on an odd record, towards the left on an even one; both at
+    // their design-size place times the zoom, as the frame picture under them.
     const float S = g.PaginaSinistra * Z;
     album().PaginaCorrente = 5;
     f.adattaPagina();
     EXPECT_EQ(f.ImageEnX1->Left(), Px(S));
     album().PaginaCorrente = 6;
     f.adattaPagina();
-    const auto pari = SinistraTelaPaginaPari(c.laser, album().FormatoAlbum, massimizzata, S);
+    const auto pari =
+        SinistraTelaPaginaPari(c.laser, album().FormatoAlbum, false, g.PaginaSinistra);
     ASSERT_TRUE(pari.has_value());
-    EXPECT_EQ(f.ImageEnX1->Left(), Px(*pari));
+    EXPECT_EQ(f.ImageEnX1->Left(), Px(*pari * Z));
     // The edge guides fitted to the canvas of the even page.
     EXPECT_EQ(f.PictLineetta_Oz[0]->Left(), f.PictPagina->Left() + 5);
     EXPECT_EQ(f.PictLineetta_Oz[1]->Width(), f.ImageEnX1->Width());
