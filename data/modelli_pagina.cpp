@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRectF>
 #include <QSaveFile>
+#include <QSizeF>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -40,20 +42,38 @@ class Caso {
   std::uint32_t stato_;
 };
 
-struct Formato {
-  const char* cartella;  // "Modello_O", ...
-  QSize pagina;          // the page canvas, laser printer
-  int paginaSinistra;    // the canvas's left inside the fixed image
-  QSize fondinoLaser;    // the fixed page image for each printer
-  QSize fondinoFoto;
+// Where the page editor lays the page canvas over its frame picture at the window's design
+// size; maximised, the window scales canvas, frame and picture alike by its zoom.
+struct Fondino {
+  QSize immagine;       // the picture (FondinoLarghezza x FondinoAltezza)
+  QSize cornice;        // the frame PictPagina, which clips the picture
+  QSizeF pagina;        // the page canvas (PaginaLarghezza x PaginaAltezza)
+  int alto;             // the canvas's top
+  int sinistraDispari;  // its left on an odd record, a right-hand page
+  int sinistraPari;     // on an even record, a left-hand page
 };
 
-// The page and fixed-image sizes of the page editor's geometry (the horizontal navigator layout
-// for landscape and square albums), in whole pixels.
+struct Formato {
+  const char* cartella;  // "Modello_O", ...
+  QSize pagina;          // the page backgrounds: the laser printer's canvas
+  Fondino laser, foto;   // the fixed pictures for each printer
+};
+
+// The page editor's geometry (the horizontal navigator layout for landscape and square albums);
+// the window rounds each size to whole pixels.
 const Formato kFormati[] = {
-    {"Modello_O", {669, 473}, 36, {714, 490}, {716, 464}},
-    {"Modello_V", {421, 596}, 32, {461, 612}, {440, 612}},
-    {"Modello_Q", {493, 493}, 37, {538, 508}, {538, 508}},
+    {"Modello_O",
+     {669, 473},
+     {{714, 490}, {714, 490}, {668.95715, 473}, 4, 36, 4},
+     {{716, 464}, {716, 464}, {673.10345, 448}, 4, 35, 2}},
+    {"Modello_V",
+     {421, 596},
+     {{461, 612}, {461, 611}, {421.41415, 596}, 4, 32, 3},
+     {{440, 612}, {440, 612}, {396.68198, 596}, 4, 32, 6}},
+    {"Modello_Q",
+     {493, 493},
+     {{538, 508}, {536, 508}, {493, 493}, 4, 37, 2},
+     {{538, 508}, {536, 508}, {493, 493}, 4, 37, -3}},
 };
 
 constexpr double kPi = 3.14159265358979323846;
@@ -315,7 +335,15 @@ QImage PaginaLogo(QSize s) {
 }
 
 // ---- the fixed page images -------------------------------------------------------------------
-enum class Fondino { Copertina, Retro, Prima, Ultima };
+// The book lies open (or closed, for the covers) on a desk, seen from above. The page's paper
+// lies exactly under the page canvas; around it the edges of the page block, the cover board
+// standing out beyond them and the desk; on the binding side the fold and a narrow strip of the
+// facing page. Everything of the book stays inside the frame, so no frame edge is paper.
+enum class TipoFondino { Copertina, Retro, Prima, Ultima };
+
+const QColor kCarta(0xfa, 0xf8, 0xf3);
+const QColor kCartaAccanto(0xe6, 0xe2, 0xd8);  // the facing page, turned away from the light
+const QColor kStoffa(0x2b, 0x3f, 0x63);        // the cover's cloth
 
 // The desk under the book, a warm grey.
 void Scrivania(QPainter& p, const QRect& r) {
@@ -326,7 +354,8 @@ void Scrivania(QPainter& p, const QRect& r) {
 }
 
 // A linen cloth texture: fine crossing threads.
-void Tela(QImage& im, const QRect& r, const QColor& colore, std::uint32_t seme) {
+void Tela(QImage& im, const QRect& area, const QColor& colore, std::uint32_t seme) {
+  const QRect r = area & im.rect();
   Caso caso(seme);
   for (int y = r.top(); y <= r.bottom(); ++y) {
     QRgb* riga = reinterpret_cast<QRgb*>(im.scanLine(y));
@@ -340,63 +369,172 @@ void Tela(QImage& im, const QRect& r, const QColor& colore, std::uint32_t seme) 
   }
 }
 
-QImage ImmagineFissa(QSize s, int paginaSinistra, Fondino tipo, std::uint32_t seme) {
-  QImage im = NuovaImmagine(s.width(), s.height(), QColor(0x55, 0x51, 0x4d));
+// What lies between a page's edge and the frame, from the page outwards: the page block's
+// edges, the cover board, the desk. A narrow margin keeps the first two.
+struct Bande {
+  int blocco = 0, coperta = 0;
+  int Bordo() const { return blocco + coperta; }
+};
+Bande BandeDelMargine(int margine) {
+  Bande b;
+  if (margine <= 0) return b;
+  b.blocco = std::clamp(margine / 3, 1, 4);
+  if (margine > b.blocco) b.coperta = std::clamp((margine - b.blocco) / 2, 1, 3);
+  return b;
+}
+
+// Grows a rectangle by a margin on each side.
+QRect Allarga(const QRect& r, int sinistra, int alto, int destra, int basso) {
+  return r.adjusted(-sinistra, -alto, destra, basso);
+}
+
+// The book's soft shadow on the desk, the light coming from the top left.
+void Ombra(QPainter& p, const QRect& libro) {
+  p.setPen(Qt::NoPen);
+  for (int k = 4; k >= 1; --k) {
+    p.setBrush(QColor(0x20, 0x1c, 0x18, 22 + 10 * (4 - k)));
+    p.drawRoundedRect(QRectF(libro.translated(2, 3)).adjusted(-k + 1, -k + 1, k, k), k, k);
+  }
+}
+
+// The edges of the page block: fine lines along its sides, one a sheet.
+void Blocco(QPainter& p, const QRect& blocco, int fogli) {
+  p.fillRect(blocco, QColor(0xd6, 0xd0, 0xc3));
+  p.setBrush(Qt::NoBrush);
+  for (int k = 0; k < fogli; ++k) {
+    p.setPen(k % 2 == 0 ? QColor(0xc2, 0xbb, 0xad) : QColor(0xe0, 0xdb, 0xd0));
+    p.drawRect(blocco.adjusted(k, k, -k - 1, -k - 1));
+  }
+}
+
+// The cover board under the page block, its cloth a little darker along the edge.
+void Coperta(QImage& im, const QRect& coperta, std::uint32_t seme) {
+  Tela(im, coperta, kStoffa, seme);
+  QPainter p(&im);
+  p.setPen(QColor(0x1a, 0x27, 0x3f));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(coperta.adjusted(0, 0, -1, -1));
+}
+
+QImage ImmagineFissa(const Fondino& g, TipoFondino tipo, std::uint32_t seme) {
+  QImage im = NuovaImmagine(g.immagine.width(), g.immagine.height(), QColor(0x55, 0x51, 0x4d));
   {
     QPainter p(&im);
     Scrivania(p, im.rect());
   }
-  const QRect libro(paginaSinistra - 10, 0, s.width() - 2 * (paginaSinistra - 10), s.height());
-  if (tipo == Fondino::Copertina || tipo == Fondino::Retro) {
-    // A cloth-bound cover, deep blue in front, the same cloth at the back.
-    const QColor stoffa(0x2b, 0x3f, 0x63);
-    const QRect copertina = libro.adjusted(6, 4, -6, -6);
-    Tela(im, copertina, stoffa, seme);
+  // Only the frame's part of the picture is on view.
+  const int larghezza = std::min(g.immagine.width(), g.cornice.width());
+  const int altezza = std::min(g.immagine.height(), g.cornice.height());
+  // A right-hand page and the front cover have their binding on the left.
+  const bool dispari = tipo == TipoFondino::Ultima || tipo == TipoFondino::Copertina;
+  // The page's paper to its last fraction of a pixel; the bands around it start at the first
+  // column it leaves free.
+  const QRectF carta(dispari ? g.sinistraDispari : g.sinistraPari, g.alto, g.pagina.width(),
+                     g.pagina.height());
+  const QRect pagina(static_cast<int>(carta.left()), static_cast<int>(carta.top()),
+                     static_cast<int>(std::ceil(carta.width())),
+                     static_cast<int>(std::ceil(carta.height())));
+  const int esterno = dispari ? larghezza - 1 - pagina.right() : pagina.left();
+  const int legatura = dispari ? pagina.left() : larghezza - 1 - pagina.right();
+  const Bande alto = BandeDelMargine(pagina.top());
+  const Bande basso = BandeDelMargine(altezza - 1 - pagina.bottom());
+  const Bande fuori = BandeDelMargine(esterno);
+
+  if (tipo == TipoFondino::Copertina || tipo == TipoFondino::Retro) {
+    // The closed book where its page lies, the cover board standing out as around the open
+    // page, the spine on the binding side.
+    const int dorso = std::min(fuori.Bordo() + 2, std::max(0, legatura - 2));
+    const QRect copertina =
+        dispari ? Allarga(pagina, dorso, alto.Bordo(), fuori.Bordo(), basso.Bordo())
+                : Allarga(pagina, fuori.Bordo(), alto.Bordo(), dorso, basso.Bordo());
+    {
+      QPainter p(&im);
+      p.setRenderHint(QPainter::Antialiasing, true);
+      Ombra(p, copertina);
+    }
+    Coperta(im, copertina, seme);
     QPainter p(&im);
     p.setRenderHint(QPainter::Antialiasing, true);
-    QLinearGradient luce(copertina.topLeft(), copertina.topRight());
-    luce.setColorAt(0, QColor(255, 255, 255, 28));
+    QLinearGradient luce(copertina.topLeft(), copertina.bottomRight());
+    luce.setColorAt(0, QColor(255, 255, 255, 30));
     luce.setColorAt(0.5, QColor(255, 255, 255, 0));
-    luce.setColorAt(1, QColor(0, 0, 0, 40));
-    p.fillRect(copertina, luce);
-    p.setPen(QPen(QColor(0, 0, 0, 90), 2));
-    p.drawRect(copertina);
-    if (tipo == Fondino::Copertina) {
-      const QRectF targa(copertina.center().x() - copertina.width() * 0.28,
-                         copertina.top() + copertina.height() * 0.3, copertina.width() * 0.56,
-                         copertina.height() * 0.22);
+    luce.setColorAt(1, QColor(0, 0, 0, 45));
+    p.fillRect(copertina.adjusted(1, 1, -1, -1), luce);
+    // The hinge: a groove along the spine, a rounded light on the spine itself.
+    const int cerniera = dispari ? copertina.left() + dorso + 6 : copertina.right() - dorso - 6;
+    p.fillRect(QRect(cerniera, copertina.top() + 1, 2, copertina.height() - 2),
+               QColor(0, 0, 0, 70));
+    p.fillRect(QRect(cerniera + (dispari ? 2 : -1), copertina.top() + 1, 1, copertina.height() - 2),
+               QColor(255, 255, 255, 28));
+    const QRect spina = dispari ? QRect(copertina.left() + 1, copertina.top() + 1,
+                                        cerniera - copertina.left() - 1, copertina.height() - 2)
+                                : QRect(cerniera + 2, copertina.top() + 1,
+                                        copertina.right() - cerniera - 2, copertina.height() - 2);
+    QLinearGradient tondo(spina.left(), 0, spina.right(), 0);
+    tondo.setColorAt(dispari ? 0 : 1, QColor(0, 0, 0, 60));
+    tondo.setColorAt(0.5, QColor(255, 255, 255, 26));
+    tondo.setColorAt(dispari ? 1 : 0, QColor(0, 0, 0, 20));
+    p.fillRect(spina, tondo);
+    // The title plate in the middle of the front board; the name small at the foot of the back.
+    const QRect piatto = dispari ? QRect(cerniera + 2, copertina.top(),
+                                         copertina.right() - cerniera - 2, copertina.height())
+                                 : QRect(copertina.left(), copertina.top(),
+                                         cerniera - copertina.left(), copertina.height());
+    if (tipo == TipoFondino::Copertina) {
+      const QRectF targa(piatto.center().x() - piatto.width() * 0.28,
+                         piatto.top() + piatto.height() * 0.3, piatto.width() * 0.56,
+                         piatto.height() * 0.22);
       p.setPen(QPen(colori::kOro, 2));
       p.setBrush(QColor(0x22, 0x33, 0x52));
       p.drawRoundedRect(targa, 6, 6);
-      p.setFont(Carattere(targa.height() * 0.34, true));
-      p.setPen(colori::kOro);
-      p.drawText(targa, Qt::AlignCenter, QStringLiteral("QUARNELO4"));
+      // A narrow portrait plate takes a smaller title.
+      DisegnaTestoAdattato(p, targa.adjusted(8, 4, -8, -4), QStringLiteral("QUARNELO4"),
+                           colori::kOro, targa.height() * 0.34);
     } else {
       p.setFont(Carattere(11, true));
       p.setPen(QColor(0xc9, 0xb0, 0x6a));
-      p.drawText(QRectF(copertina.left(), copertina.bottom() - 34, copertina.width(), 20),
-                 Qt::AlignCenter, QStringLiteral("QUARNELO4"));
+      p.drawText(QRectF(piatto.left(), piatto.bottom() - 34, piatto.width(), 20), Qt::AlignCenter,
+                 QStringLiteral("QUARNELO4"));
     }
+    p.end();
+    Grana(im, seme, 2);
     return im;
   }
-  // An open page: white paper, the stack of pages on the outer edge, the gutter's shadow along
-  // the binding (left for the right-hand odd records, right for the even ones).
-  const bool legaturaASinistra = tipo == Fondino::Ultima;
-  QPainter p(&im);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  const QRect pagina = libro.adjusted(4, 2, -4, -4);
-  p.fillRect(pagina.translated(3, 4), QColor(0, 0, 0, 70));
-  p.fillRect(pagina, QColor(0xfa, 0xf8, 0xf3));
-  for (int k = 1; k <= 3; ++k) {
-    p.setPen(QPen(QColor(0xd8, 0xd3, 0xc8), 1));
-    const int x = legaturaASinistra ? pagina.right() - 2 * k : pagina.left() + 2 * k;
-    p.drawLine(x, pagina.top() + 2, x, pagina.bottom() - 2);
+
+  // The open book: on the binding side the fold, then the facing page with its own edges.
+  const Bande accanto = BandeDelMargine(std::clamp(legatura / 4, 0, 9));
+  const QRect carte =
+      dispari ? QRect(QPoint(accanto.Bordo(), pagina.top()), pagina.bottomRight())
+              : QRect(pagina.topLeft(), QPoint(larghezza - 1 - accanto.Bordo(), pagina.bottom()));
+  const QRect pagineAccanto =
+      dispari ? QRect(QPoint(carte.left(), carte.top()), QPoint(pagina.left() - 2, carte.bottom()))
+              : QRect(QPoint(pagina.right() + 2, carte.top()), carte.bottomRight());
+  const int sinistra = dispari ? accanto.blocco : fuori.blocco;
+  const int destra = dispari ? fuori.blocco : accanto.blocco;
+  const QRect blocco = Allarga(carte, sinistra, alto.blocco, destra, basso.blocco);
+  const QRect copertina = Allarga(blocco, dispari ? accanto.coperta : fuori.coperta, alto.coperta,
+                                  dispari ? fuori.coperta : accanto.coperta, basso.coperta);
+  {
+    QPainter p(&im);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    Ombra(p, copertina);
   }
-  QLinearGradient piega(legaturaASinistra ? pagina.left() : pagina.right(), 0,
-                        legaturaASinistra ? pagina.left() + 40 : pagina.right() - 40, 0);
-  piega.setColorAt(0, QColor(60, 50, 40, 95));
-  piega.setColorAt(1, QColor(60, 50, 40, 0));
-  p.fillRect(pagina, piega);
+  Coperta(im, copertina, seme);
+  QPainter p(&im);
+  Blocco(p, blocco, std::max({alto.blocco, basso.blocco, fuori.blocco, accanto.blocco}));
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.fillRect(carta, kCarta);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.fillRect(pagineAccanto, kCartaAccanto);
+  // The fold: a dark line where the pages meet, its shadow fading across the facing page.
+  const int piega = dispari ? pagina.left() - 1 : pagina.right() + 1;
+  p.fillRect(QRect(piega, carte.top(), 1, carte.height()), QColor(0x7a, 0x70, 0x63));
+  const int ombra = std::min(14, pagineAccanto.width());
+  QLinearGradient gola(dispari ? piega : piega + 1, 0, dispari ? piega - ombra : piega + 1 + ombra,
+                       0);
+  gola.setColorAt(0, QColor(60, 50, 40, 120));
+  gola.setColorAt(1, QColor(60, 50, 40, 0));
+  p.fillRect(pagineAccanto, gola);
   p.end();
   Grana(im, seme, 2);
   return im;
@@ -454,17 +592,15 @@ bool GeneraModelliPagina(const QString& cartella) {
     }
     const struct {
       const char* nome;
-      Fondino tipo;
-    } fondini[] = {{"COPERTINA", Fondino::Copertina},
-                   {"RETRO", Fondino::Retro},
-                   {"PRIMA", Fondino::Prima},
-                   {"ULTIMA", Fondino::Ultima}};
+      TipoFondino tipo;
+    } fondini[] = {{"COPERTINA", TipoFondino::Copertina},
+                   {"RETRO", TipoFondino::Retro},
+                   {"PRIMA", TipoFondino::Prima},
+                   {"ULTIMA", TipoFondino::Ultima}};
     for (const auto& fo : fondini) {
       const QString nome = formato + QStringLiteral("/Fondini/") + QString::fromLatin1(fo.nome);
-      if (!Scrivi(ImmagineFissa(f.fondinoLaser, f.paginaSinistra, fo.tipo, seme), nome + ".jpg"))
-        return false;
-      if (!Scrivi(ImmagineFissa(f.fondinoFoto, f.paginaSinistra - 1, fo.tipo, seme),
-                  nome + QStringLiteral(" 20x30.jpg")))
+      if (!Scrivi(ImmagineFissa(f.laser, fo.tipo, seme), nome + ".jpg")) return false;
+      if (!Scrivi(ImmagineFissa(f.foto, fo.tipo, seme), nome + QStringLiteral(" 20x30.jpg")))
         return false;
       ++seme;
     }

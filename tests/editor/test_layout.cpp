@@ -164,6 +164,101 @@ TEST_P(LayoutFormato, LaCorniceNonHaUnaLineaChiaraAiBordi) {
   }
 }
 
+bool Carta(QRgb p) { return qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235; }
+bool Diversi(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+             std::abs(qBlue(a) - qBlue(b)) >
+         40;
+}
+
+// The frame picture's paper lies under the page canvas and nowhere else: just inside each edge
+// of the canvas the picture shows paper, just outside it the book's edge, the fold or the desk.
+// Both pages of the spread, at the design size and maximised on a 768 and a 1080 pixel screen.
+// Covers and inside covers show their picture alone: the closed book lies where the open one
+// does, and no frame edge is paper.
+TEST_P(LayoutFormato, LaCartaDelFondinoStaSottoLaTela) {
+  const CasoFormato& c = GetParam();
+  FormAlbum_libero& f = Avvia();
+  AlbumInMemoria(16, 3);
+  album().FormatoAlbum = QString::fromLatin1(c.formato);
+  album().TipoStampante = ComeFlag(c.laser);
+  Geometria(f);
+  const int ultimo = album().NumeroPagine;
+
+  struct Stato {
+    bool massimizzata;
+    float zoom;
+  };
+  for (const Stato s :
+       {Stato{false, 1.0f}, Stato{true, 768.0f / 743.0f}, Stato{true, 1080.0f / 743.0f}}) {
+    if ((f.State() == ui::WindowState::Maximized) != s.massimizzata) f.Pict_windows_Click();
+    ASSERT_EQ(f.State() == ui::WindowState::Maximized, s.massimizzata);
+    editor().ZoomPagina = editor().ZoomPaginaEsteso = s.zoom;
+    f.PosizionaPagina(s.zoom);
+    QRect pagine[2];  // the canvas of an odd and of an even record
+    for (int p : {3, 4, 5, 6}) {
+      SCOPED_TRACE(testing::Message() << "zoom " << s.zoom << ", record " << p);
+      album().PaginaCorrente = p;
+      f.ImageEnXPagina->LoadFromFile(PercorsoImmagineFissa(p));
+      f.adattaPagina();
+      ASSERT_EQ(f.ImageEnXPagina->pos(), QPoint(0, 0));
+      const QImage vista = f.ImageEnXPagina->grab().toImage();
+      const QRect cornice = f.PictPagina->rect() & vista.rect();
+      const QRect tela = f.ImageEnX1->geometry();
+      pagine[p % 2] = tela;
+      // The zoom puts an edge between two screen pixels: the probes stand two pixels in and
+      // two out.
+      const auto prova = [&](QPoint dentro, QPoint fuori, const char* lato) {
+        EXPECT_TRUE(Carta(vista.pixel(dentro)))
+            << lato << " inside at " << dentro.x() << "," << dentro.y();
+        if (cornice.contains(fuori)) {
+          EXPECT_FALSE(Carta(vista.pixel(fuori)))
+              << lato << " outside at " << fuori.x() << "," << fuori.y();
+        }
+      };
+      for (int k = 1; k <= 3; ++k) {
+        const int x = tela.left() + k * tela.width() / 4;
+        const int y = tela.top() + k * tela.height() / 4;
+        prova({std::max(tela.left() + 2, 0), y}, {tela.left() - 2, y}, "left");
+        prova({tela.right() - 2, y}, {tela.right() + 2, y}, "right");
+        prova({x, tela.top() + 2}, {x, tela.top() - 2}, "top");
+        prova({x, tela.bottom() - 2}, {x, tela.bottom() + 2}, "bottom");
+      }
+      // The frame's edges, where the canvas leaves them to view, are never paper.
+      for (int k = 1; k <= 3; ++k) {
+        const int x = k * cornice.width() / 4;
+        const int y = k * cornice.height() / 4;
+        for (QPoint q : {QPoint(0, y), QPoint(cornice.right(), y), QPoint(x, 0),
+                         QPoint(x, cornice.bottom())}) {
+          if (!tela.contains(q)) {
+            EXPECT_FALSE(Carta(vista.pixel(q))) << "frame edge at " << q.x() << "," << q.y();
+          }
+        }
+      }
+    }
+    // The front cover where the odd page lies, the back cover where the even one does: at the
+    // page's edges the cover, not the desk that the binding side shows in the same row.
+    for (int p : {1, ultimo}) {
+      SCOPED_TRACE(testing::Message() << "zoom " << s.zoom << ", cover " << p);
+      f.ImageEnXPagina->LoadFromFile(PercorsoImmagineFissa(p));
+      const QImage vista = f.ImageEnXPagina->grab().toImage();
+      const QRect cornice = f.PictPagina->rect() & vista.rect();
+      const QRect pagina = pagine[p % 2];
+      const int scrivania = p % 2 != 0 ? 1 : cornice.right() - 2;
+      for (int k = 1; k <= 3; ++k) {
+        const int x = pagina.left() + k * pagina.width() / 4;
+        const int y = pagina.top() + k * pagina.height() / 4;
+        for (QPoint q : {QPoint(std::max(pagina.left(), 0), y), QPoint(pagina.right(), y),
+                         QPoint(x, pagina.top()), QPoint(x, pagina.bottom())}) {
+          const QRgb desk = vista.pixel(scrivania, q.y());
+          EXPECT_TRUE(!Carta(vista.pixel(q)) && Diversi(vista.pixel(q), desk))
+              << q.x() << "," << q.y() << ": " << std::hex << vista.pixel(q) << ", desk " << desk;
+        }
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Casi, LayoutFormato,
                          ::testing::Values(CasoFormato{"orizz", true}, CasoFormato{"orizz", false},
                                            CasoFormato{"vert", true}, CasoFormato{"vert", false},
