@@ -508,7 +508,7 @@ QImage ImmagineFissa(const Fondino& g, TipoFondino tipo, std::uint32_t seme) {
               : QRect(pagina.topLeft(), QPoint(larghezza - 1 - accanto.Bordo(), pagina.bottom()));
   const QRect pagineAccanto =
       dispari ? QRect(QPoint(carte.left(), carte.top()), QPoint(pagina.left() - 2, carte.bottom()))
-              : QRect(QPoint(pagina.right() + 2, carte.top()), carte.bottomRight());
+              : QRect(QPoint(pagina.right() + 1, carte.top()), carte.bottomRight());
   const int sinistra = dispari ? accanto.blocco : fuori.blocco;
   const int destra = dispari ? fuori.blocco : accanto.blocco;
   const QRect blocco = Allarga(carte, sinistra, alto.blocco, destra, basso.blocco);
@@ -527,7 +527,10 @@ QImage ImmagineFissa(const Fondino& g, TipoFondino tipo, std::uint32_t seme) {
   p.setRenderHint(QPainter::Antialiasing, false);
   p.fillRect(pagineAccanto, kCartaAccanto);
   // The fold: a dark line where the pages meet, its shadow fading across the facing page.
-  const int piega = dispari ? pagina.left() - 1 : pagina.right() + 1;
+  // On a left-hand page the window rounds the canvas's left and width apart, so its right edge
+  // may stop short of the page's by a pixel: there the fold takes the paper's last column, and
+  // no light line shows between page and fold.
+  const int piega = dispari ? pagina.left() - 1 : pagina.right();
   p.fillRect(QRect(piega, carte.top(), 1, carte.height()), QColor(0x7a, 0x70, 0x63));
   const int ombra = std::min(14, pagineAccanto.width());
   QLinearGradient gola(dispari ? piega : piega + 1, 0, dispari ? piega - ombra : piega + 1 + ombra,
