@@ -2,8 +2,8 @@
 
 #include "album/AiutiFinestra.h"
 #include "album/FinestraPagina.h"
+#include "editing/canvas/BarreOpacita.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/BarreOpacita.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"

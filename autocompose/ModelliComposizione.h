@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "editor/navigators/FileLayout.h"
+#include "editing/navigators/FileLayout.h"
 
 namespace q4 {
 

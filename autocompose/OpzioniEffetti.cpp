@@ -5,11 +5,11 @@
 
 #include "album/DatiAlbum.h"
 #include "autocompose/StatoComposizione.h"
+#include "editing/navigators/EffettiNavigatore.h"
+#include "editing/navigators/FileLayout.h"
+#include "editing/navigators/MenuCategorie.h"
+#include "editing/navigators/StatoNavigatori.h"
 #include "editor/StatoEditor.h"
-#include "editor/navigators/EffettiNavigatore.h"
-#include "editor/navigators/FileLayout.h"
-#include "editor/navigators/MenuCategorie.h"
-#include "editor/navigators/StatoNavigatori.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 

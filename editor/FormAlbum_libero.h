@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "album/FinestraPagina.h"
+#include "editing/photos/FinestraFoto.h"
 #include "editor/ComandiEdizione.h"
-#include "editor/photos/FinestraFoto.h"
 #include "foundation/RoutineFile.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"

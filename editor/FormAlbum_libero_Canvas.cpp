@@ -1,6 +1,6 @@
 // The page canvas's interaction on the page editor: the typed position, size and angle of the
 // selected photo, the guide lines, the selection and the wiring of the canvas's events. The
-// logic lives in editor/canvas; these handlers read the controls, call it and write back.
+// logic lives in editing/canvas; these handlers read the controls, call it and write back.
 #include <QApplication>
 #include <QLineEdit>
 #include <QStringList>
@@ -11,16 +11,16 @@
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
+#include "editing/canvas/BarreOpacita.h"
+#include "editing/canvas/Calamita.h"
+#include "editing/canvas/LineeGuida.h"
+#include "editing/canvas/Misure.h"
+#include "editing/canvas/PannelloStoria.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/canvas/StoriaPagina.h"
+#include "editing/photos/AggiornaLivello.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/BarreOpacita.h"
-#include "editor/canvas/Calamita.h"
-#include "editor/canvas/LineeGuida.h"
-#include "editor/canvas/Misure.h"
-#include "editor/canvas/PannelloStoria.h"
-#include "editor/canvas/StatoCanvas.h"
-#include "editor/canvas/StoriaPagina.h"
-#include "editor/photos/AggiornaLivello.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/RoutineFoto.h"

@@ -2,10 +2,10 @@
 // commands, the photo strip's click, the grow and shrink timer.
 #include <QWidget>
 
+#include "editing/photos/ComandiFoto.h"
+#include "editing/photos/InserisciFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
-#include "editor/photos/ComandiFoto.h"
-#include "editor/photos/InserisciFoto.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "photoedit/FormModifica_OcchiRossi.h"

@@ -1,10 +1,10 @@
 // The canvas popup menu and its openers, the info menu, the page-count menu, the panels that
 // close the information list, and the window's keys.
 #include "album/DatiAlbum.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/StatoCanvas.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 

@@ -3,7 +3,7 @@
 // the navigator tabs, the photo strip's fill and its buttons, the category menus, and the
 // backgrounds, layouts, masks and frames strips with what their clicks apply.
 //
-// The rules these handlers follow live in editor/navigators/ and are tested there; here the
+// The rules these handlers follow live in editing/navigators/ and are tested there; here the
 // controls are read and written around them.
 #include <QDir>
 #include <QFile>
@@ -19,19 +19,19 @@
 #include "backgrounds/ArchivioSfondi.h"
 #include "backgrounds/FormSfondiPersonali.h"
 #include "backgrounds/SfondiPersonali.h"
+#include "editing/canvas/StoriaPagina.h"
+#include "editing/navigators/ComandiPagina.h"
+#include "editing/navigators/EffettiNavigatore.h"
+#include "editing/navigators/FileLayout.h"
+#include "editing/navigators/MenuCategorie.h"
+#include "editing/navigators/OrientamentoPagina.h"
+#include "editing/navigators/StatoNavigatori.h"
+#include "editing/navigators/StrisciaFoto.h"
+#include "editing/photos/AggiornaLivello.h"
+#include "editing/photos/Effetti.h"
+#include "editing/photos/StatoFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/StoriaPagina.h"
-#include "editor/navigators/ComandiPagina.h"
-#include "editor/navigators/EffettiNavigatore.h"
-#include "editor/navigators/FileLayout.h"
-#include "editor/navigators/MenuCategorie.h"
-#include "editor/navigators/OrientamentoPagina.h"
-#include "editor/navigators/StatoNavigatori.h"
-#include "editor/navigators/StrisciaFoto.h"
-#include "editor/photos/AggiornaLivello.h"
-#include "editor/photos/Effetti.h"
-#include "editor/photos/StatoFoto.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/CorniceDialogo.h"
 #include "foundation/FormMsg.h"

@@ -2,9 +2,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "editing/navigators/StrisciaFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
-#include "editor/navigators/StrisciaFoto.h"
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgFotoMin.h"
 #include "foundation/Forms.h"

@@ -1,5 +1,5 @@
 #include "intake/FormNuovoAlbum.h"
-#include "editor/photos/StatoFoto.h"
+#include "editing/photos/StatoFoto.h"
 
 #include <QDir>
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "intake/FormSceltaNuovoAlbum.h"
-#include "editor/photos/StatoFoto.h"
+#include "editing/photos/StatoFoto.h"
 
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"

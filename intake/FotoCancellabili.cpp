@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "editor/navigators/StrisciaFoto.h"
+#include "editing/navigators/StrisciaFoto.h"
 #include "foundation/NomeEstensione.h"
 #include "project/StatoProgetto.h"
 

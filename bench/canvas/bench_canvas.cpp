@@ -24,9 +24,9 @@
 
 #include "album/DatiAlbum.h"
 #include "album/StringaDatiLivello.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/canvas/StoriaPagina.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/StatoCanvas.h"
-#include "editor/canvas/StoriaPagina.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 

@@ -49,7 +49,7 @@ extern "C" {
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 
-#include "editor/navigators/StrisciaFoto.h"
+#include "editing/navigators/StrisciaFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/AmmissioneFoto.h"
 #include "intake/ControlliFoto.h"

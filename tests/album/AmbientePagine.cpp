@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "editing/canvas/StatoCanvas.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/StatoCanvas.h"
 #include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/support/AlbumDiProva.h"

@@ -10,7 +10,7 @@
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
 #include "autocompose/AutoComponi.h"
-#include "editor/photos/FinestraFoto.h"
+#include "editing/photos/FinestraFoto.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "tests/support/TempHome.h"

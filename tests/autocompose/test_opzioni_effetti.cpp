@@ -6,8 +6,8 @@
 #include "album/DatiAlbum.h"
 #include "autocompose/OpzioniEffetti.h"
 #include "autocompose/StatoComposizione.h"
+#include "editing/navigators/StatoNavigatori.h"
 #include "editor/StatoEditor.h"
-#include "editor/navigators/StatoNavigatori.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/support/TempHome.h"
 

@@ -7,9 +7,9 @@
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
+#include "editing/canvas/StoriaPagina.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/StoriaPagina.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 

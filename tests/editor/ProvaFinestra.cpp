@@ -8,12 +8,12 @@
 #include <QTest>
 
 #include "album/DatiAlbum.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editor/CartellaLavoroAvvio.h"
 #include "editor/FineProgramma.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/StatoCanvas.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"

@@ -6,9 +6,9 @@
 
 #include <QMenu>
 #include "album/DatiAlbum.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/StatoCanvas.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"

@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include "album/DatiAlbum.h"
+#include "editing/canvas/LineeGuida.h"
+#include "editing/canvas/Misure.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/LineeGuida.h"
-#include "editor/canvas/Misure.h"
-#include "editor/canvas/StatoCanvas.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/editor/ProvaCanvas.h"

@@ -6,9 +6,9 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/StatoCanvas.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/editor/ProvaCanvas.h"

@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "editing/photos/StatoFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
-#include "editor/photos/StatoFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/editor/ProvaFinestra.h"
 

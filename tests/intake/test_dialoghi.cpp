@@ -12,9 +12,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "editing/photos/StatoFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
-#include "editor/photos/StatoFoto.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"

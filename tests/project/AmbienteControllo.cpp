@@ -6,8 +6,8 @@
 
 #include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/StatoCanvas.h"
 #include "foundation/Forms.h"
 #include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"

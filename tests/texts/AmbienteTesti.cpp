@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "album/DatiAlbum.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editor/StatoEditor.h"
-#include "editor/canvas/StatoCanvas.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"

@@ -1,0 +1,83 @@
+#include "editing/canvas/Calamita.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace q4 {
+
+namespace {
+
+struct Voce {
+  QString testo;
+  int chiave = 0;
+  int livello = 0;
+};
+
+// One list: items built for layers 1 to N - 1 and kept in ascending text order.
+std::vector<Voce> Lista(const std::vector<BoxCalamita>& livelli, int (*chiave)(const BoxCalamita&),
+                        bool conTerzo, int (*terzo)(const BoxCalamita&)) {
+  std::vector<Voce> voci;
+  for (size_t i = 0; i < livelli.size(); ++i) {
+    const int k = chiave(livelli[i]);
+    const int indice = int(i) + 1;
+    QString t = ChiaveCalamita(k) + QStringLiteral("|") + QString::number(indice);
+    if (conTerzo) t += QStringLiteral("|") + QString::number(terzo(livelli[i]));
+    voci.push_back({t, k, indice});
+  }
+  std::stable_sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) {
+    return QString::compare(a.testo, b.testo, Qt::CaseInsensitive) < 0;
+  });
+  return voci;
+}
+
+int Alto(const BoxCalamita& b) { return b.y; }
+int Sinistra(const BoxCalamita& b) { return b.x; }
+int Basso(const BoxCalamita& b) { return b.y + b.altezza; }
+int Destra(const BoxCalamita& b) { return b.x + b.larghezza; }
+
+std::optional<size_t> Posizione(const std::vector<Voce>& voci, int selezionato) {
+  for (size_t p = 0; p < voci.size(); ++p)
+    if (voci[p].livello == selezionato) return p;
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString ChiaveCalamita(int valore) {
+  const QString cifre = QString::number(std::abs(valore)).rightJustified(4, QLatin1Char('0'));
+  return valore < 0 ? QStringLiteral("-") + cifre : cifre;
+}
+
+std::optional<int> BersaglioCalamita(const std::vector<BoxCalamita>& livelli, int selezionato,
+                                     const QString& direzione) {
+  if (selezionato < 1 || selezionato > int(livelli.size())) return std::nullopt;
+  const BoxCalamita& sel = livelli[size_t(selezionato - 1)];
+  const bool verso = direzione == u"su" || direzione == u"sx";
+  const bool avanti = direzione == u"giu" || direzione == u"dx";
+  if (!verso && !avanti) return std::nullopt;
+  const bool verticale = direzione == u"su" || direzione == u"giu";
+
+  if (verso) {
+    // Down the list from the selected item: the first smaller edge is the nearest.
+    const std::vector<Voce> voci = Lista(livelli, verticale ? Alto : Sinistra, false, nullptr);
+    const auto p = Posizione(voci, selezionato);
+    if (!p) return std::nullopt;
+    const int c = voci[*p].chiave;
+    for (size_t q = *p + 1; q-- > 0;) {
+      const BoxCalamita& b = livelli[size_t(voci[q].livello - 1)];
+      if ((verticale ? b.y : b.x) < c) return voci[q].chiave;
+    }
+    return std::nullopt;
+  }
+  // Up the list from its start: the first larger edge.
+  const std::vector<Voce> voci =
+      Lista(livelli, verticale ? Basso : Destra, true, verticale ? Alto : Sinistra);
+  const auto p = Posizione(voci, selezionato);
+  if (!p) return std::nullopt;
+  const int c = voci[*p].chiave;
+  for (const Voce& v : voci)
+    if (v.chiave > c) return v.chiave - (verticale ? sel.altezza : sel.larghezza);
+  return std::nullopt;
+}
+
+}  // namespace q4

@@ -1,0 +1,43 @@
+#include "editing/photos/ComuniFoto.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <limits>
+
+#include "album/DatiAlbum.h"
+#include "foundation/FormMsg.h"
+#include "foundation/Forms.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/fs/Percorsi.h"
+#include "project/RicostruzioneAnteprime.h"
+
+namespace q4 {
+
+bool MessaggioFoto(const QString& riga1, const QString& riga2, bool conAnnulla) {
+  return MostraDueRighe(riga1, riga2, conAnnulla);
+}
+
+std::optional<int> Pixel(double v) {
+  if (!std::isfinite(v)) return std::nullopt;
+  const double r = std::nearbyint(v);
+  if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(r);
+}
+
+QString CopiaElaborata(const DatiFoto& slot) {
+  return FileNellaCartella(PercorsoCopiaFoto(), slot.NomeFotoOrigine);
+}
+
+bool HaRisultatoElaborato(const DatiFoto& slot) {
+  return !slot.ParamRitaglio.section(u'|', 0, 0).trimmed().isEmpty();
+}
+
+QString FileEffetto(const QString& radice, const QString& relativo) {
+  if (radice.isEmpty()) return {};
+  const fs::PercorsoRisolto r = fs::RisolviMaiuscole(radice, relativo);
+  if (!r.trovato || !QFileInfo(r.percorso).isFile()) return {};
+  return r.percorso;
+}
+
+}  // namespace q4

@@ -1,0 +1,509 @@
+// The photo tools on a page of photos: layer order, restore, shadow, lock, delete, rotation,
+// grow and shrink, each with its scope.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <cmath>
+
+#include "album/FilePagina.h"
+#include "album/StringaDatiLivello.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/canvas/StoriaPagina.h"
+#include "editing/photos/AggiornaLivello.h"
+#include "editing/photos/ComandiFoto.h"
+#include "editing/photos/StatoFoto.h"
+#include "editor/StatoEditor.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/forms/controls.h"
+#include "tests/editing/photos/AmbienteFoto.h"
+
+namespace q4::prova {
+namespace {
+
+const QColor Rosso(200, 40, 40), Verde(40, 180, 60), Blu(40, 60, 200), Giallo(220, 200, 40);
+
+class Comandi : public AmbienteFoto {
+ protected:
+  void SetUp() override {
+    AmbienteFoto::SetUp();
+    editor().StoriaAttiva = Vero;
+    CreaCartellaSoria(nullptr);
+  }
+  // Photos A, B, C (and D) on the page shown, each at its own place.
+  void TreFoto(int quante = 3) {
+    const QColor colori[] = {Rosso, Verde, Blu, Giallo};
+    for (int i = 0; i < quante; ++i) {
+      const int k = Piazza(QStringLiteral("%1.jpg").arg(QChar(u'A' + i)), 60, 40, colori[i]);
+      ASSERT_EQ(k, i + 1);
+      DatiFoto& s = Slot(k);
+      s.PosX = static_cast<std::int16_t>(100 + 50 * i);
+      s.PosY = 80;
+      s.Larghezza = 150;
+      s.Altezza = 100;
+      Rivesti(k);
+    }
+    base = statoCanvas().NumeroPasso;
+  }
+  // The steps recorded since the page was made.
+  int Passi() const { return statoCanvas().NumeroPasso - base; }
+  int base = 0;
+  QString Origine(int k) { return Slot(k).NomeFotoOrigine; }
+};
+
+// ---- layer order --------------------------------------------------------------------------
+
+TEST_F(Comandi, LOrdineMuoveSlotELivelliInsieme) {
+  TreFoto();
+  // Every field travels with its photo.
+  Slot(1).Cornice = QStringLiteral("legno\\01");
+  Slot(1).Trasparenza = 128;
+  Slot(1).Bloccata = Vero;
+  Slot(1).IndiceElenco = 7;
+  Slot(1).ParamRitaglio = QStringLiteral("ritaglio|1,5");
+  const DatiFoto a = Slot(1), b = Slot(2), c = Slot(3);
+  const QString nomeA = x1.LayersGetName(1);
+
+  LivelliFotoPrimoPiano(ff, 1);
+  EXPECT_EQ(Slot(1), b);
+  EXPECT_EQ(Slot(2), c);
+  EXPECT_EQ(Slot(3), a);
+  EXPECT_EQ(x1.LayersGetName(3), nomeA);
+  EXPECT_TRUE(Simile(Pixel(3, 10, 10), Rosso));
+  EXPECT_EQ(Passi(), 1);
+
+  LivelliFotoInFonfo(ff, 2);  // C to the back: C, B, A
+  EXPECT_EQ(Slot(1), c);
+  EXPECT_EQ(Slot(2), b);
+  EXPECT_EQ(Slot(3), a);
+  EXPECT_EQ(Passi(), 2);
+
+  // Already in front: nothing moves, the step is still recorded.
+  LivelliFotoPrimoPiano(ff, 3);
+  EXPECT_EQ(Slot(3), a);
+  EXPECT_EQ(Passi(), 3);
+}
+
+TEST_F(Comandi, UnPostoSuEGiuSoloPerLaFotoScelta) {
+  TreFoto();
+  const DatiFoto a = Slot(1), b = Slot(2), c = Slot(3);
+  x1.LayersCurrent(2);
+  Pict_PortaSu_Click(ff);  // A, C, B
+  EXPECT_EQ(Slot(2), c);
+  EXPECT_EQ(Slot(3), b);
+  EXPECT_EQ(album().FotoCorrente, x1.LayersCurrent());
+  EXPECT_EQ(Passi(), 1);
+  Pict_PortaSu_Click(ff);  // B is at the top: nothing
+  EXPECT_EQ(Passi(), 1);
+  x1.LayersCurrent(1);
+  Pict_PortaGiu_Click(ff);  // the bottom photo: nothing
+  EXPECT_EQ(Slot(1), a);
+  album().AmbitoFoto = QStringLiteral("pagina");
+  x1.LayersCurrent(2);
+  Pict_PortaGiu_Click(ff);
+  Pict_PortaSu_Click(ff);
+  EXPECT_EQ(Slot(2), c);
+  EXPECT_EQ(Passi(), 1);
+}
+
+// ---- restore -----------------------------------------------------------------------------
+
+TEST_F(Comandi, IlRipristinoTornaAllaSorgenteETieneLAngolo) {
+  ASSERT_EQ(Piazza(QStringLiteral("orig.jpg"), 3000, 2990, Verde), 1);
+  DatiFoto& s = Slot(1);
+  // A crop left a portrait processed copy; the photo carries every effect and is locked.
+  const QString copia = lavoro + QStringLiteral("/CopiaFoto/orig.jpg");
+  QImage ritaglio(400, 600, QImage::Format_RGB32);
+  ritaglio.fill(Rosso);
+  ASSERT_TRUE(ritaglio.save(copia));
+  ASSERT_TRUE(ritaglio.save(AnteprimaFoto(s.NomeFotoLocale)));
+  s.ParamRitaglio = QStringLiteral("ritaglio|0,6");
+  s.Orientamento = QStringLiteral("V");
+  s.Cornice = QStringLiteral("legno\\01");
+  s.Ombra = 1;
+  s.Rotazione = 30;
+  s.Trasparenza = 100;
+  s.Grigio = Vero;
+  s.Bloccata = Vero;
+  s.PosX = -35;
+  s.PosY = 60;
+  s.Larghezza = 400;
+  Rivesti(1);
+  base = statoCanvas().NumeroPasso;
+
+  Pict_ripristina_Click(ff);
+  EXPECT_FALSE(QFileInfo::exists(copia));
+  EXPECT_EQ(s.ParamRitaglio, QString());
+  EXPECT_EQ(s.Cornice, QString());
+  EXPECT_EQ(s.Ombra, 0);
+  EXPECT_EQ(s.Rotazione, 0);
+  EXPECT_EQ(s.Trasparenza, 255);
+  EXPECT_EQ(s.Grigio, Falso);
+  EXPECT_EQ(s.Bloccata, Falso);
+  EXPECT_EQ(s.PosX, 10);
+  EXPECT_EQ(s.PosY, 60);
+  // The letter of the source photo, as on insertion.
+  EXPECT_EQ(s.Orientamento, QStringLiteral("O"));
+  EXPECT_EQ(s.Larghezza, 180);
+  EXPECT_EQ(QImageReader(AnteprimaFoto(s.NomeFotoLocale)).size(), QSize(700, 698));
+  EXPECT_TRUE(Simile(Pixel(1, 90, 90), Verde));
+  EXPECT_EQ(x1.LayersGetPosX(1), 10);
+  EXPECT_EQ(CampiDaStringa(x1.LayersGetName(1))[CampoCornice], QString());
+  EXPECT_EQ(Passi(), 1);
+  EXPECT_EQ(x1.LayersCurrent(), 0);
+}
+
+TEST_F(Comandi, UnaSorgenteIlleggibileLasciaLaFotoComEra) {
+  TreFoto(1);
+  DatiFoto& s = Slot(1);
+  s.Cornice = QStringLiteral("legno\\01");
+  Rivesti(1);
+  QFile anteprima(AnteprimaFoto(s.NomeFotoLocale));
+  ASSERT_TRUE(anteprima.open(QIODevice::ReadOnly));
+  const QByteArray copiaPrima = anteprima.readAll();
+  anteprima.close();
+  {
+    QFile f(fondazione().PercorsoFotoOrigine + QStringLiteral("/A.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("rovinata");
+  }
+  const DatiFoto prima = s;
+  x1.LayersCurrent(1);
+  Pict_ripristina_Click(ff);
+  ASSERT_EQ(messaggi.size(), 1u);
+  EXPECT_EQ(messaggi[0], QStringLiteral("impossibile leggere la foto A.jpg"));
+  EXPECT_EQ(Slot(1), prima);
+  ASSERT_TRUE(anteprima.open(QIODevice::ReadOnly));
+  EXPECT_EQ(anteprima.readAll(), copiaPrima);
+  EXPECT_EQ(x1.LayersCount(), 2);
+  EXPECT_TRUE(Simile(Pixel(1, 4, 4), Pixel(1, 4, 4)));
+}
+
+TEST_F(Comandi, IlRipristinoDellaPaginaPassaLeFotoBloccate) {
+  TreFoto();
+  for (int k = 1; k <= 3; ++k) {
+    Slot(k).Cornice = QStringLiteral("legno\\01");
+    Rivesti(k);
+  }
+  Slot(2).Bloccata = Vero;
+  Rivesti(2);
+  album().AmbitoFoto = QStringLiteral("pagina");
+  album().FotoCorrente = 1;
+  x1.LayersCurrent(1);
+  Pict_ripristina_Click(ff);
+  EXPECT_EQ(Slot(1).Cornice, QString());
+  EXPECT_EQ(Slot(2).Cornice, QStringLiteral("legno\\01"));
+  EXPECT_EQ(Slot(3).Cornice, QString());
+  EXPECT_EQ(Slot(2).Bloccata, Vero);
+  EXPECT_EQ(Passi(), 1);
+
+  // The album scope restores nothing.
+  Slot(1).Cornice = QStringLiteral("legno\\02");
+  Rivesti(1);
+  base = statoCanvas().NumeroPasso;
+  album().AmbitoFoto = QStringLiteral("album");
+  x1.LayersCurrent(1);
+  album().FotoCorrente = 1;
+  Pict_ripristina_Click(ff);
+  EXPECT_EQ(Slot(1).Cornice, QStringLiteral("legno\\02"));
+  EXPECT_EQ(Passi(), 0);
+}
+
+// ---- shadow -------------------------------------------------------------------------------
+
+TEST_F(Comandi, LOmbraTogleCorniceEMascheraESpostaDiCinque) {
+  TreFoto(1);
+  Slot(1).Cornice = QStringLiteral("legno\\01");
+  Slot(1).Maschera = QStringLiteral("classiche\\1");
+  Rivesti(1);
+  Pict_ombra_Click(ff);
+  EXPECT_EQ(Slot(1).Ombra, 1);
+  EXPECT_EQ(Slot(1).Cornice, QString());
+  EXPECT_EQ(Slot(1).Maschera, QString());
+  EXPECT_EQ(Slot(1).PosX, 95);
+  EXPECT_EQ(Slot(1).PosY, 75);
+  EXPECT_EQ(CampiDaStringa(x1.LayersGetName(1))[CampoOmbra], QStringLiteral("1"));
+  EXPECT_GT(x1.LayersGetWidth(1), 150);
+
+  Pict_ombra_OFF_Click(ff);
+  EXPECT_EQ(Slot(1).Ombra, 0);
+  EXPECT_EQ(Slot(1).PosX, 100);
+  EXPECT_EQ(Slot(1).PosY, 80);
+  EXPECT_EQ(x1.LayersGetWidth(1), 150);
+  EXPECT_EQ(CampiDaStringa(x1.LayersGetName(1))[CampoOmbra], QStringLiteral("0"));
+  EXPECT_EQ(Passi(), 2);
+
+  // Nothing to take away: no step.
+  Pict_ombra_OFF_Click(ff);
+  EXPECT_EQ(Passi(), 2);
+}
+
+TEST_F(Comandi, LOmbraDellaPaginaRaggiungeOgniFotoSbloccata) {
+  TreFoto();
+  Slot(2).Bloccata = Vero;
+  album().AmbitoFoto = QStringLiteral("pagina");
+  album().FotoCorrente = 1;
+  Pict_ombra_Click(ff);
+  EXPECT_EQ(Slot(1).Ombra, 1);
+  EXPECT_EQ(Slot(2).Ombra, 0);
+  EXPECT_EQ(Slot(3).Ombra, 1);
+  EXPECT_EQ(Slot(3).PosX, 195);
+  EXPECT_EQ(Slot(2).PosX, 150);
+
+  Slot(2).Bloccata = Falso;
+  Slot(2).Ombra = 1;  // a locked photo's shadow stays on when the page's shadows go
+  Slot(2).Bloccata = Vero;
+  album().FotoCorrente = 1;
+  Pict_ombra_OFF_Click(ff);
+  EXPECT_EQ(Slot(1).Ombra, 0);
+  EXPECT_EQ(Slot(2).Ombra, 1);
+  EXPECT_EQ(Slot(3).Ombra, 0);
+  EXPECT_EQ(Slot(3).PosX, 200);
+}
+
+TEST_F(Comandi, LOmbraDellAlbumToccaSoloLePagineDellAlbum) {
+  TreFoto(1);
+  auto metti = [](int record, int k, Flag bloccata) {
+    DatiFoto& s = album().Pagine[static_cast<size_t>(record)].Foto[static_cast<size_t>(k)];
+    s.NomeFotoOrigine = QStringLiteral("\\x.jpg");
+    s.NomeFotoLocale = QStringLiteral("\\x_%1_%2.jpg").arg(record).arg(k);
+    s.Orientamento = QStringLiteral("O");
+    s.RapportoDim = 1.5f;
+    s.Larghezza = 90;
+    s.Cornice = QStringLiteral("legno\\01");
+    s.Bloccata = bloccata;
+  };
+  for (int r : {2, 3, 8, 9}) metti(r, 1, Falso);
+  metti(3, 2, Vero);
+  int mostrata = 0;
+  pagina.PulsantiNavigPagine = [&mostrata] { mostrata = album().PaginaCorrente; };
+  album().AmbitoFoto = QStringLiteral("album");
+  Pict_ombra_Click(ff);
+  auto ombra = [](int r, int k) {
+    return album().Pagine[static_cast<size_t>(r)].Foto[static_cast<size_t>(k)].Ombra;
+  };
+  EXPECT_EQ(ombra(3, 1), 1);
+  EXPECT_EQ(ombra(8, 1), 1);
+  EXPECT_EQ(ombra(5, 1), 1);  // the page shown
+  EXPECT_EQ(ombra(2, 1), 0);
+  EXPECT_EQ(ombra(9, 1), 0);
+  EXPECT_EQ(ombra(3, 2), 0);  // locked
+  EXPECT_EQ(album().Pagine[3].Foto[1].Cornice, QString());
+  EXPECT_EQ(album().Pagine[3].Foto[2].Cornice, QStringLiteral("legno\\01"));
+  // The kept page is shown again before the step saves the canvas.
+  EXPECT_EQ(album().PaginaCorrente, 5);
+  EXPECT_EQ(mostrata, 5);
+}
+
+// ---- lock and delete -----------------------------------------------------------------------
+
+TEST_F(Comandi, IlBloccoCambiaConLoStatoDellaFotoScelta) {
+  TreFoto();
+  Slot(3).Bloccata = Vero;
+  album().AmbitoFoto = QStringLiteral("pagina");
+  album().FotoCorrente = 1;
+  x1.LayersCurrent(1);
+  Pict_BloccaFoto_Click(ff);  // the selected one is unlocked: all get locked
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(Slot(k).Bloccata, Vero);
+    EXPECT_TRUE(x1.LayersGetLocked(k));
+    EXPECT_EQ(CampiDaStringa(x1.LayersGetName(k))[CampoBloccata], QStringLiteral("True"));
+  }
+  album().Pagine[4].Foto[1].NomeFotoLocale = QStringLiteral("\\y.jpg");
+  album().Pagine[9].Foto[1].NomeFotoLocale = QStringLiteral("\\z.jpg");
+  album().AmbitoFoto = QStringLiteral("album");
+  Pict_BloccaFoto_Click(ff);  // now locked: all unlocked, the album's records too
+  EXPECT_EQ(Slot(2).Bloccata, Falso);
+  EXPECT_FALSE(x1.LayersGetLocked(2));
+  EXPECT_EQ(album().Pagine[4].Foto[1].Bloccata, Falso);
+  album().Pagine[9].Foto[1].Bloccata = Vero;
+  Pict_BloccaFoto_Click(ff);
+  EXPECT_EQ(album().Pagine[4].Foto[1].Bloccata, Vero);
+  EXPECT_EQ(album().Pagine[9].Foto[1].Bloccata, Vero);
+}
+
+TEST_F(Comandi, LaCancellazioneRiportaLaFotoNellaStriscia) {
+  TreFoto(4);
+  const DatiFoto c = Slot(3), d = Slot(4);
+  const QString copia = lavoro + QStringLiteral("/CopiaFoto/B.jpg");
+  CreaFile(copia);
+  const QString anteprima = AnteprimaFoto(Slot(2).NomeFotoLocale);
+  album().NumeroFotoInserite = 0;
+  album().FotoCorrente = 2;
+  x1.LayersCurrent(2);
+
+  risposte = {false};
+  Pict_cancellaFoto_Click(ff);
+  EXPECT_EQ(x1.LayersCount(), 5);
+  EXPECT_EQ(Passi(), 0);
+
+  Pict_cancellaFoto_Click(ff);
+  ASSERT_EQ(messaggi.size(), 2u);
+  EXPECT_EQ(messaggi[1], QStringLiteral("confermi la cancellazione della foto selezionata??"));
+  EXPECT_EQ(x1.LayersCount(), 4);
+  EXPECT_EQ(Slot(2).NomeFotoOrigine, c.NomeFotoOrigine);
+  EXPECT_EQ(Slot(2).PosX, c.PosX);
+  EXPECT_EQ(Slot(3).NomeFotoOrigine, d.NomeFotoOrigine);
+  EXPECT_EQ(Slot(4).NomeFotoOrigine, QString());
+  ASSERT_EQ(striscia.ThumbCount(), 1);
+  EXPECT_TRUE(striscia.ThumbFileName(0).endsWith(QStringLiteral("FotoOrigine/B.jpg")));
+  EXPECT_EQ(striscia.ThumbGetText(0, 2), QStringLiteral("B.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(copia));
+  EXPECT_FALSE(QFileInfo::exists(anteprima));
+  EXPECT_TRUE(QFileInfo::exists(fondazione().PercorsoFotoOrigine + QStringLiteral("/B.jpg")));
+  EXPECT_EQ(album().NumeroFotoInserite, 1);
+  EXPECT_EQ(album().FotoCorrente, 0);
+  EXPECT_EQ(x1.LayersCurrent(), 0);
+  EXPECT_EQ(Passi(), 1);
+
+  // Locked: no question, nothing.
+  Slot(1).Bloccata = Vero;
+  album().FotoCorrente = 1;
+  x1.LayersCurrent(1);
+  Pict_cancellaFoto_Click(ff);
+  EXPECT_EQ(messaggi.size(), 2u);
+  EXPECT_EQ(x1.LayersCount(), 4);
+}
+
+TEST_F(Comandi, FuoriPaginaSenzaDomandaSalvoUnRisultatoElaborato) {
+  TreFoto(2);
+  // Dropped off the page without a processed result: straight back to the strip.
+  album().FotoCorrente = 2;
+  x1.LayersCurrent(2);
+  x1.LayersSetPosX(2, 900);
+  CancellaFotoFuoriPagina(ff);
+  EXPECT_TRUE(messaggi.empty());
+  EXPECT_EQ(x1.LayersCount(), 2);
+  EXPECT_EQ(striscia.ThumbCount(), 1);
+
+  // With a crop: the question first; on Annulla the photo goes back to its place.
+  Slot(1).ParamRitaglio = QStringLiteral("ritaglio|");
+  const QString copia = lavoro + QStringLiteral("/CopiaFoto/A.jpg");
+  CreaFile(copia);
+  album().FotoCorrente = 1;
+  x1.LayersCurrent(1);
+  x1.LayersSetPosX(1, -500);
+  risposte = {false};
+  CancellaFotoFuoriPagina(ff);
+  ASSERT_EQ(messaggi.size(), 1u);
+  EXPECT_EQ(x1.LayersCount(), 2);
+  EXPECT_EQ(x1.LayersGetPosX(1), Slot(1).PosX);
+  EXPECT_TRUE(QFileInfo::exists(copia));
+  EXPECT_EQ(statoCanvas().CancellaSenzaConferma, Falso);
+
+  CancellaFotoFuoriPagina(ff);
+  EXPECT_EQ(messaggi.size(), 2u);
+  EXPECT_EQ(x1.LayersCount(), 1);
+  EXPECT_FALSE(QFileInfo::exists(copia));
+}
+
+// ---- rotation ------------------------------------------------------------------------------
+
+TEST_F(Comandi, RuotaEAnnullaRuota) {
+  TreFoto(1);
+  x1.LayersCurrent(1);
+  Pict_ruota_Click(ff);
+  EXPECT_EQ(statoCanvas().RotazioneInCorso, Vero);
+  EXPECT_TRUE(x1.InteractionOption(QStringLiteral("ROTATELAYERS")));
+  ASSERT_EQ(altreFinestre.size(), 1u);
+  EXPECT_EQ(altreFinestre[0], QStringLiteral("FormMsgRotate"));
+  fondazione().NonMostrareRotazione = Vero;
+  statoCanvas().RotazioneInCorso = Falso;
+  Pict_ruota_Click(ff);
+  EXPECT_EQ(altreFinestre.size(), 1u);
+  EXPECT_EQ(Passi(), 2);
+
+  // Rotation off: nothing while the angle is 0.
+  Pict_ruota_off_Click(ff);
+  EXPECT_EQ(Passi(), 2);
+  // As the drag on the canvas leaves it: the layer turned, the angle in the slot.
+  Slot(1).Rotazione = 30;
+  Slot(1).ParamRitaglio = QStringLiteral("occhi rossi|1,2");
+  x1.LayersSetRotation(1, 30);
+  ui::TextBox gradi(nullptr, QStringLiteral("TextGradi"));
+  ff.TextGradi = &gradi;
+  Pict_ruota_off_Click(ff);
+  EXPECT_EQ(Slot(1).Rotazione, 0);
+  EXPECT_EQ(Slot(1).ParamRitaglio, QStringLiteral("occhi rossi"));
+  const CampiLivello campi = CampiDaStringa(x1.LayersGetName(1));
+  EXPECT_EQ(campi[CampoRotazione], QStringLiteral("0"));
+  EXPECT_EQ(gradi.Text(), QStringLiteral("0"));
+  EXPECT_EQ(x1.LayersGetWidth(1), 150);
+  EXPECT_EQ(x1.LayersGetRotation(1), 0);
+  EXPECT_EQ(Passi(), 3);
+  ff.TextGradi = nullptr;
+
+  // Another scope, or a locked photo: neither command acts.
+  album().AmbitoFoto = QStringLiteral("pagina");
+  statoCanvas().RotazioneInCorso = Falso;
+  Pict_ruota_Click(ff);
+  EXPECT_EQ(statoCanvas().RotazioneInCorso, Falso);
+  album().AmbitoFoto = QStringLiteral("foto");
+  Slot(1).Bloccata = Vero;
+  Pict_ruota_Click(ff);
+  EXPECT_EQ(statoCanvas().RotazioneInCorso, Falso);
+}
+
+// ---- grow and shrink --------------------------------------------------------------------
+
+TEST_F(Comandi, CresceEDiminuisceACicliDelTimer) {
+  TreFoto(1);
+  Slot(1).Larghezza = 300;
+  Rivesti(1);
+  ASSERT_EQ(x1.LayersGetHeight(1), 200);
+  x1.LayersCurrent(1);
+  ASSERT_TRUE(Ridimensiona_Premi(ff, true));  // a press is one cycle at once
+  EXPECT_EQ(x1.LayersGetWidth(1), 301);
+  EXPECT_EQ(x1.LayersGetHeight(1), 201);
+  Ridimensiona_Ciclo(ff);
+  EXPECT_EQ(x1.LayersGetWidth(1), 302);
+  EXPECT_EQ(x1.LayersGetHeight(1), 201);
+  Ridimensiona_Ciclo(ff);
+  EXPECT_EQ(x1.LayersGetHeight(1), 202);
+  Ridimensiona_Rilascia(ff, true);
+  EXPECT_EQ(Slot(1).Larghezza, 303);
+  EXPECT_EQ(Slot(1).Altezza, 202);
+  EXPECT_EQ(editor().StatoPulsantiFoto[1], Falso);
+  Ridimensiona_Ciclo(ff);  // released: a late tick changes nothing
+  EXPECT_EQ(x1.LayersGetWidth(1), 303);
+  EXPECT_EQ(Passi(), 1);
+
+  // Never below 8 pixels.
+  Slot(1).Larghezza = 9;
+  Rivesti(1);
+  ASSERT_TRUE(Ridimensiona_Premi(ff, false));
+  Ridimensiona_Ciclo(ff);
+  Ridimensiona_Ciclo(ff);
+  EXPECT_EQ(x1.LayersGetWidth(1), 8);
+  Ridimensiona_Rilascia(ff, false);
+  EXPECT_EQ(Slot(1).Larghezza, 8);
+  EXPECT_EQ(Passi(), 2);
+
+  // Nor beyond three page widths.
+  const int massima = static_cast<int>(std::floor(3 * fondazione().PaginaLarghezza));
+  Slot(1).Larghezza = static_cast<float>(massima - 1);
+  Rivesti(1);
+  ASSERT_TRUE(Ridimensiona_Premi(ff, true));
+  Ridimensiona_Ciclo(ff);
+  EXPECT_EQ(x1.LayersGetWidth(1), massima);
+  Ridimensiona_Rilascia(ff, true);
+}
+
+TEST_F(Comandi, CrescereSoloConLaFotoSceltaSbloccata) {
+  TreFoto(1);
+  x1.LayersCurrent(1);
+  album().AmbitoFoto = QStringLiteral("pagina");
+  EXPECT_FALSE(Ridimensiona_Premi(ff, true));
+  album().AmbitoFoto = QStringLiteral("foto");
+  Slot(1).Bloccata = Vero;
+  EXPECT_FALSE(Ridimensiona_Premi(ff, true));
+  Ridimensiona_Ciclo(ff);
+  Ridimensiona_Rilascia(ff, true);
+  EXPECT_EQ(x1.LayersGetWidth(1), 150);
+  EXPECT_EQ(Passi(), 0);
+}
+
+}  // namespace
+}  // namespace q4::prova
