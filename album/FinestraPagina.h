@@ -85,6 +85,23 @@ struct FinestraPagina {
   ParametriFoto ParametriSalvati;
   // The personal backgrounds of the album (kept by the personal backgrounds); null: none.
   const TabellaSfondiPersonali* SfondiPersonaliAlbum = nullptr;
+
+  // ---- what only this window has: another window gives its own -------------------------------
+  // The canvas's zoom on screen (ZoomPagina of the page editor); empty or 0: 1.
+  std::function<double()> ZoomPagina;
+  // The history folder inside the working folder.
+  QString NomeStoria = QStringLiteral("Storia");
+  // The width of the page in canvas pixels (PaginaLarghezza); empty: 0.
+  std::function<double()> PaginaLarghezza;
+  // The photo opacity bar, 0 to 255, and its per-cent label.
+  ui::HScrollBar* HScroll1 = nullptr;
+  ui::Label* LabPerCento = nullptr;
+
+  double Zoom() const {
+    const double z = ZoomPagina ? ZoomPagina() : 1.0;
+    return z != 0 ? z : 1.0;
+  }
+  double LarghezzaPagina() const { return PaginaLarghezza ? PaginaLarghezza() : 0.0; }
 };
 
 }  // namespace q4

@@ -72,8 +72,8 @@ void AggiornaGruppoPagine(FinestraPagina& f) {
     ScriviEtichetta(f.LabNomeFoto, DidascaliaSfondo(*pagina).value_or(QString()));
 
   if (fondazione().MsgConElenco == Falso) {
-    CreaCartellaSoria(f.List2);
-    if (f.ImageEnX1) SalvaPassiStoria(*f.ImageEnX1, f.List2, QStringLiteral("apri"));
+    CreaCartellaSoria(f);
+    SalvaPassiStoria(f, QStringLiteral("apri"));
   }
 }
 

@@ -95,7 +95,7 @@ void AggiornaModello(FinestraPagina& f) {
     SfondoTonato(f, *pagina, percorso, false);
     canvas.LayersCurrent(livelloTenuto);
     a.FotoCorrente = fotoTenuta;
-    SalvaPassiStoria(canvas, f.List2, QStringLiteral("modifica sfondo"));
+    SalvaPassiStoria(f, QStringLiteral("modifica sfondo"));
   } else if (ambito == u"album") {
     Mostra(f.PictPagina, false);
     Mostra(f.Picture5, true);
@@ -145,7 +145,7 @@ void AggiornaModelloGrigioSeppia(FinestraPagina& f) {
   const QString categoria = pagina->Sfondo.section(QLatin1Char('|'), 0, 0).trimmed();
   const QString percorso = PercorsoSfondoModello(pagina->Sfondo, categoria, a.ModelloCorrente);
   const QString etichetta = SfondoTonato(f, *pagina, percorso, true);
-  SalvaPassiStoria(*f.ImageEnX1, f.List2, QStringLiteral("aggiorna sfondo") + etichetta);
+  SalvaPassiStoria(f, QStringLiteral("aggiorna sfondo") + etichetta);
 
   DidascaliaPagina(f);
   LasciaScorrereEventi();

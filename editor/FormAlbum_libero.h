@@ -551,11 +551,6 @@ class FormAlbum_libero : public ui::Form {
 
  private:
   void CollegaEventiCanvas();
-  // Enter in a position box: the typed value into PosX (or PosY), off the page the photo goes.
-  void ApplicaPosizioneDigitata(ui::TextBox* casella, bool orizzontale);
-  void ApplicaDimensioneDigitata(ui::TextBox* casella, bool larghezza);
-  // A photo opacity from the bar: the layer, the slot, field 14 and the label; the step with it.
-  void ApplicaOpacitaFoto(bool conPasso);
   // The page's objects file written from the canvas.
   void SalvaOggettiPagina();
 

@@ -125,6 +125,10 @@ void FormAlbum_libero::CollegaFinestraPagina() {
   p.PulsantiNavigPagine = [this] { PulsantiNavigPagine(); };
   p.PosizionaNavigatore = [this] { PosizionaNavigatore(); };
   p.SfondiPersonaliAlbum = &sfondiPersonali().SfondiPersonaliAlbum;
+  p.ZoomPagina = [] { return double(editor().ZoomPagina); };
+  p.PaginaLarghezza = [] { return double(fondazione().PaginaLarghezza); };
+  p.HScroll1 = HScroll1;
+  p.LabPerCento = LabPerCento;
 }
 
 void FormAlbum_libero::Form_Load() {

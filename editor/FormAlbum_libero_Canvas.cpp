@@ -41,175 +41,20 @@ void PremiPulsante(ui::PictureBox* pulsante) {
   if (pulsante && pulsante->Click) pulsante->Click();
 }
 
-// The selected photo's slot when its layer is on the canvas; nothing for the background.
-DatiFoto* FotoSelezionata(const imaging::ImageCanvas& canvas) {
-  const int foto = album().FotoCorrente;
-  if (foto < 1 || foto >= canvas.LayersCount()) return nullptr;
-  return SlotFotoCorrente();
-}
-
-void Fuoco(ui::TextBox* casella) {
-  if (casella && casella->isVisible()) casella->setFocus(Qt::OtherFocusReason);
-}
-
 }  // namespace
 
 // ---- the measure boxes ------------------------------------------------------------------------
 
-void FormAlbum_libero::MisureXY_legge() {
-  const int foto = album().FotoCorrente;
-  if (foto < 1 || foto >= ImageEnX1->LayersCount()) {
-    Text_X->SetText(QString());
-    Text_Y->SetText(QString());
-    return;
-  }
-  const double mm = fondazione().MmPerPixel;
-  Text_X->SetText(TestoMillimetri(ImageEnX1->LayersGetPosX(foto), mm));
-  Text_Y->SetText(TestoMillimetri(ImageEnX1->LayersGetPosY(foto), mm));
-}
-
-void FormAlbum_libero::MisureWH_legge() {
-  const DatiFoto* slot = FotoSelezionata(*ImageEnX1);
-  if (!slot) {
-    Text_L->SetText(QString());
-    Text_A->SetText(QString());
-    return;
-  }
-  const double mm = fondazione().MmPerPixel;
-  Text_L->SetText(TestoMillimetri(slot->Larghezza, mm));
-  Text_A->SetText(TestoMillimetri(slot->Altezza, mm));
-}
-
-void FormAlbum_libero::MisureXY_Applica() {
-  DatiFoto* slot = FotoSelezionata(*ImageEnX1);
-  if (slot) {
-    const int foto = album().FotoCorrente;
-    const int x0 = ImageEnX1->LayersGetPosX(foto), y0 = ImageEnX1->LayersGetPosY(foto);
-    ImageEnX1->LayersSetPosX(foto, slot->PosX);
-    ImageEnX1->LayersSetPosY(foto, slot->PosY);
-    ui::DoEvents();
-    // The selection may have changed meanwhile; the slot read before is the one moved.
-    if (std::abs(x0 - slot->PosX) > 2 || std::abs(y0 - slot->PosY) > 2)
-      SalvaPassiStoria(*ImageEnX1, List2, QStringLiteral("sposta FOTO"));
-  }
-  album().AlbumModificato = Vero;
-}
-
-void FormAlbum_libero::MisureWH_Applica() {
-  DatiFoto* slot = FotoSelezionata(*ImageEnX1);
-  if (slot) {
-    const int foto = album().FotoCorrente;
-    const int w0 = ImageEnX1->LayersGetWidth(foto);
-    editor().LarghezzaPrima = static_cast<float>(w0);
-    ImageEnX1->LayersSetWidth(foto, int(imaging::RoundEven(slot->Larghezza)));
-    ImageEnX1->LayersSetHeight(foto, int(imaging::RoundEven(slot->Altezza)));
-    ImageEnX1->LayersFixSizes();
-    ui::DoEvents();
-    aggiornaLivello(FinestraDiPagina());
-    editor().LarghezzaDopo = slot->Larghezza;
-    SalvaPassiStoria(
-        *ImageEnX1, List2,
-        slot->Larghezza > w0 ? QStringLiteral("ridimensiona +") : QStringLiteral("ridimensiona -"));
-    ui::DoEvents();
-    EtichettaFotoSelezionata();
-  }
-  album().AlbumModificato = Vero;
-}
-
-void FormAlbum_libero::EtichettaFotoSelezionata() {
-  const int foto = album().FotoCorrente;
-  if (!FotoSelezionata(*ImageEnX1)) return;
-  LabNomeFoto->SetCaption(
-      TestoNomeSotto(ImageEnX1->LayersGetName(foto), foto, ImageEnX1->LayersGetWidth(foto),
-                     ImageEnX1->LayersGetHeight(foto), fondazione().MmPerPixel));
-}
-
-void FormAlbum_libero::ApplicaPosizioneDigitata(ui::TextBox* casella, bool orizzontale) {
-  DatiFoto* slot = FotoSelezionata(*ImageEnX1);
-  if (!slot) return;
-  const std::optional<int> n = PixelPosizione(casella->Text(), fondazione().MmPerPixel);
-  if (!n) {
-    // Nothing readable was typed: the box shows the photo's place again.
-    MisureXY_legge();
-    return;
-  }
-  const double x = orizzontale ? *n : slot->PosX, y = orizzontale ? slot->PosY : *n;
-  if (FuoriPagina(x, y, slot->Larghezza, slot->Altezza)) {
-    StatoCanvas& c = statoCanvas();
-    c.CancellaSenzaConferma = Vero;
-    PremiPulsante(Pict_cancellaFoto);
-    c.CancellaSenzaConferma = Falso;
-    ImageEnX1->LayersCurrent(0);
-    album().FotoCorrente = 0;
-    return;
-  }
-  (orizzontale ? slot->PosX : slot->PosY) = static_cast<std::int16_t>(*n);
-  MisureXY_Applica();
-  Fuoco(orizzontale ? Text_Y : Text_L);
-}
-
-void FormAlbum_libero::ApplicaDimensioneDigitata(ui::TextBox* casella, bool larghezza) {
-  DatiFoto* slot = FotoSelezionata(*ImageEnX1);
-  if (!slot) return;
-  const double mm = fondazione().MmPerPixel;
-  const std::optional<int> s = PixelDimensione(casella->Text(), mm);
-  const std::optional<int> altro = !s          ? std::nullopt
-                                   : larghezza ? AltezzaDaLarghezza(*s, slot->RapportoDim)
-                                               : LarghezzaDaAltezza(*s, slot->RapportoDim);
-  if (!s || !altro || *altro <= 0) {
-    // A size that is no size keeps the photo as it is.
-    MisureWH_legge();
-    return;
-  }
-  if (larghezza) {
-    slot->Larghezza = static_cast<float>(*s);
-    slot->Altezza = static_cast<float>(*altro);
-  } else {
-    slot->Altezza = static_cast<float>(*s);
-    slot->Larghezza = static_cast<float>(*altro);
-  }
-  MisureWH_Applica();
-  ui::DoEvents();
-  (larghezza ? Text_A : Text_L)->SetText(TestoMillimetri(*altro, mm));
-  ui::DoEvents();
-  Fuoco(larghezza ? Text_A : Text_X);
-}
-
-void FormAlbum_libero::Text_X_Invio() { ApplicaPosizioneDigitata(Text_X, true); }
-void FormAlbum_libero::Text_Y_Invio() { ApplicaPosizioneDigitata(Text_Y, false); }
-void FormAlbum_libero::Text_L_Invio() { ApplicaDimensioneDigitata(Text_L, true); }
-void FormAlbum_libero::Text_A_Invio() { ApplicaDimensioneDigitata(Text_A, false); }
-
-void FormAlbum_libero::TextGradi_Invio() {
-  DatiFoto* slot = FotoSelezionata(*ImageEnX1);
-  if (!slot) return;
-  const std::optional<double> gradi = LeggiGradi(TextGradi->Text());
-  if (!gradi) {
-    TextGradi->SetText(TestoGradi(slot->Rotazione));
-    return;
-  }
-  slot->Rotazione = static_cast<float>(-*gradi);
-  aggiornaLivello(FinestraDiPagina());
-  const int foto = album().FotoCorrente;
-  slot->Altezza = static_cast<float>(ImageEnX1->LayersGetHeight(foto));
-  slot->Larghezza = static_cast<float>(ImageEnX1->LayersGetWidth(foto));
-  slot->PosX = static_cast<std::int16_t>(ImageEnX1->LayersGetPosX(foto));
-  slot->PosY = static_cast<std::int16_t>(ImageEnX1->LayersGetPosY(foto));
-  slot->Rotazione = static_cast<float>(ImageEnX1->LayersGetRotation(foto) + slot->Rotazione);
-  ImageEnX1->SetInteractionOption(QStringLiteral("ROTATELAYERS"), QStringLiteral("0"));
-  ImageEnX1->LayersSetTransparency(ImageEnX1->LayersCurrent(), slot->Trasparenza);
-  ImageEnX1->RotationOptionB(true);
-  album().AlbumModificato = Vero;
-  ui::DoEvents();
-  const int h = ImageEnX1->LayersGetHeight(foto);
-  if (h != 0) {
-    slot->ParamRitaglio =
-        slot->ParamRitaglio.section(QLatin1Char('|'), 0, 0) + QStringLiteral("|") +
-        text::CStrDouble(static_cast<double>(ImageEnX1->LayersGetWidth(foto)) / h);
-  }
-  aggiornaLayerStringa(*ImageEnX1, CampoParamRitaglio, slot->ParamRitaglio);
-  aggiornaLayerStringa(*ImageEnX1, CampoRotazione, text::StrSingle(slot->Rotazione));
-}
+void FormAlbum_libero::MisureXY_legge() { q4::MisureXY_legge(ServiziFoto); }
+void FormAlbum_libero::MisureWH_legge() { q4::MisureWH_legge(ServiziFoto); }
+void FormAlbum_libero::MisureXY_Applica() { q4::MisureXY_Applica(ServiziFoto); }
+void FormAlbum_libero::MisureWH_Applica() { q4::MisureWH_Applica(ServiziFoto); }
+void FormAlbum_libero::EtichettaFotoSelezionata() { q4::EtichettaFotoSelezionata(ServiziFoto); }
+void FormAlbum_libero::Text_X_Invio() { ApplicaPosizioneDigitata(ServiziFoto, Text_X, true); }
+void FormAlbum_libero::Text_Y_Invio() { ApplicaPosizioneDigitata(ServiziFoto, Text_Y, false); }
+void FormAlbum_libero::Text_L_Invio() { ApplicaDimensioneDigitata(ServiziFoto, Text_L, true); }
+void FormAlbum_libero::Text_A_Invio() { ApplicaDimensioneDigitata(ServiziFoto, Text_A, false); }
+void FormAlbum_libero::TextGradi_Invio() { q4::TextGradi_Invio(ServiziFoto); }
 
 // ---- the guide lines ---------------------------------------------------------------------------
 
@@ -474,9 +319,9 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseUp(int, int, int, int) {
   }
   SalvaOggettiPagina();
   if (!rotazione && std::abs(e.LarghezzaDopo - e.LarghezzaPrima) > 2 && c.FotoPremuta != 0) {
-    SalvaPassiStoria(tela, List2,
-                     e.LarghezzaDopo > e.LarghezzaPrima ? QStringLiteral("ridimensiona +")
-                                                        : QStringLiteral("ridimensiona -"));
+    SalvaPassiStoria(FinestraDiPagina(), e.LarghezzaDopo > e.LarghezzaPrima
+                                             ? QStringLiteral("ridimensiona +")
+                                             : QStringLiteral("ridimensiona -"));
     a.FotoCorrente = c.FotoPremuta;
     a.AlbumModificato = Vero;
     StatoFondazione& fo = fondazione();
@@ -490,10 +335,10 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseUp(int, int, int, int) {
     c.TastoCtrl = Falso;
     mosso = false;  // a resize is never a move as well
   }
-  if (mosso) SalvaPassiStoria(tela, List2, QStringLiteral("sposta FOTO"));
+  if (mosso) SalvaPassiStoria(FinestraDiPagina(), QStringLiteral("sposta FOTO"));
   if (std::abs(c.TestoSinistraPrima - c.TestoSinistraDopo) > 2 ||
       std::abs(c.TestoAltoPrima - c.TestoAltoDopo) > 2)
-    SalvaPassiStoria(tela, List2, QStringLiteral("sposta TESTO"));
+    SalvaPassiStoria(FinestraDiPagina(), QStringLiteral("sposta TESTO"));
   // A text move is counted once: the next gesture starts from where this one ended.
   c.TestoSinistraPrima = c.TestoSinistraDopo;
   c.TestoAltoPrima = c.TestoAltoDopo;
@@ -562,7 +407,7 @@ void FormAlbum_libero::ImageEnX1_DoppioClic() {
       SostitutoApplicaParamTesto();
     else
       ApplicaParamTesto();
-    SalvaPassiStoria(tela, List2, QStringLiteral("testo modificato"));
+    SalvaPassiStoria(FinestraDiPagina(), QStringLiteral("testo modificato"));
   }
   for (int volta = 0; volta < 2; ++volta) {
     tela.SetObjectProperty(testo, QStringLiteral("MEMOBORDERSTYLE"), QStringLiteral("0"));
@@ -578,7 +423,7 @@ void FormAlbum_libero::ImageEnX1_CanvasKeyDown(int& KeyCode, int) {
   ImageEnX1->RemoveSelectedObjects();
   // Saved at once: a later rebuild of a photo reloads the texts from this file.
   SalvaOggettiPagina();
-  SalvaPassiStoria(*ImageEnX1, List2, QStringLiteral("cancella testo"));
+  SalvaPassiStoria(FinestraDiPagina(), QStringLiteral("cancella testo"));
 }
 
 void FormAlbum_libero::ImageEnX1_CanvasObjectsChanged() { statoCanvas().OggettoSelezionato = -1; }
@@ -709,13 +554,13 @@ void FormAlbum_libero::Form_KeyUp(int& KeyCode, int) {
   imaging::ImageCanvas& tela = *ImageEnX1;
   const bool freccia = KeyCode >= ui::vk::Left && KeyCode <= ui::vk::Down;
   if (tela.ObjectsCount() >= 1 && c.OggettoSelezionato != -1 && a.FotoCorrente == 0 && freccia)
-    SalvaPassiStoria(tela, List2, QStringLiteral("sposta TESTO"));
+    SalvaPassiStoria(FinestraDiPagina(), QStringLiteral("sposta TESTO"));
   if ((a.FotoCorrente >= 1 || c.TastoCtrl != Falso) && freccia)
-    SalvaPassiStoria(tela, List2, QStringLiteral("sposta FOTO"));
+    SalvaPassiStoria(FinestraDiPagina(), QStringLiteral("sposta FOTO"));
   if (tela.ObjectsCount() >= 1 && c.TestoRuotatoTastiera != Falso &&
       (KeyCode == ui::vk::Add || KeyCode == ui::vk::Subtract)) {
     c.TestoRuotatoTastiera = Falso;
-    SalvaPassiStoria(tela, List2, QStringLiteral("ruota TESTO"));
+    SalvaPassiStoria(FinestraDiPagina(), QStringLiteral("ruota TESTO"));
   }
   e.TastoAlt = Falso;
   if (FinestraDiPagina().TipoOggetto != u"foto") {
@@ -782,27 +627,10 @@ void FormAlbum_libero::CanvasKeyUp(int KeyCode, int) {
 // ---- the opacity bars
 // -----------------------------------------------------------------------------
 
-void FormAlbum_libero::ApplicaOpacitaFoto(bool conPasso) {
-  const int v = HScroll1->Value();
-  const QString percentuale = TestoPercentuale(v);
-  if (statoCanvas().MouseGiuCanvas != Falso) {
-    LabPerCento->SetCaption(percentuale);
-    return;
-  }
-  const int foto = album().FotoCorrente;
-  ImageEnX1->LayersSetTransparency(foto, v);
-  if (DatiFoto* slot = SlotFotoCorrente()) {
-    slot->Trasparenza = static_cast<std::int16_t>(v);
-    aggiornaLayerStringa(*ImageEnX1, CampoTrasparenza, QStringLiteral(" ") + text::CStrLong(v));
-  }
-  LabPerCento->SetCaption(percentuale);
-  if (conPasso) SalvaPassiStoria(*ImageEnX1, List2, QStringLiteral("opacità ") + percentuale);
-}
-
 // A drag of a bar follows the thumb on the canvas, the record and the label, and is one step,
 // recorded by the Change that ends it.
-void FormAlbum_libero::HScroll1_Change() { ApplicaOpacitaFoto(true); }
-void FormAlbum_libero::HScroll1_Scroll() { ApplicaOpacitaFoto(false); }
+void FormAlbum_libero::HScroll1_Change() { ApplicaOpacitaFoto(FinestraDiPagina(), true); }
+void FormAlbum_libero::HScroll1_Scroll() { ApplicaOpacitaFoto(FinestraDiPagina(), false); }
 void FormAlbum_libero::HScroll2_Change() {
   ApplicaOpacitaSfondo(FinestraDiPagina(), HScroll2->Value());
 }
@@ -812,31 +640,7 @@ void FormAlbum_libero::HScroll2_Scroll() {
 
 // ---- pushing against an edge --------------------------------------------------------------------
 
-void FormAlbum_libero::calamita(const QString& direzione) {
-  StatoAlbum& a = album();
-  imaging::ImageCanvas& tela = *ImageEnX1;
-  const int sel = tela.LayersCurrent();
-  if (sel < 1) return;
-  DatiFoto* slot = SlotFotoCorrente();
-  if (slot && slot->Bloccata != Falso) return;
-  a.AlbumModificato = Vero;
-  std::vector<BoxCalamita> livelli;
-  for (int i = 1; i < tela.LayersCount(); ++i)
-    livelli.push_back({tela.LayersGetPosX(i), tela.LayersGetPosY(i), tela.LayersGetWidth(i),
-                       tela.LayersGetHeight(i)});
-  if (const std::optional<int> nuovo = BersaglioCalamita(livelli, sel, direzione)) {
-    const bool verticale = direzione == u"su" || direzione == u"giu";
-    if (verticale)
-      tela.LayersSetPosY(sel, *nuovo);
-    else
-      tela.LayersSetPosX(sel, *nuovo);
-    if (slot) (verticale ? slot->PosY : slot->PosX) = static_cast<std::int16_t>(*nuovo);
-    MisureXY_Applica();
-    tela.UpdateView();
-    SpostaLineeGuida();
-  }
-  SalvaPassiStoria(tela, List2, QStringLiteral("sposta FOTO"));
-}
+void FormAlbum_libero::calamita(const QString& direzione) { q4::calamita(ServiziFoto, direzione); }
 
 void FormAlbum_libero::Pict_allineaSU_Click() { calamita(QStringLiteral("su")); }
 void FormAlbum_libero::Pict_allineaGiu_Click() { calamita(QStringLiteral("giu")); }
@@ -855,7 +659,7 @@ void FormAlbum_libero::List2_Click() {
   SetMousePointer(ui::MousePointer::Hourglass);
   StatoAlbum& a = album();
   const EsitoRipristino esito =
-      RipristinaPasso(*ImageEnX1, ImageEnMultiX1, s + 1, a.PaginaCorrente);
+      RipristinaPasso(FinestraDiPagina(), ImageEnMultiX1, s + 1, a.PaginaCorrente);
   StatoCanvas& c = statoCanvas();
   if (esito.caricato) {
     Pic_contenitore_puls_foto->SetVisible(false);
@@ -872,7 +676,8 @@ void FormAlbum_libero::List2_Click() {
   List2->SetEnabled(true);
   SetEnabled(true);
   SetMousePointer(ui::MousePointer::Default);
-  const MessaggioRipristino m = MessaggioRipristinoNonRiuscito(esito, s + 1, List2->List(s));
+  const MessaggioRipristino m =
+      MessaggioRipristinoNonRiuscito(FinestraDiPagina(), esito, s + 1, List2->List(s));
   if (!m.riga1.isEmpty()) {
     StatoFondazione& f = fondazione();
     f.MsgRiga1 = m.riga1;

@@ -2,8 +2,11 @@
 // commands, the photo strip's click, the grow and shrink timer.
 #include <QWidget>
 
+#include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
 #include "editing/photos/ComandiFoto.h"
 #include "editing/photos/InserisciFoto.h"
+#include "editing/photos/StatoFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/Forms.h"
@@ -29,6 +32,26 @@ void FormAlbum_libero::CollegaFoto() {
   f.Pict_BloccaFoto = Pict_BloccaFoto;
   f.Pict_ombra = Pict_ombra;
   f.TextGradi = TextGradi;
+  f.Text_X = Text_X;
+  f.Text_Y = Text_Y;
+  f.Text_L = Text_L;
+  f.Text_A = Text_A;
+  f.Pict_trasparenza = Pict_trasparenza;
+  f.Pict_allineaSU = Pict_allineaSU;
+  f.Pict_allineaGiu = Pict_allineaGiu;
+  f.Pict_allineaSX = Pict_allineaSX;
+  f.Pict_allineaDX = Pict_allineaDX;
+  f.Pict_occhiRossi = Pict_occhiRossi;
+  f.Pict_modificaFoto = Pict_modificaFoto;
+  f.Pict_cancellaFoto = Pict_cancellaFoto;
+  f.Pict_ombra_OFF = Pict_ombra_OFF;
+  f.Pict_ruota = Pict_ruota;
+  f.Pict_ruota_off = Pict_ruota_off;
+  f.Pict_ritaglio = Pict_ritaglio;
+  f.ImageEnMultiX5 = ImageEnMultiX5;
+  f.ImageEnMultiX6 = ImageEnMultiX6;
+  f.LarghezzaPrima = [](float w) { editor().LarghezzaPrima = w; };
+  f.LarghezzaDopo = [](float w) { editor().LarghezzaDopo = w; };
   // The photo editing dialogs, bound to the page canvas whose layer strings they write.
   f.FormModifica_foto = [this] { forms().FormModifica_foto().Apri(ImageEnX1); };
   f.FormModifica_OcchiRossi = [this] { forms().FormModifica_OcchiRossi().Apri(ImageEnX1); };
@@ -151,7 +174,20 @@ void FormAlbum_libero::CollegaFoto() {
 }
 
 void FormAlbum_libero::ImageEnMultiX1_ThumbClick(int index) {
-  q4::ImageEnMultiX1_ThumbClick(ServiziFoto, index);
+  ListaScelte->SetVisible(false);
+  // On the covers and the inside covers a click places nothing.
+  const StatoAlbum& a = album();
+  if (foto().RimozioneMiniatura == Falso && !EPaginaAlbum(a.PaginaCorrente, a.NumeroPagine)) return;
+  const EsitoClicFoto esito = q4::ImageEnMultiX1_ThumbClick(ServiziFoto, index);
+  if (esito.rimozione) return;
+  const int L = ImageEnX1->LayersCurrent();
+  DatiPagina* pagina = RecordCorrente();
+  if (esito.posata && pagina && L >= 1 && L <= UltimoSlot) {
+    const DatiFoto& slot = pagina->Foto[static_cast<size_t>(L)];
+    LabNomeFoto->SetCaption(QStringLiteral("foto: ") + slot.NomeFotoOrigine.mid(1).toUpper() +
+                            FormatoFoto(AnteprimaFoto(slot.NomeFotoLocale), L));
+  }
+  PictCancella_Foto->SetVisible(ImageEnMultiX1->ThumbTotal() > 0);
 }
 void FormAlbum_libero::Pict_ripristina_Click() { q4::Pict_ripristina_Click(ServiziFoto); }
 void FormAlbum_libero::Pict_PortaSu_Click() { q4::Pict_PortaSu_Click(ServiziFoto); }

@@ -2,6 +2,7 @@
 // close the information list, and the window's keys.
 #include "album/DatiAlbum.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/photos/MenuFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
 #include "editor/StatoEditor.h"
@@ -29,7 +30,7 @@ void Premi(ui::PictureBox* pulsante) {
 void FormAlbum_libero::ControllaOpzioniMenu() {
   const StatoAlbum& a = album();
   const StatoEditor& e = editor();
-  const std::initializer_list<ui::MenuItem*> vociFoto = {
+  const VociMenuFoto vociFoto{
       Mn_opzione_VediFoto, Mn_opzione_Ritaglio,   Mn_opzione_Ruota,         Mn_opzione_RuotaOFF,
       Mn_opzione_Ombra,    Mn_opzione_ombraOFF,   Mn_opzione_TogliMaschera, Mn_opzione_TogliCornice,
       Mn_opzione_Modifica, Mn_opzione_Occhi,      Mn_opzione_PortaPrimo,    Mn_opzione_PortaSu,
@@ -41,7 +42,7 @@ void FormAlbum_libero::ControllaOpzioniMenu() {
 
   if (!fotoSelezionata) {
     Abilita({Mn_opzione_Apri, Mn_opzione_Nuovo}, false);
-    Abilita(vociFoto, false);
+    AbilitaVociFoto(vociFoto, false, nullptr);
     Abilita({Mn_opzione_AggiungiPagine, Mn_opzione_SpostaPagina}, false);
     Mn12->SetVisible(true);
     Mn4->SetVisible(false);
@@ -54,20 +55,10 @@ void FormAlbum_libero::ControllaOpzioniMenu() {
     Mn6->SetVisible(true);
     Mostra({Mn_opzione_StampaPDF, Mn_opzione_StampaJPG, Mn_opzione_Esporta, Mn_opzione_Importa},
            false);
-    Abilita(vociFoto, true);
+    AbilitaVociFoto(vociFoto, true, SlotFotoCorrente());
     Abilita({Mn_opzione_Apri, Mn_opzione_Nuovo, Mn_opzione_chiudi, Mn_opzione_Salva}, true);
     Mn4->SetVisible(true);
     Abilita({Mn_opzione_AggiungiPagine, Mnu_controllo, Mn_opzione_SpostaPagina}, true);
-    if (const DatiFoto* foto = SlotFotoCorrente()) {
-      Mn_opzione_TogliMaschera->SetEnabled(!foto->Maschera.isEmpty());
-      Mn_opzione_TogliCornice->SetEnabled(!foto->Cornice.isEmpty());
-      Mn_opzione_blocca->SetEnabled(foto->Bloccata == Falso);
-      Mn_opzione_Sblocca->SetEnabled(foto->Bloccata != Falso);
-      Mn_opzione_Ruota->SetEnabled(foto->Rotazione == 0);
-      Mn_opzione_RuotaOFF->SetEnabled(foto->Rotazione != 0);
-      Mn_opzione_Ombra->SetEnabled(foto->Ombra != 1);
-      Mn_opzione_ombraOFF->SetEnabled(foto->Ombra == 1);
-    }
   }
 
   const bool testi = ImageEnX1->ObjectsCount() > 0 && a.FotoCorrente == 0;

@@ -26,6 +26,7 @@
 #include "editing/navigators/MenuCategorie.h"
 #include "editing/navigators/OrientamentoPagina.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/navigators/StrisceEffetti.h"
 #include "editing/navigators/StrisciaFoto.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/Effetti.h"
@@ -80,7 +81,7 @@ void ComandoPaginaFinestra(FormAlbum_libero& w, ComandoPagina comando) {
   StatoNavigatori& n = navigatori();
   const auto d = DestinazioneComando(comando, a.PaginaCorrente, a.NumeroPagine);
   if (!d) return;
-  CreaCartellaSoria(w.List2);
+  CreaCartellaSoria(w.FinestraDiPagina());
   n.CambioPaginaForzato = true;
   n.PaginaLasciata = a.PaginaCorrente;
   n.PaginaLasciataNota = true;
@@ -322,8 +323,8 @@ void FormAlbum_libero::PictCopertina_Click() {
   StatoFondazione& f = fondazione();
   MostraPulsante(PictCopertina, QStringLiteral("PictCopertina_press"), true);
   salvaNavigPagina(finestraPagina_);
-  CreaCartellaSoria(List2);
-  SalvaPassiStoria(*ImageEnX1, List2, QStringLiteral("apri"));
+  CreaCartellaSoria(finestraPagina_);
+  SalvaPassiStoria(finestraPagina_, QStringLiteral("apri"));
   e.CopertinaAperta = Vero;
   const auto foto = a.FotoCorrente;
   const auto pagina = a.PaginaCorrente;
@@ -743,36 +744,6 @@ void FormAlbum_libero::PictCancella_Foto_MouseDown(int, int, double, double) {
 
 // ---- category menus ---------------------------------------------------------------------------
 
-namespace {
-
-// The entries of a menu made anew from the file's entries: every entry enabled, none past the
-// file's last line, no check mark.
-std::vector<ui::MenuItem*> VociDaFile(ui::MenuItem& menu, const QString& nome,
-                                      const std::vector<VoceCategoria>& voci,
-                                      const std::function<void(int)>& click) {
-  menu.Clear();
-  std::vector<ui::MenuItem*> v;
-  for (std::size_t k = 0; k < voci.size(); ++k) {
-    ui::MenuItem* m = menu.Add(nome, voci[k].didascalia);
-    const int indice = static_cast<int>(k);
-    m->Click = [click, indice] { click(indice); };
-    v.push_back(m);
-  }
-  return v;
-}
-
-QString Didascalia(const std::vector<ui::MenuItem*>& voci, int i) {
-  if (i < 0 || i >= static_cast<int>(voci.size()) || !voci[static_cast<size_t>(i)]) return {};
-  return voci[static_cast<size_t>(i)]->Caption();
-}
-
-void SpuntaSola(std::vector<ui::MenuItem*>& voci, int i) {
-  for (std::size_t k = 0; k < voci.size(); ++k)
-    if (voci[k]) voci[k]->SetChecked(static_cast<int>(k) == i);
-}
-
-}  // namespace
-
 void FormAlbum_libero::CaricaMenuCorniciSfondi() {
   StatoNavigatori& n = navigatori();
   StatoEditor& e = editor();
@@ -937,39 +908,11 @@ void FormAlbum_libero::ImageEnMultiX3_ThumbClick(int index) {
 }
 
 void FormAlbum_libero::PictGrigio_Click() {
-  StatoAlbum& a = album();
-  DatiPagina* pagina = RecordCorrente();
-  if (!pagina) return;
-  const bool era = TonalitaDelDescrittore(pagina->Sfondo).grigio;
-  pagina->Sfondo = DescrittoreDopoGrigio(pagina->Sfondo);
-  editor().SfondoGrigio = ComeFlag(!era);
-  if (era) {
-    MostraPulsante(PictGrigio, QStringLiteral("Pict_applica_norm"), true);
-  } else {
-    editor().SfondoSeppia = Falso;
-    MostraPulsante(PictGrigio, QStringLiteral("Pict_applica_press"), true);
-    MostraPulsante(PictSeppia, QStringLiteral("Pict_applica_norm"), true);
-  }
-  a.FotoCorrente = 0;
-  AggiornaModelloGrigioSeppia(finestraPagina_);
+  CambiaTono(ServiziFoto, Tono::Grigio, editor().SfondoGrigio, editor().SfondoSeppia);
 }
 
 void FormAlbum_libero::PictSeppia_Click() {
-  StatoAlbum& a = album();
-  DatiPagina* pagina = RecordCorrente();
-  if (!pagina) return;
-  const bool era = TonalitaDelDescrittore(pagina->Sfondo).seppia;
-  pagina->Sfondo = DescrittoreDopoSeppia(pagina->Sfondo);
-  editor().SfondoSeppia = ComeFlag(!era);
-  if (era) {
-    MostraPulsante(PictSeppia, QStringLiteral("Pict_applica_norm"), true);
-  } else {
-    editor().SfondoGrigio = Falso;
-    MostraPulsante(PictSeppia, QStringLiteral("Pict_applica_press"), true);
-    MostraPulsante(PictGrigio, QStringLiteral("Pict_applica_norm"), true);
-  }
-  a.FotoCorrente = 0;
-  AggiornaModelloGrigioSeppia(finestraPagina_);
+  CambiaTono(ServiziFoto, Tono::Seppia, editor().SfondoGrigio, editor().SfondoSeppia);
 }
 
 // ---- layouts ------------------------------------------------------------------------------------
@@ -1060,7 +1003,7 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
   e.RicostruisciDaRecord = Vero;
   e.CostruzioneInSerie = Vero;
   RicostruisciConTesti(finestraPagina_);
-  SalvaPassiStoria(*ImageEnX1, List2, QStringLiteral("layout"));
+  SalvaPassiStoria(finestraPagina_, QStringLiteral("layout"));
   for (int i = 1; i <= n && i < ImageEnX1->LayersCount(); ++i) {
     ImageEnX1->LayersCurrent(i);
     a.FotoCorrente = static_cast<std::uint8_t>(std::min(i, UltimoSlot));
@@ -1085,45 +1028,10 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
 // ---- masks and frames -----------------------------------------------------------------------
 
 void FormAlbum_libero::RiempiElencoEffettiMaschere() {
-  StatoNavigatori& nav = navigatori();
-  const StatoAlbum& a = album();
-  ImageEnMultiX5->ThumbClear();
-  if (const DatiFoto* slot = SlotFotoCorrente(); slot && a.FotoCorrente > 0)
-    nav.LetteraMaschere = slot->Orientamento.toUpper();
-  const QString cartella = PercorsoProgrammaLettura(
-      QStringLiteral("/Effetti/maschere/") + CartellaOrientamentoMaschere(nav.LetteraMaschere) +
-      editor().CategoriaMaschere);
-  const int quanti = ContaFileEstensione(QStringLiteral(".jpg"), cartella + QLatin1Char('/'));
-  for (int i = 1; i <= quanti; ++i) {
-    const int idx = ImageEnMultiX5->ThumbCount();
-    ImageEnMultiX5->ThumbInsertFile(
-        idx, cartella + QLatin1Char('/') + NumeroDueCifre(i) + QStringLiteral(".jpg"));
-    ImageEnMultiX5->ThumbSetText(idx, 2, NumeroDueCifre(i));
-  }
-  ImageEnMultiX5->SetVisible(false);
-  if (ImageEnMultiX5->ThumbCount() > 0) ImageEnMultiX5->SelectedThumb(0);
-  ImageEnMultiX5->SetVisible(true);
-  ImageEnMultiX5->Move(editor().StrisciaSinistra, editor().StrisciaAlto);
+  q4::RiempiElencoEffettiMaschere(ServiziFoto, editor().CategoriaMaschere);
 }
 
-void FormAlbum_libero::RiempiElencoEffettiCornici() {
-  ui::DoEvents();
-  ImageEnMultiX6->ThumbClear();
-  ImageEnMultiX6->ThumbAutoOrientation(false);
-  const QString cartella = PercorsoProgrammaLettura(QStringLiteral("/Effetti/cornici/navigatore/") +
-                                                    navigatori().CategoriaCornici);
-  const int quanti = ContaFileEstensione(QStringLiteral(".jpg"), cartella + QLatin1Char('/'));
-  for (int i = 1; i <= quanti; ++i) {
-    const int idx = ImageEnMultiX6->ThumbCount();
-    ImageEnMultiX6->ThumbInsertFile(
-        idx, cartella + QLatin1Char('/') + NumeroDueCifre(i) + QStringLiteral(".jpg"));
-    ImageEnMultiX6->ThumbSetText(idx, 2, NumeroDueCifre(i));
-  }
-  ImageEnMultiX6->SetVisible(false);
-  if (ImageEnMultiX6->ThumbCount() > 0) ImageEnMultiX6->SelectedThumb(0);
-  ImageEnMultiX6->SetVisible(true);
-  ImageEnMultiX6->Move(editor().StrisciaSinistra, editor().StrisciaAlto);
-}
+void FormAlbum_libero::RiempiElencoEffettiCornici() { q4::RiempiElencoEffettiCornici(ServiziFoto); }
 
 void FormAlbum_libero::ApplicaEffettoAmbito(const std::function<void(DatiFoto&, int slot)>& applica,
                                             bool escludiPngPsd) {
@@ -1197,7 +1105,6 @@ bool DomandaCumulativa(FormAlbum_libero& w, const QString& riga1) {
 
 void FormAlbum_libero::ImageEnMultiX5_ThumbClick(int index) {
   StatoAlbum& a = album();
-  StatoFondazione& f = fondazione();
   const StatoEditor& e = editor();
   const QString ambito = a.AmbitoFoto;
   const DatiFoto* scelto = SlotFotoCorrente();
@@ -1220,18 +1127,7 @@ void FormAlbum_libero::ImageEnMultiX5_ThumbClick(int index) {
   a.AlbumModificato = Vero;
   if (a.FotoCorrente > 0) ImageEnX1->LayersSetVisible(a.FotoCorrente, false);
   if (ambito == u"foto") {
-    if (DatiFoto* slot = SlotFotoCorrente()) {
-      ApplicaMascheraAlloSlot(*slot, descrittore);
-      aggiornaLayerStringa(*ImageEnX1, 8, QStringLiteral("0"));
-      aggiornaLayerStringa(*ImageEnX1, 10, QString());
-      aggiornaLayerStringa(*ImageEnX1, 9, descrittore);
-      const Flag elenco = f.MsgConElenco;
-      f.MsgConElenco = Falso;
-      aggiornaLivello(finestraPagina_);
-      f.MsgConElenco = elenco;
-      Pict_trasparenza->SetVisible(true);
-      SalvaPassiStoria(*ImageEnX1, List2, PassoStoriaMaschera(e.CategoriaMaschere, numero));
-    }
+    MascheraAllaFoto(ServiziFoto, e.CategoriaMaschere, numero);
   } else if (ambito == u"pagina" || ambito == u"album") {
     ApplicaEffettoAmbito(
         [&descrittore](DatiFoto& slot, int) { ApplicaMascheraAlloSlot(slot, descrittore); }, true);
@@ -1266,15 +1162,7 @@ void FormAlbum_libero::ImageEnMultiX6_ThumbClick(int index) {
   const QString categoria = navigatori().CategoriaCornici;
   const QString descrittore = DescrittoreCornice(categoria, numero);
   if (ambito == u"foto") {
-    if (DatiFoto* slot = SlotFotoCorrente()) {
-      ApplicaCorniceAlloSlot(*slot, descrittore);
-      aggiornaLayerStringa(*ImageEnX1, 8, QStringLiteral("0"));
-      aggiornaLayerStringa(*ImageEnX1, 9, QString());
-      aggiornaLayerStringa(*ImageEnX1, 10, descrittore);
-      aggiornaLayerStringa(*ImageEnX1, 14, QStringLiteral("255"));
-      aggiornaLivello(finestraPagina_);
-      SalvaPassiStoria(*ImageEnX1, List2, PassoStoriaCornice(categoria, index + 1));
-    }
+    CorniceAllaFoto(ServiziFoto, categoria, numero, index + 1);
   } else if (ambito == u"pagina" || ambito == u"album") {
     ApplicaEffettoAmbito(
         [&descrittore](DatiFoto& slot, int) { ApplicaCorniceAlloSlot(slot, descrittore); }, true);
@@ -1337,6 +1225,7 @@ void FormAlbum_libero::CollegaNavigatori() {
     PictPannellino_MouseDown(indice, pulsante, 0, 0, 0);
   };
   ServiziFoto.AltoStriscia = [] { return int(editor().StrisciaAlto); };
+  ServiziFoto.SinistraStriscia = [] { return int(editor().StrisciaSinistra); };
   // A photo placed from the strip: FotoAlbum and the counter follow the strip again.
   if (auto posa = ImageEnMultiX1->ThumbClick)
     ImageEnMultiX1->ThumbClick = [this, posa](int i) {

@@ -2,6 +2,7 @@
 // the state calls for, the locked and unlocked photo sets, the button groups, the scope dots,
 // the look under the pointer, and the wiring of the window's events.
 #include "album/DatiAlbum.h"
+#include "editing/photos/PulsantiFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CorniceDialogo.h"
@@ -193,40 +194,8 @@ void FormAlbum_libero::pulsanti_mod_foto_Norm() {
 
 // ---- the locked and unlocked photo sets ------------------------------------------------------
 
-void FormAlbum_libero::PulsantiFotoBloccata() {
-  MostraPulsante(Pict_allineaSU, QStringLiteral("Pict_allineaSU_Norm"));
-  MostraPulsante(Pict_allineaGiu, QStringLiteral("Pict_allineaGiu_norm"));
-  MostraPulsante(Pict_allineaSX, QStringLiteral("Pict_allineaSX_norm"));
-  MostraPulsante(Pict_allineaDX, QStringLiteral("Pict_allineaDX_norm"));
-  MostraPulsante(Pict_occhiRossi, QStringLiteral("PictOcchio_Norm"));
-  MostraPulsante(Pict_modificaFoto, QStringLiteral("Pict_modificaFoto_Norm"));
-  if (FotoBloccata()) MostraPulsante(Pict_cancellaFoto, QStringLiteral("Pict_cancella_norm"));
-  MostraPulsante(Pict_ombra_OFF, QStringLiteral("PictOmbra_OFF_norm"));
-  MostraPulsante(Pict_ombra, QStringLiteral("PictOmbra_norm"));
-  MostraPulsante(Pict_ruota_off, QStringLiteral("PictRuota_off_norm"), true);
-  MostraPulsante(Pict_ruota, QStringLiteral("PictRuota_norm"), true);
-  MostraPulsante(Pict_ritaglio, FotoConNota() ? QStringLiteral("Pic_ritaglio_off_norm")
-                                              : QStringLiteral("Pic_ritaglio_norm"));
-  if (FotoBloccata()) MostraPulsante(Pict_BloccaFoto, QStringLiteral("Pict_blocca_OFF_press"));
-}
-
-void FormAlbum_libero::PulsantiFotoSbloccata() {
-  MostraPulsante(Pict_BloccaFoto, FotoBloccata() ? QStringLiteral("Pict_blocca_OFF_press")
-                                                 : QStringLiteral("Pict_blocca_press"));
-  MostraPulsante(Pict_ombra, QStringLiteral("PictOmbra_press"));
-  MostraPulsante(Pict_ombra_OFF, QStringLiteral("PictOmbra_OFF_Press"));
-  MostraPulsante(Pict_ruota_off, QStringLiteral("PictRuota_off_Press"), true);
-  MostraPulsante(Pict_ruota, QStringLiteral("PictRuota_Press"), true);
-  MostraPulsante(Pict_ritaglio, FotoConNota() ? QStringLiteral("Pic_ritaglio_off_press")
-                                              : QStringLiteral("Pic_ritaglio_press"));
-  MostraPulsante(Pict_allineaSU, QStringLiteral("Pict_allineaSU_press"));
-  MostraPulsante(Pict_allineaGiu, QStringLiteral("Pict_allineaGiu_press"));
-  MostraPulsante(Pict_allineaSX, QStringLiteral("Pict_allineaSX_press"));
-  MostraPulsante(Pict_allineaDX, QStringLiteral("Pict_allineaDX_press"));
-  MostraPulsante(Pict_occhiRossi, QStringLiteral("PictOcchio_press"));
-  MostraPulsante(Pict_modificaFoto, QStringLiteral("Pict_modificaFoto_press"));
-  MostraPulsante(Pict_cancellaFoto, QStringLiteral("Pict_cancella_press"));
-}
+void FormAlbum_libero::PulsantiFotoBloccata() { q4::PulsantiFotoBloccata(ServiziFoto); }
+void FormAlbum_libero::PulsantiFotoSbloccata() { q4::PulsantiFotoSbloccata(ServiziFoto); }
 
 // ---- button groups --------------------------------------------------------------------------
 

@@ -170,7 +170,7 @@ void FormAlbum_libero::DopoDialogoTesto(const QString& passo) {
   if (!tela.SaveToFileIEV(FileOggettiPagina(pagina)) && !esito.pagineNonScritte.contains(pagina))
     esito.pagineNonScritte.append(pagina);
   SegnalaEsitoTesti(esito);
-  SalvaPassiStoria(tela, List2, passo);
+  SalvaPassiStoria(FinestraDiPagina(), passo);
 }
 
 void FormAlbum_libero::ApplicaParamTesto() {

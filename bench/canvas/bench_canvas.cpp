@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "album/DatiAlbum.h"
+#include "album/FinestraPagina.h"
 #include "album/StringaDatiLivello.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
@@ -38,6 +39,13 @@ QTemporaryDir* gDir = nullptr;
 ImageCanvas* gCanvas = nullptr;
 QString gLayers, gObjects;
 int gStep = 0;
+
+// The page window's view of the canvas, without a history list.
+q4::FinestraPagina& Finestra() {
+  static q4::FinestraPagina f;
+  f.ImageEnX1 = gCanvas;
+  return f;
+}
 
 // A photo-like picture: smooth shading with fine noise, so its JPEG has real detail.
 QImage Photo(int w, int h, int seed) {
@@ -92,7 +100,7 @@ void MakeFixtures() {
   gCanvas->SetObjectProperty(o, "TEXT", "buon compleanno");
   gLayers = gDir->filePath("pagina 5.lyr");
   gObjects = gDir->filePath("pagina 5.iev");
-  q4::CreaCartellaSoria(nullptr);
+  q4::CreaCartellaSoria(Finestra());
 }
 
 void BM_Save(benchmark::State& state) {
@@ -106,7 +114,7 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 void BM_Step(benchmark::State& state) {
   for (auto _ : state) {
     gCanvas->LayersSetPosX(1, 20 + (++gStep % 50));
-    q4::SalvaPassiStoria(*gCanvas, nullptr, QStringLiteral("sposta FOTO"));
+    q4::SalvaPassiStoria(Finestra(), QStringLiteral("sposta FOTO"));
   }
 }
 BENCHMARK(BM_Step)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
@@ -122,7 +130,7 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 void BM_Restore(benchmark::State& state) {
   int k = 1;
   for (auto _ : state) {
-    q4::RipristinaPasso(*gCanvas, nullptr, k, 5);
+    q4::RipristinaPasso(Finestra(), nullptr, k, 5);
     k = k == 1 ? 2 : 1;
   }
 }
@@ -172,12 +180,13 @@ int main(int argc, char** argv) {
   if (load > 0 && restore > 0)
     std::printf("restore %.1f ms, bare load %.1f ms, ratio %.2f (target <= 2)\n", restore, load,
                 restore / load);
-  q4::CreaCartellaSoria(nullptr);
+  q4::CreaCartellaSoria(Finestra());
   for (int k = 0; k < 100; ++k) {
     gCanvas->LayersSetPosX(1, 20 + k);
-    q4::SalvaPassiStoria(*gCanvas, nullptr, QStringLiteral("sposta FOTO"));
+    q4::SalvaPassiStoria(Finestra(), QStringLiteral("sposta FOTO"));
   }
-  std::printf("history folder after 100 steps: %.0f MB\n", FolderMB(q4::CartellaStoria()));
+  std::printf("history folder after 100 steps: %.0f MB\n",
+              FolderMB(q4::CartellaStoria(Finestra())));
   delete gCanvas;
   delete gDir;
   benchmark::Shutdown();

@@ -17,6 +17,24 @@ QString TestoPercentuale(int valore) {
   return QString::number(valore * 100 / 255) + QStringLiteral("%");
 }
 
+void ApplicaOpacitaFoto(FinestraPagina& f, bool conPasso) {
+  if (!f.HScroll1 || !f.ImageEnX1) return;
+  const int v = f.HScroll1->Value();
+  const QString percentuale = TestoPercentuale(v);
+  if (statoCanvas().MouseGiuCanvas != Falso) {
+    ScriviEtichetta(f.LabPerCento, percentuale);
+    return;
+  }
+  const int foto = album().FotoCorrente;
+  f.ImageEnX1->LayersSetTransparency(foto, v);
+  if (DatiFoto* slot = SlotFotoCorrente()) {
+    slot->Trasparenza = static_cast<std::int16_t>(v);
+    aggiornaLayerStringa(*f.ImageEnX1, CampoTrasparenza, QStringLiteral(" ") + text::CStrLong(v));
+  }
+  ScriviEtichetta(f.LabPerCento, percentuale);
+  if (conPasso) SalvaPassiStoria(f, QStringLiteral("opacità ") + percentuale);
+}
+
 void HScroll2_Change(FinestraPagina& f) {
   if (!f.HScroll2) return;
   ApplicaOpacitaSfondo(f, f.HScroll2->Value());
@@ -46,7 +64,7 @@ void ApplicaOpacitaSfondo(FinestraPagina& f, int v, bool conPasso) {
   }
   ScriviEtichetta(f.LabPerCento_sfondo, percentuale);
   if (conPasso && f.SfondoSenzaStoria == Falso && f.ImageEnX1)
-    SalvaPassiStoria(*f.ImageEnX1, f.List2, QStringLiteral("opacità sfondo ") + percentuale);
+    SalvaPassiStoria(f, QStringLiteral("opacità sfondo ") + percentuale);
 }
 
 void ImpostaBarraSfondo(FinestraPagina& f, int valore) {

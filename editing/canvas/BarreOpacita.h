@@ -20,6 +20,11 @@ void HScroll2_Change(FinestraPagina& finestra);
 // `conPasso` false: a value of a drag in progress, whose step the Change at its end records.
 void ApplicaOpacitaSfondo(FinestraPagina& finestra, int valore, bool conPasso = true);
 
+// The photo opacity bar HScroll1 with the value v: during a mouse press on the canvas only the
+// label; otherwise the selected photo's layer, its slot and field 14 of its string (" v"), the
+// label, and the step "opacità " + the label when `conPasso`.
+void ApplicaOpacitaFoto(FinestraPagina& finestra, bool conPasso);
+
 // What the page code does when it sets the bar itself: the bar takes the value (its Change then
 // runs when the value differs, as the window wires it) and the handler runs once more directly.
 // Without a bar the handler's steps run with the value.

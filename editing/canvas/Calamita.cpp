@@ -3,6 +3,13 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "album/DatiAlbum.h"
+#include "album/FinestraPagina.h"
+#include "editing/canvas/Misure.h"
+#include "editing/canvas/StoriaPagina.h"
+#include "editing/photos/FinestraFoto.h"
+#include "platform/imaging/ImageCanvas.h"
+
 namespace q4 {
 
 namespace {
@@ -78,6 +85,33 @@ std::optional<int> BersaglioCalamita(const std::vector<BoxCalamita>& livelli, in
   for (const Voce& v : voci)
     if (v.chiave > c) return v.chiave - (verticale ? sel.altezza : sel.larghezza);
   return std::nullopt;
+}
+
+void calamita(FinestraFoto& ff, const QString& direzione) {
+  if (!ff.pagina || !ff.pagina->ImageEnX1) return;
+  StatoAlbum& a = album();
+  imaging::ImageCanvas& tela = *ff.pagina->ImageEnX1;
+  const int sel = tela.LayersCurrent();
+  if (sel < 1) return;
+  DatiFoto* slot = SlotFotoCorrente();
+  if (slot && slot->Bloccata != Falso) return;
+  a.AlbumModificato = Vero;
+  std::vector<BoxCalamita> livelli;
+  for (int i = 1; i < tela.LayersCount(); ++i)
+    livelli.push_back({tela.LayersGetPosX(i), tela.LayersGetPosY(i), tela.LayersGetWidth(i),
+                       tela.LayersGetHeight(i)});
+  if (const std::optional<int> nuovo = BersaglioCalamita(livelli, sel, direzione)) {
+    const bool verticale = direzione == u"su" || direzione == u"giu";
+    if (verticale)
+      tela.LayersSetPosY(sel, *nuovo);
+    else
+      tela.LayersSetPosX(sel, *nuovo);
+    if (slot) (verticale ? slot->PosY : slot->PosX) = static_cast<std::int16_t>(*nuovo);
+    MisureXY_Applica(ff);
+    tela.UpdateView();
+    if (ff.SpostaLineeGuida) ff.SpostaLineeGuida();
+  }
+  SalvaPassiStoria(*ff.pagina, QStringLiteral("sposta FOTO"));
 }
 
 }  // namespace q4

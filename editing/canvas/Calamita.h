@@ -8,6 +8,8 @@
 
 namespace q4 {
 
+struct FinestraFoto;
+
 struct BoxCalamita {
   int x = 0, y = 0, larghezza = 0, altezza = 0;
 };
@@ -22,5 +24,10 @@ std::optional<int> BersaglioCalamita(const std::vector<BoxCalamita>& livelli, in
 
 // A key as the lists write it: at least four digits, a minus sign before a negative value.
 QString ChiaveCalamita(int valore);
+
+// The selected photo of the window's canvas pushed against the nearest like edge ("su", "giu",
+// "sx", "dx"): its slot and layer moved, the guide lines after it, a step "sposta FOTO"
+// recorded. A locked photo or the background stays; the album counts as changed.
+void calamita(FinestraFoto& finestra, const QString& direzione);
 
 }  // namespace q4

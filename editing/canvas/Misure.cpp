@@ -1,8 +1,23 @@
 #include "editing/canvas/Misure.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
+#include "album/DatiAlbum.h"
+#include "album/FinestraPagina.h"
+#include "album/LivelliCanvas.h"
+#include "album/StringaDatiLivello.h"
+#include "editing/canvas/PannelloStoria.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/canvas/StoriaPagina.h"
+#include "editing/photos/AggiornaLivello.h"
+#include "editing/photos/FinestraFoto.h"
+#include "foundation/RoutineFoto.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/NumberText.h"
 #include "platform/text/Numeri.h"
 
@@ -73,5 +88,188 @@ std::optional<double> LeggiGradi(const QString& testo) {
 QString TestoGradi(float rotazione) { return text::CStrSingle(rotazione == 0 ? 0 : -rotazione); }
 
 bool CarattereMisura(int codice) { return codice == 8 || (codice >= 44 && codice <= 57); }
+
+// ---- the boxes of a window ------------------------------------------------------------------
+
+namespace {
+
+// The selected photo's slot when its layer is on the canvas; nothing for the background.
+DatiFoto* FotoSelezionata(const imaging::ImageCanvas& canvas) {
+  const int foto = album().FotoCorrente;
+  if (foto < 1 || foto >= canvas.LayersCount()) return nullptr;
+  return SlotFotoCorrente();
+}
+
+imaging::ImageCanvas* Tela(FinestraFoto& ff) { return ff.pagina ? ff.pagina->ImageEnX1 : nullptr; }
+
+void Scrivi(ui::TextBox* casella, const QString& testo) {
+  if (casella) casella->SetText(testo);
+}
+
+void Fuoco(ui::TextBox* casella) {
+  if (casella && casella->isVisible()) casella->setFocus(Qt::OtherFocusReason);
+}
+
+// Runs what the button's click runs, when its command is there.
+void PremiPulsante(ui::PictureBox* pulsante) {
+  if (pulsante && pulsante->Click) pulsante->Click();
+}
+
+}  // namespace
+
+void MisureXY_legge(FinestraFoto& ff) {
+  imaging::ImageCanvas* tela = Tela(ff);
+  const int foto = album().FotoCorrente;
+  if (!tela || foto < 1 || foto >= tela->LayersCount()) {
+    Scrivi(ff.Text_X, QString());
+    Scrivi(ff.Text_Y, QString());
+    return;
+  }
+  const double mm = fondazione().MmPerPixel;
+  Scrivi(ff.Text_X, TestoMillimetri(tela->LayersGetPosX(foto), mm));
+  Scrivi(ff.Text_Y, TestoMillimetri(tela->LayersGetPosY(foto), mm));
+}
+
+void MisureWH_legge(FinestraFoto& ff) {
+  imaging::ImageCanvas* tela = Tela(ff);
+  const DatiFoto* slot = tela ? FotoSelezionata(*tela) : nullptr;
+  if (!slot) {
+    Scrivi(ff.Text_L, QString());
+    Scrivi(ff.Text_A, QString());
+    return;
+  }
+  const double mm = fondazione().MmPerPixel;
+  Scrivi(ff.Text_L, TestoMillimetri(slot->Larghezza, mm));
+  Scrivi(ff.Text_A, TestoMillimetri(slot->Altezza, mm));
+}
+
+void MisureXY_Applica(FinestraFoto& ff) {
+  imaging::ImageCanvas* tela = Tela(ff);
+  if (DatiFoto* slot = tela ? FotoSelezionata(*tela) : nullptr) {
+    const int foto = album().FotoCorrente;
+    const int x0 = tela->LayersGetPosX(foto), y0 = tela->LayersGetPosY(foto);
+    tela->LayersSetPosX(foto, slot->PosX);
+    tela->LayersSetPosY(foto, slot->PosY);
+    ui::DoEvents();
+    // The selection may have changed meanwhile; the slot read before is the one moved.
+    if (std::abs(x0 - slot->PosX) > 2 || std::abs(y0 - slot->PosY) > 2)
+      SalvaPassiStoria(*ff.pagina, QStringLiteral("sposta FOTO"));
+  }
+  album().AlbumModificato = Vero;
+}
+
+void MisureWH_Applica(FinestraFoto& ff) {
+  imaging::ImageCanvas* tela = Tela(ff);
+  if (DatiFoto* slot = tela ? FotoSelezionata(*tela) : nullptr) {
+    const int foto = album().FotoCorrente;
+    const int w0 = tela->LayersGetWidth(foto);
+    if (ff.LarghezzaPrima) ff.LarghezzaPrima(static_cast<float>(w0));
+    tela->LayersSetWidth(foto, int(imaging::RoundEven(slot->Larghezza)));
+    tela->LayersSetHeight(foto, int(imaging::RoundEven(slot->Altezza)));
+    tela->LayersFixSizes();
+    ui::DoEvents();
+    aggiornaLivello(*ff.pagina);
+    if (ff.LarghezzaDopo) ff.LarghezzaDopo(slot->Larghezza);
+    SalvaPassiStoria(*ff.pagina, slot->Larghezza > w0 ? QStringLiteral("ridimensiona +")
+                                                      : QStringLiteral("ridimensiona -"));
+    ui::DoEvents();
+    EtichettaFotoSelezionata(ff);
+  }
+  album().AlbumModificato = Vero;
+}
+
+void EtichettaFotoSelezionata(FinestraFoto& ff) {
+  imaging::ImageCanvas* tela = Tela(ff);
+  const int foto = album().FotoCorrente;
+  if (!tela || !FotoSelezionata(*tela) || !ff.pagina->LabNomeFoto) return;
+  ff.pagina->LabNomeFoto->SetCaption(
+      TestoNomeSotto(tela->LayersGetName(foto), foto, tela->LayersGetWidth(foto),
+                     tela->LayersGetHeight(foto), fondazione().MmPerPixel));
+}
+
+void ApplicaPosizioneDigitata(FinestraFoto& ff, ui::TextBox* casella, bool orizzontale) {
+  imaging::ImageCanvas* tela = Tela(ff);
+  DatiFoto* slot = tela && casella ? FotoSelezionata(*tela) : nullptr;
+  if (!slot) return;
+  const std::optional<int> n = PixelPosizione(casella->Text(), fondazione().MmPerPixel);
+  if (!n) {
+    // Nothing readable was typed: the box shows the photo's place again.
+    MisureXY_legge(ff);
+    return;
+  }
+  const double x = orizzontale ? *n : slot->PosX, y = orizzontale ? slot->PosY : *n;
+  if (FuoriPagina(x, y, slot->Larghezza, slot->Altezza)) {
+    StatoCanvas& c = statoCanvas();
+    c.CancellaSenzaConferma = Vero;
+    PremiPulsante(ff.Pict_cancellaFoto);
+    c.CancellaSenzaConferma = Falso;
+    tela->LayersCurrent(0);
+    album().FotoCorrente = 0;
+    return;
+  }
+  (orizzontale ? slot->PosX : slot->PosY) = static_cast<std::int16_t>(*n);
+  MisureXY_Applica(ff);
+  Fuoco(orizzontale ? ff.Text_Y : ff.Text_L);
+}
+
+void ApplicaDimensioneDigitata(FinestraFoto& ff, ui::TextBox* casella, bool larghezza) {
+  imaging::ImageCanvas* tela = Tela(ff);
+  DatiFoto* slot = tela && casella ? FotoSelezionata(*tela) : nullptr;
+  if (!slot) return;
+  const double mm = fondazione().MmPerPixel;
+  const std::optional<int> s = PixelDimensione(casella->Text(), mm);
+  const std::optional<int> altro = !s          ? std::nullopt
+                                   : larghezza ? AltezzaDaLarghezza(*s, slot->RapportoDim)
+                                               : LarghezzaDaAltezza(*s, slot->RapportoDim);
+  if (!s || !altro || *altro <= 0) {
+    // A size that is no size keeps the photo as it is.
+    MisureWH_legge(ff);
+    return;
+  }
+  if (larghezza) {
+    slot->Larghezza = static_cast<float>(*s);
+    slot->Altezza = static_cast<float>(*altro);
+  } else {
+    slot->Altezza = static_cast<float>(*s);
+    slot->Larghezza = static_cast<float>(*altro);
+  }
+  MisureWH_Applica(ff);
+  ui::DoEvents();
+  Scrivi(larghezza ? ff.Text_A : ff.Text_L, TestoMillimetri(*altro, mm));
+  ui::DoEvents();
+  Fuoco(larghezza ? ff.Text_A : ff.Text_X);
+}
+
+void TextGradi_Invio(FinestraFoto& ff) {
+  imaging::ImageCanvas* tela = Tela(ff);
+  DatiFoto* slot = tela && ff.TextGradi ? FotoSelezionata(*tela) : nullptr;
+  if (!slot) return;
+  const std::optional<double> gradi = LeggiGradi(ff.TextGradi->Text());
+  if (!gradi) {
+    ff.TextGradi->SetText(TestoGradi(slot->Rotazione));
+    return;
+  }
+  slot->Rotazione = static_cast<float>(-*gradi);
+  aggiornaLivello(*ff.pagina);
+  const int foto = album().FotoCorrente;
+  slot->Altezza = static_cast<float>(tela->LayersGetHeight(foto));
+  slot->Larghezza = static_cast<float>(tela->LayersGetWidth(foto));
+  slot->PosX = static_cast<std::int16_t>(tela->LayersGetPosX(foto));
+  slot->PosY = static_cast<std::int16_t>(tela->LayersGetPosY(foto));
+  slot->Rotazione = static_cast<float>(tela->LayersGetRotation(foto) + slot->Rotazione);
+  tela->SetInteractionOption(QStringLiteral("ROTATELAYERS"), QStringLiteral("0"));
+  tela->LayersSetTransparency(tela->LayersCurrent(), slot->Trasparenza);
+  tela->RotationOptionB(true);
+  album().AlbumModificato = Vero;
+  ui::DoEvents();
+  const int h = tela->LayersGetHeight(foto);
+  if (h != 0) {
+    slot->ParamRitaglio = slot->ParamRitaglio.section(QLatin1Char('|'), 0, 0) +
+                          QStringLiteral("|") +
+                          text::CStrDouble(static_cast<double>(tela->LayersGetWidth(foto)) / h);
+  }
+  aggiornaLayerStringa(*tela, CampoParamRitaglio, slot->ParamRitaglio);
+  aggiornaLayerStringa(*tela, CampoRotazione, text::StrSingle(slot->Rotazione));
+}
 
 }  // namespace q4

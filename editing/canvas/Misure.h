@@ -5,7 +5,13 @@
 #include <QString>
 #include <optional>
 
+namespace ui {
+class TextBox;
+}
+
 namespace q4 {
+
+struct FinestraFoto;
 
 // The millimetres a measure box shows for `pixel` canvas pixels: whole, plain digits.
 QString TestoMillimetri(double pixel, double mmPerPixel);
@@ -32,5 +38,29 @@ QString TestoGradi(float rotazione);
 // The characters a measure or angle box lets through: Backspace and the codes from 44 to 57
 // (the comma, the minus sign, the period, the slash and the digits). Enter is the box's apply.
 bool CarattereMisura(int codice);
+
+// ---- the boxes of a window ------------------------------------------------------------------
+// The routines of the measure boxes on a window's view: its page canvas, the boxes Text_X,
+// Text_Y, Text_L, Text_A and TextGradi, the info line, the history list. The selected photo is
+// FotoCorrente of the record shown; with no photo of it selected the boxes read empty and an
+// apply does nothing.
+
+// The position boxes, the size boxes from the selected photo.
+void MisureXY_legge(FinestraFoto& finestra);
+void MisureWH_legge(FinestraFoto& finestra);
+// The slot's position onto its layer (a step "sposta FOTO" when it moved more than 2 pixels),
+// the slot's size onto its layer, the layer dressed again and a step "ridimensiona +" or
+// "ridimensiona -"; the album changed either way.
+void MisureXY_Applica(FinestraFoto& finestra);
+void MisureWH_Applica(FinestraFoto& finestra);
+// The info line after the selected photo changed size: its name and its new size.
+void EtichettaFotoSelezionata(FinestraFoto& finestra);
+// Enter in a position box: the typed value into PosX (or PosY); a place off the page takes the
+// photo away without a question. Enter in a size box: the typed side and the other from the
+// photo's ratio. What is no value shows the photo's own again.
+void ApplicaPosizioneDigitata(FinestraFoto& finestra, ui::TextBox* casella, bool orizzontale);
+void ApplicaDimensioneDigitata(FinestraFoto& finestra, ui::TextBox* casella, bool larghezza);
+// Enter in the angle box: the photo turned to the typed angle, its box and data string after it.
+void TextGradi_Invio(FinestraFoto& finestra);
 
 }  // namespace q4

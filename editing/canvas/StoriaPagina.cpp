@@ -16,6 +16,7 @@
 #include "album/AiutiFinestra.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "album/FinestraPagina.h"
 #include "album/StringaDatiLivello.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editor/StatoEditor.h"
@@ -50,27 +51,31 @@ QString CopiaElaborata(const QString& nome) {
 }
 
 // Every file and the folder of step k.
-void RimuoviPasso(int passo) {
+void RimuoviPasso(const FinestraPagina& finestra, int passo) {
   const fs::FileSystem& fsys = Fs();
-  if (fsys.FileExists(FileLivelliPasso(passo))) fsys.DeleteFile(FileLivelliPasso(passo), true);
-  if (fsys.FileExists(FileOggettiPasso(passo))) fsys.DeleteFile(FileOggettiPasso(passo), true);
-  if (fsys.FolderExists(CartellaPasso(passo))) fsys.DeleteFolder(CartellaPasso(passo), true);
+  if (fsys.FileExists(FileLivelliPasso(finestra, passo)))
+    fsys.DeleteFile(FileLivelliPasso(finestra, passo), true);
+  if (fsys.FileExists(FileOggettiPasso(finestra, passo)))
+    fsys.DeleteFile(FileOggettiPasso(finestra, passo), true);
+  if (fsys.FolderExists(CartellaPasso(finestra, passo)))
+    fsys.DeleteFolder(CartellaPasso(finestra, passo), true);
 }
 
 // Step `da` takes the number `a` (a free number).
-void RinumeraPasso(int da, int a) {
+void RinumeraPasso(const FinestraPagina& finestra, int da, int a) {
   const fs::FileSystem& fsys = Fs();
-  if (fsys.FileExists(FileLivelliPasso(da)))
-    fsys.MoveFile(FileLivelliPasso(da), FileLivelliPasso(a));
-  if (fsys.FileExists(FileOggettiPasso(da)))
-    fsys.MoveFile(FileOggettiPasso(da), FileOggettiPasso(a));
-  if (fsys.FolderExists(CartellaPasso(da))) fsys.MoveFolder(CartellaPasso(da), CartellaPasso(a));
+  if (fsys.FileExists(FileLivelliPasso(finestra, da)))
+    fsys.MoveFile(FileLivelliPasso(finestra, da), FileLivelliPasso(finestra, a));
+  if (fsys.FileExists(FileOggettiPasso(finestra, da)))
+    fsys.MoveFile(FileOggettiPasso(finestra, da), FileOggettiPasso(finestra, a));
+  if (fsys.FolderExists(CartellaPasso(finestra, da)))
+    fsys.MoveFolder(CartellaPasso(finestra, da), CartellaPasso(finestra, a));
 }
 
 // Drops step 1 and moves steps 2 to `ultimo` down one number.
-void TogliPassoPiuVecchio(int ultimo) {
-  RimuoviPasso(1);
-  for (int k = 2; k <= ultimo; ++k) RinumeraPasso(k, k - 1);
+void TogliPassoPiuVecchio(const FinestraPagina& finestra, int ultimo) {
+  RimuoviPasso(finestra, 1);
+  for (int k = 2; k <= ultimo; ++k) RinumeraPasso(finestra, k, k - 1);
 }
 
 std::function<void(const QString&)>& PuntoPerProva() {
@@ -276,27 +281,28 @@ QString NomeMiniatura(const imaging::ThumbStripModel& striscia, int i) {
 
 }  // namespace
 
-QString CartellaStoria() { return NelLavoro(QStringLiteral("Storia")); }
+QString CartellaStoria(const FinestraPagina& finestra) { return NelLavoro(finestra.NomeStoria); }
 
-QString FileLivelliPasso(int passo) {
-  return NelLavoro(QStringLiteral("Storia/pagina ") + QString::number(passo) +
+QString FileLivelliPasso(const FinestraPagina& finestra, int passo) {
+  return NelLavoro(finestra.NomeStoria + QStringLiteral("/pagina ") + QString::number(passo) +
                    QStringLiteral(".lyr"));
 }
 
-QString FileOggettiPasso(int passo) {
-  return NelLavoro(QStringLiteral("Storia/pagina ") + QString::number(passo) +
+QString FileOggettiPasso(const FinestraPagina& finestra, int passo) {
+  return NelLavoro(finestra.NomeStoria + QStringLiteral("/pagina ") + QString::number(passo) +
                    QStringLiteral(".iev"));
 }
 
-QString CartellaPasso(int passo) {
-  return NelLavoro(QStringLiteral("Storia/passo_") + QString::number(passo));
+QString CartellaPasso(const FinestraPagina& finestra, int passo) {
+  return NelLavoro(finestra.NomeStoria + QStringLiteral("/passo_") + QString::number(passo));
 }
 
-void CreaCartellaSoria(ui::ListBox* List2) {
+void CreaCartellaSoria(FinestraPagina& finestra) {
+  ui::ListBox* List2 = finestra.List2;
   const fs::FileSystem& fsys = Fs();
   // Without a working folder there is nowhere to keep a history.
   if (!fondazione().PercorsoLavoro.isEmpty()) {
-    const QString storia = CartellaStoria();
+    const QString storia = CartellaStoria(finestra);
     if (fsys.FolderExists(storia)) fsys.DeleteFolder(storia, true);
     fsys.CreateFolder(storia);
     fsys.CreateFolder(fs::UnisciPercorso(storia, u"ANTEPRIME"));
@@ -321,7 +327,10 @@ std::vector<FotoDelLivello> FotoDeiLivelli(const imaging::ImageCanvas& canvas) {
   return foto;
 }
 
-void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QString& azione) {
+void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
+  if (!finestra.ImageEnX1) return;
+  imaging::ImageCanvas& canvas = *finestra.ImageEnX1;
+  ui::ListBox* List2 = finestra.List2;
   StatoCanvas& s = statoCanvas();
   if (editor().StoriaAttiva == Falso) return;
   if (fondazione().PercorsoLavoro.isEmpty()) return;
@@ -334,26 +343,26 @@ void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QS
     for (int i = List2->ListCount() - 1; i >= passo - 1; --i) List2->RemoveItem(i);
     if (passo > PassiMassimiStoria) {
       List2->RemoveItem(0);
-      TogliPassoPiuVecchio(passo - 1);
+      TogliPassoPiuVecchio(finestra, passo - 1);
       passo = PassiMassimiStoria;
     }
   } else {
     passo = s.NumeroPasso + 1;
     if (passo > PassiMassimiStoria) {
-      TogliPassoPiuVecchio(passo - 1);
+      TogliPassoPiuVecchio(finestra, passo - 1);
       passo = PassiMassimiStoria;
     }
   }
 
   // A number used again by a dropped branch starts clean: nothing of that branch comes back.
-  RimuoviPasso(passo);
+  RimuoviPasso(finestra, passo);
   const fs::FileSystem& fsys = Fs();
-  if (!fsys.FolderExists(CartellaStoria())) fsys.CreateFolder(CartellaStoria());
-  bool completo = canvas.LayersSaveToFile(FileLivelliPasso(passo), 1);
-  completo = canvas.SaveToFileIEV(FileOggettiPasso(passo)) && completo;
+  if (!fsys.FolderExists(CartellaStoria(finestra))) fsys.CreateFolder(CartellaStoria(finestra));
+  bool completo = canvas.LayersSaveToFile(FileLivelliPasso(finestra, passo), 1);
+  completo = canvas.SaveToFileIEV(FileOggettiPasso(finestra, passo)) && completo;
   Punto("livelli scritti");
 
-  const QString cartella = CartellaPasso(passo);
+  const QString cartella = CartellaPasso(finestra, passo);
   fsys.CreateFolder(cartella);
   const QString anteprime = fs::UnisciPercorso(cartella, u"ANTEPRIME");
   const QString copie = fs::UnisciPercorso(cartella, u"CopiaFoto");
@@ -361,7 +370,7 @@ void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QS
   fsys.CreateFolder(fs::UnisciPercorso(cartella, u"ORIGINALI"));
   fsys.CreateFolder(copie);
   completo = completo && fsys.FolderExists(anteprime) && fsys.FolderExists(copie);
-  const QString prima = passo > 1 ? CartellaPasso(passo - 1) : QString();
+  const QString prima = passo > 1 ? CartellaPasso(finestra, passo - 1) : QString();
   const auto nelPrecedente = [&](const char* sotto, const QString& nome) {
     return prima.isEmpty() ? QString()
                            : fs::UnisciPercorso(prima, QString::fromLatin1(sotto) + u'/' + nome);
@@ -389,7 +398,7 @@ void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QS
       s.VoceMostrata = List2->ListCount() - 1;
     }
   } else {
-    RimuoviPasso(passo);
+    RimuoviPasso(finestra, passo);
     // The entries after the selected one are gone all the same: the page is nearest the last.
     if (List2) s.VoceMostrata = List2->ListCount() - 1;
   }
@@ -400,17 +409,19 @@ namespace {
 
 // The file of step `passo` a restore cannot take, and why; nothing for a whole step. `letto`
 // receives the step's layers and objects.
-std::pair<QString, QString> DifettoDelPasso(int passo, imaging::ImageCanvas& letto) {
-  for (const QString& file : {FileLivelliPasso(passo), FileOggettiPasso(passo)}) {
+std::pair<QString, QString> DifettoDelPasso(const FinestraPagina& finestra, int passo,
+                                            imaging::ImageCanvas& letto) {
+  for (const QString& file :
+       {FileLivelliPasso(finestra, passo), FileOggettiPasso(finestra, passo)}) {
     QString d = DifettoFile(file);
     if (d.isEmpty()) {
-      const bool buono = file == FileLivelliPasso(passo) ? letto.LayersLoadFromFile(file)
-                                                         : letto.LoadFromFileIEV(file);
+      const bool buono = file == FileLivelliPasso(finestra, passo) ? letto.LayersLoadFromFile(file)
+                                                                   : letto.LoadFromFileIEV(file);
       if (!buono) d = QStringLiteral("non si legge");
     }
     if (!d.isEmpty()) return {file, d};
   }
-  const QString cartella = CartellaPasso(passo);
+  const QString cartella = CartellaPasso(finestra, passo);
   for (const FotoDelLivello& f : FotoDeiLivelli(letto)) {
     if (const QString n = NomeFile(f.anteprima); !n.isEmpty()) {
       const QString file = fs::UnisciPercorso(cartella, QStringLiteral("ANTEPRIME/") + n);
@@ -436,14 +447,16 @@ void ImpostaPuntoStoriaPerProva(std::function<void(const QString& punto)> punto)
   PuntoPerProva() = std::move(punto);
 }
 
-EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStripModel* striscia,
+EsitoRipristino RipristinaPasso(FinestraPagina& finestra, imaging::ThumbStripModel* striscia,
                                 int passo, int pagina) {
   EsitoRipristino esito;
+  if (!finestra.ImageEnX1) return esito;
+  imaging::ImageCanvas& canvas = *finestra.ImageEnX1;
   const fs::FileSystem& fsys = Fs();
 
   // Every file of the step is looked at before anything of the page changes.
   imaging::ImageCanvas letto;
-  if (const auto [file, difetto] = DifettoDelPasso(passo, letto); !file.isEmpty()) {
+  if (const auto [file, difetto] = DifettoDelPasso(finestra, passo, letto); !file.isEmpty()) {
     esito.file = file;
     esito.difetto = difetto;
     return esito;
@@ -455,7 +468,7 @@ EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStri
   // The processed copies: the step's where it holds one that differs; none for a photo the
   // step shows unprocessed or that leaves the page, unless another page shows that copy.
   std::map<QString, QString> cambi;
-  const QString delPasso = fs::UnisciPercorso(CartellaPasso(passo), u"CopiaFoto");
+  const QString delPasso = fs::UnisciPercorso(CartellaPasso(finestra, passo), u"CopiaFoto");
   QSet<QString> nelPasso;
   for (const FotoDelLivello& f : dopo) {
     const QString n = NomeFile(f.origine);
@@ -483,7 +496,7 @@ EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStri
   }
 
   // The page: its texts kept aside, so that a refusal of the layers puts them back.
-  const QString testiPrima = fs::UnisciPercorso(CartellaStoria(), u"pagina prima.iev");
+  const QString testiPrima = fs::UnisciPercorso(CartellaStoria(finestra), u"pagina prima.iev");
   const bool testiTenuti = canvas.SaveToFileIEV(testiPrima);
   const auto annullaCopie = [&] {
     const QString copie = NelLavoro(QStringLiteral("CopiaFoto"));
@@ -492,16 +505,16 @@ EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStri
     else if (scambio.creata)
       fsys.DeleteFolder(copie, true);
   };
-  if (!canvas.LoadFromFileIEV(FileOggettiPasso(passo))) {
+  if (!canvas.LoadFromFileIEV(FileOggettiPasso(finestra, passo))) {
     annullaCopie();
-    esito.file = FileOggettiPasso(passo);
+    esito.file = FileOggettiPasso(finestra, passo);
     esito.difetto = QStringLiteral("non si legge");
     return esito;
   }
-  if (!canvas.LayersLoadFromFile(FileLivelliPasso(passo))) {
+  if (!canvas.LayersLoadFromFile(FileLivelliPasso(finestra, passo))) {
     if (testiTenuti) canvas.LoadFromFileIEV(testiPrima);
     annullaCopie();
-    esito.file = FileLivelliPasso(passo);
+    esito.file = FileLivelliPasso(finestra, passo);
     esito.difetto = QStringLiteral("non si legge");
     return esito;
   }
@@ -538,7 +551,7 @@ EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStri
 
   // The previews: those the page named and the step does not are set aside, those the step
   // names come from the step (or back from where they were set aside).
-  const QString daParte = fs::UnisciPercorso(CartellaStoria(), u"ANTEPRIME");
+  const QString daParte = fs::UnisciPercorso(CartellaStoria(finestra), u"ANTEPRIME");
   if (!fsys.FolderExists(daParte)) fsys.CreateFolder(daParte);
   for (const FotoDelLivello& f : prima) {
     const QString n = NomeFile(f.anteprima);
@@ -546,7 +559,7 @@ EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStri
     if (fsys.FileExists(NelLavoro(n))) Sposta(NelLavoro(n), fs::UnisciPercorso(daParte, n));
     LasciaScorrereEventi();
   }
-  const QString anteprimePasso = fs::UnisciPercorso(CartellaPasso(passo), u"ANTEPRIME");
+  const QString anteprimePasso = fs::UnisciPercorso(CartellaPasso(finestra, passo), u"ANTEPRIME");
   for (const QString& a : anteprimeDopo) {
     const QString n = NomeFile(a);
     if (n.isEmpty()) continue;
@@ -560,13 +573,14 @@ EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStri
   return esito;
 }
 
-MessaggioRipristino MessaggioRipristinoNonRiuscito(const EsitoRipristino& esito, int passo,
+MessaggioRipristino MessaggioRipristinoNonRiuscito(const FinestraPagina& finestra,
+                                                   const EsitoRipristino& esito, int passo,
                                                    const QString& azione) {
   if (esito.caricato && esito.copieScambiate) return {};
   const QString passoDetto = QStringLiteral("passo ") + QString::number(passo) +
                              QStringLiteral(" della Storia (''") + azione + QStringLiteral("'')");
   // The file as the user finds it: inside "Storia", or inside the working folder.
-  QString file = QDir(CartellaStoria()).relativeFilePath(esito.file);
+  QString file = QDir(CartellaStoria(finestra)).relativeFilePath(esito.file);
   if (file.startsWith(QStringLiteral("..")))
     file = QDir(fondazione().PercorsoLavoro).relativeFilePath(esito.file);
   if (!esito.copieScambiate)

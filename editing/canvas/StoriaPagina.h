@@ -1,6 +1,7 @@
 #pragma once
-// The undo history of the page shown on the canvas: the folder "Storia" of the working folder
-// with one layers file, one objects file and one step folder per step, and the history list
+// The undo history of the page shown on a window's canvas: the window's history folder
+// (NomeStoria of its view, "Storia" for the page editor) in the working folder, with one layers
+// file, one objects file and one step folder per step, and the history list
 // with one entry per step, the action name as given. Step k is entry k - 1 of the list.
 //
 // A step holds what the canvas cannot: the previews its photo layers name (field 1 of their
@@ -18,6 +19,8 @@ class ListBox;
 
 namespace q4 {
 
+struct FinestraPagina;
+
 namespace imaging {
 class ImageCanvas;
 class ThumbStripModel;
@@ -26,23 +29,25 @@ class ThumbStripModel;
 // At most this many steps a page: the next recording drops the oldest with its files.
 constexpr int PassiMassimiStoria = 100;
 
-// "Storia" of the working folder, and the files and folder of step k in it.
-QString CartellaStoria();
-QString FileLivelliPasso(int passo);
-QString FileOggettiPasso(int passo);
-QString CartellaPasso(int passo);
+// The window's history folder in the working folder, and the files and folder of step k in it.
+QString CartellaStoria(const FinestraPagina& finestra);
+QString FileLivelliPasso(const FinestraPagina& finestra, int passo);
+QString FileOggettiPasso(const FinestraPagina& finestra, int passo);
+QString CartellaPasso(const FinestraPagina& finestra, int passo);
 
-// Clears the history: the folder "Storia" deleted and made again empty with its "ANTEPRIME",
-// the step counter 0, the list emptied. Runs whether the history is on or off.
-void CreaCartellaSoria(ui::ListBox* List2);
+// Clears the history: the history folder deleted and made again empty with its "ANTEPRIME",
+// the step counter 0, the window's history list List2 emptied. Runs whether the history is on
+// or off.
+void CreaCartellaSoria(FinestraPagina& finestra);
 
-// Records one step named `azione` after the selected entry of the list (the entries after it
+// Records one step of the window's canvas ImageEnX1, named `azione`, after the selected entry
+// of its history list List2 (the entries after it
 // go, and a step number used again starts from nothing): the canvas layers and objects, the
 // previews and processed copies of the photos its layers name. With the list full the oldest
 // step goes first and the others move down one number. Nothing while the history is off.
 // Without a list the steps follow one another. A step that could not get every one of its files
 // whole is not offered: its files go, no entry is added and the number is free again.
-void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QString& azione);
+void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione);
 
 // The source and preview names ("\name", fields 0 and 1) of the photo layers of a canvas, in
 // layer order; a layer without a source name gives empty texts.
@@ -62,18 +67,19 @@ struct EsitoRipristino {
   QString difetto;             // what is wrong with it: "manca", "è vuoto", "non si legge"
 };
 
-// Puts the canvas back to step `passo`, all or nothing. First every file of the step is looked
-// at: its layers and objects files must read, every preview and processed copy it holds for its
-// photos must be a whole picture, and a photo it shows processed must have its copy there; a
+// Puts the window's canvas back to step `passo`, all or nothing. First every file of the step is
+// looked at: its layers and objects files must read, every preview and processed copy it holds for
+// its photos must be a whole picture, and a photo it shows processed must have its copy there; a
 // step that fails restores nothing and names the file. Then the processed copies: the step's
 // where they differ, none for a photo it shows unprocessed or that leaves the page (unless
 // another page shows that copy); the new "CopiaFoto" is made whole beside the old and takes its
 // place in one step of the file system, so a stop at any moment leaves the one or the other.
 // Then the layers and objects; the previews named before and not by the step set aside in
-// "Storia/ANTEPRIME", those the step names taken from the step (or back from there); the photo
-// strip left with exactly the photos placed on no page. `pagina` is the record shown, whose own
-// slots are not counted as placed. The page record is the caller's to rebuild from the canvas.
-EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStripModel* striscia,
+// the history folder's "ANTEPRIME", those the step names taken from the step (or back from there);
+// the photo strip left with exactly the photos placed on no page. `pagina` is the record shown,
+// whose own slots are not counted as placed. The page record is the caller's to rebuild from the
+// canvas.
+EsitoRipristino RipristinaPasso(FinestraPagina& finestra, imaging::ThumbStripModel* striscia,
                                 int passo, int pagina);
 
 // The two lines that tell the user why step `passo`, named `azione`, was not restored; empty
@@ -81,7 +87,8 @@ EsitoRipristino RipristinaPasso(imaging::ImageCanvas& canvas, imaging::ThumbStri
 struct MessaggioRipristino {
   QString riga1, riga2;
 };
-MessaggioRipristino MessaggioRipristinoNonRiuscito(const EsitoRipristino& esito, int passo,
+MessaggioRipristino MessaggioRipristinoNonRiuscito(const FinestraPagina& finestra,
+                                                   const EsitoRipristino& esito, int passo,
                                                    const QString& azione);
 
 // Tests: called at the named moments of a recording ("livelli scritti", "file copiati") and of

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "album/FinestraPagina.h"
+#include "album/ModelliSfondo.h"
 #include "album/SfondoPagina.h"
+#include "editing/photos/FinestraFoto.h"
 #include "platform/text/Numeri.h"
 
 namespace q4 {
@@ -106,6 +109,31 @@ QString DescrittoreDopoSeppia(const QString& descrittore) {
   const bool era = TonalitaDelDescrittore(descrittore).seppia;
   return Testa(descrittore) +
          (era ? QStringLiteral(" | False | False") : QStringLiteral(" | false | True"));
+}
+
+void CambiaTono(FinestraFoto& ff, Tono tono, Flag& grigio, Flag& seppia) {
+  DatiPagina* pagina = RecordCorrente();
+  if (!pagina || !ff.pagina) return;
+  const bool inGrigio = tono == Tono::Grigio;
+  const Tonalita t = TonalitaDelDescrittore(pagina->Sfondo);
+  const bool era = inGrigio ? t.grigio : t.seppia;
+  pagina->Sfondo =
+      inGrigio ? DescrittoreDopoGrigio(pagina->Sfondo) : DescrittoreDopoSeppia(pagina->Sfondo);
+  (inGrigio ? grigio : seppia) = ComeFlag(!era);
+  ui::PictureBox* questo = inGrigio ? ff.pagina->PictGrigio : ff.pagina->PictSeppia;
+  ui::PictureBox* altro = inGrigio ? ff.pagina->PictSeppia : ff.pagina->PictGrigio;
+  const auto mostra = [&ff](ui::PictureBox* p, const char* nome) {
+    if (ff.MostraPulsante) ff.MostraPulsante(p, QString::fromLatin1(nome), true);
+  };
+  if (era) {
+    mostra(questo, "Pict_applica_norm");
+  } else {
+    (inGrigio ? seppia : grigio) = Falso;
+    mostra(questo, "Pict_applica_press");
+    mostra(altro, "Pict_applica_norm");
+  }
+  album().FotoCorrente = 0;
+  AggiornaModelloGrigioSeppia(*ff.pagina);
 }
 
 }  // namespace q4

@@ -5,12 +5,14 @@
 // reaches.
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace q4 {
 
 struct DatiFoto;
 struct DatiPagina;
+struct FinestraFoto;
 
 // ---- strips' items -------------------------------------------------------------------------
 
@@ -63,5 +65,12 @@ Tonalita TonalitaDelDescrittore(const QString& descrittore);
 // "c | l | True | False". The sepia button: off "… | False | False", on "… | false | True".
 QString DescrittoreDopoGrigio(const QString& descrittore);
 QString DescrittoreDopoSeppia(const QString& descrittore);
+
+// The grey or the sepia button of a window's background options: the tone turned on (the other
+// off) or off in the descriptor of the record shown, `grigio` and `seppia` (the window's flags
+// of the toning shown) and the two buttons after it, the background selected, the background
+// shown toned anew. Nothing without a record.
+enum class Tono { Grigio, Seppia };
+void CambiaTono(FinestraFoto& finestra, Tono tono, std::int16_t& grigio, std::int16_t& seppia);
 
 }  // namespace q4

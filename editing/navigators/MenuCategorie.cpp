@@ -5,6 +5,7 @@
 #include "editing/navigators/CampiSequenziali.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/popupmenu.h"
 #include "platform/text/Numeri.h"
 
 namespace q4 {
@@ -54,6 +55,30 @@ std::vector<std::uint8_t> NumeriDelMenu(const std::vector<VoceCategoria>& voci) 
   std::vector<std::uint8_t> n(voci.size() + 1, 0);
   for (std::size_t k = 0; k < voci.size(); ++k) n[k + 1] = voci[k].numero;
   return n;
+}
+
+std::vector<ui::MenuItem*> VociDaFile(ui::MenuItem& menu, const QString& nome,
+                                      const std::vector<VoceCategoria>& voci,
+                                      const std::function<void(int)>& click) {
+  menu.Clear();
+  std::vector<ui::MenuItem*> v;
+  for (std::size_t k = 0; k < voci.size(); ++k) {
+    ui::MenuItem* m = menu.Add(nome, voci[k].didascalia);
+    const int indice = static_cast<int>(k);
+    m->Click = [click, indice] { click(indice); };
+    v.push_back(m);
+  }
+  return v;
+}
+
+QString Didascalia(const std::vector<ui::MenuItem*>& voci, int i) {
+  if (i < 0 || i >= static_cast<int>(voci.size()) || !voci[static_cast<size_t>(i)]) return {};
+  return voci[static_cast<size_t>(i)]->Caption();
+}
+
+void SpuntaSola(std::vector<ui::MenuItem*>& voci, int i) {
+  for (std::size_t k = 0; k < voci.size(); ++k)
+    if (voci[k]) voci[k]->SetChecked(static_cast<int>(k) == i);
 }
 
 }  // namespace q4

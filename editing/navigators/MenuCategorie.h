@@ -10,8 +10,13 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
+
+namespace ui {
+class MenuItem;
+}
 
 namespace q4 {
 
@@ -42,5 +47,17 @@ bool CategoriaPersonale(QStringView didascalia);
 
 // The counts array of a menu: element k (1 up) the count of entry k - 1; element 0 unused.
 std::vector<std::uint8_t> NumeriDelMenu(const std::vector<VoceCategoria>& voci);
+
+// ---- the menus of a window -----------------------------------------------------------------
+
+// The entries of `menu` made anew from the file's entries, named `nome`: every entry enabled,
+// none past the file's last line, no check mark; a click on entry k runs click(k).
+std::vector<ui::MenuItem*> VociDaFile(ui::MenuItem& menu, const QString& nome,
+                                      const std::vector<VoceCategoria>& voci,
+                                      const std::function<void(int)>& click);
+// The caption of entry i; empty for an entry that is not there.
+QString Didascalia(const std::vector<ui::MenuItem*>& voci, int i);
+// The check mark on entry i alone.
+void SpuntaSola(std::vector<ui::MenuItem*>& voci, int i);
 
 }  // namespace q4

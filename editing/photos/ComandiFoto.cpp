@@ -48,7 +48,7 @@ void Chiama(const std::function<void()>& f) {
 }
 
 void Passo(FinestraFoto& ff, const QString& azione) {
-  if (imaging::ImageCanvas* c = Tela(ff)) SalvaPassiStoria(*c, ff.pagina->List2, azione);
+  if (Tela(ff)) SalvaPassiStoria(*ff.pagina, azione);
 }
 
 // The slot of layer k of the shown page when that layer holds a photo.
@@ -139,7 +139,7 @@ bool RipristinaLaFoto(FinestraFoto& ff) {
 
   int larghezza = 0, altezza = 0;
   BoxIniziale(slot->RapportoDim, larghezza, altezza);
-  const double zoom = editor().ZoomPagina != 0 ? editor().ZoomPagina : 1.0;
+  const double zoom = fp.Zoom();
   canvas.LayersSetPosX(L, static_cast<int>(std::nearbyint(foto().PuntoInserimentoX / zoom)));
   canvas.LayersSetPosY(L, static_cast<int>(std::nearbyint(foto().PuntoInserimentoY / zoom)));
   canvas.LayersSetHeight(L, altezza);
@@ -628,7 +628,7 @@ void Ridimensiona_Ciclo(FinestraFoto& ff) {
   StatoFoto& s = foto();
   s.PassoRidimensiona += 0.0001f;
   const double w = canvas.LayersGetWidth(L);
-  const double massimo = std::floor(3.0 * fondazione().PaginaLarghezza);
+  const double massimo = std::floor(3.0 * ff.pagina->LarghezzaPagina());
   double nuova =
       std::nearbyint(s.RidimensionaCresce ? w + s.PassoRidimensiona : w - s.PassoRidimensiona);
   nuova = std::clamp(nuova, static_cast<double>(LarghezzaMinima),
@@ -699,10 +699,10 @@ bool NuovaCopiaSchermo(FinestraPagina& fp, const DatiFoto& slot, imaging::ImageC
 }
 
 // The history's copy of the screen copy follows the new one.
-void CopiaInStoria(const DatiFoto& slot) {
+void CopiaInStoria(const FinestraPagina& fp, const DatiFoto& slot) {
   const QString anteprima = AnteprimaFoto(slot.NomeFotoLocale);
   const QString storia =
-      FileNellaCartella(CartellaStoria() + QStringLiteral("/ANTEPRIME"), slot.NomeFotoLocale);
+      FileNellaCartella(CartellaStoria(fp) + QStringLiteral("/ANTEPRIME"), slot.NomeFotoLocale);
   if (anteprima.isEmpty() || storia.isEmpty()) return;
   QFile::remove(storia);
   QFile::copy(anteprima, storia);
@@ -747,7 +747,7 @@ void Pict_occhiRossi_Click(FinestraFoto& ff) {
   if (fondazione().DialogoAnnullato == Falso && NuovaCopiaSchermo(fp, *slot, x2)) {
     aggiornaLivello(fp);
     Passo(ff, QStringLiteral("occhi rossi"));
-    CopiaInStoria(*slot);
+    CopiaInStoria(fp, *slot);
     MostraCanvas(c, true);
   }
   c->UpdateView();
@@ -788,7 +788,7 @@ void Pict_ritaglio_Click(FinestraFoto& ff) {
   aggiornaLayerStringa(canvas, CampoRapportoDim, text::CStrSingle(slot->RapportoDim));
   Passo(ff, QStringLiteral("Ritaglio"));
   MostraCanvas(c, true);
-  CopiaInStoria(*slot);
+  CopiaInStoria(fp, *slot);
   if (StrisciaInVista(fp, 4)) Chiama(ff.RiempiElencoLayout);
   if (StrisciaInVista(fp, 5)) Chiama(ff.RiempiElencoEffettiMaschere);
   Abilita(fp.Finestra, true);

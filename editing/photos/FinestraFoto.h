@@ -33,6 +33,27 @@ struct FinestraFoto {
   ui::PictureBox* Pict_BloccaFoto = nullptr;
   ui::PictureBox* Pict_ombra = nullptr;
   ui::TextBox* TextGradi = nullptr;
+  // The typed position and size of the selected photo, in millimetres.
+  ui::TextBox* Text_X = nullptr;
+  ui::TextBox* Text_Y = nullptr;
+  ui::TextBox* Text_L = nullptr;
+  ui::TextBox* Text_A = nullptr;
+  QWidget* Pict_trasparenza = nullptr;  // the photo opacity panel
+  // The photo tools whose pictures follow the lock of the selected photo.
+  ui::PictureBox* Pict_allineaSU = nullptr;
+  ui::PictureBox* Pict_allineaGiu = nullptr;
+  ui::PictureBox* Pict_allineaSX = nullptr;
+  ui::PictureBox* Pict_allineaDX = nullptr;
+  ui::PictureBox* Pict_occhiRossi = nullptr;
+  ui::PictureBox* Pict_modificaFoto = nullptr;
+  ui::PictureBox* Pict_cancellaFoto = nullptr;
+  ui::PictureBox* Pict_ombra_OFF = nullptr;
+  ui::PictureBox* Pict_ruota = nullptr;
+  ui::PictureBox* Pict_ruota_off = nullptr;
+  ui::PictureBox* Pict_ritaglio = nullptr;
+  // The masks and frames strips (the controls are the page view's ImageEnMultiX[4] and [5]).
+  imaging::ThumbStripModel* ImageEnMultiX5 = nullptr;
+  imaging::ThumbStripModel* ImageEnMultiX6 = nullptr;
 
   // ---- the window's own routines ----------------------------------------------------------
   // A picture of the button stores on a button (FormPulsantiBis with `bis`).
@@ -49,8 +70,13 @@ struct FinestraFoto {
   std::function<void()> RiempiElencoEffettiMaschere;
   // The tab press of the navigator panel (tab index, button), the layouts menu kept closed.
   std::function<void(int indice, int pulsante)> PictPannellino_MouseDown;
-  // The top of the strip rectangle of the navigator panel.
+  // The top and the left of the strip rectangle of the navigator panel.
   std::function<int()> AltoStriscia;
+  std::function<int()> SinistraStriscia;
+  // A resize by the measure boxes keeps the layer's width before it and the slot's after it
+  // where the window's own resize by the mouse compares them.
+  std::function<void(float larghezza)> LarghezzaPrima;
+  std::function<void(float larghezza)> LarghezzaDopo;
   // The photo editing dialogs, shown modally; each leaves DialogoAnnullato as it ended.
   std::function<void()> FormModifica_foto;
   std::function<void()> FormModifica_OcchiRossi;

@@ -114,7 +114,7 @@ bool InserisciLaFoto(FinestraFoto& ff) {
 
   int larghezza = 0, altezza = 0;
   BoxIniziale(slot.RapportoDim, larghezza, altezza);
-  const double zoom = editor().ZoomPagina != 0 ? editor().ZoomPagina : 1.0;
+  const double zoom = fp.Zoom();
   canvas.LayersSetPosX(k, static_cast<int>(std::nearbyint(s.PuntoInserimentoX / zoom)));
   canvas.LayersSetPosY(k, static_cast<int>(std::nearbyint(s.PuntoInserimentoY / zoom)));
   canvas.LayersSetHeight(k, altezza);
@@ -129,7 +129,7 @@ bool InserisciLaFoto(FinestraFoto& ff) {
   aggiornaLayerStringa(canvas, CampoOrientamento, slot.Orientamento);
   aggiornaLayerStringa(canvas, CampoParamRitaglio, QString());
 
-  SalvaPassiStoria(canvas, fp.List2, QStringLiteral("inserisce foto"));
+  SalvaPassiStoria(fp, QStringLiteral("inserisce foto"));
   album().AlbumModificato = Vero;
   --album().NumeroFotoInserite;
   editor().StatoPulsantiFoto[0] = Vero;
@@ -138,16 +138,13 @@ bool InserisciLaFoto(FinestraFoto& ff) {
   return true;
 }
 
-void ImageEnMultiX1_ThumbClick(FinestraFoto& ff, int indice) {
-  Mostra(ff.ListaScelte, false);
+EsitoClicFoto ImageEnMultiX1_ThumbClick(FinestraFoto& ff, int indice) {
   StatoFoto& s = foto();
   if (s.RimozioneMiniatura != Falso) {
     s.RimozioneMiniatura = Falso;
-    return;
+    return {true, false};
   }
-  const StatoAlbum& a = album();
-  if (!EPaginaAlbum(a.PaginaCorrente, a.NumeroPagine)) return;
-  if (!ff.pagina || !ff.pagina->ImageEnX1 || !ff.ImageEnMultiX1) return;
+  if (!ff.pagina || !ff.pagina->ImageEnX1 || !ff.ImageEnMultiX1) return {};
   FinestraPagina& fp = *ff.pagina;
   imaging::ImageCanvas& canvas = *fp.ImageEnX1;
   s.IndiceFotoElenco = static_cast<std::int16_t>(indice);
@@ -171,15 +168,7 @@ void ImageEnMultiX1_ThumbClick(FinestraFoto& ff, int indice) {
     }
     Abilita(striscia, true);
   }
-  const int L = canvas.LayersCurrent();
-  DatiPagina* pagina = RecordCorrente();
-  if (posata && pagina && L >= 1 && L <= UltimoSlot) {
-    const DatiFoto& slot = pagina->Foto[static_cast<size_t>(L)];
-    ScriviEtichetta(fp.LabNomeFoto, QStringLiteral("foto: ") +
-                                        slot.NomeFotoOrigine.mid(1).toUpper() +
-                                        FormatoFoto(AnteprimaFoto(slot.NomeFotoLocale), L));
-  }
-  Mostra(ff.PictCancella_Foto, ff.ImageEnMultiX1->ThumbTotal() > 0);
+  return {false, posata};
 }
 
 QString FormatoFoto(const QString& percorso, int livello) {

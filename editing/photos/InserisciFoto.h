@@ -30,10 +30,14 @@ void BoxIniziale(double rapporto, int& larghezza, int& altezza);
 // true when the photo was placed.
 bool InserisciLaFoto(FinestraFoto& finestra);
 
-// The photo strip's click on thumbnail `indice`: nothing on the covers, the next cascade point,
-// the strip disabled meanwhile, the placed photo's thumbnail removed under the removal guard,
-// the photo's info line.
-void ImageEnMultiX1_ThumbClick(FinestraFoto& finestra, int indice);
+// A photo strip's click on thumbnail `indice`, on the canvas of any window: the next cascade
+// point, the strip disabled meanwhile, the placed photo's thumbnail removed under the removal
+// guard. The click the strip raises while it removes a thumbnail only clears the guard.
+struct EsitoClicFoto {
+  bool rimozione = false;  // the click was the removal's own: nothing else was done
+  bool posata = false;     // the photo is on the canvas
+};
+EsitoClicFoto ImageEnMultiX1_ThumbClick(FinestraFoto& finestra, int indice);
 
 // The info of a placed photo: "  formato 3:2 ", "  formato 4:3 " or "  formato extra  " by the
 // ratio of the file's sides, then the size the slot `livello` has on the page in millimetres.

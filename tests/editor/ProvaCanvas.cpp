@@ -35,7 +35,7 @@ FormAlbum_libero& ProvaCanvas::Pagina() {
   RecordCorrente()->Sfondo = QStringLiteral("Pittorico\\ | 200 | False | False");
   SlotFoto(*RecordCorrente(), 0)->Trasparenza = 255;
   f->FinestraDiPagina().TipoOggetto = QStringLiteral("foto");
-  CreaCartellaSoria(f->List2);
+  CreaCartellaSoria(f->FinestraDiPagina());
   return *f;
 }
 

@@ -201,23 +201,6 @@ TEST_F(CaselleMisure, LaRigaInfoDiceLaMisuraNuovaDopoOgniRidimensionamento) {
       << f->LabNomeFoto->Caption().toStdString();
 }
 
-TEST_F(CaselleMisure, SenzaFotoSceltaLeCaselleSonoVuote) {
-  Pagina();
-  Foto(1, 40, 30, 150, 100);
-  Seleziona(1);
-  f->Pic_contenitore_puls_foto->SetVisible(true);
-  f->MisureXY_legge();
-  f->MisureWH_legge();
-  EXPECT_EQ(f->Text_X->Text(), QStringLiteral("24"));
-  EXPECT_EQ(f->Text_L->Text(), QStringLiteral("90"));
-  // The background is no photo: nothing of the photo read before stays in the boxes.
-  Seleziona(0);
-  f->MisureXY_legge();
-  f->MisureWH_legge();
-  for (ui::TextBox* t : {f->Text_X, f->Text_Y, f->Text_L, f->Text_A})
-    EXPECT_TRUE(t->Text().isEmpty()) << t->objectName().toStdString();
-}
-
 TEST_F(CaselleMisure, LAngoloDigitatoSiLeggeConVirgolaOPunto) {
   Pagina();
   Foto(1, 40, 30, 150, 100);

@@ -133,7 +133,7 @@ class StoriaPagina : public ProvaCanvas {
 
   void Passo(const QString& azione) {
     f->List2->SetListIndex(f->List2->ListCount() - 1);
-    SalvaPassiStoria(*f->ImageEnX1, f->List2, azione);
+    SalvaPassiStoria(f->FinestraDiPagina(), azione);
   }
   void Ripristina(int indice) { f->List2->SetListIndex(indice); }
   // The photo of the slot shown processed: its note in the slot and in its layer's string.
@@ -231,9 +231,12 @@ TEST_F(StoriaPagina, LeAnteprimeDiAltrePagineRestanoDoveSono) {
   Scrivi(L("x__copia_5_2_1.jpg"), "pagina 2");
   Scrivi(L("CopiaFoto/foto_5_3.jpg"), "elaborata di pagina 3");
   Passo(QStringLiteral("apri"));
-  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(1) + "/ANTEPRIME/foto_5_3.jpg"));
-  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(1) + "/CopiaFoto/foto_5_3.jpg"));
-  EXPECT_TRUE(QFileInfo::exists(CartellaPasso(1) + "/ANTEPRIME/mare_5_1.jpg"));
+  EXPECT_FALSE(
+      QFileInfo::exists(CartellaPasso(f->FinestraDiPagina(), 1) + "/ANTEPRIME/foto_5_3.jpg"));
+  EXPECT_FALSE(
+      QFileInfo::exists(CartellaPasso(f->FinestraDiPagina(), 1) + "/CopiaFoto/foto_5_3.jpg"));
+  EXPECT_TRUE(
+      QFileInfo::exists(CartellaPasso(f->FinestraDiPagina(), 1) + "/ANTEPRIME/mare_5_1.jpg"));
   f->ImageEnX1->LayersSetPosX(1, 90);
   Passo(QStringLiteral("sposta FOTO"));
   Scrivi(L("foto_5_3.jpg"), "pagina 3, cambiata");
@@ -253,14 +256,18 @@ TEST_F(StoriaPagina, UnNumeroDiPassoRiusatoRipartePulito) {
   Scrivi(L("CopiaFoto/monte_5_2.jpg"), Jpeg("ritaglio"));
   Passo(QStringLiteral("inserisce foto"));
   Passo(QStringLiteral("Ritaglio"));
-  ASSERT_TRUE(QFileInfo::exists(CartellaPasso(2) + "/ANTEPRIME/monte_5_2.jpg"));
+  ASSERT_TRUE(
+      QFileInfo::exists(CartellaPasso(f->FinestraDiPagina(), 2) + "/ANTEPRIME/monte_5_2.jpg"));
   Ripristina(0);
   f->ImageEnX1->LayersSetPosX(1, 90);
-  SalvaPassiStoria(*f->ImageEnX1, f->List2, QStringLiteral("sposta FOTO"));
+  SalvaPassiStoria(f->FinestraDiPagina(), QStringLiteral("sposta FOTO"));
   EXPECT_EQ(Storia(), (QStringList{QStringLiteral("apri"), QStringLiteral("sposta FOTO")}));
-  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(2) + "/ANTEPRIME/monte_5_2.jpg"));
-  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(2) + "/CopiaFoto/monte_5_2.jpg"));
-  EXPECT_TRUE(QFileInfo::exists(CartellaPasso(2) + "/ANTEPRIME/mare_5_1.jpg"));
+  EXPECT_FALSE(
+      QFileInfo::exists(CartellaPasso(f->FinestraDiPagina(), 2) + "/ANTEPRIME/monte_5_2.jpg"));
+  EXPECT_FALSE(
+      QFileInfo::exists(CartellaPasso(f->FinestraDiPagina(), 2) + "/CopiaFoto/monte_5_2.jpg"));
+  EXPECT_TRUE(
+      QFileInfo::exists(CartellaPasso(f->FinestraDiPagina(), 2) + "/ANTEPRIME/mare_5_1.jpg"));
 }
 
 TEST_F(StoriaPagina, IlPasso101TogliIlPrimoEGliAltriRipristinanoAncora) {
@@ -273,8 +280,8 @@ TEST_F(StoriaPagina, IlPasso101TogliIlPrimoEGliAltriRipristinanoAncora) {
   EXPECT_EQ(f->List2->ListCount(), PassiMassimiStoria);
   EXPECT_EQ(f->List2->List(0), QStringLiteral("passo 2"));
   EXPECT_EQ(f->List2->List(PassiMassimiStoria - 1), QStringLiteral("passo 101"));
-  EXPECT_FALSE(QFileInfo::exists(FileLivelliPasso(PassiMassimiStoria + 1)));
-  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(PassiMassimiStoria + 1)));
+  EXPECT_FALSE(QFileInfo::exists(FileLivelliPasso(f->FinestraDiPagina(), PassiMassimiStoria + 1)));
+  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(f->FinestraDiPagina(), PassiMassimiStoria + 1)));
   for (int indice : {0, 49, 99}) {
     Ripristina(indice);
     EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), indice + 2) << indice;
@@ -284,13 +291,13 @@ TEST_F(StoriaPagina, IlPasso101TogliIlPrimoEGliAltriRipristinanoAncora) {
 TEST_F(StoriaPagina, ConLaStoriaSpentaNessunPasso) {
   Pagina();
   editor().StoriaAttiva = Falso;
-  SalvaPassiStoria(*f->ImageEnX1, f->List2, QStringLiteral("sposta FOTO"));
+  SalvaPassiStoria(f->FinestraDiPagina(), QStringLiteral("sposta FOTO"));
   EXPECT_EQ(f->List2->ListCount(), 0);
-  EXPECT_FALSE(QFileInfo::exists(FileLivelliPasso(1)));
+  EXPECT_FALSE(QFileInfo::exists(FileLivelliPasso(f->FinestraDiPagina(), 1)));
   f->List2->AddItem(QStringLiteral("vecchio"));
-  CreaCartellaSoria(f->List2);
+  CreaCartellaSoria(f->FinestraDiPagina());
   EXPECT_EQ(f->List2->ListCount(), 0);
-  EXPECT_TRUE(QFileInfo::exists(CartellaStoria() + "/ANTEPRIME"));
+  EXPECT_TRUE(QFileInfo::exists(CartellaStoria(f->FinestraDiPagina()) + "/ANTEPRIME"));
 }
 
 TEST_F(StoriaPagina, UnFileInvariatoECondivisoTraPassiEUnoCambiatoNo) {
@@ -302,15 +309,17 @@ TEST_F(StoriaPagina, UnFileInvariatoECondivisoTraPassiEUnoCambiatoNo) {
   const auto inode = [](const QString& p) {
     return std::filesystem::hard_link_count(p.toStdString());
   };
-  EXPECT_EQ(inode(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"), 2u);
+  EXPECT_EQ(inode(CartellaPasso(f->FinestraDiPagina(), 2) + "/CopiaFoto/mare_5_1.jpg"), 2u);
   Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 2"));  // rewritten in place
   Passo(QStringLiteral("Ritaglio"));
-  EXPECT_EQ(inode(CartellaPasso(3) + "/CopiaFoto/mare_5_1.jpg"), 1u);
-  EXPECT_EQ(Leggi(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+  EXPECT_EQ(inode(CartellaPasso(f->FinestraDiPagina(), 3) + "/CopiaFoto/mare_5_1.jpg"), 1u);
+  EXPECT_EQ(Leggi(CartellaPasso(f->FinestraDiPagina(), 2) + "/CopiaFoto/mare_5_1.jpg"),
+            Jpeg("ritaglio 1"));
   // Back to step 1, then the working copy rewritten in place: the steps keep theirs.
   Ripristina(0);
   Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 3"));
-  EXPECT_EQ(Leggi(CartellaPasso(1) + "/CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+  EXPECT_EQ(Leggi(CartellaPasso(f->FinestraDiPagina(), 1) + "/CopiaFoto/mare_5_1.jpg"),
+            Jpeg("ritaglio 1"));
   Ripristina(2);
   EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 2"));
 }
@@ -353,7 +362,7 @@ TEST_F(StoriaPagina, UnPassoConUnFileGuastoNonRipristinaNullaELoDice) {
     Passo(QStringLiteral("Ritaglio"));
     ASSERT_EQ(Storia(), (QStringList{QStringLiteral("apri"), QStringLiteral("Ritaglio")}));
 
-    const QString rotto = CartellaStoria() + u'/' + QString::fromUtf8(c.file);
+    const QString rotto = CartellaStoria(f->FinestraDiPagina()) + u'/' + QString::fromUtf8(c.file);
     if (c.dati)
       Scrivi(rotto, QByteArray(c.dati));
     else
@@ -407,13 +416,13 @@ TEST_F(StoriaPagina, UnPassoCheNonPrendeUnaCopiaNonVieneOfferto) {
   }
   EXPECT_EQ(Storia(), QStringList{QStringLiteral("apri")});
   EXPECT_EQ(f->List2->ListIndex(), 0);
-  EXPECT_FALSE(QFileInfo::exists(FileLivelliPasso(2)));
-  EXPECT_FALSE(QFileInfo::exists(FileOggettiPasso(2)));
-  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(2)));
+  EXPECT_FALSE(QFileInfo::exists(FileLivelliPasso(f->FinestraDiPagina(), 2)));
+  EXPECT_FALSE(QFileInfo::exists(FileOggettiPasso(f->FinestraDiPagina(), 2)));
+  EXPECT_FALSE(QFileInfo::exists(CartellaPasso(f->FinestraDiPagina(), 2)));
   // With room again the same action is a step, number 2, and restores.
   Passo(QStringLiteral("Ritaglio"));
   EXPECT_EQ(Storia(), (QStringList{QStringLiteral("apri"), QStringLiteral("Ritaglio")}));
-  EXPECT_EQ(Leggi(CartellaPasso(2) + "/CopiaFoto/mare_5_1.jpg"),
+  EXPECT_EQ(Leggi(CartellaPasso(f->FinestraDiPagina(), 2) + "/CopiaFoto/mare_5_1.jpg"),
             Leggi(L("CopiaFoto/mare_5_1.jpg")));
   Ripristina(0);
   EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 1"));

@@ -46,6 +46,19 @@ class FotoFinestra : public ProvaFinestra {
   static DatiFoto& Slot(int k) { return album().Pagine[5].Foto[static_cast<size_t>(k)]; }
 };
 
+// The page editor places nothing on the covers and the inside covers.
+TEST_F(FotoFinestra, SulleCopertineIlClicNonFaNulla) {
+  FormAlbum_libero& f = ConFoto(1);
+  imaging::ImageCanvas& x1 = *f.ImageEnX1;
+  const int livelli = x1.LayersCount();
+  for (int record : {1, 2, 23, 24}) {
+    album().PaginaCorrente = static_cast<std::int16_t>(record);
+    f.ImageEnMultiX1_ThumbClick(0);
+  }
+  EXPECT_EQ(x1.LayersCount(), livelli);
+  EXPECT_EQ(f.ImageEnMultiX1->ThumbCount(), 1);
+}
+
 TEST_F(FotoFinestra, IlClicDellaStrisciaPosaLeFotoACascata) {
   FormAlbum_libero& f = ConFoto(3);
   imaging::ImageCanvas& c = *f.ImageEnX1;

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "album/DatiAlbum.h"
+#include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/StringaDatiLivello.h"
 #include "editing/canvas/StatoCanvas.h"
@@ -104,15 +105,17 @@ TEST(StoriaInterrottaFiglio, Esegue) {
   editor().StoriaAttiva = Vero;
   statoCanvas().NumeroPasso = 2;
   imaging::ImageCanvas tela;
+  FinestraPagina finestra;
+  finestra.ImageEnX1 = &tela;
   ASSERT_TRUE(tela.LayersLoadFromFile(lavoro + u'/' + kTelaLivelli));
   ASSERT_TRUE(tela.LoadFromFileIEV(lavoro + u'/' + kTelaOggetti));
   ImpostaPuntoStoriaPerProva([punto](const QString& p) {
     if (p == punto) std::raise(SIGKILL);
   });
   if (azione == u"registra")
-    SalvaPassiStoria(tela, nullptr, QStringLiteral("sposta FOTO"));
+    SalvaPassiStoria(finestra, QStringLiteral("sposta FOTO"));
   else
-    RipristinaPasso(tela, nullptr, 1, 5);
+    RipristinaPasso(finestra, nullptr, 1, 5);
   ImpostaPuntoStoriaPerProva({});
   FAIL() << "the moment " << punto.toStdString() << " never came";
 }
@@ -145,7 +148,7 @@ TEST_F(StoriaInterrotta, UccisaEDopoRiavviata) {
   elaborata(1);
   Scrivi(lavoro + QStringLiteral("/CopiaFoto/mare_5_1.jpg"), Tinta(QColor(200, 0, 0)));
   f->List2->SetListIndex(-1);
-  SalvaPassiStoria(tela, f->List2, QStringLiteral("apri"));
+  SalvaPassiStoria(f->FinestraDiPagina(), QStringLiteral("apri"));
   const Contenuti copiePasso1 = [&] {
     Contenuti m;
     for (const auto& [k, v] : FotoDiLavoro(lavoro))
@@ -158,7 +161,7 @@ TEST_F(StoriaInterrotta, UccisaEDopoRiavviata) {
   Scrivi(lavoro + QStringLiteral("/monte_5_2.jpg"), Tinta(QColor(0, 0, 90)));
   tela.LayersSetPosX(2, 330);
   Testo(200, 300, QStringLiteral("ciao"));
-  SalvaPassiStoria(tela, f->List2, QStringLiteral("Ritaglio"));
+  SalvaPassiStoria(f->FinestraDiPagina(), QStringLiteral("Ritaglio"));
   ASSERT_EQ(f->List2->ListCount(), 2);
 
   // The page on the canvas put where the child finds it.

@@ -59,6 +59,8 @@ void AmbienteFoto::SetUp() {
   x1.SetCurrentImage(fondo);
   pagina.ImageEnX1 = &x1;
   pagina.ImageEnX2 = &x2;
+  pagina.ZoomPagina = [this] { return zoom; };
+  pagina.PaginaLarghezza = [] { return double(fondazione().PaginaLarghezza); };
   ff.pagina = &pagina;
   ff.ImageEnX3 = &x3;
   ff.ImageEnMultiX1 = &striscia;

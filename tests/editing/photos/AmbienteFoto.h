@@ -37,6 +37,7 @@ class AmbienteFoto : public ConTempHome {
   imaging::ThumbStripModel striscia;
   FinestraPagina pagina;
   FinestraFoto ff;
+  double zoom = 1;  // the page view's zoom
   QString lavoro;
   std::vector<QString> messaggi;       // first line of each message shown
   std::vector<bool> risposte;          // OK (true) or Annulla for the next messages; OK when empty

@@ -30,7 +30,7 @@ class Comandi : public AmbienteFoto {
   void SetUp() override {
     AmbienteFoto::SetUp();
     editor().StoriaAttiva = Vero;
-    CreaCartellaSoria(nullptr);
+    CreaCartellaSoria(pagina);
   }
   // Photos A, B, C (and D) on the page shown, each at its own place.
   void TreFoto(int quante = 3) {

@@ -53,7 +53,7 @@ TEST_F(Inserimento, NomiSlotEStringaDelLivello) {
   Piazza(QStringLiteral("a.jpg"));
   Piazza(QStringLiteral("b.jpg"));
   album().NumeroFotoInserite = 5;
-  editor().ZoomPagina = 1.5f;
+  zoom = 1.5;
   foto().PuntoInserimentoX = 30;
   foto().PuntoInserimentoY = 31;
   ASSERT_EQ(Piazza(QStringLiteral("IMG_0042.jpg"), 60, 40), 3);
@@ -143,16 +143,6 @@ TEST_F(Inserimento, IlClicDellaStrisciaCascataERimozione) {
   pagina.ScartoInserimento = 460;
   ImageEnMultiX1_ThumbClick(ff, 0);
   EXPECT_EQ(x1.LayersGetPosX(3), 10);
-}
-
-TEST_F(Inserimento, SulleCopertineIlClicNonFaNulla) {
-  striscia.ThumbInsertFile(0, Sorgente(QStringLiteral("uno.jpg"), 60, 40));
-  for (int record : {1, 2, 9, 10}) {
-    album().PaginaCorrente = static_cast<std::int16_t>(record);
-    ImageEnMultiX1_ThumbClick(ff, 0);
-  }
-  EXPECT_EQ(x1.LayersCount(), 1);
-  EXPECT_EQ(striscia.ThumbCount(), 1);
 }
 
 TEST_F(Inserimento, FormatoFotoDalRapportoDeiLatiELaMisuraDelBox) {

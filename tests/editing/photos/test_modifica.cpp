@@ -27,7 +27,7 @@ class Modifica : public AmbienteFoto {
   void SetUp() override {
     AmbienteFoto::SetUp();
     editor().StoriaAttiva = Vero;
-    CreaCartellaSoria(nullptr);
+    CreaCartellaSoria(pagina);
     ASSERT_EQ(Piazza(QStringLiteral("foto.jpg"), 1200, 800, Verde), 1);
     Slot(1).Larghezza = 300;
     Slot(1).Cornice = QStringLiteral("legno\\01");
@@ -95,7 +95,8 @@ TEST_F(Modifica, UnRitaglioVerticaleCambiaLetteraRapportoECopiaSchermo) {
   EXPECT_EQ(campi[CampoRapportoDim], QStringLiteral("0,6666667"));
   EXPECT_EQ(Passi(), 1);
   // The history's copy of the screen copy follows.
-  QFile storia(CartellaStoria() + QStringLiteral("/ANTEPRIME") + QStringLiteral("/foto_5_1.jpg"));
+  QFile storia(CartellaStoria(pagina) + QStringLiteral("/ANTEPRIME") +
+               QStringLiteral("/foto_5_1.jpg"));
   ASSERT_TRUE(storia.open(QIODevice::ReadOnly));
   EXPECT_EQ(storia.readAll(), Anteprima());
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The photo entries of a canvas popup (show, crop, turn, shadow, mask and frame removal, edit,
+// red eyes, order, restore, lock), as the popup is opened.
+namespace ui {
+class MenuItem;
+}
+
+namespace q4 {
+
+struct DatiFoto;
+
+struct VociMenuFoto {
+  ui::MenuItem *VediFoto = nullptr, *Ritaglio = nullptr, *Ruota = nullptr, *RuotaOFF = nullptr,
+               *Ombra = nullptr, *ombraOFF = nullptr, *TogliMaschera = nullptr,
+               *TogliCornice = nullptr, *Modifica = nullptr, *Occhi = nullptr,
+               *PortaPrimo = nullptr, *PortaSu = nullptr, *PortaGIU = nullptr,
+               *PortaFondo = nullptr, *Ripristina = nullptr, *blocca = nullptr, *Sblocca = nullptr;
+};
+
+// Without a selected photo every entry is off. With one every entry is on, and those that
+// undo something only where the photo `slot` has it: mask and frame removal, lock or unlock,
+// turn or undo the turn, shadow or no shadow. A slot that cannot be read leaves them on.
+void AbilitaVociFoto(const VociMenuFoto& voci, bool fotoSelezionata, const DatiFoto* slot);
+
+}  // namespace q4
