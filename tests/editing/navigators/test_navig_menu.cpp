@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "editing/navigators/MenuCategorie.h"
+#include "platform/forms/popupmenu.h"
 #include "tests/support/TempHome.h"
 
 namespace q4::prova {
@@ -64,6 +65,34 @@ TEST(MenuCategorieTest, SpecialBackgroundCaptions) {
   EXPECT_TRUE(CategoriaPersonale(u"personalizzati"));
   EXPECT_FALSE(VoceSfondiPersonali(u"personalizzati"));
   EXPECT_FALSE(CategoriaPersonale(u"Personalizzati"));
+}
+
+// The entries a window's category menu gets from the file, their clicks, captions and checks.
+TEST(MenuCategorieTest, EntriesFromTheFileClickCaptionAndOneCheck) {
+  ui::PopupMenu menu(QStringLiteral("Menu_Cornice"));
+  menu.Add(QStringLiteral("vecchia"), QStringLiteral("voce di prima"));
+  std::vector<int> cliccate;
+  const std::vector<VoceCategoria> dalFile = {{QStringLiteral("legno"), 12},
+                                              {QStringLiteral("metallo"), 3}};
+  std::vector<ui::MenuItem*> voci = VociDaFile(menu, QStringLiteral("Mnu_Cornice"), dalFile,
+                                               [&](int i) { cliccate.push_back(i); });
+  ASSERT_EQ(voci.size(), 2U);
+  ASSERT_EQ(menu.Count(), 2) << "the entries of before go";
+  EXPECT_EQ(voci[1]->Name(), QStringLiteral("Mnu_Cornice"));
+  EXPECT_TRUE(voci[0]->Enabled());
+  EXPECT_FALSE(voci[0]->Checked());
+  voci[1]->Click();
+  voci[0]->Click();
+  EXPECT_EQ(cliccate, (std::vector<int>{1, 0}));
+  EXPECT_EQ(Didascalia(voci, 1), QStringLiteral("metallo"));
+  EXPECT_EQ(Didascalia(voci, 2), QString());
+  EXPECT_EQ(Didascalia(voci, -1), QString());
+  SpuntaSola(voci, 1);
+  EXPECT_FALSE(voci[0]->Checked());
+  EXPECT_TRUE(voci[1]->Checked());
+  SpuntaSola(voci, 0);
+  EXPECT_TRUE(voci[0]->Checked());
+  EXPECT_FALSE(voci[1]->Checked());
 }
 
 }  // namespace
