@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "album/DatiAlbum.h"
+#include "foundation/Flag.h"
 #include "foundation/cHtmlHelp.h"
 #include "platform/fs/FileSystem.h"
 

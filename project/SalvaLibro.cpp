@@ -10,6 +10,7 @@
 #include "backgrounds/ArchivioSfondi.h"
 #include "backgrounds/SfondiPersonali.h"
 #include "foundation/CartellaProgramma.h"
+#include "foundation/RoutineFile.h"
 #include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/FileAtomico.h"
