@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "album/DatiAlbum.h"
+#include "album/RoutineFoto.h"
 #include "album/StringaDatiLivello.h"
-#include "foundation/RoutineFoto.h"
 
 class QWidget;
 

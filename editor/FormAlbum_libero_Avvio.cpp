@@ -6,8 +6,8 @@
 #include <QFileInfo>
 
 #include "album/DatiAlbum.h"
+#include "album/SfondiPersonali.h"
 #include "backgrounds/ArchivioSfondi.h"
-#include "backgrounds/SfondiPersonali.h"
 #include "editor/CartellaLavoroAvvio.h"
 #include "editor/FineProgramma.h"
 #include "editor/FormAlbum_libero.h"

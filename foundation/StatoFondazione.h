@@ -89,7 +89,8 @@ struct StatoFondazione {
   QString MsgRiga1;
   QString MsgRiga2;
   Flag MsgConAnnulla = Falso;  // True: OK and "Annulla"; False: OK alone
-  Flag MsgMostraFoto = Falso;  // show the preview of the current photo slot
+  Flag MsgMostraFoto = Falso;  // show the photo preview MsgFotoMostrata
+  QString MsgFotoMostrata;     // the caller's preview file (the current photo slot's)
   Flag MsgMostraFile = Falso;  // show the picture MsgFile
   QString MsgFile;
   Flag MsgConElenco = Falso;          // show the lines of MsgElenco

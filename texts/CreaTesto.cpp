@@ -5,10 +5,10 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "album/RoutineFoto.h"
 #include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/ImageCanvas.h"

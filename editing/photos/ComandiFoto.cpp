@@ -12,6 +12,7 @@
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/PagineNascoste.h"
+#include "album/RoutineFoto.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
 #include "editing/photos/AggiornaLivello.h"
@@ -483,6 +484,7 @@ void Pict_cancellaFoto_Click(FinestraFoto& ff) {
   const bool fuoriPagina = statoCanvas().CancellaSenzaConferma != Falso;
   if (!fuoriPagina || HaRisultatoElaborato(*slot)) {
     fondazione().MsgMostraFoto = Vero;
+    fondazione().MsgFotoMostrata = AnteprimaFotoCorrente();
     const bool ok =
         MessaggioFoto(QStringLiteral("confermi la cancellazione della foto selezionata??"),
                       QStringLiteral("(la foto ritorna nel navigatore delle foto)"), true);

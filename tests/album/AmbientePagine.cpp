@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "album/GeometriaFormato.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editor/StatoEditor.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/support/AlbumDiProva.h"
 

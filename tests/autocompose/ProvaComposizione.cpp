@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "album/GeometriaFormato.h"
 #include "autocompose/Distribuzione.h"
 #include "autocompose/ModelliComposizione.h"
 #include "autocompose/StatoComposizione.h"
@@ -17,7 +18,6 @@
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgFotoMin.h"
 #include "foundation/Forms.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/form.h"

@@ -12,7 +12,7 @@
 #include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
-#include "backgrounds/SfondiPersonali.h"
+#include "album/SfondiPersonali.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"

@@ -6,10 +6,10 @@
 
 #include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
+#include "album/GeometriaFormato.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editor/StatoEditor.h"
 #include "foundation/Forms.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/pointer.h"
 #include "tests/support/AlbumDiProva.h"

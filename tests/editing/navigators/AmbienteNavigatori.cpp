@@ -4,9 +4,9 @@
 #include <QFile>
 #include <cmath>
 
+#include "album/GeometriaFormato.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editor/StatoEditor.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "project/StatoProgetto.h"
 #include "tests/support/AlbumDiProva.h"

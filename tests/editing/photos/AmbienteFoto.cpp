@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "album/GeometriaFormato.h"
 #include "album/LivelliCanvas.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/photos/AggiornaLivello.h"
@@ -16,7 +17,6 @@
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/form.h"
 #include "platform/forms/testhook.h"
