@@ -8,6 +8,7 @@
 #include <map>
 
 #include "album/AiutiFinestra.h"
+#include "album/AnteprimeFoto.h"
 #include "album/CostruzionePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
@@ -23,7 +24,6 @@
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/text/Numeri.h"
-#include "project/RicostruzioneAnteprime.h"
 
 namespace q4 {
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "album/AiutiFinestra.h"
+#include "album/AnteprimeFoto.h"
 #include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -31,7 +32,6 @@
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
-#include "project/RicostruzioneAnteprime.h"
 #include "project/StatoProgetto.h"
 #include "texts/CreaTesto.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "album/AiutiFinestra.h"
+#include "album/AnteprimeFoto.h"
 #include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"

@@ -25,6 +25,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
+#include "album/AnteprimeFoto.h"
 #include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -41,7 +42,6 @@ extern "C" {
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/shell/Locale.h"
-#include "project/RicostruzioneAnteprime.h"
 
 namespace {
 

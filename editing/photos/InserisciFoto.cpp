@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "album/AiutiFinestra.h"
+#include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
@@ -18,7 +19,6 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/text/Numeri.h"
-#include "project/RicostruzioneAnteprime.h"
 
 namespace q4 {
 
