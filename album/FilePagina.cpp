@@ -9,11 +9,11 @@
 
 #include "album/AiutiFinestra.h"
 #include "album/AnteprimeFoto.h"
-#include "album/CostruzionePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/RoutineFoto.h"
 #include "album/SfondoPagina.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CMouseBusy.h"
 #include "foundation/StatoFondazione.h"

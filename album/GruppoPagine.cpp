@@ -1,11 +1,11 @@
 #include "album/GruppoPagine.h"
 
 #include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/SfondoPagina.h"
 #include "editing/canvas/StoriaPagina.h"
 #include "editing/navigators/OrientamentoPagina.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"

@@ -4,13 +4,13 @@
 #include <QWidget>
 
 #include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/PagineNascoste.h"
 #include "album/ProgressoPagine.h"
 #include "album/SfondoPagina.h"
 #include "editing/canvas/StoriaPagina.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CMouseBusy.h"

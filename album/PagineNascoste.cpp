@@ -3,12 +3,12 @@
 #include <QWidget>
 
 #include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/ProgressoPagine.h"
 #include "album/SfondoPagina.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"

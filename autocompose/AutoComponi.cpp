@@ -10,7 +10,6 @@
 
 #include "album/AiutiFinestra.h"
 #include "album/AnteprimeFoto.h"
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
@@ -22,6 +21,7 @@
 #include "autocompose/OpzioniEffetti.h"
 #include "autocompose/StatoComposizione.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editing/photos/FinestraFoto.h"
 #include "editing/photos/InserisciFoto.h"
 #include "editing/photos/StatoFoto.h"

@@ -9,7 +9,6 @@
 #include <QFile>
 
 #include "album/CopertinaTemp.h"
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
@@ -27,6 +26,7 @@
 #include "editing/navigators/OrientamentoPagina.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/navigators/StrisciaFoto.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/Effetti.h"
 #include "editing/photos/StatoFoto.h"

@@ -1,10 +1,10 @@
 // What the main window lends to the long jobs of project storage: the open and the save of an
 // album run their window steps through these services.
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/GeometriaFormato.h"
 #include "backgrounds/ArchivioSfondi.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"

@@ -3,11 +3,11 @@
 #include <QFileInfo>
 
 #include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/PagineNascoste.h"
 #include "album/SfondoPagina.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/StatoEditor.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"

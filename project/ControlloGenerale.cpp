@@ -5,11 +5,11 @@
 
 #include "album/AiutiFinestra.h"
 #include "album/AnteprimeFoto.h"
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/RoutineFoto.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/Forms.h"

@@ -26,10 +26,10 @@ extern "C" {
 }
 
 #include "album/AnteprimeFoto.h"
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "editing/navigators/FileLayout.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"

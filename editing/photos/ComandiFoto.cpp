@@ -7,7 +7,6 @@
 
 #include "album/AiutiFinestra.h"
 #include "album/AnteprimeFoto.h"
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
@@ -16,6 +15,7 @@
 #include "album/RoutineFoto.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/ComuniFoto.h"
 #include "editing/photos/Effetti.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/PagineNascoste.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"

@@ -8,10 +8,10 @@
 #include <functional>
 #include <iterator>
 
-#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/PagineNascoste.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvasWidget.h"

@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QImage>
 
-#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
 #include "album/GruppoPagine.h"
 #include "album/ModelliSfondo.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <cmath>
 
-#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
 #include "album/GeometriaFormato.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/StatoEditor.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"

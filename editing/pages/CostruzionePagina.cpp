@@ -1,4 +1,4 @@
-#include "album/CostruzionePagina.h"
+#include "editing/pages/CostruzionePagina.h"
 
 #include <QWidget>
 #include <algorithm>
