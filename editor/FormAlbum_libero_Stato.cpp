@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
-#include "album/GruppoPagine.h"
+#include "editing/pages/GruppoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/InfoAlbum.h"
 #include "editor/StatoEditor.h"

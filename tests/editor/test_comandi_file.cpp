@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "album/DatiAlbum.h"
-#include "album/GruppoPagine.h"
+#include "editing/pages/GruppoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "filecmds/FinestreFile.h"

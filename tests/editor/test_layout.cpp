@@ -8,7 +8,7 @@
 
 #include "album/DatiAlbum.h"
 #include "album/GeometriaFormato.h"
-#include "album/GruppoPagine.h"
+#include "editing/pages/GruppoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"

@@ -1,4 +1,4 @@
-#include "album/GruppoPagine.h"
+#include "editing/pages/GruppoPagine.h"
 
 #include "album/AiutiFinestra.h"
 #include "album/FinestraPagina.h"
