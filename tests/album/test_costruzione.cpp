@@ -13,8 +13,8 @@
 
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
-#include "album/PagineNascoste.h"
 #include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/PagineNascoste.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "album/FilePagina.h"
-#include "album/PagineNascoste.h"
+#include "editing/pages/PagineNascoste.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"

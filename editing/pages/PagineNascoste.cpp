@@ -1,4 +1,4 @@
-#include "album/PagineNascoste.h"
+#include "editing/pages/PagineNascoste.h"
 
 #include <QWidget>
 
