@@ -6,9 +6,9 @@
 #include <QImage>
 
 #include "album/FilePagina.h"
-#include "album/ModelliSfondo.h"
 #include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/GruppoPagine.h"
+#include "editing/pages/ModelliSfondo.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"

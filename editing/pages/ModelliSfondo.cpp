@@ -1,4 +1,4 @@
-#include "album/ModelliSfondo.h"
+#include "editing/pages/ModelliSfondo.h"
 
 #include <QStringList>
 #include <QWidget>
