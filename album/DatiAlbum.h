@@ -113,9 +113,10 @@ struct StatoAlbum {
   // trailing "\".
   QString CategoriaSfondi = QStringLiteral("Pittorico\\");
   // Options of the automatic composition: no photos on the first or on the last album page (1),
-  // to leave it for a text. (The logo page option PaginaFinale is the editor's.)
+  // to leave it for a text. (The logo page option PaginaFinale is statoPagine()'s.)
   std::uint8_t TestoInizio = 0;
   std::uint8_t TestoFine = 0;
+  std::uint8_t ContatoreSalvataggio = 0;  // tick counter of TimerSalvataggio
 };
 
 StatoAlbum& album();

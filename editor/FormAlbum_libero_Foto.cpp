@@ -2,6 +2,7 @@
 // commands, the photo strip's click, the grow and shrink timer.
 #include <QWidget>
 
+#include "editing/navigators/StatoNavigatori.h"
 #include "editing/photos/ComandiFoto.h"
 #include "editing/photos/InserisciFoto.h"
 #include "editor/FormAlbum_libero.h"
@@ -54,9 +55,9 @@ void FormAlbum_libero::CollegaFoto() {
     StrisciaMiniature* s = ImageEnMultiX[static_cast<size_t>(i)];
     const StatoEditor& e = editor();
     if (album().FormatoAlbum == QLatin1String("vert"))
-      s->move(e.StrisciaSinistra, s->y());
+      s->move(navigatori().StrisciaSinistra, s->y());
     else
-      s->move(s->x(), e.StrisciaAlto);
+      s->move(s->x(), navigatori().StrisciaAlto);
   };
 
   Pict_ripristina->SetToolTipText(

@@ -135,6 +135,14 @@ struct StatoFondazione {
   QString EditorAttivo;               // "Singola" or "Copertina": the editor active last
   cHtmlHelp GuidaHtml;                // bound to "guida.chm" by the page editor's start-up
   QString FileGuida;                  // the application's help file
+
+  // ---- start-up (set by the page editor's start-up) ---------------------------------------
+  // (0) "ProveN.txt" in the program folder: test mode; (1) "ClipArt.txt": the photo pickers
+  // list PNG and PSD files too.
+  std::array<Flag, 2> FlagProve{};
+  // (0) True until the first activation of the main window has run; (2) cleared when the
+  // history settings dialog unloads.
+  std::array<Flag, 3> StatoFinestre{};
 };
 
 StatoFondazione& fondazione();

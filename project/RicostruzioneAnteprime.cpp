@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "album/AiutiFinestra.h"
+#include "album/AnteprimeFoto.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"

@@ -19,7 +19,6 @@
 #include "album/RoutineFoto.h"
 #include "album/StringaDatiLivello.h"
 #include "editing/canvas/StatoCanvas.h"
-#include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/fs/Percorsi.h"
@@ -323,7 +322,7 @@ std::vector<FotoDelLivello> FotoDeiLivelli(const imaging::ImageCanvas& canvas) {
 
 void SalvaPassiStoria(imaging::ImageCanvas& canvas, ui::ListBox* List2, const QString& azione) {
   StatoCanvas& s = statoCanvas();
-  if (editor().StoriaAttiva == Falso) return;
+  if (statoCanvas().StoriaAttiva == Falso) return;
   if (fondazione().PercorsoLavoro.isEmpty()) return;
   LasciaScorrereEventi();
   s.SalvataggioPasso = Vero;

@@ -12,7 +12,6 @@
 #include "editing/photos/ComuniFoto.h"
 #include "editing/photos/FinestraFoto.h"
 #include "editing/photos/StatoFoto.h"
-#include "editor/StatoEditor.h"
 #include "foundation/CMouseBusy.h"
 #include "foundation/NomeEstensione.h"
 #include "foundation/StatoFondazione.h"
@@ -114,7 +113,7 @@ bool InserisciLaFoto(FinestraFoto& ff) {
 
   int larghezza = 0, altezza = 0;
   BoxIniziale(slot.RapportoDim, larghezza, altezza);
-  const double zoom = editor().ZoomPagina != 0 ? editor().ZoomPagina : 1.0;
+  const double zoom = ff.pagina ? ff.pagina->Zoom() : 1.0;
   canvas.LayersSetPosX(k, static_cast<int>(std::nearbyint(s.PuntoInserimentoX / zoom)));
   canvas.LayersSetPosY(k, static_cast<int>(std::nearbyint(s.PuntoInserimentoY / zoom)));
   canvas.LayersSetHeight(k, altezza);
@@ -132,7 +131,7 @@ bool InserisciLaFoto(FinestraFoto& ff) {
   SalvaPassiStoria(canvas, fp.List2, QStringLiteral("inserisce foto"));
   album().AlbumModificato = Vero;
   --album().NumeroFotoInserite;
-  editor().StatoPulsantiFoto[0] = Vero;
+  foto().StatoPulsantiFoto[0] = Vero;
   if (s.ComposizioneAutomatica != Falso) ff.ImageEnMultiX1->ThumbRemove(s.IndiceFotoElenco);
   LasciaScorrereEventi();
   return true;

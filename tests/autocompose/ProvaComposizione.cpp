@@ -12,6 +12,7 @@
 #include "autocompose/StatoComposizione.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/StatoFoto.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
@@ -35,6 +36,7 @@ void Azzera() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   resetFoto();
   resetNavigatori();

@@ -6,6 +6,7 @@
 
 #include "album/GeometriaFormato.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "project/StatoProgetto.h"
@@ -18,6 +19,7 @@ void AmbienteNavigatori::SetUp() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   resetProgetto();
   lavoro = PreparaCartelleLavoro(*casa);
@@ -31,6 +33,7 @@ void AmbienteNavigatori::TearDown() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   resetProgetto();
   ConTempHome::TearDown();

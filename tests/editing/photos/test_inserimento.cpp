@@ -53,7 +53,7 @@ TEST_F(Inserimento, NomiSlotEStringaDelLivello) {
   Piazza(QStringLiteral("a.jpg"));
   Piazza(QStringLiteral("b.jpg"));
   album().NumeroFotoInserite = 5;
-  editor().ZoomPagina = 1.5f;
+  pagina.ZoomPagina = [] { return 1.5; };
   foto().PuntoInserimentoX = 30;
   foto().PuntoInserimentoY = 31;
   ASSERT_EQ(Piazza(QStringLiteral("IMG_0042.jpg"), 60, 40), 3);
@@ -76,7 +76,7 @@ TEST_F(Inserimento, NomiSlotEStringaDelLivello) {
   EXPECT_EQ(album().FotoCorrente, 3);
   EXPECT_EQ(album().NumeroFotoInserite, 4);
   EXPECT_EQ(album().AlbumModificato, Vero);
-  EXPECT_EQ(editor().StatoPulsantiFoto[0], Vero);
+  EXPECT_EQ(foto().StatoPulsantiFoto[0], Vero);
 }
 
 TEST_F(Inserimento, UnNomeSiDivideAllUltimoPunto) {
