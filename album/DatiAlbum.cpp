@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "album/FinestraPagina.h"
-#include "editor/StatoEditor.h"
 
 namespace q4 {
 
@@ -99,7 +98,7 @@ void InizializzaReraRidad() {
   a.Pagine.assign(static_cast<std::size_t>(n) + 1, DatiPagina{});
   a.AmbitoTesto = QStringLiteral("testo");
   a.NumeroFotoInserite = 0;
-  editor().ContatoreSalvataggio = 0;  // the save timer counts again from the new album
+  album().ContatoreSalvataggio = 0;  // the save timer counts again from the new album
   // Slot 0 of each record keeps its fresh values (opacity 0): only slots 1 to 20 are cleared.
   for (int p = 1; p <= n; ++p) {
     a.PaginaCorrente = static_cast<std::int16_t>(p);

@@ -8,13 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace q4 {
+#include "foundation/Flag.h"
 
-// A true/false value held as a 16-bit integer: -1 true, 0 false ("True"/"False" as text).
-using Flag = std::int16_t;
-constexpr Flag Vero = -1;
-constexpr Flag Falso = 0;
-constexpr Flag ComeFlag(bool b) { return b ? Vero : Falso; }
+namespace q4 {
 
 // Photo slots 0 to 20 (0 belongs to the background layer), text slots 1 to 20 (0 never used).
 constexpr int UltimoSlot = 20;
@@ -117,9 +113,10 @@ struct StatoAlbum {
   // trailing "\".
   QString CategoriaSfondi = QStringLiteral("Pittorico\\");
   // Options of the automatic composition: no photos on the first or on the last album page (1),
-  // to leave it for a text. (The logo page option PaginaFinale is the editor's.)
+  // to leave it for a text. (The logo page option PaginaFinale is statoPagine()'s.)
   std::uint8_t TestoInizio = 0;
   std::uint8_t TestoFine = 0;
+  std::uint8_t ContatoreSalvataggio = 0;  // tick counter of TimerSalvataggio
 };
 
 StatoAlbum& album();

@@ -8,13 +8,12 @@
 #include <map>
 
 #include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
+#include "album/AnteprimeFoto.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
+#include "album/RoutineFoto.h"
 #include "album/SfondoPagina.h"
-#include "editor/StatoEditor.h"
 #include "foundation/CMouseBusy.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -23,7 +22,6 @@
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/text/Numeri.h"
-#include "project/RicostruzioneAnteprime.h"
 
 namespace q4 {
 
@@ -290,29 +288,6 @@ void SalvaPaginaCostruita(FinestraPagina& f) {
   if (fondazione().MsgConElenco == Falso) SalvaLivelliPagina_lyr(canvas);
   ScriviMiniatura(f, p);
   Abilita(f.PictPagina, true);
-}
-
-void salvaNavigPagina(FinestraPagina& f) {
-  if (!PaginaDelCorrente()) {
-    MostraCanvas(f.ImageEnX1, false);
-    return;
-  }
-  if (!f.ImageEnX1) return;
-  Abilita(f.PictNavigatoreBasso, false);
-  Abilita(f.PictPagina, false);
-  const int p = album().PaginaCorrente;
-  if (editor().CostruzioneInSerie != Falso &&
-      !fondazione().FileSystem.FileExists(FileLivelliPagina(p))) {
-    // A page of a series without its files yet: built from its record and saved, no thumbnail.
-    CostruisceLaPagina(f);
-    SalvaLivelliPagina_lyr(*f.ImageEnX1);
-  } else {
-    SalvaPaginaCostruita(f);
-  }
-  LasciaScorrereEventi();
-  Abilita(f.PictNavigatoreBasso, true);
-  Abilita(f.PictPagina, true);
-  LasciaScorrereEventi();
 }
 
 bool ContrLivelliINdati(const QString& NomeLivello_Lyv) {

@@ -63,12 +63,8 @@ void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1);
 
 // Stores the selected photo layer's box in its slot, writes the page files (not while an album
 // is being opened: MsgConElenco), renders the thumbnail on the scratch canvas from the page
-// files, writes it and puts it into the page strip. During a series build a page without a
-// layers file is first built from its record. Outside the album pages it hides the canvas and
-// does nothing else. AlbumModificato stays as it is: writing page files is no save.
-void salvaNavigPagina(FinestraPagina& finestra);
-// The same for a page that the caller has just built on the canvas: its files and thumbnail are
-// written from what the canvas holds, whatever the series build.
+// files, writes it and puts it into the page strip, for a page that the caller has just built
+// on the canvas: its files and thumbnail are written from what the canvas holds.
 void SalvaPaginaCostruita(FinestraPagina& finestra);
 
 // True when the layers file of `NomeLivello_Lyv` (a page's path without extension) is missing

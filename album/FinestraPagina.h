@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "album/DatiAlbum.h"
+#include "album/RoutineFoto.h"
 #include "album/StringaDatiLivello.h"
-#include "foundation/RoutineFoto.h"
 
 class QWidget;
 
@@ -37,6 +37,7 @@ struct FinestraPagina {
   imaging::ImageCanvas* ImageEnX2 = nullptr;           // the hidden scratch canvas
   imaging::ImageCanvas* ImageEnXPagina = nullptr;      // the fixed page image behind the canvas
   imaging::ThumbStripModel* ImageEnMultiX2 = nullptr;  // the page strip: record p is entry p - 2
+  imaging::ThumbStripModel* ImageEnMultiX1 = nullptr;  // the photo strip
   // The six strips (photos, pages, backgrounds, layouts, masks, frames) as controls: disabled
   // while a page is built, moved in and out of view.
   std::array<QWidget*, 6> ImageEnMultiX{};
@@ -56,7 +57,8 @@ struct FinestraPagina {
   ui::Label* LabPerCento_sfondo = nullptr;
   ui::HScrollBar* HScroll2 = nullptr;  // the background opacity bar, 0 to 255
   ui::TextBox* TextPagina = nullptr;
-  ui::ListBox* List2 = nullptr;  // the history list
+  ui::ListBox* List2 = nullptr;        // the history list
+  ui::ListBox* ListaScelte = nullptr;  // the information list of the tool column
   QWidget* Pict_Testo = nullptr;
   QWidget* Pict_TestoRuotato = nullptr;
   QWidget* PictCancellaEffetto = nullptr;
@@ -71,13 +73,14 @@ struct FinestraPagina {
   std::function<void()> adattaPagina;         // fits page panel, canvas and frame to the record
   std::function<void()> PulsantiNavigPagine;  // shows the current page again (page buttons)
   std::function<void()> PosizionaNavigatore;  // lays the navigator strips out for the format
+  std::function<void()> riempiListaFoto;      // the photo strip filled again from FotoAlbum
   // HScroll2's Change handler as the window wires it; empty: the background bar's steps run
   // directly (HScroll2_Change of the canvas interaction).
   std::function<void()> HScroll2_Change;
 
   // ---- form-level values ---------------------------------------------------------------------
   // The others (OperazioneInCorso, CostruzioneInSerie, RicostruisciDaRecord, SfondoGrigio, ...)
-  // are the window's shared values in editor().
+  // are page building's shared values in statoPagine().
   Flag SfondoSenzaStoria = Falso;      // the background bar records no history step
   QString TipoOggetto;                 // "foto" once an album page is built
   std::int16_t ScartoInserimento = 0;  // offset of the next photo dropped from the photo strip

@@ -2,9 +2,6 @@
 
 #include "album/AiutiFinestra.h"
 #include "album/FinestraPagina.h"
-#include "editing/canvas/BarreOpacita.h"
-#include "editor/StatoEditor.h"
-#include "foundation/ArchiviPulsanti.h"
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageOps.h"
@@ -15,13 +12,6 @@ namespace {
 
 bool LivelloValido(const imaging::ImageCanvas& canvas, int livello) {
   return livello >= 0 && livello < canvas.LayersCount();
-}
-
-// The picture of the grey and sepia buttons: pressed while the toning is on.
-void ImmaginePulsanteTono(ui::PictureBox* pulsante, bool premuto) {
-  if (!pulsante) return;
-  pulsante->SetPicture(ImmaginePulsantiBis(premuto ? QStringLiteral("Pict_applica_press")
-                                                   : QStringLiteral("Pict_applica_norm")));
 }
 
 }  // namespace
@@ -95,48 +85,6 @@ bool SfondoGiaInSeppia(const imaging::ImageCanvas& canvas) {
   imaging::WhiteBalanceCoef(grigio, 1.21, 1.112, 1.0);
   return grigio == attuale.convertToFormat(grigio.format());
 }
-
-void AggiornaDati(FinestraPagina& f) {
-  if (!f.ImageEnX1) return;
-  imaging::ImageCanvas& canvas = *f.ImageEnX1;
-  LasciaScorrereEventi();
-  DatiPagina* pagina = RecordCorrente();
-  if (!pagina) return;
-
-  // The model number is read with the rest before the opacity step below writes the record's
-  // number into the background layer's string, so string and record keep the number shown.
-  const EsitoLetturaPagina esito = AggiornaPaginaDaLivelli(*pagina, LivelliDelCanvas(canvas));
-  if (esito.NuovaStringaSfondo) canvas.LayersSetName(0, *esito.NuovaStringaSfondo);
-
-  canvas.LayersCurrent(0);
-  ImmaginePulsanteTono(f.PictSeppia, false);
-  ImmaginePulsanteTono(f.PictGrigio, false);
-  StatoEditor& e = editor();
-  e.SfondoGrigio = Falso;
-  e.SfondoSeppia = Falso;
-  // A background shown in sepia is not toned again: each toning of a toned picture lightens it.
-  const bool seppia = esito.Sfondo.Seppia;
-  const bool grigio = esito.Sfondo.Grigio;
-  if (seppia ? !SfondoGiaInSeppia(canvas) : grigio) TonaSfondo(canvas, grigio, seppia);
-  if (grigio) {
-    ImmaginePulsanteTono(f.PictGrigio, true);
-    e.SfondoGrigio = Vero;
-  }
-  if (seppia) {
-    ImmaginePulsanteTono(f.PictSeppia, true);
-    e.SfondoSeppia = Vero;
-  }
-
-  if (esito.Sfondo.Livello) {
-    f.SfondoSenzaStoria = Vero;
-    ImpostaBarraSfondo(f, *esito.Sfondo.Livello);
-    LasciaScorrereEventi();
-    f.SfondoSenzaStoria = Falso;
-  }
-  LasciaScorrereEventi();
-}
-
-void Aggiorna_PaginaAlbum(FinestraPagina& f) { AggiornaDati(f); }
 
 void salvaParametriFoto(FinestraPagina& f) {
   if (const DatiFoto* slot = SlotFotoCorrente()) f.ParametriSalvati = ParametriDelSlot(*slot);

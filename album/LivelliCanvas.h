@@ -32,16 +32,6 @@ void AggiornaDatiStringaLayer(imaging::ImageCanvas& canvas);
 // The names and boxes of the canvas layers, background first.
 std::vector<LivelloCanvas> LivelliDelCanvas(const imaging::ImageCanvas& canvas);
 
-// Reads the whole canvas back into the shown record: background descriptor and model number
-// from layer 0 (a short descriptor is completed in the record and on the layer), the photo
-// slots from the photo layers in layer order, the slots past the last layer cleared; then layer
-// 0 becomes current, the background is toned as its descriptor says (grey and sepia buttons and
-// flags follow), and the background opacity bar takes the descriptor's level without a history
-// step. A record outside the album changes nothing.
-void AggiornaDati(FinestraPagina& finestra);
-// AggiornaDati, for the page the page strip is about to leave.
-void Aggiorna_PaginaAlbum(FinestraPagina& finestra);
-
 // Keeps the mirror, colour, brightness/contrast/saturation and grey values of the current slot
 // in the window (salvaParametriFoto) and puts them back into the slot and into fields 2 to 5 of
 // layer FotoCorrente (ripristinaParametriFoto).

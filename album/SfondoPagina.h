@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "album/DatiAlbum.h"
-#include "foundation/RoutineFoto.h"
+#include "album/RoutineFoto.h"
 
 namespace q4 {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
+#include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
@@ -21,17 +21,17 @@
 #include "autocompose/OpzioniEffetti.h"
 #include "autocompose/StatoComposizione.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/FinestraFoto.h"
 #include "editing/photos/InserisciFoto.h"
 #include "editing/photos/StatoFoto.h"
-#include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
-#include "project/RicostruzioneAnteprime.h"
 #include "project/StatoProgetto.h"
 #include "texts/CreaTesto.h"
 
@@ -139,7 +139,7 @@ void EffettiFoto(imaging::ImageCanvas& tela, DatiFoto& foto, GeneratoreCasuale& 
             ? s.NumeroMascheraAuto
             : caso.Estrai(Conteggio(navigatori().NumeriMaschere, s.IndiceCategoriaAuto[1]));
     if (m > 0) {
-      foto.Maschera = editor().CategoriaMaschere + QString::number(m);
+      foto.Maschera = navigatori().CategoriaMaschere + QString::number(m);
       aggiornaLayerStringa(tela, CampoMaschera, foto.Maschera);
     }
   }
@@ -161,11 +161,10 @@ void CostruisceESalva(FinestraPagina& fp) {
   imaging::ImageCanvas& tela = *fp.ImageEnX1;
   tela.RemoveAllObjects();
   LasciaScorrereEventi();
-  StatoEditor& e = editor();
-  const Flag daRecord = e.RicostruisciDaRecord;
-  e.RicostruisciDaRecord = Vero;
+  const Flag daRecord = statoPagine().RicostruisciDaRecord;
+  statoPagine().RicostruisciDaRecord = Vero;
   CostruisceLaPagina(fp);
-  e.RicostruisciDaRecord = daRecord;
+  statoPagine().RicostruisciDaRecord = daRecord;
 }
 
 void SalvaLivelli(imaging::ImageCanvas& tela, const DatiPagina& pagina) {
@@ -202,7 +201,7 @@ void AutoCalcolaPagine(FinestraComposizione& f, int primaPagina, int numeroPagin
 
   Mostra(fp.PictPagina, true);
   Mostra(fp.Picture5, true);
-  editor().OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   ProgressoPagine barra(fp, std::max(numeroPagine, 1));
   MostraCanvas(&tela, false);
   PagineSenzaModello mancanti;
@@ -210,7 +209,7 @@ void AutoCalcolaPagine(FinestraComposizione& f, int primaPagina, int numeroPagin
 
   for (int i = 1; i <= numeroPagine; ++i) {
     const int k = primaPagina + i - 1;
-    editor().OperazioneInCorso = Vero;
+    statoPagine().OperazioneInCorso = Vero;
     LasciaScorrereEventi();
     barra.Passo(k);
     tela.RemoveAllLayers();
@@ -291,7 +290,7 @@ void AutoCalcolaPagine(FinestraComposizione& f, int primaPagina, int numeroPagin
   MostraCanvas(&tela, true);
   ScriviEtichetta(fp.LabPagine, QString());
   Chiama(f.RiempiElencoEffettiCornici);
-  editor().OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
   s.MessaggioFine = mancanti.Messaggio();
 }
 
@@ -324,7 +323,7 @@ void AutoCalcolaProvini(FinestraComposizione& f, int primaPagina, int numeroPagi
 
   Mostra(fp.PictPagina, true);
   Mostra(fp.Picture5, true);
-  editor().OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   ProgressoPagine barra(fp, std::max<int>(static_cast<int>(s.NumeroFotoPagina.size()) - 1, 1));
   MostraCanvas(&tela, false);
 
@@ -387,7 +386,7 @@ void AutoCalcolaProvini(FinestraComposizione& f, int primaPagina, int numeroPagi
 
   MostraCanvas(&tela, true);
   ScriviEtichetta(fp.LabPagine, QString());
-  editor().OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
 }
 
 void AutoComponi(FinestraComposizione& f) {
@@ -399,7 +398,7 @@ void AutoComponi(FinestraComposizione& f) {
   StatoNuovoAlbum& na = nuovoAlbum();
   const bool provini = progetto().AlbumProvini != Falso;
 
-  editor().OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   a.AlbumModificato = Falso;
   s.MessaggioFine.clear();
   Chiama(f.RiempiArraySfondiPersonali);
@@ -482,7 +481,7 @@ void AutoComponi(FinestraComposizione& f) {
   MostraCanvas(fp.ImageEnXPagina, true);
   LasciaScorrereEventi();
   // The controls stay disabled: the new-album command brings them up to date for the album.
-  editor().OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
   if (!s.MessaggioFine.isEmpty() && f.MostraMessaggio) f.MostraMessaggio(s.MessaggioFine);
 }
 

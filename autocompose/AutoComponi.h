@@ -38,10 +38,3 @@ void AutoCalcolaProvini(FinestraComposizione& f, int primaPagina, int numeroPagi
 void AutoComponi(FinestraComposizione& f);
 
 }  // namespace q4
-
-namespace q4 {
-class FormAlbum_libero;
-// The run on the page editor window, with the window's own services; the new-album command's
-// entry after the picker's OK.
-void AutoComponi(FormAlbum_libero& finestra);
-}  // namespace q4

@@ -6,8 +6,8 @@
 #include "album/DatiAlbum.h"
 #include "autocompose/SceltaFotoAuto.h"
 #include "autocompose/StatoComposizione.h"
+#include "editing/navigators/StatoNavigatori.h"
 #include "editing/navigators/StrisciaFoto.h"
-#include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgFotoMin.h"
 #include "foundation/Forms.h"
@@ -157,8 +157,8 @@ bool ConfermaSceltaAuto(const SceltaAuto& s, imaging::ThumbStripModel& striscia)
   }
   AllineaFotoAlbum(striscia);
 
-  editor().FamigliaLayout = formati.Famiglia();
-  album().NumeroPagine = static_cast<std::int16_t>(editor().PagineRichieste + 4);
+  navigatori().FamigliaLayout = formati.Famiglia();
+  album().NumeroPagine = static_cast<std::int16_t>(nuovoAlbum().PagineRichieste + 4);
   album().NomeAlbum = s.nomeAlbum.trimmed();
   composizione().FotoSelezionate = static_cast<std::int16_t>(copia.copie.size());
   f.DialogoAnnullato = Falso;

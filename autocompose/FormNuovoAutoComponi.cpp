@@ -4,14 +4,14 @@
 #include <algorithm>
 
 #include "album/DatiAlbum.h"
+#include "album/FinestraPagina.h"
 #include "autocompose/ConfermaSceltaAuto.h"
 #include "autocompose/SceltaFotoAuto.h"
 #include "autocompose/StatoComposizione.h"
+#include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/StatoFoto.h"
-#include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
-#include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/controls.h"
@@ -104,7 +104,7 @@ FormNuovoAutoComponi::FormNuovoAutoComponi()
   PictIndietro->SetToolTipText(QStringLiteral("numero precedente"));
   PictIndietro->Click = [this] { PictIndietro_Click(); };
   GialloAlPassaggio(PictIndietro, QStringLiteral("Pict_pagina_Giu_Giallo"),
-                    [this] { return editor().PagineRichieste != MinimoPagine; });
+                    [this] { return nuovoAlbum().PagineRichieste != MinimoPagine; });
   LabPag = Etichetta(this, "LabPag", QStringLiteral("16"), 118, 591, 40, true);
   LabPag->SetAlignment(ui::Alignment::Center);
   LabPag->SetToolTipText(QStringLiteral("elenco delle pagine"));
@@ -115,7 +115,7 @@ FormNuovoAutoComponi::FormNuovoAutoComponi()
   PictAvanti->SetToolTipText(QStringLiteral("numero successivo"));
   PictAvanti->Click = [this] { PictAvanti_Click(); };
   GialloAlPassaggio(PictAvanti, QStringLiteral("Pict_pagina_Su_Giallo"),
-                    [this] { return editor().PagineRichieste != fondazione().PagineMassime; });
+                    [this] { return nuovoAlbum().PagineRichieste != fondazione().PagineMassime; });
   pagine = std::make_unique<ui::PopupMenu>(QStringLiteral("pagine"), QStringLiteral("Mn"));
   MenuNumeroPagine.contenitore = pagine.get();
   MenuNumeroPagine.Mn_pagine.push_back(
@@ -132,7 +132,8 @@ FormNuovoAutoComponi::FormNuovoAutoComponi()
   ImgAvviso->SetVisible(false);
 
   StrisciaEditor = []() -> imaging::ThumbStripModel* {
-    return forms().FormAlbum_libero().ImageEnMultiX1;
+    const FinestraPagina* vista = statoPagine().VistaEditorPagine;
+    return vista ? vista->ImageEnMultiX1 : nullptr;
   };
 }
 
@@ -140,7 +141,6 @@ FormNuovoAutoComponi::~FormNuovoAutoComponi() = default;
 
 void FormNuovoAutoComponi::Form_Load() {
   StatoFondazione& f = fondazione();
-  StatoEditor& e = editor();
   ImpostaCornice(15360, 10755);
   f.AutoComponiAperto = Vero;
   f.FormAttivo = QStringLiteral("FormNuovoAutoComponi");
@@ -158,12 +158,12 @@ void FormNuovoAutoComponi::Form_Load() {
   OrdinaPerData = Vero;
   Pict_ordina_Click();
 
-  nuovoAlbum().FotoPerPagina = e.CategoriaLayout == u"fantasia\\" ? 6 : 3;
+  nuovoAlbum().FotoPerPagina = navigatori().CategoriaLayout == u"fantasia\\" ? 6 : 3;
   CaricaMenuPagine(MenuNumeroPagine);
   const auto& voci = MenuNumeroPagine.Mn_pagine;
   MinimoPagine = std::uint8_t(
       std::clamp(text::Val(voci.empty() ? QString() : voci.front()->Caption()), 0.0, 255.0));
-  e.PagineRichieste = 0;
+  nuovoAlbum().PagineRichieste = 0;
   contaListaPagine();
   f.DialogoAnnullato = Vero;
   foto().ComposizioneAutomatica = Vero;
@@ -209,7 +209,7 @@ void FormNuovoAutoComponi::Form_Unload(int&) {
 
 void FormNuovoAutoComponi::pulsanti_mod_Norm() {
   FinestraDueStrisce::pulsanti_mod_Norm();
-  const std::int16_t n = editor().PagineRichieste;
+  const std::int16_t n = nuovoAlbum().PagineRichieste;
   MostraImmagine(PictAvanti, n == fondazione().PagineMassime
                                  ? QStringLiteral("Pict_pagina_Su_norm")
                                  : QStringLiteral("Pict_pagina_Su_press"));
@@ -257,7 +257,7 @@ void FormNuovoAutoComponi::ControllaNrFoto() {
 void FormNuovoAutoComponi::aggiornaContatoreFoto() {
   StatoNuovoAlbum& na = nuovoAlbum();
   const int p = int(text::Val(LabPag->Caption()));
-  na.PagineDialogo = std::int16_t(p + (editor().PaginaFinale != Falso ? 0 : 1));
+  na.PagineDialogo = std::int16_t(p + (statoPagine().PaginaFinale != Falso ? 0 : 1));
   const LimitiFoto l = LimitiFotoAlbum();
   LabMin->SetCaption(QString::number(l.minimo));
   LabMax->SetCaption(QString::number(l.massimo));
@@ -265,11 +265,10 @@ void FormNuovoAutoComponi::aggiornaContatoreFoto() {
 }
 
 void FormNuovoAutoComponi::contaListaPagine() {
-  StatoEditor& e = editor();
-  if (e.PagineRichieste > fondazione().PagineMassime)
-    e.PagineRichieste = fondazione().PagineMassime;
-  if (e.PagineRichieste < MinimoPagine) e.PagineRichieste = MinimoPagine;
-  LabPag->SetCaption(QString::number(e.PagineRichieste));
+  if (nuovoAlbum().PagineRichieste > fondazione().PagineMassime)
+    nuovoAlbum().PagineRichieste = fondazione().PagineMassime;
+  if (nuovoAlbum().PagineRichieste < MinimoPagine) nuovoAlbum().PagineRichieste = MinimoPagine;
+  LabPag->SetCaption(QString::number(nuovoAlbum().PagineRichieste));
   aggiornaContatoreFoto();
 }
 
@@ -277,7 +276,7 @@ void FormNuovoAutoComponi::CalcolaPagineProvini() {
   NumeroFotoScelte = ImageEnMultiX2->ThumbTotal();
   const int fogli = (NumeroFotoScelte + 8) / 9;
   LabPag->SetCaption(QString::number(fogli));
-  editor().PagineRichieste = std::int16_t(fogli);
+  nuovoAlbum().PagineRichieste = std::int16_t(fogli);
   aggiornaContatoreFoto();
   pulsanti_mod_Norm();
   PictOK->SetVisible(fogli > 0);
@@ -296,23 +295,25 @@ void FormNuovoAutoComponi::Mn_pagine_Click(int Index) {
   if (Index >= 0 && std::size_t(Index) < voci.size() && voci[std::size_t(Index)]) {
     const QString testo = voci[std::size_t(Index)]->Caption();
     LabPag->SetCaption(testo);
-    editor().PagineRichieste = std::int16_t(text::Val(testo));
+    nuovoAlbum().PagineRichieste = std::int16_t(text::Val(testo));
   } else {
     LabPag->SetCaption(QString::number(MinimoPagine));
-    editor().PagineRichieste = MinimoPagine;
+    nuovoAlbum().PagineRichieste = MinimoPagine;
   }
   aggiornaContatoreFoto();
   pulsanti_mod_Norm();
 }
 
 void FormNuovoAutoComponi::PictAvanti_Click() {
-  editor().PagineRichieste = std::int16_t(editor().PagineRichieste + fondazione().PassoPagine);
+  nuovoAlbum().PagineRichieste =
+      std::int16_t(nuovoAlbum().PagineRichieste + fondazione().PassoPagine);
   contaListaPagine();
   pulsanti_mod_Norm();
 }
 
 void FormNuovoAutoComponi::PictIndietro_Click() {
-  editor().PagineRichieste = std::int16_t(editor().PagineRichieste - fondazione().PassoPagine);
+  nuovoAlbum().PagineRichieste =
+      std::int16_t(nuovoAlbum().PagineRichieste - fondazione().PassoPagine);
   contaListaPagine();
   pulsanti_mod_Norm();
 }

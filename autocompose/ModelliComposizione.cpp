@@ -3,15 +3,15 @@
 #include <QFileInfo>
 
 #include "autocompose/Distribuzione.h"
-#include "editor/StatoEditor.h"
+#include "editing/navigators/StatoNavigatori.h"
 #include "foundation/CartellaProgramma.h"
 #include "project/StatoProgetto.h"
 
 namespace q4 {
 
 QString FileModelloComposizione(int n) {
-  const StatoEditor& e = editor();
-  return FileDatiLayoutRelativo(e.FamigliaLayout, SetLayoutDellaCategoria(e.CategoriaLayout), n,
+  return FileDatiLayoutRelativo(navigatori().FamigliaLayout,
+                                SetLayoutDellaCategoria(navigatori().CategoriaLayout), n,
                                 progetto().SuffissoLayout);
 }
 

@@ -13,8 +13,8 @@ namespace q4 {
 
 class GeneratoreCasuale;
 
-// The data file for n photos, relative to the program folder, from editor().FamigliaLayout,
-// editor().CategoriaLayout and progetto().SuffissoLayout.
+// The data file for n photos, relative to the program folder, from navigatori().FamigliaLayout,
+// navigatori().CategoriaLayout and progetto().SuffissoLayout.
 QString FileModelloComposizione(int n);
 
 // The lines of `righe` whose key is exactly `chiave`, in file order.

@@ -9,7 +9,7 @@
 #include "editing/navigators/FileLayout.h"
 #include "editing/navigators/MenuCategorie.h"
 #include "editing/navigators/StatoNavigatori.h"
-#include "editor/StatoEditor.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 
@@ -67,13 +67,13 @@ QString OpzioniEffetti::Cartella(const QString& elenco) const {
   else if (elenco == u"maschera")
     // The masks ship as pictures of each page shape; the landscape ones stand for the set.
     rel = QStringLiteral("/Effetti/maschere/") + CartellaOrientamentoMaschere(QStringLiteral("O")) +
-          SenzaBarra(editor().CategoriaMaschere);
+          SenzaBarra(navigatori().CategoriaMaschere);
   else if (elenco == u"cornice")
     rel =
         QStringLiteral("/Effetti/cornici/navigatore/") + SenzaBarra(navigatori().CategoriaCornici);
   else if (elenco == u"layout")
     rel = f.SottocartellaModello + QStringLiteral("/Modelli Pagina/") +
-          SetLayoutDellaCategoria(editor().CategoriaLayout);
+          SetLayoutDellaCategoria(navigatori().CategoriaLayout);
   else
     return QString();
   return PercorsoProgrammaLettura(rel);
@@ -95,18 +95,18 @@ void OpzioniEffetti::Carica(MenuEffetti m) {
   s.NumeroMascheraAuto = s.NumeroCorniceAuto = 1;
   album().TestoInizio = 0;
   album().TestoFine = 0;
-  editor().PaginaFinale = Falso;
+  statoPagine().PaginaFinale = Falso;
   fondazione().FormAttivo = QStringLiteral("FormEffetti");
   fondazione().DialogoAnnullato = Vero;
   if (!menu.sfondi.empty())
     album().CategoriaSfondi = menu.sfondi.front().didascalia.trimmed() + QLatin1Char('\\');
   if (!menu.layout.empty())
-    editor().CategoriaLayout = menu.layout.front().didascalia + QLatin1Char('\\');
+    navigatori().CategoriaLayout = menu.layout.front().didascalia + QLatin1Char('\\');
   // The positions of the categories shown, also those the editor keeps for masks and frames:
   // a random pick is bounded by the count of the category actually chosen.
   s.IndiceCategoriaAuto = {
       std::max(PosizioneCategoria(menu.sfondi, album().CategoriaSfondi), 1),
-      std::max(PosizioneCategoria(menu.maschere, editor().CategoriaMaschere), 1),
+      std::max(PosizioneCategoria(menu.maschere, navigatori().CategoriaMaschere), 1),
       std::max(PosizioneCategoria(menu.cornici, navigatori().CategoriaCornici), 1)};
   v.EffettiAbilitati = true;
   v.Sfondo = true;
@@ -117,7 +117,7 @@ void OpzioniEffetti::Carica(MenuEffetti m) {
   v.AnteprimaSfondo = Voce(QStringLiteral("sfondo"), 1);
   // Every category label names the folder without its trailing "\".
   v.CartellaLayout =
-      QStringLiteral("(") + SenzaBarra(editor().CategoriaLayout) + QStringLiteral(")");
+      QStringLiteral("(") + SenzaBarra(navigatori().CategoriaLayout) + QStringLiteral(")");
   v.ElencoAttivo = QStringLiteral("sfondo");
   RiempiElenco();
   v.CartellaCornice = v.CartellaMaschera = QStringLiteral("()");
@@ -132,11 +132,11 @@ void OpzioniEffetti::RiempiElenco() {
   if (v.ElencoAttivo == u"sfondo")
     v.CartellaSfondo = tra(album().CategoriaSfondi);
   else if (v.ElencoAttivo == u"maschera")
-    v.CartellaMaschera = tra(editor().CategoriaMaschere);
+    v.CartellaMaschera = tra(navigatori().CategoriaMaschere);
   else if (v.ElencoAttivo == u"cornice")
     v.CartellaCornice = tra(navigatori().CategoriaCornici);
   else if (v.ElencoAttivo == u"layout")
-    v.CartellaLayout = tra(editor().CategoriaLayout);
+    v.CartellaLayout = tra(navigatori().CategoriaLayout);
 }
 
 void OpzioniEffetti::Click_sfondi() {
@@ -295,7 +295,7 @@ void OpzioniEffetti::Mnu_sfondi_Click(int indice) {
 void OpzioniEffetti::Mnu_maschere_Click(int indice) {
   if (indice < 0 || indice >= static_cast<int>(menu.maschere.size())) return;
   const MenuEffetti::Voce& voce = menu.maschere[static_cast<std::size_t>(indice)];
-  editor().CategoriaMaschere = voce.didascalia + QLatin1Char('\\');
+  navigatori().CategoriaMaschere = voce.didascalia + QLatin1Char('\\');
   composizione().IndiceCategoriaAuto[1] = voce.posizione;
   v.ElencoAttivo = QStringLiteral("maschera");
   RiempiElenco();
@@ -312,7 +312,7 @@ void OpzioniEffetti::Mnu_Cornice_Click(int indice) {
 
 void OpzioniEffetti::Mnu_Layout_Click(int indice) {
   if (indice < 0 || indice >= static_cast<int>(menu.layout.size())) return;
-  editor().CategoriaLayout =
+  navigatori().CategoriaLayout =
       menu.layout[static_cast<std::size_t>(indice)].didascalia + QLatin1Char('\\');
   v.ElencoAttivo = QStringLiteral("layout");
   RiempiElenco();
@@ -322,7 +322,7 @@ void OpzioniEffetti::Tab(int indice) {
   switch (indice) {
     case 0:
       v.CartellaLayout =
-          QStringLiteral("(") + SenzaBarra(editor().CategoriaLayout) + QStringLiteral(")");
+          QStringLiteral("(") + SenzaBarra(navigatori().CategoriaLayout) + QStringLiteral(")");
       break;
     case 1:
       v.AnteprimaCornice = Voce(QStringLiteral("cornice"), 1);

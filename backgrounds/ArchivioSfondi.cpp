@@ -8,9 +8,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "backgrounds/SfondiPersonali.h"
+#include "album/RoutineFoto.h"
+#include "album/SfondiPersonali.h"
 #include "foundation/CartellaProgramma.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Percorsi.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "album/DatiAlbum.h"
-#include "foundation/RoutineFoto.h"
+#include "album/RoutineFoto.h"
 #include "platform/fs/Esito.h"
 
 namespace q4 {

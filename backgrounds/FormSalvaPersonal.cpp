@@ -2,8 +2,8 @@
 
 #include <QDir>
 
+#include "album/SfondiPersonali.h"
 #include "backgrounds/ArchivioSfondi.h"
-#include "backgrounds/SfondiPersonali.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"

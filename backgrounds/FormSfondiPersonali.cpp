@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "album/SfondiPersonali.h"
 #include "backgrounds/ArchivioSfondi.h"
-#include "backgrounds/SfondiPersonali.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"

@@ -11,8 +11,8 @@
 #include <functional>
 #include <optional>
 
+#include "album/RoutineFoto.h"
 #include "foundation/CorniceDialogo.h"
-#include "foundation/RoutineFoto.h"
 #include "platform/imaging/ImageCanvasWidget.h"
 #include "platform/imaging/ThumbStrip.h"
 

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPalette>
 
+#include "editing/pages/StatoPagine.h"
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CorniceDialogo.h"
@@ -83,7 +84,10 @@ FormAlbum_libero::FormAlbum_libero()
   pulsanti_mod_foto_Norm();
 }
 
-FormAlbum_libero::~FormAlbum_libero() = default;
+FormAlbum_libero::~FormAlbum_libero() {
+  if (statoPagine().VistaEditorPagine == &finestraPagina_)
+    statoPagine().VistaEditorPagine = nullptr;
+}
 
 void FormAlbum_libero::CreaControlli() {
   const int W = LarghezzaProgetto;

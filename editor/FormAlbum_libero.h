@@ -623,6 +623,10 @@ class FormAlbum_libero : public ui::Form {
   FinestraPagina finestraPagina_;
 };
 
+// The automatic composition run on the page editor window, with the window's own services; the
+// new-album command's entry after the picker's OK.
+void AutoComponi(FormAlbum_libero& finestra);
+
 // The picture of a store into a button: FormPulsanti, or FormPulsantiBis with `bis`.
 void MostraPulsante(ui::PictureBox* pulsante, const QString& nome, bool bis = false);
 

@@ -6,8 +6,12 @@
 #include <QFileInfo>
 
 #include "album/DatiAlbum.h"
+#include "album/SfondiPersonali.h"
 #include "backgrounds/ArchivioSfondi.h"
-#include "backgrounds/SfondiPersonali.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/StatoPagine.h"
+#include "editing/photos/StatoFoto.h"
 #include "editor/CartellaLavoroAvvio.h"
 #include "editor/FineProgramma.h"
 #include "editor/FormAlbum_libero.h"
@@ -21,10 +25,12 @@
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "foundation/cHtmlHelp.h"
+#include "intake/StatoNuovoAlbum.h"
 #include "platform/shell/IstanzaUnica.h"
 #include "project/CartellaTemp.h"
 #include "project/SalvaLibro.h"
 #include "project/Versione.h"
+#include "texts/StatoTesti.h"
 
 namespace q4 {
 
@@ -96,6 +102,7 @@ void FormAlbum_libero::CollegaFinestraPagina() {
   p.ImageEnX2 = ImageEnX2.get();
   p.ImageEnXPagina = ImageEnXPagina;
   p.ImageEnMultiX2 = ImageEnMultiX2;
+  p.ImageEnMultiX1 = ImageEnMultiX1;
   for (int k = 1; k <= 6; ++k)
     p.ImageEnMultiX[static_cast<size_t>(k - 1)] = ImageEnMultiX[static_cast<size_t>(k)];
   p.Finestra = this;
@@ -113,6 +120,7 @@ void FormAlbum_libero::CollegaFinestraPagina() {
   p.HScroll2 = HScroll2;
   p.TextPagina = TextPagina;
   p.List2 = List2;
+  p.ListaScelte = ListaScelte;
   p.Pict_Testo = Pict_Testo;
   p.Pict_TestoRuotato = Pict_TestoRuotato;
   p.PictCancellaEffetto = PictCancellaEffetto;
@@ -124,11 +132,14 @@ void FormAlbum_libero::CollegaFinestraPagina() {
   p.adattaPagina = [this] { adattaPagina(); };
   p.PulsantiNavigPagine = [this] { PulsantiNavigPagine(); };
   p.PosizionaNavigatore = [this] { PosizionaNavigatore(); };
+  p.riempiListaFoto = [this] { riempiListaFoto(); };
   p.SfondiPersonaliAlbum = &sfondiPersonali().SfondiPersonaliAlbum;
   p.ZoomPagina = [] { return double(editor().ZoomPagina); };
   p.PaginaLarghezza = [] { return double(fondazione().PaginaLarghezza); };
   p.HScroll1 = HScroll1;
   p.LabPerCento = LabPerCento;
+  // The dialogs that serve the page editor work on its view.
+  statoPagine().VistaEditorPagine = &p;
 }
 
 void FormAlbum_libero::Form_Load() {
@@ -157,12 +168,12 @@ bool FormAlbum_libero::AvvioControlli() {
     return false;
   }
 
-  e.FlagProve[1] = Falso;
-  e.FlagProve[0] = Falso;
-  if (FileProgrammaEsiste(QStringLiteral("ClipArt.txt"))) e.FlagProve[1] = Vero;
-  if (FileProgrammaEsiste(QStringLiteral("ProveN.txt"))) e.FlagProve[0] = Vero;
+  fondazione().FlagProve[1] = Falso;
+  fondazione().FlagProve[0] = Falso;
+  if (FileProgrammaEsiste(QStringLiteral("ClipArt.txt"))) fondazione().FlagProve[1] = Vero;
+  if (FileProgrammaEsiste(QStringLiteral("ProveN.txt"))) fondazione().FlagProve[0] = Vero;
 
-  e.TestoCorrente = -1;
+  statoCanvas().TestoCorrente = -1;
   f.ScalaTesto = 1;
   f.PaginePerFoglio = 2;
 
@@ -173,7 +184,7 @@ bool FormAlbum_libero::AvvioControlli() {
   LabNomeFoto->SetVisible(false);
   SetKeyPreview(true);
   f.FormAttivo = QStringLiteral("FormAlbum_libero");
-  e.StatoFinestre[0] = Vero;
+  fondazione().StatoFinestre[0] = Vero;
   for (int i = 0; i < 3; ++i) {
     PictLineetta_Oz[static_cast<size_t>(i)]->SetVisible(false);
     PictLineetta_Vt[static_cast<size_t>(i)]->SetVisible(false);
@@ -183,9 +194,9 @@ bool FormAlbum_libero::AvvioControlli() {
 
   TimerSalvataggio->SetInterval(0);
   Timer1->SetInterval(0);
-  e.OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
 
-  e.FamigliaLayout.clear();
+  navigatori().FamigliaLayout.clear();
   Lab_spostaFinestra->SetWidth(ScaleWidth());
   Lab_spostaFinestra->SetTransparent(true);
   Lab_spostaFinestra->Move(0, 0);
@@ -194,7 +205,7 @@ bool FormAlbum_libero::AvvioControlli() {
   ImpostaGuidaHtml(this);
 
   LabelVersione->Move(297, 38);
-  LabelVersione->SetCaption(EtichettaVersione(e.FlagProve[0] != Falso));
+  LabelVersione->SetCaption(EtichettaVersione(fondazione().FlagProve[0] != Falso));
 
   // A special folder the system cannot give would leave the program working in a made-up
   // folder: it does not start.
@@ -206,9 +217,9 @@ bool FormAlbum_libero::AvvioControlli() {
   }
 
   e.NomeEditore = objectName();
-  e.PercorsoCornici = Programma("/Effetti/cornici/");
-  e.PercorsoNavCornici = e.PercorsoCornici + QStringLiteral("navigatore/");
-  e.PercorsoMaschere = Programma("/Effetti/maschere/");
+  foto().PercorsoCornici = Programma("/Effetti/cornici/");
+  foto().PercorsoNavCornici = foto().PercorsoCornici + QStringLiteral("navigatore/");
+  foto().PercorsoMaschere = Programma("/Effetti/maschere/");
 
   LabPagine->SetCaption(QString());
   SetMousePointer(ui::MousePointer::Hourglass);
@@ -227,7 +238,7 @@ bool FormAlbum_libero::AvvioControlli() {
 
   a.FormatoAlbum = QStringLiteral("orizz");
   e.PagineAccoppiate = Vero;
-  e.PaginaFinale = Falso;
+  statoPagine().PaginaFinale = Falso;
   ImageEnX1->LayersCurrent(0);
   return true;
 }
@@ -317,11 +328,11 @@ void FormAlbum_libero::AvvioPosizioni() {
   Line2->SetLeft(16);
   PictNavigatoreBassoFine->SetTop(0);
   PictNavigatoreBasso->SetLeft(0);
-  e.StoriaAttiva = Vero;
+  statoCanvas().StoriaAttiva = Vero;
   SistemaRigaStoria();
 
   // The history setting.
-  e.StoriaAttiva = ComeFlag(LeggeStoriaSiNo() == 1);
+  statoCanvas().StoriaAttiva = ComeFlag(LeggeStoriaSiNo() == 1);
   SistemaRigaStoria();
 
   // Layout, second group.
@@ -342,7 +353,7 @@ void FormAlbum_libero::AvvioPosizioni() {
   ImageEnX1->CanvasFlagA(false);
 
   Oggettivisibili_SI_NO(Falso);
-  e.ChiediTipoStampante = Falso;
+  nuovoAlbum().ChiediTipoStampante = Falso;
   ControllaAlbumAperto();
 
   CaricaTabellaFont();
@@ -350,9 +361,9 @@ void FormAlbum_libero::AvvioPosizioni() {
   // The page-count bounds of the print parameters, and the page-count menu with them.
   CaricaMenuPagine(MenuConteggioPagine);
 
-  e.FontNuovoTesto = QStringLiteral("Arial");
-  e.ColoreNuovoTesto = QStringLiteral("0,0,0");
-  e.DimensioneNuovoTesto = 20;
+  testi().FontNuovoTesto = QStringLiteral("Arial");
+  testi().ColoreNuovoTesto = QStringLiteral("0,0,0");
+  testi().DimensioneNuovoTesto = 20;
 
   PictImporta->SetVisible(true);
   SetMousePointer(ui::MousePointer::Default);
@@ -438,7 +449,7 @@ void FormAlbum_libero::AvvioTela() {
 // The history row of the tool column for StoriaAttiva: cover, page management and, while the
 // history is on and the row shows, the history button.
 void FormAlbum_libero::SistemaRigaStoria() {
-  if (editor().StoriaAttiva) {
+  if (statoCanvas().StoriaAttiva) {
     PictCopertina->SetLeft(28);
     Pict_GestionePagine->SetLeft(PictCopertina->Left() + PictCopertina->Width() + 4);
     Pict_p_storia->SetLeft(Pict_GestionePagine->Left() + Pict_GestionePagine->Width() + 4);
@@ -447,20 +458,19 @@ void FormAlbum_libero::SistemaRigaStoria() {
     Pict_GestionePagine->SetLeft(128);
   }
   // The button belongs to the album's page tools: it shows only where they show.
-  Pict_p_storia->SetVisible(editor().StoriaAttiva != Falso && !PictCopertina->isHidden());
+  Pict_p_storia->SetVisible(statoCanvas().StoriaAttiva != Falso && !PictCopertina->isHidden());
 }
 
 void FormAlbum_libero::Form_Activate() {
-  StatoEditor& e = editor();
   fondazione().EditorAttivo = QStringLiteral("Singola");
   Pict_Storia->ZOrder(0);
-  if (e.StatoFinestre[0]) {
+  if (fondazione().StatoFinestre[0]) {
     Pict_windows_Click();
     ui::DoEvents();
     PosizionaNavigatore();
     ui::DoEvents();
-    e.StatoFinestre[0] = Falso;
-    e.StoriaAttiva = Vero;
+    fondazione().StatoFinestre[0] = Falso;
+    statoCanvas().StoriaAttiva = Vero;
     if (!FileProgrammaEsiste(QString::fromLatin1(FileStoriaSiNo))) {
       StatoFondazione& f = fondazione();
       f.MsgRiga1 = QStringLiteral(
@@ -472,7 +482,7 @@ void FormAlbum_libero::Form_Activate() {
       forms().FormParametriStoria().ShowModal(this);
     }
     if (LeggeStoriaSiNo() != 1) {
-      e.StoriaAttiva = Falso;
+      statoCanvas().StoriaAttiva = Falso;
       Pict_p_storia->SetVisible(false);
       MostraPulsante(Pict_p_storia, QStringLiteral("Pict_storia_norm"));
     }

@@ -11,6 +11,7 @@
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
+#include "album/RoutineFoto.h"
 #include "editing/canvas/BarreOpacita.h"
 #include "editing/canvas/Calamita.h"
 #include "editing/canvas/LineeGuida.h"
@@ -18,12 +19,13 @@
 #include "editing/canvas/PannelloStoria.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
+#include "editing/pages/AggiornaDati.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "photoedit/FormIngrandisciFoto.h"
 #include "platform/fs/Percorsi.h"
@@ -60,7 +62,7 @@ void FormAlbum_libero::TextGradi_Invio() { q4::TextGradi_Invio(ServiziFoto); }
 
 void FormAlbum_libero::SpostaLineeGuida() {
   const StatoAlbum& a = album();
-  const int testo = static_cast<int>(editor().TestoCorrente);
+  const int testo = static_cast<int>(statoCanvas().TestoCorrente);
   const std::optional<BoxGuide> box = BoxSelezione(*ImageEnX1, a.FotoCorrente, testo);
   if (!box) return;
   const PosizioneGuide g =
@@ -95,7 +97,7 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
   ListaScelte->SetVisible(false);
   c.TrascinaCanvas = Vero;
   PerTestoAttiva();
-  const int testo = static_cast<int>(e.TestoCorrente);
+  const int testo = static_cast<int>(statoCanvas().TestoCorrente);
   if (tela.CanvasStateFlag()) {
     if (tela.GetObjectProperty(testo, QStringLiteral("KIND")) == u"6")
       tela.SetObjectProperty(testo, QStringLiteral("HEIGHT"),
@@ -121,12 +123,12 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
   if (c.RotazioneInCorso != Falso) return;
 
   const int colpito = tela.LayersAtPos(X, Y);
-  e.TestoCorrente = static_cast<float>(tela.ObjectAtPos(X, Y));
-  if (const auto l =
-          text::CDbl(tela.GetObjectProperty(int(e.TestoCorrente), QStringLiteral("LEFT"))))
+  statoCanvas().TestoCorrente = static_cast<float>(tela.ObjectAtPos(X, Y));
+  if (const auto l = text::CDbl(
+          tela.GetObjectProperty(int(statoCanvas().TestoCorrente), QStringLiteral("LEFT"))))
     c.TestoSinistraPrima = static_cast<float>(*l);
-  if (const auto t =
-          text::CDbl(tela.GetObjectProperty(int(e.TestoCorrente), QStringLiteral("TOP"))))
+  if (const auto t = text::CDbl(
+          tela.GetObjectProperty(int(statoCanvas().TestoCorrente), QStringLiteral("TOP"))))
     c.TestoAltoPrima = static_cast<float>(*t);
   if (e.TastoAlt == Falso) {
     const bool foto = colpito > 0;
@@ -254,7 +256,7 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseUp(int, int, int, int) {
     tela.SetObjectProperty(i, QStringLiteral("MEMOBORDERSTYLE"), QStringLiteral("5"));
     tela.SetObjectProperty(i, QStringLiteral("PENSTYLE"), QStringLiteral("5"));
   }
-  const int testo = static_cast<int>(e.TestoCorrente);
+  const int testo = static_cast<int>(statoCanvas().TestoCorrente);
   if (const auto l = text::CDbl(tela.GetObjectProperty(testo, QStringLiteral("LEFT"))))
     c.TestoSinistraDopo = static_cast<float>(*l);
   if (const auto t = text::CDbl(tela.GetObjectProperty(testo, QStringLiteral("TOP"))))
@@ -355,7 +357,7 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseUp(int, int, int, int) {
   tela.LayersSetSelected(0, false);
   a.AlbumModificato = Vero;
   c.TastoCtrl = Falso;
-  if (e.TestoCorrente > -1) SalvaOggettiPagina();
+  if (statoCanvas().TestoCorrente > -1) SalvaOggettiPagina();
   if (const DatiFoto* s = SlotFotoCorrente())
     MostraPulsante(Pict_BloccaFoto, s->Bloccata != Falso ? QStringLiteral("Pict_blocca_OFF_press")
                                                          : QStringLiteral("Pict_blocca_press"));
@@ -385,14 +387,14 @@ void FormAlbum_libero::ImageEnX1_DoppioClic() {
       forms().FormIngrandisciFoto().Apri();
     return;
   }
-  const int testo = static_cast<int>(e.TestoCorrente);
+  const int testo = static_cast<int>(statoCanvas().TestoCorrente);
   if (testo < 0 || tela.ObjectsCount() < 1) return;
   // The rollback is this double click's texts: the file of an earlier one never comes back.
   const QString memo = fs::UnisciPercorso(fondazione().PercorsoLavoro, u"MemoTesto.iev");
   const fs::FileSystem& fsys = fondazione().FileSystem;
   if (fsys.FileExists(memo)) fsys.DeleteFile(memo, true);
   const bool salvato = tela.SaveToFileIEV(memo);
-  e.OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   fondazione().DialogoAnnullato = Vero;
   if (SostitutoFormTesti)
     SostitutoFormTesti();
@@ -415,7 +417,7 @@ void FormAlbum_libero::ImageEnX1_DoppioClic() {
     tela.DeselectObjects();
     ImageEnX1_CambioSelezione();
   }
-  e.OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
 }
 
 void FormAlbum_libero::ImageEnX1_CanvasKeyDown(int& KeyCode, int) {
@@ -430,7 +432,7 @@ void FormAlbum_libero::ImageEnX1_CanvasObjectsChanged() { statoCanvas().OggettoS
 
 void FormAlbum_libero::ImageEnX1_CanvasObjectCreated(int indice) {
   imaging::ImageCanvas& tela = *ImageEnX1;
-  editor().TestoCorrente = static_cast<float>(indice);
+  statoCanvas().TestoCorrente = static_cast<float>(indice);
   statoCanvas().OggettoSelezionato = static_cast<float>(indice);
   if (tela.GetObjectProperty(indice, QStringLiteral("KIND")) == u"11") {
     tela.SetObjectProperty(indice, QStringLiteral("MEMOBORDERSTYLE"), QStringLiteral("0"));
@@ -518,7 +520,7 @@ void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
     tela.SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("1"));
     return;
   }
-  const int testo = static_cast<int>(e.TestoCorrente);
+  const int testo = static_cast<int>(statoCanvas().TestoCorrente);
   if (Shift == ui::AltMask && tela.GetObjectProperty(testo, QStringLiteral("KIND")) == u"6") {
     const bool meno = KeyCode == ui::vk::Subtract, piu = KeyCode == ui::vk::Add;
     if (meno || piu) {
@@ -615,7 +617,7 @@ void FormAlbum_libero::CanvasKeyUp(int KeyCode, int) {
     e.PassoFrecce = 0;
     return;
   }
-  const int testo = static_cast<int>(e.TestoCorrente);
+  const int testo = static_cast<int>(statoCanvas().TestoCorrente);
   if (!freccia || testo < 0 || testo >= tela.ObjectsCount()) return;
   const QString chiave = dx != 0 ? QStringLiteral("LEFT") : QStringLiteral("TOP");
   const double v = text::CDbl(tela.GetObjectProperty(testo, chiave)).value_or(0);
@@ -688,7 +690,7 @@ void FormAlbum_libero::List2_Click() {
 }
 
 void FormAlbum_libero::Pict_p_storia_Click() {
-  if (editor().StoriaAttiva == Falso) return;
+  if (statoCanvas().StoriaAttiva == Falso) return;
   Pict_Storia->SetVisible(!Pict_Storia->Visible());
   if (Pict_Storia->Visible()) Pict_Storia->raise();
 }

@@ -12,7 +12,10 @@
 #include "autocompose/FormNuovoAutoComponi.h"
 #include "autocompose/StatoComposizione.h"
 #include "backgrounds/ArchivioSfondi.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/StatoFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
@@ -63,11 +66,11 @@ class FinestraPrimaDelNuovo {
         stampante_(album().TipoStampante),
         suffissoLayout_(progetto().SuffissoLayout),
         modelloStampa_(progetto().NumeroModelloStampa),
-        albumNuovo_(editor().AlbumNuovo),
+        albumNuovo_(progetto().AlbumNuovo),
         pannelloDaCodice_(editor().PannelloDaCodice),
-        chiediStampante_(editor().ChiediTipoStampante),
+        chiediStampante_(nuovoAlbum().ChiediTipoStampante),
         automatica_(foto().ComposizioneAutomatica),
-        righeInfo_(editor().RigheInfoAlbum),
+        righeInfo_(progetto().RigheInfoAlbum),
         infoAlbum_(f.Mnu_infoAlbum->Enabled()) {
     std::vector<QWidget*> pezzi{f.PictNavigatoreBasso,  f.PictNavigatoreBassoFine,
                                 f.PictPannellinoGrigio, f.PictStrumentiFine,
@@ -87,10 +90,10 @@ class FinestraPrimaDelNuovo {
     progetto().SuffissoLayout = suffissoLayout_;
     progetto().NumeroModelloStampa = modelloStampa_;
     StatoEditor& e = editor();
-    e.AlbumNuovo = albumNuovo_;
+    progetto().AlbumNuovo = albumNuovo_;
     e.PannelloDaCodice = pannelloDaCodice_;
-    e.ChiediTipoStampante = chiediStampante_;
-    e.RigheInfoAlbum = righeInfo_;
+    nuovoAlbum().ChiediTipoStampante = chiediStampante_;
+    progetto().RigheInfoAlbum = righeInfo_;
     foto().ComposizioneAutomatica = automatica_;
     // The band's pictures, tabs and strip settings of the format, then each piece where it was.
     f_.PosizionaNavigatore();
@@ -151,7 +154,7 @@ void FormAlbum_libero::PictNuovo_Click() {
   StatoEditor& e = editor();
   StatoAlbum& a = album();
   const FinestraPrimaDelNuovo prima(*this);
-  e.OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   progetto().AlbumProvini = Falso;
   ListaScelte->SetVisible(true);
   ListaScelte->Clear();
@@ -162,7 +165,7 @@ void FormAlbum_libero::PictNuovo_Click() {
   p.Formato = [this] { return Scelta(forms().FormFormatoPagina, this); };
   p.Stampante = [this] {
     if (!Scelta(forms().FormTipoStampante, this)) return false;
-    editor().ChiediTipoStampante = Vero;
+    nuovoAlbum().ChiediTipoStampante = Vero;
     return true;
   };
   p.Composizione = [this] { return Scelta(forms().FormTipoComposizione, this); };
@@ -178,7 +181,7 @@ void FormAlbum_libero::PictNuovo_Click() {
   };
   p.NascondiLista = [this] { ListaScelte->SetVisible(false); };
   p.PrimaDellaComposizione = [] {
-    editor().ChiediTipoStampante = Falso;  // asked again on the next pass through the printer
+    nuovoAlbum().ChiediTipoStampante = Falso;  // asked again on the next pass through the printer
   };
   p.PresetProvini = [this, &a] {
     CreaCartelleLavoro();
@@ -196,7 +199,7 @@ void FormAlbum_libero::PictNuovo_Click() {
     progetto().AlbumPrima421 = Falso;
     ui::DoEvents();
     e.PannelloDaCodice = Vero;
-    e.AlbumNuovo = Vero;
+    progetto().AlbumNuovo = Vero;
     Mnu_infoAlbum->SetEnabled(true);
     PictLineetta_Vt[2]->SetVisible(e.GuideCentroVisibili != Falso);
     PictLineetta_Oz[2]->SetVisible(e.GuideCentroVisibili != Falso);
@@ -210,18 +213,18 @@ void FormAlbum_libero::PictNuovo_Click() {
   };
   p.FotoAnnullate = [this, &e] {
     ListaScelte->SetVisible(false);
-    e.OperazioneInCorso = Falso;
+    statoPagine().OperazioneInCorso = Falso;
   };
   const StradaNuovoAlbum strada = SequenzaNuovoAlbum(p);
   if (strada == StradaNuovoAlbum::Nessuna) {
     // Cancelled: nothing of the format chosen stays on view or in the album's state.
     prima.Ripristina();
-    e.OperazioneInCorso = Falso;
+    statoPagine().OperazioneInCorso = Falso;
     return;
   }
 
   // The album starts.
-  e.AlbumNuovo = Vero;
+  progetto().AlbumNuovo = Vero;
   ui::DoEvents();
   a.AlbumAperto = Vero;
   PictPagina->SetVisible(false);
@@ -230,7 +233,7 @@ void FormAlbum_libero::PictNuovo_Click() {
   allineaNomeReraridad();
   PictOpzioniEffetti->SetVisible(false);
   TimerSalvataggio->SetInterval(65000);
-  e.OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
   BackRest->SetEnabled(false);
   // A new album has no folder of its own until it is saved.
   progetto().PercorsoAlbum.clear();
@@ -242,7 +245,6 @@ void FormAlbum_libero::PictNuovo_Click() {
 }
 
 void FormAlbum_libero::PosizionaStrisceNuovoAlbum() {
-  const StatoEditor& e = editor();
   const bool verticale = album().FormatoAlbum == u"vert";
   for (StrisciaMiniature* s :
        {ImageEnMultiX1, ImageEnMultiX3, ImageEnMultiX4, ImageEnMultiX5, ImageEnMultiX6}) {
@@ -252,11 +254,11 @@ void FormAlbum_libero::PosizionaStrisceNuovoAlbum() {
       s->SetTop(-1000);
   }
   if (verticale) {
-    ImageEnMultiX2->SetLeft(e.StrisciaSinistra);
+    ImageEnMultiX2->SetLeft(navigatori().StrisciaSinistra);
     MostraPulsante(PictCancella_Foto, QStringLiteral("PictCancella_orizz_norm"));
     PictCancella_Foto->Move(44, PictNavigatoreBassoFine->Top() - PictCancella_Foto->Height() + 2);
   } else {
-    ImageEnMultiX2->SetTop(e.StrisciaAlto);
+    ImageEnMultiX2->SetTop(navigatori().StrisciaAlto);
     MostraPulsante(PictCancella_Foto, QStringLiteral("PictCancella_vert_norm"));
     PictCancella_Foto->Move(
         ScaleWidth() - PictNavigatoreBassoFine->Width() - PictCancella_Foto->Width() + 5, 10);
@@ -264,14 +266,13 @@ void FormAlbum_libero::PosizionaStrisceNuovoAlbum() {
 }
 
 void FormAlbum_libero::AvvioAlbumAutomatico() {
-  StatoEditor& e = editor();
   StatoAlbum& a = album();
   SetMousePointer(ui::MousePointer::Hourglass);
   ImageEnMultiX2->ThumbClear();
   InizializzaReraRidad(FinestraDiPagina());
   ImpostaFormatoPagina();
   PosizionaPagina();
-  e.OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   if (EseguiAutoComponi) EseguiAutoComponi();
   ControllaAlbumAperto();
   SetMousePointer(ui::MousePointer::Default);
@@ -294,7 +295,7 @@ void FormAlbum_libero::AvvioAlbumAutomatico() {
   Pict_pann_testo->SetVisible(true);
   Pict_SchedaOpzioni->SetVisible(false);
   Picture5->SetVisible(false);
-  e.OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
   if (progetto().AlbumProvini != Falso) {
     PictPannellino[0]->SetVisible(false);
     PictPannellino[2]->SetVisible(false);
@@ -326,7 +327,7 @@ void FormAlbum_libero::AvvioAlbumLibero() {
     a.Pagine[1].Sfondo = QStringLiteral("copertina\\ | 255 | False | False");
     a.Pagine[1].NumeroModello = 2;
   }
-  e.CostruzioneInSerie = Vero;
+  statoPagine().CostruzioneInSerie = Vero;
   auto* barra = findChild<ui::PictureBox*>(QStringLiteral("PictBarrettaInterna"));
   for (int i = 3; i <= a.NumeroPagine && std::size_t(i) < a.Pagine.size(); ++i) {
     if (barra) barra->SetLeft(int(inizio + passo * float(i)));
@@ -335,7 +336,7 @@ void FormAlbum_libero::AvvioAlbumLibero() {
     a.PaginaCorrente = std::int16_t(i);
     salvaNavigPagina(FinestraDiPagina());
   }
-  e.CostruzioneInSerie = Falso;
+  statoPagine().CostruzioneInSerie = Falso;
   ui::DoEvents();
 
   riempiNavigatore();
@@ -360,7 +361,7 @@ void FormAlbum_libero::AvvioAlbumLibero() {
   ImageEnMultiX2->SelectedThumb(1);
   ui::DoEvents();
   a.PaginaCorrente = 3;
-  e.DirezionePagina = Falso;
+  statoPagine().DirezionePagina = Falso;
   PulsantiNavigPagine();
   pulsanti_mod_foto_Norm();
   PictPannellinoGrigio->SetVisible(false);
@@ -373,7 +374,7 @@ void FormAlbum_libero::AvvioAlbumLibero() {
   PictCaricaFoto_Click();
   e.PannelloDaCodice = Falso;
   ListaScelte->SetVisible(false);
-  e.OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
   a.AlbumModificato = Vero;
   ui::DoEvents();
   allineaNomeReraridad();
@@ -398,7 +399,7 @@ void FormAlbum_libero::PictChiudi_Click() {
   Oggettivisibili_SI_NO(Falso);
   Pict_trasparenza->SetVisible(false);
   a.AlbumAperto = Falso;
-  e.AlbumNuovo = Falso;
+  progetto().AlbumNuovo = Falso;
   a.NomeAlbum.clear();
   // The folder of the album in memory goes with it: the next album must never pack or print it.
   progetto().PercorsoAlbum.clear();
@@ -434,7 +435,7 @@ void FormAlbum_libero::PictChiudi_Click() {
   for (auto* l : PictLineetta_Vt) l->SetVisible(false);
   TimerSalvataggio->SetInterval(0);
   controlloTipologia();
-  e.ContatoreSalvataggio = 0;
+  album().ContatoreSalvataggio = 0;
   Pict_pann_testo->SetVisible(false);
   ui::DoEvents();
 }
@@ -454,9 +455,9 @@ void FormAlbum_libero::PictElenco_Click() {
   const QString nomePrima = a.NomeAlbum;
   f.FormAttivo = QStringLiteral("FormApri");
   a.AlbumAperto = Falso;
-  e.OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   forms().FormApri().ShowModal(this);
-  e.OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
   if (f.DialogoAnnullato != Falso) {
     a.AlbumAperto = apertoPrima;
     a.NomeAlbum = nomePrima;
@@ -476,7 +477,7 @@ void FormAlbum_libero::PictElenco_Click() {
   }
 
   progetto().AlbumProvini = Falso;
-  e.FamigliaLayout.clear();
+  navigatori().FamigliaLayout.clear();
   e.PannelloDaCodice = Vero;
   Pict_pann_chiuso->SetVisible(false);
   gruppoPulsantiAlti_SINO(Falso);
@@ -526,13 +527,13 @@ void FormAlbum_libero::PictElenco_Click() {
   PictCaricaFoto->SetVisible(true);
   PictCancellaEffetto->SetVisible(true);
   PictCopertina->SetVisible(true);
-  Pict_p_storia->SetVisible(e.StoriaAttiva != Falso);
+  Pict_p_storia->SetVisible(statoCanvas().StoriaAttiva != Falso);
   Pict_GestionePagine->SetVisible(true);
   PictOpzioniEffetti->SetVisible(false);
   Pic_contenitore_puls_foto->SetVisible(true);
   Pict_SchedaOpzioni->SetVisible(false);
   TimerSalvataggio->SetInterval(65000);
-  e.OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
   PictEsporta->SetVisible(true);
   a.AlbumAperto = Vero;
   allineaNomeReraridad();
@@ -553,7 +554,7 @@ void FormAlbum_libero::PictElenco_Click() {
   SetMousePointer(ui::MousePointer::Default);
   TextPagina->SetText(QStringLiteral("1"));
   a.PaginaCorrente = 3;
-  editor().DirezionePagina = Falso;
+  statoPagine().DirezionePagina = Falso;
   PulsantiNavigPagine();
   // The measure boxes tell this album's selection, never what the album before left there.
   MisureXY_legge();
@@ -577,7 +578,7 @@ void FormAlbum_libero::PictSalva_Click() {
     LabCaricamentiInCorso->SetCaption(didascalia);
     Pict_Storia->SetVisible(false);
     TimerSalvataggio->SetInterval(0);
-    e.OperazioneInCorso = Vero;
+    statoPagine().OperazioneInCorso = Vero;
     fondazione().FormAttivo = QStringLiteral("nome dell'album");
     // The window hands the name back through NomeAlbum; the album takes it only once the name
     // is accepted.
@@ -627,8 +628,8 @@ void FormAlbum_libero::PictSalva_Click() {
   // Nothing written, nothing saved: a declined overwrite keeps the album marked as changed.
   (void)a;
   TimerSalvataggio->SetInterval(65000);
-  e.OperazioneInCorso = Falso;
-  e.ContatoreSalvataggio = 0;
+  statoPagine().OperazioneInCorso = Falso;
+  album().ContatoreSalvataggio = 0;
   setEnabled(true);
 }
 
@@ -659,7 +660,7 @@ void FormAlbum_libero::PictEsporta_Click() {
   forms().FormPercorso().ShowModal(this);
   ui::DoEvents();
   if (f.RisultatoDialogo != -1) return;
-  editor().OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   Esportazione e;
   e.CartellaScelta = f.CartellaScelta;
   e.NomeAlbum = a.NomeAlbum;
@@ -671,7 +672,7 @@ void FormAlbum_libero::PictEsporta_Click() {
   };
   e.avanzamento = AvanzamentoFinestra();
   const EsitoArchivio r = EsportaAlbum(e);
-  editor().OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
   if (!r.annullata && !r.messaggio.vuoto())
     MostraDueRighe(r.messaggio.MsgRiga1, r.messaggio.MsgRiga2, false);
 }

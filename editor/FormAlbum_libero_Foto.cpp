@@ -4,6 +4,7 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "editing/navigators/StatoNavigatori.h"
 #include "editing/photos/ComandiFoto.h"
 #include "editing/photos/InserisciFoto.h"
 #include "editing/photos/StatoFoto.h"
@@ -77,9 +78,9 @@ void FormAlbum_libero::CollegaFoto() {
     StrisciaMiniature* s = ImageEnMultiX[static_cast<size_t>(i)];
     const StatoEditor& e = editor();
     if (album().FormatoAlbum == QLatin1String("vert"))
-      s->move(e.StrisciaSinistra, s->y());
+      s->move(navigatori().StrisciaSinistra, s->y());
     else
-      s->move(s->x(), e.StrisciaAlto);
+      s->move(s->x(), navigatori().StrisciaAlto);
   };
 
   Pict_ripristina->SetToolTipText(

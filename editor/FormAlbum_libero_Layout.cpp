@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "editing/navigators/StatoNavigatori.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
@@ -91,9 +92,9 @@ void FormAlbum_libero::Pict_windows_Click() {
     PictStrumentiFine->SetTop(H - PictNavigatoreBasso->Height() - 10);
     PictNavigatoreBasso->Move(0, H - PictNavigatoreBasso->Height());
     PictNavigatoreBassoFine->SetLeft(W - PictNavigatoreBassoFine->Width());
-    ImageEnMultiX1->SetWidth(W - e.StrisciaMargine - 30);
+    ImageEnMultiX1->SetWidth(W - navigatori().StrisciaMargine - 30);
     for (int k = 2; k <= 6; ++k)
-      ImageEnMultiX[static_cast<size_t>(k)]->SetWidth(W - e.StrisciaMargine);
+      ImageEnMultiX[static_cast<size_t>(k)]->SetWidth(W - navigatori().StrisciaMargine);
     PictCancella_Foto->Move(W - PictNavigatoreBassoFine->Width() - PictCancella_Foto->Width() + 5,
                             10);
   }
@@ -249,11 +250,10 @@ void FormAlbum_libero::SpostaPannelloTesto(double& x, double& y, ui::PictureBox*
 }
 
 void FormAlbum_libero::PosizionaNavigatore() {
-  StatoEditor& e = editor();
   const int W = ScaleWidth();
   const int H = ScaleHeight();
   const bool vert = album().FormatoAlbum == QLatin1String("vert");
-  e.StrisciaMargine = 95;
+  navigatori().StrisciaMargine = 95;
   // The tab tops from the top: photos, pages, backgrounds, masks, frames, layouts.
   ui::PictureBox* const linguette[6] = {PictPannellino[2], PictPannellino[1], PictPannellino[3],
                                         PictEffetti[2],    PictEffetti[1],    PictPannellino[0]};
@@ -270,7 +270,7 @@ void FormAlbum_libero::PosizionaNavigatore() {
         0, H - PictNavigatoreBassoFine->Height() - PictNavigatoreBasso->Top());
   } else {
     PictPannellinoGrigio->Move(5, 4);
-    e.StrisciaMargine = 95;
+    navigatori().StrisciaMargine = 95;
     PictStrumentiFine->SetTop(H - PictNavigatoreBasso->Height() - 10);
     PictNavigatoreBasso->SetPicture(ImmaginePulsantiBis(QStringLiteral("Pict_Navigatore_Orizz")));
     PictNavigatoreBasso->resize(3000, 153);
@@ -305,22 +305,25 @@ void FormAlbum_libero::PosizionaNavigatore() {
                                    ? PictPannellinoGrigio->size()
                                    : PictPannellinoGrigio->Picture().size());
   if (vert) {
-    e.StrisciaSinistra = 40;
-    e.StrisciaAlto = 5;
-    e.StrisciaLarghezza = 160;
-    e.StrisciaAltezza = static_cast<std::int16_t>(H - PictNavigatoreBassoFine->Height() -
-                                                  PictNavigatoreBasso->Top() - 3 - 35);
+    navigatori().StrisciaSinistra = 40;
+    navigatori().StrisciaAlto = 5;
+    navigatori().StrisciaLarghezza = 160;
+    navigatori().StrisciaAltezza = static_cast<std::int16_t>(H - PictNavigatoreBassoFine->Height() -
+                                                             PictNavigatoreBasso->Top() - 3 - 35);
   } else {
-    e.StrisciaSinistra = 89;
-    e.StrisciaAlto = 6;
-    e.StrisciaLarghezza = static_cast<std::int16_t>(W - e.StrisciaMargine - 30);
-    e.StrisciaAltezza = 138;
+    navigatori().StrisciaSinistra = 89;
+    navigatori().StrisciaAlto = 6;
+    navigatori().StrisciaLarghezza =
+        static_cast<std::int16_t>(W - navigatori().StrisciaMargine - 30);
+    navigatori().StrisciaAltezza = 138;
   }
 
   for (int k = 1; k <= 6; ++k) {
     StrisciaMiniature* s = ImageEnMultiX[static_cast<size_t>(k)];
     const bool foto = k == 1, pagine = k == 2;
-    if (foto) s->Move(e.StrisciaSinistra, e.StrisciaAlto, e.StrisciaLarghezza, e.StrisciaAltezza);
+    if (foto)
+      s->Move(navigatori().StrisciaSinistra, navigatori().StrisciaAlto,
+              navigatori().StrisciaLarghezza, navigatori().StrisciaAltezza);
     s->StripFlagC(!vert);
     s->StripFlagB(vert);
     s->StripSettingE(vert ? 1 : 0);
@@ -343,7 +346,9 @@ void FormAlbum_libero::PosizionaNavigatore() {
     s->StripFlagD(true);
     s->StripSettingF(foto ? 3 : 5);
     s->SelectedThumb(0);
-    if (!foto) s->Move(e.StrisciaSinistra, e.StrisciaAlto, e.StrisciaLarghezza, e.StrisciaAltezza);
+    if (!foto)
+      s->Move(navigatori().StrisciaSinistra, navigatori().StrisciaAlto,
+              navigatori().StrisciaLarghezza, navigatori().StrisciaAltezza);
   }
 }
 

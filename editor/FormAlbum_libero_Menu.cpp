@@ -8,6 +8,7 @@
 #include "editor/StatoEditor.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/StatoNuovoAlbum.h"
 
 namespace q4 {
 
@@ -84,7 +85,7 @@ void FormAlbum_libero::ControllaOpzioniMenu() {
     info_redim->SetEnabled(false);
   }
   // Once hidden it stays hidden for the run.
-  if (e.StoriaAttiva == Falso) Mnu_storia->SetVisible(false);
+  if (statoCanvas().StoriaAttiva == Falso) Mnu_storia->SetVisible(false);
 }
 
 void FormAlbum_libero::MostraMenuOpzioni() {
@@ -164,33 +165,35 @@ void FormAlbum_libero::Mn_pagine_Click(int Index) {
     return;
   const QString testo = voci[static_cast<size_t>(Index)]->Caption();
   LabPag->SetCaption(testo);
-  editor().PagineRichieste = static_cast<std::int16_t>(testo.trimmed().toInt());
+  nuovoAlbum().PagineRichieste = static_cast<std::int16_t>(testo.trimmed().toInt());
   contaListaPagine();
 }
 
 void FormAlbum_libero::contaListaPagine() {
-  StatoEditor& e = editor();
   const StatoFondazione& f = fondazione();
   const int c = album().NumeroPagine - 4;
-  if (e.PagineRichieste > f.PagineMassime) e.PagineRichieste = f.PagineMassime;
-  if (e.PagineRichieste < f.PagineMinime) e.PagineRichieste = f.PagineMinime;
+  if (nuovoAlbum().PagineRichieste > f.PagineMassime)
+    nuovoAlbum().PagineRichieste = f.PagineMassime;
+  if (nuovoAlbum().PagineRichieste < f.PagineMinime) nuovoAlbum().PagineRichieste = f.PagineMinime;
   const QColor testo = palette().color(QPalette::ButtonText);
-  LabPag->SetCaption(QString::number(e.PagineRichieste));
+  LabPag->SetCaption(QString::number(nuovoAlbum().PagineRichieste));
   LabPag->SetForeColor(testo);
   LabMessaggio->SetForeColor(testo);
   LabMessaggio->SetCaption(QString());
-  if (e.PagineRichieste < c) {
+  if (nuovoAlbum().PagineRichieste < c) {
     LabPag->SetForeColor(QColor(192, 0, 0));
     LabMessaggio->SetForeColor(QColor(192, 0, 0));
     LabMessaggio->SetCaption(QStringLiteral("verranno CANCELLATE n. ") +
-                             QString::number(c - e.PagineRichieste) + QStringLiteral("  pagine"));
-  } else if (e.PagineRichieste == c) {
+                             QString::number(c - nuovoAlbum().PagineRichieste) +
+                             QStringLiteral("  pagine"));
+  } else if (nuovoAlbum().PagineRichieste == c) {
     LabPag->SetForeColor(QColor(128, 128, 128));
   } else {
     LabMessaggio->SetCaption(QStringLiteral("verranno aggiunte n. ") +
-                             QString::number(e.PagineRichieste - c) + QStringLiteral("  pagine"));
+                             QString::number(nuovoAlbum().PagineRichieste - c) +
+                             QStringLiteral("  pagine"));
   }
-  Pict_ok_pagine->SetVisible(e.PagineRichieste != c);
+  Pict_ok_pagine->SetVisible(nuovoAlbum().PagineRichieste != c);
 }
 
 void FormAlbum_libero::PictStrumenti_MouseDown(int, int, double, double) {

@@ -9,16 +9,14 @@
 #include <QFile>
 
 #include "album/CopertinaTemp.h"
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
-#include "album/ModelliSfondo.h"
-#include "album/PagineNascoste.h"
+#include "album/SfondiPersonali.h"
 #include "album/SfondoPagina.h"
 #include "backgrounds/ArchivioSfondi.h"
 #include "backgrounds/FormSfondiPersonali.h"
-#include "backgrounds/SfondiPersonali.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
 #include "editing/navigators/ComandiPagina.h"
 #include "editing/navigators/EffettiNavigatore.h"
@@ -28,6 +26,11 @@
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/navigators/StrisceEffetti.h"
 #include "editing/navigators/StrisciaFoto.h"
+#include "editing/pages/AggiornaDati.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/ModelliSfondo.h"
+#include "editing/pages/PagineNascoste.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/Effetti.h"
 #include "editing/photos/StatoFoto.h"
@@ -40,6 +43,7 @@
 #include "foundation/StatoFondazione.h"
 #include "intake/FormCancellaFotoNavig.h"
 #include "intake/FormCartelle.h"
+#include "intake/StatoNuovoAlbum.h"
 #include "platform/text/Numeri.h"
 #include "project/StatoProgetto.h"
 
@@ -85,7 +89,7 @@ void ComandoPaginaFinestra(FormAlbum_libero& w, ComandoPagina comando) {
   n.CambioPaginaForzato = true;
   n.PaginaLasciata = a.PaginaCorrente;
   n.PaginaLasciataNota = true;
-  if (d->direzione) editor().DirezionePagina = ComeFlag(*d->direzione);
+  if (d->direzione) statoPagine().DirezionePagina = ComeFlag(*d->direzione);
   a.PaginaCorrente = static_cast<std::int16_t>(d->record);
   w.ImageEnMultiX2->DeselectAllThumbs();
   if (d->record - 2 >= 0 && d->record - 2 < w.ImageEnMultiX2->ThumbCount())
@@ -101,7 +105,6 @@ void ComandoPaginaFinestra(FormAlbum_libero& w, ComandoPagina comando) {
 void FormAlbum_libero::riempiNavigatore() {
   StatoAlbum& a = album();
   const StatoFondazione& f = fondazione();
-  const StatoEditor& e = editor();
   const int N = a.NumeroPagine;
   ImageEnMultiX2->SetVisible(false);
   ImageEnX1->SetVisible(false);
@@ -127,7 +130,7 @@ void FormAlbum_libero::riempiNavigatore() {
     const DatiPagina* pagina = RecordPagina(i);
     if (!pagina) continue;
     double m = pagina->NumeroModello;
-    if (i == N - 2 && e.PaginaFinale != Falso) m = 0;
+    if (i == N - 2 && statoPagine().PaginaFinale != Falso) m = 0;
     a.ModelloCorrente = m;
     const int idx = ImageEnMultiX2->ThumbCount();
     const QString salvata = MiniaturaPagina(i);
@@ -206,7 +209,6 @@ void FormAlbum_libero::LasciaPagina(int pagina) {
 
 void FormAlbum_libero::ImageEnMultiX2_ThumbClick(int index) {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   StatoNavigatori& n = navigatori();
   ListaScelte->SetVisible(false);
   n.PaginaDestinazione = static_cast<std::int16_t>(index + 2);
@@ -234,9 +236,9 @@ void FormAlbum_libero::ImageEnMultiX2_ThumbClick(int index) {
         ImageEnMultiX[static_cast<size_t>(k)]->SetTop(-1000);
     }
     if (Verticale())
-      ImageEnMultiX2->SetLeft(e.StrisciaSinistra);
+      ImageEnMultiX2->SetLeft(navigatori().StrisciaSinistra);
     else
-      ImageEnMultiX2->SetTop(e.StrisciaAlto);
+      ImageEnMultiX2->SetTop(navigatori().StrisciaAlto);
   }
   SetMousePointer(ui::MousePointer::Default);
   ImageEnMultiX2->StripRefresh();
@@ -248,8 +250,8 @@ void FormAlbum_libero::ImageEnMultiX2_ThumbClick(int index) {
 
   if (const DatiPagina* nuova = RecordCorrente()) {
     const Tonalita t = TonalitaDelDescrittore(nuova->Sfondo);
-    e.SfondoGrigio = ComeFlag(t.grigio);
-    e.SfondoSeppia = ComeFlag(t.seppia);
+    statoPagine().SfondoGrigio = ComeFlag(t.grigio);
+    statoPagine().SfondoSeppia = ComeFlag(t.seppia);
     const bool seppia = t.seppia;
     MostraPulsante(
         PictSeppia,
@@ -290,7 +292,7 @@ void FormAlbum_libero::TextPagina_KeyPress(int& KeyAscii) {
   StatoAlbum& a = album();
   a.PaginaCorrente =
       static_cast<std::int16_t>(RecordDellaCasella(TextPagina->Text(), a.NumeroPagine));
-  editor().DirezionePagina = Falso;
+  statoPagine().DirezionePagina = Falso;
   PulsantiNavigPagine();
   SetMousePointer(ui::MousePointer::Default);
   MostraStrumentiFoto();
@@ -319,13 +321,12 @@ void FormAlbum_libero::TextPagina_GotFocus() {
 
 void FormAlbum_libero::PictCopertina_Click() {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   StatoFondazione& f = fondazione();
   MostraPulsante(PictCopertina, QStringLiteral("PictCopertina_press"), true);
   salvaNavigPagina(finestraPagina_);
   CreaCartellaSoria(finestraPagina_);
   SalvaPassiStoria(finestraPagina_, QStringLiteral("apri"));
-  e.CopertinaAperta = Vero;
+  statoPagine().CopertinaAperta = Vero;
   const auto foto = a.FotoCorrente;
   const auto pagina = a.PaginaCorrente;
   const auto indiceFoto = q4::foto().IndiceFotoElenco;
@@ -333,9 +334,9 @@ void FormAlbum_libero::PictCopertina_Click() {
   // A cover editor that closes other than by its own OK counts as cancelled: the cover is put
   // back rather than taken half-edited.
   f.DialogoAnnullato = Vero;
-  e.OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   if (ApriCopertina) ApriCopertina();
-  e.OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
   if (f.DialogoAnnullato != Falso) {
     RipristinaCopertina();
     const QString storia = f.PercorsoLavoro + QStringLiteral("/StoriaCopertina");
@@ -346,7 +347,7 @@ void FormAlbum_libero::PictCopertina_Click() {
   a.PaginaCorrente = pagina;
   a.FotoCorrente = foto;
   q4::foto().IndiceFotoElenco = indiceFoto;
-  e.CopertinaAperta = Falso;
+  statoPagine().CopertinaAperta = Falso;
 }
 
 // ---- page count -----------------------------------------------------------------------------
@@ -377,14 +378,14 @@ void FormAlbum_libero::PictPagine_Click() {
 }
 
 void FormAlbum_libero::PictAvanti_Click() {
-  StatoEditor& e = editor();
-  e.PagineRichieste = static_cast<std::int16_t>(e.PagineRichieste + fondazione().PassoPagine);
+  nuovoAlbum().PagineRichieste =
+      static_cast<std::int16_t>(nuovoAlbum().PagineRichieste + fondazione().PassoPagine);
   contaListaPagine();
 }
 
 void FormAlbum_libero::PictIndietro_Click() {
-  StatoEditor& e = editor();
-  e.PagineRichieste = static_cast<std::int16_t>(e.PagineRichieste - fondazione().PassoPagine);
+  nuovoAlbum().PagineRichieste =
+      static_cast<std::int16_t>(nuovoAlbum().PagineRichieste - fondazione().PassoPagine);
   contaListaPagine();
 }
 
@@ -404,7 +405,6 @@ void FormAlbum_libero::LabPag_MouseUp(int Button, int, double, double) {
 
 void FormAlbum_libero::Pict_ok_pagine_Click() {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   const int vecchioN = a.NumeroPagine;
   const int nuovoN = LabPag->Caption().trimmed().toInt() + 4;
   const int k = nuovoN - vecchioN;
@@ -424,8 +424,8 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
     PictPagina->SetVisible(false);
     LabCaricamentiInCorso->SetCaption(QStringLiteral("aggiorna le pagine..."));
     avanzamento.pannello(true);
-    e.RicostruisciDaRecord = Vero;
-    e.SalvaNavigSospeso = Falso;
+    statoPagine().RicostruisciDaRecord = Vero;
+    statoPagine().SalvaNavigSospeso = Falso;
     int passo = 0;
     for (int i = vecchioN - 1; i <= nuovoN; ++i) {
       avanzamento.barra(++passo, k + 2);
@@ -435,7 +435,7 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
       r->NumeroModello = modello.numeroModello;
       a.PaginaCorrente = static_cast<std::int16_t>(i);
       for (int s = 1; s <= UltimoSlot; ++s) svuotaArrayFoto(s);
-      e.RicostruisciDaRecord = Vero;
+      statoPagine().RicostruisciDaRecord = Vero;
       CostruisceLaPagina(finestraPagina_);
     }
     riempiNavigatore();
@@ -454,8 +454,8 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
     riempiNavigatore();
   }
 
-  e.RicostruisciDaRecord = Falso;
-  e.DirezionePagina = Vero;
+  statoPagine().RicostruisciDaRecord = Falso;
+  statoPagine().DirezionePagina = Vero;
   ui::DoEvents();
   PremiPannellino(1);
   ui::DoEvents();
@@ -468,7 +468,7 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
   int invio = 13;
   TextPagina_KeyPress(invio);
   Pict_SchedaPagine->SetVisible(false);
-  e.PagineRichieste = static_cast<std::int16_t>(a.NumeroPagine - 4);
+  nuovoAlbum().PagineRichieste = static_cast<std::int16_t>(a.NumeroPagine - 4);
   a.AlbumModificato = Vero;
   SetMousePointer(ui::MousePointer::Default);
   setEnabled(true);
@@ -546,9 +546,8 @@ void NascondiStrisce(FormAlbum_libero& w) {
 }
 
 void MostraStriscia(StrisciaMiniature* s) {
-  const StatoEditor& e = editor();
   s->SetVisible(true);
-  s->Move(e.StrisciaSinistra, e.StrisciaAlto);
+  s->Move(navigatori().StrisciaSinistra, navigatori().StrisciaAlto);
   s->raise();
   s->SetFocus();
 }
@@ -618,19 +617,20 @@ void FormAlbum_libero::PictPannellino_MouseDown(int Index, int Button, int, doub
     case 2:
       e.PannelloAttivo = QStringLiteral("foto");
       if (ImageEnMultiX1->ThumbTotal() == 0 && MostraFormCartelle) {
-        e.OperazioneInCorso = Vero;
+        statoPagine().OperazioneInCorso = Vero;
         MostraFormCartelle();
-        e.OperazioneInCorso = Falso;
+        statoPagine().OperazioneInCorso = Falso;
         AllineaFotoAlbum(*ImageEnMultiX1);
       }
       MostraStriscia(ImageEnMultiX1);
       PictCancellaEffetto->SetVisible(true);
       PictCopertina->SetVisible(true);
       Pict_GestionePagine->SetVisible(true);
-      Pict_p_storia->SetVisible(e.StoriaAttiva != Falso);
+      Pict_p_storia->SetVisible(statoCanvas().StoriaAttiva != Falso);
       break;
     case 3:
-      if (!PaginaConEffetti(a.PaginaCorrente, a.NumeroPagine, e.PaginaFinale != Falso)) break;
+      if (!PaginaConEffetti(a.PaginaCorrente, a.NumeroPagine, statoPagine().PaginaFinale != Falso))
+        break;
       e.PannelloAttivo = QStringLiteral("sfondi");
       MostraStriscia(ImageEnMultiX3);
       PictOpzioniEffetti->SetVisible(true);
@@ -665,7 +665,7 @@ void FormAlbum_libero::PictEffetti_MouseDown(int Index, int Button, int, double,
        std::initializer_list<QWidget*>{PictCaricaFoto, PictCancellaEffetto, PictCopertina,
                                        Pict_GestionePagine, Pict_ApplicaFoto})
     w->setVisible(true);
-  Pict_p_storia->SetVisible(e.StoriaAttiva != Falso);
+  Pict_p_storia->SetVisible(statoCanvas().StoriaAttiva != Falso);
   Pict_ApplicaFoto_Click();
   for (int i = 0; i < 4; ++i)
     MostraPulsante(PictPannellino[static_cast<size_t>(i)],
@@ -680,7 +680,7 @@ void FormAlbum_libero::PictEffetti_MouseDown(int Index, int Button, int, double,
   MostraPulsante(PictEffetti[static_cast<size_t>(Index)], premuta);
   Pict_SchedaOpzioni->SetVisible(false);
   Pict_SchedaPagine->SetVisible(false);
-  if (PaginaConEffetti(a.PaginaCorrente, a.NumeroPagine, e.PaginaFinale != Falso)) {
+  if (PaginaConEffetti(a.PaginaCorrente, a.NumeroPagine, statoPagine().PaginaFinale != Falso)) {
     e.PannelloAttivo = Index == 1 ? QStringLiteral("cornici") : QStringLiteral("maschere");
     MostraStriscia(Index == 1 ? ImageEnMultiX6 : ImageEnMultiX5);
     PictOpzioniEffetti->SetVisible(true);
@@ -714,12 +714,11 @@ void FormAlbum_libero::riempiListaFoto() {
 }
 
 void FormAlbum_libero::PictCaricaFoto_Click() {
-  StatoEditor& e = editor();
   StatoFondazione& f = fondazione();
   f.RisultatoDialogo = 0;
-  e.OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   if (MostraFormCartelle) MostraFormCartelle();
-  e.OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
   Picture5->SetVisible(false);
   ui::DoEvents();
   AllineaFotoAlbum(*ImageEnMultiX1);
@@ -733,9 +732,9 @@ void FormAlbum_libero::PictCancella_Foto_MouseDown(int, int, double, double) {
   const bool vert = Verticale();
   MostraPulsante(PictCancella_Foto, vert ? QStringLiteral("PictCancella_orizz_press")
                                          : QStringLiteral("PictCancella_vert_press"));
-  editor().OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   if (MostraFormCancellaFotoNavig) MostraFormCancellaFotoNavig();
-  editor().OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
   AllineaFotoAlbum(*ImageEnMultiX1);
   MostraPulsante(PictCancella_Foto, vert ? QStringLiteral("PictCancella_orizz_norm")
                                          : QStringLiteral("PictCancella_vert_norm"));
@@ -746,7 +745,6 @@ void FormAlbum_libero::PictCancella_Foto_MouseDown(int, int, double, double) {
 
 void FormAlbum_libero::CaricaMenuCorniciSfondi() {
   StatoNavigatori& n = navigatori();
-  StatoEditor& e = editor();
   n.NumeriCornici.clear();
   n.NumeriMaschere.clear();
   n.NumeriSfondi.clear();
@@ -776,7 +774,7 @@ void FormAlbum_libero::CaricaMenuCorniciSfondi() {
     Mnu_Layout = VociDaFile(*M_10x13, QStringLiteral("Mnu_Layout"), *voci,
                             [this](int i) { Mnu_Layout_Click(i); });
     n.NumeriLayout = NumeriDelMenu(*voci);
-    if (!voci->empty()) e.CategoriaLayout = voci->front().didascalia + QLatin1Char('\\');
+    if (!voci->empty()) navigatori().CategoriaLayout = voci->front().didascalia + QLatin1Char('\\');
   }
   const auto maschere = LeggiMenuCategorie(FileMenuMaschere());
   if (!maschere) return;
@@ -784,8 +782,8 @@ void FormAlbum_libero::CaricaMenuCorniciSfondi() {
                             [this](int i) { Mnu_maschere_Click(i); });
   n.NumeriMaschere = NumeriDelMenu(*maschere);
   // A masks category chosen earlier survives; the default is the second line.
-  if (e.CategoriaMaschere.trimmed().isEmpty() && maschere->size() > 1)
-    e.CategoriaMaschere = (*maschere)[1].didascalia + QLatin1Char('\\');
+  if (navigatori().CategoriaMaschere.trimmed().isEmpty() && maschere->size() > 1)
+    navigatori().CategoriaMaschere = (*maschere)[1].didascalia + QLatin1Char('\\');
 }
 
 void FormAlbum_libero::Mnu_Cornice_Click(int Index) {
@@ -795,38 +793,35 @@ void FormAlbum_libero::Mnu_Cornice_Click(int Index) {
 }
 
 void FormAlbum_libero::Mnu_maschere_Click(int Index) {
-  editor().CategoriaMaschere = Didascalia(Mnu_maschere, Index) + QLatin1Char('\\');
+  navigatori().CategoriaMaschere = Didascalia(Mnu_maschere, Index) + QLatin1Char('\\');
   SpuntaSola(Mnu_maschere, Index);
   RiempiElencoEffettiMaschere();
 }
 
 void FormAlbum_libero::Mnu_Layout_Click(int Index) {
-  StatoEditor& e = editor();
-  e.CategoriaLayout = Didascalia(Mnu_Layout, Index) + QLatin1Char('\\');
-  e.FamigliaLayout.clear();
+  navigatori().CategoriaLayout = Didascalia(Mnu_Layout, Index) + QLatin1Char('\\');
+  navigatori().FamigliaLayout.clear();
   RiempiElencoLayout();
 }
 
 void FormAlbum_libero::Mnu_Layout10x15_Click(int Index) {
-  StatoEditor& e = editor();
-  e.CategoriaLayout = Didascalia(Mnu_Layout, Index) + QLatin1Char('\\');
-  e.FamigliaLayout = FamigliaLayout10x15.toString();
+  navigatori().CategoriaLayout = Didascalia(Mnu_Layout, Index) + QLatin1Char('\\');
+  navigatori().FamigliaLayout = FamigliaLayout10x15.toString();
   RiempiElencoLayout();
 }
 
 void FormAlbum_libero::Mnu_sfondi_Click(int Index) {
   SpuntaSola(Mnu_sfondi, Index);
   const QString didascalia = Didascalia(Mnu_sfondi, Index);
-  StatoEditor& e = editor();
   if (VoceSfondiPersonali(didascalia)) {
-    e.OperazioneInCorso = Vero;
+    statoPagine().OperazioneInCorso = Vero;
     // The personal-backgrounds dialog; a test may put its own in this entry.
     if (MostraFormSfondiPersonali)
       MostraFormSfondiPersonali();
     else
       forms().FormSfondiPersonali().ShowModal(this);
     RiempiElencoSfondi();
-    e.OperazioneInCorso = Falso;
+    statoPagine().OperazioneInCorso = Falso;
     return;
   }
   album().CategoriaSfondi = didascalia.trimmed() + QLatin1Char('\\');
@@ -883,7 +878,7 @@ void FormAlbum_libero::RiempiElencoSfondi() {
   ImageEnMultiX3->SetVisible(false);
   if (ImageEnMultiX3->ThumbCount() > 0) ImageEnMultiX3->SelectedThumb(0);
   ImageEnMultiX3->SetVisible(true);
-  ImageEnMultiX3->Move(editor().StrisciaSinistra, editor().StrisciaAlto);
+  ImageEnMultiX3->Move(navigatori().StrisciaSinistra, navigatori().StrisciaAlto);
 }
 
 void FormAlbum_libero::ImageEnMultiX3_ThumbClick(int index) {
@@ -908,29 +903,28 @@ void FormAlbum_libero::ImageEnMultiX3_ThumbClick(int index) {
 }
 
 void FormAlbum_libero::PictGrigio_Click() {
-  CambiaTono(ServiziFoto, Tono::Grigio, editor().SfondoGrigio, editor().SfondoSeppia);
+  CambiaTono(ServiziFoto, Tono::Grigio, statoPagine().SfondoGrigio, statoPagine().SfondoSeppia);
 }
 
 void FormAlbum_libero::PictSeppia_Click() {
-  CambiaTono(ServiziFoto, Tono::Seppia, editor().SfondoGrigio, editor().SfondoSeppia);
+  CambiaTono(ServiziFoto, Tono::Seppia, statoPagine().SfondoGrigio, statoPagine().SfondoSeppia);
 }
 
 // ---- layouts ------------------------------------------------------------------------------------
 
 void FormAlbum_libero::RiempiElencoLayout() {
-  const StatoEditor& e = editor();
   StatoNavigatori& nav = navigatori();
   const int n = ImageEnX1->LayersCount() - 1;
   ImageEnMultiX4->ThumbClear();
   if (n < 1) return;
-  const QString set = SetLayoutDellaCategoria(e.CategoriaLayout);
+  const QString set = SetLayoutDellaCategoria(navigatori().CategoriaLayout);
   const QString dati = PercorsoProgrammaLettura(
-      FileDatiLayoutRelativo(e.FamigliaLayout, set, n, progetto().SuffissoLayout));
+      FileDatiLayoutRelativo(navigatori().FamigliaLayout, set, n, progetto().SuffissoLayout));
   std::vector<RigaLayout> righe;
   if (dati.isEmpty() || !fondazione().FileSystem.FileExists(dati) || !LeggiFileLayout(dati, righe))
     return;
   nav.SetLayoutElenco = set;
-  nav.FamigliaLayoutElenco = e.FamigliaLayout;
+  nav.FamigliaLayoutElenco = navigatori().FamigliaLayout;
   const QString cartella = dati.left(dati.lastIndexOf(u'/') + 1);
   const QString chiave = StringaOrientamentoFoto();
   ImageEnMultiX4->ThumbAutoOrientation(false);
@@ -944,12 +938,11 @@ void FormAlbum_libero::RiempiElencoLayout() {
   ImageEnMultiX4->SetVisible(false);
   if (ImageEnMultiX4->ThumbCount() > 0) ImageEnMultiX4->SelectedThumb(0);
   ImageEnMultiX4->SetVisible(true);
-  ImageEnMultiX4->Move(e.StrisciaSinistra, e.StrisciaAlto);
+  ImageEnMultiX4->Move(navigatori().StrisciaSinistra, navigatori().StrisciaAlto);
 }
 
 void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   const StatoNavigatori& nav = navigatori();
   auto fine = [this] {
     SetMousePointer(ui::MousePointer::Default);
@@ -967,12 +960,13 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
   SetMousePointer(ui::MousePointer::Hourglass);
   const int n = ImageEnX1->LayersCount() - 1;
   // The folder the strip was filled from, so the layout applied is the one clicked.
-  const QString set = !nav.SetLayoutElenco.isEmpty()
-                          ? nav.SetLayoutElenco
-                          : (e.CategoriaLayout == u"fantasia\\" ? SetLayoutFantasia.toString()
-                                                                : SetLayoutClassico.toString());
+  const QString set =
+      !nav.SetLayoutElenco.isEmpty()
+          ? nav.SetLayoutElenco
+          : (navigatori().CategoriaLayout == u"fantasia\\" ? SetLayoutFantasia.toString()
+                                                           : SetLayoutClassico.toString());
   const QString famiglia =
-      !nav.SetLayoutElenco.isEmpty() ? nav.FamigliaLayoutElenco : e.FamigliaLayout;
+      !nav.SetLayoutElenco.isEmpty() ? nav.FamigliaLayoutElenco : navigatori().FamigliaLayout;
   const QString dati =
       PercorsoProgrammaLettura(FileDatiLayoutRelativo(famiglia, set, n, progetto().SuffissoLayout));
   std::vector<RigaLayout> righe;
@@ -1000,8 +994,8 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
     a.FotoCorrente = static_cast<std::uint8_t>(slot);
     AdattaMisureLayout(*ImageEnX1, celle[b].testi, slot);
   }
-  e.RicostruisciDaRecord = Vero;
-  e.CostruzioneInSerie = Vero;
+  statoPagine().RicostruisciDaRecord = Vero;
+  statoPagine().CostruzioneInSerie = Vero;
   RicostruisciConTesti(finestraPagina_);
   SalvaPassiStoria(finestraPagina_, QStringLiteral("layout"));
   for (int i = 1; i <= n && i < ImageEnX1->LayersCount(); ++i) {
@@ -1013,8 +1007,8 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
     ImageEnX1->LayersSetSelected(i, true);
     ui::DoEvents();
   }
-  e.RicostruisciDaRecord = Falso;
-  e.CostruzioneInSerie = Falso;
+  statoPagine().RicostruisciDaRecord = Falso;
+  statoPagine().CostruzioneInSerie = Falso;
   ImageEnX1->SetVisible(true);
   Pic_contenitore_puls_foto->SetVisible(false);
   if (ImageEnX1->LayersCount() > 1) {
@@ -1028,7 +1022,7 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
 // ---- masks and frames -----------------------------------------------------------------------
 
 void FormAlbum_libero::RiempiElencoEffettiMaschere() {
-  q4::RiempiElencoEffettiMaschere(ServiziFoto, editor().CategoriaMaschere);
+  q4::RiempiElencoEffettiMaschere(ServiziFoto, navigatori().CategoriaMaschere);
 }
 
 void FormAlbum_libero::RiempiElencoEffettiCornici() { q4::RiempiElencoEffettiCornici(ServiziFoto); }
@@ -1036,7 +1030,6 @@ void FormAlbum_libero::RiempiElencoEffettiCornici() { q4::RiempiElencoEffettiCor
 void FormAlbum_libero::ApplicaEffettoAmbito(const std::function<void(DatiFoto&, int slot)>& applica,
                                             bool escludiPngPsd) {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   const bool tutto = a.AmbitoFoto == QLatin1String("album");
   salvaNavigPagina(finestraPagina_);
   PictOpzioniEffetti->SetVisible(false);
@@ -1062,17 +1055,17 @@ void FormAlbum_libero::ApplicaEffettoAmbito(const std::function<void(DatiFoto&, 
     if (tutto) {
       // An album page is rebuilt only when the page files are to change (or it is shown).
       if (slot.empty() && p != mostrata) continue;
-      e.RicostruisciDaRecord = Vero;
+      statoPagine().RicostruisciDaRecord = Vero;
       RicostruisciConTesti(finestraPagina_);
     } else {
-      e.RicostruisciDaRecord = Vero;
+      statoPagine().RicostruisciDaRecord = Vero;
       RicostruisciConTesti(finestraPagina_);
     }
   }
-  e.RicostruisciDaRecord = Falso;
+  statoPagine().RicostruisciDaRecord = Falso;
   a.PaginaCorrente = static_cast<std::int16_t>(mostrata);
   a.AlbumModificato = Vero;
-  e.DirezionePagina = Falso;
+  statoPagine().DirezionePagina = Falso;
   PulsantiNavigPagine();
   LabCaricamentiInCorso->SetCaption(didascalia);
 }
@@ -1081,12 +1074,11 @@ namespace {
 
 // The end of every mask or frame click.
 void FineEffetto(FormAlbum_libero& w) {
-  const StatoEditor& e = editor();
   w.PictOpzioniEffetti->SetVisible(true);
   w.Picture5->SetVisible(false);
   w.PictPagina->SetVisible(true);
   w.ImageEnMultiX4->SetTop(-1000);
-  w.ImageEnMultiX6->SetTop(e.StrisciaAlto);
+  w.ImageEnMultiX6->SetTop(navigatori().StrisciaAlto);
   w.SetMousePointer(ui::MousePointer::Default);
   w.setEnabled(true);
   MostraPulsante(w.Pict_ombra, QStringLiteral("PictOmbra_norm"));
@@ -1096,7 +1088,7 @@ bool DomandaCumulativa(FormAlbum_libero& w, const QString& riga1) {
   const StatoAlbum& a = album();
   if (a.AmbitoFoto != QLatin1String("pagina") && a.AmbitoFoto != QLatin1String("album"))
     return true;
-  if (editor().StoriaAttiva == Falso) return true;
+  if (statoCanvas().StoriaAttiva == Falso) return true;
   return ChiediMsg(&w, riga1,
                    QStringLiteral("SE CONFERMI NON SARA' PIU' POSSIBILE TORNARE INDIETRO!"), true);
 }
@@ -1105,7 +1097,6 @@ bool DomandaCumulativa(FormAlbum_libero& w, const QString& riga1) {
 
 void FormAlbum_libero::ImageEnMultiX5_ThumbClick(int index) {
   StatoAlbum& a = album();
-  const StatoEditor& e = editor();
   const QString ambito = a.AmbitoFoto;
   const DatiFoto* scelto = SlotFotoCorrente();
   if (ambito == u"foto") {
@@ -1122,12 +1113,12 @@ void FormAlbum_libero::ImageEnMultiX5_ThumbClick(int index) {
   SetMousePointer(ui::MousePointer::Hourglass);
   setEnabled(false);
   const int numero = NumeroDidascalia(ImageEnMultiX5->ThumbGetText(index, 2));
-  const QString descrittore = DescrittoreMaschera(e.CategoriaMaschere, numero);
+  const QString descrittore = DescrittoreMaschera(navigatori().CategoriaMaschere, numero);
   ui::DoEvents();
   a.AlbumModificato = Vero;
   if (a.FotoCorrente > 0) ImageEnX1->LayersSetVisible(a.FotoCorrente, false);
   if (ambito == u"foto") {
-    MascheraAllaFoto(ServiziFoto, e.CategoriaMaschere, numero);
+    MascheraAllaFoto(ServiziFoto, navigatori().CategoriaMaschere, numero);
   } else if (ambito == u"pagina" || ambito == u"album") {
     ApplicaEffettoAmbito(
         [&descrittore](DatiFoto& slot, int) { ApplicaMascheraAlloSlot(slot, descrittore); }, true);
@@ -1224,8 +1215,8 @@ void FormAlbum_libero::CollegaNavigatori() {
   ServiziFoto.PictPannellino_MouseDown = [this](int indice, int pulsante) {
     PictPannellino_MouseDown(indice, pulsante, 0, 0, 0);
   };
-  ServiziFoto.AltoStriscia = [] { return int(editor().StrisciaAlto); };
-  ServiziFoto.SinistraStriscia = [] { return int(editor().StrisciaSinistra); };
+  ServiziFoto.AltoStriscia = [] { return int(navigatori().StrisciaAlto); };
+  ServiziFoto.SinistraStriscia = [] { return int(navigatori().StrisciaSinistra); };
   // A photo placed from the strip: FotoAlbum and the counter follow the strip again.
   if (auto posa = ImageEnMultiX1->ThumbClick)
     ImageEnMultiX1->ThumbClick = [this, posa](int i) {

@@ -2,11 +2,14 @@
 // the state calls for, the locked and unlocked photo sets, the button groups, the scope dots,
 // the look under the pointer, and the wiring of the window's events.
 #include "album/DatiAlbum.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/PulsantiFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CorniceDialogo.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/StatoNuovoAlbum.h"
 
 namespace q4 {
 
@@ -40,22 +43,22 @@ void FormAlbum_libero::pulsanti_mod_foto_Norm() {
   const StatoFondazione& f = fondazione();
   const bool bis = true;
 
-  MostraPulsante(
-      PictGrigio,
-      e.SfondoGrigio ? QStringLiteral("Pict_applica_press") : QStringLiteral("Pict_applica_norm"),
-      bis);
-  MostraPulsante(
-      PictSeppia,
-      e.SfondoSeppia ? QStringLiteral("Pict_applica_press") : QStringLiteral("Pict_applica_norm"),
-      bis);
-  MostraPulsante(PictAvanti, e.PagineRichieste == f.PagineMassime
+  MostraPulsante(PictGrigio,
+                 statoPagine().SfondoGrigio ? QStringLiteral("Pict_applica_press")
+                                            : QStringLiteral("Pict_applica_norm"),
+                 bis);
+  MostraPulsante(PictSeppia,
+                 statoPagine().SfondoSeppia ? QStringLiteral("Pict_applica_press")
+                                            : QStringLiteral("Pict_applica_norm"),
+                 bis);
+  MostraPulsante(PictAvanti, nuovoAlbum().PagineRichieste == f.PagineMassime
                                  ? QStringLiteral("Pict_pagina_Fin_norm")
                                  : QStringLiteral("Pict_pagina_Fin_press"));
   MostraPulsante(Pict_GestionePagine, QStringLiteral("Pict_gestione_pagine_press"), bis);
   MostraPulsante(Pict_chiudiStoria, QStringLiteral("PictEsci_Storia_norm"));
   MostraPulsante(Pict_p_storia, Pict_Storia->Visible() ? QStringLiteral("Pict_storia_norm")
                                                        : QStringLiteral("Pict_storia_press"));
-  MostraPulsante(PictIndietro, e.PagineRichieste == f.PagineMinime
+  MostraPulsante(PictIndietro, nuovoAlbum().PagineRichieste == f.PagineMinime
                                    ? QStringLiteral("Pict_pagina_Ini_norm")
                                    : QStringLiteral("Pict_pagina_Ini_press"));
   MostraPulsante(Pict_ok_pagine, QStringLiteral("PictOK_norm"));
@@ -149,7 +152,7 @@ void FormAlbum_libero::pulsanti_mod_foto_Norm() {
 
   // Text buttons: on the pages that take texts.
   MostraPulsante(Pict_Testo, QStringLiteral("Pict_testo_norm"));
-  const int k = e.PaginaFinale ? 0 : 1;
+  const int k = statoPagine().PaginaFinale ? 0 : 1;
   if (a.PaginaCorrente > 2 && a.PaginaCorrente < a.NumeroPagine - k) {
     Pict_Testo->SetEnabled(true);
     Pict_TestoRuotato->SetEnabled(true);
@@ -350,12 +353,12 @@ void FormAlbum_libero::CollegaPassaggi() {
                                    : QStringLiteral("Pict_pagina_Fin_Giallo"));
   });
   su(PictAvanti, [this, &e](int, int, double, double) {
-    Passaggio(PictAvanti, e.PagineRichieste == fondazione().PagineMassime
+    Passaggio(PictAvanti, nuovoAlbum().PagineRichieste == fondazione().PagineMassime
                               ? QStringLiteral("Pict_pagina_Fin_norm")
                               : QStringLiteral("Pict_pagina_Fin_Giallo"));
   });
   su(PictIndietro, [this, &e](int, int, double, double) {
-    Passaggio(PictIndietro, e.PagineRichieste == fondazione().PagineMinime
+    Passaggio(PictIndietro, nuovoAlbum().PagineRichieste == fondazione().PagineMinime
                                 ? QStringLiteral("Pict_pagina_Ini_norm")
                                 : QStringLiteral("Pict_pagina_Ini_giallo"));
   });
@@ -372,7 +375,7 @@ void FormAlbum_libero::CollegaPassaggi() {
 
   // History button: nothing while the history is off.
   su(Pict_p_storia, [this, &e](int, int, double, double) {
-    if (e.StoriaAttiva == Falso) return;
+    if (statoCanvas().StoriaAttiva == Falso) return;
     Passaggio(Pict_p_storia, QStringLiteral("Pict_storia_giallo"));
   });
 
@@ -403,11 +406,13 @@ void FormAlbum_libero::CollegaPassaggi() {
   // Toning dots and their labels: no yellow while the toning is on.
   auto grigio = [this, &e](int, int, double, double) {
     pulsanti_mod_foto_Norm();
-    if (!e.SfondoGrigio) MostraPulsante(PictGrigio, QStringLiteral("Pict_applica_giallo"), true);
+    if (!statoPagine().SfondoGrigio)
+      MostraPulsante(PictGrigio, QStringLiteral("Pict_applica_giallo"), true);
   };
   auto seppia = [this, &e](int, int, double, double) {
     pulsanti_mod_foto_Norm();
-    if (!e.SfondoSeppia) MostraPulsante(PictSeppia, QStringLiteral("Pict_applica_giallo"), true);
+    if (!statoPagine().SfondoSeppia)
+      MostraPulsante(PictSeppia, QStringLiteral("Pict_applica_giallo"), true);
   };
   su(PictGrigio, grigio);
   Picture9->MouseMove = grigio;

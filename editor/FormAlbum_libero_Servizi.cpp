@@ -1,14 +1,14 @@
 // What the main window lends to the long jobs of project storage: the open and the save of an
 // album run their window steps through these services.
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "album/GeometriaFormato.h"
 #include "backgrounds/ArchivioSfondi.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "project/Apertura.h"
 #include "project/ControlloForzato.h"
@@ -94,7 +94,7 @@ ServiziApertura FormAlbum_libero::ServiziAperturaFinestra() {
     a.PaginaCorrente = static_cast<std::int16_t>(t.toInt() + 2);
     if (a.PaginaCorrente > a.NumeroPagine - 2)
       a.PaginaCorrente = static_cast<std::int16_t>(a.NumeroPagine - 2);
-    editor().DirezionePagina = Falso;
+    statoPagine().DirezionePagina = Falso;
     PulsantiNavigPagine();
     AvvisaCaratteriSostituiti(CaratteriDellAlbum());
   };
@@ -126,7 +126,7 @@ ServiziSalvataggio FormAlbum_libero::ServiziSalvataggioFinestra() {
     a.PaginaCorrente = static_cast<std::int16_t>(paginaAlbum + 2);
     if (a.PaginaCorrente > a.NumeroPagine - 2)
       a.PaginaCorrente = static_cast<std::int16_t>(a.NumeroPagine - 2);
-    editor().DirezionePagina = Falso;
+    statoPagine().DirezionePagina = Falso;
     PulsantiNavigPagine();
     AvvisaCaratteriSostituiti(CaratteriDellAlbum());
   };

@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
-#include "album/GruppoPagine.h"
+#include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/GruppoPagine.h"
+#include "editing/pages/StatoPagine.h"
+#include "editing/photos/StatoFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/InfoAlbum.h"
 #include "editor/StatoEditor.h"
@@ -70,7 +73,7 @@ void FormAlbum_libero::PulsantiNavigPagine() {
   const StatoAlbum& a = album();
 
   Pict_rotazione->SetVisible(false);
-  e.StatoPulsantiFoto[0] = Falso;
+  foto().StatoPulsantiFoto[0] = Falso;
   PictOpzioniEffetti->SetVisible(false);
   Pict_trasparenza->SetVisible(false);
   ui::DoEvents();
@@ -92,7 +95,8 @@ void FormAlbum_libero::PulsantiNavigPagine() {
     Pict_pagina_Ini->SetVisible(true);
     MostraPulsante(Pict_pagina_Fin, QStringLiteral("Pict_pagina_Fin_press"));
   }
-  if (a.PaginaCorrente > 1 && a.PaginaCorrente < a.NumeroPagine && e.DirezionePagina == Falso) {
+  if (a.PaginaCorrente > 1 && a.PaginaCorrente < a.NumeroPagine &&
+      statoPagine().DirezionePagina == Falso) {
     MostraPaginaCorrente();
     PictOpzioniEffetti->SetVisible(true);
     Pict_pagina_Fin->SetVisible(true);
@@ -100,7 +104,8 @@ void FormAlbum_libero::PulsantiNavigPagine() {
     Pict_pagina_Su->SetVisible(true);
     MostraPulsante(Pict_pagina_Giu, QStringLiteral("Pict_pagina_Giu_press"));
   }
-  if (a.PaginaCorrente > 1 && a.PaginaCorrente < a.NumeroPagine && e.DirezionePagina != Falso) {
+  if (a.PaginaCorrente > 1 && a.PaginaCorrente < a.NumeroPagine &&
+      statoPagine().DirezionePagina != Falso) {
     MostraPaginaCorrente();
     PictOpzioniEffetti->SetVisible(true);
     Pict_pagina_Fin->SetVisible(true);
@@ -144,7 +149,6 @@ void FormAlbum_libero::PulsantiNavigPagine() {
 // ---- album information box ------------------------------------------------------------------
 
 void FormAlbum_libero::VediInfo() {
-  StatoEditor& e = editor();
   const StatoAlbum& a = album();
   Timer4->SetInterval(10000);
   DatiInfoAlbum d;
@@ -152,12 +156,12 @@ void FormAlbum_libero::VediInfo() {
   d.numeroPagine = a.NumeroPagine;
   d.fotoInserite = ContaFotoInserite(a.Pagine, a.NumeroPagine);
   d.fotoRimanenti = ImageEnMultiX1->ThumbTotal();
-  d.albumNuovo = e.AlbumNuovo;
+  d.albumNuovo = progetto().AlbumNuovo;
   d.versioneIniziale = progetto().VersioneIniziale;
   d.rigaVersioneAlbum = progetto().RigaVersioneAlbum;
-  d.famigliaLayout = e.FamigliaLayout;
-  d.categoriaLayout = e.CategoriaLayout;
-  const ContenutoInfoAlbum c = VediInfoRighe(e.RigheInfoAlbum, d);
+  d.famigliaLayout = navigatori().FamigliaLayout;
+  d.categoriaLayout = navigatori().CategoriaLayout;
+  const ContenutoInfoAlbum c = VediInfoRighe(progetto().RigheInfoAlbum, d);
   ListaScelte->SetHeight(32);
   ListaScelte->Clear();
   for (const QString& r : c.righe) ListaScelte->AddItem(r);
@@ -194,10 +198,9 @@ void FormAlbum_libero::Timer5_Timer() {
 
 void FormAlbum_libero::TimerSalvataggio_Timer() {
   // Counts the minutes of unsaved work while nothing else runs; nothing is saved by it.
-  StatoEditor& e = editor();
-  if (e.OperazioneInCorso != Falso || album().AlbumModificato == Falso) return;
-  ++e.ContatoreSalvataggio;
-  if (e.ContatoreSalvataggio > 4) e.ContatoreSalvataggio = 0;
+  if (statoPagine().OperazioneInCorso != Falso || album().AlbumModificato == Falso) return;
+  ++album().ContatoreSalvataggio;
+  if (album().ContatoreSalvataggio > 4) album().ContatoreSalvataggio = 0;
 }
 
 void FormAlbum_libero::PictInfo_MouseDown(int Button, int, double, double) {
@@ -250,7 +253,7 @@ void FormAlbum_libero::controlloTipologia(const ComandiEdizione& c) {
   }
   for (ui::MenuItem* m : {serPersonal, BackRest, Mnu_salvaPersonal, Mnu_ripristinaPersonal})
     m->SetVisible(false);
-  if (editor().FlagProve[0]) {
+  if (fondazione().FlagProve[0]) {
     PictEsporta->SetVisible(true);
     for (ui::MenuItem* m : {BackRest, serPersonal, Mnu_salvaPersonal, Mnu_ripristinaPersonal})
       m->SetVisible(true);
@@ -277,7 +280,7 @@ void FormAlbum_libero::controlloButtonStampa(const ComandiEdizione& c) {
     PictStampa->SetVisible(false);
     PictStampaPDF->SetVisible(false);
   }
-  if (editor().FlagProve[0]) PictEsporta->SetVisible(true);
+  if (fondazione().FlagProve[0]) PictEsporta->SetVisible(true);
 }
 
 void FormAlbum_libero::ApplicaEsportaDopoApertura(const ComandiEdizione& c) {
@@ -285,7 +288,7 @@ void FormAlbum_libero::ApplicaEsportaDopoApertura(const ComandiEdizione& c) {
     PictEsporta->SetVisible(true);
   } else {
     PictEsporta->SetVisible(false);
-    if (editor().FlagProve[0]) PictEsporta->SetVisible(true);
+    if (fondazione().FlagProve[0]) PictEsporta->SetVisible(true);
   }
 }
 

@@ -6,9 +6,9 @@
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "backgrounds/FormSfondiPersonali.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
 #include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -29,7 +29,7 @@ constexpr int kTestiPerPagina = 20;
 
 int Quasi(double v) { return std::isfinite(v) ? static_cast<int>(std::nearbyint(v)) : 0; }
 
-int Corrente() { return static_cast<int>(std::lround(editor().TestoCorrente)); }
+int Corrente() { return static_cast<int>(std::lround(statoCanvas().TestoCorrente)); }
 
 // The colour of a new text: white on the painted background model, else the new-text colour.
 QString ColoreNuovo() {
@@ -37,7 +37,7 @@ QString ColoreNuovo() {
   if (const DatiPagina* p = RecordPagina(a.PaginaCorrente))
     if (p->NumeroModello == 2 && p->Sfondo.toLower() == u"pittorico\\")
       return QStringLiteral("255,255,255");
-  return editor().ColoreNuovoTesto;
+  return testi().ColoreNuovoTesto;
 }
 
 double Scala() {
@@ -86,7 +86,7 @@ int FormAlbum_libero::AggiungeOggettoTesto() {
   }
   album().AlbumModificato = Vero;
   const int i = tela.AddObject();
-  editor().TestoCorrente = static_cast<float>(i);
+  statoCanvas().TestoCorrente = static_cast<float>(i);
   return i;
 }
 
@@ -98,7 +98,6 @@ void FormAlbum_libero::ApreDialogoNuovoTesto(const QString& passo) {
 }
 
 void FormAlbum_libero::Pict_Testo_Click() {
-  const StatoEditor& e = editor();
   imaging::ImageCanvas& tela = *ImageEnX1;
   const int i = AggiungeOggettoTesto();
   if (i < 0) return;
@@ -111,8 +110,8 @@ void FormAlbum_libero::Pict_Testo_Click() {
   imposta("MEMOBORDERSTYLE", QStringLiteral("5"));
   imposta("MEMOCHARSBRUSHSTYLE", QStringLiteral("1"));
   imposta("MEMOLINESPACE", QStringLiteral("0"));
-  imposta("FONTHEIGHT", QString::number(Quasi(e.DimensioneNuovoTesto / Scala())));
-  imposta("FONTNAME", e.FontNuovoTesto);
+  imposta("FONTHEIGHT", QString::number(Quasi(testi().DimensioneNuovoTesto / Scala())));
+  imposta("FONTNAME", testi().FontNuovoTesto);
   imposta("TOP", QStringLiteral("10"));
   imposta("TEXT", kSegnaposto);
   ApreDialogoNuovoTesto(QStringLiteral("testo multilinea"));
@@ -121,19 +120,18 @@ void FormAlbum_libero::Pict_Testo_Click() {
 void FormAlbum_libero::InserisceTestoDaEtichetta() { Pict_Testo_Click(); }
 
 void FormAlbum_libero::Pict_TestoRuotato_Click() {
-  const StatoEditor& e = editor();
   imaging::ImageCanvas& tela = *ImageEnX1;
   const int i = AggiungeOggettoTesto();
   if (i < 0) return;
   const auto imposta = [&](const char* k, const QString& v) {
     tela.SetObjectProperty(i, QString::fromLatin1(k), v);
   };
-  const double d = e.DimensioneNuovoTesto;
+  const double d = testi().DimensioneNuovoTesto;
   imposta("KIND", QStringLiteral("6"));
   imposta("PENCOLOR", ColoreNuovo());
   imposta("FONTANGLE", QStringLiteral("-10"));
   imposta("MEMOBORDERSTYLE", QStringLiteral("5"));
-  imposta("FONTNAME", e.FontNuovoTesto);
+  imposta("FONTNAME", testi().FontNuovoTesto);
   imposta("TEXTALIGN", QStringLiteral("0"));
   imposta("LEFT", QStringLiteral("10"));
   imposta("TOP", QStringLiteral("10"));
@@ -148,13 +146,12 @@ void FormAlbum_libero::Label9_Click() { Pict_TestoRuotato_Click(); }
 
 void FormAlbum_libero::DopoDialogoTesto(const QString& passo) {
   imaging::ImageCanvas& tela = *ImageEnX1;
-  StatoEditor& e = editor();
   const int i = Corrente();
   tela.SetObjectProperty(i, QStringLiteral("MEMOBORDERSTYLE"), QStringLiteral("5"));
   const QString testo = tela.GetObjectProperty(i, QStringLiteral("TEXT"));
   if (fondazione().DialogoAnnullato != Falso || testo.toLower() == kSegnaposto) {
     tela.RemoveObject(i);
-    e.TestoCorrente -= 1;
+    statoCanvas().TestoCorrente -= 1;
     return;
   }
   // Adds the scope's work; the page file is written once more with what the canvas holds.
@@ -187,21 +184,19 @@ void FormAlbum_libero::ApplicaParamTesto() {
 void FormAlbum_libero::aggiornaTesto() { q4::aggiornaTesto(*ImageEnX1, Corrente()); }
 
 void FormAlbum_libero::Mn_PrimoPiano_Click() {
-  StatoEditor& e = editor();
-  if (e.TestoCorrente < 0) return;
+  if (statoCanvas().TestoCorrente < 0) return;
   const int i = Corrente();
   if (i >= ImageEnX1->ObjectsCount()) return;
   ImageEnX1->ObjectBringToFront(i, -1);
-  e.TestoCorrente = static_cast<float>(ImageEnX1->ObjectsCount() - 1);
+  statoCanvas().TestoCorrente = static_cast<float>(ImageEnX1->ObjectsCount() - 1);
 }
 
 void FormAlbum_libero::Mn_UltimoPiano_Click() {
-  StatoEditor& e = editor();
-  if (e.TestoCorrente < 0) return;
+  if (statoCanvas().TestoCorrente < 0) return;
   const int i = Corrente();
   if (i >= ImageEnX1->ObjectsCount()) return;
   ImageEnX1->ObjectSendToBack(i, -1);
-  e.TestoCorrente = 0;
+  statoCanvas().TestoCorrente = 0;
 }
 
 void FormAlbum_libero::PerTestoAttiva() {

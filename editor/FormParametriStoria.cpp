@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "editor/StatoEditor.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
@@ -99,7 +99,7 @@ void FormParametriStoria::Form_Load() {
   MostraScelta();
 }
 
-void FormParametriStoria::Form_Unload(int&) { editor().StatoFinestre[2] = 0; }
+void FormParametriStoria::Form_Unload(int&) { fondazione().StatoFinestre[2] = 0; }
 
 void FormParametriStoria::Form_KeyDown(int& KeyCode, int) { KeyCode = 0; }
 
@@ -127,7 +127,7 @@ void FormParametriStoria::Pict_disattiva_Click() {
 }
 
 void FormParametriStoria::PictOK_Click() {
-  editor().StoriaAttiva = ComeFlag(StoriaScelta);
+  statoCanvas().StoriaAttiva = ComeFlag(StoriaScelta);
   // The choice holds for this run in any case; a file that cannot be written is told, since the
   // next start would not know it.
   if (!ScriveStoriaSiNo(StoriaScelta)) {

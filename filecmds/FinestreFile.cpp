@@ -4,12 +4,12 @@
 #include <QFileInfo>
 
 #include "album/DatiAlbum.h"
-#include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/pointer.h"
 #include "project/NomeAlbum.h"
@@ -134,7 +134,7 @@ void FormApri::ApreLIsta() {
     MostraImmagine(PictCancella, QStringLiteral("PictCancella_norm"));
   }
   List1->SetListIndex(List1->ListCount() - 1);
-  editor().ChiediTipoStampante = Falso;
+  nuovoAlbum().ChiediTipoStampante = Falso;
 }
 
 void FormApri::PictApri_Click() {

@@ -6,7 +6,6 @@
 #include <limits>
 #include <vector>
 
-#include "album/DatiAlbum.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TestoMessaggio.h"
@@ -168,8 +167,7 @@ void FormMsg::Form_Load() {
     Label1->SetTop(81);
     Label2->SetTop(120);
     ImageEnX1->setVisible(true);
-    if (const DatiFoto* foto = SlotFotoCorrente())
-      ImageEnX1->LoadFromFile(fs::UnisciPercorso(s.PercorsoLavoro, foto->NomeFotoLocale));
+    if (!s.MsgFotoMostrata.isEmpty()) ImageEnX1->LoadFromFile(s.MsgFotoMostrata);
   }
   if (s.MsgMostraFile != Falso) {
     Label1->SetTop(81);

@@ -3,8 +3,8 @@
 // that wrap it.
 //
 // Protocol (the values live in fondazione()): set MsgRiga1, MsgRiga2 and MsgConAnnulla; for a
-// picture or a list set one of MsgMostraFoto (the preview of slot FotoCorrente of page
-// PaginaCorrente), MsgMostraFile (with MsgFile) or MsgConElenco (with MsgElenco); show
+// picture or a list set one of MsgMostraFoto (with MsgFotoMostrata, the preview
+// file of the photo shown), MsgMostraFile (with MsgFile) or MsgConElenco (with MsgElenco); show
 //   forms().FormMsg().ShowModal();
 // then read RisultatoDialogo: -1 for OK (button or Enter), 0 for Annulla, the close button or
 // Esc. Then set the mode back to False: the window resets none of its inputs.

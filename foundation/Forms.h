@@ -3,7 +3,8 @@
 //   forms().FormMsg().ShowModal();
 // A subsystem adds its windows here (a forward declaration and a member); the member bears
 // the window's name, so the type is named qualified. Include the window's own header where
-// it is shown.
+// it is shown. The registry itself is built in app/Forms.cpp, the one file that includes
+// every window.
 #include "platform/forms/form.h"
 
 namespace q4 {

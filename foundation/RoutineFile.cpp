@@ -2,13 +2,13 @@
 
 #include "foundation/ParametriStampa.h"
 
-#include "project/NomeAlbum.h"
-
 #include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "foundation/CartellaProgramma.h"
@@ -22,7 +22,6 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/Numeri.h"
 #include "platform/text/Righe.h"
-#include "project/NomeAlbum.h"
 
 namespace q4 {
 
@@ -326,5 +325,31 @@ QString LeggeImpostazioneLocale(std::int32_t locale, std::int32_t informazione) 
 }
 
 bool SeparatoreDecimaleVirgola() { return LeggeImpostazioneLocale(0, 14) == u","; }
+
+QString CartellaProgetti(const QString& percorsoDati) {
+  return percorsoDati + QStringLiteral("/progetti");
+}
+
+bool DentroProgetti(const QString& percorso, const QString& percorsoDati) {
+  namespace stdfs = std::filesystem;
+  if (percorso.isEmpty() || percorsoDati.isEmpty()) return false;
+  std::error_code ec;
+  const stdfs::path progetti = stdfs::weakly_canonical(
+      stdfs::path(QFile::encodeName(CartellaProgetti(percorsoDati)).toStdString()), ec);
+  if (ec) return false;
+  const stdfs::path cartella =
+      stdfs::weakly_canonical(stdfs::path(QFile::encodeName(percorso).toStdString()), ec);
+  if (ec) return false;
+  const stdfs::path relativo = cartella.lexically_relative(progetti);
+  if (relativo.empty() || relativo == ".") return false;
+  return *relativo.begin() != "..";
+}
+
+fs::Esito CancellaCartellaInProgetti(const QString& percorso, const QString& percorsoDati,
+                                     bool forza) {
+  if (!DentroProgetti(percorso, percorsoDati))
+    return fs::Esito::Errore(fs::AutorizzazioneNegata, percorso);
+  return fondazione().FileSystem.DeleteFolder(percorso, forza);
+}
 
 }  // namespace q4

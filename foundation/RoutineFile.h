@@ -112,4 +112,15 @@ QString LeggeImpostazioneLocale(std::int32_t locale, std::int32_t informazione);
 // True when the decimal separator of the user's locale is exactly ",".
 bool SeparatoreDecimaleVirgola();
 
+// The folder "progetti" that holds the albums.
+// PercorsoDati + "/progetti".
+QString CartellaProgetti(const QString& percorsoDati);
+// True when `percorso`, its links resolved, lies inside the "progetti" folder of `percorsoDati`
+// and is not that folder itself.
+bool DentroProgetti(const QString& percorso, const QString& percorsoDati);
+// Deletes a folder with its content only when it lies inside "progetti"; otherwise nothing is
+// touched and the result is 70 (permission denied) naming the folder.
+fs::Esito CancellaCartellaInProgetti(const QString& percorso, const QString& percorsoDati,
+                                     bool forza = false);
+
 }  // namespace q4

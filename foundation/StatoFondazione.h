@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "album/DatiAlbum.h"
+#include "foundation/Flag.h"
 #include "foundation/cHtmlHelp.h"
 #include "platform/fs/FileSystem.h"
 
@@ -89,7 +89,8 @@ struct StatoFondazione {
   QString MsgRiga1;
   QString MsgRiga2;
   Flag MsgConAnnulla = Falso;  // True: OK and "Annulla"; False: OK alone
-  Flag MsgMostraFoto = Falso;  // show the preview of the current photo slot
+  Flag MsgMostraFoto = Falso;  // show the photo preview MsgFotoMostrata
+  QString MsgFotoMostrata;     // the caller's preview file (the current photo slot's)
   Flag MsgMostraFile = Falso;  // show the picture MsgFile
   QString MsgFile;
   Flag MsgConElenco = Falso;          // show the lines of MsgElenco
@@ -134,6 +135,14 @@ struct StatoFondazione {
   QString EditorAttivo;               // "Singola" or "Copertina": the editor active last
   cHtmlHelp GuidaHtml;                // bound to "guida.chm" by the page editor's start-up
   QString FileGuida;                  // the application's help file
+
+  // ---- start-up (set by the page editor's start-up) ---------------------------------------
+  // (0) "ProveN.txt" in the program folder: test mode; (1) "ClipArt.txt": the photo pickers
+  // list PNG and PSD files too.
+  std::array<Flag, 2> FlagProve{};
+  // (0) True until the first activation of the main window has run; (2) cleared when the
+  // history settings dialog unloads.
+  std::array<Flag, 3> StatoFinestre{};
 };
 
 StatoFondazione& fondazione();

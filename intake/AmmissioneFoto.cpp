@@ -5,14 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "editor/StatoEditor.h"
 #include "foundation/NomeEstensione.h"
+#include "foundation/StatoFondazione.h"
 
 namespace q4 {
 
 bool FotoConMarcatori() {
-  const StatoEditor& e = editor();
-  return e.FlagProve[0] != Falso || e.FlagProve[1] != Falso;
+  return fondazione().FlagProve[0] != Falso || fondazione().FlagProve[1] != Falso;
 }
 
 bool EstensioneFotoAccettata(const QString& nome, bool conMarcatori) {

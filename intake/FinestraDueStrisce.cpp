@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "album/RoutineFoto.h"
 #include "foundation/ArchiviPulsanti.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/BloccoInput.h"
 #include "intake/CaricaFotoCartella.h"

@@ -3,7 +3,8 @@
 #include <QFileInfo>
 #include <vector>
 
-#include "editor/FormAlbum_libero.h"
+#include "album/FinestraPagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
@@ -126,7 +127,7 @@ void FormCancellaFotoNavig::RiempiLista() {
   // While the dialog is open FotoAlbum is the list it shows.
   album().FotoAlbum = elenco;
   int nellaStriscia = 0;
-  if (FormAlbum_libero* e = forms().FormAlbum_libero.peek(); e && e->ImageEnMultiX1)
+  if (const FinestraPagina* e = statoPagine().VistaEditorPagine; e && e->ImageEnMultiX1)
     nellaStriscia = e->ImageEnMultiX1->ThumbCount();
   Label2->SetCaption(QStringLiteral("totale: ") + QString::number(nellaStriscia));
   s.setVisible(false);
@@ -218,7 +219,8 @@ void FormCancellaFotoNavig::Pict_cancella_tutto_Click() {
     Label2->SetCaption(QStringLiteral("totale: ") + QString::number(s.ThumbCount()));
     Picture2->SetVisible(false);
   }
-  if (FormAlbum_libero* e = forms().FormAlbum_libero.peek()) e->riempiListaFoto();
+  if (const FinestraPagina* e = statoPagine().VistaEditorPagine; e && e->riempiListaFoto)
+    e->riempiListaFoto();
   PictEsci->SetVisible(true);
   if (!nonCancellate.isEmpty()) {
     f.MsgRiga1 = QStringLiteral("Queste foto non sono state cancellate:");

@@ -2,12 +2,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "album/FinestraPagina.h"
 #include "editing/navigators/StrisciaFoto.h"
-#include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgFotoMin.h"
-#include "foundation/Forms.h"
 #include "foundation/NomeEstensione.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
@@ -136,7 +135,7 @@ void FormCartelle::PictOK_Click() {
     LabCaricamentiInCorso->SetCaption(QStringLiteral("copia delle foto in corso...."));
     ui::DoEvents();
     OpzioniCopia opzioni;
-    FormAlbum_libero* editorPagine = forms().FormAlbum_libero.peek();
+    const FinestraPagina* editorPagine = statoPagine().VistaEditorPagine;
     if (editorPagine && editorPagine->ImageEnMultiX1)
       opzioni.miniatura = QSize(editorPagine->ImageEnMultiX1->ThumbWidth() * 2,
                                 editorPagine->ImageEnMultiX1->ThumbHeight() * 2);
@@ -151,7 +150,7 @@ void FormCartelle::PictOK_Click() {
 
     // The copies reach the strips in copy order, shown as stored (they are upright).
     imaging::ThumbStripModel* copertina = nullptr;
-    if (editor().CopertinaAperta != Falso && nuovoAlbum().StrisciaFotoCopertina)
+    if (statoPagine().CopertinaAperta != Falso && nuovoAlbum().StrisciaFotoCopertina)
       copertina = nuovoAlbum().StrisciaFotoCopertina();
     if (editorPagine && editorPagine->ImageEnMultiX1)
       editorPagine->ImageEnMultiX1->ThumbAutoOrientation(false);
@@ -165,7 +164,7 @@ void FormCartelle::PictOK_Click() {
       f.FotoInLavoro = ordine[qsizetype(i)];
       if (editorPagine && editorPagine->ImageEnMultiX1) {
         Accoda(*editorPagine->ImageEnMultiX1, copia, esiti[i].miniatura);
-        editorPagine->ImageEnMultiX1->SetVisible(true);
+        if (QWidget* striscia = editorPagine->ImageEnMultiX[0]) striscia->setVisible(true);
       }
       album().FotoAlbum.append(copia);
       if (copertina) Accoda(*copertina, copia, esiti[i].miniatura);

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <algorithm>
 
-#include "editor/StatoEditor.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -12,6 +12,7 @@
 #include "platform/forms/keys.h"
 #include "platform/text/Numeri.h"
 #include "project/NomeAlbum.h"
+#include "project/StatoProgetto.h"
 
 namespace q4 {
 
@@ -76,9 +77,9 @@ FormNuovoAlbum::FormNuovoAlbum() : FinestraDialogo(QStringLiteral("FormNuovoAlbu
   PictIndietro->Click = [this] { PictIndietro_Click(); };
   PictAvanti->Click = [this] { PictAvanti_Click(); };
   GialloAlPassaggio(PictIndietro, QStringLiteral("Pict_pagina_Giu_Giallo"),
-                    [this] { return editor().PagineRichieste != MinimoPagine; });
+                    [this] { return nuovoAlbum().PagineRichieste != MinimoPagine; });
   GialloAlPassaggio(PictAvanti, QStringLiteral("Pict_pagina_Su_Giallo"),
-                    [this] { return editor().PagineRichieste != fondazione().PagineMassime; });
+                    [this] { return nuovoAlbum().PagineRichieste != fondazione().PagineMassime; });
 
   pagine = std::make_unique<ui::PopupMenu>(QStringLiteral("pagine"), QStringLiteral("pagine"));
   MenuNumeroPagine.contenitore = pagine.get();
@@ -145,7 +146,7 @@ void FormNuovoAlbum::Form_Load() {
       std::clamp(text::Val(MenuNumeroPagine.Mn_pagine.front()->Caption()), 0.0, 255.0));
   MostraPagine(MinimoPagine);
   TexNomeAlbum->SetText(QStringLiteral("reraridad"));
-  editor().PaginaFinale = Falso;
+  statoPagine().PaginaFinale = Falso;
   nuovoAlbum().FotoPerPagina = 6;
   ContaFoto();
 }
@@ -171,7 +172,7 @@ void FormNuovoAlbum::pulsanti_mod_Norm() {
   MostraImmagine(PictOK, QStringLiteral("PictOK_press"));
   MostraImmagine(PictAnnulla, QStringLiteral("PictAnnulla_Press"));
   MostraImmagine(PictEsci, QStringLiteral("PictEsci_press"));
-  const std::int16_t n = editor().PagineRichieste;
+  const std::int16_t n = nuovoAlbum().PagineRichieste;
   MostraImmagine(PictAvanti, n == fondazione().PagineMassime
                                  ? QStringLiteral("Pict_pagina_Su_norm")
                                  : QStringLiteral("Pict_pagina_Su_press"));
@@ -180,14 +181,14 @@ void FormNuovoAlbum::pulsanti_mod_Norm() {
 }
 
 void FormNuovoAlbum::MostraPagine(int n) {
-  editor().PagineRichieste = std::int16_t(n);
+  nuovoAlbum().PagineRichieste = std::int16_t(n);
   LabPag->SetCaption(QString::number(n));
 }
 
 void FormNuovoAlbum::ContaFoto() {
   StatoNuovoAlbum& s = nuovoAlbum();
   const int n = int(text::Val(LabPag->Caption()));
-  const int p = editor().PaginaFinale != Falso ? n : n + 1;
+  const int p = statoPagine().PaginaFinale != Falso ? n : n + 1;
   s.PagineDialogo = std::int16_t(p);
   LabMin->SetCaption(QString::number(p - 1));
   LabMin_classico->SetCaption(QString::number(p - 1));
@@ -204,7 +205,7 @@ void FormNuovoAlbum::Mn_pagine_Click(int indice) {
 
 void FormNuovoAlbum::PictAvanti_Click() {
   const StatoFondazione& f = fondazione();
-  int n = editor().PagineRichieste + f.PassoPagine;
+  int n = nuovoAlbum().PagineRichieste + f.PassoPagine;
   n = std::max<int>(std::min<int>(n, f.PagineMassime), MinimoPagine);
   MostraPagine(n);
   ContaFoto();
@@ -212,16 +213,15 @@ void FormNuovoAlbum::PictAvanti_Click() {
 
 void FormNuovoAlbum::PictIndietro_Click() {
   const StatoFondazione& f = fondazione();
-  int n = editor().PagineRichieste - f.PassoPagine;
+  int n = nuovoAlbum().PagineRichieste - f.PassoPagine;
   n = std::max<int>(std::min<int>(n, f.PagineMassime), MinimoPagine);
   MostraPagine(n);
   ContaFoto();
 }
 
 void FormNuovoAlbum::PictLogo_Click() {
-  StatoEditor& e = editor();
-  e.PaginaFinale = e.PaginaFinale != Falso ? Falso : Vero;
-  const bool on = e.PaginaFinale != Falso;
+  statoPagine().PaginaFinale = statoPagine().PaginaFinale != Falso ? Falso : Vero;
+  const bool on = statoPagine().PaginaFinale != Falso;
   MostraImmagine(Pict_pagina_finale,
                  on ? QStringLiteral("PictCheck_press") : QStringLiteral("PictCheck_norm"));
   Label4->SetFontBold(on);
@@ -248,10 +248,10 @@ void FormNuovoAlbum::PictOK_Click() {
     return;
   }
   album().NumeroPagine = std::int16_t(int(text::Val(LabPag->Caption())) + 4);
-  editor().PagineRichieste = std::int16_t(album().NumeroPagine - 4);
+  nuovoAlbum().PagineRichieste = std::int16_t(album().NumeroPagine - 4);
   const QString riga = QStringLiteral("nr. pagine: ") + LabPag->Caption();
   AggiungiRigaScelte(riga);
-  editor().RigheInfoAlbum[6] = riga;
+  progetto().RigheInfoAlbum[6] = riga;
   album().NomeAlbum = nome;
   f.DialogoAnnullato = Falso;
   Unload();

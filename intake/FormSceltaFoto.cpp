@@ -1,8 +1,8 @@
 #include "intake/FormSceltaFoto.h"
 
+#include "album/RoutineFoto.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/Forms.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/BloccoInput.h"
 #include "intake/CaricaFotoCartella.h"

@@ -1,7 +1,6 @@
 #include "intake/FormSceltaNuovoAlbum.h"
 #include "editing/photos/StatoFoto.h"
 
-#include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
@@ -90,7 +89,7 @@ void FormFormatoPagina::Scegli(const QString& formato, const QString& riga) {
   fondazione().DialogoAnnullato = Falso;
   album().FormatoAlbum = formato;
   AggiungiRigaScelte(riga);
-  editor().RigheInfoAlbum[1] = riga;
+  progetto().RigheInfoAlbum[1] = riga;
 }
 
 void FormFormatoPagina::Pict_O_off_Click() {
@@ -109,7 +108,7 @@ void FormFormatoPagina::Pict_Q_off_Click() {
 }
 void FormFormatoPagina::Pict_Provini_Click() {
   Scegli(QStringLiteral("orizz"), QStringLiteral("formato: Provini"));
-  editor().RigheInfoAlbum[1] = QStringLiteral("formato: (Provini)");
+  progetto().RigheInfoAlbum[1] = QStringLiteral("formato: (Provini)");
   progetto().AlbumProvini = Vero;
   Unload();
 }
@@ -173,7 +172,7 @@ void FormTipoStampante::Scegli(bool laser, const QString& riga) {
   // A photographic square album does not exist: the square choice never reaches here.
   ImpostaModelloStampa(laser, album().FormatoAlbum);
   AggiungiRigaScelte(riga);
-  editor().RigheInfoAlbum[2] = riga;
+  progetto().RigheInfoAlbum[2] = riga;
   Unload();
 }
 
@@ -251,13 +250,13 @@ void FormTipoComposizione::PictAutocomp_Click() {
   fondazione().DialogoAnnullato = Falso;
   foto().ComposizioneAutomatica = Vero;
   AggiungiRigaScelte(QStringLiteral("Composizione: automatica"));
-  editor().RigheInfoAlbum[3] = QStringLiteral("Composizione: automatica");
+  progetto().RigheInfoAlbum[3] = QStringLiteral("Composizione: automatica");
   Unload();
 }
 
 void FormTipoComposizione::PictCompLibera_Click() {
   AggiungiRigaScelte(QStringLiteral("Composizione: libera"));
-  editor().RigheInfoAlbum[3] = QStringLiteral("Composizione: libera");
+  progetto().RigheInfoAlbum[3] = QStringLiteral("Composizione: libera");
   fondazione().DialogoAnnullato = Falso;
   Unload();
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "editor/FormAlbum_libero.h"
-#include "foundation/Forms.h"
+#include "album/FinestraPagina.h"
+#include "editing/pages/StatoPagine.h"
+#include "platform/forms/controls.h"
 
 namespace q4 {
 
@@ -18,7 +19,7 @@ StatoNuovoAlbum& nuovoAlbum() { return Istanza(); }
 void resetNuovoAlbum() { Istanza() = StatoNuovoAlbum{}; }
 
 void AggiungiRigaScelte(const QString& riga) {
-  if (FormAlbum_libero* f = forms().FormAlbum_libero.peek(); f && f->ListaScelte) {
+  if (const FinestraPagina* f = statoPagine().VistaEditorPagine; f && f->ListaScelte) {
     f->ListaScelte->AddItem(riga);
     AdattaAltezzaScelte(*f->ListaScelte);
   }

@@ -5,7 +5,7 @@
 // The values the dialogs write elsewhere stay where their owners keep them: the format, printer
 // type, name and page count in album(), the layout suffix, print model and contact-sheet flag in
 // progetto(), DialogoAnnullato, FormAttivo and the message protocol in fondazione(),
-// PaginaFinale, PagineRichieste and RigheInfoAlbum in editor().
+// PaginaFinale in statoPagine(), RigheInfoAlbum in progetto().
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -35,6 +35,10 @@ struct StatoNuovoAlbum {
   // skipped. The cover editor's photo strip while the cover editor is open (it receives the new
   // copies too).
   std::function<imaging::ThumbStripModel*()> StrisciaFotoCopertina;
+
+  // ---- the new album asked for ---------------------------------------------------------------
+  Flag ChiediTipoStampante = Falso;  // the new-album command asks for the printer type
+  std::int16_t PagineRichieste = 0;  // album page count asked for in the page-count panel
 };
 
 StatoNuovoAlbum& nuovoAlbum();

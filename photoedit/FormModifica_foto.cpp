@@ -5,10 +5,10 @@
 #include <QPainter>
 
 #include "album/LivelliCanvas.h"
+#include "album/RoutineFoto.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvasWidget.h"
 #include "platform/imaging/ImageFiles.h"

@@ -1,7 +1,7 @@
 #include "photoedit/FormRitaglio.h"
 
 #include "album/LivelliCanvas.h"
-#include "editor/StatoEditor.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -130,7 +130,7 @@ void FormRitaglio::Form_Load() {
   SetStartUpPosition(ui::StartUpPosition::CenterOwner);
   f.DialogoAnnullato = Vero;
   PosizionaPulsanteChiudi(*this, *PictEsci, 1);
-  if (editor().CopertinaAperta != Falso) album().PaginaCorrente = 1;
+  if (statoPagine().CopertinaAperta != Falso) album().PaginaCorrente = 1;
   azzeraVariabili();
   // Typed characters go to the size boxes first.
   SetKeyPreview(false);

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <string>
 
+#include "album/AnteprimeFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
 #include "platform/text/Numeri.h"
-#include "project/RicostruzioneAnteprime.h"
 
 namespace q4 {
 

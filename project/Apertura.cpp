@@ -1,16 +1,17 @@
 #include "project/Apertura.h"
+#include "texts/CreaTesto.h"
 
 #include <QFileInfo>
 
 #include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
-#include "album/PagineNascoste.h"
 #include "album/SfondoPagina.h"
-#include "editor/StatoEditor.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/PagineNascoste.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/pointer.h"
 #include "platform/text/Numeri.h"
@@ -384,11 +385,10 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   const bool origine = f.FileSystem.FolderExists(f.PercorsoFotoOrigine);
   if (copiaFoto && origine) {
     ConfermaVecchioAlbum(Falso);
-    StatoEditor& ed = editor();
-    ed.PagineRichieste = static_cast<std::int16_t>(al.NumeroPagine - 4);
+    nuovoAlbum().PagineRichieste = static_cast<std::int16_t>(al.NumeroPagine - 4);
     f.MsgConElenco = Falso;
-    ed.RigheInfoAlbum[1] = RigaInfoFormato(al.FormatoAlbum, pr.AlbumProvini != Falso);
-    ed.AlbumNuovo = Falso;
+    progetto().RigheInfoAlbum[1] = RigaInfoFormato(al.FormatoAlbum, pr.AlbumProvini != Falso);
+    progetto().AlbumNuovo = Falso;
     al.AlbumModificato = Falso;
     if (s.MostraNomeSfondo)
       if (const DatiPagina* pagina = RecordPagina(al.PaginaCorrente))
@@ -409,6 +409,13 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
 
 namespace q4 {
 
+void TestiVecchioAlbum(imaging::ImageCanvas& canvas, int record) {
+  const DatiPagina* pagina = RecordPagina(record);
+  if (!pagina || progetto().VecchioAlbumConfermato == Falso) return;
+  for (int i = 1; i <= UltimoSlot; ++i)
+    if (!pagina->Testi[static_cast<std::size_t>(i)].Testo.isEmpty()) CreaILtesto(canvas, record, i);
+}
+
 void CompletaServiziApertura(ServiziApertura& s, FinestraPagina& f) {
   FinestraPagina* fin = &f;
   auto suRecord = [](int record) { album().PaginaCorrente = static_cast<std::int16_t>(record); };
@@ -420,7 +427,7 @@ void CompletaServiziApertura(ServiziApertura& s, FinestraPagina& f) {
   if (!s.CostruisceLaPaginaNascosta101)
     s.CostruisceLaPaginaNascosta101 = [fin, suRecord](int record) {
       suRecord(record);
-      CostruisceLaPaginaNascosta101(*fin);
+      CostruisceLaPaginaNascosta101(*fin, TestiVecchioAlbum);
     };
   if (!s.RicostruisceDatiLayerFoto)
     s.RicostruisceDatiLayerFoto = [fin, suRecord](int record) {

@@ -16,6 +16,9 @@
 
 namespace q4 {
 
+namespace imaging {
+class ImageCanvas;
+}
 struct FinestraPagina;
 
 struct ServiziApertura {
@@ -62,6 +65,10 @@ struct EsitoApertura {
 // say so too: PagineRichieste = NumeroPagine - 4, RigheInfoAlbum(1) the format line, AlbumNuovo
 // False.
 EsitoApertura ApreReraRidad(const ServiziApertura& servizi = {});
+
+// The texts of record `record` from its text slots onto the canvas, once the user has confirmed
+// the notice about the older album; nothing before that.
+void TestiVecchioAlbum(imaging::ImageCanvas& canvas, int record);
 
 // The steps of the open that page building does on the window's canvases, filled in where
 // `servizi` leaves them empty: the album pages built while reading, the off-screen rebuild and

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "project/NomeAlbum.h"
 

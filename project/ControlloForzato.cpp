@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "album/FilePagina.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "foundation/StatoFondazione.h"
 #include "project/ControlloGenerale.h"
 

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
+#include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
-#include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
+#include "album/RoutineFoto.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/Forms.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/pointer.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -136,18 +136,16 @@ void MostraDiNuovoPaginaCorrente(FinestraPagina& f) {
     MostraCanvas(f.ImageEnX1, false);
     return;
   }
-  StatoEditor& e = editor();
-  const Flag daRecord = e.RicostruisciDaRecord;
-  e.RicostruisciDaRecord = Falso;
+  const Flag daRecord = statoPagine().RicostruisciDaRecord;
+  statoPagine().RicostruisciDaRecord = Falso;
   CostruisceLaPagina(f);
-  e.RicostruisciDaRecord = daRecord;
+  statoPagine().RicostruisciDaRecord = daRecord;
 }
 
 }  // namespace
 
 bool ControlloGenerale(FinestraPagina& f, const ServiziControllo& servizi) {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   const StatoFondazione& fond = fondazione();
 
   // 1: the page on show saved with its thumbnail; that is no change of the album.
@@ -156,8 +154,8 @@ bool ControlloGenerale(FinestraPagina& f, const ServiziControllo& servizi) {
   a.AlbumModificato = modificato;
 
   // 2.
-  e.ContatoreSalvataggio = 0;
-  e.OperazioneInCorso = Vero;
+  album().ContatoreSalvataggio = 0;
+  statoPagine().OperazioneInCorso = Vero;
   ui::SetScreenPointer(ui::MousePointer::Hourglass);
   Abilita(f.Finestra, false);
   const std::int16_t paginaCorrente = a.PaginaCorrente;
@@ -266,14 +264,13 @@ bool ControlloGenerale(FinestraPagina& f, const ServiziControllo& servizi) {
     a.FotoCorrente = fotoCorrente;
     MostraDiNuovoPaginaCorrente(f);
   }
-  e.OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
   Abilita(f.Finestra, true);
   return risultato;
 }
 
 bool ControlloGenerale() {
-  if (FormAlbum_libero* w = forms().FormAlbum_libero.peek())
-    return ControlloGenerale(w->FinestraDiPagina());
+  if (FinestraPagina* vista = statoPagine().VistaEditorPagine) return ControlloGenerale(*vista);
   FinestraPagina senzaFinestra;
   return ControlloGenerale(senzaFinestra);
 }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "project/ArchivioZip.h"
 #include "project/NomeAlbum.h"

@@ -1,7 +1,8 @@
 #include "project/Form1Diagnostica.h"
 
+#include "album/FinestraPagina.h"
 #include "album/SfondoPagina.h"
-#include "editor/FormAlbum_libero.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -58,7 +59,7 @@ const DatiPagina* RecordMostrato() {
 imaging::ImageCanvas* CanvasDellaPagina() {
   SorgentiDiagnostica& s = sorgentiDiagnostica();
   if (s.CanvasPagina) return s.CanvasPagina();
-  if (FormAlbum_libero* w = forms().FormAlbum_libero.peek()) return w->ImageEnX1;
+  if (const FinestraPagina* vista = statoPagine().VistaEditorPagine) return vista->ImageEnX1;
   return nullptr;
 }
 

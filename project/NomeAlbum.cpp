@@ -51,30 +51,4 @@ Messaggio MessaggioNomeAlbumNonValido(const QString& nome, const QString& motivo
           motivo};
 }
 
-QString CartellaProgetti(const QString& percorsoDati) {
-  return percorsoDati + QStringLiteral("/progetti");
-}
-
-bool DentroProgetti(const QString& percorso, const QString& percorsoDati) {
-  namespace stdfs = std::filesystem;
-  if (percorso.isEmpty() || percorsoDati.isEmpty()) return false;
-  std::error_code ec;
-  const stdfs::path progetti = stdfs::weakly_canonical(
-      stdfs::path(QFile::encodeName(CartellaProgetti(percorsoDati)).toStdString()), ec);
-  if (ec) return false;
-  const stdfs::path cartella =
-      stdfs::weakly_canonical(stdfs::path(QFile::encodeName(percorso).toStdString()), ec);
-  if (ec) return false;
-  const stdfs::path relativo = cartella.lexically_relative(progetti);
-  if (relativo.empty() || relativo == ".") return false;
-  return *relativo.begin() != "..";
-}
-
-fs::Esito CancellaCartellaInProgetti(const QString& percorso, const QString& percorsoDati,
-                                     bool forza) {
-  if (!DentroProgetti(percorso, percorsoDati))
-    return fs::Esito::Errore(fs::AutorizzazioneNegata, percorso);
-  return fondazione().FileSystem.DeleteFolder(percorso, forza);
-}
-
 }  // namespace q4

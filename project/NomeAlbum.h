@@ -25,14 +25,4 @@ std::optional<QString> MotivoCartellaAlbumNonValida(const QString& nome);
 // The message for a refused name.
 Messaggio MessaggioNomeAlbumNonValido(const QString& nome, const QString& motivo);
 
-// PercorsoDati + "/progetti".
-QString CartellaProgetti(const QString& percorsoDati);
-// True when `percorso`, its links resolved, lies inside the "progetti" folder of `percorsoDati`
-// and is not that folder itself.
-bool DentroProgetti(const QString& percorso, const QString& percorsoDati);
-// Deletes a folder with its content only when it lies inside "progetti"; otherwise nothing is
-// touched and the result is 70 (permission denied) naming the folder.
-fs::Esito CancellaCartellaInProgetti(const QString& percorso, const QString& percorsoDati,
-                                     bool forza = false);
-
 }  // namespace q4

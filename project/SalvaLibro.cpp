@@ -7,10 +7,11 @@
 #include <filesystem>
 #include <optional>
 
+#include "album/RoutineFoto.h"
+#include "album/SfondiPersonali.h"
 #include "backgrounds/ArchivioSfondi.h"
-#include "backgrounds/SfondiPersonali.h"
 #include "foundation/CartellaProgramma.h"
-#include "foundation/RoutineFoto.h"
+#include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/fs/Percorsi.h"

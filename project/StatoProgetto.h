@@ -5,6 +5,7 @@
 // the run, reached through progetto(); the tests start each case from resetProgetto().
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +54,12 @@ struct StatoProgetto {
   std::int16_t NumeroErrori = 0;
   QString FaseControllo;          // "ANTEPRIME", "FOTOORIGINE" or "COPIAFOTO"
   Flag ControlloInCorso = Falso;  // the list being shown names photos
+
+  // ---- the album information box ------------------------------------------------------------
+  std::array<QString, 7> RigheInfoAlbum;  // 1 format, 2 printer, 3 pages, 4 placed, 6 left
+  // The open album was made by the new command. The versions the box shows are the project's
+  // (VersioneIniziale, RigaVersioneAlbum above).
+  Flag AlbumNuovo = Falso;
 };
 
 StatoProgetto& progetto();

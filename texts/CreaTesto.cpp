@@ -5,10 +5,10 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
-#include "editor/StatoEditor.h"
+#include "album/RoutineFoto.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -67,7 +67,7 @@ void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot) {
   }
 
   const int i = canvas.AddObject();
-  editor().TestoCorrente = static_cast<float>(i);
+  statoCanvas().TestoCorrente = static_cast<float>(i);
   const auto imposta = [&](const char* chiave, const QString& valore) {
     canvas.SetObjectProperty(i, QString::fromLatin1(chiave), valore);
   };
@@ -171,7 +171,7 @@ EsitoTesti ricostruisceTesti(imaging::ImageCanvas& tela) {
     const DatiPagina* pagina = RecordPagina(n);
     if (!pagina) continue;
     const int ultimo = OggettiDaiTesti(tela, *pagina);
-    if (ultimo >= 0) editor().TestoCorrente = static_cast<float>(ultimo);
+    if (ultimo >= 0) statoCanvas().TestoCorrente = static_cast<float>(ultimo);
     if (!tela.SaveToFileIEV(FileOggettiPagina(n))) esito.pagineNonScritte.append(n);
   }
   return esito;

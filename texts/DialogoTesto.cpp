@@ -3,15 +3,16 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
-#include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
-#include "foundation/Forms.h"
+#include "album/FinestraPagina.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/text/Numeri.h"
 #include "texts/ApplicaTesto.h"
 #include "texts/Caratteri.h"
+#include "texts/StatoTesti.h"
 
 namespace q4 {
 
@@ -41,16 +42,17 @@ double Scala() {
 LegameTesto LegamePagina(imaging::ImageCanvas& tela) {
   LegameTesto l;
   l.tela = &tela;
-  l.indice = [] { return static_cast<int>(std::lround(editor().TestoCorrente)); };
+  l.indice = [] { return static_cast<int>(std::lround(statoCanvas().TestoCorrente)); };
   l.aggiorna = [t = &tela] {
-    aggiornaTesto(*t, static_cast<int>(std::lround(editor().TestoCorrente)));
+    aggiornaTesto(*t, static_cast<int>(std::lround(statoCanvas().TestoCorrente)));
   };
   return l;
 }
 
 LegameTesto LegamePagina() {
   if (testi().TelaPagina) return LegamePagina(*testi().TelaPagina);
-  if (FormAlbum_libero* f = forms().FormAlbum_libero.peek()) return LegamePagina(*f->ImageEnX1);
+  if (const FinestraPagina* f = statoPagine().VistaEditorPagine; f && f->ImageEnX1)
+    return LegamePagina(*f->ImageEnX1);
   return {};
 }
 
@@ -151,7 +153,7 @@ void DialogoTesto::Apri() {
   t.MaiuscoleMinuscole = {Vero, Falso};
   ScegliAmbito(QStringLiteral("testo"));
 
-  editor().ColoreNuovoTesto = Leggi("PENCOLOR");
+  testi().ColoreNuovoTesto = Leggi("PENCOLOR");
   TestoInModifica = Leggi("TEXT");
   NomeFont = Leggi("FONTNAME");
   DimensioneFont = Leggi("FONTHEIGHT").trimmed();
@@ -307,11 +309,10 @@ void DialogoTesto::Conferma() {
   // The double quotes stay as typed: the project file escapes them itself.
   CalcolaBoxTesto();
   StatoFondazione& f = fondazione();
-  StatoEditor& e = editor();
   f.DialogoAnnullato = Falso;
-  e.ColoreNuovoTesto = Leggi("PENCOLOR");
-  e.DimensioneNuovoTesto = static_cast<float>(Intero(Numero(Leggi("FONTHEIGHT"))));
-  e.FontNuovoTesto =
+  testi().ColoreNuovoTesto = Leggi("PENCOLOR");
+  testi().DimensioneNuovoTesto = static_cast<float>(Intero(Numero(Leggi("FONTHEIGHT"))));
+  testi().FontNuovoTesto =
       IndiceFont >= 0 && IndiceFont < ElencoFont.size() ? ElencoFont[IndiceFont] : NomeFont;
   f.RisultatoDialogo = -1;
 }

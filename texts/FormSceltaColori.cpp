@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "album/RoutineFoto.h"
 #include "foundation/ArchiviPulsanti.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/keys.h"
 #include "platform/imaging/ImageCanvas.h"

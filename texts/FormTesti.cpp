@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
-#include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -329,7 +328,7 @@ void FormTesti::MostraAmbito() {
   MostraCopia(Pict_Colore, t.ApplicaColore);
 }
 
-void FormTesti::Form_Unload(int&) { editor().StatoFinestre[2] = Falso; }
+void FormTesti::Form_Unload(int&) { fondazione().StatoFinestre[2] = Falso; }
 
 void FormTesti::Form_Activate() {
   if (dialogo_) dialogo_->MemoBordoAttivo();

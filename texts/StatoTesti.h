@@ -73,6 +73,11 @@ struct StatoTesti {
 
   // ---- fonts drawn with a stand-in --------------------------------------------------------
   std::set<QString> CaratteriSegnalati;  // named once per run, lower case
+
+  // ---- the next new text ---------------------------------------------------------------------
+  QString FontNuovoTesto;  // font, colour ("r,g,b") and size of the next new text
+  QString ColoreNuovoTesto;
+  float DimensioneNuovoTesto = 0;
 };
 
 StatoTesti& testi();

@@ -62,16 +62,16 @@ extern "C" {
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
+#include "album/GeometriaFormato.h"
 #include "autocompose/AutoComponi.h"
 #include "autocompose/ConfermaSceltaAuto.h"
 #include "autocompose/Distribuzione.h"
 #include "autocompose/StatoComposizione.h"
+#include "editing/navigators/StatoNavigatori.h"
 #include "editing/photos/FinestraFoto.h"
 #include "editing/photos/StatoFoto.h"
-#include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgFotoMin.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/CopiaFoto.h"
 #include "intake/StatoNuovoAlbum.h"
@@ -351,8 +351,8 @@ int FaseComposizione(const QString& cache, const QString& uscita) {
   x1.SetCurrentImage(fondo);
   nuovoAlbum().PagineDialogo = kPagine + 1;
   nuovoAlbum().FotoPerPagina = kPerPagina;
-  editor().PagineRichieste = kPagine;
-  editor().CategoriaLayout = QStringLiteral("fantasia\\");
+  nuovoAlbum().PagineRichieste = kPagine;
+  navigatori().CategoriaLayout = QStringLiteral("fantasia\\");
   foto().ComposizioneAutomatica = Vero;
 
   imaging::ThumbStripModel striscia;

@@ -27,7 +27,6 @@
 #include "album/StringaDatiLivello.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
-#include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 
@@ -69,7 +68,7 @@ void MakeFixtures() {
   const QString work = gDir->filePath("Temp");
   QDir().mkpath(work + "/CopiaFoto");
   q4::fondazione().PercorsoLavoro = work;
-  q4::editor().StoriaAttiva = q4::Vero;
+  q4::statoCanvas().StoriaAttiva = q4::Vero;
   q4::StatoAlbum& a = q4::album();
   a.NumeroPagine = 24;
   a.Pagine.resize(25);

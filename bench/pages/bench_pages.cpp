@@ -25,23 +25,25 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-#include "album/CostruzionePagina.h"
+#include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "editing/navigators/FileLayout.h"
+#include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/form.h"
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/shell/Locale.h"
-#include "project/RicostruzioneAnteprime.h"
 
 namespace {
 
@@ -189,13 +191,12 @@ int main(int argc, char** argv) {
   FormAlbum_libero& f = forms().FormAlbum_libero();
   f.Show();
   ui::DoEvents();
-  if (editor().StatoFinestre[0]) f.Form_Activate();
+  if (fondazione().StatoFinestre[0]) f.Form_Activate();
   if (CreaCartelleLavoro().fallito()) {
     std::fprintf(stderr, "cartella di lavoro non creata\n");
     return 1;
   }
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   StatoFondazione& fo = fondazione();
   a.FormatoAlbum = QStringLiteral("orizz");
   a.TipoStampante = Vero;
@@ -206,7 +207,7 @@ int main(int argc, char** argv) {
   a.FotoCorrente = 0;
   a.AlbumAperto = Vero;
   a.NomeAlbum = QStringLiteral("vacanze");
-  e.PagineRichieste = static_cast<std::int16_t>(kPagine);
+  nuovoAlbum().PagineRichieste = static_cast<std::int16_t>(kPagine);
   for (int i = 0; i < kFoto; ++i)
     QFile::copy(Cache() + QLatin1Char('/') + NomeFoto(i),
                 fo.PercorsoFotoOrigine + QLatin1Char('/') + NomeFoto(i));
@@ -234,10 +235,10 @@ int main(int argc, char** argv) {
   }
   for (int p = 3; p <= a.NumeroPagine - 2; ++p) {
     a.PaginaCorrente = static_cast<std::int16_t>(p);
-    e.RicostruisciDaRecord = Vero;
+    statoPagine().RicostruisciDaRecord = Vero;
     CostruisceLaPagina(f.FinestraDiPagina());
   }
-  e.RicostruisciDaRecord = Falso;
+  statoPagine().RicostruisciDaRecord = Falso;
   f.PosizionaNavigatore();
   f.riempiListaFoto();
   f.riempiNavigatore();
@@ -252,7 +253,8 @@ int main(int argc, char** argv) {
   MostraPagina(f, record);
   ok &= Controlla(f.ImageEnX1->LayersCount() == kFoto + 1, "la pagina mostra le sue 6 foto");
   f.CaricaMenuCorniciSfondi();
-  e.CategoriaLayout = QStringLiteral("fantasia\\");  // the family with layouts of 6 photos
+  navigatori().CategoriaLayout =
+      QStringLiteral("fantasia\\");  // the family with layouts of 6 photos
   f.RiempiElencoLayout();
   ok &= Controlla(f.ImageEnMultiX4->ThumbCount() >= 3, "la striscia dei layout per 6 foto");
   std::vector<double> layout, nudo, layoutCpu, nudoCpu;
@@ -292,7 +294,7 @@ int main(int argc, char** argv) {
   // ---- 10 pages added ------------------------------------------------------------------------
   nudo.push_back(DecodificaNuda(anteprime));
   f.PictPagine_Click();
-  while (e.PagineRichieste < kPagine + kAggiunte) f.PictAvanti_Click();
+  while (nuovoAlbum().PagineRichieste < kPagine + kAggiunte) f.PictAvanti_Click();
   QElapsedTimer t;
   t.start();
   const double c0 = Processore();

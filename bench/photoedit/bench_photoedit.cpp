@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "album/DatiAlbum.h"
-#include "foundation/RoutineFoto.h"
+#include "album/RoutineFoto.h"
 #include "photoedit/ModificaFotoLogica.h"
 #include "platform/imaging/ImageCanvas.h"
 

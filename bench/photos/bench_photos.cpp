@@ -34,11 +34,12 @@ extern "C" {
 
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/FinestraFoto.h"
 #include "editing/photos/InserisciFoto.h"
 #include "editing/photos/StatoFoto.h"
-#include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
@@ -183,9 +184,9 @@ void FasePagina(const QString& cartella) {
   f.PercorsoFotoOrigine = cartella + QStringLiteral("/FotoOrigine");
   f.PaginaLarghezza = 669;
   f.PaginaAltezza = 473;
-  editor().PercorsoCornici = QStringLiteral(Q4_PROGRAM_DIR "/Effetti/cornici/");
-  editor().PercorsoMaschere = QStringLiteral(Q4_PROGRAM_DIR "/Effetti/maschere/");
-  editor().StoriaAttiva = Falso;
+  foto().PercorsoCornici = QStringLiteral(Q4_PROGRAM_DIR "/Effetti/cornici/");
+  foto().PercorsoMaschere = QStringLiteral(Q4_PROGRAM_DIR "/Effetti/maschere/");
+  statoCanvas().StoriaAttiva = Falso;
   StatoAlbum& a = album();
   a.NumeroPagine = 10;
   InizializzaReraRidad();
@@ -225,12 +226,12 @@ void FasePagina(const QString& cartella) {
   }
   const qint64 posa = t.elapsed();
   t.restart();
-  editor().RicostruisciDaRecord = Vero;
+  statoPagine().RicostruisciDaRecord = Vero;
   for (int k = 1; k < x1.LayersCount(); ++k) {
     a.FotoCorrente = static_cast<std::uint8_t>(k);
     aggiornaLivello(pagina);
   }
-  editor().RicostruisciDaRecord = Falso;
+  statoPagine().RicostruisciDaRecord = Falso;
   const qint64 rinfresco = t.elapsed();
   const long picco = Memoria("VmHWM:") - base;
   // Every photo on its layer, dressed, from the preview the reference wrote too.

@@ -1,8 +1,7 @@
 #pragma once
 // The shared state of the canvas interaction and its undo history: one instance for the run,
-// reset as a whole by the tests. Whether the history is on is the editor's StoriaAttiva; the
-// selected text (TestoCorrente), the Alt mode (TastoAlt) and the arrow step (PassoFrecce) are
-// the editor's too, and so are the widths of a gesture and the page requests of the popup.
+// reset as a whole by the tests. The Alt mode (TastoAlt) and the arrow step (PassoFrecce) are
+// the editor's, and so are the widths of a gesture and the page requests of the popup.
 #include <cstdint>
 
 #include "album/DatiAlbum.h"
@@ -43,6 +42,10 @@ struct StatoCanvas {
   Flag CancellaSenzaConferma = Falso;
   // The photo opacity bar is being dragged: the step is recorded once, when the drag ends.
   Flag OpacitaInTrascinamento = Falso;
+
+  // ---- the page editor's values the canvas routines read ----------------------------------
+  Flag StoriaAttiva = Falso;  // the undo history is on ("StoriaSiNo.dat" holds 1)
+  float TestoCorrente = 0;    // the selected text object, -1 none
 };
 
 StatoCanvas& statoCanvas();

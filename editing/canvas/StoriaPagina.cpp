@@ -17,10 +17,9 @@
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
+#include "album/RoutineFoto.h"
 #include "album/StringaDatiLivello.h"
 #include "editing/canvas/StatoCanvas.h"
-#include "editor/StatoEditor.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/fs/Percorsi.h"
@@ -332,7 +331,7 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
   imaging::ImageCanvas& canvas = *finestra.ImageEnX1;
   ui::ListBox* List2 = finestra.List2;
   StatoCanvas& s = statoCanvas();
-  if (editor().StoriaAttiva == Falso) return;
+  if (statoCanvas().StoriaAttiva == Falso) return;
   if (fondazione().PercorsoLavoro.isEmpty()) return;
   LasciaScorrereEventi();
   s.SalvataggioPasso = Vero;

@@ -4,8 +4,8 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
-#include "album/ModelliSfondo.h"
 #include "album/SfondoPagina.h"
+#include "editing/pages/ModelliSfondo.h"
 #include "editing/photos/FinestraFoto.h"
 #include "platform/text/Numeri.h"
 

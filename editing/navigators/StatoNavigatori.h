@@ -4,8 +4,7 @@
 // filled from and the orientation of the masks strip. One instance for the run, reached through
 // navigatori(); a test starts each case from resetNavigatori().
 //
-// The other categories live where their readers are: CategoriaSfondi in album(),
-// CategoriaMaschere, CategoriaLayout and FamigliaLayout in editor().
+// The backgrounds category lives where its readers are: CategoriaSfondi in album().
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -33,6 +32,17 @@ struct StatoNavigatori {
   QString FamigliaLayoutElenco;
   // The orientation letter the masks strip was filled for; kept while no photo is selected.
   QString LetteraMaschere;
+
+  // ---- the chosen layout family and categories ------------------------------------------------
+  QString FamigliaLayout;     // layout family folder: empty or "Layout10x15"
+  QString CategoriaLayout;    // the chosen layout category folder, ending in "\"
+  QString CategoriaMaschere;  // the chosen masks category folder, ending in "\"
+  // The rectangle the shown strip takes, in the navigator panel's pixels.
+  std::int16_t StrisciaAlto = 0;
+  std::int16_t StrisciaSinistra = 0;
+  std::int16_t StrisciaLarghezza = 0;
+  std::int16_t StrisciaAltezza = 0;
+  std::uint8_t StrisciaMargine = 0;  // pixels of the tab column at the navigator's left: 95
 };
 
 StatoNavigatori& navigatori();

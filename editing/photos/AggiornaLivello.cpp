@@ -9,11 +9,11 @@
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
+#include "album/RoutineFoto.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/ComuniFoto.h"
 #include "editing/photos/Effetti.h"
 #include "editing/photos/StatoFoto.h"
-#include "editor/StatoEditor.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/text/Numeri.h"
@@ -165,7 +165,8 @@ void aggiornaLivello(FinestraPagina& f) {
   canvas.LayersFixSizes(L);
   LasciaScorrereEventi();
   Abilita(f.PictPagina, true);
-  if (editor().RicostruisciDaRecord == Falso) canvas.LayersSetVisible(L, slot->Bloccata == Falso);
+  if (statoPagine().RicostruisciDaRecord == Falso)
+    canvas.LayersSetVisible(L, slot->Bloccata == Falso);
 }
 
 void IlluminaLIvelli(imaging::ImageCanvas& canvas) {

@@ -6,21 +6,24 @@
 #include <cmath>
 
 #include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
+#include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
-#include "album/PagineNascoste.h"
+#include "album/RoutineFoto.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
+#include "editing/pages/AggiornaDati.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/PagineNascoste.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/ComuniFoto.h"
 #include "editing/photos/Effetti.h"
 #include "editing/photos/FinestraFoto.h"
 #include "editing/photos/InserisciFoto.h"
 #include "editing/photos/StatoFoto.h"
-#include "editor/StatoEditor.h"
 #include "foundation/CMouseBusy.h"
 #include "foundation/FormMsgRotate.h"
 #include "foundation/Forms.h"
@@ -30,7 +33,6 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/text/Numeri.h"
-#include "project/RicostruzioneAnteprime.h"
 
 namespace q4 {
 
@@ -353,7 +355,7 @@ void OmbraAlbum(FinestraFoto& ff, bool ombra) {
   }
   CostruisceLePagineNascoste(fp);
   a.PaginaCorrente = tenuta;
-  editor().DirezionePagina = Falso;
+  statoPagine().DirezionePagina = Falso;
   Mostra(fp.PictPagina, true);
   Mostra(fp.Picture5, false);
   Chiama(fp.PulsantiNavigPagine);
@@ -483,6 +485,7 @@ void Pict_cancellaFoto_Click(FinestraFoto& ff) {
   const bool fuoriPagina = statoCanvas().CancellaSenzaConferma != Falso;
   if (!fuoriPagina || HaRisultatoElaborato(*slot)) {
     fondazione().MsgMostraFoto = Vero;
+    fondazione().MsgFotoMostrata = AnteprimaFotoCorrente();
     const bool ok =
         MessaggioFoto(QStringLiteral("confermi la cancellazione della foto selezionata??"),
                       QStringLiteral("(la foto ritorna nel navigatore delle foto)"), true);
@@ -603,7 +606,7 @@ float RapportoRuotata = 0;
 bool Ridimensiona_Premi(FinestraFoto& ff, bool cresce) {
   imaging::ImageCanvas* c = Tela(ff);
   if (!c || !Ambito("foto") || album().FotoCorrente == 0 || c->LayersCurrent() <= 0) return false;
-  editor().StatoPulsantiFoto[1] = Vero;
+  foto().StatoPulsantiFoto[1] = Vero;
   const DatiFoto* slot = SlotFotoDelLivello(*c, c->LayersCurrent());
   if (!slot || slot->Bloccata != Falso) {
     LasciaScorrereEventi();
@@ -620,7 +623,7 @@ bool Ridimensiona_Premi(FinestraFoto& ff, bool cresce) {
 
 void Ridimensiona_Ciclo(FinestraFoto& ff) {
   imaging::ImageCanvas* c = Tela(ff);
-  if (!c || editor().StatoPulsantiFoto[1] == Falso) return;
+  if (!c || foto().StatoPulsantiFoto[1] == Falso) return;
   imaging::ImageCanvas& canvas = *c;
   const int L = canvas.LayersCurrent();
   const DatiFoto* slot = SlotFotoDelLivello(canvas, L);
@@ -657,7 +660,7 @@ void Ridimensiona_Rilascia(FinestraFoto& ff, bool cresce) {
   if (L <= 0 || !slot || slot->Bloccata != Falso) return;
   FinestraPagina& fp = *ff.pagina;
   if (!cresce) Abilita(fp.Finestra, false);
-  editor().StatoPulsantiFoto[1] = Falso;
+  foto().StatoPulsantiFoto[1] = Falso;
   foto().PassoRidimensiona = 0;
   canvas.LayersFixSizes(L);
   slot->Altezza = static_cast<float>(canvas.LayersGetHeight(L));
@@ -713,8 +716,7 @@ void CopiaInStoria(const FinestraPagina& fp, const DatiFoto& slot) {
 void Pict_modificaFoto_Click(FinestraFoto& ff) {
   imaging::ImageCanvas* c = Tela(ff);
   if (!c || !SoloFotoScelta(*c) || !ff.FormModifica_foto) return;
-  StatoEditor& e = editor();
-  e.OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   {
     CMouseBusy clessidra;
     const DatiFoto* slot = FotoScelta(*c);
@@ -726,15 +728,14 @@ void Pict_modificaFoto_Click(FinestraFoto& ff) {
     }
   }
   c->UpdateView();
-  e.OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
 }
 
 void Pict_occhiRossi_Click(FinestraFoto& ff) {
   imaging::ImageCanvas* c = Tela(ff);
   if (!c || !SoloFotoScelta(*c) || !ff.FormModifica_OcchiRossi) return;
-  StatoEditor& e = editor();
   FinestraPagina& fp = *ff.pagina;
-  e.OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   DatiFoto* slot = FotoScelta(*c);
   {
     CMouseBusy clessidra;
@@ -751,7 +752,7 @@ void Pict_occhiRossi_Click(FinestraFoto& ff) {
     MostraCanvas(c, true);
   }
   c->UpdateView();
-  e.OperazioneInCorso = Falso;
+  statoPagine().OperazioneInCorso = Falso;
 }
 
 void Pict_ritaglio_Click(FinestraFoto& ff) {

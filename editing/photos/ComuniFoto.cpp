@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/Percorsi.h"
-#include "project/RicostruzioneAnteprime.h"
 
 namespace q4 {
 

@@ -6,10 +6,9 @@
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
+#include "album/RoutineFoto.h"
 #include "editing/photos/ComuniFoto.h"
 #include "editing/photos/StatoFoto.h"
-#include "editor/StatoEditor.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/text/Numeri.h"
@@ -135,7 +134,7 @@ void metteMaschera(FinestraPagina& f) {
   QString file;
   if (slot->Maschera.contains(u'\\'))
     file = FileEffetto(
-        editor().PercorsoMaschere,
+        foto().PercorsoMaschere,
         QStringLiteral("pagine") + NomeEffetto(slot->Maschera) + QStringLiteral(".jpg"));
   ApplicaMaschera(f, file);
 }
@@ -147,8 +146,7 @@ void metteMascheraCornice(FinestraPagina& f) {
   fondazione().SottocartellaCornice = CartellaOrientamento();
   QString file;
   if (slot->Cornice.contains(u'\\'))
-    file =
-        FileEffetto(editor().PercorsoCornici, NomeEffetto(slot->Cornice) + QStringLiteral(".jpg"));
+    file = FileEffetto(foto().PercorsoCornici, NomeEffetto(slot->Cornice) + QStringLiteral(".jpg"));
   ApplicaMaschera(f, file);
 }
 
@@ -164,7 +162,7 @@ void MetteCornice(FinestraPagina& f) {
   if (!slot->Cornice.contains(u'\\')) return;
   const QString categoria = CategoriaDescrittore(slot->Cornice);
   const QString nome = NomeEffetto(slot->Cornice);
-  const QString& radice = editor().PercorsoCornici;
+  const QString& radice = foto().PercorsoCornici;
 
   const int w = canvas.LayersGetWidth(L), h = canvas.LayersGetHeight(L);
   const int x = canvas.LayersGetPosX(L), y = canvas.LayersGetPosY(L);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "album/AiutiFinestra.h"
+#include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
@@ -11,14 +12,12 @@
 #include "editing/photos/ComuniFoto.h"
 #include "editing/photos/FinestraFoto.h"
 #include "editing/photos/StatoFoto.h"
-#include "editor/StatoEditor.h"
 #include "foundation/CMouseBusy.h"
 #include "foundation/NomeEstensione.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/text/Numeri.h"
-#include "project/RicostruzioneAnteprime.h"
 
 namespace q4 {
 
@@ -132,7 +131,7 @@ bool InserisciLaFoto(FinestraFoto& ff) {
   SalvaPassiStoria(fp, QStringLiteral("inserisce foto"));
   album().AlbumModificato = Vero;
   --album().NumeroFotoInserite;
-  editor().StatoPulsantiFoto[0] = Vero;
+  foto().StatoPulsantiFoto[0] = Vero;
   if (s.ComposizioneAutomatica != Falso) ff.ImageEnMultiX1->ThumbRemove(s.IndiceFotoElenco);
   LasciaScorrereEventi();
   return true;

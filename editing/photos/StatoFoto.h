@@ -3,6 +3,8 @@
 // photo placed from the photo strip, the effect being applied, the delete without question, the
 // grow and shrink in progress. (The rotation in progress and the delete without question are the
 // canvas interaction's, statoCanvas().) One instance for the run, reset as a whole by the tests.
+#include <QString>
+#include <array>
 #include <cstdint>
 
 #include "album/DatiAlbum.h"
@@ -28,6 +30,13 @@ struct StatoFoto {
   float PassoRidimensiona = 0;
   // The grow (true) or shrink button held.
   bool RidimensionaCresce = true;
+
+  // ---- the effects folders (set by the page editor's start-up) ------------------------------
+  QString PercorsoCornici;     // program folder + "/Effetti/cornici/"
+  QString PercorsoNavCornici;  // PercorsoCornici + "navigatore/"
+  QString PercorsoMaschere;    // program folder + "/Effetti/maschere/"
+  // (0) True right after a photo was inserted into the page; every page change clears it.
+  std::array<Flag, 2> StatoPulsantiFoto{};
 };
 
 StatoFoto& foto();

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "album/GeometriaFormato.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/StatoEditor.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/support/AlbumDiProva.h"
 
@@ -17,6 +18,7 @@ void AmbientePagine::SetUp() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   lavoro = PreparaCartelleLavoro(*casa);
   ASSERT_FALSE(lavoro.isEmpty());
@@ -35,6 +37,7 @@ void AmbientePagine::TearDown() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   ConTempHome::TearDown();
 }

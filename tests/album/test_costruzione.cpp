@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
-#include "album/PagineNascoste.h"
-#include "editor/StatoEditor.h"
+#include "editing/pages/AggiornaDati.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/PagineNascoste.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/album/AmbientePagine.h"
@@ -73,7 +74,7 @@ TEST_F(Costruzione, RecordAndPageFilesGiveTheSamePage) {
   seconda.Rotazione = -12.5f;
   TestoNelFile(3, QStringLiteral("Vacanze al mare"));
 
-  editor().RicostruisciDaRecord = Vero;
+  statoPagine().RicostruisciDaRecord = Vero;
   CostruisceLaPagina(finestra);
   const auto dalRecord = Livelli(x1);
   const auto testiRecord = Testi(x1);
@@ -82,7 +83,7 @@ TEST_F(Costruzione, RecordAndPageFilesGiveTheSamePage) {
   EXPECT_TRUE(QFile::exists(MiniaturaPagina(3)));
   EXPECT_EQ(Pagina(3).Foto[2].ParamRitaglio.left(1), QStringLiteral("|"));
 
-  editor().RicostruisciDaRecord = Falso;
+  statoPagine().RicostruisciDaRecord = Falso;
   x1.RemoveAllLayers();
   x1.RemoveAllObjects();
   Pagina(3).Foto[1].PosX = 0;
@@ -120,8 +121,8 @@ TEST_F(Costruzione, RecordCaseDressesEachPhotoFromItsSlot) {
   EXPECT_EQ(x1.LayersGetName(2), StringaDatiLivelloDaSlot(Pagina(3).Foto[2]));
   EXPECT_EQ(album().FotoCorrente, 2);
   EXPECT_EQ(x1.LayersCurrent(), -1);
-  EXPECT_EQ(editor().ChiaveOrientamentoPagina, QStringLiteral("O1V1"));
-  EXPECT_EQ(editor().OperazioneInCorso, Falso);
+  EXPECT_EQ(statoPagine().ChiaveOrientamentoPagina, QStringLiteral("O1V1"));
+  EXPECT_EQ(statoPagine().OperazioneInCorso, Falso);
   // The background of model 1 of "Pittorico\", at the page size.
   EXPECT_EQ(x1.LayersGetWidth(0), 669);
   EXPECT_EQ(x1.LayersGetHeight(0), 473);
@@ -149,7 +150,7 @@ TEST_F(Costruzione, PagesRebuiltFromTheirRecordShowTheirToning) {
     for (std::size_t quale = 0; quale < std::size(costruttori); ++quale) {
       SCOPED_TRACE(std::string(c.descrittore) + (quale == 0 ? " page" : " layout"));
       Pagina(3).Sfondo = QString::fromLatin1(c.descrittore);
-      editor().RicostruisciDaRecord = Vero;
+      statoPagine().RicostruisciDaRecord = Vero;
       costruttori[quale]();
       for (const QPoint& s : sonde) {
         const QColor atteso = prova::Tonato(
@@ -168,14 +169,14 @@ TEST_F(Costruzione, PagesRebuiltFromTheirRecordShowTheirToning) {
 TEST_F(Costruzione, BuildsOfASeriesAndTheCascadeOfDroppedPhotos) {
   MettiFoto(3, 1, Rosso, 40, 60);
   finestra.ScartoInserimento = 40;
-  editor().SalvaNavigSospeso = Vero;  // pages built in a row: the loop writes their files
+  statoPagine().SalvaNavigSospeso = Vero;  // pages built in a row: the loop writes their files
   CostruisceLaPagina(finestra);
   EXPECT_EQ(x1.LayersCount(), 2);
   EXPECT_FALSE(QFile::exists(FileLivelliPagina(3)));
   EXPECT_FALSE(QFile::exists(MiniaturaPagina(3)));
   EXPECT_EQ(finestra.ScartoInserimento, 0);
 
-  editor().SalvaNavigSospeso = Falso;
+  statoPagine().SalvaNavigSospeso = Falso;
   SalvaLivelliPagina_lyr(x1);
   finestra.ScartoInserimento = 30;
   CostruisceLaPagina(finestra);  // from its files this time
@@ -198,7 +199,7 @@ TEST_F(Costruzione, BackgroundStringIsAlwaysThePagesOwn) {
   album().PaginaCorrente = 4;
   CostruisceLaPagina(finestra);
   // Then the logo page of an album with the logo option: its own picture, its own string.
-  editor().PaginaFinale = Vero;
+  statoPagine().PaginaFinale = Vero;
   album().PaginaCorrente = 8;
   Pagina(8).NumeroModello = 3;
   CostruisceLaPagina(finestra);
@@ -272,7 +273,7 @@ TEST_F(Costruzione, WithoutAReadableObjectsFileThePageShowsItsRecordsTexts) {
   }
   // An objects file that reads decides, even when it holds fewer texts than the record.
   TestoNelFile(3, QStringLiteral("Dal file"));
-  editor().RicostruisciDaRecord = Vero;
+  statoPagine().RicostruisciDaRecord = Vero;
   CostruisceLaPagina(finestra);
   ASSERT_EQ(x1.ObjectsCount(), 1);
   EXPECT_EQ(x1.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Dal file"));
@@ -294,7 +295,7 @@ TEST_F(Costruzione, ALayersFileWithPositionsNoCanvasHoldsIsBuiltFromTheRecord) {
       ostile.LayersSetPosY(1, estremo);
       ASSERT_TRUE(ostile.LayersSaveToFile(FileLivelliPagina(3), 1));
     }
-    editor().RicostruisciDaRecord = Falso;
+    statoPagine().RicostruisciDaRecord = Falso;
     CostruisceLaPagina(finestra);
     ASSERT_EQ(x1.LayersCount(), 2);
     EXPECT_EQ(x1.LayersGetPosX(1), 40);
@@ -355,7 +356,7 @@ TEST_F(Costruzione, LastRecordOfThePageLoops) {
   };
   for (const Caso& c : casi) {
     album().NumeroPagine = static_cast<std::int16_t>(c.pagine);
-    editor().PaginaFinale = c.finale ? Vero : Falso;
+    statoPagine().PaginaFinale = c.finale ? Vero : Falso;
     album().TestoInizio = static_cast<std::uint8_t>(c.inizio);
     album().TestoFine = static_cast<std::uint8_t>(c.fine);
     EXPECT_EQ(CalcolaPaginaFinale(), c.composizione);

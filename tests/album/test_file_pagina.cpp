@@ -8,11 +8,11 @@
 #include <functional>
 #include <iterator>
 
-#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
-#include "album/PagineNascoste.h"
-#include "editor/StatoEditor.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/PagineNascoste.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvasWidget.h"
 #include "platform/imaging/ThumbStrip.h"
@@ -157,15 +157,15 @@ TEST_F(FilePagina, PageSavesLeaveTheAlbumUnsaved) {
       },
       [&] {
         album().PaginaCorrente = 5;
-        editor().RicostruisciDaRecord = Vero;
+        statoPagine().RicostruisciDaRecord = Vero;
         CostruisceLaPagina(finestra);
       },
       [&] { CostruisceLePagineNascoste(finestra); },
       [&] {
         album().PaginaCorrente = 6;
-        editor().CostruzioneInSerie = Vero;
+        statoPagine().CostruzioneInSerie = Vero;
         salvaNavigPagina(finestra);
-        editor().CostruzioneInSerie = Falso;
+        statoPagine().CostruzioneInSerie = Falso;
       },
   };
   for (std::size_t i = 0; i < std::size(scritture); ++i) {
@@ -286,7 +286,7 @@ TEST_F(FilePagina, SavedThumbnailIsReadAgainOnlyWhenItChanged) {
 TEST_F(FilePagina, SeriesBuildMakesTheFilesOfAPageWithoutThem) {
   MettiFoto(4, 1, Rosso, 40, 50);
   album().PaginaCorrente = 4;
-  editor().CostruzioneInSerie = Vero;
+  statoPagine().CostruzioneInSerie = Vero;
   salvaNavigPagina(finestra);
   imaging::ImageCanvas letto;
   ASSERT_TRUE(letto.LayersLoadFromFile(FileLivelliPagina(4)));

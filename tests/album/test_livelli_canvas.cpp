@@ -8,7 +8,9 @@
 
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
-#include "editor/StatoEditor.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/AggiornaDati.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -214,7 +216,7 @@ TEST_F(LivelliCanvas, OpacityBarTakesTheLevelWithoutAHistoryStep) {
   finestra.List2 = &storia;
   finestra.HScroll2 = &barra;
   finestra.LabPerCento_sfondo = &percento;
-  editor().StoriaAttiva = Vero;
+  statoCanvas().StoriaAttiva = Vero;
   Pagina().Sfondo = QStringLiteral("Pittorico\\ | 128 | False | False");
   TelaConLivelli(0);
   AggiornaDati(finestra);
@@ -231,8 +233,8 @@ TEST_F(LivelliCanvas, GreyAndSepiaAreShownAgainAndSepiaDoesNotDrift) {
   TelaConLivelli(0);
   AggiornaDati(finestra);
   EXPECT_EQ(x1.LayerAt(0).image.pixelColor(5, 5), prova::Grigio(base));
-  EXPECT_NE(editor().SfondoGrigio, Falso);
-  EXPECT_EQ(editor().SfondoSeppia, Falso);
+  EXPECT_NE(statoPagine().SfondoGrigio, Falso);
+  EXPECT_EQ(statoPagine().SfondoSeppia, Falso);
 
   Pagina().Sfondo = QStringLiteral("Pittorico\\ | 255 | False | True");
   TelaConLivelli(0);
@@ -242,7 +244,7 @@ TEST_F(LivelliCanvas, GreyAndSepiaAreShownAgainAndSepiaDoesNotDrift) {
   // Every later read-back (a history step restored, a photo deleted) shows the same sepia.
   for (int volta = 0; volta < 3; ++volta) AggiornaDati(finestra);
   EXPECT_EQ(x1.LayerAt(0).image.pixelColor(5, 5), seppia);
-  EXPECT_NE(editor().SfondoSeppia, Falso);
+  EXPECT_NE(statoPagine().SfondoSeppia, Falso);
 }
 
 TEST_F(LivelliCanvas, SingleFieldRewriteOnTheCanvas) {

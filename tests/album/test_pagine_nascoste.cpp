@@ -7,12 +7,14 @@
 #include <memory>
 
 #include "album/FilePagina.h"
-#include "album/PagineNascoste.h"
-#include "editor/StatoEditor.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/PagineNascoste.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "project/Apertura.h"
 #include "project/StatoProgetto.h"
 #include "tests/album/AmbientePagine.h"
 
@@ -52,9 +54,9 @@ class PagineNascoste : public AmbientePagine {
 
 TEST_F(PagineNascoste, OlderAlbumGetsItsTextsBackFromTheSlotsOnceConfirmed) {
   progetto().VecchioAlbumConfermato = Vero;
-  editor().RicostruisciDaRecord = Vero;
-  CostruisceLaPaginaNascosta101(finestra);
-  EXPECT_EQ(editor().RicostruisciDaRecord, Falso);
+  statoPagine().RicostruisciDaRecord = Vero;
+  CostruisceLaPaginaNascosta101(finestra, TestiVecchioAlbum);
+  EXPECT_EQ(statoPagine().RicostruisciDaRecord, Falso);
   imaging::ImageCanvas letto;
   ASSERT_TRUE(letto.LayersLoadFromFile(FileLivelliPagina(3)));
   EXPECT_EQ(letto.LayersCount(), 2);
@@ -77,16 +79,16 @@ TEST_F(PagineNascoste, OlderAlbumGetsItsTextsBackFromTheSlotsOnceConfirmed) {
   EXPECT_EQ(p(1, "FONTNAME"), QStringLiteral("Arial"));
   ASSERT_EQ(fondazione().MsgElenco.size(), 2);
   EXPECT_EQ(fondazione().MsgElenco[1], QStringLiteral("pag. 1 'Carattere Perduto'"));
-  EXPECT_EQ(editor().TestoCorrente, 1);
+  EXPECT_EQ(statoCanvas().TestoCorrente, 1);
 }
 
 TEST_F(PagineNascoste, WithoutTheConfirmationThePagesHaveNoTexts) {
-  CostruisceLaPaginaNascosta101(finestra);
+  CostruisceLaPaginaNascosta101(finestra, TestiVecchioAlbum);
   EXPECT_EQ(Oggetti(3)->ObjectsCount(), 0);
   EXPECT_TRUE(fondazione().MsgElenco.isEmpty());
   for (int r : {1, 2, 9, 10}) {
     album().PaginaCorrente = static_cast<std::int16_t>(r);
-    CostruisceLaPaginaNascosta101(finestra);
+    CostruisceLaPaginaNascosta101(finestra, TestiVecchioAlbum);
     EXPECT_FALSE(QFile::exists(FileLivelliPagina(r))) << r;
   }
 }
@@ -99,12 +101,12 @@ TEST_F(PagineNascoste, LayoutRebuildShowsItsProgressAndGivesTheCaptionBack) {
   finestra.LabCaricamentiInCorso = &caricamenti;
   finestra.Picture5 = &pannello;
   MettiFoto(3, 2, QColor(30, 30, 200), 300, 60);
-  editor().RicostruisciDaRecord = Vero;
+  statoPagine().RicostruisciDaRecord = Vero;
   CostruisceLaPaginaNascosta(finestra);
   EXPECT_EQ(pagine.Caption(), QStringLiteral("righe 12"));
   EXPECT_EQ(caricamenti.Caption(), QStringLiteral("costruzione layout in corso...."));
   EXPECT_TRUE(pannello.isHidden());
-  EXPECT_EQ(editor().RicostruisciDaRecord, Falso);
+  EXPECT_EQ(statoPagine().RicostruisciDaRecord, Falso);
   EXPECT_EQ(album().FotoCorrente, 2);
   imaging::ImageCanvas letto;
   ASSERT_TRUE(letto.LayersLoadFromFile(FileLivelliPagina(3)));

@@ -5,11 +5,12 @@
 #include <QFile>
 #include <QImage>
 
-#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
-#include "album/GruppoPagine.h"
-#include "album/ModelliSfondo.h"
-#include "editor/StatoEditor.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/GruppoPagine.h"
+#include "editing/pages/ModelliSfondo.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvasWidget.h"
@@ -113,7 +114,7 @@ TEST_F(Sfondi, PageScopeAppliesTheBackgroundToTheShownPageOnly) {
     album().AlbumModificato = Falso;
     ui::ListBox storia(nullptr);
     finestra.List2 = &storia;
-    editor().StoriaAttiva = Vero;
+    statoCanvas().StoriaAttiva = Vero;
     Pagina(4).Sfondo = QStringLiteral("Pittorico\\ | 180 | True | False");
     const DatiPagina altra = Pagina(5);
     album().PaginaCorrente = 4;
@@ -127,7 +128,7 @@ TEST_F(Sfondi, PageScopeAppliesTheBackgroundToTheShownPageOnly) {
     EXPECT_EQ(Pagina(4).NumeroModello, 6);
     EXPECT_EQ(Pagina(5), altra);
     EXPECT_NE(album().AlbumModificato, Falso);
-    EXPECT_NE(editor().SfondoGrigio, Falso);
+    EXPECT_NE(statoPagine().SfondoGrigio, Falso);
     EXPECT_TRUE(prova::Simile(x1.LayerAt(0).image.pixelColor(333, 236),
                               prova::Grigio(PixelModello(QStringLiteral("Classico"), 6, 333, 236)),
                               1));
@@ -160,7 +161,7 @@ TEST_F(Sfondi, CoverRecordsAndAnUnknownScope) {
 TEST_F(Sfondi, GreyAndSepiaButtonsReloadTheUntouchedPicture) {
   ui::ListBox storia(nullptr);
   finestra.List2 = &storia;
-  editor().StoriaAttiva = Vero;
+  statoCanvas().StoriaAttiva = Vero;
   CostruisceLaPagina(finestra);
   const QPoint s(333, 236);
   const QColor originale = PixelModello(QStringLiteral("Pittorico"), 1, s.x(), s.y());
@@ -185,8 +186,8 @@ TEST_F(Sfondi, GreyAndSepiaButtonsReloadTheUntouchedPicture) {
     EXPECT_EQ(storia.List(storia.ListCount() - 1), QString::fromUtf8(c.passo));
     EXPECT_EQ(x1.LayersCurrent(), 0);
   }
-  EXPECT_NE(editor().SfondoGrigio, Falso);
-  EXPECT_NE(editor().SfondoSeppia, Falso);
+  EXPECT_NE(statoPagine().SfondoGrigio, Falso);
+  EXPECT_NE(statoPagine().SfondoSeppia, Falso);
 }
 
 TEST(ImmaginiFisse, NameByRecord) {
@@ -231,7 +232,7 @@ class Visualizzazione : public AmbientePagine {
 };
 
 TEST_F(Visualizzazione, EachRecordShowsItsFramePictureAndItsTools) {
-  editor().StoriaAttiva = Vero;
+  statoCanvas().StoriaAttiva = Vero;
   struct Caso {
     int record;
     bool laser;
@@ -257,7 +258,7 @@ TEST_F(Visualizzazione, EachRecordShowsItsFramePictureAndItsTools) {
     EXPECT_EQ(!pStoria.isHidden(), c.pagina);
     EXPECT_EQ(!tela.isHidden(), c.pagina);
     EXPECT_EQ(QFile::exists(FileLivelliPagina(c.record)), c.pagina);
-    EXPECT_EQ(editor().TestoCorrente, -1);
+    EXPECT_EQ(statoCanvas().TestoCorrente, -1);
     ASSERT_EQ(storia.ListCount(), 1);
     EXPECT_EQ(storia.List(0), QStringLiteral("apri"));
   }
@@ -276,7 +277,7 @@ TEST_F(Visualizzazione, PhotographicPrinterFramesAndTheHistoryWhileOpening) {
   EXPECT_TRUE(pStoria.isHidden());   // the history is off
   EXPECT_EQ(storia.ListCount(), 0);  // nothing recorded while it is off
 
-  editor().StoriaAttiva = Vero;
+  statoCanvas().StoriaAttiva = Vero;
   AggiornaGruppoPagine(finestra);
   ASSERT_EQ(storia.ListCount(), 1);
   fondazione().MsgConElenco = Vero;  // an album is being opened: the history stays

@@ -6,18 +6,19 @@
 #include <QTest>
 #include <cmath>
 
+#include "album/GeometriaFormato.h"
 #include "autocompose/Distribuzione.h"
 #include "autocompose/ModelliComposizione.h"
 #include "autocompose/StatoComposizione.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/StatoFoto.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgFotoMin.h"
 #include "foundation/Forms.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/form.h"
@@ -35,6 +36,7 @@ void Azzera() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   resetFoto();
   resetNavigatori();

@@ -13,19 +13,19 @@
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
+#include "album/GeometriaFormato.h"
 #include "autocompose/AutoComponi.h"
 #include "autocompose/Distribuzione.h"
 #include "autocompose/ModelliComposizione.h"
 #include "autocompose/StatoComposizione.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/FinestraFoto.h"
 #include "editing/photos/StatoFoto.h"
-#include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/form.h"
@@ -42,7 +42,7 @@ namespace {
 TEST_F(Composizione, PagesTakeThePhotosFromTheFrontOfTheStripInOrder) {
   Album(3);
   Foto(6);
-  editor().CategoriaLayout = QStringLiteral("fantasia\\");
+  navigatori().CategoriaLayout = QStringLiteral("fantasia\\");
   composizione().NumeroFotoPagina = {0, 1, 3, 2};
   AutoCalcolaPagine(fc, 1, 3);
   EXPECT_EQ(striscia.ThumbCount(), 0);
@@ -60,7 +60,7 @@ TEST_F(Composizione, PagesTakeThePhotosFromTheFrontOfTheStripInOrder) {
     EXPECT_TRUE(QFileInfo::exists(FileLivelliPagina(k + 2))) << "pagina " << k;
   }
   EXPECT_TRUE(fine.empty());
-  EXPECT_EQ(editor().OperazioneInCorso, Falso);
+  EXPECT_EQ(statoPagine().OperazioneInCorso, Falso);
 }
 
 struct CasoRun {
@@ -76,7 +76,7 @@ TEST_P(RunCompleto, EveryPageFilledByItsKeyCountsAddUpCoverAndReservedPages) {
   const CasoRun c = GetParam();
   Album(c.pagine, QString::fromLatin1(c.formato), c.laser);
   Foto(c.foto);
-  editor().CategoriaLayout = QString::fromLatin1(c.categoria);
+  navigatori().CategoriaLayout = QString::fromLatin1(c.categoria);
   nuovoAlbum().FotoPerPagina = static_cast<std::uint8_t>(c.perPagina);
   album().TestoInizio = static_cast<std::uint8_t>(c.inizio);
   album().TestoFine = static_cast<std::uint8_t>(c.fine);
@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Formati, RunCompleto,
 TEST_F(Composizione, WithoutTemplatesEveryPageIsFilledOnAGridAndOneMessageNamesTheFile) {
   Album(4, QStringLiteral("orizz"), false);
   Foto(10);
-  editor().FamigliaLayout = QStringLiteral("Inesistente");
-  editor().CategoriaLayout = QStringLiteral("classici\\");
+  navigatori().FamigliaLayout = QStringLiteral("Inesistente");
+  navigatori().CategoriaLayout = QStringLiteral("classici\\");
   nuovoAlbum().FotoPerPagina = 3;
   AutoComponi(fc);
   EXPECT_EQ(striscia.ThumbCount(), 0);
@@ -180,7 +180,7 @@ TEST_F(Composizione, FullPagePhotosAndAnEmptyBackgroundCategoryDrawNothing) {
 TEST_F(Composizione, DrawnEffectsStayWithinTheirCategoriesAndAFixedOneIsKept) {
   Album(6);
   Foto(18);
-  editor().CategoriaLayout = QStringLiteral("fantasia\\");
+  navigatori().CategoriaLayout = QStringLiteral("fantasia\\");
   nuovoAlbum().FotoPerPagina = 6;
   StatoComposizione& s = composizione();
   s.SfondoAuto = Vero;
@@ -191,7 +191,7 @@ TEST_F(Composizione, DrawnEffectsStayWithinTheirCategoriesAndAFixedOneIsKept) {
   navigatori().NumeriSfondi = {0, 4, 12};
   navigatori().NumeriMaschere = {0, 5};
   navigatori().CategoriaCornici = QStringLiteral("filetti\\");
-  editor().CategoriaMaschere = QStringLiteral("classiche\\");
+  navigatori().CategoriaMaschere = QStringLiteral("classiche\\");
   album().CategoriaSfondi = QStringLiteral("Onde\\");
   AutoComponi(fc);
   for (int k = 1; k <= 6; ++k) {

@@ -14,6 +14,7 @@
 #include "album/DatiAlbum.h"
 #include "autocompose/ConfermaSceltaAuto.h"
 #include "autocompose/StatoComposizione.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgFotoMin.h"
@@ -41,7 +42,7 @@ class Conferma : public ConTempHome {
     f.MinimoFoto = {100, 70};
     nuovoAlbum().PagineDialogo = 4;  // 3 pages
     nuovoAlbum().FotoPerPagina = 3;
-    editor().PagineRichieste = 3;
+    nuovoAlbum().PagineRichieste = 3;
     ui::testing::SetModalHook([this](ui::Form& form) {
       QApplication::processEvents();
       if (auto* m = dynamic_cast<FormMsg*>(&form)) {
@@ -72,6 +73,7 @@ class Conferma : public ConTempHome {
     resetFondazione();
     resetAlbum();
     resetEditor();
+    resetStatoPagine();
     resetNuovoAlbum();
     resetProgetto();
     resetComposizione();

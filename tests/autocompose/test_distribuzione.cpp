@@ -8,6 +8,8 @@
 
 #include "autocompose/Distribuzione.h"
 #include "autocompose/ModelliComposizione.h"
+#include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
@@ -146,12 +148,14 @@ class ModelliInstallati : public ::testing::Test {
   void SetUp() override {
     resetFondazione();
     resetEditor();
+    resetStatoPagine();
     resetProgetto();
     fondazione().SottocartellaModello = QStringLiteral("/Modello_O");
   }
   void TearDown() override {
     resetFondazione();
     resetEditor();
+    resetStatoPagine();
     resetProgetto();
   }
 };
@@ -160,7 +164,7 @@ TEST_F(ModelliInstallati, EveryKeyOfTheInstallationFindsALineOfThatKey) {
   GeneratoreCasuale caso(3);
   for (const auto& [categoria, massimo] :
        {std::pair{QStringLiteral("classici\\"), 3}, std::pair{QStringLiteral("fantasia\\"), 6}}) {
-    editor().CategoriaLayout = categoria;
+    navigatori().CategoriaLayout = categoria;
     for (const QString& suffisso : {QString(), QStringLiteral("_Lab")}) {
       progetto().SuffissoLayout = suffisso;
       for (int n = 1; n <= massimo; ++n)
@@ -181,7 +185,7 @@ TEST_F(ModelliInstallati, EveryKeyOfTheInstallationFindsALineOfThatKey) {
 
 TEST_F(ModelliInstallati, AMissingFileOrKeyIsToldByTheRealFileAndFolder) {
   GeneratoreCasuale caso(3);
-  editor().CategoriaLayout = QStringLiteral("classici\\");
+  navigatori().CategoriaLayout = QStringLiteral("classici\\");
   progetto().SuffissoLayout = QStringLiteral("_Lab");
   PagineSenzaModello mancanti;
   // no file for 4 photos in the classic set

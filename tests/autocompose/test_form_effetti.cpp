@@ -14,6 +14,7 @@
 #include "autocompose/FormEffetti.h"
 #include "autocompose/StatoComposizione.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CartellaProgramma.h"
@@ -35,7 +36,7 @@ class DialogoEffetti : public ConTempHome {
     album().FormatoAlbum = QStringLiteral("vert");
     fondazione().SottocartellaModello = QStringLiteral("/Modello_V");
     navigatori().CategoriaCornici = QStringLiteral("filetti\\");
-    editor().CategoriaMaschere = QStringLiteral("classiche\\");
+    navigatori().CategoriaMaschere = QStringLiteral("classiche\\");
   }
   void TearDown() override {
     ui::testing::SetModalHook({});
@@ -47,6 +48,7 @@ class DialogoEffetti : public ConTempHome {
     resetFondazione();
     resetAlbum();
     resetEditor();
+    resetStatoPagine();
     resetNavigatori();
     resetComposizione();
   }
@@ -294,7 +296,7 @@ TEST_F(DialogoEffetti, EachTabsMenuHangsFromItsBottomLeftCorner) {
     EXPECT_EQ(visti[1].menu, QStringLiteral("Menu_maschere"));
     EXPECT_EQ(visti[1].dove, angolo(f.PictEffetti[2]));
     EXPECT_EQ(visti[1].voci, (QStringList{"classiche", "fantasia"}));
-    EXPECT_EQ(editor().CategoriaMaschere, QStringLiteral("fantasia\\"));
+    EXPECT_EQ(navigatori().CategoriaMaschere, QStringLiteral("fantasia\\"));
     EXPECT_EQ(composizione().IndiceCategoriaAuto[1], 2);
     EXPECT_EQ(f.LabCartellaMaschera->Caption(), QStringLiteral("(fantasia)"));
 

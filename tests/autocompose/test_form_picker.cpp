@@ -16,6 +16,8 @@
 #include "album/DatiAlbum.h"
 #include "autocompose/FormNuovoAutoComponi.h"
 #include "autocompose/StatoComposizione.h"
+#include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/StatoFoto.h"
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
@@ -72,7 +74,7 @@ class Picker : public ConTempHome {
     f.MinimoFoto = {100, 70};
     album().NumeroPagine = 20;  // 16 album pages
     album().NomeAlbum = "gita";
-    editor().CategoriaLayout = QStringLiteral("fantasia\\");
+    navigatori().CategoriaLayout = QStringLiteral("fantasia\\");
   }
   void TearDown() override {
     ui::testing::SetModalHook({});
@@ -86,6 +88,7 @@ class Picker : public ConTempHome {
     resetFondazione();
     resetAlbum();
     resetEditor();
+    resetStatoPagine();
     resetFoto();
     resetNuovoAlbum();
     resetProgetto();
@@ -179,14 +182,14 @@ TEST_F(Picker, TheLimitsFollowThePagesThePhotosAPageAndThePagesKeptForTexts) {
   for (const auto& c : casi) {
     SCOPED_TRACE(c.caso);
     album().NumeroPagine = 24;  // 20 album pages, offered by the menu
-    editor().PaginaFinale = c.finale ? Vero : Falso;
-    editor().CategoriaLayout = QString::fromLatin1(c.categoria);
+    statoPagine().PaginaFinale = c.finale ? Vero : Falso;
+    navigatori().CategoriaLayout = QString::fromLatin1(c.categoria);
     album().TestoInizio = std::uint8_t(c.inizio);
     album().TestoFine = std::uint8_t(c.fine);
     composizione().TuttaPagina = c.tuttaPagina ? Vero : Falso;
     Apri([&](Picker_t& p) {
       EXPECT_EQ(p.LabPag->Caption(), "20");
-      EXPECT_EQ(editor().PagineRichieste, 20);
+      EXPECT_EQ(nuovoAlbum().PagineRichieste, 20);
       EXPECT_EQ(p.LabMin->Caption(), QString::number(c.minimo));
       EXPECT_EQ(p.LabMax->Caption(), QString::number(c.massimo));
       EXPECT_EQ(p.Label3->Caption(), "Min. foto");
@@ -219,7 +222,7 @@ TEST_F(Picker, ContactSheetsCountNinePhotosASheetAndTheMostIsCapped) {
       Clic(p.Pict_tutte_giu);
       ASSERT_EQ(p.ImageEnMultiX2->ThumbCount(), passo.scelte);
       EXPECT_EQ(p.LabPag->Caption(), passo.pagine);
-      EXPECT_EQ(editor().PagineRichieste, QString::fromLatin1(passo.pagine).toInt());
+      EXPECT_EQ(nuovoAlbum().PagineRichieste, QString::fromLatin1(passo.pagine).toInt());
       EXPECT_TRUE(p.PictOK->isVisibleTo(&p)) << passo.pagine;
     }
     // 23 sheets pass the largest album: the most stays at ten a page of it, and says so.
@@ -261,7 +264,7 @@ TEST_F(Picker, ThePageMenuOffersEveryStepAndTheArrowsStopAtTheEnds) {
     QTest::mouseClick(p.LabPag, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(menu, 1);
     EXPECT_EQ(p.LabPag->Caption(), "24");
-    EXPECT_EQ(editor().PagineRichieste, 24);
+    EXPECT_EQ(nuovoAlbum().PagineRichieste, 24);
     EXPECT_EQ(p.LabMin->Caption(), "24");
     EXPECT_TRUE(Mostra(p.PictAvanti, QStringLiteral("Pict_pagina_Su_norm")));
     Clic(p.PictAvanti);  // at the most: stays
@@ -276,7 +279,7 @@ TEST_F(Picker, AnAlbumPageCountTheMenuDoesNotOfferGivesTheFirstEntry) {
     album().NumeroPagine = std::int16_t(pagine + 4);
     Apri([&](Picker_t& p) {
       EXPECT_EQ(p.LabPag->Caption(), pagine == 20 ? "20" : "16");
-      EXPECT_EQ(editor().PagineRichieste, pagine == 20 ? 20 : 16);
+      EXPECT_EQ(nuovoAlbum().PagineRichieste, pagine == 20 ? 20 : 16);
     });
   }
 }

@@ -25,7 +25,6 @@
 #include "editing/navigators/OrientamentoPagina.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/photos/StatoFoto.h"
-#include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
@@ -130,8 +129,8 @@ class Fotocamera : public Composizione {
   void Prepara(int pagine, const QString& formato, bool laser, const QString& categoria,
                int perPagina) {
     Album(pagine, formato, laser);
-    editor().CategoriaLayout = categoria;
-    editor().PagineRichieste = static_cast<std::int16_t>(pagine);
+    navigatori().CategoriaLayout = categoria;
+    nuovoAlbum().PagineRichieste = static_cast<std::int16_t>(pagine);
     nuovoAlbum().FotoPerPagina = static_cast<std::uint8_t>(perPagina);
   }
   bool OK(const QStringList& scelte) {

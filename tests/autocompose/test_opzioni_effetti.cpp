@@ -7,6 +7,7 @@
 #include "autocompose/OpzioniEffetti.h"
 #include "autocompose/StatoComposizione.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/support/TempHome.h"
@@ -19,10 +20,10 @@ class Effetti : public ::testing::Test {
   void SetUp() override {
     Azzera();
     fondazione().SottocartellaModello = QStringLiteral("/Modello_O");
-    editor().CategoriaMaschere = QStringLiteral("fantasia\\");
+    navigatori().CategoriaMaschere = QStringLiteral("fantasia\\");
     navigatori().CategoriaCornici = QStringLiteral("filetti\\");
     album().TestoInizio = 1;  // left over from an earlier album
-    editor().PaginaFinale = Vero;
+    statoPagine().PaginaFinale = Vero;
     o.Carica(CaricaMenuCorniciSfondi());
   }
   void TearDown() override { Azzera(); }
@@ -30,6 +31,7 @@ class Effetti : public ::testing::Test {
     resetFondazione();
     resetAlbum();
     resetEditor();
+    resetStatoPagine();
     resetNavigatori();
     resetComposizione();
   }
@@ -55,8 +57,8 @@ TEST_F(Effetti, OpensWithTheFirstBackgroundOnAndEverythingElseOff) {
   EXPECT_EQ(s.NumeroCorniceAuto, 1);
   EXPECT_EQ(album().TestoInizio, 0);
   EXPECT_EQ(album().TestoFine, 0);
-  EXPECT_EQ(editor().PaginaFinale, Falso);
-  EXPECT_EQ(editor().CategoriaLayout, QStringLiteral("classico\\"));
+  EXPECT_EQ(statoPagine().PaginaFinale, Falso);
+  EXPECT_EQ(navigatori().CategoriaLayout, QStringLiteral("classico\\"));
   EXPECT_EQ(fondazione().DialogoAnnullato, Vero);
   EXPECT_EQ(fondazione().FormAttivo, QStringLiteral("FormEffetti"));
   // the masks and frames the editor holds, by their menu lines: "fantasia" is the masks' 2nd
@@ -131,7 +133,7 @@ TEST_F(Effetti, RandomThenPickedThumbnailAndOk) {
   o.Mnu_Layout_Click(1);
   o.Miniatura(QStringLiteral("03"));  // the layouts list only shows
   EXPECT_EQ(s.NumeroSfondoAuto, 7);
-  EXPECT_EQ(editor().CategoriaLayout, QStringLiteral("fantasia\\"));
+  EXPECT_EQ(navigatori().CategoriaLayout, QStringLiteral("fantasia\\"));
   o.Click_testoInizio();
   o.Click_testoFine();
   o.Click_testoFine();

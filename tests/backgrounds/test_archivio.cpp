@@ -12,8 +12,8 @@
 #include <QRegularExpression>
 #include <functional>
 
+#include "album/SfondiPersonali.h"
 #include "backgrounds/ArchivioSfondi.h"
-#include "backgrounds/SfondiPersonali.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/support/FotoProva.h"

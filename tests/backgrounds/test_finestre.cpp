@@ -12,10 +12,10 @@
 #include <functional>
 
 #include "album/DatiAlbum.h"
+#include "album/SfondiPersonali.h"
 #include "backgrounds/ArchivioSfondi.h"
 #include "backgrounds/FormSalvaPersonal.h"
 #include "backgrounds/FormSfondiPersonali.h"
-#include "backgrounds/SfondiPersonali.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"

@@ -9,6 +9,7 @@
 
 #include "album/DatiAlbum.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/CartellaLavoroAvvio.h"
 #include "editor/FineProgramma.h"
 #include "editor/FormAlbum_libero.h"
@@ -20,6 +21,7 @@
 #include "foundation/FormMsgInput.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/testhook.h"
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/Locale.h"
@@ -39,6 +41,7 @@ void Azzera() {
   resetFondazione();
   resetAlbum();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   resetProgetto();
   resetTesti();
@@ -94,7 +97,7 @@ FormAlbum_libero& ProvaFinestra::Avvia() {
   ui::DoEvents();
   // The window system raises the first activation when the window shows; a platform that does
   // not is given it here, as the system would.
-  if (editor().StatoFinestre[0]) f.Form_Activate();
+  if (fondazione().StatoFinestre[0]) f.Form_Activate();
   return f;
 }
 
@@ -139,7 +142,7 @@ void ProvaFinestra::AlbumInMemoria(int pagineAlbum, int pagina) {
   a.AlbumAperto = Vero;
   a.NomeAlbum = QStringLiteral("vacanze");
   a.FormatoAlbum = QStringLiteral("orizz");
-  editor().PagineRichieste = static_cast<std::int16_t>(pagineAlbum);
+  nuovoAlbum().PagineRichieste = static_cast<std::int16_t>(pagineAlbum);
 }
 
 QString ProvaFinestra::Dati() const { return casa->documenti() + QStringLiteral("/QUARNELO4"); }

@@ -5,8 +5,9 @@
 #include <QTest>
 
 #include "album/DatiAlbum.h"
+#include "editing/pages/StatoPagine.h"
+#include "editing/photos/StatoFoto.h"
 #include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/editor/ProvaFinestra.h"
 
@@ -87,7 +88,7 @@ TEST_P(DopoUnCambioDiPagina, PulsantiDellePagine) {
   FormAlbum_libero& f = Avvia();
   AlbumInMemoria(16, c.record == -1 ? 20 : c.record);
   if (c.record == -1) album().PaginaCorrente = album().NumeroPagine;
-  editor().DirezionePagina = c.direzione;
+  statoPagine().DirezionePagina = c.direzione;
   album().AmbitoFoto = QStringLiteral("foto");
   album().FotoCorrente = 2;
   f.Pic_contenitore_puls_foto->SetVisible(true);
@@ -110,7 +111,7 @@ TEST_P(DopoUnCambioDiPagina, PulsantiDellePagine) {
   EXPECT_EQ(f.ImageEnX1->LayersCurrent(), 0);
   EXPECT_FALSE(f.Pic_contenitore_puls_foto->Visible());
   EXPECT_FALSE(f.Pict_rotazione->Visible());
-  EXPECT_EQ(editor().StatoPulsantiFoto[0], Falso);
+  EXPECT_EQ(foto().StatoPulsantiFoto[0], Falso);
   EXPECT_EQ(f.PictOpzioniEffetti->Visible(), c.opzioniEffetti);
   // The page-number box: the album page, empty on the covers.
   EXPECT_EQ(f.TextPagina->Text(),

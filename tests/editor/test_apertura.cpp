@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/RoutineFile.h"

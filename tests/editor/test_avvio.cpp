@@ -9,6 +9,9 @@
 #include <QTest>
 
 #include "album/DatiAlbum.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
+#include "editing/photos/StatoFoto.h"
 #include "editor/CartellaLavoroAvvio.h"
 #include "editor/FineProgramma.h"
 #include "editor/FormAlbum_libero.h"
@@ -21,6 +24,7 @@
 #include "platform/shell/IstanzaUnica.h"
 #include "platform/shell/Locale.h"
 #include "tests/editor/ProvaFinestra.h"
+#include "texts/StatoTesti.h"
 
 namespace q4::prova {
 namespace {
@@ -81,21 +85,21 @@ TEST_F(Avvio, PrimaVoltaSenzaAlbumConLaDomandaSullaStoria) {
 
   // The values the start-up fixes.
   const StatoEditor& e = editor();
-  EXPECT_EQ(e.TestoCorrente, -1);
+  EXPECT_EQ(statoCanvas().TestoCorrente, -1);
   EXPECT_EQ(album().FormatoAlbum, QStringLiteral("orizz"));
   EXPECT_EQ(e.PagineAccoppiate, Vero);
-  EXPECT_EQ(e.DimensioneNuovoTesto, 20);
-  EXPECT_EQ(e.FontNuovoTesto, QStringLiteral("Arial"));
-  EXPECT_EQ(e.ColoreNuovoTesto, QStringLiteral("0,0,0"));
+  EXPECT_EQ(testi().DimensioneNuovoTesto, 20);
+  EXPECT_EQ(testi().FontNuovoTesto, QStringLiteral("Arial"));
+  EXPECT_EQ(testi().ColoreNuovoTesto, QStringLiteral("0,0,0"));
   EXPECT_EQ(e.Edizione, QStringLiteral("Clienti"));
   EXPECT_EQ(e.PannelloAttivo, QStringLiteral("foto"));
-  EXPECT_EQ(e.OperazioneInCorso, Vero);
+  EXPECT_EQ(statoPagine().OperazioneInCorso, Vero);
   EXPECT_EQ(f.ImageEnX1->DpiX(), 300);
   EXPECT_EQ(f.ImageEnX1->SystemDPI(), 300);
   EXPECT_EQ(fondazione().PercorsoLavoro, Lavoro());
   EXPECT_EQ(fondazione().PercorsoFotoOrigine, Lavoro() + QStringLiteral("/FotoOrigine"));
-  EXPECT_TRUE(e.PercorsoCornici.endsWith(QStringLiteral("/Effetti/cornici/")));
-  EXPECT_EQ(e.PercorsoNavCornici, e.PercorsoCornici + QStringLiteral("navigatore/"));
+  EXPECT_TRUE(foto().PercorsoCornici.endsWith(QStringLiteral("/Effetti/cornici/")));
+  EXPECT_EQ(foto().PercorsoNavCornici, foto().PercorsoCornici + QStringLiteral("navigatore/"));
   EXPECT_EQ(fondazione().NumeroFont, 207);
   EXPECT_EQ(fondazione().LarghezzaFinestra, 1130);
   EXPECT_EQ(f.LabelVersione->Caption(), QStringLiteral("4.3.8 "));
@@ -115,16 +119,16 @@ TEST_F(Avvio, PrimaVoltaSenzaAlbumConLaDomandaSullaStoria) {
   };
   f.Show();
   ui::DoEvents();
-  if (editor().StatoFinestre[0]) f.Form_Activate();
+  if (fondazione().StatoFinestre[0]) f.Form_Activate();
   EXPECT_EQ(f.State(), ui::WindowState::Maximized);
-  EXPECT_EQ(e.StatoFinestre[0], Falso);
+  EXPECT_EQ(fondazione().StatoFinestre[0], Falso);
   ASSERT_EQ(modali.size(), 2u);
   EXPECT_EQ(modali[0].finestra, QStringLiteral("FormMsgInput"));
   EXPECT_EQ(modali[1].finestra, QStringLiteral("FormParametriStoria"));
   QFile storia(PercorsoProgrammaLettura(QStringLiteral("StoriaSiNo.dat")));
   ASSERT_TRUE(storia.open(QIODevice::ReadOnly));
   EXPECT_EQ(storia.readAll(), QByteArray("1\r\n"));
-  EXPECT_EQ(e.StoriaAttiva, Vero);
+  EXPECT_EQ(statoCanvas().StoriaAttiva, Vero);
   // The row is laid out for the history at once: "Storia" beside "Gestione", not over it; the
   // button shows with the album's tools.
   EXPECT_FALSE(f.Pict_p_storia->Visible());
@@ -173,9 +177,9 @@ TEST_P(AvvioStoria, LaRigaDellaStoriaSegueIlFile) {
   EXPECT_TRUE(f.Pict_p_storia->isHidden());
   f.Show();
   ui::DoEvents();
-  if (editor().StatoFinestre[0]) f.Form_Activate();
+  if (fondazione().StatoFinestre[0]) f.Form_Activate();
   EXPECT_EQ(!modali.empty(), c.domanda);
-  EXPECT_EQ(editor().StoriaAttiva, c.storia);
+  EXPECT_EQ(statoCanvas().StoriaAttiva, c.storia);
   EXPECT_TRUE(f.Pict_p_storia->isHidden());
   EXPECT_TRUE(f.PictCopertina->isHidden());
   // It shows with the album's tools, on an album page.
@@ -195,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Casi, AvvioStoria,
 TEST_F(Avvio, ModoProvaNellaVersioneENeiComandi) {
   ScriviFileProgramma(QStringLiteral("ProveN.txt"), "");
   FormAlbum_libero& f = Carica();
-  EXPECT_EQ(editor().FlagProve[0], Vero);
-  EXPECT_EQ(editor().FlagProve[1], Falso);
+  EXPECT_EQ(fondazione().FlagProve[0], Vero);
+  EXPECT_EQ(fondazione().FlagProve[1], Falso);
   EXPECT_EQ(f.LabelVersione->Caption(), QStringLiteral("4.3.8   versione prove nostre"));
   EXPECT_TRUE(f.BackRest->Visible());
   EXPECT_TRUE(f.serPersonal->Visible());
@@ -428,6 +432,7 @@ TEST_F(Avvio, DopoUnaChiusuraRegolareIlLavoroVieneCancellatoAlProssimoAvvio) {
   resetForms();
   resetAlbum();
   resetEditor();
+  resetStatoPagine();
   AzzeraTerminaProgramma();
   modali.clear();
   Carica();

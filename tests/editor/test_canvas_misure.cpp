@@ -248,7 +248,7 @@ TEST_F(CaselleMisure, LeLineeGuidaSeguonoLaFotoOIlTesto) {
   const int t = Testo(300, 200);
   const double sx = f->PictPagina->Left(), alto = f->PictPagina->Top();
   const double z = editor().ZoomPagina;  // the first activation maximised the window
-  editor().TestoCorrente = static_cast<float>(t);
+  statoCanvas().TestoCorrente = static_cast<float>(t);
   Seleziona(1);  // a photo wins over a text index still set
   f->SpostaLineeGuida();
   EXPECT_NEAR(f->PictLineetta_Vt[0]->Left(), sx + 5 + (50 + 32) * z, 1);  // record 5 is odd
@@ -260,7 +260,7 @@ TEST_F(CaselleMisure, LeLineeGuidaSeguonoLaFotoOIlTesto) {
   EXPECT_NEAR(f->PictLineetta_Vt[0]->Left(), sx + 5 + (300 + 32) * z, 1);
   EXPECT_NEAR(f->PictLineetta_Oz[1]->Top(), alto + 5 + 230 * z, 1);
   // The background with no text: the lines stay.
-  editor().TestoCorrente = -1;
+  statoCanvas().TestoCorrente = -1;
   f->PictLineetta_Vt[0]->SetLeft(7);
   f->SpostaLineeGuida();
   EXPECT_EQ(f->PictLineetta_Vt[0]->Left(), 7);

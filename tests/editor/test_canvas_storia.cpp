@@ -18,7 +18,6 @@
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
 #include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
@@ -290,7 +289,7 @@ TEST_F(StoriaPagina, IlPasso101TogliIlPrimoEGliAltriRipristinanoAncora) {
 
 TEST_F(StoriaPagina, ConLaStoriaSpentaNessunPasso) {
   Pagina();
-  editor().StoriaAttiva = Falso;
+  statoCanvas().StoriaAttiva = Falso;
   SalvaPassiStoria(f->FinestraDiPagina(), QStringLiteral("sposta FOTO"));
   EXPECT_EQ(f->List2->ListCount(), 0);
   EXPECT_FALSE(QFileInfo::exists(FileLivelliPasso(f->FinestraDiPagina(), 1)));

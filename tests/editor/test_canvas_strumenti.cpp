@@ -11,8 +11,8 @@
 #include "editing/canvas/Calamita.h"
 #include "editing/canvas/PannelloStoria.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/editor/ProvaCanvas.h"
@@ -153,8 +153,9 @@ class DoppioClic : public Strumenti {
   void Dialogo(const QString& testo, bool ok) {
     f->SostitutoFormTesti = [this, testo, ok] {
       ++dialoghi;
-      EXPECT_EQ(editor().OperazioneInCorso, Vero);
-      f->ImageEnX1->SetObjectProperty(int(editor().TestoCorrente), QStringLiteral("TEXT"), testo);
+      EXPECT_EQ(statoPagine().OperazioneInCorso, Vero);
+      f->ImageEnX1->SetObjectProperty(int(statoCanvas().TestoCorrente), QStringLiteral("TEXT"),
+                                      testo);
       if (ok) fondazione().DialogoAnnullato = Falso;
     };
     f->SostitutoApplicaParamTesto = [this] { ++applicati; };
@@ -166,7 +167,7 @@ TEST_F(DoppioClic, IlDialogoDeiTestiAnnullatoOConIlSegnapostoNonCambiaNulla) {
   Pagina();
   const int t = Testo(300, 200, QStringLiteral("auguri"));
   Seleziona(0);
-  editor().TestoCorrente = static_cast<float>(t);
+  statoCanvas().TestoCorrente = static_cast<float>(t);
   struct Caso {
     const char* testo;
     bool ok;
@@ -185,7 +186,7 @@ TEST_F(DoppioClic, IlDialogoDeiTestiAnnullatoOConIlSegnapostoNonCambiaNulla) {
     EXPECT_EQ(f->ImageEnX1->GetObjectProperty(t, QStringLiteral("TEXT")),
               QString::fromUtf8(c.resta));
     EXPECT_EQ(Storia().size(), c.passi);
-    EXPECT_EQ(editor().OperazioneInCorso, Falso);
+    EXPECT_EQ(statoPagine().OperazioneInCorso, Falso);
     EXPECT_EQ(f->ImageEnX1->SelectedObjectCount(), 0) << "the text is deselected, no Esc sent";
   }
   EXPECT_EQ(applicati, 1);
@@ -196,7 +197,7 @@ TEST_F(DoppioClic, UnAnnullamentoNonRiportaITestiDiUnDoppioClicPrecedente) {
   Pagina();
   const int t = Testo(300, 200, QStringLiteral("primo"));
   Seleziona(0);
-  editor().TestoCorrente = static_cast<float>(t);
+  statoCanvas().TestoCorrente = static_cast<float>(t);
   Dialogo(QStringLiteral("secondo"), true);
   f->ImageEnX1_DoppioClic();  // "MemoTesto.iev" now holds "primo"
   ASSERT_EQ(f->ImageEnX1->GetObjectProperty(t, QStringLiteral("TEXT")), QStringLiteral("secondo"));
@@ -217,7 +218,7 @@ TEST_F(DoppioClic, SuUnaFotoLIngrandimentoSullOggettoNiente) {
   EXPECT_EQ(dialoghi, 0);
   // The background of a page without texts: nothing.
   Seleziona(0);
-  editor().TestoCorrente = -1;
+  statoCanvas().TestoCorrente = -1;
   f->ImageEnX1_DoppioClic();
   EXPECT_EQ(ingrandita + dialoghi, 1);
   // Without the stand-in the real enlarged view opens, and closes again.
@@ -231,7 +232,7 @@ TEST_F(DoppioClic, UnNuovoTestoDiventaQuelloCorrente) {
   imaging::ImageCanvas& tela = *f->ImageEnX1;
   tela.SetDefaultObjectProperty(QStringLiteral("KIND"), QStringLiteral("11"));
   const int o = tela.AddObject();
-  EXPECT_EQ(editor().TestoCorrente, o);
+  EXPECT_EQ(statoCanvas().TestoCorrente, o);
   EXPECT_EQ(statoCanvas().OggettoSelezionato, o);
   EXPECT_EQ(tela.GetObjectProperty(o, QStringLiteral("MEMOBORDERSTYLE")), QStringLiteral("0"));
 }

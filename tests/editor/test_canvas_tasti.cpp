@@ -198,7 +198,7 @@ TEST_F(Tasti, UnTestoSpostatoOCancellatoDaiTastiRestaNelFileDellaPagina) {
   imaging::ImageCanvas& tela = *f->ImageEnX1;
   album().FotoCorrente = 0;
   tela.LayersCurrent(0);
-  editor().TestoCorrente = static_cast<float>(t);
+  statoCanvas().TestoCorrente = static_cast<float>(t);
   statoCanvas().OggettoSelezionato = 0;
   f->ImageEnX1->setFocus();
   QTest::keyClick(f->ImageEnX1, Qt::Key_Left);
@@ -235,7 +235,7 @@ TEST_F(Tasti, AltEIlMenoDelTastierinoGiranoIlTestoRuotabile) {
   imaging::ImageCanvas& tela = *f->ImageEnX1;
   tela.SetObjectProperty(t, QStringLiteral("KIND"), QStringLiteral("6"));
   tela.SetObjectProperty(t, QStringLiteral("FONTANGLE"), QStringLiteral("10"));
-  editor().TestoCorrente = static_cast<float>(t);
+  statoCanvas().TestoCorrente = static_cast<float>(t);
   QTest::keyPress(f, Qt::Key_Alt, Qt::AltModifier);
   QTest::keyPress(f, Qt::Key_Minus, Qt::AltModifier | Qt::KeypadModifier);
   QTest::keyPress(f, Qt::Key_Minus, Qt::AltModifier | Qt::KeypadModifier);

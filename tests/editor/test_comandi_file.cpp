@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "album/DatiAlbum.h"
-#include "album/GruppoPagine.h"
+#include "editing/pages/GruppoPagine.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "filecmds/FinestreFile.h"
@@ -462,7 +463,7 @@ TEST_F(ComandiFile, UnFormatoAnnullatoLasciaLoStatoSenzaAlbum) {
   QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
   EXPECT_EQ(formati, 1);
   EXPECT_EQ(album().AlbumAperto, Falso);
-  EXPECT_EQ(editor().OperazioneInCorso, Falso);
+  EXPECT_EQ(statoPagine().OperazioneInCorso, Falso);
   EXPECT_FALSE(f.ListaScelte->isVisible());
   EXPECT_TRUE(f.Pict_pann_chiuso->isVisible());
 }
@@ -595,8 +596,8 @@ TEST_P(NuovoAnnullato, LasciaLaFinestraComEra) {
   ASSERT_EQ(std::count(viste.begin(), viste.end(), u"FormFormatoPagina"_qs), 2);
 
   EXPECT_EQ(album().AlbumAperto, Falso);
-  EXPECT_EQ(editor().AlbumNuovo, Falso);
-  EXPECT_EQ(editor().OperazioneInCorso, Falso);
+  EXPECT_EQ(progetto().AlbumNuovo, Falso);
+  EXPECT_EQ(statoPagine().OperazioneInCorso, Falso);
   EXPECT_FALSE(f.ListaScelte->isVisible());
   EXPECT_EQ(f.Mnu_infoAlbum->Enabled(), info);
   const VistaNavigatore dopo = Navigatore(f);

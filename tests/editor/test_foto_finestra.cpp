@@ -131,7 +131,7 @@ TEST_F(FotoFinestra, IngrandisceSulTimerFinoAlRilascio) {
   f.TimerRidimensiona->Fire();
   QTest::mouseRelease(f.Pict_riduce, Qt::LeftButton);
   EXPECT_EQ(Slot(1).Larghezza, 181);
-  EXPECT_EQ(editor().StatoPulsantiFoto[1], Falso);
+  EXPECT_EQ(foto().StatoPulsantiFoto[1], Falso);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/RoutineFile.h"

@@ -8,9 +8,10 @@
 #include <QTest>
 
 #include "album/DatiAlbum.h"
+#include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/InfoAlbum.h"
-#include "editor/StatoEditor.h"
 #include "platform/forms/testhook.h"
 #include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
@@ -44,9 +45,9 @@ TEST_F(Info, SenzaAlbumF5NonFaNulla) {
 TEST_F(Info, UnAlbumNuovoHaOttoRighe) {
   FormAlbum_libero& f = Avvia();
   AlbumInMemoria(20);
-  editor().AlbumNuovo = Vero;
-  editor().RigheInfoAlbum[1] = QStringLiteral("formato: orizzontale");
-  editor().CategoriaLayout = QStringLiteral("classico\\");
+  progetto().AlbumNuovo = Vero;
+  progetto().RigheInfoAlbum[1] = QStringLiteral("formato: orizzontale");
+  navigatori().CategoriaLayout = QStringLiteral("classico\\");
   album().TipoStampante = Vero;
   Foto(1, 1);  // front cover: not counted
   Foto(2, 3);  // inside front cover: not counted
@@ -85,10 +86,10 @@ TEST_F(Info, UnAlbumNuovoHaOttoRighe) {
 TEST_F(Info, UnAlbumApertoHaLeDueVersioni) {
   FormAlbum_libero& f = Avvia();
   AlbumInMemoria(16);
-  editor().AlbumNuovo = Falso;
-  editor().RigheInfoAlbum[1] = QStringLiteral("formato album      : verticale");
-  editor().FamigliaLayout = QStringLiteral("Layout10x15");
-  editor().CategoriaLayout = QStringLiteral("moderno\\");
+  progetto().AlbumNuovo = Falso;
+  progetto().RigheInfoAlbum[1] = QStringLiteral("formato album      : verticale");
+  navigatori().FamigliaLayout = QStringLiteral("Layout10x15");
+  navigatori().CategoriaLayout = QStringLiteral("moderno\\");
   progetto().VersioneIniziale = QStringLiteral(" 4.2.0 ");
   progetto().RigaVersioneAlbum = QStringLiteral("nr versione          | 4.3.5 |x");
   f.Mnu_infoAlbum_Click();
@@ -165,15 +166,15 @@ TEST_F(Info, IlTimerDelSalvataggioContaSoltantoENonSalva) {
   FormAlbum_libero& f = Avvia();
   AlbumInMemoria(16);
   album().AlbumModificato = Vero;
-  editor().OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   f.TimerSalvataggio->SetInterval(65000);
   f.TimerSalvataggio->Fire();
-  EXPECT_EQ(editor().ContatoreSalvataggio, 0);
-  editor().OperazioneInCorso = Falso;
+  EXPECT_EQ(album().ContatoreSalvataggio, 0);
+  statoPagine().OperazioneInCorso = Falso;
   for (int i = 0; i < 5; ++i) f.TimerSalvataggio->Fire();
-  EXPECT_EQ(editor().ContatoreSalvataggio, 0);  // back to 0 past 4
+  EXPECT_EQ(album().ContatoreSalvataggio, 0);  // back to 0 past 4
   f.TimerSalvataggio->Fire();
-  EXPECT_EQ(editor().ContatoreSalvataggio, 1);
+  EXPECT_EQ(album().ContatoreSalvataggio, 1);
   EXPECT_EQ(album().AlbumModificato, Vero);
   EXPECT_FALSE(QFileInfo::exists(Dati() + QStringLiteral("/progetti/vacanze")));
 }

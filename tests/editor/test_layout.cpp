@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
-#include "album/GruppoPagine.h"
+#include "album/GeometriaFormato.h"
+#include "editing/pages/GruppoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/editor/ProvaFinestra.h"
 

@@ -6,10 +6,12 @@
 #include <QTest>
 
 #include "album/DatiAlbum.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/testhook.h"
 #include "tests/editor/ProvaFinestra.h"
 
@@ -122,13 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Menu, LaStoriaSpentaToglieLaVoceSenzaRimetterla) {
   FormAlbum_libero& f = Avvia();
-  editor().StoriaAttiva = Vero;
+  statoCanvas().StoriaAttiva = Vero;
   f.ControllaOpzioniMenu();
   EXPECT_TRUE(f.Mnu_storia->Visible());
-  editor().StoriaAttiva = Falso;
+  statoCanvas().StoriaAttiva = Falso;
   f.ControllaOpzioniMenu();
   EXPECT_FALSE(f.Mnu_storia->Visible());
-  editor().StoriaAttiva = Vero;
+  statoCanvas().StoriaAttiva = Vero;
   f.ControllaOpzioniMenu();
   EXPECT_FALSE(f.Mnu_storia->Visible());
 }
@@ -258,7 +260,7 @@ TEST_F(Menu, LeGuideDiCentroPaginaDalMenuEDaiTasti) {
 
 TEST_F(Menu, LaStoriaDalMenuSpostaLaRigaDeiPulsanti) {
   FormAlbum_libero& f = Avvia();
-  ASSERT_EQ(editor().StoriaAttiva, Vero);
+  ASSERT_EQ(statoCanvas().StoriaAttiva, Vero);
   altraModale = [](ui::Form& m) {
     if (auto* p = dynamic_cast<FormParametriStoria*>(&m)) {
       EXPECT_TRUE(p->StoriaScelta);
@@ -275,7 +277,7 @@ TEST_F(Menu, LaStoriaDalMenuSpostaLaRigaDeiPulsanti) {
         q, {QStringLiteral("attiva/disattiva la gestione della storia")}));
   });
   QTest::mousePress(f.PictInfo, Qt::LeftButton);
-  EXPECT_EQ(editor().StoriaAttiva, Falso);
+  EXPECT_EQ(statoCanvas().StoriaAttiva, Falso);
   EXPECT_EQ(LeggeStoriaSiNo(), 0);
   EXPECT_EQ(f.PictCopertina->Left(), 50);
   EXPECT_EQ(f.Pict_GestionePagine->Left(), 128);
@@ -292,7 +294,7 @@ TEST_F(Menu, MenuDelNumeroDiPagine) {
   });
   f.pagine->Popup();
   EXPECT_EQ(f.LabPag->Caption(), QStringLiteral("20"));
-  EXPECT_EQ(editor().PagineRichieste, 20);
+  EXPECT_EQ(nuovoAlbum().PagineRichieste, 20);
   EXPECT_EQ(f.LabMessaggio->Caption(), QStringLiteral("verranno aggiunte n. 4  pagine"));
   EXPECT_FALSE(f.Pict_ok_pagine->isHidden());
   f.Mn_pagine_Click(0);  // 16: the album's own count

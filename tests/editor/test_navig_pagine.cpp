@@ -9,15 +9,16 @@
 #include <QTest>
 #include <vector>
 
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/StatoNuovoAlbum.h"
 #include "tests/editor/ProvaFinestra.h"
 
 namespace q4::prova {
@@ -122,7 +123,6 @@ TEST_F(NavigPagine, PagesThatCannotBeDrawnAreReportedOnce) {
 TEST_F(NavigPagine, PageButtonsFromEachKindOfRecord) {
   FormAlbum_libero& f = ConAlbum();
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   const int N = a.NumeroPagine;
   struct Caso {
     void (FormAlbum_libero::*comando)();
@@ -140,13 +140,13 @@ TEST_F(NavigPagine, PageButtonsFromEachKindOfRecord) {
                        {&FormAlbum_libero::Pict_pagina_Giu_Click, 6, 5, 0}};
   for (const Caso& c : casi) {
     a.PaginaCorrente = static_cast<std::int16_t>(c.da);
-    e.DirezionePagina = Vero;
+    statoPagine().DirezionePagina = Vero;
     (f.*c.comando)();
     EXPECT_EQ(a.PaginaCorrente, c.a) << "da " << c.da;
     if (c.direzione >= 0)
-      EXPECT_EQ(e.DirezionePagina, ComeFlag(c.direzione == 1)) << c.da;
+      EXPECT_EQ(statoPagine().DirezionePagina, ComeFlag(c.direzione == 1)) << c.da;
     else
-      EXPECT_EQ(e.DirezionePagina, Vero) << c.da;
+      EXPECT_EQ(statoPagine().DirezionePagina, Vero) << c.da;
     EXPECT_FALSE(navigatori().CambioPaginaForzato);
     EXPECT_FALSE(navigatori().PaginaLasciataNota);
   }
@@ -215,7 +215,6 @@ TEST_F(NavigPagine, GoToBoxKeysClampingAndTheUsersEnter) {
 TEST_F(NavigPagine, AddingPagesBuildsThemFromTheShownPage) {
   FormAlbum_libero& f = ConAlbum(16);
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   Mostra(f, 2);  // record 4, model 2
   a.Pagine[4].Sfondo = QStringLiteral(" | 128 | True | False");
   a.Pagine[4].NumeroModello = 0;
@@ -235,7 +234,7 @@ TEST_F(NavigPagine, AddingPagesBuildsThemFromTheShownPage) {
   EXPECT_TRUE(QFileInfo::exists(MiniaturaPagina(20)));
   EXPECT_EQ(f.ImageEnMultiX2->ThumbCount(), 20);
   EXPECT_EQ(a.PaginaCorrente, 4);
-  EXPECT_EQ(e.PagineRichieste, 18);
+  EXPECT_EQ(nuovoAlbum().PagineRichieste, 18);
   EXPECT_EQ(a.AlbumModificato, Vero);
   EXPECT_FALSE(f.Pict_SchedaPagine->Visible());
 }
@@ -287,11 +286,11 @@ TEST_F(NavigPagine, CountStaysBetweenTheLimits) {
   FormAlbum_libero& f = ConAlbum(16);
   f.PictPagine_Click();
   f.PictIndietro_Click();
-  EXPECT_EQ(editor().PagineRichieste, 16);
+  EXPECT_EQ(nuovoAlbum().PagineRichieste, 16);
   EXPECT_FALSE(f.Pict_ok_pagine->Visible());
   EXPECT_EQ(f.LabMessaggio->Caption(), QString());
   for (int i = 0; i < 40; ++i) f.PictAvanti_Click();
-  EXPECT_EQ(editor().PagineRichieste, fondazione().PagineMassime);
+  EXPECT_EQ(nuovoAlbum().PagineRichieste, fondazione().PagineMassime);
 }
 
 TEST_F(NavigPagine, MoveForwardAndBackWithFilesAndCaptions) {

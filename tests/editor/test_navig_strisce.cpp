@@ -9,11 +9,13 @@
 #include <QImage>
 #include <QMenu>
 
-#include "album/CostruzionePagina.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
-#include "backgrounds/SfondiPersonali.h"
+#include "album/SfondiPersonali.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
@@ -81,9 +83,9 @@ class NavigStrisce : public ProvaFinestra {
   }
   void Costruisci(FormAlbum_libero& f, int record) {
     album().PaginaCorrente = static_cast<std::int16_t>(record);
-    editor().RicostruisciDaRecord = Vero;
+    statoPagine().RicostruisciDaRecord = Vero;
     CostruisceLaPagina(f.FinestraDiPagina());
-    editor().RicostruisciDaRecord = Falso;
+    statoPagine().RicostruisciDaRecord = Falso;
   }
   static void Mostra(FormAlbum_libero& f, int record) {
     f.TextPagina->SetText(QString::number(record - 2));
@@ -159,7 +161,7 @@ TEST_F(NavigStrisce, EffectTabsOnlyOnAlbumPages) {
     EXPECT_EQ(e.PannelloAttivo, album ? QStringLiteral("sfondi") : QStringLiteral("navigatore"));
   }
   // With the final page the inside back cover takes backgrounds too.
-  e.PaginaFinale = Vero;
+  statoPagine().PaginaFinale = Vero;
   a.PaginaCorrente = static_cast<std::int16_t>(N - 1);
   f.PremiPannellino(3);
   EXPECT_TRUE(InVista(f.ImageEnMultiX3));
@@ -260,25 +262,24 @@ TEST_F(NavigStrisce, ACategoryMenuOpensForTheUserOnly) {
 TEST_F(NavigStrisce, MenusFromTheirFiles) {
   FormAlbum_libero& f = ConAlbum();
   StatoNavigatori& n = navigatori();
-  StatoEditor& e = editor();
   ScriviFileProgramma(QStringLiteral("Effetti/MenuCornici.txt"), "filetti|12\r\nclassiche|8\r\n");
   ScriviFileProgramma(QStringLiteral("Effetti/MenuMaschere.txt"), "prima|2\r\nseconda|3\r\n");
   ScriviFileProgramma(QStringLiteral("Modello_O/MenuSfondi.txt"),
                       " Fiori |4\r\nPittorico|8\r\ncopertina rossa|3\r\nmio personalizzati|0\r\n");
-  e.CategoriaMaschere.clear();
+  navigatori().CategoriaMaschere.clear();
   f.CaricaMenuCorniciSfondi();
   ASSERT_EQ(f.Mnu_Cornice.size(), 2U);
   EXPECT_EQ(f.Mnu_Cornice[1]->Caption(), QStringLiteral("classiche"));
   EXPECT_EQ(n.NumeriCornici, (std::vector<std::uint8_t>{0, 12, 8}));
   EXPECT_EQ(n.CategoriaCornici, QStringLiteral("filetti\\"));
-  EXPECT_EQ(e.CategoriaMaschere, QStringLiteral("seconda\\"));
+  EXPECT_EQ(navigatori().CategoriaMaschere, QStringLiteral("seconda\\"));
   EXPECT_EQ(album().CategoriaSfondi, QStringLiteral("Fiori\\"));
   ASSERT_EQ(f.Mnu_sfondi.size(), 4U);
   EXPECT_FALSE(f.Mnu_sfondi[2]->Enabled());
   EXPECT_TRUE(f.Mnu_sfondi[0]->Enabled());
   // A chosen masks category survives the next build.
   f.Mnu_maschere_Click(0);
-  EXPECT_EQ(e.CategoriaMaschere, QStringLiteral("prima\\"));
+  EXPECT_EQ(navigatori().CategoriaMaschere, QStringLiteral("prima\\"));
   EXPECT_TRUE(f.Mnu_maschere[0]->Checked());
   // Another format's shorter file: no entry left past its end, every entry enabled again.
   ScriviFileProgramma(QStringLiteral("Modello_O/MenuSfondi.txt"),
@@ -287,7 +288,7 @@ TEST_F(NavigStrisce, MenusFromTheirFiles) {
   ASSERT_EQ(f.Mnu_sfondi.size(), 2U);
   EXPECT_TRUE(f.Mnu_sfondi[0]->Enabled());  // a cover category on the first line stays enabled
   EXPECT_EQ(Menu(f.Menu_sfondi.get()), (QStringList{"copertina blu", "Pittorico"}));
-  EXPECT_EQ(e.CategoriaMaschere, QStringLiteral("prima\\"));
+  EXPECT_EQ(navigatori().CategoriaMaschere, QStringLiteral("prima\\"));
   // The personal-backgrounds entry leaves the category and refills the strip after its dialog.
   ScriviFileProgramma(QStringLiteral("Modello_O/MenuSfondi.txt"),
                       "Pittorico|8\r\ngestione sfondi personalizzati|0\r\n");
@@ -305,11 +306,11 @@ TEST_F(NavigStrisce, LayoutStylesUnderEitherPhotoFormat) {
   f.CaricaMenuCorniciSfondi();  // the installation's "classico" and "fantasia"
   ASSERT_EQ(f.Mnu_Layout.size(), 2U);
   f.Mnu_Layout10x15_Click(1);
-  EXPECT_EQ(editor().CategoriaLayout, QStringLiteral("fantasia\\"));
-  EXPECT_EQ(editor().FamigliaLayout, QStringLiteral("Layout10x15"));
+  EXPECT_EQ(navigatori().CategoriaLayout, QStringLiteral("fantasia\\"));
+  EXPECT_EQ(navigatori().FamigliaLayout, QStringLiteral("Layout10x15"));
   f.Mnu_Layout_Click(1);
-  EXPECT_EQ(editor().CategoriaLayout, QStringLiteral("fantasia\\"));
-  EXPECT_TRUE(editor().FamigliaLayout.isEmpty());
+  EXPECT_EQ(navigatori().CategoriaLayout, QStringLiteral("fantasia\\"));
+  EXPECT_TRUE(navigatori().FamigliaLayout.isEmpty());
 }
 
 TEST_F(NavigStrisce, GreyAndSepiaWriteTheDescriptor) {
@@ -345,12 +346,12 @@ TEST_F(NavigStrisce, MaskOverThePageKeepsLockedPhotosAndTexts) {
   Costruisci(f, 5);
   const QByteArray testi = ConTesto(f, 5, QStringLiteral("testi della pagina cinque"));
   ASSERT_TRUE(testi.contains("testi della pagina cinque"));
-  editor().CategoriaMaschere = QStringLiteral("classiche\\");
+  navigatori().CategoriaMaschere = QStringLiteral("classiche\\");
   f.RiempiElencoEffettiMaschere();
   ASSERT_GT(f.ImageEnMultiX5->ThumbCount(), 0);
   album().AmbitoFoto = QStringLiteral("pagina");
   album().FotoCorrente = 0;
-  editor().StoriaAttiva = Falso;
+  statoCanvas().StoriaAttiva = Falso;
   f.ImageEnMultiX5_ThumbClick(0);
   const DatiPagina& p = album().Pagine[5];
   EXPECT_EQ(p.Foto[1].Maschera, QStringLiteral("classiche\\1"));
@@ -377,7 +378,7 @@ TEST_F(NavigStrisce, FramesOverTheAlbumAfterTheQuestion) {
   f.ImageEnMultiX6->ThumbInsertFile(0, QString());
   f.ImageEnMultiX6->ThumbSetText(0, 2, QStringLiteral("100"));
   a.AmbitoFoto = QStringLiteral("album");
-  editor().StoriaAttiva = Vero;
+  statoCanvas().StoriaAttiva = Vero;
   // Annulla: nothing changes.
   risposteMsg = {false};
   f.ImageEnMultiX6_ThumbClick(0);
@@ -416,7 +417,7 @@ TEST_F(NavigStrisce, ALayoutFromTheSetTheStripWasFilledFrom) {
   Costruisci(f, 5);
   const QByteArray testi = ConTesto(f, 5, QStringLiteral("testi"));
   f.CaricaMenuCorniciSfondi();
-  editor().CategoriaLayout = QStringLiteral("la mia fantasia\\");  // listed from "Layout"
+  navigatori().CategoriaLayout = QStringLiteral("la mia fantasia\\");  // listed from "Layout"
   f.RiempiElencoLayout();
   ASSERT_GT(f.ImageEnMultiX4->ThumbCount(), 0);
   EXPECT_EQ(navigatori().SetLayoutElenco, QStringLiteral("Layout"));
@@ -454,7 +455,7 @@ TEST_F(NavigStrisce, CoverCancelledLeavesRecordAndFilesAsTheyWere) {
   const DatiPagina prima = a.Pagine[1];
   // The stand-in of the cover editor: edits record 1 and its files, keeps a history, cancels.
   f.ApriCopertina = [this] {
-    EXPECT_EQ(editor().CopertinaAperta, Vero);
+    EXPECT_EQ(statoPagine().CopertinaAperta, Vero);
     album().Pagine[1].Foto[1].PosX = 333;
     album().Pagine[1].Sfondo = QStringLiteral("cambiato");
     CreaFile(FileLivelliPagina(1), "modificato");
@@ -470,7 +471,7 @@ TEST_F(NavigStrisce, CoverCancelledLeavesRecordAndFilesAsTheyWere) {
   EXPECT_FALSE(QFileInfo::exists(FileLivelliCopertinaTemp()));
   EXPECT_TRUE(a.Pagine[2].Foto[1].NomeFotoOrigine.isEmpty());
   EXPECT_EQ(a.PaginaCorrente, 5);
-  EXPECT_EQ(editor().CopertinaAperta, Falso);
+  EXPECT_EQ(statoPagine().CopertinaAperta, Falso);
 
   // Confirmed: the cover editor's work stays.
   f.ApriCopertina = [] {

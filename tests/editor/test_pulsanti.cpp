@@ -5,11 +5,13 @@
 #include <QTest>
 
 #include "album/DatiAlbum.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/StatoNuovoAlbum.h"
 #include "tests/editor/ProvaFinestra.h"
 
 namespace q4::prova {
@@ -148,11 +150,11 @@ TEST_F(Pulsanti, PulsantiDellePagineEDelConteggio) {
                                                   : QStringLiteral("Pict_pagina_Giu_Giallo")));
   }
   ASSERT_EQ(s.PagineMassime, 60);  // no print parameters: the default
-  editor().PagineRichieste = s.PagineMassime;
+  nuovoAlbum().PagineRichieste = s.PagineMassime;
   f.pulsanti_mod_foto_Norm();
   EXPECT_TRUE(HaImmagine(f.PictAvanti, QStringLiteral("Pict_pagina_Fin_norm")));
   EXPECT_TRUE(HaImmagine(f.PictIndietro, QStringLiteral("Pict_pagina_Ini_press")));
-  editor().PagineRichieste = s.PagineMinime;
+  nuovoAlbum().PagineRichieste = s.PagineMinime;
   f.pulsanti_mod_foto_Norm();
   EXPECT_TRUE(HaImmagine(f.PictAvanti, QStringLiteral("Pict_pagina_Fin_press")));
   EXPECT_TRUE(HaImmagine(f.PictIndietro, QStringLiteral("Pict_pagina_Ini_norm")));
@@ -205,7 +207,7 @@ TEST_F(Pulsanti, AmbitoEViraggi) {
   f.pulsanti_mod_foto_Norm();
   for (auto* p : {f.Pict_ApplicaFoto, f.Pict_ApplicaPagina, f.Pict_ApplicaAlbum})
     EXPECT_TRUE(HaImmagine(p, QStringLiteral("Pict_applica_norm"), true));
-  editor().SfondoGrigio = Vero;
+  statoPagine().SfondoGrigio = Vero;
   Passa(f.PictGrigio);  // no yellow while the toning is on
   EXPECT_TRUE(HaImmagine(f.PictGrigio, QStringLiteral("Pict_applica_press"), true));
   Passa(f.PictSeppia);
@@ -241,7 +243,7 @@ TEST_F(Pulsanti, ITestiSulleSolePagineCheLiAccolgono) {
     f.Pict_Testo->SetEnabled(false);
     f.Pict_TestoRuotato->SetEnabled(false);
     album().PaginaCorrente = static_cast<std::int16_t>(c.record);
-    editor().PaginaFinale = c.finale;
+    statoPagine().PaginaFinale = c.finale;
     f.pulsanti_mod_foto_Norm();
     EXPECT_EQ(f.Pict_Testo->Enabled(), c.abilitati);
     EXPECT_EQ(f.Pict_TestoRuotato->Enabled(), c.abilitati);

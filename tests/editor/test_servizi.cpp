@@ -10,6 +10,8 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
@@ -33,6 +35,7 @@ TEST_F(Servizi, LaConfermaDiUnAlbumVecchioEUnaSola) {
   EXPECT_EQ(editor().VecchioAlbumConfermato, Falso);
   progetto().VecchioAlbumConfermato = Vero;
   resetEditor();
+  resetStatoPagine();
   EXPECT_EQ(progetto().VecchioAlbumConfermato, Falso);
   editor().VecchioAlbumConfermato = Vero;
   resetProgetto();
@@ -240,7 +243,7 @@ TEST_F(Testi, DaiFileDegliOggettiAgliSlotEIndietro) {
   EXPECT_FALSE(QFileInfo::exists(FileOggettiPagina(1)));
   EXPECT_FALSE(QFileInfo::exists(FileOggettiPagina(2)));
   EXPECT_FALSE(QFileInfo::exists(FileOggettiPagina(a.NumeroPagine - 1)));
-  EXPECT_EQ(editor().TestoCorrente, 0);  // the last object made, on page 7
+  EXPECT_EQ(statoCanvas().TestoCorrente, 0);  // the last object made, on page 7
 }
 
 // The popup entry "controllo generale ..." asks first; confirmed, it throws the previews and the

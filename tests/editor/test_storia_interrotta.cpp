@@ -22,7 +22,6 @@
 #include "editing/canvas/StoriaPagina.h"
 #include "editor/CartellaLavoroAvvio.h"
 #include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "project/SalvaLibro.h"
@@ -102,7 +101,7 @@ TEST(StoriaInterrottaFiglio, Esegue) {
   const QString azione = qEnvironmentVariable(kAzione);
   const QString punto = qEnvironmentVariable(kPunto);
   fondazione().PercorsoLavoro = lavoro;
-  editor().StoriaAttiva = Vero;
+  statoCanvas().StoriaAttiva = Vero;
   statoCanvas().NumeroPasso = 2;
   imaging::ImageCanvas tela;
   FinestraPagina finestra;

@@ -10,8 +10,8 @@
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "backgrounds/FormSfondiPersonali.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "project/SalvaLibro.h"
 #include "tests/editor/ProvaFinestra.h"
@@ -19,6 +19,7 @@
 #include "texts/FormSceltaColori.h"
 #include "texts/FormTesti.h"
 #include "texts/ImmaginiColori.h"
+#include "texts/StatoTesti.h"
 
 using namespace q4;
 using namespace q4::prova;
@@ -73,7 +74,7 @@ TEST_F(TestiPagina, UnTestoMultilineaDalPulsanteScrittoCentratoEConfermato) {
   });
   Clic(f.Pict_Testo);
   ASSERT_EQ(f.ImageEnX1->ObjectsCount(), 1);
-  EXPECT_EQ(editor().TestoCorrente, 0);
+  EXPECT_EQ(statoCanvas().TestoCorrente, 0);
   EXPECT_EQ(P(f, 0, "TEXT"), QStringLiteral("Ciao\r\nMondo"));
   EXPECT_EQ(P(f, 0, "KIND"), QStringLiteral("11"));
   EXPECT_EQ(P(f, 0, "TEXTALIGN"), QStringLiteral("2"));
@@ -110,7 +111,7 @@ TEST_F(TestiPagina, UnTestoAnnullatoOLasciatoComEraSiToglie) {
     Dialogo(chiudi);
     Clic(f.Pict_Testo);
     EXPECT_EQ(f.ImageEnX1->ObjectsCount(), 0);
-    EXPECT_EQ(editor().TestoCorrente, -1);
+    EXPECT_EQ(statoCanvas().TestoCorrente, -1);
     EXPECT_FALSE(QFile::exists(FileOggettiPagina(5)));
     EXPECT_TRUE(Passi(f).isEmpty());
     EXPECT_EQ(album().AlbumModificato, Vero);
@@ -146,7 +147,7 @@ TEST_F(TestiPagina, SulFondoPittoricoUnTestoNuovoEBianco) {
   FormAlbum_libero& f = Apri();
   album().Pagine[5].NumeroModello = 2;
   album().Pagine[5].Sfondo = QStringLiteral("Pittorico\\");
-  editor().ColoreNuovoTesto = QStringLiteral("1,2,3");
+  testi().ColoreNuovoTesto = QStringLiteral("1,2,3");
   Dialogo([&](FormTesti& d) {
     EXPECT_EQ(P(f, 0, "PENCOLOR"), QStringLiteral("255,255,255"));
     Clic(d.PictAnnulla);
@@ -154,8 +155,8 @@ TEST_F(TestiPagina, SulFondoPittoricoUnTestoNuovoEBianco) {
   Clic(f.Pict_Testo);
   album().Pagine[5].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
   // The dialog's opening left the white of the text it opened on as the next colour.
-  EXPECT_EQ(editor().ColoreNuovoTesto, QStringLiteral("255,255,255"));
-  editor().ColoreNuovoTesto = QStringLiteral("1,2,3");
+  EXPECT_EQ(testi().ColoreNuovoTesto, QStringLiteral("255,255,255"));
+  testi().ColoreNuovoTesto = QStringLiteral("1,2,3");
   Dialogo([&](FormTesti& d) {
     EXPECT_EQ(P(f, 0, "PENCOLOR"), QStringLiteral("1,2,3"));
     Clic(d.PictAnnulla);
@@ -211,16 +212,16 @@ TEST_F(TestiPagina, AltPagSuMandaIlTestoInFondoAltPagGiuDavanti) {
     for (int i = 0; i < f.ImageEnX1->ObjectsCount(); ++i) l.append(P(f, i, "TEXT"));
     return l.join(u' ');
   };
-  editor().TestoCorrente = 1;
+  statoCanvas().TestoCorrente = 1;
   QTest::keyClick(&f, Qt::Key_PageUp, Qt::AltModifier);
   EXPECT_EQ(ordine(), QStringLiteral("secondo primo terzo"));
-  EXPECT_EQ(editor().TestoCorrente, 0);  // the selection follows its text
+  EXPECT_EQ(statoCanvas().TestoCorrente, 0);  // the selection follows its text
   QTest::keyClick(&f, Qt::Key_PageDown, Qt::AltModifier);
   EXPECT_EQ(ordine(), QStringLiteral("primo terzo secondo"));
-  EXPECT_EQ(editor().TestoCorrente, 2);
+  EXPECT_EQ(statoCanvas().TestoCorrente, 2);
   f.Mn_ultimoPiano->Click();
   EXPECT_EQ(ordine(), QStringLiteral("secondo primo terzo"));
-  editor().TestoCorrente = -1;
+  statoCanvas().TestoCorrente = -1;
   QTest::keyClick(&f, Qt::Key_PageDown, Qt::AltModifier);
   f.Mn_PrimoPiano->Click();
   EXPECT_EQ(ordine(), QStringLiteral("secondo primo terzo"));
@@ -231,7 +232,7 @@ TEST_F(TestiPagina, GliSfondiPersonaliPrendonoIlColoreDalSelettoreSenzaTesto) {
   FormAlbum_libero& f = Apri();
   const int i = f.ImageEnX1->AddObject();
   f.ImageEnX1->SetObjectProperty(i, QStringLiteral("PENCOLOR"), QStringLiteral("1,2,3"));
-  editor().TestoCorrente = static_cast<float>(i);
+  statoCanvas().TestoCorrente = static_cast<float>(i);
   bool conferma = true;
   altraModale = [&](ui::Form& form) {
     auto* c = dynamic_cast<FormSceltaColori*>(&form);

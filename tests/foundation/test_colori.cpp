@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "backgrounds/SfondiPersonali.h"
-#include "foundation/RoutineFoto.h"
+#include "album/RoutineFoto.h"
+#include "album/SfondiPersonali.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/support/TempHome.h"
 

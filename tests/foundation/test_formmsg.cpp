@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "album/RoutineFoto.h"
 #include "foundation/FormMsg.h"
 #include "platform/imaging/ImageCanvasWidget.h"
 #include "tests/foundation/dialoghi.h"
@@ -462,6 +463,7 @@ TEST_F(FormMsgTest, PhotoModeShowsThePreviewOfTheCurrentSlot) {
   a.FotoCorrente = 2;
   a.Pagine[5].Foto[2].NomeFotoLocale = QStringLiteral("\\anteprima 2.jpg");
   s.MsgMostraFoto = Vero;
+  s.MsgFotoMostrata = AnteprimaFotoCorrente();
   EXPECT_TRUE(Mostra([&](FormMsg& f) {
     EXPECT_TRUE(Vicino(CentroImmagine(f), QColor(30, 160, 40)));
     Clic(f.PictOK, {46, 15});
@@ -469,6 +471,7 @@ TEST_F(FormMsgTest, PhotoModeShowsThePreviewOfTheCurrentSlot) {
 
   // A slot outside the album shows the enlarged window with an empty picture.
   a.PaginaCorrente = 40;
+  s.MsgFotoMostrata = AnteprimaFotoCorrente();
   EXPECT_TRUE(Mostra([&](FormMsg& f) {
     EXPECT_EQ(f.height(), 400);
     EXPECT_TRUE(f.ImageEnX1->isVisibleTo(&f));

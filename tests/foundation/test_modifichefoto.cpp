@@ -4,7 +4,7 @@
 #include <QImage>
 
 #include "album/DatiAlbum.h"
-#include "foundation/RoutineFoto.h"
+#include "album/RoutineFoto.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/foundation/FixtureRoutine.h"
 

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "album/RoutineFoto.h"
 #include "foundation/RoutineFile.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "album/DatiAlbum.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/CartellaLavoroAvvio.h"
 #include "editor/FineProgramma.h"
 #include "editor/StatoEditor.h"
@@ -34,6 +35,7 @@ void Azzera() {
   resetFondazione();
   resetAlbum();
   resetEditor();
+  resetStatoPagine();
   resetProgetto();
   resetNuovoAlbum();
   AzzeraImmaginiMancanti();

@@ -14,7 +14,6 @@
 
 #include "editing/photos/StatoFoto.h"
 #include "editor/FormAlbum_libero.h"
-#include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -295,7 +294,7 @@ TEST_F(Dialoghi, TheChoiceDialogsRecordTheirChoiceAndEscStepsBack) {
   EXPECT_EQ(album().TipoStampante, Vero) << "a square album prints on the laser type";
   EXPECT_EQ(progetto().NumeroModelloStampa, 0);
   EXPECT_TRUE(progetto().SuffissoLayout.isEmpty());
-  EXPECT_EQ(editor().RigheInfoAlbum[1], "formato: quadrato");
+  EXPECT_EQ(progetto().RigheInfoAlbum[1], "formato: quadrato");
 
   album().FormatoAlbum = u"orizz"_qs;
   mostra(forms().FormTipoStampante,
@@ -358,7 +357,7 @@ TEST_F(Dialoghi, TheNameDialogKeepsItsLimitsAndChecksTheNameWhole) {
   EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
   EXPECT_EQ(album().NomeAlbum, "vacanze 2024");
   EXPECT_EQ(album().NumeroPagine, 24);
-  EXPECT_EQ(editor().RigheInfoAlbum[6], "nr. pagine: 20");
+  EXPECT_EQ(progetto().RigheInfoAlbum[6], "nr. pagine: 20");
   EXPECT_TRUE(QFileInfo(fotoOrigine()).isDir());
 }
 

@@ -11,6 +11,7 @@
 
 #include "album/LivelliCanvas.h"
 #include "album/StringaDatiLivello.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/FormMsg.h"
@@ -73,6 +74,7 @@ void AmbienteFoto::SetUp() {
   resetFondazione();
   resetAlbum();
   resetEditor();
+  resetStatoPagine();
   resetForms();
   AzzeraImmaginiMancanti();
   ui::testing::SetUnhandledAction([this](const QString& w) { nonGestiti_ << w; });
@@ -101,6 +103,7 @@ void AmbienteFoto::TearDown() {
   EXPECT_EQ(presenti.size(), impronte_.size()) << presenti.join(',').toStdString();
   EXPECT_TRUE(nonGestiti_.isEmpty()) << nonGestiti_.join('\n').toStdString();
   resetEditor();
+  resetStatoPagine();
   resetAlbum();
   resetFondazione();
   ConTempHome::TearDown();

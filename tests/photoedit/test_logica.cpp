@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QImage>
 
-#include "foundation/RoutineFoto.h"
+#include "album/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "photoedit/ModificaFotoLogica.h"
 #include "platform/imaging/ImageCanvas.h"

@@ -11,9 +11,9 @@
 #include <cmath>
 
 #include "album/LivelliCanvas.h"
+#include "album/RoutineFoto.h"
 #include "editor/StatoEditor.h"
 #include "foundation/Forms.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "photoedit/FormModifica_foto.h"
 #include "platform/imaging/ImageCanvasWidget.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "album/LivelliCanvas.h"
-#include "editor/StatoEditor.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "photoedit/FormModifica_OcchiRossi.h"
@@ -206,7 +206,7 @@ TEST_F(RitaglioTest, UnaFotoIllegibileNonScriveUnaCopiaVuota) {
 
 TEST_F(RitaglioTest, DallaCopertinaScriveLaTelaDellaCopertina) {
   MettiFoto(1, 1, u"copertina.jpg"_qs, FotoSimile(400, 300));
-  editor().CopertinaAperta = Vero;
+  statoPagine().CopertinaAperta = Vero;
   album().PaginaCorrente = 1;
   auto copertina = TelaPagina(1);
   album().PaginaCorrente = 5;  // the dialog takes the cover record itself

@@ -9,8 +9,8 @@
 #include <QFileInfo>
 
 #include "album/LivelliCanvas.h"
+#include "album/RoutineFoto.h"
 #include "foundation/Forms.h"
-#include "foundation/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "photoedit/FormIngrandisciFoto.h"
 #include "photoedit/FormModifica_OcchiRossi.h"

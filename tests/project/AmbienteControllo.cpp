@@ -4,12 +4,13 @@
 #include <QFile>
 #include <cmath>
 
-#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
+#include "album/GeometriaFormato.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/StatoEditor.h"
 #include "foundation/Forms.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/pointer.h"
 #include "tests/support/AlbumDiProva.h"
@@ -32,6 +33,7 @@ void AmbienteControllo::SetUp() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   resetProgetto();
   resetForms();
@@ -53,6 +55,7 @@ void AmbienteControllo::TearDown() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   resetProgetto();
   ConTempHome::TearDown();
@@ -82,12 +85,12 @@ DatiFoto& AmbienteControllo::Foto(int record, int slot, const QString& nome, QSi
 
 void AmbienteControllo::CostruisciPagine(int corrente) {
   StatoAlbum& a = album();
-  editor().RicostruisciDaRecord = Vero;
+  statoPagine().RicostruisciDaRecord = Vero;
   for (int p = 3; p <= a.NumeroPagine - 2; ++p) {
     a.PaginaCorrente = static_cast<std::int16_t>(p);
     CostruisceLaPagina(finestra);
   }
-  editor().RicostruisciDaRecord = Falso;
+  statoPagine().RicostruisciDaRecord = Falso;
   a.PaginaCorrente = static_cast<std::int16_t>(corrente);
   CostruisceLaPagina(finestra);
   a.FotoCorrente = 0;

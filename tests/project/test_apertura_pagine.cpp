@@ -11,6 +11,7 @@
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
+#include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/pointer.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -18,6 +19,7 @@
 #include "project/Apertura.h"
 #include "project/FileDatiAlbum.h"
 #include "project/SalvaLibro.h"
+#include "project/StatoProgetto.h"
 #include "tests/project/AmbienteControllo.h"
 #include "texts/CreaTesto.h"
 
@@ -124,9 +126,9 @@ TEST_F(AperturaPagine, UnAlbumDella410RitrovaFotoETestiInOgniPagina) {
   EXPECT_EQ(nomeFoto.Caption(), QStringLiteral("   sfondo: Pittorico   (tipo: 1)"));
   EXPECT_FALSE(nomeFoto.isHidden());
   const StatoEditor& ed = editor();
-  EXPECT_EQ(ed.PagineRichieste, 4);
-  EXPECT_EQ(ed.RigheInfoAlbum[1], QStringLiteral("formato album      : orizzontale"));
-  EXPECT_EQ(ed.AlbumNuovo, Falso);
+  EXPECT_EQ(nuovoAlbum().PagineRichieste, 4);
+  EXPECT_EQ(progetto().RigheInfoAlbum[1], QStringLiteral("formato album      : orizzontale"));
+  EXPECT_EQ(progetto().AlbumNuovo, Falso);
   EXPECT_EQ(ed.VecchioAlbumConfermato, Falso);
   EXPECT_EQ(progetto().VecchioAlbumConfermato, Falso);
   EXPECT_TRUE(window.isEnabled());

@@ -13,7 +13,8 @@
 
 #include "album/FilePagina.h"
 #include "album/StringaDatiLivello.h"
-#include "editor/StatoEditor.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/CorniceDialogo.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/pointer.h"
@@ -73,7 +74,7 @@ TEST_F(ControlloGeneraleTest, AlbumSenzaProblemiNonMostraNullaETieneLoStatoModif
     EXPECT_EQ(progetto().NumeroErrori, 0);
     EXPECT_EQ(progetto().FaseControllo, QStringLiteral("COPIAFOTO"));
     EXPECT_EQ(progetto().ControlloInCorso, Vero);
-    EXPECT_EQ(editor().OperazioneInCorso, Falso);
+    EXPECT_EQ(statoPagine().OperazioneInCorso, Falso);
   }
 }
 
@@ -194,7 +195,7 @@ TEST_F(ControlloGeneraleTest, AnteprimeMancantiSoloNellePagineDannoIlTitoloDelle
   bool disabilitata = false;
   ServiziControllo s;
   s.MostraElencoErrori = [&] {
-    disabilitata = !finestraEditor.isEnabled() && editor().OperazioneInCorso == Vero;
+    disabilitata = !finestraEditor.isEnabled() && statoPagine().OperazioneInCorso == Vero;
     EXPECT_EQ(didascalia.Caption(), QStringLiteral("verifica dati ...."));
     mostrati.push_back({progetto().FaseControllo,
                         progetto().ControlloInCorso,
@@ -217,7 +218,7 @@ TEST_F(ControlloGeneraleTest, AnteprimeMancantiSoloNellePagineDannoIlTitoloDelle
   EXPECT_EQ(barra.PictBarrettaInterna->Left(), 0);
   EXPECT_EQ(didascalia.Caption(), QStringLiteral("ricostruzione delle anteprime ...."));
   EXPECT_EQ(ui::ScreenPointer(), ui::MousePointer::Hourglass);
-  EXPECT_EQ(editor().OperazioneInCorso, Falso);
+  EXPECT_EQ(statoPagine().OperazioneInCorso, Falso);
 }
 
 // ---- previews made again --------------------------------------------------------------------

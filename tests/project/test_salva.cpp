@@ -14,7 +14,7 @@
 #include <map>
 #include <vector>
 
-#include "backgrounds/SfondiPersonali.h"
+#include "album/SfondiPersonali.h"
 #include "foundation/RoutineFile.h"
 #include "intake/CopiaFoto.h"
 #include "intake/FotoCancellabili.h"

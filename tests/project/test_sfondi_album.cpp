@@ -7,9 +7,9 @@
 #include <QImage>
 #include <QSet>
 
+#include "album/SfondiPersonali.h"
 #include "album/SfondoPagina.h"
 #include "backgrounds/ArchivioSfondi.h"
-#include "backgrounds/SfondiPersonali.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/RoutineFile.h"
 #include "project/Apertura.h"

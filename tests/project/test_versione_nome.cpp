@@ -5,6 +5,7 @@
 #include <QDir>
 #include <vector>
 
+#include "foundation/RoutineFile.h"
 #include "project/NomeAlbum.h"
 #include "project/Versione.h"
 #include "tests/project/Supporto.h"

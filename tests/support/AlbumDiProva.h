@@ -8,7 +8,7 @@
 #include <cstddef>
 
 #include "album/DatiAlbum.h"
-#include "foundation/GeometriaFormato.h"
+#include "album/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/support/TempHome.h"
 

@@ -7,6 +7,7 @@
 
 #include "album/DatiAlbum.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
@@ -26,6 +27,7 @@ void AmbienteTesti::SetUp() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   resetProgetto();
   resetTesti();
@@ -43,11 +45,10 @@ void AmbienteTesti::SetUp() {
   a.FormatoAlbum = QStringLiteral("orizz");
   a.AlbumAperto = Vero;
   a.PaginaCorrente = 3;
-  StatoEditor& e = editor();
-  e.FontNuovoTesto = QStringLiteral("Arial");
-  e.ColoreNuovoTesto = QStringLiteral("0,0,0");
-  e.DimensioneNuovoTesto = 20;
-  e.TestoCorrente = -1;
+  testi().FontNuovoTesto = QStringLiteral("Arial");
+  testi().ColoreNuovoTesto = QStringLiteral("0,0,0");
+  testi().DimensioneNuovoTesto = 20;
+  statoCanvas().TestoCorrente = -1;
 
   testi().TelaPagina = &tela;
   testi().TelaCopertina = &coperta;
@@ -77,6 +78,7 @@ void AmbienteTesti::TearDown() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   resetProgetto();
   ConTempHome::TearDown();

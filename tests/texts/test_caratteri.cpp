@@ -8,7 +8,7 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
-#include "editor/StatoEditor.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "platform/imaging/TextObjects.h"
 #include "project/FileDatiAlbum.h"
 #include "tests/texts/AmbienteTesti.h"
@@ -130,7 +130,7 @@ TEST_F(Caratteri, LAvvisoNominaOgniFontUnaVoltaPerSessione) {
 TEST_F(Caratteri, UnFontSceltoNelDialogoPortaLAvviso) {
   if (Installato(QStringLiteral("Calibri"))) GTEST_SKIP() << "Calibri is installed here";
   const int i = Oggetto(tela, {{"KIND", "11"}, {"TEXT", "Ciao"}, {"FONTNAME", "Arial"}});
-  editor().TestoCorrente = static_cast<float>(i);
+  statoCanvas().TestoCorrente = static_cast<float>(i);
   DialogoTesto d(LegamePagina(tela));
   d.Apri();
   EXPECT_TRUE(messaggi.empty());

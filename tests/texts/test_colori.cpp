@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "album/DatiAlbum.h"
-#include "editor/StatoEditor.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/texts/AmbienteTesti.h"
@@ -25,7 +25,7 @@ class Colori : public AmbienteTesti {
   void SetUp() override {
     AmbienteTesti::SetUp();
     testo = Oggetto(tela, {{"KIND", "11"}, {"TEXT", "Ciao"}, {"PENCOLOR", "10,20,30"}});
-    editor().TestoCorrente = static_cast<float>(testo);
+    statoCanvas().TestoCorrente = static_cast<float>(testo);
   }
   // The picker shown on `bersaglio`; `fai` works it and must close it.
   void Mostra(const LegameTesto& bersaglio, const std::function<void(FormSceltaColori&)>& fai) {

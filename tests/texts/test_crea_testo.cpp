@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "album/DatiAlbum.h"
-#include "editor/StatoEditor.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/texts/AmbienteTesti.h"
 #include "texts/CreaTesto.h"
@@ -37,7 +37,7 @@ TEST_F(Crea, LoSlotDiUnAlbumVecchioFaUnTestoColBoxAdattato) {
   album().AlbumModificato = Falso;
   CreaILtesto(tela, 5, 2);
   ASSERT_EQ(tela.ObjectsCount(), 1);
-  EXPECT_EQ(editor().TestoCorrente, 0);
+  EXPECT_EQ(statoCanvas().TestoCorrente, 0);
   EXPECT_EQ(P(tela, 0, "LEFT"), QStringLiteral("35"));
   EXPECT_EQ(P(tela, 0, "TOP"), QStringLiteral("147"));
   EXPECT_EQ(P(tela, 0, "KIND"), QStringLiteral("11"));
@@ -52,7 +52,7 @@ TEST_F(Crea, LoSlotDiUnAlbumVecchioFaUnTestoColBoxAdattato) {
   EXPECT_EQ(P(tela, 0, "WIDTH"), QStringLiteral("69"));
   EXPECT_EQ(P(tela, 0, "HEIGHT"), QStringLiteral("78"));
   // What the dialog's opening leaves, unseen.
-  EXPECT_EQ(editor().ColoreNuovoTesto, QStringLiteral("255,128,0"));
+  EXPECT_EQ(testi().ColoreNuovoTesto, QStringLiteral("255,128,0"));
   EXPECT_EQ(fondazione().DialogoAnnullato, Vero);
   EXPECT_EQ(album().AlbumModificato, Vero);
   EXPECT_TRUE(fondazione().MsgElenco.isEmpty());
@@ -73,7 +73,7 @@ TEST_F(Crea, UnFontCheLaTabellaNonHaDiventaArialConLaSuaRiga) {
   EXPECT_EQ(fondazione().MsgElenco,
             (QStringList{QString(), QStringLiteral("pag. 5 'Font Inventato'"),
                          QStringLiteral("pag. 5 'Font Inventato'")}));
-  EXPECT_EQ(editor().TestoCorrente, 1);
+  EXPECT_EQ(statoCanvas().TestoCorrente, 1);
   // A text that holds "|" itself keeps it; a slot with no kind and angle is all text.
   S(8, 1).Testo = QStringLiteral("a|b|11|0");
   S(8, 1).Font = QStringLiteral("Arial");

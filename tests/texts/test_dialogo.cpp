@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "album/DatiAlbum.h"
-#include "editor/StatoEditor.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
@@ -24,7 +24,7 @@ class Dialogo : public AmbienteTesti {
  protected:
   // The dialog shown on the page text `i`; `fai` works it and must close it.
   void Mostra(int i, const std::function<void(FormTesti&)>& fai) {
-    editor().TestoCorrente = static_cast<float>(i);
+    statoCanvas().TestoCorrente = static_cast<float>(i);
     bool visto = false;
     modale = [&](ui::Form& f) {
       auto* d = dynamic_cast<FormTesti*>(&f);
@@ -121,7 +121,7 @@ TEST_F(Dialogo, AprireEAnnullareNonCambiaNullaDelTestoFuorchéIlSuoBox) {
     }
     EXPECT_EQ(fondazione().DialogoAnnullato, Vero);
     EXPECT_EQ(album().AlbumModificato, Vero);
-    EXPECT_EQ(editor().ColoreNuovoTesto, QStringLiteral("10,20,30"));
+    EXPECT_EQ(testi().ColoreNuovoTesto, QStringLiteral("10,20,30"));
   }
 }
 
@@ -209,8 +209,8 @@ TEST_F(Dialogo, EscAnnullaEChiudiFinisconoAlloStessoModo) {
     });
     EXPECT_EQ(fondazione().DialogoAnnullato, Vero);
     EXPECT_EQ(fondazione().RisultatoDialogo, 0);
-    EXPECT_EQ(editor().FontNuovoTesto, QStringLiteral("Arial"));
-    EXPECT_EQ(editor().DimensioneNuovoTesto, 20);
+    EXPECT_EQ(testi().FontNuovoTesto, QStringLiteral("Arial"));
+    EXPECT_EQ(testi().DimensioneNuovoTesto, 20);
     EXPECT_TRUE(P(tela, i, "TEXT").contains(u"!!"));  // the live change stays for the caller
   }
 }
@@ -269,9 +269,9 @@ TEST_F(Dialogo, FontEDimensioneScelti) {
     EXPECT_EQ(P(tela, i, "TEXTALIGN"), QStringLiteral("1"));
     Clic(d.PictOK);
   });
-  EXPECT_EQ(editor().FontNuovoTesto, QStringLiteral("Arial"));
-  EXPECT_EQ(editor().DimensioneNuovoTesto, 20);
-  EXPECT_EQ(editor().ColoreNuovoTesto, QStringLiteral("10,20,30"));
+  EXPECT_EQ(testi().FontNuovoTesto, QStringLiteral("Arial"));
+  EXPECT_EQ(testi().DimensioneNuovoTesto, 20);
+  EXPECT_EQ(testi().ColoreNuovoTesto, QStringLiteral("10,20,30"));
   EXPECT_EQ(fondazione().RisultatoDialogo, -1);
 }
 
@@ -299,7 +299,7 @@ TEST_F(Dialogo, IlDialogoDellaCopertinaLavoraSullaTelaDellaCopertina) {
                                   {"FONTHEIGHT", "20"},
                                   {"PENCOLOR", "1,1,1"}});
   testi().TestoCorrenteCopertina = static_cast<float>(c);
-  editor().TestoCorrente = static_cast<float>(pagina);
+  statoCanvas().TestoCorrente = static_cast<float>(pagina);
   modale = [&](ui::Form& f) {
     auto* d = dynamic_cast<FormTestiCopertina*>(&f);
     ASSERT_NE(d, nullptr);
@@ -313,6 +313,6 @@ TEST_F(Dialogo, IlDialogoDellaCopertinaLavoraSullaTelaDellaCopertina) {
   EXPECT_EQ(P(coperta, c, "FONTHEIGHT"), QStringLiteral("24"));
   EXPECT_EQ(Proprieta(tela), paginaPrima);
   // The next new text of either editor takes what the cover text confirmed.
-  EXPECT_EQ(editor().DimensioneNuovoTesto, 24);
-  EXPECT_EQ(editor().ColoreNuovoTesto, QStringLiteral("1,1,1"));
+  EXPECT_EQ(testi().DimensioneNuovoTesto, 24);
+  EXPECT_EQ(testi().ColoreNuovoTesto, QStringLiteral("1,1,1"));
 }

@@ -71,7 +71,7 @@ void AmbienteCanvas::SetUp() {
   ff.LarghezzaPrima = [this](float w) { larghezzaPrima = w; };
   ff.LarghezzaDopo = [this](float w) { larghezzaDopo = w; };
 
-  editor().StoriaAttiva = Vero;
+  statoCanvas().StoriaAttiva = Vero;
   CreaCartellaSoria(pagina);
 }
 

@@ -4,9 +4,10 @@
 #include <QFile>
 #include <cmath>
 
+#include "album/GeometriaFormato.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
 #include "editor/StatoEditor.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "project/StatoProgetto.h"
 #include "tests/support/AlbumDiProva.h"
@@ -18,6 +19,7 @@ void AmbienteNavigatori::SetUp() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   resetProgetto();
   lavoro = PreparaCartelleLavoro(*casa);
@@ -31,6 +33,7 @@ void AmbienteNavigatori::TearDown() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   resetProgetto();
   ConTempHome::TearDown();

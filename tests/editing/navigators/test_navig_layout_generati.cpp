@@ -15,10 +15,10 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "album/GeometriaFormato.h"
 #include "editing/navigators/FileLayout.h"
 #include "editing/navigators/MenuCategorie.h"
 #include "foundation/CartellaProgramma.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 
 namespace q4::prova {

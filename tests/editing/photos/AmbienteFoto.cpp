@@ -7,8 +7,10 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "album/GeometriaFormato.h"
 #include "album/LivelliCanvas.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/InserisciFoto.h"
 #include "editing/photos/StatoFoto.h"
@@ -16,7 +18,6 @@
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
-#include "foundation/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/form.h"
 #include "platform/forms/testhook.h"
@@ -32,6 +33,7 @@ void Azzera() {
   resetAlbum();
   resetFondazione();
   resetEditor();
+  resetStatoPagine();
   resetStatoCanvas();
   resetFoto();
 }
@@ -45,8 +47,8 @@ void AmbienteFoto::SetUp() {
   ASSERT_FALSE(lavoro.isEmpty());
   ASSERT_TRUE(QDir().mkpath(lavoro + QStringLiteral("/CopiaFoto")));
   const QString programma = QString::fromStdString(CartellaInstallazione().string());
-  editor().PercorsoCornici = programma + QStringLiteral("/Effetti/cornici/");
-  editor().PercorsoMaschere = programma + QStringLiteral("/Effetti/maschere/");
+  foto().PercorsoCornici = programma + QStringLiteral("/Effetti/cornici/");
+  foto().PercorsoMaschere = programma + QStringLiteral("/Effetti/maschere/");
 
   PreparaAlbumOrizzontale(10);
   StatoAlbum& a = album();

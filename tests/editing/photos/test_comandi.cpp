@@ -15,7 +15,6 @@
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/ComandiFoto.h"
 #include "editing/photos/StatoFoto.h"
-#include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "tests/editing/photos/AmbienteFoto.h"
@@ -29,7 +28,7 @@ class Comandi : public AmbienteFoto {
  protected:
   void SetUp() override {
     AmbienteFoto::SetUp();
-    editor().StoriaAttiva = Vero;
+    statoCanvas().StoriaAttiva = Vero;
     CreaCartellaSoria(pagina);
   }
   // Photos A, B, C (and D) on the page shown, each at its own place.
@@ -465,7 +464,7 @@ TEST_F(Comandi, CresceEDiminuisceACicliDelTimer) {
   Ridimensiona_Rilascia(ff, true);
   EXPECT_EQ(Slot(1).Larghezza, 303);
   EXPECT_EQ(Slot(1).Altezza, 202);
-  EXPECT_EQ(editor().StatoPulsantiFoto[1], Falso);
+  EXPECT_EQ(foto().StatoPulsantiFoto[1], Falso);
   Ridimensiona_Ciclo(ff);  // released: a late tick changes nothing
   EXPECT_EQ(x1.LayersGetWidth(1), 303);
   EXPECT_EQ(Passi(), 1);

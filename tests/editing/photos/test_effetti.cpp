@@ -7,7 +7,7 @@
 #include "album/StringaDatiLivello.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/Effetti.h"
-#include "editor/StatoEditor.h"
+#include "editing/photos/StatoFoto.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/editing/photos/AmbienteFoto.h"
@@ -207,7 +207,7 @@ TEST_F(Effetti1, UnaFotoQuadrataPrendeMaschereECorniciOrizzontali) {
   aggiornaLivello(pagina);
   EXPECT_EQ(fondazione().SottocartellaCornice, QStringLiteral("/Orizzontali"));
   // The squares of the masks strip are the very masks a square photo takes.
-  const QString radice = editor().PercorsoMaschere + QStringLiteral("pagine/");
+  const QString radice = foto().PercorsoMaschere + QStringLiteral("pagine/");
   for (const char* m : {"classiche/01.jpg", "fantasia/02.jpg", "fantasia/03.jpg"}) {
     QFile o(radice + QStringLiteral("Orizzontali/") + QLatin1String(m));
     QFile q(radice + QStringLiteral("quadrate/") + QLatin1String(m));

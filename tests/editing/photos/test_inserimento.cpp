@@ -76,7 +76,7 @@ TEST_F(Inserimento, NomiSlotEStringaDelLivello) {
   EXPECT_EQ(album().FotoCorrente, 3);
   EXPECT_EQ(album().NumeroFotoInserite, 4);
   EXPECT_EQ(album().AlbumModificato, Vero);
-  EXPECT_EQ(editor().StatoPulsantiFoto[0], Vero);
+  EXPECT_EQ(foto().StatoPulsantiFoto[0], Vero);
 }
 
 TEST_F(Inserimento, UnNomeSiDivideAllUltimoPunto) {

@@ -12,8 +12,8 @@
 #include "album/StringaDatiLivello.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/ComandiFoto.h"
-#include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "tests/editing/photos/AmbienteFoto.h"
 
@@ -26,7 +26,7 @@ class Modifica : public AmbienteFoto {
  protected:
   void SetUp() override {
     AmbienteFoto::SetUp();
-    editor().StoriaAttiva = Vero;
+    statoCanvas().StoriaAttiva = Vero;
     CreaCartellaSoria(pagina);
     ASSERT_EQ(Piazza(QStringLiteral("foto.jpg"), 1200, 800, Verde), 1);
     Slot(1).Larghezza = 300;
@@ -175,7 +175,7 @@ TEST_F(Modifica, LaModificaColoriRidisegnaSoloDopoUnCambio) {
   ff.FormModifica_foto = [this, &cambia] {
     EXPECT_EQ(fondazione().FotoLocaleInLavoro, AnteprimaFoto(Slot(1).NomeFotoLocale));
     EXPECT_TRUE(fondazione().ModificaSfondo.isEmpty());
-    EXPECT_EQ(editor().OperazioneInCorso, Vero);
+    EXPECT_EQ(statoPagine().OperazioneInCorso, Vero);
     fondazione().DialogoAnnullato = Vero;
     if (!cambia) return;  // OK without any change counts as cancelled
     Slot(1).Grigio = Vero;
@@ -191,7 +191,7 @@ TEST_F(Modifica, LaModificaColoriRidisegnaSoloDopoUnCambio) {
   EXPECT_EQ(Passi(), 1);
   const QColor c = Pixel(1, 150, 100);
   EXPECT_TRUE(std::abs(c.red() - c.green()) < 6 && std::abs(c.green() - c.blue()) < 6);
-  EXPECT_EQ(editor().OperazioneInCorso, Falso);
+  EXPECT_EQ(statoPagine().OperazioneInCorso, Falso);
 }
 
 TEST_F(Modifica, SenzaIlDialogoIlComandoNonFaNulla) {

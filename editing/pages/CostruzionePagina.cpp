@@ -1,4 +1,4 @@
-#include "album/CostruzionePagina.h"
+#include "editing/pages/CostruzionePagina.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -12,8 +12,8 @@
 #include "album/LivelliCanvas.h"
 #include "album/SfondoPagina.h"
 #include "editing/navigators/OrientamentoPagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
-#include "editor/StatoEditor.h"
 #include "foundation/CMouseBusy.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -77,7 +77,7 @@ void CostruisceDalRecord(FinestraPagina& f, DatiPagina& pagina, int p) {
   FuocoCanvas(&canvas);
 
   a.ModelloCorrente = pagina.NumeroModello;
-  if (p == a.NumeroPagine - 2 && editor().PaginaFinale != Falso) a.ModelloCorrente = 0;
+  if (p == a.NumeroPagine - 2 && statoPagine().PaginaFinale != Falso) a.ModelloCorrente = 0;
 
   canvas.LayersCurrent(0);
   if (a.ModelloCorrente == 0) {
@@ -116,8 +116,8 @@ void CostruisceDalRecord(FinestraPagina& f, DatiPagina& pagina, int p) {
   CaricaTestiPagina(canvas, p);
   LasciaScorrereEventi();
   // Inside a series of builds the loop writes the page files itself.
-  const StatoEditor& e = editor();
-  if (e.CostruzioneInSerie == Falso && e.SalvaNavigSospeso == Falso) salvaNavigPagina(f);
+  if (statoPagine().CostruzioneInSerie == Falso && statoPagine().SalvaNavigSospeso == Falso)
+    salvaNavigPagina(f);
   occupato.Revert();
   AbilitaStrisce(f, true);
 }
@@ -133,22 +133,21 @@ void CostruisceLaPagina(FinestraPagina& f) {
   }
   DatiPagina* pagina = RecordPagina(p);
   if (!f.ImageEnX1 || !pagina) return;
-  StatoEditor& e = editor();
-  e.OperazioneInCorso = Vero;
+  statoPagine().OperazioneInCorso = Vero;
   for (QWidget* linea : f.LineeGuida) Mostra(linea, false);
   // The photos dropped from the strip onto a freshly shown page cascade from the corner again.
   f.ScartoInserimento = 0;
 
-  const bool daiFile = e.RicostruisciDaRecord == Falso &&
+  const bool daiFile = statoPagine().RicostruisciDaRecord == Falso &&
                        fondazione().FileSystem.FileExists(FileLivelliPagina(p)) &&
                        CaricaDaiFilePagina(f, *pagina, p);
   if (daiFile) {
-    e.OperazioneInCorso = Falso;
+    statoPagine().OperazioneInCorso = Falso;
     return;
   }
   CostruisceDalRecord(f, *pagina, p);
-  e.ChiaveOrientamentoPagina = StringaOrientamentoFoto();
-  e.OperazioneInCorso = Falso;
+  statoPagine().ChiaveOrientamentoPagina = StringaOrientamentoFoto();
+  statoPagine().OperazioneInCorso = Falso;
   LasciaScorrereEventi();
 }
 
@@ -191,12 +190,35 @@ void AdattaMisureLayout(imaging::ImageCanvas& canvas, const QStringList& cella, 
 std::uint8_t CalcolaPaginaFinale() {
   const StatoAlbum& a = album();
   int ultima = a.NumeroPagine - 2;
-  if (editor().PaginaFinale != Falso) ultima = a.NumeroPagine - 1;
+  if (statoPagine().PaginaFinale != Falso) ultima = a.NumeroPagine - 1;
   const int testi = a.TestoInizio + a.TestoFine;
   if (testi > 0) ultima -= testi;
   return static_cast<std::uint8_t>(std::clamp(ultima, 0, 255));
 }
 
 int UltimaPaginaAlbum() { return album().NumeroPagine - 2; }
+
+void salvaNavigPagina(FinestraPagina& f) {
+  if (!EPaginaAlbum(album().PaginaCorrente, album().NumeroPagine)) {
+    MostraCanvas(f.ImageEnX1, false);
+    return;
+  }
+  if (!f.ImageEnX1) return;
+  Abilita(f.PictNavigatoreBasso, false);
+  Abilita(f.PictPagina, false);
+  const int p = album().PaginaCorrente;
+  if (statoPagine().CostruzioneInSerie != Falso &&
+      !fondazione().FileSystem.FileExists(FileLivelliPagina(p))) {
+    // A page of a series without its files yet: built from its record and saved, no thumbnail.
+    CostruisceLaPagina(f);
+    SalvaLivelliPagina_lyr(*f.ImageEnX1);
+  } else {
+    SalvaPaginaCostruita(f);
+  }
+  LasciaScorrereEventi();
+  Abilita(f.PictNavigatoreBasso, true);
+  Abilita(f.PictPagina, true);
+  LasciaScorrereEventi();
+}
 
 }  // namespace q4

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "album/DatiAlbum.h"
-#include "foundation/GeometriaFormato.h"
+#include "album/GeometriaFormato.h"
 #include "foundation/StatoFondazione.h"
 
 namespace q4 {

@@ -39,4 +39,10 @@ std::uint8_t CalcolaPaginaFinale();
 // composition left for a text are album pages too.
 int UltimaPaginaAlbum();
 
+// Stores the selected photo layer's box in its slot, writes the page files (not while an album
+// is being opened: MsgConElenco), renders the thumbnail on the scratch canvas from the page
+// files, writes it and puts it into the page strip. During a series build a page without a
+// layers file is first built from its record. Outside the album pages it hides the canvas and
+// does nothing else. AlbumModificato stays as it is: writing page files is no save.
+void salvaNavigPagina(FinestraPagina& finestra);
 }  // namespace q4

@@ -1,4 +1,4 @@
-#include "foundation/RoutineFoto.h"
+#include "album/RoutineFoto.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "album/SfondiPersonali.h"
 #include "album/SfondoPagina.h"
-#include "backgrounds/SfondiPersonali.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/form.h"
@@ -82,6 +82,11 @@ QString DestinazioneCopia(const QString& foto, const QString& cartella) {
 }  // namespace
 
 // ---- stored photo edits -----------------------------------------------------------------------
+
+QString AnteprimaFotoCorrente() {
+  const DatiFoto* foto = SlotFotoCorrente();
+  return foto ? fs::UnisciPercorso(fondazione().PercorsoLavoro, foto->NomeFotoLocale) : QString();
+}
 
 void ApplicaModificheFoto(imaging::ImageCanvas& immagine, const DatiFoto& foto) {
   if (foto.Grigio != Falso) immagine.ConvertToGray();

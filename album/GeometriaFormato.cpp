@@ -1,4 +1,4 @@
-#include "foundation/GeometriaFormato.h"
+#include "album/GeometriaFormato.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,17 +1,18 @@
-#include "album/ModelliSfondo.h"
+#include "editing/pages/ModelliSfondo.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
-#include "album/PagineNascoste.h"
 #include "album/ProgressoPagine.h"
 #include "album/SfondoPagina.h"
 #include "editing/canvas/StoriaPagina.h"
-#include "editor/StatoEditor.h"
+#include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/PagineNascoste.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CMouseBusy.h"
 #include "platform/forms/controls.h"
@@ -45,17 +46,16 @@ QString SfondoTonato(FinestraPagina& f, const DatiPagina& pagina, const QString&
   CaricaSfondoPagina(canvas, percorso);
 
   const DescrittoreSfondo d = LeggiDescrittoreSfondo(pagina.Sfondo);
-  StatoEditor& e = editor();
-  e.SfondoGrigio = Falso;
-  e.SfondoSeppia = Falso;
+  statoPagine().SfondoGrigio = Falso;
+  statoPagine().SfondoSeppia = Falso;
   QString etichetta;
   TonaSfondo(canvas, d.Grigio, d.Seppia);
   if (d.Grigio) {
-    e.SfondoGrigio = Vero;
+    statoPagine().SfondoGrigio = Vero;
     etichetta = QStringLiteral(" < grigio >");
   }
   if (d.Seppia) {
-    e.SfondoSeppia = Vero;
+    statoPagine().SfondoSeppia = Vero;
     etichetta = QStringLiteral(" < seppia >");
   }
   ImmaginePulsanteTono(f.PictGrigio, d.Grigio);
@@ -117,14 +117,14 @@ void AggiornaModello(FinestraPagina& f) {
     const int livelloTenuto = f.ImageEnX1 ? f.ImageEnX1->LayersCurrent() : 0;
     CostruisceLePagineNascoste(f);
     a.PaginaCorrente = paginaTenuta;
-    editor().DirezionePagina = Falso;
+    statoPagine().DirezionePagina = Falso;
     if (f.PulsantiNavigPagine) f.PulsantiNavigPagine();
     if (f.ImageEnX1) f.ImageEnX1->LayersCurrent(livelloTenuto);
     Mostra(f.PictOpzioniEffetti, true);
     Mostra(f.Picture5, false);
     Mostra(f.PictPagina, true);
     if (QWidget* layout = f.ImageEnMultiX[3]) layout->move(layout->x(), -1000);
-    if (QWidget* sfondi = f.ImageEnMultiX[2]) sfondi->move(sfondi->x(), editor().StrisciaAlto);
+    if (QWidget* sfondi = f.ImageEnMultiX[2]) sfondi->move(sfondi->x(), navigatori().StrisciaAlto);
     ScriviEtichetta(f.LabCaricamentiInCorso, didascalia);
   }
 

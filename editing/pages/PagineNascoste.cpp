@@ -1,22 +1,20 @@
-#include "album/PagineNascoste.h"
+#include "editing/pages/PagineNascoste.h"
 
 #include <QWidget>
 
 #include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/ProgressoPagine.h"
 #include "album/SfondoPagina.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
-#include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/text/Numeri.h"
-#include "project/StatoProgetto.h"
-#include "texts/CreaTesto.h"
 
 namespace q4 {
 
@@ -81,7 +79,7 @@ void LivelliFoto(FinestraPagina& f, const DatiPagina& pagina, Veste veste, PerSl
 
 }  // namespace
 
-void CostruisceLaPaginaNascosta101(FinestraPagina& f) {
+void CostruisceLaPaginaNascosta101(FinestraPagina& f, const TestiPagina& testi) {
   StatoAlbum& a = album();
   const int p = a.PaginaCorrente;
   if (!EPaginaAlbum(p, a.NumeroPagine)) {
@@ -96,13 +94,10 @@ void CostruisceLaPaginaNascosta101(FinestraPagina& f) {
   SfondoDelRecord(f, *pagina, false);
   canvas.RemoveAllObjects();
   LivelliFoto(f, *pagina, VestizioneA, [](int) {});
-  if (progetto().VecchioAlbumConfermato != Falso) {
-    for (int i = 1; i <= UltimoSlot; ++i)
-      if (!pagina->Testi[static_cast<std::size_t>(i)].Testo.isEmpty()) CreaILtesto(canvas, p, i);
-  }
+  if (testi) testi(canvas, p);
   SalvaLivelliPagina_lyr(canvas);
   salvaNavigPagina(f);
-  editor().RicostruisciDaRecord = Falso;
+  statoPagine().RicostruisciDaRecord = Falso;
   LasciaScorrereEventi();
 }
 
@@ -110,11 +105,10 @@ void CostruisceLePagineNascoste(FinestraPagina& f) {
   if (!f.ImageEnX1) return;
   imaging::ImageCanvas& canvas = *f.ImageEnX1;
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   ScriviEtichetta(f.LabCaricamentiInCorso, QStringLiteral("aggiornamento pagine in corso...."));
   MostraCanvas(&canvas, false);
   Mostra(f.PictPagina, false);
-  e.CostruzioneInSerie = Vero;
+  statoPagine().CostruzioneInSerie = Vero;
   Mostra(f.LabNomeFoto, false);
 
   // Every album page: the pages a composition left for a text are album pages too.
@@ -127,7 +121,7 @@ void CostruisceLePagineNascoste(FinestraPagina& f) {
     if (!pagina) continue;
     SvuotaCanvas(canvas);
     a.ModelloCorrente = pagina->NumeroModello;
-    if (p == a.NumeroPagine - 2 && e.PaginaFinale != Falso) a.ModelloCorrente = 0;
+    if (p == a.NumeroPagine - 2 && statoPagine().PaginaFinale != Falso) a.ModelloCorrente = 0;
     SfondoDelRecord(f, *pagina, false);
     LasciaScorrereEventi();
     LivelliFoto(f, *pagina, VestizioneA, [](int) {});
@@ -136,7 +130,7 @@ void CostruisceLePagineNascoste(FinestraPagina& f) {
     SalvaPaginaCostruita(f);
   }
 
-  e.CostruzioneInSerie = Falso;
+  statoPagine().CostruzioneInSerie = Falso;
   MostraCanvas(&canvas, true);
   Mostra(f.LabNomeFoto, true);
   LasciaScorrereEventi();
@@ -173,7 +167,7 @@ void CostruisceLaPaginaNascosta(FinestraPagina& f) {
   salvaNavigPagina(f);
   Mostra(f.Picture5, false);
   ScriviEtichetta(f.LabPagine, didascalia);
-  editor().RicostruisciDaRecord = Falso;
+  statoPagine().RicostruisciDaRecord = Falso;
   LasciaScorrereEventi();
 }
 

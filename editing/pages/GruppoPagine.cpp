@@ -1,12 +1,13 @@
-#include "album/GruppoPagine.h"
+#include "editing/pages/GruppoPagine.h"
 
 #include "album/AiutiFinestra.h"
-#include "album/CostruzionePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/SfondoPagina.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
 #include "editing/navigators/OrientamentoPagina.h"
-#include "editor/StatoEditor.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
@@ -43,12 +44,11 @@ void aggiornaLaPagina(FinestraPagina& f) {
 
 void AggiornaGruppoPagine(FinestraPagina& f) {
   const StatoAlbum& a = album();
-  StatoEditor& e = editor();
   const int p = a.PaginaCorrente;
   if (f.TextPagina) f.TextPagina->SetText(QString::number(p - 2));
   Abilita(f.Pict_Testo, false);
   Abilita(f.Pict_TestoRuotato, false);
-  e.TestoCorrente = -1;
+  statoCanvas().TestoCorrente = -1;
 
   QWidget* strumenti[] = {f.PictCancellaEffetto, f.PictCopertina, f.Pict_p_storia,
                           f.Pict_GestionePagine, f.PictCaricaFoto};
@@ -58,14 +58,14 @@ void AggiornaGruppoPagine(FinestraPagina& f) {
     Mostra(f.PictCopertina, true);
     Mostra(f.Pict_GestionePagine, true);
     Mostra(f.PictCaricaFoto, true);
-    Mostra(f.Pict_p_storia, e.StoriaAttiva != Falso);
+    Mostra(f.Pict_p_storia, statoCanvas().StoriaAttiva != Falso);
   }
 
   if (f.ImageEnXPagina) f.ImageEnXPagina->LoadFromFile(PercorsoImmagineFissa(p));
   if ((p == 1 || p == a.NumeroPagine) && f.TextPagina) f.TextPagina->SetText(QString());
   if (f.adattaPagina) f.adattaPagina();
   aggiornaLaPagina(f);
-  e.ChiaveOrientamentoPagina = StringaOrientamentoFoto();
+  statoPagine().ChiaveOrientamentoPagina = StringaOrientamentoFoto();
   f.ScartoInserimento = 0;
   // The info line tells this page's background, or nothing: never the page left.
   if (const DatiPagina* pagina = RecordCorrente())

@@ -1,4 +1,4 @@
-#include "backgrounds/SfondiPersonali.h"
+#include "album/SfondiPersonali.h"
 
 #include <algorithm>
 #include <cstdint>

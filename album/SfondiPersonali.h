@@ -6,7 +6,7 @@
 // is empty ends the table. The page builders
 // find a background's pictures through it, the backgrounds strip lists it, and the save keeps
 // in the album the backgrounds it marks in use.
-#include "foundation/RoutineFoto.h"
+#include "album/RoutineFoto.h"
 
 namespace q4 {
 

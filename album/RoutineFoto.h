@@ -22,6 +22,10 @@ class ThumbStripModel;
 struct ImageParams;
 }  // namespace imaging
 
+// The preview file in the working folder of slot FotoCorrente of record PaginaCorrente, the picture
+// the message window shows with MsgMostraFoto; empty for a record or slot outside the album.
+QString AnteprimaFotoCorrente();
+
 // ---- stored photo edits -----------------------------------------------------------------------
 
 // Applies the stored edits of the photo slot to the current picture of the imaging control, in
