@@ -21,6 +21,7 @@
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "foundation/cHtmlHelp.h"
+#include "online/ModuleCollegaSito.h"
 #include "platform/shell/IstanzaUnica.h"
 #include "project/CartellaTemp.h"
 #include "project/SalvaLibro.h"
@@ -69,8 +70,6 @@ void ControlloCartellePersonalizzate() {
     ui::DoEvents();
   }
 }
-
-void ImpostaEdizione() { editor().Edizione = QStringLiteral("Clienti"); }
 
 Avanzamento FormAlbum_libero::AvanzamentoFinestra() {
   Avanzamento a;

@@ -46,7 +46,6 @@ struct StatoEditor {
   QString PercorsoCornici;       // program folder + "/Effetti/cornici/"
   QString PercorsoNavCornici;    // PercorsoCornici + "navigatore/"
   QString PercorsoMaschere;      // program folder + "/Effetti/maschere/"
-  QString Edizione;              // the edition name the server requests send: "Clienti"
   Flag StoriaAttiva = Falso;     // the undo history is on ("StoriaSiNo.dat" holds 1)
   Flag TastoAlt = Falso;         // the Alt mode of the canvas in use
   Flag CopertinaAperta = Falso;  // the cover window is shown

@@ -20,6 +20,7 @@
 #include "foundation/FormMsgInput.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "online/StatoOnline.h"
 #include "platform/forms/testhook.h"
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/Locale.h"
@@ -42,6 +43,7 @@ void Azzera() {
   resetStatoCanvas();
   resetProgetto();
   resetTesti();
+  resetOnline();
   AzzeraTerminaProgramma();
   AzzeraImmaginiMancanti();
   ImpostaOperazioniCartellaPerProva(std::nullopt);

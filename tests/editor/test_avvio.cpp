@@ -17,6 +17,7 @@
 #include "foundation/CartellaProgramma.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "online/StatoOnline.h"
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/IstanzaUnica.h"
 #include "platform/shell/Locale.h"
@@ -87,7 +88,7 @@ TEST_F(Avvio, PrimaVoltaSenzaAlbumConLaDomandaSullaStoria) {
   EXPECT_EQ(e.DimensioneNuovoTesto, 20);
   EXPECT_EQ(e.FontNuovoTesto, QStringLiteral("Arial"));
   EXPECT_EQ(e.ColoreNuovoTesto, QStringLiteral("0,0,0"));
-  EXPECT_EQ(e.Edizione, QStringLiteral("Clienti"));
+  EXPECT_EQ(online().Edizione, QStringLiteral("Clienti"));
   EXPECT_EQ(e.PannelloAttivo, QStringLiteral("foto"));
   EXPECT_EQ(e.OperazioneInCorso, Vero);
   EXPECT_EQ(f.ImageEnX1->DpiX(), 300);
