@@ -110,6 +110,26 @@ TEST_F(Online, IlControlloDegliAggiornamenti) {
   }
 }
 
+// While the server is asked, the page editor takes no input and shows the hourglass; an answer
+// that is no recordset says so in the connection message.
+TEST_F(Online, DuranteIlControlloLaFinestraNonPrendeInput) {
+  FormAlbum_libero& f = Avvia();
+  std::vector<std::pair<bool, ui::MousePointer>> durante;
+  server->altraRisposta = [&](const RichiestaRicevuta&) {
+    durante.emplace_back(f.isEnabled(), f.Pointer());
+    return ServerProva::Http(200, "<html><body>manutenzione</body></html>", "text/html");
+  };
+  f.ControlloAggSoftware(true);
+  ASSERT_EQ(durante.size(), 1u);
+  EXPECT_FALSE(durante[0].first);
+  EXPECT_EQ(durante[0].second, ui::MousePointer::Hourglass);
+  ASSERT_EQ(Righe1(), QStringList{kConnessione});
+  EXPECT_EQ(modali[0].riga2,
+            QStringLiteral("Al momento la connessione al server non è disponibile.\r"
+                           "Il server ha dato una risposta non valida."));
+  VerificaFinestraRipristinata(f);
+}
+
 // An update accepted over unsaved work: the page editor's own exit asks first.
 TEST_F(Online, UnAggiornamentoNonPerdeIlLavoro) {
   FormAlbum_libero& f = Avvia();

@@ -179,6 +179,28 @@ TEST_F(Affiliazione, UnCodiceDigitatoConSpaziVaComeDodiciCifre) {
     EXPECT_FALSE((m.riga1 + m.riga2).contains(QStringLiteral("PROVA123")));
 }
 
+// While a request runs the dialog takes no input; afterwards it takes it again.
+TEST_F(Affiliazione, DuranteLaRichiestaIlDialogoNonPrendeInput) {
+  std::vector<bool> attivi;
+  const ServerProva::Risponditore originale = server->server.risponditore;
+  server->server.risponditore = [&](const RichiestaRicevuta& r) {
+    if (FormAperturaAffilia* d = forms().FormAperturaAffilia.peek())
+      for (QWidget* w : std::initializer_list<QWidget*>{d->PictOK, d->PictAnnulla, d->PictEsci,
+                                                        d->TextCodiceInserito})
+        attivi.push_back(w->isEnabled());
+    return originale(r);
+  };
+  ApriDialogo([&](FormAperturaAffilia& d) {
+    Digita(d, QStringLiteral("999999999999"));
+    QTest::mouseClick(d.PictOK, Qt::LeftButton);
+    EXPECT_TRUE(d.PictOK->isEnabled());
+    EXPECT_TRUE(d.TextCodiceInserito->isEnabled());
+    EXPECT_EQ(d.Pointer(), ui::MousePointer::Default);
+    QTest::mouseClick(d.PictAnnulla, Qt::LeftButton);
+  });
+  EXPECT_EQ(attivi, std::vector<bool>(8, false));  // two requests, four controls each
+}
+
 TEST_F(Affiliazione, UnCodiceSconosciuto) {
   ApriDialogo([&](FormAperturaAffilia& d) {
     Digita(d, QStringLiteral("999999999999"));
