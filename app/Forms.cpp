@@ -18,6 +18,7 @@
 #include "intake/FormNuovoAlbum.h"
 #include "intake/FormSceltaFoto.h"
 #include "intake/FormSceltaNuovoAlbum.h"
+#include "online/FormAperturaAffilia.h"
 #include "photoedit/FormIngrandisciFoto.h"
 #include "photoedit/FormModifica_OcchiRossi.h"
 #include "photoedit/FormModifica_foto.h"
@@ -33,6 +34,7 @@ Forms::Forms() = default;
 Forms::~Forms() = default;
 
 void Forms::reset() {
+  FormAperturaAffilia.reset();
   FormCartelle.reset();
   FormSceltaFoto.reset();
   FormCancellaFotoNavig.reset();

@@ -26,6 +26,8 @@ bool GeneraEffetti(const QString& cartella);
 // Modello_navigatore.jpg") and the layout templates ("Modelli Pagina/[Layout10x15/]Layout" and
 // "LayoutClassico", "Layout_<n>/dati.txt", "dati_Lab.txt", "<number>.jpg").
 bool GeneraNavigatori(const QString& cartella);
+// The installation settings of the online services ("ServerOnline.ini"), with no server address.
+bool GeneraImpostazioniServer(const QString& cartella);
 // Removes pictures under "pulsanti/" that the manifest no longer names, so an old build leaves
 // nothing behind.
 bool TogliImmaginiAvanzate(const QString& cartella);

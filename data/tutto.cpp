@@ -13,7 +13,8 @@ bool GeneraTutto(const QString& cartella) {
   }
   return GeneraPulsanti(cartella) && GeneraCornici(cartella) && TogliImmaginiAvanzate(cartella) &&
          GeneraModelliPagina(cartella) && GeneraImmaginiDialoghi(cartella) &&
-         GeneraEffetti(cartella) && GeneraNavigatori(cartella);
+         GeneraEffetti(cartella) && GeneraNavigatori(cartella) &&
+         GeneraImpostazioniServer(cartella);
 }
 
 }  // namespace q4data

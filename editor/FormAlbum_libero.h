@@ -256,6 +256,11 @@ class FormAlbum_libero : public ui::Form {
   void PictEsci_Click();
   void PictEsci_MouseMove(int Button, int Shift, double X, double Y);
 
+  // ---- online services (FormAlbum_libero_Online.cpp): no command of the window calls them --
+  void ApreAffiliazione();
+  void ApreSitoWeb();
+  void ControlloAggSoftware(bool MostraMessaggi);
+
   // ---- album-open state and enablement ------------------------------------------------------
   void ControllaAlbumAperto();
   void Oggettivisibili_SI_NO(Flag visibili);
@@ -647,8 +652,5 @@ bool RinominaSfondiCollezioneAllAvvio(const Versione& programma = VersioneProgra
 // in that order, "Modelli stampa" and its "personalizzati" made where "Modelli stampa" is
 // missing from the program folder; where it stands, nothing is made for that format.
 void ControlloCartellePersonalizzate();
-
-// Sets the edition name the server requests send.
-void ImpostaEdizione();
 
 }  // namespace q4

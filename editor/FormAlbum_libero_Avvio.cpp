@@ -26,6 +26,7 @@
 #include "foundation/TabellaFont.h"
 #include "foundation/cHtmlHelp.h"
 #include "intake/StatoNuovoAlbum.h"
+#include "online/ModuleCollegaSito.h"
 #include "platform/shell/IstanzaUnica.h"
 #include "project/CartellaTemp.h"
 #include "project/SalvaLibro.h"
@@ -75,8 +76,6 @@ void ControlloCartellePersonalizzate() {
     ui::DoEvents();
   }
 }
-
-void ImpostaEdizione() { editor().Edizione = QStringLiteral("Clienti"); }
 
 Avanzamento FormAlbum_libero::AvanzamentoFinestra() {
   Avanzamento a;

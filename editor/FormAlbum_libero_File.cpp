@@ -387,7 +387,6 @@ void FormAlbum_libero::AvvioAlbumLibero() {
 
 void FormAlbum_libero::PictChiudi_Click() {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   if (a.AlbumModificato != Falso &&
       !MostraDueRighe(QStringLiteral("Hai fatto delle modifiche e non hai salvato il lavoro!"),
                       QStringLiteral("Vuoi veramente chiudere l'album in corso?"), true))

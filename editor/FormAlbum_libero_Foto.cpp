@@ -76,7 +76,6 @@ void FormAlbum_libero::CollegaFoto() {
       editor().PannelloDaCodice = Falso;
     }
     StrisciaMiniature* s = ImageEnMultiX[static_cast<size_t>(i)];
-    const StatoEditor& e = editor();
     if (album().FormatoAlbum == QLatin1String("vert"))
       s->move(navigatori().StrisciaSinistra, s->y());
     else

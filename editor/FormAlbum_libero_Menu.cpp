@@ -30,7 +30,6 @@ void Premi(ui::PictureBox* pulsante) {
 
 void FormAlbum_libero::ControllaOpzioniMenu() {
   const StatoAlbum& a = album();
-  const StatoEditor& e = editor();
   const VociMenuFoto vociFoto{
       Mn_opzione_VediFoto, Mn_opzione_Ritaglio,   Mn_opzione_Ruota,         Mn_opzione_RuotaOFF,
       Mn_opzione_Ombra,    Mn_opzione_ombraOFF,   Mn_opzione_TogliMaschera, Mn_opzione_TogliCornice,

@@ -37,7 +37,6 @@ class FlagDelProgetto {
 struct StatoEditor {
   // ---- start-up ----------------------------------------------------------------------------
   QString NomeEditore;    // the editor window in use: "FormAlbum_libero" or "FormCopertina"
-  QString Edizione;       // the edition name the server requests send: "Clienti"
   Flag TastoAlt = Falso;  // the Alt mode of the canvas in use
 
   // ---- values of a new album and of the navigator ------------------------------------------

@@ -42,6 +42,7 @@ class FormModifica_foto;
 class FormRitaglio;
 class FormModifica_OcchiRossi;
 class FormIngrandisciFoto;
+class FormAperturaAffilia;
 namespace diagnostica {
 class Form1;
 }
@@ -103,6 +104,8 @@ struct Forms {
   ui::FormSlot<q4::FormRitaglio> FormRitaglio;
   ui::FormSlot<q4::FormModifica_OcchiRossi> FormModifica_OcchiRossi;
   ui::FormSlot<q4::FormIngrandisciFoto> FormIngrandisciFoto;
+  // ---- online services: the affiliation dialog ----------------------------------------------
+  ui::FormSlot<q4::FormAperturaAffilia> FormAperturaAffilia;
 };
 
 Forms& forms();

@@ -22,6 +22,7 @@
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
+#include "online/StatoOnline.h"
 #include "platform/forms/testhook.h"
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/Locale.h"
@@ -45,6 +46,7 @@ void Azzera() {
   resetStatoCanvas();
   resetProgetto();
   resetTesti();
+  resetOnline();
   AzzeraTerminaProgramma();
   AzzeraImmaginiMancanti();
   ImpostaOperazioniCartellaPerProva(std::nullopt);

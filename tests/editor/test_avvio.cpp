@@ -20,6 +20,7 @@
 #include "foundation/CartellaProgramma.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "online/StatoOnline.h"
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/IstanzaUnica.h"
 #include "platform/shell/Locale.h"
@@ -91,7 +92,7 @@ TEST_F(Avvio, PrimaVoltaSenzaAlbumConLaDomandaSullaStoria) {
   EXPECT_EQ(testi().DimensioneNuovoTesto, 20);
   EXPECT_EQ(testi().FontNuovoTesto, QStringLiteral("Arial"));
   EXPECT_EQ(testi().ColoreNuovoTesto, QStringLiteral("0,0,0"));
-  EXPECT_EQ(e.Edizione, QStringLiteral("Clienti"));
+  EXPECT_EQ(online().Edizione, QStringLiteral("Clienti"));
   EXPECT_EQ(e.PannelloAttivo, QStringLiteral("foto"));
   EXPECT_EQ(statoPagine().OperazioneInCorso, Vero);
   EXPECT_EQ(f.ImageEnX1->DpiX(), 300);
