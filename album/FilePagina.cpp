@@ -265,10 +265,15 @@ bool CaricaTestiPagina(imaging::ImageCanvas& tela, int record) {
 
 void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1) {
   if (!PaginaDelCorrente()) return;
-  const int p = album().PaginaCorrente;
+  SalvaLivelliPagina_lyr(ImageEnX1, album().PaginaCorrente);
+}
+
+bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int p) {
+  if (p < 1) return false;
   Imposta300Dpi(ImageEnX1);
-  ImageEnX1.LayersSaveToFile(FileLivelliPagina(p), 1);
-  ImageEnX1.SaveToFileIEV(FileOggettiPagina(p));
+  const bool livelli = ImageEnX1.LayersSaveToFile(FileLivelliPagina(p), 1);
+  const bool oggetti = ImageEnX1.SaveToFileIEV(FileOggettiPagina(p));
+  return livelli && oggetti;
 }
 
 void SalvaPaginaCostruita(FinestraPagina& f) {
