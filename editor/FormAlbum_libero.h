@@ -32,6 +32,7 @@
 #include "album/FinestraPagina.h"
 #include "editing/photos/FinestraFoto.h"
 #include "editor/ComandiEdizione.h"
+#include "foundation/ArchiviPulsanti.h"
 #include "foundation/RoutineFile.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -627,9 +628,6 @@ class FormAlbum_libero : public ui::Form {
   std::unique_ptr<shell::IstanzaUnica> istanza_;
   FinestraPagina finestraPagina_;
 };
-
-// The picture of a store into a button: FormPulsanti, or FormPulsantiBis with `bis`.
-void MostraPulsante(ui::PictureBox* pulsante, const QString& nome, bool bis = false);
 
 // The left of the page canvas inside the page frame on an even record, for the printer (laser
 // or photographic), the format and the window state, S being the scaled PaginaSinistra; no
