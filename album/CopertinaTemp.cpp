@@ -47,8 +47,7 @@ void RimettiOTogli(const QString& copia, const QString& file) {
 QString NomeSemplice(const QString& memorizzato) {
   QString n = memorizzato.trimmed();
   while (n.startsWith(u'\\') || n.startsWith(u'/')) n.remove(0, 1);
-  if (n.isEmpty() || n == u"." || n == u".." || n.contains(u'/') || n.contains(u'\\'))
-    return {};
+  if (n.isEmpty() || n == u"." || n == u".." || n.contains(u'/') || n.contains(u'\\')) return {};
   for (const QChar c : n)
     if (c.unicode() < 32) return {};
   return n;
@@ -73,7 +72,8 @@ std::vector<FileDelloSlot> FileDelleFoto(const DatiPagina& copertina) {
     if (f.NomeFotoOrigine.isEmpty()) continue;
     const QString anteprima = NomeSemplice(f.NomeFotoLocale);
     if (!anteprima.isEmpty())
-      v.push_back({lavoro + u'/' + anteprima, cartella + QStringLiteral("/ANTEPRIME/") + anteprima});
+      v.push_back(
+          {lavoro + u'/' + anteprima, cartella + QStringLiteral("/ANTEPRIME/") + anteprima});
     const QString origine = NomeSemplice(f.NomeFotoOrigine);
     if (!origine.isEmpty())
       v.push_back({lavoro + QStringLiteral("/CopiaFoto/") + origine,

@@ -400,6 +400,8 @@ class FormAlbum_libero : public ui::Form {
   // and the cover stays as it was).
   void PictCopertina_Click();
   std::function<void()> ApriCopertina;
+  // The grey and sepia flags and buttons from the shown record's descriptor.
+  void TonoDalDescrittore();
   // Page count and page move.
   void Pict_GestionePagine_Click();
   // The tool column's middle holds one panel at a time: the photo tools (their boxes read from

@@ -245,19 +245,7 @@ void FormAlbum_libero::ImageEnMultiX2_ThumbClick(int index) {
   PictPagina->SetEnabled(true);
   PictNavigatoreBasso->SetEnabled(true);
 
-  if (const DatiPagina* nuova = RecordCorrente()) {
-    const Tonalita t = TonalitaDelDescrittore(nuova->Sfondo);
-    e.SfondoGrigio = ComeFlag(t.grigio);
-    e.SfondoSeppia = ComeFlag(t.seppia);
-    const bool seppia = t.seppia;
-    MostraPulsante(
-        PictSeppia,
-        seppia ? QStringLiteral("Pict_applica_press") : QStringLiteral("Pict_applica_norm"), true);
-    MostraPulsante(PictGrigio,
-                   !seppia && t.grigio ? QStringLiteral("Pict_applica_press")
-                                       : QStringLiteral("Pict_applica_norm"),
-                   true);
-  }
+  TonoDalDescrittore();
   ImageEnX1->LayersCurrent(0);
   a.FotoCorrente = 0;
   a.AmbitoFoto = QStringLiteral("foto");
@@ -314,6 +302,23 @@ void FormAlbum_libero::TextPagina_GotFocus() {
   TextPagina->SetSelLength(static_cast<int>(TextPagina->Text().size()));
 }
 
+void FormAlbum_libero::TonoDalDescrittore() {
+  StatoEditor& e = editor();
+  if (const DatiPagina* nuova = RecordCorrente()) {
+    const Tonalita t = TonalitaDelDescrittore(nuova->Sfondo);
+    e.SfondoGrigio = ComeFlag(t.grigio);
+    e.SfondoSeppia = ComeFlag(t.seppia);
+    const bool seppia = t.seppia;
+    MostraPulsante(
+        PictSeppia,
+        seppia ? QStringLiteral("Pict_applica_press") : QStringLiteral("Pict_applica_norm"), true);
+    MostraPulsante(PictGrigio,
+                   !seppia && t.grigio ? QStringLiteral("Pict_applica_press")
+                                       : QStringLiteral("Pict_applica_norm"),
+                   true);
+  }
+}
+
 // ---- the cover command ------------------------------------------------------------------------
 
 void FormAlbum_libero::PictCopertina_Click() {
@@ -346,6 +351,12 @@ void FormAlbum_libero::PictCopertina_Click() {
   a.FotoCorrente = foto;
   q4::foto().IndiceFotoElenco = indiceFoto;
   e.CopertinaAperta = Falso;
+  // The page shown again with its own tone, and its history started again: the cover kept its
+  // steps in the history folder while it was open.
+  MostraPaginaCorrente();
+  TonoDalDescrittore();
+  CreaCartellaSoria(List2);
+  SalvaPassiStoria(*ImageEnX1, List2, QStringLiteral("apri"));
 }
 
 // ---- page count -----------------------------------------------------------------------------
@@ -1387,6 +1398,7 @@ void FormAlbum_libero::CollegaNavigatori() {
   };
   TextPagina->GotFocus = [this] { TextPagina_GotFocus(); };
   PictCopertina->Click = [this] { PictCopertina_Click(); };
+  ApriCopertina = [this] { MostraFormCopertina(ImageEnMultiX1); };
 
   Pict_GestionePagine->Click = [this] { Pict_GestionePagine_Click(); };
   PictPagine->Click = [this] { PictPagine_Click(); };

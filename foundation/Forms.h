@@ -41,6 +41,10 @@ class FormModifica_foto;
 class FormRitaglio;
 class FormModifica_OcchiRossi;
 class FormIngrandisciFoto;
+class FormCopertina;
+namespace imaging {
+class ThumbStripModel;
+}
 namespace diagnostica {
 class Form1;
 }
@@ -102,7 +106,13 @@ struct Forms {
   ui::FormSlot<q4::FormRitaglio> FormRitaglio;
   ui::FormSlot<q4::FormModifica_OcchiRossi> FormModifica_OcchiRossi;
   ui::FormSlot<q4::FormIngrandisciFoto> FormIngrandisciFoto;
+  // ---- cover editor --------------------------------------------------------------------------
+  ui::FormSlot<q4::FormCopertina> FormCopertina;
 };
+
+// The cover editor shown modally over the page editor, its photo strip copied from the page
+// editor's; DialogoAnnullato is left false only by its OK.
+void MostraFormCopertina(const imaging::ThumbStripModel* strisciaFotoEditore);
 
 Forms& forms();
 // reset() of the registry and the deletion of the windows already unloaded (top level only).
