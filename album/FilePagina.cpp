@@ -271,9 +271,9 @@ void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1) {
 bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int p) {
   if (p < 1) return false;
   Imposta300Dpi(ImageEnX1);
-  const bool livelli = ImageEnX1.LayersSaveToFile(FileLivelliPagina(p), 1);
-  const bool oggetti = ImageEnX1.SaveToFileIEV(FileOggettiPagina(p));
-  return livelli && oggetti;
+  // The objects file is written only after the layers file: a failure leaves both as they were.
+  return ImageEnX1.LayersSaveToFile(FileLivelliPagina(p), 1) &&
+         ImageEnX1.SaveToFileIEV(FileOggettiPagina(p));
 }
 
 void SalvaPaginaCostruita(FinestraPagina& f) {

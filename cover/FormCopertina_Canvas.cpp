@@ -131,7 +131,9 @@ void FormCopertina::ImageEnX1_CanvasMouseDown(int Button, int /*Shift*/, int X, 
   }
   foto().PassoRidimensiona = 0;
 
-  if (Button == ui::RightButton) {
+  // The canvas selects the layer under the pointer, as the imaging control does on a press.
+  if (Button != 1) tela.LayersCurrent(sotto < 0 ? 0 : sotto);
+  if (Button == 1) {  // the canvas numbers the right button 1
     tela.LayersCurrent(sotto);
     if (ControllaOpzioniMenu) ControllaOpzioniMenu();
     MnuOpzioni->Popup();
@@ -384,7 +386,7 @@ void FormCopertina::ImageEnX1_CanvasObjectCreated(int n) {
 }
 
 void FormCopertina::ImageEnXPagina_CanvasMouseDown(int Button, int, int, int) {
-  if (Button != ui::RightButton) return;
+  if (Button != 1) return;
   if (ControllaOpzioniMenu) ControllaOpzioniMenu();
   MnuOpzioni->Popup();
 }

@@ -1,8 +1,10 @@
 #include "tests/cover/ProvaCopertina.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <cmath>
 
 #include "album/DatiAlbum.h"
 #include "cover/FormCopertina.h"
@@ -25,6 +27,7 @@ void ProvaCopertina::AlbumCopertina(const char* formato, bool laser, int pagineA
   f.PercorsoFotoOrigine = Lavoro() + QStringLiteral("/FotoOrigine");
   f.PaginePerFoglio = laser ? 2 : 1;
   a.SpessoreCarta = 0.2f;
+  ASSERT_TRUE(QDir().mkpath(Dati() + QStringLiteral("/progetti")));
   ASSERT_TRUE(CreaCartelleLavoro().riuscito());
   editor().StoriaAttiva = Vero;
 }
@@ -57,13 +60,16 @@ void ProvaCopertina::CopertinaFattaPrima() {
   c.ImageEnX1->SetObjectProperty(t, QStringLiteral("TOP"), QStringLiteral("180"));
   ChiudiConOk(c);
   resetStatoCopertina();
+  // The page editor's cover command gives the page shown back.
+  album().PaginaCorrente = 3;
+  album().FotoCorrente = 0;
 }
 
 namespace {
 
 QPoint Schermo(const FormCopertina& c, QPoint p) {
   const double z = c.ImageEnX1->Zoom() / 100.0;
-  return QPoint(static_cast<int>(p.x() * z + 0.5), static_cast<int>(p.y() * z + 0.5));
+  return QPoint(static_cast<int>(std::lround(p.x() * z)), static_cast<int>(std::lround(p.y() * z)));
 }
 
 void Invia(QWidget* w, QEvent::Type tipo, QPoint p, Qt::MouseButton tasto,

@@ -2,6 +2,7 @@
 // builds from the cover's files or record, the mouse and keys on the canvas, OK and Annulla.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -137,6 +138,8 @@ TEST_F(FinestraCopertina, QualeCostruzioneCorre) {
         break;
       case Caso::MaiFatta:
         r = DatiPagina{};
+        QFile::remove(FileCopertina("lyr"));
+        QFile::remove(FileCopertina("iev"));
         break;
     }
     FormCopertina& c = ApriCopertina();
@@ -149,7 +152,8 @@ TEST_F(FinestraCopertina, QualeCostruzioneCorre) {
       EXPECT_EQ(r.NumeroModello, 2);
       EXPECT_EQ(r.Sfondo, QStringLiteral("copertina\\ | 255 | False | False"));
     }
-    EXPECT_EQ(c.ImageEnX1->ImageHeight(), 225);
+    // A background that cannot be read leaves the background layer empty.
+    EXPECT_EQ(c.ImageEnX1->ImageHeight(), k.caso == Caso::SenzaSfondo ? 0 : 225);
     c.Unload();
     resetForms();
     resetStatoCopertina();
@@ -236,8 +240,9 @@ TEST_F(FinestraCopertina, FotoLasciataFuoriDallaCopertina) {
     modali.clear();
     risposteMsg = {true};
     FormCopertina& c = ApriCopertina();
-    // Photo 1 (40, 30, 150 wide) dragged until its right edge lies left of the cover.
-    Trascina(c, QPoint(60, 50), QPoint(60 - 40 - 150 - 1, 50));
+    // Photo 1 dragged until its right edge lies one pixel left of the cover.
+    const int destra = c.ImageEnX1->LayersGetPosX(1) + c.ImageEnX1->LayersGetWidth(1);
+    Trascina(c, QPoint(60, 50), QPoint(60 - destra - 1, 50));
     EXPECT_EQ(LivelliFoto(c), 2);
     EXPECT_EQ(UltimoPasso(c), QStringLiteral("cancella foto"));
     const bool domanda = !modali.empty() && modali.back().riga1.contains(u"cancellazione");
@@ -323,10 +328,13 @@ TEST_F(FinestraCopertina, Tasti) {
 TEST_F(FinestraCopertina, SalvataggioCheNonRiesceLasciaLaFinestraAperta) {
   ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
   ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
-  const QByteArray livelli = Contenuto(FileCopertina("lyr"));
-  const QByteArray oggetti = Contenuto(FileCopertina("iev"));
   FormCopertina& c = ApriCopertina();
   Trascina(c, QPoint(300, 60), QPoint(320, 60));
+  const QByteArray oggetti = Contenuto(FileCopertina("iev"));
+  // A layers file that cannot be written: read-only, and (for a user the file system lets write
+  // anything) a folder in its place.
+  ASSERT_TRUE(QFile::remove(FileCopertina("lyr")));
+  ASSERT_TRUE(QDir().mkpath(FileCopertina("lyr")));
   ASSERT_TRUE(QFile::setPermissions(FileCopertina("lyr"), QFileDevice::ReadOwner));
   modali.clear();
   c.Pict_ok_pagine_Click();
@@ -336,9 +344,10 @@ TEST_F(FinestraCopertina, SalvataggioCheNonRiesceLasciaLaFinestraAperta) {
   EXPECT_TRUE(forms().FormCopertina.loaded());
   EXPECT_TRUE(c.isVisible());
   EXPECT_EQ(fondazione().DialogoAnnullato, Vero);
-  EXPECT_EQ(Contenuto(FileCopertina("lyr")), livelli);
-  EXPECT_EQ(Contenuto(FileCopertina("iev")).isEmpty(), oggetti.isEmpty());
-  QFile::setPermissions(FileCopertina("lyr"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(Contenuto(FileCopertina("iev")), oggetti);
+  QFile::setPermissions(FileCopertina("lyr"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  ASSERT_TRUE(QDir(FileCopertina("lyr")).removeRecursively());
   c.Pict_ok_pagine_Click();
   EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
   EXPECT_FALSE(forms().FormCopertina.loaded());
