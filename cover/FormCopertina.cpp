@@ -781,6 +781,8 @@ void FormCopertina::Pict_windows_Click() {
   LabNomeFoto->Move(ImageEnXPagina->Left(), ImageEnXPagina->Top() + ImageEnXPagina->Height() + 5,
                     ImageEnXPagina->Width(), LabNomeFoto->Height());
   LabNomeFoto->SetVisible(true);
+  // On a low screen the caption reaches over the navigator panel's edge: it stays readable.
+  LabNomeFoto->raise();
   Lab_spostaFinestra->SetWidth(W);
   ui::DoEvents();
   Pict_Storia->raise();
@@ -831,6 +833,9 @@ void FormCopertina::PosizionaNavigatore() {
   for (int i : {1, 2})
     MostraPulsante(PictEffetti[static_cast<size_t>(i)],
                    Indice(vert ? "PictEffetti_Vert_norm" : "PictEffetti_norm", i));
+  // Each tab takes its picture's size: the vertical layout's tabs stand upright.
+  for (ui::PictureBox* t : {PictPannellino[2], PictPannellino[3], PictEffetti[1], PictEffetti[2]})
+    if (!t->Picture().isNull()) t->resize(t->Picture().size());
   if (vert) {
     PictPannellino[2]->Move(5, 2);
     PictPannellino[3]->Move(5, 164);
@@ -898,7 +903,14 @@ void FormCopertina::riempiListaFoto() {
     }
   }
   copertina.SelectedThumb(0);
+  // The photo strip is the one shown when the window opens, at the strips' place, its tab
+  // pressed.
+  StatoCopertina& c = statoCopertina();
+  ImageEnMultiX1->Move(c.LeftNavigatori, c.TopNavigatori);
+  c.PannellinoPremuto = {};
+  c.PannellinoPremuto[2] = Vero;
   ImageEnMultiX1->SetVisible(true);
+  ImageEnMultiX1->raise();
   ui::DoEvents();
 }
 

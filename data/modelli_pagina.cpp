@@ -566,9 +566,11 @@ QImage CopertinaDoppia(const FormatoCopertina& c, bool quadrato, std::uint32_t s
   Scrivania(p, im.rect());
   const double alto =
       (quadrato ? 6.0 : 0.0) + (m.height() - c.tela.height()) / 2.0 - m.height() * 6.0 / 100.0;
+  // The board reaches a few pixels past the canvas on every side, so no rounding of the
+  // window's zoom shows the desk between them.
   const QRect tela(static_cast<int>(std::floor((m.width() - c.tela.width()) / 2.0)),
                    static_cast<int>(std::floor(alto)), c.tela.width(), c.tela.height());
-  const QRect tavola = tela.adjusted(-5, -5, 5, 5);
+  const QRect tavola = tela.adjusted(-5, -5, 5, 6);
   Ombra(p, tavola);
   p.end();
   Coperta(im, tavola, seme);
@@ -581,8 +583,6 @@ QImage CopertinaDoppia(const FormatoCopertina& c, bool quadrato, std::uint32_t s
   q.setPen(QPen(kStoffa.lighter(130), 1));
   q.drawLine(centro - 4, tavola.top() + 1, centro - 4, tavola.bottom() - 1);
   q.drawLine(centro + 3, tavola.top() + 1, centro + 3, tavola.bottom() - 1);
-  // The paper of the canvas's place: what the cover background leaves uncovered shows white.
-  q.fillRect(tela, kCarta);
   q.end();
   return im;
 }

@@ -11,6 +11,7 @@
 #include "cover/StatoCopertina.h"
 #include "editor/StatoEditor.h"
 #include "foundation/Forms.h"
+#include "foundation/GeometriaFormato.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 
@@ -50,13 +51,17 @@ void ProvaCopertina::CopertinaFattaPrima() {
   r.Sfondo = QStringLiteral("copertina\\ | 255 | False | False");
   r.NumeroModello = 2;
   ASSERT_NO_FATAL_FAILURE(ScriviFotoDiProva(4));
-  ASSERT_NO_FATAL_FAILURE(PosaFoto(1, 1, 1, 40, 30, 150));
-  ASSERT_NO_FATAL_FAILURE(PosaFoto(1, 2, 2, 250, 40, 120));
-  ASSERT_NO_FATAL_FAILURE(PosaFoto(1, 3, 3, 420, 60, 150));
+  // Places on the landscape cover, the same share of a narrower one.
+  ImpostaFormatoCopertina();
+  const double k = fondazione().CopertinaLarghezza / 640.0;
+  const auto x = [k](int v) { return static_cast<int>(v * k); };
+  ASSERT_NO_FATAL_FAILURE(PosaFoto(1, 1, 1, x(40), 30, static_cast<float>(150 * k)));
+  ASSERT_NO_FATAL_FAILURE(PosaFoto(1, 2, 2, x(250), 40, static_cast<float>(120 * k)));
+  ASSERT_NO_FATAL_FAILURE(PosaFoto(1, 3, 3, x(420), 60, static_cast<float>(150 * k)));
   FormCopertina& c = ApriCopertina();
   const int t = c.ImageEnX1->AddObject();
   c.ImageEnX1->SetObjectProperty(t, QStringLiteral("TEXT"), QStringLiteral("Estate 2024"));
-  c.ImageEnX1->SetObjectProperty(t, QStringLiteral("LEFT"), QStringLiteral("400"));
+  c.ImageEnX1->SetObjectProperty(t, QStringLiteral("LEFT"), QString::number(x(400)));
   c.ImageEnX1->SetObjectProperty(t, QStringLiteral("TOP"), QStringLiteral("180"));
   ChiudiConOk(c);
   resetStatoCopertina();

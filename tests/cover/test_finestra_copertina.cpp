@@ -145,8 +145,12 @@ TEST_F(FinestraCopertina, QualeCostruzioneCorre) {
     FormCopertina& c = ApriCopertina();
     EXPECT_EQ(LivelliFoto(c), k.foto);
     EXPECT_EQ(c.ImageEnX1->ObjectsCount(), k.testi);
-    if (k.caso == Caso::File) EXPECT_EQ(r.Foto[1].PosX, 40);
-    if (k.caso == Caso::SenzaLivelli) EXPECT_EQ(c.ImageEnX1->LayersGetPosX(1), 7);
+    if (k.caso == Caso::File) {
+      EXPECT_EQ(r.Foto[1].PosX, 40);
+    }
+    if (k.caso == Caso::SenzaLivelli) {
+      EXPECT_EQ(c.ImageEnX1->LayersGetPosX(1), 7);
+    }
     if (k.caso == Caso::MaiFatta) {
       EXPECT_EQ(statoCopertina().CaricaDaFile, Falso);
       EXPECT_EQ(r.NumeroModello, 2);
