@@ -263,10 +263,15 @@ bool CaricaTestiPagina(imaging::ImageCanvas& tela, int record) {
 
 void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1) {
   if (!PaginaDelCorrente()) return;
-  const int p = album().PaginaCorrente;
+  SalvaLivelliPagina_lyr(ImageEnX1, album().PaginaCorrente);
+}
+
+bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int p) {
+  if (p < 1) return false;
   Imposta300Dpi(ImageEnX1);
-  ImageEnX1.LayersSaveToFile(FileLivelliPagina(p), 1);
-  ImageEnX1.SaveToFileIEV(FileOggettiPagina(p));
+  // The objects file is written only after the layers file: a failure leaves both as they were.
+  return ImageEnX1.LayersSaveToFile(FileLivelliPagina(p), 1) &&
+         ImageEnX1.SaveToFileIEV(FileOggettiPagina(p));
 }
 
 void SalvaPaginaCostruita(FinestraPagina& f) {

@@ -60,6 +60,9 @@ bool CaricaTestiPagina(imaging::ImageCanvas& tela, int record);
 // Writes the layers file and the objects file of record PaginaCorrente from the canvas, at
 // 300 dpi; nothing outside the album pages (records 3 to NumeroPagine - 2).
 void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1);
+// The two page files of record `record` (the cover's too) written from the canvas at 300 dpi,
+// the objects file only once the layers file is written; true when both were written whole.
+bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int record);
 
 // Stores the selected photo layer's box in its slot, writes the page files (not while an album
 // is being opened: MsgConElenco), renders the thumbnail on the scratch canvas from the page

@@ -129,7 +129,6 @@ void GeometriaQuadrata(StatoFondazione& f, float n, float m) {
 struct MisureCopertina {
   float larghezza, altezza, telaioLarghezza, telaioAltezza;
   double larghezzaStampa;  // back and front cover together, without the spine
-  double mmPerPixel;
 };
 
 }  // namespace
@@ -178,15 +177,15 @@ void ImpostaFormatoCopertina() {
   MisureCopertina c{};
   if (formato == u"orizz") {
     f.SottocartellaModello = QStringLiteral("/Modello_O");
-    c = laser ? MisureCopertina{640, 225, 668, 279, 7016, 9.0 / 11}
-              : MisureCopertina{640, 213, 668, 266, 7205, 9.0 / 11};
+    c = laser ? MisureCopertina{640, 225, 668, 279, 7016}
+              : MisureCopertina{640, 213, 668, 266, 7205};
   } else if (formato == u"vert") {
     f.SottocartellaModello = QStringLiteral("/Modello_V");
-    c = laser ? MisureCopertina{500, 354, 528, 407, 4961, 14.0 / 23}
-              : MisureCopertina{500, 376, 528, 407, 4796, 14.0 / 23};
+    c = laser ? MisureCopertina{500, 354, 528, 407, 4961}
+              : MisureCopertina{500, 376, 528, 407, 4796};
   } else if (formato == u"quad") {
     f.SottocartellaModello = QStringLiteral("/Modello_Q");
-    c = MisureCopertina{640, 320, 668, 368, 7016, 9.0 / 11};
+    c = MisureCopertina{640, 320, 668, 368, 7016};
   } else {
     return;
   }
@@ -198,7 +197,11 @@ void ImpostaFormatoCopertina() {
   f.CopertinaTelaioAltezza = c.telaioAltezza;
   f.ScalaStampaCopertina = c.larghezzaStampa / c.larghezza;
   f.RapportoCopertina = S(c.larghezza / c.larghezzaStampa);
-  f.MmPerPixelCopertina = S(c.mmPerPixel);
+  // The millimetres the cover's boxes and captions show are those of the print: a canvas pixel
+  // is ScalaStampaCopertina print pixels at 11.81 to the millimetre.
+  f.MmPerPixelCopertina = S(f.ScalaStampaCopertina / 11.81);
+  f.PercorsoModelliPagina = f.SottocartellaModello + QStringLiteral("/Modelli Pagina/");
+  f.PercorsoFondini = f.SottocartellaModello + QStringLiteral("/Fondini/");
 }
 
 }  // namespace q4

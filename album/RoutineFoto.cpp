@@ -151,12 +151,17 @@ QString PercorsoSfondoPersonale(const TabellaSfondiPersonali& tabella, int riga)
 // ---- page geometry and colours ------------------------------------------------------------
 
 bool FuoriPagina(double sinistra, double alto, double larghezza, double altezza) {
+  const StatoFondazione& f = fondazione();
+  return FuoriPagina(sinistra, alto, larghezza, altezza, f.PaginaLarghezza, f.PaginaAltezza);
+}
+
+bool FuoriPagina(double sinistra, double alto, double larghezza, double altezza,
+                 double areaLarghezza, double areaAltezza) {
   if (!std::isfinite(sinistra) || !std::isfinite(alto) || !std::isfinite(larghezza) ||
       !std::isfinite(altezza))
     return true;
-  const StatoFondazione& f = fondazione();
-  return sinistra + larghezza < 0 || alto + altezza < 0 || sinistra > f.PaginaLarghezza ||
-         alto > f.PaginaAltezza;
+  return sinistra + larghezza < 0 || alto + altezza < 0 || sinistra > areaLarghezza ||
+         alto > areaAltezza;
 }
 
 QString ColoreInStringa(double colore) {

@@ -83,6 +83,9 @@ QString PercorsoSfondoPersonale(const TabellaSfondiPersonali& tabella, int riga)
 // PaginaAltezza: right edge below 0, bottom edge below 0, left beyond the width or top beyond
 // the height. A box touching an edge is inside. A value that is not a number counts as outside.
 bool FuoriPagina(double sinistra, double alto, double larghezza, double altezza);
+// The same over an area of areaLarghezza x areaAltezza (the cover: both covers and the spine).
+bool FuoriPagina(double sinistra, double alto, double larghezza, double altezza,
+                 double areaLarghezza, double areaAltezza);
 
 // The colour number (red + 256 x green + 65536 x blue) as "red;green;blue". The number is first
 // taken to the nearest whole number; one beyond the 32-bit range, or not a number, gives

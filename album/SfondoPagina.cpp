@@ -56,9 +56,15 @@ QString PercorsoModelloPaginaFinale() {
 }
 
 bool CaricaSfondoPagina(imaging::ImageCanvas& canvas, const QString& percorso) {
-  const bool caricato = !percorso.isEmpty() && canvas.LoadFromFile(percorso);
   const StatoFondazione& f = fondazione();
-  canvas.Resample(Arrotonda(f.PaginaLarghezza), Arrotonda(f.PaginaAltezza));
+  return CaricaSfondoPagina(canvas, percorso, Arrotonda(f.PaginaLarghezza),
+                            Arrotonda(f.PaginaAltezza));
+}
+
+bool CaricaSfondoPagina(imaging::ImageCanvas& canvas, const QString& percorso, int larghezza,
+                        int altezza) {
+  const bool caricato = !percorso.isEmpty() && canvas.LoadFromFile(percorso);
+  canvas.Resample(larghezza, altezza);
   canvas.LayersFixSizes(canvas.LayersCurrent() < 0 ? 0 : canvas.LayersCurrent());
   return caricato;
 }

@@ -41,6 +41,9 @@ QString PercorsoModelloPaginaFinale();
 // (PaginaLarghezza x PaginaAltezza, whole pixels), its size fixed. A picture that cannot be read
 // leaves the layer as it was and gives false; the stretch happens all the same.
 bool CaricaSfondoPagina(imaging::ImageCanvas& canvas, const QString& percorso);
+// The same stretched to larghezza x altezza (the cover: both covers and the spine).
+bool CaricaSfondoPagina(imaging::ImageCanvas& canvas, const QString& percorso, int larghezza,
+                        int altezza);
 
 // "   sfondo: " + the category without its trailing "\" + "   (tipo: " + the model number + ")";
 // nothing when the descriptor's category is empty.

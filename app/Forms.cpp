@@ -4,6 +4,7 @@
 #include "autocompose/FormNuovoAutoComponi.h"
 #include "backgrounds/FormSalvaPersonal.h"
 #include "backgrounds/FormSfondiPersonali.h"
+#include "cover/FormCopertina.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
 #include "filecmds/FinestreFile.h"
@@ -35,6 +36,7 @@ Forms::~Forms() = default;
 
 void Forms::reset() {
   FormAperturaAffilia.reset();
+  FormCopertina.reset();
   FormCartelle.reset();
   FormSceltaFoto.reset();
   FormCancellaFotoNavig.reset();
@@ -69,6 +71,10 @@ void Forms::reset() {
   FormPercorso.reset();
   FormScegliAlbum.reset();
   FormAlbum_libero.reset();
+}
+
+void MostraFormCopertina(const imaging::ThumbStripModel* strisciaFotoEditore) {
+  MostraCopertina(strisciaFotoEditore);
 }
 
 Forms& forms() {

@@ -12,6 +12,7 @@ constexpr const char* kP = "FormPulsanti";
 constexpr const char* kB = "FormPulsantiBis";
 constexpr const char* kC = kCorniceDialogo;
 constexpr const char* kAlbum = "FormAlbum_libero";
+constexpr const char* kCopertina = "FormCopertina";
 constexpr const char* kModifica = "FormModifica_foto";
 constexpr const char* kAuto = "FormNuovoAutoComponi";
 }  // namespace
@@ -409,6 +410,15 @@ const std::vector<VocePulsante>& ManifestoPulsanti() {
       {kAlbum, "PictStrumentiFine", 259, 10, G::FinePannello, A::Fisso, "", S::Nessuno},
       {kAlbum, "Pict_Storia", 159, 493, G::Pannello, A::Fisso, "", S::Nessuno},
       {kAlbum, "Picture5", 409, 206, G::Pannello, A::Fisso, "", S::Nessuno},
+      // Cover editor: the same chrome, its OK panel shorter
+      {kCopertina, "Pict_pulsanti_alto", 259, 40, G::BarraTitolo, A::Fisso, "", S::Nessuno},
+      {kCopertina, "Pict_pann_chiuso", 261, 130, G::Pannello, A::Fisso, "", S::Nessuno},
+      {kCopertina, "PictAlaFarfalla", 58, 100, G::Pannello, A::Fisso, "", S::Nessuno},
+      {kCopertina, "PictOpzioniiFine", 259, 10, G::FinePannello, A::Fisso, "", S::Nessuno},
+      {kCopertina, "PictStrumenti", 259, 1500, G::Pannello, A::Fisso, "", S::Nessuno},
+      {kCopertina, "PictStrumentiFine", 259, 10, G::FinePannello, A::Fisso, "", S::Nessuno},
+      {kCopertina, "Pict_Storia", 159, 493, G::Pannello, A::Fisso, "", S::Nessuno},
+      {kCopertina, "Picture5", 409, 206, G::Pannello, A::Fisso, "", S::Nessuno},
       // Frame every dialog shares
       {kC, "PictTitoloFinestra", 3000, 41, G::BarraTitolo, A::Fisso, "", S::Nessuno},
       {kC, "PictFineDX", 8, 2000, G::BordoDestro, A::Fisso, "", S::Nessuno},

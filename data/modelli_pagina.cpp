@@ -53,10 +53,19 @@ struct Fondino {
   int sinistraPari;     // on an even record, a left-hand page
 };
 
+// The cover editor's canvas at zoom 1 (both covers side by side, no spine) and its template
+// without the spine, for the laser printer; the photographic printer's cover is a little lower
+// and is stretched from the same pictures.
+struct FormatoCopertina {
+  QSize tela;
+  QSize modello;
+};
+
 struct Formato {
   const char* cartella;  // "Modello_O", ...
   QSize pagina;          // the page backgrounds: the laser printer's canvas
   Fondino laser, foto;   // the fixed pictures for each printer
+  FormatoCopertina copertina;
 };
 
 // The page editor's geometry (the horizontal navigator layout for landscape and square albums);
@@ -65,15 +74,18 @@ const Formato kFormati[] = {
     {"Modello_O",
      {669, 473},
      {{714, 490}, {714, 490}, {668.95715, 473}, 4, 36, 4},
-     {{716, 464}, {716, 464}, {673.10345, 448}, 4, 35, 2}},
+     {{716, 464}, {716, 464}, {673.10345, 448}, 4, 35, 2},
+     {{640, 225}, {668, 279}}},
     {"Modello_V",
      {421, 596},
      {{461, 612}, {461, 611}, {421.41415, 596}, 4, 32, 3},
-     {{440, 612}, {440, 612}, {396.68198, 596}, 4, 32, 6}},
+     {{440, 612}, {440, 612}, {396.68198, 596}, 4, 32, 6},
+     {{500, 354}, {528, 407}}},
     {"Modello_Q",
      {493, 493},
      {{538, 508}, {536, 508}, {493, 493}, 4, 37, 2},
-     {{538, 508}, {536, 508}, {493, 493}, 4, 37, -3}},
+     {{538, 508}, {536, 508}, {493, 493}, 4, 37, -3},
+     {{640, 320}, {668, 368}}},
 };
 
 constexpr double kPi = 3.14159265358979323846;
@@ -543,6 +555,38 @@ QImage ImmagineFissa(const Fondino& g, TipoFondino tipo, std::uint32_t seme) {
   return im;
 }
 
+// The template of the whole printed cover ("Copertina doppia.jpg"): the desk, the open cover
+// board under the canvas (the window centres the canvas 6 % of the template's height above its
+// middle, the square format 6 pixels lower), its edges, the back and front halves and the spine
+// between them; the window stretches it sideways by this album's spine.
+QImage CopertinaDoppia(const FormatoCopertina& c, bool quadrato, std::uint32_t seme) {
+  const QSize m = c.modello;
+  QImage im = NuovaImmagine(m.width(), m.height(), QColor(0x55, 0x51, 0x4d));
+  QPainter p(&im);
+  Scrivania(p, im.rect());
+  const double alto =
+      (quadrato ? 6.0 : 0.0) + (m.height() - c.tela.height()) / 2.0 - m.height() * 6.0 / 100.0;
+  // The board reaches a few pixels past the canvas on every side, so no rounding of the
+  // window's zoom shows the desk between them.
+  const QRect tela(static_cast<int>(std::floor((m.width() - c.tela.width()) / 2.0)),
+                   static_cast<int>(std::floor(alto)), c.tela.width(), c.tela.height());
+  const QRect tavola = tela.adjusted(-5, -5, 5, 6);
+  Ombra(p, tavola);
+  p.end();
+  Coperta(im, tavola, seme);
+  QPainter q(&im);
+  // The board's rim and the fold of the spine in the middle.
+  q.setPen(QPen(kStoffa.darker(140), 1));
+  q.drawRect(tavola.adjusted(0, 0, -1, -1));
+  const int centro = tavola.center().x();
+  q.fillRect(QRect(centro - 3, tavola.top() + 1, 6, tavola.height() - 2), kStoffa.darker(125));
+  q.setPen(QPen(kStoffa.lighter(130), 1));
+  q.drawLine(centro - 4, tavola.top() + 1, centro - 4, tavola.bottom() - 1);
+  q.drawLine(centro + 3, tavola.top() + 1, centro + 3, tavola.bottom() - 1);
+  q.end();
+  return im;
+}
+
 bool Scrivi(const QImage& im, const QString& percorso) {
   QString errore;
   if (SalvaJpeg(im, percorso, &errore)) return true;
@@ -578,8 +622,12 @@ bool GeneraModelliPagina(const QString& cartella) {
       const QString base = modelli + QString::fromLatin1(c.nome);
       // 00: the logo page that the album-wide rebuild loads for a last page with the logo.
       if (!Scrivi(logo, base + QStringLiteral("/pagina/") + NomeSfondo(0))) return false;
+      // The cover's backgrounds span both covers and the spine: drawn at twice the cover
+      // canvas, they are stretched to it with the spine of the album.
+      const bool copertina = QLatin1String(c.nome) == QLatin1String("copertina");
+      const QSize misura = copertina ? f.copertina.tela * 2 : f.pagina;
       for (int n = 1; n <= kSfondiPerCategoria; ++n) {
-        const QImage im = c.disegna(f.pagina, n, seme++);
+        const QImage im = c.disegna(misura, n, seme++);
         if (!Scrivi(im, base + QStringLiteral("/pagina/") + NomeSfondo(n))) return false;
         if (!Scrivi(Miniatura(im), base + QStringLiteral("/nav/") + NomeSfondo(n))) return false;
       }
@@ -600,6 +648,10 @@ bool GeneraModelliPagina(const QString& cartella) {
                    {"RETRO", TipoFondino::Retro},
                    {"PRIMA", TipoFondino::Prima},
                    {"ULTIMA", TipoFondino::Ultima}};
+    if (!Scrivi(CopertinaDoppia(f.copertina,
+                                QLatin1String(f.cartella) == QLatin1String("Modello_Q"), seme++),
+                formato + QStringLiteral("/Fondini/Copertina doppia.jpg")))
+      return false;
     for (const auto& fo : fondini) {
       const QString nome = formato + QStringLiteral("/Fondini/") + QString::fromLatin1(fo.nome);
       if (!Scrivi(ImmagineFissa(f.laser, fo.tipo, seme), nome + ".jpg")) return false;

@@ -52,14 +52,6 @@ QPixmap ImmagineFinestra(const char* nome) {
 
 }  // namespace
 
-void MostraPulsante(ui::PictureBox* pulsante, const QString& nome, bool bis) {
-  if (!pulsante) return;
-  const QPixmap p = bis ? ImmaginePulsantiBis(nome) : ImmaginePulsanti(nome);
-  // The reset runs on every pointer move: the same picture again need not repaint.
-  if (!p.isNull() && p.cacheKey() == pulsante->Picture().cacheKey()) return;
-  pulsante->SetPicture(p);
-}
-
 QStringList FormAlbum_libero::ImmaginiMancanti() { return q4::ImmaginiMancanti(); }
 
 FormAlbum_libero::FormAlbum_libero()

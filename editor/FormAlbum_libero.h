@@ -32,6 +32,7 @@
 #include "album/FinestraPagina.h"
 #include "editing/photos/FinestraFoto.h"
 #include "editor/ComandiEdizione.h"
+#include "foundation/ArchiviPulsanti.h"
 #include "foundation/RoutineFile.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -404,6 +405,8 @@ class FormAlbum_libero : public ui::Form {
   // and the cover stays as it was).
   void PictCopertina_Click();
   std::function<void()> ApriCopertina;
+  // The grey and sepia flags and buttons from the shown record's descriptor.
+  void TonoDalDescrittore();
   // Page count and page move.
   void Pict_GestionePagine_Click();
   // The tool column's middle holds one panel at a time: the photo tools (their boxes read from
@@ -631,9 +634,6 @@ class FormAlbum_libero : public ui::Form {
 // The automatic composition run on the page editor window, with the window's own services; the
 // new-album command's entry after the picker's OK.
 void AutoComponi(FormAlbum_libero& finestra);
-
-// The picture of a store into a button: FormPulsanti, or FormPulsantiBis with `bis`.
-void MostraPulsante(ui::PictureBox* pulsante, const QString& nome, bool bis = false);
 
 // The left of the page canvas inside the page frame on an even record, for the printer (laser
 // or photographic), the format and the window state, S being the scaled PaginaSinistra; no

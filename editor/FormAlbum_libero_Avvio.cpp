@@ -189,7 +189,7 @@ bool FormAlbum_libero::AvvioControlli() {
     PictLineetta_Vt[static_cast<size_t>(i)]->SetVisible(false);
   }
   Picture11->Move(0, 0);
-  e.PassoFrecce = 1;
+  statoCanvas().PassoFrecce = 1;
 
   TimerSalvataggio->SetInterval(0);
   Timer1->SetInterval(0);
@@ -215,7 +215,7 @@ bool FormAlbum_libero::AvvioControlli() {
     return false;
   }
 
-  e.NomeEditore = objectName();
+  statoPagine().NomeEditore = objectName();
   foto().PercorsoCornici = Programma("/Effetti/cornici/");
   foto().PercorsoNavCornici = foto().PercorsoCornici + QStringLiteral("navigatore/");
   foto().PercorsoMaschere = Programma("/Effetti/maschere/");
@@ -298,8 +298,6 @@ void FormAlbum_libero::RifiutaAvvio() {
 // Steps 19 to 28: the controls for the state with no album, the history setting, the font
 // table and the defaults of new texts.
 void FormAlbum_libero::AvvioPosizioni() {
-  StatoEditor& e = editor();
-
   Label1->SetCaption(QString());
   Label1->SetAutoSize(true);
   Label1->SetTransparent(true);
@@ -345,7 +343,7 @@ void FormAlbum_libero::AvvioPosizioni() {
   Pict_SchedaPagine->SetVisible(false);
   Pict_pann_testo->SetVisible(false);
 
-  e.PannelloAttivo = QStringLiteral("foto");
+  statoPagine().PannelloAttivo = QStringLiteral("foto");
 
   PictPagina->SetBorderStyle(0);
   PictPagina->Move(190, 132);

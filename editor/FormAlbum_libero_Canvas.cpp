@@ -91,7 +91,6 @@ void FormAlbum_libero::ImageEnX1_CambioSelezione() {
 
 void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   StatoCanvas& c = statoCanvas();
   imaging::ImageCanvas& tela = *ImageEnX1;
   ListaScelte->SetVisible(false);
@@ -111,14 +110,14 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
     tela.LayersSetSelected(a.FotoCorrente, true);
     c.FotoPremuta = a.FotoCorrente;
     c.LivelloPremuto = Vero;
-    e.LarghezzaPrima = static_cast<float>(tela.LayersGetWidth(a.FotoCorrente));
+    statoCanvas().LarghezzaPrima = static_cast<float>(tela.LayersGetWidth(a.FotoCorrente));
     return;
   }
   tela.DeselectObjects();
   tela.RotationOptionB(false);
   tela.RotationOptionA(2);
   c.LivelloPremuto = Vero;
-  if (e.TastoAlt == Falso)
+  if (statoCanvas().TastoAlt == Falso)
     tela.SetInteractionOption(QStringLiteral("RESIZELAYERS"), QStringLiteral("1"));
   if (c.RotazioneInCorso != Falso) return;
 
@@ -130,7 +129,7 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
   if (const auto t = text::CDbl(
           tela.GetObjectProperty(int(statoCanvas().TestoCorrente), QStringLiteral("TOP"))))
     c.TestoAltoPrima = static_cast<float>(*t);
-  if (e.TastoAlt == Falso) {
+  if (statoCanvas().TastoAlt == Falso) {
     const bool foto = colpito > 0;
     tela.SetInteractionOption(QStringLiteral("MOVELAYERS"),
                               foto ? QStringLiteral("1") : QStringLiteral("0"));
@@ -176,8 +175,8 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
     }
   } else {
     a.FotoCorrente = static_cast<std::uint8_t>(colpito);
-    e.LarghezzaPrima = static_cast<float>(tela.LayersGetWidth(colpito));
-    e.LarghezzaDopo = e.LarghezzaPrima;
+    statoCanvas().LarghezzaPrima = static_cast<float>(tela.LayersGetWidth(colpito));
+    statoCanvas().LarghezzaDopo = statoCanvas().LarghezzaPrima;
     c.FotoPremuta = a.FotoCorrente;
     Pict_SchedaPagine->SetVisible(false);
     if (const DatiFoto* slot = SlotFotoCorrente()) {
@@ -231,7 +230,7 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseMove(int, int X, int Y) {
   const int sotto = std::max(0, tela.LayersAtPos(X, Y));
   if (c.LivelloPremuto != Falso) {
     c.LivelloTrascinato = Vero;
-    editor().LarghezzaDopo = static_cast<float>(tela.LayersGetWidth(c.FotoPremuta));
+    statoCanvas().LarghezzaDopo = static_cast<float>(tela.LayersGetWidth(c.FotoPremuta));
   } else {
     LabNomeFoto->SetCaption(TestoNomeSotto(tela.LayersGetName(sotto), sotto,
                                            tela.LayersGetWidth(sotto), tela.LayersGetHeight(sotto),
@@ -245,7 +244,6 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseMove(int, int X, int Y) {
 
 void FormAlbum_libero::ImageEnX1_CanvasMouseUp(int, int, int, int) {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   StatoCanvas& c = statoCanvas();
   imaging::ImageCanvas& tela = *ImageEnX1;
   ui::DoEvents();
@@ -310,18 +308,19 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseUp(int, int, int, int) {
 
   bool mosso = false;
   if (slot) {
-    e.LarghezzaPrima = slot->Larghezza;
+    statoCanvas().LarghezzaPrima = slot->Larghezza;
     const int x0 = slot->PosX, y0 = slot->PosY;
     slot->PosX = static_cast<std::int16_t>(tela.LayersGetPosX(foto));
     slot->PosY = static_cast<std::int16_t>(tela.LayersGetPosY(foto));
     slot->Altezza = static_cast<float>(tela.LayersGetHeight(foto));
     slot->Larghezza = static_cast<float>(tela.LayersGetWidth(foto));
-    e.LarghezzaDopo = slot->Larghezza;
+    statoCanvas().LarghezzaDopo = slot->Larghezza;
     mosso = !rotazione && (std::abs(slot->PosX - x0) > 2 || std::abs(slot->PosY - y0) > 2);
   }
   SalvaOggettiPagina();
-  if (!rotazione && std::abs(e.LarghezzaDopo - e.LarghezzaPrima) > 2 && c.FotoPremuta != 0) {
-    SalvaPassiStoria(FinestraDiPagina(), e.LarghezzaDopo > e.LarghezzaPrima
+  if (!rotazione && std::abs(statoCanvas().LarghezzaDopo - statoCanvas().LarghezzaPrima) > 2 &&
+      c.FotoPremuta != 0) {
+    SalvaPassiStoria(FinestraDiPagina(), statoCanvas().LarghezzaDopo > statoCanvas().LarghezzaPrima
                                              ? QStringLiteral("ridimensiona +")
                                              : QStringLiteral("ridimensiona -"));
     a.FotoCorrente = c.FotoPremuta;
@@ -332,7 +331,7 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseUp(int, int, int, int) {
     aggiornaLivello(FinestraDiPagina());
     fo.MsgConElenco = elenco;
     tela.LoadFromFileIEV(FileOggettiPagina(a.PaginaCorrente));
-    e.LarghezzaPrima = e.LarghezzaDopo;
+    statoCanvas().LarghezzaPrima = statoCanvas().LarghezzaDopo;
     c.LivelloPremuto = Falso;
     c.TastoCtrl = Falso;
     mosso = false;  // a resize is never a move as well
@@ -378,9 +377,8 @@ void FormAlbum_libero::SalvaOggettiPagina() {
 
 void FormAlbum_libero::ImageEnX1_DoppioClic() {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   imaging::ImageCanvas& tela = *ImageEnX1;
-  if (a.FotoCorrente > 0 && e.TastoAlt == Falso) {
+  if (a.FotoCorrente > 0 && statoCanvas().TastoAlt == Falso) {
     if (SostitutoIngrandisciFoto)
       SostitutoIngrandisciFoto();
     else
@@ -446,7 +444,6 @@ void FormAlbum_libero::ImageEnX1_CanvasObjectCreated(int indice) {
 
 void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   StatoCanvas& c = statoCanvas();
   imaging::ImageCanvas& tela = *ImageEnX1;
   const bool aperto = a.AlbumAperto != Falso;
@@ -459,7 +456,7 @@ void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
     ui::DoEvents();
     return;
   }
-  e.PassoFrecce = 1;
+  statoCanvas().PassoFrecce = 1;
   if (Shift == ui::CtrlMask) {
     if (KeyCode == 83 && PictSalva->Visible() && PictSalva->Enabled() && aperto) {
       PremiPulsante(PictSalva);  // Ctrl+S
@@ -513,8 +510,8 @@ void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
       return;
     }
   }
-  if (Shift == ui::AltMask && e.TastoAlt == Falso) {
-    e.TastoAlt = Vero;
+  if (Shift == ui::AltMask && statoCanvas().TastoAlt == Falso) {
+    statoCanvas().TastoAlt = Vero;
     tela.SetInteractionOption(QStringLiteral("RESIZELAYERS"), QStringLiteral("0"));
     tela.SetInteractionOption(QStringLiteral("MOVELAYERS"), QStringLiteral("0"));
     tela.SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("1"));
@@ -551,7 +548,6 @@ void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
 
 void FormAlbum_libero::Form_KeyUp(int& KeyCode, int) {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   StatoCanvas& c = statoCanvas();
   imaging::ImageCanvas& tela = *ImageEnX1;
   const bool freccia = KeyCode >= ui::vk::Left && KeyCode <= ui::vk::Down;
@@ -564,7 +560,7 @@ void FormAlbum_libero::Form_KeyUp(int& KeyCode, int) {
     c.TestoRuotatoTastiera = Falso;
     SalvaPassiStoria(FinestraDiPagina(), QStringLiteral("ruota TESTO"));
   }
-  e.TastoAlt = Falso;
+  statoCanvas().TastoAlt = Falso;
   if (FinestraDiPagina().TipoOggetto != u"foto") {
     tela.SetInteractionOption(QStringLiteral("RESIZELAYERS"), QStringLiteral("0"));
     tela.SetInteractionOption(QStringLiteral("MOVELAYERS"), QStringLiteral("0"));
@@ -581,20 +577,19 @@ void FormAlbum_libero::Form_KeyUp(int& KeyCode, int) {
 
 void FormAlbum_libero::CanvasKeyUp(int KeyCode, int) {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   StatoCanvas& c = statoCanvas();
   imaging::ImageCanvas& tela = *ImageEnX1;
   ui::DoEvents();
   if (c.OggettoSelezionato > 0) return;
   const bool freccia = KeyCode >= ui::vk::Left && KeyCode <= ui::vk::Down;
-  const int passo = e.PassoFrecce;
+  const int passo = statoCanvas().PassoFrecce;
   const int dx = KeyCode == ui::vk::Left ? -passo : KeyCode == ui::vk::Right ? passo : 0;
   const int dy = KeyCode == ui::vk::Up ? -passo : KeyCode == ui::vk::Down ? passo : 0;
   if (c.OggettoSelezionato == -1 || a.FotoCorrente >= 1) {
     DatiFoto* slot = SlotFotoCorrente();
     if (slot && slot->Bloccata != Falso) return;
     if ((a.FotoCorrente == 0 && c.TastoCtrl == Falso) || !freccia) {
-      e.PassoFrecce = 0;
+      statoCanvas().PassoFrecce = 0;
       return;
     }
     for (int i = 0; i < 2; ++i) {
@@ -614,7 +609,7 @@ void FormAlbum_libero::CanvasKeyUp(int KeyCode, int) {
           slot->PosY = static_cast<std::int16_t>(tela.LayersGetPosY(foto));
       }
     }
-    e.PassoFrecce = 0;
+    statoCanvas().PassoFrecce = 0;
     return;
   }
   const int testo = static_cast<int>(statoCanvas().TestoCorrente);

@@ -4,6 +4,7 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/photos/ComandiFoto.h"
 #include "editing/photos/InserisciFoto.h"
@@ -51,8 +52,8 @@ void FormAlbum_libero::CollegaFoto() {
   f.Pict_ritaglio = Pict_ritaglio;
   f.ImageEnMultiX5 = ImageEnMultiX5;
   f.ImageEnMultiX6 = ImageEnMultiX6;
-  f.LarghezzaPrima = [](float w) { editor().LarghezzaPrima = w; };
-  f.LarghezzaDopo = [](float w) { editor().LarghezzaDopo = w; };
+  f.LarghezzaPrima = [](float w) { statoCanvas().LarghezzaPrima = w; };
+  f.LarghezzaDopo = [](float w) { statoCanvas().LarghezzaDopo = w; };
   // The photo editing dialogs, bound to the page canvas whose layer strings they write.
   f.FormModifica_foto = [this] { forms().FormModifica_foto().Apri(ImageEnX1); };
   f.FormModifica_OcchiRossi = [this] { forms().FormModifica_OcchiRossi().Apri(ImageEnX1); };

@@ -248,19 +248,7 @@ void FormAlbum_libero::ImageEnMultiX2_ThumbClick(int index) {
   PictPagina->SetEnabled(true);
   PictNavigatoreBasso->SetEnabled(true);
 
-  if (const DatiPagina* nuova = RecordCorrente()) {
-    const Tonalita t = TonalitaDelDescrittore(nuova->Sfondo);
-    statoPagine().SfondoGrigio = ComeFlag(t.grigio);
-    statoPagine().SfondoSeppia = ComeFlag(t.seppia);
-    const bool seppia = t.seppia;
-    MostraPulsante(
-        PictSeppia,
-        seppia ? QStringLiteral("Pict_applica_press") : QStringLiteral("Pict_applica_norm"), true);
-    MostraPulsante(PictGrigio,
-                   !seppia && t.grigio ? QStringLiteral("Pict_applica_press")
-                                       : QStringLiteral("Pict_applica_norm"),
-                   true);
-  }
+  TonoDalDescrittore();
   ImageEnX1->LayersCurrent(0);
   a.FotoCorrente = 0;
   a.AmbitoFoto = QStringLiteral("foto");
@@ -317,6 +305,22 @@ void FormAlbum_libero::TextPagina_GotFocus() {
   TextPagina->SetSelLength(static_cast<int>(TextPagina->Text().size()));
 }
 
+void FormAlbum_libero::TonoDalDescrittore() {
+  if (const DatiPagina* nuova = RecordCorrente()) {
+    const Tonalita t = TonalitaDelDescrittore(nuova->Sfondo);
+    statoPagine().SfondoGrigio = ComeFlag(t.grigio);
+    statoPagine().SfondoSeppia = ComeFlag(t.seppia);
+    const bool seppia = t.seppia;
+    MostraPulsante(
+        PictSeppia,
+        seppia ? QStringLiteral("Pict_applica_press") : QStringLiteral("Pict_applica_norm"), true);
+    MostraPulsante(PictGrigio,
+                   !seppia && t.grigio ? QStringLiteral("Pict_applica_press")
+                                       : QStringLiteral("Pict_applica_norm"),
+                   true);
+  }
+}
+
 // ---- the cover command ------------------------------------------------------------------------
 
 void FormAlbum_libero::PictCopertina_Click() {
@@ -348,6 +352,12 @@ void FormAlbum_libero::PictCopertina_Click() {
   a.FotoCorrente = foto;
   q4::foto().IndiceFotoElenco = indiceFoto;
   statoPagine().CopertinaAperta = Falso;
+  // The page shown again with its own tone, and its history started again: the cover kept its
+  // steps in the history folder while it was open.
+  MostraPaginaCorrente();
+  TonoDalDescrittore();
+  CreaCartellaSoria(finestraPagina_);
+  SalvaPassiStoria(finestraPagina_, QStringLiteral("apri"));
 }
 
 // ---- page count -----------------------------------------------------------------------------
@@ -610,12 +620,12 @@ void FormAlbum_libero::PictPannellino_MouseDown(int Index, int Button, int, doub
 
   switch (Index) {
     case 1:
-      e.PannelloAttivo = QStringLiteral("navigatore");
+      statoPagine().PannelloAttivo = QStringLiteral("navigatore");
       MostraSchedaOpzioni();
       MostraStriscia(ImageEnMultiX2);
       break;
     case 2:
-      e.PannelloAttivo = QStringLiteral("foto");
+      statoPagine().PannelloAttivo = QStringLiteral("foto");
       if (ImageEnMultiX1->ThumbTotal() == 0 && MostraFormCartelle) {
         statoPagine().OperazioneInCorso = Vero;
         MostraFormCartelle();
@@ -631,7 +641,7 @@ void FormAlbum_libero::PictPannellino_MouseDown(int Index, int Button, int, doub
     case 3:
       if (!PaginaConEffetti(a.PaginaCorrente, a.NumeroPagine, statoPagine().PaginaFinale != Falso))
         break;
-      e.PannelloAttivo = QStringLiteral("sfondi");
+      statoPagine().PannelloAttivo = QStringLiteral("sfondi");
       MostraStriscia(ImageEnMultiX3);
       PictOpzioniEffetti->SetVisible(true);
       Pict_ApplicaPagina_Click();
@@ -639,7 +649,7 @@ void FormAlbum_libero::PictPannellino_MouseDown(int Index, int Button, int, doub
       break;
     case 0:
       RiempiElencoLayout();
-      e.PannelloAttivo = QStringLiteral("modelli");
+      statoPagine().PannelloAttivo = QStringLiteral("modelli");
       MostraStriscia(ImageEnMultiX4);
       if (menu) MenuAlBordo(*Menu_Layout, PictPannellino[0], Y);
       break;
@@ -681,7 +691,8 @@ void FormAlbum_libero::PictEffetti_MouseDown(int Index, int Button, int, double,
   Pict_SchedaOpzioni->SetVisible(false);
   Pict_SchedaPagine->SetVisible(false);
   if (PaginaConEffetti(a.PaginaCorrente, a.NumeroPagine, statoPagine().PaginaFinale != Falso)) {
-    e.PannelloAttivo = Index == 1 ? QStringLiteral("cornici") : QStringLiteral("maschere");
+    statoPagine().PannelloAttivo =
+        Index == 1 ? QStringLiteral("cornici") : QStringLiteral("maschere");
     MostraStriscia(Index == 1 ? ImageEnMultiX6 : ImageEnMultiX5);
     PictOpzioniEffetti->SetVisible(true);
     MostraPulsante(PictEffetti[static_cast<size_t>(Index)], premuta);
@@ -1267,6 +1278,7 @@ void FormAlbum_libero::CollegaNavigatori() {
   };
   TextPagina->GotFocus = [this] { TextPagina_GotFocus(); };
   PictCopertina->Click = [this] { PictCopertina_Click(); };
+  ApriCopertina = [this] { MostraFormCopertina(ImageEnMultiX1); };
 
   Pict_GestionePagine->Click = [this] { Pict_GestionePagine_Click(); };
   PictPagine->Click = [this] { PictPagine_Click(); };

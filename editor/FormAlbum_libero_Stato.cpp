@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "editing/canvas/StatoCanvas.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/GruppoPagine.h"
 #include "editing/pages/StatoPagine.h"
@@ -69,7 +70,6 @@ void FormAlbum_libero::Oggetti_Attivi() {
 void FormAlbum_libero::MostraPaginaCorrente() { AggiornaGruppoPagine(finestraPagina_); }
 
 void FormAlbum_libero::PulsantiNavigPagine() {
-  StatoEditor& e = editor();
   const StatoAlbum& a = album();
 
   Pict_rotazione->SetVisible(false);
@@ -116,9 +116,9 @@ void FormAlbum_libero::PulsantiNavigPagine() {
 
   const int corrente = ImageEnX1->LayersCurrent();
   if (corrente >= 0 && corrente < ImageEnX1->LayersCount()) {
-    e.LarghezzaPrima = static_cast<float>(ImageEnX1->LayersGetWidth(corrente));
+    statoCanvas().LarghezzaPrima = static_cast<float>(ImageEnX1->LayersGetWidth(corrente));
   }
-  e.LarghezzaDopo = e.LarghezzaPrima;
+  statoCanvas().LarghezzaDopo = statoCanvas().LarghezzaPrima;
   ui::DoEvents();
 
   ImageEnX1->LayersCurrent(0);

@@ -36,25 +36,18 @@ class FlagDelProgetto {
 
 struct StatoEditor {
   // ---- start-up ----------------------------------------------------------------------------
-  QString NomeEditore;    // the editor window in use: "FormAlbum_libero" or "FormCopertina"
-  Flag TastoAlt = Falso;  // the Alt mode of the canvas in use
 
   // ---- values of a new album and of the navigator ------------------------------------------
   Flag PagineAccoppiate = Falso;  // print facing pages joined
-  QString PannelloAttivo;         // the open navigator panel ("foto", "navigatore", ...)
 
   // ---- work in progress -------------------------------------------------------------------
   // The notice on an album of an older version was confirmed: progetto()'s value.
   FlagDelProgetto VecchioAlbumConfermato{&StatoProgetto::VecchioAlbumConfermato};
   float InizioBarraProgresso = 0;          // left of PictBarrettaInterna at step 0
   std::int32_t SfondiPersonaliScelti = 0;  // above 0: the personal-backgrounds category chosen
-  std::int16_t PassoFrecce = 0;            // canvas pixels an arrow key moves a photo
 
   // ---- pages and photos -----------------------------------------------------------------
   Flag GuideCentroVisibili = Falso;  // the page-centre cross was last shown
-  // Width of the current photo before and after a change (a gesture or a typed size).
-  float LarghezzaPrima = 0;
-  float LarghezzaDopo = 0;
   // Set by the popup entries "aggiungi/rimuovi pagine" and "Sposta una pagina"; carried out
   // and cleared by the canvas press that opened the popup.
   Flag RichiestaAggiungiPagine = Falso;

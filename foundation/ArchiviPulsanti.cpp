@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/CartellaProgramma.h"
+#include "platform/forms/controls.h"
 
 namespace q4 {
 
@@ -49,6 +50,14 @@ QPixmap Immagine(const ui::PictureStore& archivio, const QString& nome) {
   QPixmap p = archivio.Picture(nome, &errore);
   if (p.isNull()) segnala(archivio.StoreName() + QLatin1Char('/') + nome, errore);
   return p;
+}
+
+void MostraPulsante(ui::PictureBox* pulsante, const QString& nome, bool bis) {
+  if (!pulsante) return;
+  const QPixmap p = bis ? ImmaginePulsantiBis(nome) : ImmaginePulsanti(nome);
+  // The reset runs on every pointer move: the same picture again need not repaint.
+  if (!p.isNull() && p.cacheKey() == pulsante->Picture().cacheKey()) return;
+  pulsante->SetPicture(p);
 }
 
 QStringList ImmaginiMancanti() { return mancanti(); }

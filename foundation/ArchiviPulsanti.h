@@ -13,6 +13,10 @@
 
 #include "platform/forms/picturestore.h"
 
+namespace ui {
+class PictureBox;
+}
+
 namespace q4 {
 
 ui::PictureStore& FormPulsanti();
@@ -31,6 +35,10 @@ inline QPixmap ImmaginePulsantiBis(const QString& nome) {
   return Immagine(FormPulsantiBis(), nome);
 }
 inline QPixmap ImmagineCornice(const QString& nome) { return Immagine(ArchivioCornice(), nome); }
+
+// The picture of a store into a button: FormPulsanti, or FormPulsantiBis with `bis`. Every
+// window shows its buttons so; nothing for a null button.
+void MostraPulsante(ui::PictureBox* pulsante, const QString& nome, bool bis = false);
 
 // "store/name" of every picture asked for and not found since the start (or the last clear).
 QStringList ImmaginiMancanti();

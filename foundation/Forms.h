@@ -43,6 +43,10 @@ class FormRitaglio;
 class FormModifica_OcchiRossi;
 class FormIngrandisciFoto;
 class FormAperturaAffilia;
+class FormCopertina;
+namespace imaging {
+class ThumbStripModel;
+}
 namespace diagnostica {
 class Form1;
 }
@@ -106,7 +110,13 @@ struct Forms {
   ui::FormSlot<q4::FormIngrandisciFoto> FormIngrandisciFoto;
   // ---- online services: the affiliation dialog ----------------------------------------------
   ui::FormSlot<q4::FormAperturaAffilia> FormAperturaAffilia;
+  // ---- cover editor --------------------------------------------------------------------------
+  ui::FormSlot<q4::FormCopertina> FormCopertina;
 };
+
+// The cover editor shown modally over the page editor, its photo strip copied from the page
+// editor's; DialogoAnnullato is left false only by its OK.
+void MostraFormCopertina(const imaging::ThumbStripModel* strisciaFotoEditore);
 
 Forms& forms();
 // reset() of the registry and the deletion of the windows already unloaded (top level only).

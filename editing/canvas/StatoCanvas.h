@@ -44,8 +44,13 @@ struct StatoCanvas {
   Flag OpacitaInTrascinamento = Falso;
 
   // ---- the page editor's values the canvas routines read ----------------------------------
-  Flag StoriaAttiva = Falso;  // the undo history is on ("StoriaSiNo.dat" holds 1)
-  float TestoCorrente = 0;    // the selected text object, -1 none
+  Flag StoriaAttiva = Falso;     // the undo history is on ("StoriaSiNo.dat" holds 1)
+  float TestoCorrente = 0;       // the selected text object, -1 none
+  Flag TastoAlt = Falso;         // the Alt mode of the canvas in use
+  std::int16_t PassoFrecce = 0;  // canvas pixels an arrow key moves a photo
+  // The photo width before and after a resize gesture, compared at its end.
+  float LarghezzaPrima = 0;
+  float LarghezzaDopo = 0;
 };
 
 StatoCanvas& statoCanvas();

@@ -43,10 +43,10 @@ void AbilitaStrisce(FinestraPagina& f, bool abilitate) {
   for (QWidget* striscia : f.ImageEnMultiX) Abilita(striscia, abilitate);
 }
 
-// File case: the canvas as the page was last saved. False when the layers file cannot be read:
-// the page is then built from its record instead of showing an empty page whose read-back would
-// empty the record.
+}  // namespace
+
 bool CaricaDaiFilePagina(FinestraPagina& f, DatiPagina& pagina, int p) {
+  if (!f.ImageEnX1) return false;
   imaging::ImageCanvas& canvas = *f.ImageEnX1;
   canvas.Clear();
   canvas.RemoveAllLayers();
@@ -65,7 +65,9 @@ bool CaricaDaiFilePagina(FinestraPagina& f, DatiPagina& pagina, int p) {
   return true;
 }
 
-void CostruisceDalRecord(FinestraPagina& f, DatiPagina& pagina, int p) {
+void CostruisceDalRecord(FinestraPagina& f, DatiPagina& pagina, int p, const QString& fileSfondo,
+                         std::optional<QSize> misuraSfondo) {
+  if (!f.ImageEnX1) return;
   imaging::ImageCanvas& canvas = *f.ImageEnX1;
   StatoAlbum& a = album();
   canvas.Clear();
@@ -76,17 +78,11 @@ void CostruisceDalRecord(FinestraPagina& f, DatiPagina& pagina, int p) {
   AbilitaStrisce(f, false);
   FuocoCanvas(&canvas);
 
-  a.ModelloCorrente = pagina.NumeroModello;
-  if (p == a.NumeroPagine - 2 && statoPagine().PaginaFinale != Falso) a.ModelloCorrente = 0;
-
   canvas.LayersCurrent(0);
-  if (a.ModelloCorrente == 0) {
-    // The logo page: the format's default picture at its own size.
-    canvas.LoadFromFile(PercorsoModelloPaginaFinale());
-  } else {
-    CaricaSfondoPagina(
-        canvas, PercorsoSfondoRecord(pagina.Sfondo, a.ModelloCorrente, f.SfondiPersonaliAlbum));
-  }
+  if (misuraSfondo)
+    CaricaSfondoPagina(canvas, fileSfondo, misuraSfondo->width(), misuraSfondo->height());
+  else
+    canvas.LoadFromFile(fileSfondo);
   // The toning lives on the canvas only: every load of the picture tones it again, so a page
   // rebuilt from its record shows (and saves) the grey or sepia its descriptor asks for.
   const DescrittoreSfondo tono = LeggiDescrittoreSfondo(pagina.Sfondo);
@@ -115,14 +111,9 @@ void CostruisceDalRecord(FinestraPagina& f, DatiPagina& pagina, int p) {
   // page shows them and the page files written next keep them.
   CaricaTestiPagina(canvas, p);
   LasciaScorrereEventi();
-  // Inside a series of builds the loop writes the page files itself.
-  if (statoPagine().CostruzioneInSerie == Falso && statoPagine().SalvaNavigSospeso == Falso)
-    salvaNavigPagina(f);
   occupato.Revert();
   AbilitaStrisce(f, true);
 }
-
-}  // namespace
 
 void CostruisceLaPagina(FinestraPagina& f) {
   StatoAlbum& a = album();
@@ -145,7 +136,22 @@ void CostruisceLaPagina(FinestraPagina& f) {
     statoPagine().OperazioneInCorso = Falso;
     return;
   }
-  CostruisceDalRecord(f, *pagina, p);
+  // The last album page of an album with a logo page shows the format's default picture at its
+  // own size; every other page its model stretched to the page.
+  a.ModelloCorrente = pagina->NumeroModello;
+  if (p == a.NumeroPagine - 2 && statoPagine().PaginaFinale != Falso) a.ModelloCorrente = 0;
+  if (a.ModelloCorrente == 0) {
+    CostruisceDalRecord(f, *pagina, p, PercorsoModelloPaginaFinale(), std::nullopt);
+  } else {
+    const StatoFondazione& fo = fondazione();
+    CostruisceDalRecord(
+        f, *pagina, p,
+        PercorsoSfondoRecord(pagina->Sfondo, a.ModelloCorrente, f.SfondiPersonaliAlbum),
+        QSize(Intero(fo.PaginaLarghezza).value_or(0), Intero(fo.PaginaAltezza).value_or(0)));
+  }
+  // Inside a series of builds the loop writes the page files itself.
+  if (statoPagine().CostruzioneInSerie == Falso && statoPagine().SalvaNavigSospeso == Falso)
+    salvaNavigPagina(f);
   statoPagine().ChiaveOrientamentoPagina = StringaOrientamentoFoto();
   statoPagine().OperazioneInCorso = Falso;
   LasciaScorrereEventi();

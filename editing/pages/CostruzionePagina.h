@@ -2,8 +2,11 @@
 // Building the current album page on the page canvas: from its page files when it has them, from
 // its record otherwise; fitting a photo layer into a cell of a layout template; and the last
 // record the page loops fill.
+#include <QSize>
+#include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace q4 {
 
@@ -11,6 +14,7 @@ namespace imaging {
 class ImageCanvas;
 }
 struct FinestraPagina;
+struct DatiPagina;
 
 // Builds record PaginaCorrente on the page canvas. File case (its layers file exists and the
 // window does not ask for a rebuild from the record): the canvas is loaded from the page files
@@ -22,6 +26,18 @@ struct FinestraPagina;
 // dropped from the strip again (ScartoInserimento 0). Outside the album pages it hides the
 // canvas.
 void CostruisceLaPagina(FinestraPagina& finestra);
+
+// The two builds of record `record` on the canvas, for the page above and for the cover. The
+// file case loads the layers file and the objects file (the texts from the record's text slots
+// when that does not read) and gives the slots their layers' positions; false when the layers
+// file cannot be read, nothing then being built. The record case puts `fileSfondo` on the
+// background layer, stretched to `misuraSfondo` (at its own size without one), toned as the
+// descriptor says, one dressed photo layer per used slot, then the texts as the file case does;
+// the pointer busy and the strips disabled meanwhile. Neither writes a file or sets
+// ModelloCorrente: the caller chooses the background and saves.
+bool CaricaDaiFilePagina(FinestraPagina& finestra, DatiPagina& pagina, int record);
+void CostruisceDalRecord(FinestraPagina& finestra, DatiPagina& pagina, int record,
+                         const QString& fileSfondo, std::optional<QSize> misuraSfondo);
 
 // Fits the photo layer `livello` (also its slot) into a layout cell: left, top, width, height
 // and rotation as texts. Left and top 5.1 pixels less when the photo of slot FotoCorrente has

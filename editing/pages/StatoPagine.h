@@ -30,6 +30,8 @@ struct StatoPagine {
   Flag DirezionePagina = Falso;  // True after "next page" and a new page count
   Flag SfondoGrigio = Falso;     // grey toning of the current page's background is on
   Flag SfondoSeppia = Falso;     // sepia toning is on
+  QString NomeEditore;           // the editor window in use: "FormAlbum_libero" or "FormCopertina"
+  QString PannelloAttivo;        // the open navigator panel ("foto", "navigatore", ...)
 };
 
 StatoPagine& statoPagine();

@@ -137,7 +137,9 @@ TEST_F(Copertina, FirstCoverEditWithoutCoverFiles) {
   CancellaCopertinaTemp();
   EXPECT_EQ(Cover().Sfondo, prima.Sfondo);
   EXPECT_EQ(Cover().Foto[3].PosX, prima.Foto[3].PosX);
-  EXPECT_EQ(Contenuto(FileLivelliPagina(1)), QByteArray("livelli cambiati"));
+  // The files the cancelled edit wrote go: the cover had none before it.
+  EXPECT_FALSE(QFile::exists(FileLivelliPagina(1)));
+  EXPECT_FALSE(QFile::exists(FileOggettiPagina(1)));
 }
 
 }  // namespace

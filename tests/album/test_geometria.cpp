@@ -289,12 +289,12 @@ struct AttesaCopertina {
 };
 
 const AttesaCopertina Copertine[] = {
-    {"orizz", true, 640, 225, 668, 279, 10.9625, 640.0f / 7016, 0.8181818f, "/Modello_O"},
-    {"orizz", false, 640, 213, 668, 266, 11.2578125, 640.0f / 7205, 0.8181818f, "/Modello_O"},
-    {"vert", true, 500, 354, 528, 407, 9.922, 500.0f / 4961, 0.6086956f, "/Modello_V"},
-    {"vert", false, 500, 376, 528, 407, 9.592, 500.0f / 4796, 0.6086956f, "/Modello_V"},
-    {"quad", true, 640, 320, 668, 368, 10.9625, 640.0f / 7016, 0.8181818f, "/Modello_Q"},
-    {"quad", false, 640, 320, 668, 368, 10.9625, 640.0f / 7016, 0.8181818f, "/Modello_Q"},
+    {"orizz", true, 640, 225, 668, 279, 10.9625, 640.0f / 7016, 0.9282388f, "/Modello_O"},
+    {"orizz", false, 640, 213, 668, 266, 11.2578125, 640.0f / 7205, 0.9532441f, "/Modello_O"},
+    {"vert", true, 500, 354, 528, 407, 9.922, 500.0f / 4961, 0.8401355f, "/Modello_V"},
+    {"vert", false, 500, 376, 528, 407, 9.592, 500.0f / 4796, 0.8121931f, "/Modello_V"},
+    {"quad", true, 640, 320, 668, 368, 10.9625, 640.0f / 7016, 0.9282388f, "/Modello_Q"},
+    {"quad", false, 640, 320, 668, 368, 10.9625, 640.0f / 7016, 0.9282388f, "/Modello_Q"},
 };
 
 TEST_F(Geometria, CopertinaDiOgniFormatoEStampante) {
@@ -327,7 +327,7 @@ TEST_F(Geometria, CopertinaFormatoSconosciuto) {
     EXPECT_EQ(f.CopertinaLarghezza, 500);
     EXPECT_EQ(f.CopertinaAltezza, 354);
     EXPECT_DOUBLE_EQ(f.ScalaStampaCopertina, 9.922);
-    EXPECT_FLOAT_EQ(f.MmPerPixelCopertina, 0.6086956f);
+    EXPECT_FLOAT_EQ(f.MmPerPixelCopertina, 0.8401355f);
     EXPECT_EQ(f.SottocartellaModello, "/Modello_V");
   }
 }

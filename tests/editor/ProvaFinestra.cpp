@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 #include "album/DatiAlbum.h"
+#include "cover/StatoCopertina.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/pages/StatoPagine.h"
 #include "editor/CartellaLavoroAvvio.h"
@@ -47,6 +50,7 @@ void Azzera() {
   resetProgetto();
   resetTesti();
   resetOnline();
+  resetStatoCopertina();
   AzzeraTerminaProgramma();
   AzzeraImmaginiMancanti();
   ImpostaOperazioniCartellaPerProva(std::nullopt);
@@ -145,6 +149,59 @@ void ProvaFinestra::AlbumInMemoria(int pagineAlbum, int pagina) {
   a.NomeAlbum = QStringLiteral("vacanze");
   a.FormatoAlbum = QStringLiteral("orizz");
   nuovoAlbum().PagineRichieste = static_cast<std::int16_t>(pagineAlbum);
+}
+
+namespace {
+
+QImage FotoSfumata(int n, int w, int h) {
+  QImage im(w, h, QImage::Format_RGB32);
+  QPainter p(&im);
+  QLinearGradient g(0, 0, w, h);
+  g.setColorAt(0, QColor::fromHsv((n * 47) % 360, 120, 240));
+  g.setColorAt(1, QColor::fromHsv((n * 47 + 160) % 360, 160, 150));
+  p.fillRect(im.rect(), g);
+  p.setPen(Qt::white);
+  QFont font = p.font();
+  font.setPixelSize(h / 4);
+  p.setFont(font);
+  p.drawText(im.rect(), Qt::AlignCenter, QString::number(n));
+  return im;
+}
+
+QString NomeFoto(int n) { return QStringLiteral("foto%1.jpg").arg(n, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+void ProvaFinestra::ScriviFotoDiProva(int n) {
+  const QString origine = fondazione().PercorsoFotoOrigine;
+  for (int k = 1; k <= n; ++k) {
+    const bool verticale = k % 4 == 0;
+    ASSERT_TRUE(FotoSfumata(k, verticale ? 900 : 1200, verticale ? 1200 : 900)
+                    .save(origine + QLatin1Char('/') + NomeFoto(k)));
+  }
+}
+
+void ProvaFinestra::PosaFoto(int record, int slot, int numero, int x, int y, float larghezza) {
+  const QString nome = NomeFoto(numero);
+  const QString locale =
+      QStringLiteral("foto%1_%2_%3.jpg").arg(numero, 2, 10, QLatin1Char('0')).arg(record).arg(slot);
+  const QImage im(fondazione().PercorsoFotoOrigine + QLatin1Char('/') + nome);
+  ASSERT_FALSE(im.isNull());
+  ASSERT_TRUE(im.scaledToWidth(700).save(Lavoro() + QLatin1Char('/') + locale));
+  DatiFoto& d = album().Pagine[std::size_t(record)].Foto[std::size_t(slot)];
+  d.NomeFotoOrigine = QLatin1Char('\\') + nome;
+  d.NomeFotoLocale = QLatin1Char('\\') + locale;
+  d.Orientamento = im.width() > im.height() ? QStringLiteral("O") : QStringLiteral("V");
+  d.RapportoDim = float(im.width()) / float(im.height());
+  d.Larghezza = larghezza;
+  d.Altezza = larghezza / d.RapportoDim;
+  if (d.Orientamento == u"V") {
+    d.Altezza = 140;
+    d.Larghezza = 140 * d.RapportoDim;
+  }
+  d.PosX = static_cast<std::int16_t>(x);
+  d.PosY = static_cast<std::int16_t>(y);
+  d.Trasparenza = 255;
 }
 
 QString ProvaFinestra::Dati() const { return casa->documenti() + QStringLiteral("/QUARNELO4"); }

@@ -53,6 +53,13 @@ class ProvaFinestra : public ConTempHome {
   // command does it. A step that fails fails the test (call through ASSERT_NO_FATAL_FAILURE).
   void SalvaChiudiRiapri(FormAlbum_libero& f);
 
+  // The photos of the screen drivers and of the window tests: `n` gradient photos
+  // "fotoNN.jpg" (every fourth one upright) in the source-photo folder, and a placed photo:
+  // slot `slot` of record `record` given photo `numero` with its preview, at (x, y), `larghezza`
+  // wide (upright ones 140 high), opaque. Call after the working folders exist.
+  void ScriviFotoDiProva(int n);
+  void PosaFoto(int record, int slot, int numero, int x, int y, float larghezza = 190);
+
   // The working folder of the test home: Documents/QUARNELO4/progetti/Temp.
   QString Lavoro() const;
   QString Dati() const;

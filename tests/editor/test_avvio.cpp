@@ -93,7 +93,7 @@ TEST_F(Avvio, PrimaVoltaSenzaAlbumConLaDomandaSullaStoria) {
   EXPECT_EQ(testi().FontNuovoTesto, QStringLiteral("Arial"));
   EXPECT_EQ(testi().ColoreNuovoTesto, QStringLiteral("0,0,0"));
   EXPECT_EQ(online().Edizione, QStringLiteral("Clienti"));
-  EXPECT_EQ(e.PannelloAttivo, QStringLiteral("foto"));
+  EXPECT_EQ(statoPagine().PannelloAttivo, QStringLiteral("foto"));
   EXPECT_EQ(statoPagine().OperazioneInCorso, Vero);
   EXPECT_EQ(f.ImageEnX1->DpiX(), 300);
   EXPECT_EQ(f.ImageEnX1->SystemDPI(), 300);

@@ -127,11 +127,11 @@ TEST_F(Tasti, AltECtrlCambianoIlModoDellaTelaFinoAlRilascio) {
   Foto(1, 100, 80, 150, 100);
   imaging::ImageCanvas& tela = *f->ImageEnX1;
   QTest::keyPress(f, Qt::Key_Alt, Qt::AltModifier);
-  EXPECT_EQ(editor().TastoAlt, Vero);
+  EXPECT_EQ(statoCanvas().TastoAlt, Vero);
   EXPECT_TRUE(tela.InteractionOption(QStringLiteral("OBJECTSELECT")));
   EXPECT_FALSE(tela.InteractionOption(QStringLiteral("MOVELAYERS")));
   QTest::keyRelease(f, Qt::Key_Alt, Qt::NoModifier);
-  EXPECT_EQ(editor().TastoAlt, Falso);
+  EXPECT_EQ(statoCanvas().TastoAlt, Falso);
   EXPECT_TRUE(tela.InteractionOption(QStringLiteral("MOVELAYERS")));
   EXPECT_FALSE(tela.InteractionOption(QStringLiteral("OBJECTSELECT")));
   // Ctrl: the resize mode only with a photo selected.

@@ -29,21 +29,6 @@ namespace {
 
 class GuidaFoto : public ProvaFinestra {};
 
-QImage Foto(int n, int w, int h) {
-  QImage im(w, h, QImage::Format_RGB32);
-  QPainter p(&im);
-  QLinearGradient g(0, 0, w, h);
-  g.setColorAt(0, QColor::fromHsv((n * 47) % 360, 120, 240));
-  g.setColorAt(1, QColor::fromHsv((n * 47 + 160) % 360, 160, 150));
-  p.fillRect(im.rect(), g);
-  p.setPen(Qt::white);
-  QFont font = p.font();
-  font.setPixelSize(h / 4);
-  p.setFont(font);
-  p.drawText(im.rect(), Qt::AlignCenter, QString::number(n));
-  return im;
-}
-
 TEST_F(GuidaFoto, AlbumApertoPerLoSchermo) {
   if (qEnvironmentVariableIsEmpty("Q4_GUIDA_FOTO")) GTEST_SKIP() << "only on a display";
   ui::testing::SetModalHook({});
@@ -58,12 +43,7 @@ TEST_F(GuidaFoto, AlbumApertoPerLoSchermo) {
     a.Pagine[std::size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
     a.Pagine[std::size_t(p)].NumeroModello = 1 + p % 8;
   }
-  const QString origine = fondazione().PercorsoFotoOrigine;
-  for (int n = 1; n <= 14; ++n) {
-    const bool verticale = n % 4 == 0;
-    ASSERT_TRUE(Foto(n, verticale ? 900 : 1200, verticale ? 1200 : 900)
-                    .save(origine + QStringLiteral("/foto%1.jpg").arg(n, 2, 10, QLatin1Char('0'))));
-  }
+  ASSERT_NO_FATAL_FAILURE(ScriviFotoDiProva(14));
   // Album page 2 (record 4): one photo of each frame and mask kind.
   struct Vestita {
     int foto, x, y;
@@ -85,28 +65,11 @@ TEST_F(GuidaFoto, AlbumApertoPerLoSchermo) {
   int slot = 0;
   for (const Vestita& v : vestite) {
     ++slot;
-    const QString nome = QStringLiteral("foto%1.jpg").arg(v.foto, 2, 10, QLatin1Char('0'));
-    const QString locale =
-        QStringLiteral("foto%1_4_%2.jpg").arg(v.foto, 2, 10, QLatin1Char('0')).arg(slot);
-    const QImage im(origine + QLatin1Char('/') + nome);
-    ASSERT_TRUE(im.scaledToWidth(700).save(Lavoro() + QLatin1Char('/') + locale));
+    ASSERT_NO_FATAL_FAILURE(PosaFoto(4, slot, v.foto, v.x, v.y));
     DatiFoto& d = a.Pagine[4].Foto[std::size_t(slot)];
-    d.NomeFotoOrigine = QLatin1Char('\\') + nome;
-    d.NomeFotoLocale = QLatin1Char('\\') + locale;
-    d.Orientamento = im.width() > im.height() ? QStringLiteral("O") : QStringLiteral("V");
-    d.RapportoDim = float(im.width()) / float(im.height());
-    d.Larghezza = 190;
-    d.Altezza = 190 / d.RapportoDim;
-    if (d.Orientamento == u"V") {
-      d.Altezza = 140;
-      d.Larghezza = 140 * d.RapportoDim;
-    }
-    d.PosX = static_cast<std::int16_t>(v.x);
-    d.PosY = static_cast<std::int16_t>(v.y);
     d.Cornice = QString::fromUtf8(v.cornice);
     d.Maschera = QString::fromUtf8(v.maschera);
     d.Ombra = static_cast<std::uint8_t>(v.ombra);
-    d.Trasparenza = 255;
   }
   for (int p = 3; p <= a.NumeroPagine - 2; ++p) {
     a.PaginaCorrente = static_cast<std::int16_t>(p);

@@ -158,7 +158,8 @@ TEST_F(NavigStrisce, EffectTabsOnlyOnAlbumPages) {
     EXPECT_EQ(InVista(f.ImageEnMultiX3), album) << r;
     EXPECT_FALSE(InVista(f.ImageEnMultiX2)) << "the strip shown before is hidden, " << r;
     EXPECT_EQ(e.StatoPannellino[3], Vero) << r;
-    EXPECT_EQ(e.PannelloAttivo, album ? QStringLiteral("sfondi") : QStringLiteral("navigatore"));
+    EXPECT_EQ(statoPagine().PannelloAttivo,
+              album ? QStringLiteral("sfondi") : QStringLiteral("navigatore"));
   }
   // With the final page the inside back cover takes backgrounds too.
   statoPagine().PaginaFinale = Vero;
@@ -189,7 +190,7 @@ TEST_F(NavigStrisce, FramesAndMasksTabsRefuseAPageWithoutPhotos) {
   f.PictEffetti_MouseDown(2, 3, 0, 0, 0);  // a middle button: the strip, no menu
   EXPECT_EQ(e.StatoEffetti[2], Vero);
   EXPECT_TRUE(InVista(f.ImageEnMultiX5));
-  EXPECT_EQ(e.PannelloAttivo, QStringLiteral("maschere"));
+  EXPECT_EQ(statoPagine().PannelloAttivo, QStringLiteral("maschere"));
 }
 
 TEST_F(NavigStrisce, ThePhotosTabOnAnEmptyStripOpensThePhotoDialog) {
@@ -217,7 +218,7 @@ TEST_F(NavigStrisce, ThePhotosTabOnAnEmptyStripOpensThePhotoDialog) {
   f.MostraFormCartelle = [] { fondazione().RisultatoDialogo = -1; };
   f.PictCaricaFoto_Click();
   EXPECT_EQ(album().AlbumModificato, Vero);
-  EXPECT_EQ(editor().PannelloAttivo, QStringLiteral("foto"));
+  EXPECT_EQ(statoPagine().PannelloAttivo, QStringLiteral("foto"));
 }
 
 TEST_F(NavigStrisce, APhotoPlacedFromTheStripLeavesFotoAlbumWithTheStrip) {

@@ -1,0 +1,1065 @@
+// The design of the cover editor, its load, first activation, OK, Annulla and unload, the two
+// layouts and the panels.
+#include "cover/FormCopertina.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <cmath>
+
+#include "album/CopertinaTemp.h"
+#include "album/DatiAlbum.h"
+#include "album/GeometriaFormato.h"
+#include "cover/GeometriaCopertina.h"
+#include "cover/StatoCopertina.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/canvas/StoriaPagina.h"
+#include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/AggiornaDati.h"
+#include "editing/pages/StatoPagine.h"
+#include "editing/photos/StatoFoto.h"
+#include "foundation/ArchiviPulsanti.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/CorniceDialogo.h"
+#include "foundation/FormMsg.h"
+#include "foundation/Forms.h"
+#include "foundation/StatoFondazione.h"
+#include "intake/StatoNuovoAlbum.h"
+#include "project/Form1Diagnostica.h"
+#include "texts/StatoTesti.h"
+
+namespace q4 {
+
+namespace {
+
+const QColor Trasparente(0, 0, 0, 0);
+const QColor SfondoFinestra(74, 85, 104);
+const QColor TestoTitolo(240, 244, 250);
+
+int Px(double v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; }
+// CLng: the nearest whole number, a half to the even one.
+int Pari(double v) { return std::isfinite(v) ? static_cast<int>(std::nearbyint(v)) : 0; }
+
+ui::PictureBox* Pannello(QWidget* contenitore, const char* nome, int x, int y, int l, int a) {
+  auto* p = new ui::PictureBox(contenitore, QString::fromLatin1(nome));
+  p->Move(x, y, l, a);
+  return p;
+}
+
+ui::PictureBox* Gruppo(QWidget* contenitore, const char* nome, int x, int y, int l, int a) {
+  auto* p = Pannello(contenitore, nome, x, y, l, a);
+  p->SetBackColor(Trasparente);
+  return p;
+}
+
+ui::Label* Etichetta(QWidget* contenitore, const char* nome, int x, int y, int l, int a,
+                     const QString& testo = {}) {
+  auto* e = new ui::Label(contenitore, QString::fromLatin1(nome));
+  e->Move(x, y, l, a);
+  e->SetCaption(testo);
+  e->SetFontName(QStringLiteral("Arial"));
+  e->SetFontSize(8);
+  return e;
+}
+
+ui::TextBox* Casella(QWidget* contenitore, const char* nome, int x, int y, int l, int a) {
+  auto* t = new ui::TextBox(contenitore, QString::fromLatin1(nome));
+  t->Move(x, y, l, a);
+  return t;
+}
+
+QPixmap ImmagineFinestra(const char* nome) {
+  return Immagine(ArchivioFinestra(QStringLiteral("FormCopertina")), QString::fromLatin1(nome));
+}
+
+QString Indice(const char* nome, int i) {
+  return QString::fromLatin1(nome) + QStringLiteral("(%1)").arg(i);
+}
+
+bool Verticale() { return album().FormatoAlbum == QLatin1String("vert"); }
+
+// The red outline over the spine; it lets every pointer event through to the canvas.
+class MarcatoreDorsoWidget : public QWidget {
+ public:
+  explicit MarcatoreDorsoWidget(QWidget* genitore) : QWidget(genitore) {
+    setObjectName(QStringLiteral("Shape3"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(QPen(QColor(255, 0, 0), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
+}  // namespace
+
+// ---- design ---------------------------------------------------------------------------------
+
+FormCopertina::FormCopertina()
+    : ImageEnX2(std::make_unique<imaging::ImageCanvas>()),
+      ImageEnX3(std::make_unique<imaging::ImageCanvas>()) {
+  setObjectName(QStringLiteral("FormCopertina"));
+  SetBackColor(SfondoFinestra);
+  resize(LarghezzaProgetto, AltezzaProgetto);
+  SetStartUpPosition(ui::StartUpPosition::CenterScreen);
+  CreaControlli();
+  CreaMenu();
+  CollegaEventi();
+  CollegaFinestre();
+}
+
+FormCopertina::~FormCopertina() {
+  // The dialogs of the texts and the intake must not reach a canvas or a strip that is gone.
+  StatoTesti& t = testi();
+  if (t.TelaCopertina == ImageEnX1) t.TelaCopertina = nullptr;
+}
+
+void FormCopertina::CreaControlli() {
+  const int W = LarghezzaProgetto;
+  const int H = AltezzaProgetto;
+
+  // ---- the cover: template, canvas, marker, caption ------------------------------------------
+  ImageEnXPagina = new TelaImmagine(this);
+  ImageEnXPagina->setObjectName(QStringLiteral("ImageEnXPagina"));
+  ImageEnXPagina->Move(100, 100, 668, 279);
+  {
+    QPalette sfondo = ImageEnXPagina->palette();
+    sfondo.setColor(QPalette::Window, SfondoFinestra);
+    ImageEnXPagina->setPalette(sfondo);
+  }
+  ImageEnX1 = new TelaImmagine(this);
+  ImageEnX1->setObjectName(QStringLiteral("ImageEnX1"));
+  ImageEnX1->Move(114, 110, 640, 225);
+  Shape3 = new MarcatoreDorsoWidget(ImageEnX1);
+  LabNomeFoto = Etichetta(this, "LabNomeFoto", 100, 390, 700, 18);
+  LabNomeFoto->SetForeColor(TestoTitolo);
+
+  // ---- navigator panel ---------------------------------------------------------------------
+  PictNavigatoreBasso = Pannello(this, "PictNavigatoreBasso", 0, H - 153, 3000, 153);
+  PictNavigatoreBassoFine =
+      Pannello(PictNavigatoreBasso, "PictNavigatoreBassoFine", W - 10, 0, 10, 153);
+  auto striscia = [this](const char* nome) {
+    auto* s = new StrisciaMiniature(PictNavigatoreBasso);
+    s->setObjectName(QString::fromLatin1(nome));
+    s->Move(89, -1000, 900, 138);
+    s->SetVisible(false);
+    return s;
+  };
+  ImageEnMultiX1 = striscia("ImageEnMultiX1");
+  ImageEnMultiX3 = striscia("ImageEnMultiX3");
+  ImageEnMultiX5 = striscia("ImageEnMultiX5");
+  ImageEnMultiX6 = striscia("ImageEnMultiX6");
+  for (int i : {2, 3}) {
+    auto* t = Pannello(PictNavigatoreBasso, "PictPannellino", 4, 0, 81, 25);
+    t->setObjectName(Indice("PictPannellino", i));
+    PictPannellino[static_cast<size_t>(i)] = t;
+  }
+  for (int i : {1, 2}) {
+    auto* t = Pannello(PictNavigatoreBasso, "PictEffetti", 4, 0, 81, 25);
+    t->setObjectName(Indice("PictEffetti", i));
+    PictEffetti[static_cast<size_t>(i)] = t;
+  }
+  PictPannellinoGrigio = Pannello(PictNavigatoreBasso, "PictPannellinoGrigio", 5, 4, 82, 146);
+  PictPannellinoGrigio->SetVisible(false);
+
+  // ---- top bar, OK panel -----------------------------------------------------------------------
+  Lab_spostaFinestra = Etichetta(this, "Lab_spostaFinestra", 0, 0, W, 30);
+  Lab_spostaFinestra->SetTransparent(true);
+  Lab_spostaFinestra->lower();
+  PictAlaFarfalla = Pannello(this, "PictAlaFarfalla", W - 259 - 58, 0, 58, 100);
+  PictAlaFarfalla->SetPicture(ImmagineFinestra("PictAlaFarfalla"));
+  Pict_pulsanti_alto = Pannello(this, "Pict_pulsanti_alto", W - 259, 0, 259, 40);
+  Pict_pulsanti_alto->SetPicture(ImmagineFinestra("Pict_pulsanti_alto"));
+  Pict_windows = Pannello(Pict_pulsanti_alto, "Pict_windows", 200, 7, 24, 22);
+  PictEsci = Pannello(Pict_pulsanti_alto, "PictEsci", 229, 7, 24, 22);
+  PictEsci->SetToolTipText(QStringLiteral("chiude il programma"));
+  // The size and exit buttons are kept out of sight: the window closes by OK or Annulla.
+  Pict_windows->SetVisible(false);
+  PictEsci->SetVisible(false);
+
+  Pict_pann_chiuso = Pannello(this, "Pict_pann_chiuso", W - 261, 40, 261, 130);
+  Pict_pann_chiuso->SetPicture(ImmagineFinestra("Pict_pann_chiuso"));
+  auto* titolo = Etichetta(Pict_pann_chiuso, "LabCopertina", 14, 12, 231, 20,
+                           QStringLiteral("copertina del fotolibro"));
+  titolo->SetFontSize(10);
+  titolo->SetFontBold(true);
+  titolo->SetAlignment(ui::Alignment::Center);
+  Pict_ok_pagine = Pannello(Pict_pann_chiuso, "Pict_ok_pagine", 32, 60, 92, 31);
+  Pict_ok_pagine->SetToolTipText(QStringLiteral("conferma la scelta"));
+  PictAnnulla = Pannello(Pict_pann_chiuso, "PictAnnulla", 136, 60, 92, 31);
+  Command1 = new ui::CommandButton(this, QStringLiteral("Command1"));
+  Command1->Move(0, 0, 20, 20);
+  Command1->SetVisible(false);
+
+  // ---- tool column ----------------------------------------------------------------------------
+  PictOpzioniiFine = Pannello(this, "PictOpzioniiFine", W - 261, 170, 259, 10);
+  PictOpzioniiFine->SetPicture(ImmagineFinestra("PictOpzioniiFine"));
+  PictStrumenti = Pannello(this, "PictStrumenti", W - 259, 178, 259, 1500);
+  PictStrumenti->SetPicture(ImmagineFinestra("PictStrumenti"));
+  PictStrumentiFine = Pannello(this, "PictStrumentiFine", W - 259, H - 163, 259, 10);
+  PictStrumentiFine->SetPicture(ImmagineFinestra("PictStrumentiFine"));
+
+  Pic_contenitore_puls_foto = Gruppo(PictStrumenti, "Pic_contenitore_puls_foto", 0, 30, 259, 190);
+  auto strumento = [this](const char* nome, int colonna, int riga) {
+    return Pannello(Pic_contenitore_puls_foto, nome, 8 + 35 * colonna, 4 + 34 * riga, 32, 30);
+  };
+  Pict_allineaSU = strumento("Pict_allineaSU", 0, 0);
+  Pict_allineaSU->SetToolTipText(QStringLiteral("allinea in alto "));
+  Pict_allineaGiu = strumento("Pict_allineaGiu", 1, 0);
+  Pict_allineaGiu->SetToolTipText(QStringLiteral("allinea in basso"));
+  Pict_allineaSX = strumento("Pict_allineaSX", 2, 0);
+  Pict_allineaSX->SetToolTipText(QStringLiteral("allinea a sinistra"));
+  Pict_allineaDX = strumento("Pict_allineaDX", 3, 0);
+  Pict_allineaDX->SetToolTipText(QStringLiteral("allinea a destra"));
+  Pict_PortaSu = strumento("Pict_PortaSu", 4, 0);
+  Pict_PortaSu->SetToolTipText(QStringLiteral("porta avanti la foto selezionata"));
+  Pict_PortaGiu = strumento("Pict_PortaGiu", 5, 0);
+  Pict_PortaGiu->SetToolTipText(QStringLiteral("porta dietro la foto selezionata"));
+  Pict_ripristina = strumento("Pict_ripristina", 6, 0);
+  Pict_ritaglio = strumento("Pict_ritaglio", 0, 1);
+  Pict_ruota = strumento("Pict_ruota", 1, 1);
+  Pict_ruota_off = strumento("Pict_ruota_off", 2, 1);
+  Pict_modificaFoto = strumento("Pict_modificaFoto", 3, 1);
+  Pict_occhiRossi = strumento("Pict_occhiRossi", 4, 1);
+  Pict_cancellaFoto = strumento("Pict_cancellaFoto", 5, 1);
+  Pict_BloccaFoto = strumento("Pict_BloccaFoto", 6, 1);
+  Pict_ombra = strumento("Pict_ombra", 0, 2);
+  Pict_ombra_OFF = strumento("Pict_ombra_OFF", 1, 2);
+  Pict_ingrandisce = strumento("Pict_ingrandisce", 2, 2);
+  Pict_ingrandisce->SetToolTipText(QStringLiteral("ingrandisce la foto selezionata"));
+  Pict_riduce = strumento("Pict_riduce", 3, 2);
+  Pict_riduce->SetToolTipText(QStringLiteral("riduce la foto selezionata"));
+  PictBassaQualita = Pannello(Pic_contenitore_puls_foto, "PictBassaQualita", 222, 72, 30, 30);
+  PictBassaQualita->SetVisible(false);
+  Pict_trasparenza = Pannello(Pic_contenitore_puls_foto, "Pict_trasparenza", 148, 72, 105, 30);
+  HScroll1 = new ui::HScrollBar(Pict_trasparenza, QStringLiteral("HScroll1"));
+  HScroll1->Move(3, 7, 68, 17);
+  HScroll1->SetMin(0);
+  HScroll1->SetMax(255);
+  LabPerCento = Etichetta(Pict_trasparenza, "LabPerCento", 73, 7, 30, 17);
+  PictMisureFoto = Gruppo(Pic_contenitore_puls_foto, "PictMisureFoto", 0, 108, 259, 80);
+  const char* misure[4][2] = {{"Text_X", "X"}, {"Text_Y", "Y"}, {"Text_L", "L"}, {"Text_A", "A"}};
+  std::array<ui::TextBox*, 4> caselle{};
+  for (int i = 0; i < 4; ++i) {
+    const int x = 10 + (i % 2) * 125;
+    const int y = 6 + (i / 2) * 32;
+    auto* e = Etichetta(PictMisureFoto, "LabMisura", x, y + 3, 40, 16,
+                        QString::fromLatin1(misure[i][1]) + QStringLiteral(" mm"));
+    e->setObjectName(QStringLiteral("LabMisura_") + QString::fromLatin1(misure[i][1]));
+    caselle[static_cast<size_t>(i)] = Casella(PictMisureFoto, misure[i][0], x + 42, y, 60, 21);
+  }
+  Text_X = caselle[0];
+  Text_Y = caselle[1];
+  Text_L = caselle[2];
+  Text_A = caselle[3];
+
+  Pict_rotazione = Gruppo(PictStrumenti, "Pict_rotazione", 0, 230, 259, 28);
+  Etichetta(Pict_rotazione, "LabRotazione", 14, 6, 130, 16, QStringLiteral("rotazione (gradi):"));
+  TextGradi = Casella(Pict_rotazione, "TextGradi", 150, 3, 60, 21);
+  Pict_rotazione->SetVisible(false);
+
+  Pict_trasparenza_sfondo = Gruppo(PictStrumenti, "Pict_trasparenza_sfondo", 0, 166, 259, 66);
+  HScroll2 = new ui::HScrollBar(Pict_trasparenza_sfondo, QStringLiteral("HScroll2"));
+  HScroll2->Move(14, 8, 180, 17);
+  HScroll2->SetMin(0);
+  HScroll2->SetMax(255);
+  LabPerCento_sfondo = Etichetta(Pict_trasparenza_sfondo, "LabPerCento_sfondo", 200, 8, 50, 17);
+  PictGrigio = Pannello(Pict_trasparenza_sfondo, "PictGrigio", 30, 38, 19, 20);
+  Etichetta(Pict_trasparenza_sfondo, "Picture9", 52, 40, 60, 16, QStringLiteral("grigio"));
+  PictSeppia = Pannello(Pict_trasparenza_sfondo, "PictSeppia", 140, 38, 19, 20);
+  Etichetta(Pict_trasparenza_sfondo, "Picture10", 162, 40, 60, 16, QStringLiteral("seppia"));
+  Pict_trasparenza_sfondo->SetVisible(false);
+
+  Pict_pann_testo = Gruppo(PictStrumenti, "Pict_pann_testo", 3, 321, 253, 28);
+  Label9 =
+      Etichetta(Pict_pann_testo, "Label9", 11, 6, 130, 16, QStringLiteral("inserisci un testo:"));
+  Picture7 = Gruppo(Pict_pann_testo, "Picture7", 150, 0, 100, 28);
+  Pict_Testo = Pannello(Pict_pann_testo, "Pict_Testo", 160, 2, 26, 24);
+  Pict_TestoRuotato = Pannello(Pict_pann_testo, "Pict_TestoRuotato", 192, 2, 26, 24);
+
+  PictCaricaFoto = Pannello(PictStrumenti, "PictCaricaFoto", 22, 370, 103, 28);
+  PictCancellaEffetto = Pannello(PictStrumenti, "PictCancellaEffetto", 134, 370, 103, 28);
+  PictCancellaEffetto->SetToolTipText(
+      QStringLiteral("rimuove la maschera o la cornice alla foto selezionata"));
+  Pict_p_storia = Pannello(PictStrumenti, "Pict_p_storia", 95, 340, 57, 29);
+
+  // ---- history panel ------------------------------------------------------------------------
+  Pict_Storia = Pannello(this, "Pict_Storia", W - 159 - 50, 70, 159, 493);
+  Pict_Storia->SetPicture(ImmagineFinestra("Pict_Storia"));
+  Picture11 = Gruppo(Pict_Storia, "Picture11", 0, 0, 134, 26);
+  auto* titoloStoria =
+      Etichetta(Picture11, "LabStoria", 8, 5, 120, 16, QStringLiteral("storia delle azioni"));
+  titoloStoria->SetFontBold(true);
+  titoloStoria->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Pict_chiudiStoria = Pannello(Pict_Storia, "Pict_chiudiStoria", 134, 0, 25, 26);
+  List2 = new ui::ListBox(Pict_Storia, QStringLiteral("List2"));
+  List2->Move(5, 30, 149, 457);
+  Pict_Storia->SetVisible(false);
+
+  // ---- progress box --------------------------------------------------------------------------
+  Picture5 = Pannello(this, "Picture5", (W - 409) / 2, (H - 206) / 2, 409, 206);
+  Picture5->SetPicture(ImmagineFinestra("Picture5"));
+  PictTitoloFinestra = Pannello(Picture5, "PictTitoloFinestra", 0, 0, 409, 41);
+  PictTitoloFinestra->SetPicture(ImmagineCornice(QStringLiteral("PictTitoloFinestra")));
+  LabCaricamentiInCorso = Etichetta(Picture5, "LabCaricamentiInCorso", 20, 64, 369, 20);
+  LabCaricamentiInCorso->SetAlignment(ui::Alignment::Center);
+  LabCaricamentiInCorso->SetFontSize(10);
+  LabCaricamentiInCorso->SetFontBold(true);
+  const BarraProgresso barra = CreaBarraProgresso(Picture5);
+  PictBarrettaEsterna = barra.PictBarrettaEsterna;
+  PictBarrettaInterna = barra.PictBarrettaInterna;
+  if (PictBarrettaEsterna) PictBarrettaEsterna->Move((409 - 247) / 2, 104);
+  LabPagine = Etichetta(Picture5, "LabPagine", 20, 136, 369, 18);
+  LabPagine->SetAlignment(ui::Alignment::Center);
+  Picture5->SetVisible(false);
+}
+
+void FormCopertina::CreaMenu() {
+  MnuOpzioni =
+      std::make_unique<ui::PopupMenu>(QStringLiteral("MnuOpzioni"), QStringLiteral("OpzioneFoto"));
+  auto voce = [this](const char* nome, const char* testo) {
+    return MnuOpzioni->Add(QString::fromLatin1(nome), QString::fromUtf8(testo));
+  };
+  Mn_opzione_VediFoto = voce("Mn_opzione_VediFoto", "Vedi le foto ingrandite");
+  voce("Mn1", "-");
+  Mn_opzione_Ritaglio = voce("Mn_opzione_Ritaglio", "Ritaglio");
+  Mn_opzione_Ruota = voce("Mn_opzione_Ruota", "Ruota");
+  Mn_opzione_RuotaOFF = voce("Mn_opzione_RuotaOFF", "Annulla Ruota");
+  Mn_opzione_Ombra = voce("Mn_opzione_Ombra", "Ombra");
+  Mn_opzione_ombraOFF = voce("Mn_opzione_ombraOFF", "Togli Ombra");
+  Mn_opzione_TogliMaschera = voce("Mn_opzione_TogliMaschera", "Togli maschera");
+  Mn_opzione_TogliCornice = voce("Mn_opzione_TogliCornice", "Togli cornice");
+  Mn_opzione_Modifica = voce("Mn_opzione_Modifica", "Modifica Foto");
+  Mn_opzione_Occhi = voce("Mn_opzione_Occhi", "Occhi rossi");
+  voce("Mn2", "-");
+  Mn_opzione_PortaPrimo = voce("Mn_opzione_PortaPrimo", "In primo priano");
+  Mn_opzione_PortaSu = voce("Mn_opzione_PortaSu", "Porta su");
+  Mn_opzione_PortaGIU = voce("Mn_opzione_PortaGIU", "Porta Giù");
+  Mn_opzione_PortaFondo = voce("Mn_opzione_PortaFondo", "In fondo");
+  voce("Mn3", "-");
+  Mn_opzione_Ripristina = voce("Mn_opzione_Ripristina", "Ripristina la foto originale");
+  Mn_opzione_blocca = voce("Mn_opzione_blocca", "Blocca la foto");
+  Mn_opzione_Sblocca = voce("Mn_opzione_Sblocca", "Sblocca la foto");
+  Mn_opzione_Cancella = voce("Mn_opzione_Cancella", "Cancella la foto");
+  voce("Mn4", "-");
+  Mnu_storia = voce("Mnu_storia", "storia delle azioni");
+  Mn_opzione_VediFoto->Click = [this] { ImageEnX1_DoppioClicCopertina(); };
+  Mn_opzione_Cancella->Click = [this] { Pict_cancellaFoto_Click(); };
+}
+
+void FormCopertina::CollegaEventi() {
+  Pict_ok_pagine->Click = [this] { Pict_ok_pagine_Click(); };
+  PictAnnulla->Click = [this] { PictAnnulla_Click(); };
+  PictEsci->Click = [this] { PictEsci_Click(); };
+  Pict_windows->Click = [this] { Pict_windows_Click(); };
+  Command1->Click = [this] { Command1_Click(); };
+  Pict_cancellaFoto->Click = [this] { Pict_cancellaFoto_Click(); };
+  List2->Click = [this] { List2_Click(); };
+
+  // Drag bars.
+  for (ui::Label* barra : {Lab_spostaFinestra}) {
+    barra->MouseDown = [this](int b, int s, double x, double y) {
+      BarraTrascina_MouseDown(b, s, x, y);
+    };
+    barra->MouseMove = [this, barra](int b, int s, double x, double y) {
+      BarraTrascina_MouseMove(barra, b, s, x, y);
+    };
+    barra->DblClick = [this] { Pict_windows_Click(); };
+  }
+  Pict_pulsanti_alto->MouseDown = [this](int b, int s, double x, double y) {
+    BarraTrascina_MouseDown(b, s, x, y);
+  };
+  Pict_pulsanti_alto->MouseMove = [this](int b, int s, double x, double y) {
+    BarraTrascina_MouseMove(Pict_pulsanti_alto, b, s, x, y);
+  };
+  Pict_pulsanti_alto->DblClick = [this] { Pict_windows_Click(); };
+  PictAlaFarfalla->DblClick = [this] { Pict_windows_Click(); };
+
+  // Hover.
+  Pict_ok_pagine->MouseMove = [this](int, int, double, double) {
+    Passaggio(Pict_ok_pagine, QStringLiteral("PictOK_giallo"));
+  };
+  PictAnnulla->MouseMove = [this](int, int, double, double) {
+    Passaggio(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
+  };
+  PictEsci->MouseMove = [this](int, int, double, double) {
+    Passaggio(PictEsci, QStringLiteral("PictEsci_Giallo"));
+    PictEsci->SetMousePointer(ui::MousePointer::Default);
+  };
+  Pict_windows->MouseMove = [this](int, int, double, double) {
+    SetMousePointer(ui::MousePointer::Default);
+    Passaggio(Pict_windows, QStringLiteral("Pict_windows_giallo"));
+  };
+  Pict_pann_chiuso->MouseMove = [this](int, int, double, double) {
+    Pict_pann_chiuso->SetMousePointer(ui::MousePointer::Default);
+    pulsanti_mod_foto_Norm();
+  };
+  for (ui::PictureBox* p : {PictNavigatoreBasso, PictStrumenti})
+    p->MouseMove = [this](int, int, double, double) { pulsanti_mod_foto_Norm(); };
+  for (int i : {2, 3})
+    PictPannellino[static_cast<size_t>(i)]->MouseMove = [this, i](int, int, double, double) {
+      PictPannellino_MouseMove(i);
+    };
+
+  // The canvas and the template.
+  ImageEnX1->CanvasMouseDown = [this](int b, int s, int x, int y) {
+    ImageEnX1_CanvasMouseDown(b, s, x, y);
+  };
+  ImageEnX1->CanvasMouseMove = [this](int s, int x, int y) { ImageEnX1_CanvasMouseMove(s, x, y); };
+  ImageEnX1->CanvasMouseUp = [this](int b, int s, int x, int y) {
+    ImageEnX1_CanvasMouseUp(b, s, x, y);
+  };
+  ImageEnX1->CanvasDblClick = [this] { ImageEnX1_DoppioClicCopertina(); };
+  ImageEnX1->CanvasSelectionChanged = [this] { ImageEnX1_CanvasSelectionChanged(); };
+  ImageEnX1->CanvasObjectsChanged = [this] { ImageEnX1_CanvasObjectsChanged(); };
+  ImageEnX1->CanvasObjectCreated = [this](int n) { ImageEnX1_CanvasObjectCreated(n); };
+  ImageEnX1->CanvasKeyDown = [this](int& k, int s) { ImageEnX1_CanvasKeyDown(k, s); };
+  ImageEnX1->CanvasKeyUp = [this](int k, int s) { ImageEnX1_CanvasKeyUp(k, s); };
+  ImageEnXPagina->CanvasMouseDown = [this](int b, int s, int x, int y) {
+    ImageEnXPagina_CanvasMouseDown(b, s, x, y);
+  };
+}
+
+void FormCopertina::CollegaFinestre() {
+  FinestraPagina& p = finestraPagina_;
+  p.ImageEnX1 = ImageEnX1;
+  p.ImageEnX2 = ImageEnX2.get();
+  p.ImageEnXPagina = ImageEnXPagina;
+  p.ImageEnMultiX = {ImageEnMultiX1, ImageEnMultiX3, ImageEnMultiX5,
+                     ImageEnMultiX6, nullptr,        nullptr};
+  p.Finestra = this;
+  p.PictNavigatoreBasso = PictNavigatoreBasso;
+  p.Picture5 = Picture5;
+  p.PictBarrettaInterna = PictBarrettaInterna;
+  p.PictGrigio = PictGrigio;
+  p.PictSeppia = PictSeppia;
+  p.LabNomeFoto = LabNomeFoto;
+  p.LabCaricamentiInCorso = LabCaricamentiInCorso;
+  p.LabPagine = LabPagine;
+  p.LabPerCento_sfondo = LabPerCento_sfondo;
+  p.HScroll2 = HScroll2;
+  p.List2 = List2;
+  p.Pict_Testo = Pict_Testo;
+  p.Pict_TestoRuotato = Pict_TestoRuotato;
+  p.PictCancellaEffetto = PictCancellaEffetto;
+  p.Pict_p_storia = Pict_p_storia;
+  p.PictCaricaFoto = PictCaricaFoto;
+  p.PosizionaNavigatore = [this] { PosizionaNavigatore(); };
+
+  FinestraFoto& f = finestraFoto_;
+  f.pagina = &finestraPagina_;
+  f.ImageEnX3 = ImageEnX3.get();
+  f.ImageEnMultiX1 = ImageEnMultiX1;
+  f.Pic_contenitore_puls_foto = Pic_contenitore_puls_foto;
+  f.Pict_BloccaFoto = Pict_BloccaFoto;
+  f.Pict_ombra = Pict_ombra;
+  f.TextGradi = TextGradi;
+  f.MostraPulsante = [](ui::PictureBox* b, const QString& n, bool bis) {
+    MostraPulsante(b, n, bis);
+  };
+  f.pulsanti_mod_foto_Norm = [this] { pulsanti_mod_foto_Norm(); };
+  f.SpostaLineeGuida = [this] {
+    if (SpostaLineeGuida) SpostaLineeGuida();
+  };
+  f.MisureXY_legge = [this] {
+    if (MisureXY_legge) MisureXY_legge();
+  };
+  f.MisureWH_legge = [this] {
+    if (MisureWH_legge) MisureWH_legge();
+  };
+  f.RiempiElencoEffettiMaschere = [this] {
+    if (RiempiElencoEffettiMaschere) RiempiElencoEffettiMaschere();
+  };
+}
+
+// ---- load, activation, closing --------------------------------------------------------------
+
+void FormCopertina::Form_Load() {
+  StatoFondazione& f = fondazione();
+  StatoAlbum& a = album();
+  StatoCopertina& c = statoCopertina();
+
+  ImpostaFormatoCopertina();
+  testi().TestoCorrenteCopertina = -1;
+  c.LarghezzaDorso =
+      CalcolaDorso(a.NumeroPagine, a.SpessoreCarta, f.PaginePerFoglio, f.RapportoCopertina)
+          .larghezza;
+  c.GiaAttivata = Falso;
+  c.UltimoPassoScelto = -1;
+  a.PaginaCorrente = 1;
+  SetKeyPreview(true);
+  f.FormAttivo = QStringLiteral("FormCopertina");
+  statoCanvas().TastoCtrl = Falso;
+  statoCanvas().TastoAlt = Falso;
+
+  // Placements, block 1.
+  Picture11->Move(0, 0);
+  Lab_spostaFinestra->Move(0, 0, ScaleWidth(), Lab_spostaFinestra->Height());
+  PictPannellinoGrigio->SetVisible(false);
+  Picture5->Move((ScaleWidth() - Picture5->Width()) / 2, (ScaleHeight() - Picture5->Height()) / 2);
+  const int topTab[][2] = {{2, 3}, {3, 50}};
+  for (const auto& t : topTab) PictPannellino[static_cast<size_t>(t[0])]->Move(4, t[1]);
+  PictEffetti[2]->Move(4, 74);
+  PictEffetti[1]->Move(4, 98);
+  navigatori().FamigliaLayout.clear();
+  statoCanvas().PassoFrecce = 1;
+  statoPagine().NomeEditore = objectName();
+  LabPagine->SetCaption(QString());
+  PictTitoloFinestra->Move(0, 0);
+  Pic_contenitore_puls_foto->SetBorderStyle(0);
+  Pic_contenitore_puls_foto->Move(0, 30);
+  Pict_pann_chiuso->SetTop(Pict_pulsanti_alto->Height());
+  PictAlaFarfalla->SetTop(0);
+  PictNavigatoreBassoFine->SetTop(0);
+  Pict_pann_testo->SetVisible(true);
+
+  // What the print and the new-album dialogs keep, the cover leaves alone: opening it changes
+  // no page or print option.
+  ImageEnX1->LayersCurrent(0);
+
+  if (statoCanvas().StoriaAttiva == Falso) {
+    Pict_p_storia->SetVisible(false);
+    MostraPulsante(Pict_p_storia, QStringLiteral("Pict_storia_norm"));
+  }
+  Pict_pann_chiuso->SetBorderStyle(0);
+  PictNavigatoreBasso->SetLeft(0);
+  statoPagine().PannelloAttivo = QStringLiteral("foto");
+  ImageEnX1->CanvasFlagA(false);
+  Oggettivisibili_SI_NO(true);
+  nuovoAlbum().ChiediTipoStampante = Falso;
+  c.DimensioneTestoIniziale = 20;
+  resize(ui::TwipsToPixels(15240), ui::TwipsToPixels(11070));
+  SetMousePointer(ui::MousePointer::Default);
+
+  // Canvas options.
+  imaging::ImageCanvas& tela = *ImageEnX1;
+  tela.SetSelectionColors(QStringLiteral("255,50,255"), QStringLiteral("255,255,255"));
+  tela.ObjectStyleTriple(5, 2, 2);
+  tela.SetInteractionOption(QStringLiteral("MEMOFORMATTEDSTRING"), QStringLiteral("1"));
+  tela.SetDefaultObjectProperty(QStringLiteral("PENSTYLE"), QStringLiteral("5"));
+  tela.SetDefaultObjectProperty(QStringLiteral("BRUSHSTYLE"), QStringLiteral("1"));
+  tela.SetDefaultObjectProperty(QStringLiteral("TEXTAUTOSIZE"), QStringLiteral("1"));
+  tela.SetInteractionOption(QStringLiteral("RESIZELAYERS"), QStringLiteral("1"));
+  tela.SetDefaultObjectProperty(QStringLiteral("FONTLOCKED"), QStringLiteral("0"));
+  tela.SetInteractionOption(QStringLiteral("OBJECTSELECT"), QStringLiteral("0"));
+  tela.CanvasFlagC(true);
+  tela.CanvasFlagB(true);
+  tela.SetGripStyle(QStringLiteral("243,69,9"), QStringLiteral("243,69,9"), 0, 4, 1);
+
+  PosizionaNavigatore();
+  tela.SystemDPI(300);
+  tela.SetDPI(300, 300);
+  tela.RotationOptionA(2);
+  tela.RotationOptionB(false);
+
+  c.CategoriaSfondiEditore = a.CategoriaSfondi;
+  if (CaricaMenuCorniciSfondi) CaricaMenuCorniciSfondi();
+  if (RiempiElencoEffettiMaschere) RiempiElencoEffettiMaschere();
+  tela.CanvasFlagE(true);
+  Pict_trasparenza->SetBorderStyle(0);
+  Pict_trasparenza->SetBackColor(QColor(255, 255, 255));
+  ImageEnX1->SetVisible(true);
+  ImageEnXPagina->SetVisible(true);
+
+  // The template of the whole printed cover, as wide as this album's spine makes it.
+  imaging::ImageCanvas& modello = *ImageEnXPagina;
+  modello.LoadFromFile(
+      PercorsoProgrammaLettura(f.PercorsoFondini + QStringLiteral("Copertina doppia.jpg")));
+  modello.Resample(Pari(f.CopertinaTelaioLarghezza + c.LarghezzaDorso),
+                   Pari(f.CopertinaTelaioAltezza));
+  modello.LayersFixSizes();
+
+  Pic_contenitore_puls_foto->SetVisible(false);
+  c.CaricaDaFile = Vero;
+  Shape3->setVisible(true);
+  for (StrisciaMiniature* s : {ImageEnMultiX1, ImageEnMultiX3, ImageEnMultiX5, ImageEnMultiX6})
+    s->SetTop(-1000);
+  dimensioniOriginali();
+  for (StrisciaMiniature* s : {ImageEnMultiX1, ImageEnMultiX3, ImageEnMultiX5, ImageEnMultiX6})
+    s->SetVisible(false);
+  Pict_trasparenza_sfondo->Move(0, 166);
+  Pict_trasparenza_sfondo->SetVisible(false);
+
+  // Record 1's defaults.
+  if (DatiPagina* r = RecordPagina(1)) {
+    if (r->NumeroModello < 1) r->NumeroModello = 2;
+    a.ModelloCorrente = r->NumeroModello;
+    const QStringList campi = r->Sfondo.split(u'|');
+    const bool vuoto = r->Sfondo.isEmpty();
+    if (vuoto) {
+      c.CaricaDaFile = Falso;
+      r->NumeroModello = 2;
+      r->Sfondo = QStringLiteral("copertina\\ | 255 | False | False");
+      a.ModelloCorrente = 2;
+    } else {
+      a.CategoriaSfondi = campi.value(0).trimmed();
+      if (campi.size() > 2)
+        statoPagine().SfondoGrigio =
+            campi[2].trimmed().compare(u"true", Qt::CaseInsensitive) == 0 ? Vero : Falso;
+    }
+  }
+  Pict_Testo->SetVisible(fondazione().FlagProve[0] != Falso);
+  if (statoCanvas().StoriaAttiva == Falso) {
+    Pict_p_storia->SetVisible(false);
+    MostraPulsante(Pict_p_storia, QStringLiteral("Pict_storia_norm"));
+  }
+  MostraPulsante(PictGrigio,
+                 statoPagine().SfondoGrigio != Falso ? QStringLiteral("Pict_applica_press")
+                                                     : QStringLiteral("Pict_applica_norm"),
+                 true);
+
+  // What the dialogs of other subsystems find of this window while it is open.
+  testi().TelaCopertina = ImageEnX1;
+  nuovoAlbum().StrisciaFotoCopertina = [this]() -> imaging::ThumbStripModel* {
+    return ImageEnMultiX1;
+  };
+  diagnostica::sorgentiDiagnostica().CanvasCopertina = [this]() -> imaging::ImageCanvas* {
+    return ImageEnX1;
+  };
+  pulsanti_mod_foto_Norm();
+  a.AmbitoFoto = QStringLiteral("foto");
+}
+
+void FormCopertina::Form_Activate() {
+  StatoCopertina& c = statoCopertina();
+  fondazione().EditorAttivo = QStringLiteral("Copertina");
+  Pict_Storia->raise();
+  if (c.GiaAttivata != Falso) return;
+  c.GiaAttivata = Vero;
+  riempiListaFoto();
+  Pict_windows_Click();
+  album().AlbumModificato = Vero;
+  if (AggiornaModello) AggiornaModello();
+  CostruisceLaPagina();
+  CreaCartellaSoria(finestraPagina_);
+  List2->Clear();
+  c.UltimoPassoScelto = -1;
+  SalvaPassiStoria(QStringLiteral("apri"));
+  if (RiempiElencoSfondi) RiempiElencoSfondi();
+  Pict_Storia->raise();
+}
+
+void FormCopertina::Form_Unload(int& /*Cancel*/) {
+  album().CategoriaSfondi = statoCopertina().CategoriaSfondiEditore;
+  ImmagineAppoggio.reset();
+  StatoTesti& t = testi();
+  if (t.TelaCopertina == ImageEnX1) t.TelaCopertina = nullptr;
+  nuovoAlbum().StrisciaFotoCopertina = nullptr;
+  diagnostica::sorgentiDiagnostica().CanvasCopertina = nullptr;
+}
+
+void FormCopertina::Pict_ok_pagine_Click() {
+  StatoFondazione& f = fondazione();
+  if (!SalvaLivelliPagina_lyr()) {
+    // Nothing is closed on a failed save: the cover stays in the window, to be saved again or
+    // cancelled, and the page editor puts the cover back as it was unless a later OK saves.
+    f.DialogoAnnullato = Vero;
+    MostraDueRighe(QStringLiteral("Impossibile salvare la copertina"),
+                   QStringLiteral("i file della copertina non si possono scrivere nella cartella "
+                                  "di lavoro (disco pieno o file protetto)"),
+                   false, this);
+    return;
+  }
+  f.DialogoAnnullato = Falso;
+  Unload();
+}
+
+void FormCopertina::PictAnnulla_Click() {
+  if (!MostraDueRighe(QStringLiteral("ATTENZIONE:"),
+                      QStringLiteral("Vuoi annullare le modifiche alla copertina?"), true, this))
+    return;
+  fondazione().DialogoAnnullato = Vero;
+  Unload();
+}
+
+void FormCopertina::PictEsci_Click() { PictAnnulla_Click(); }
+
+void FormCopertina::Command1_Click() { diagnostica::ApriDiagnosticaCopertina(); }
+
+// ---- geometry and window size ------------------------------------------------------------------
+
+void FormCopertina::dimensioniOriginali() {
+  StatoCopertina& c = statoCopertina();
+  SetWindowState(ui::WindowState::Normal);
+  const MisureCopertinaFinestra m = MisureCopertinaCorrenti(c.LarghezzaDorso);
+  ImageEnXPagina->Move(Px(m.sinistra), Px(m.alto), Px(m.telaioLarghezza + m.dorso),
+                       Px(m.telaioAltezza));
+  ImageEnX1->Move(ImageEnXPagina->Left() + 20, ImageEnXPagina->Top() + 12,
+                  Px(m.larghezza + m.dorso), Px(m.altezza));
+  c.ZoomCopertina = 1;
+  ImageEnX1->Zoom(100);
+  ImageEnXPagina->Zoom(100);
+}
+
+void FormCopertina::dimensioniExtend() {
+  StatoCopertina& c = statoCopertina();
+  const double W1 = ScaleWidth();
+  SetWindowState(ui::WindowState::Maximized);
+  const double W2 = ScaleWidth();
+  const MisureCopertinaFinestra m = MisureCopertinaCorrenti(c.LarghezzaDorso);
+  const DisposizioneCopertina d =
+      DisponiCopertina(m, true, W1, W2, ScaleHeight(), album().FormatoAlbum, 0);
+  const float z = d.zoom;
+  ImageEnXPagina->Move(Px(m.sinistra * z), Px(m.alto * z), Px(d.modello.width()),
+                       Px(d.modello.height()));
+  ImageEnX1->Move(ImageEnXPagina->Left() + 140, ImageEnXPagina->Top() + 10, Px(d.tela.width()),
+                  Px(d.tela.height()));
+  c.ZoomCopertina = z;
+  ImageEnX1->Zoom(100.0 * z);
+  ImageEnXPagina->Zoom(100.0 * z);
+}
+
+void FormCopertina::Pict_windows_Click() {
+  const StatoCopertina& c = statoCopertina();
+  const bool vert = Verticale();
+  PictNavigatoreBasso->SetVisible(false);
+  if (State() == ui::WindowState::Maximized) {
+    LabNomeFoto->SetFontSize(8);
+    dimensioniOriginali();
+  } else {
+    LabNomeFoto->SetFontSize(10);
+    dimensioniExtend();
+  }
+  SetMousePointer(ui::MousePointer::Default);
+  LabNomeFoto->SetTop(-50);
+  LabNomeFoto->SetVisible(false);
+  const int W = ScaleWidth();
+  const int H = ScaleHeight();
+  if (Pict_Storia->Left() > W) Pict_Storia->SetLeft(W - Pict_Storia->Width() - 50);
+
+  // Template and canvas centred, at the sizes the layout gave them.
+  const MisureCopertinaFinestra m = MisureCopertinaCorrenti(c.LarghezzaDorso);
+  const DisposizioneCopertina d =
+      DisponiCopertina(m, State() == ui::WindowState::Maximized, LarghezzaProgetto, W, H,
+                       album().FormatoAlbum, PictStrumenti->Width());
+  ImageEnXPagina->Move(Px(d.modello.left()), Px(d.modello.top()));
+  ImageEnX1->Move(Px(d.tela.left()), Px(d.tela.top()));
+  Pic_contenitore_puls_foto->Refresh();
+
+  Pict_pulsanti_alto->Move(W - Pict_pulsanti_alto->Width(), 0);
+  Pict_pann_chiuso->SetLeft(W - Pict_pann_chiuso->Width());
+  PictOpzioniiFine->Move(Pict_pann_chiuso->Left(), 170);
+  PictStrumenti->Move(W - PictStrumenti->Width(),
+                      PictOpzioniiFine->Top() + PictOpzioniiFine->Height() - 2);
+  PictStrumentiFine->SetLeft(PictStrumenti->Left());
+  PictAlaFarfalla->SetLeft(Pict_pann_chiuso->Left() - PictAlaFarfalla->Width());
+
+  const int margine = statoCopertina().MargineNavigatori;
+  if (vert) {
+    PictStrumentiFine->SetTop(H - 8);
+    PictNavigatoreBasso->Move(0, 85);
+    PictNavigatoreBassoFine->Move(
+        0, H - PictNavigatoreBassoFine->Height() - PictNavigatoreBasso->Top());
+    const int t = PictNavigatoreBassoFine->Top();
+    ImageEnMultiX1->SetHeight(t - 38);
+    for (StrisciaMiniature* s : {ImageEnMultiX3, ImageEnMultiX5, ImageEnMultiX6})
+      s->SetHeight(t - 3);
+  } else {
+    PictStrumentiFine->SetTop(H - PictNavigatoreBasso->Height() - 10);
+    PictNavigatoreBasso->Move(0, H - PictNavigatoreBasso->Height());
+    PictNavigatoreBassoFine->SetLeft(W - PictNavigatoreBassoFine->Width());
+    ImageEnMultiX1->SetWidth(W - margine - 30);
+    for (StrisciaMiniature* s : {ImageEnMultiX3, ImageEnMultiX5, ImageEnMultiX6})
+      s->SetWidth(W - margine);
+  }
+  PictStrumentiFine->raise();
+  const int T = PictStrumentiFine->Top();
+  PictCaricaFoto->SetTop(T - 210);
+  PictCancellaEffetto->SetTop(T - 210);
+  Pict_pann_testo->SetTop(T - 295);
+  Pict_rotazione->SetTop(T - 330);
+  Pict_p_storia->SetLeft(95);
+  ui::DoEvents();
+  Picture5->Move((W - Picture5->Width()) / 2, (H - Picture5->Height()) / 2);
+  Pict_pulsanti_alto->Refresh();
+  PictNavigatoreBasso->SetVisible(true);
+  PosizionaMarcatore();
+  ImageEnX1->SetVisible(true);
+  LabNomeFoto->Move(ImageEnXPagina->Left(), ImageEnXPagina->Top() + ImageEnXPagina->Height() + 5,
+                    ImageEnXPagina->Width(), LabNomeFoto->Height());
+  LabNomeFoto->SetVisible(true);
+  // On a low screen the caption reaches over the navigator panel's edge: it stays readable.
+  LabNomeFoto->raise();
+  Lab_spostaFinestra->SetWidth(W);
+  ui::DoEvents();
+  Pict_Storia->raise();
+  SetMousePointer(ui::MousePointer::Default);
+  Picture11->Refresh();
+  Pict_chiudiStoria->Refresh();
+}
+
+void FormCopertina::PosizionaMarcatore() {
+  const StatoCopertina& c = statoCopertina();
+  const Marcatore m =
+      MarcatoreDorso(fondazione().CopertinaLarghezza, c.LarghezzaDorso, c.ZoomCopertina);
+  // Top -100 and height 15000 twips: the whole height of the canvas and beyond.
+  Shape3->setGeometry(Px(m.sinistra), ui::TwipsToPixels(-100), std::max(1, Px(m.larghezza)),
+                      ui::TwipsToPixels(15000));
+  Shape3->raise();
+}
+
+// ---- panels
+// --------------------------------------------------------------------------------------
+
+void FormCopertina::PosizionaNavigatore() {
+  StatoCopertina& c = statoCopertina();
+  const bool vert = Verticale();
+  const int W = ScaleWidth();
+  const int H = ScaleHeight();
+  c.MargineNavigatori = 95;
+  if (vert) {
+    PictStrumentiFine->SetTop(H - 8);
+    PictPannellinoGrigio->Move(0, 0);
+    MostraPulsante(PictNavigatoreBasso, QStringLiteral("Pict_Navigatore_Vert"), true);
+    MostraPulsante(PictNavigatoreBassoFine, QStringLiteral("Pict_Navigatore_Vert_fine"), true);
+    PictNavigatoreBasso->Move(0, 100, 209, H - 100);
+    PictNavigatoreBassoFine->Move(
+        0, H - PictNavigatoreBassoFine->Height() - PictNavigatoreBasso->Top(), 209, 10);
+  } else {
+    PictPannellinoGrigio->Move(5, 4);
+    PictStrumentiFine->SetTop(H - PictNavigatoreBasso->Height() - 10);
+    MostraPulsante(PictNavigatoreBasso, QStringLiteral("Pict_Navigatore_Orizz"), true);
+    MostraPulsante(PictNavigatoreBassoFine, QStringLiteral("Pict_Navigatore_Orizz_fine"), true);
+    PictNavigatoreBasso->Move(0, H - 153, 3000, 153);
+    PictNavigatoreBassoFine->Move(
+        W - PictNavigatoreBassoFine->Width() - PictNavigatoreBasso->Left(), 0, 10, 153);
+  }
+  for (int i : {2, 3})
+    MostraPulsante(PictPannellino[static_cast<size_t>(i)],
+                   Indice(vert ? "PictPannellino_vert_norm" : "PictPannellino_norm", i));
+  for (int i : {1, 2})
+    MostraPulsante(PictEffetti[static_cast<size_t>(i)],
+                   Indice(vert ? "PictEffetti_Vert_norm" : "PictEffetti_norm", i));
+  // Each tab takes its picture's size: the vertical layout's tabs stand upright.
+  for (ui::PictureBox* t : {PictPannellino[2], PictPannellino[3], PictEffetti[1], PictEffetti[2]})
+    if (!t->Picture().isNull()) t->resize(t->Picture().size());
+  if (vert) {
+    PictPannellino[2]->Move(5, 2);
+    PictPannellino[3]->Move(5, 164);
+    PictEffetti[2]->Move(5, 245);
+    PictEffetti[1]->Move(5, 326);
+  } else {
+    PictPannellino[2]->Move(4, 3);
+    PictPannellino[3]->Move(4, 50);
+    PictEffetti[2]->Move(4, 74);
+    PictEffetti[1]->Move(4, 98);
+  }
+  MostraPulsante(
+      PictPannellinoGrigio,
+      vert ? QStringLiteral("PictMascherina_Vert") : QStringLiteral("PictMascherina_Orizz"), true);
+  if (vert) {
+    c.LeftNavigatori = 40;
+    c.TopNavigatori = 5;
+    c.LarghezzaNavigatori = 160;
+    c.AltezzaNavigatori = static_cast<std::int16_t>(PictNavigatoreBassoFine->Top());
+  } else {
+    c.LeftNavigatori = 89;
+    c.TopNavigatori = 6;
+    c.LarghezzaNavigatori = static_cast<std::int16_t>(W - c.MargineNavigatori);
+    c.AltezzaNavigatori = 138;
+  }
+  for (StrisciaMiniature* s : {ImageEnMultiX1, ImageEnMultiX3, ImageEnMultiX5, ImageEnMultiX6}) {
+    s->Move(c.LeftNavigatori, c.TopNavigatori, c.LarghezzaNavigatori, c.AltezzaNavigatori);
+    // The strips look as the page editor's do (thumbnails lying on their side there too).
+    const bool foto = s == ImageEnMultiX1;
+    s->StripFlagC(!vert);
+    s->StripFlagB(vert);
+    s->StripSettingE(vert ? 1 : 0);
+    if (!vert) s->StripSettingB(0);
+    s->ThumbWidth(vert ? 130 : 156);
+    s->ThumbHeight(105);
+    s->ThumbGapX(vert && !foto ? 4 : 8);
+    s->ThumbGapY(vert && !foto ? 14 : 8);
+    s->StripFlagA(false);
+    s->StripFlagF(true);
+    s->StripSettingG(12);
+    s->StripSettingA(1);
+    s->StripSettingC(foto ? 1 : 0);
+    s->StripFlagG(true);
+    s->StripColor(QStringLiteral("128,128,128"));
+    s->StripSettingD(3);
+    s->SetStripColor(foto ? QStringLiteral("255,255,255") : QStringLiteral("108,108,108"));
+    s->StripSettingH(1);
+    s->StripFlagD(true);
+    s->StripSettingF(foto ? 3 : 5);
+    s->SelectedThumb(0);
+  }
+}
+
+void FormCopertina::riempiListaFoto() {
+  imaging::ThumbStripModel& copertina = *ImageEnMultiX1;
+  copertina.ThumbClear();
+  if (const imaging::ThumbStripModel* editore = statoCopertina().StrisciaFotoEditore) {
+    for (int i = 0; i < editore->ThumbTotal(); ++i) {
+      const int p = copertina.ThumbCount();
+      const QString file = editore->ThumbFileName(i);
+      const QString didascalia = editore->ThumbGetText(p, 2);
+      // The picture the page editor's strip already decoded: nothing is read from the disk.
+      copertina.ThumbInsertFile(p, file, editore->ThumbPicture(i));
+      copertina.ThumbSetText(p, 2, didascalia);
+    }
+  }
+  copertina.SelectedThumb(0);
+  // The photo strip is the one shown when the window opens, at the strips' place, its tab
+  // pressed.
+  StatoCopertina& c = statoCopertina();
+  ImageEnMultiX1->Move(c.LeftNavigatori, c.TopNavigatori);
+  c.PannellinoPremuto = {};
+  c.PannellinoPremuto[2] = Vero;
+  ImageEnMultiX1->SetVisible(true);
+  ImageEnMultiX1->raise();
+  ui::DoEvents();
+}
+
+void FormCopertina::AttivaPulsanti_basso() { Pict_pann_chiuso->SetEnabled(true); }
+void FormCopertina::disattivaPulsanti_basso() { Pict_pann_chiuso->SetEnabled(false); }
+
+void FormCopertina::Oggettivisibili_SI_NO(bool v) {
+  ImageEnX1->SetVisible(v);
+  ImageEnMultiX1->SetVisible(v);
+  for (int i : {2, 3}) PictPannellino[static_cast<size_t>(i)]->SetVisible(v);
+  for (int i : {1, 2}) PictEffetti[static_cast<size_t>(i)]->SetVisible(v);
+}
+
+void FormCopertina::pulsanti_mod_foto_Norm() {
+  MostraPulsante(Pict_ok_pagine, QStringLiteral("PictOK_norm"));
+  MostraPulsante(PictAnnulla, QStringLiteral("PictAnnulla_norm"));
+  MostraPulsante(PictGrigio,
+                 statoPagine().SfondoGrigio != Falso ? QStringLiteral("Pict_applica_press")
+                                                     : QStringLiteral("Pict_applica_norm"),
+                 true);
+  MostraPulsante(PictSeppia,
+                 statoPagine().SfondoSeppia != Falso ? QStringLiteral("Pict_applica_press")
+                                                     : QStringLiteral("Pict_applica_norm"),
+                 true);
+  MostraPulsante(Pict_chiudiStoria, QStringLiteral("PictEsci_Storia_norm"));
+  MostraPulsante(Pict_p_storia, Pict_Storia->Visible() ? QStringLiteral("Pict_storia_norm")
+                                                       : QStringLiteral("Pict_storia_press"));
+  MostraPulsante(Pict_Testo, QStringLiteral("Pict_testo_press"));
+  MostraPulsante(Pict_TestoRuotato, QStringLiteral("Pict_TestoRuotato_press"));
+  MostraPulsante(PictEsci, QStringLiteral("PictEsci_press"));
+  MostraPulsante(Pict_windows, QStringLiteral("Pict_windows_press"));
+  MostraPulsante(PictCaricaFoto, QStringLiteral("PictCaricaFoto_Press"));
+  MostraPulsante(PictCancellaEffetto, QStringLiteral("PictCancellaEffetto_press"), true);
+  MostraPulsante(Pict_ritaglio, QStringLiteral("Pic_ritaglio_press"));
+  MostraPulsante(Pict_ruota, QStringLiteral("PictRuota_Press"), true);
+  MostraPulsante(Pict_ruota_off, QStringLiteral("PictRuota_off_Press"), true);
+  MostraPulsante(Pict_PortaSu, QStringLiteral("Pict_portaSU_press"));
+  MostraPulsante(Pict_PortaGiu, QStringLiteral("Pict_portaGIU_press"));
+  MostraPulsante(Pict_ingrandisce, QStringLiteral("Pict_ingrandisce_norm"));
+  MostraPulsante(Pict_riduce, QStringLiteral("Pict_riduce_press"));
+  MostraPulsante(Pict_cancellaFoto, QStringLiteral("Pict_cancella_press"));
+  MostraPulsante(Pict_allineaSU, QStringLiteral("Pict_allineaSU_press"));
+  MostraPulsante(Pict_allineaGiu, QStringLiteral("Pict_allineaGiu_press"));
+  MostraPulsante(Pict_allineaSX, QStringLiteral("Pict_allineaSX_press"));
+  MostraPulsante(Pict_allineaDX, QStringLiteral("Pict_allineaDX_press"));
+  MostraPulsante(Pict_modificaFoto, QStringLiteral("Pict_modificaFoto_press"));
+  MostraPulsante(Pict_occhiRossi, QStringLiteral("PictOcchio_press"));
+  MostraPulsante(Pict_ripristina, QStringLiteral("Pict_ripristina_press"), true);
+  MostraPulsante(Pict_ombra, QStringLiteral("PictOmbra_press"));
+  MostraPulsante(Pict_ombra_OFF, QStringLiteral("PictOmbra_OFF_Press"));
+  const bool vert = Verticale();
+  const StatoCopertina& c = statoCopertina();
+  for (int i : {2, 3}) {
+    const bool premuto = c.PannellinoPremuto[static_cast<size_t>(i)] != Falso;
+    MostraPulsante(PictPannellino[static_cast<size_t>(i)],
+                   Indice(premuto ? (vert ? "PictPannellino_Vert_Press" : "PictPannellino_Press")
+                                  : (vert ? "PictPannellino_vert_norm" : "PictPannellino_norm"),
+                          i));
+  }
+  for (int i : {1, 2})
+    MostraPulsante(PictEffetti[static_cast<size_t>(i)],
+                   Indice(vert ? "PictEffetti_Vert_norm" : "PictEffetti_norm", i));
+  const DatiFoto* slot = SlotFotoCorrente();
+  if (slot && album().FotoCorrente > 0 && slot->Bloccata != Falso) {
+    PulsantiFotoBloccata();
+    MostraPulsante(Pict_BloccaFoto, QStringLiteral("Pict_blocca_OFF_press"));
+  } else {
+    PulsantiFotoSbloccata();
+    MostraPulsante(Pict_BloccaFoto, QStringLiteral("Pict_blocca_press"));
+  }
+}
+
+// The locked and unlocked looks of the photo tools are the cover tools' (their shared routines
+// are wired there); until then the rest pictures above stand.
+void FormCopertina::PulsantiFotoBloccata() {}
+void FormCopertina::PulsantiFotoSbloccata() {}
+
+void FormCopertina::Passaggio(ui::PictureBox* pulsante, const QString& giallo, bool bis) {
+  pulsanti_mod_foto_Norm();
+  MostraPulsante(pulsante, giallo, bis);
+}
+
+void FormCopertina::PictPannellino_MouseMove(int i) {
+  static const char* suggerimenti[] = {
+      "navigatore Layout pagina", "navigatore pagine del fotolibro", "navigatore foto importate",
+      "navigatore dei modelli del tema scelto"};
+  ui::PictureBox* tab = PictPannellino[static_cast<size_t>(i)];
+  if (!tab) return;
+  tab->SetToolTipText(QString::fromLatin1(suggerimenti[i]));
+  pulsanti_mod_foto_Norm();
+  if (statoCopertina().PannellinoPremuto[static_cast<size_t>(i)] == Falso)
+    MostraPulsante(tab,
+                   Indice(Verticale() ? "PictPannellino_vert_Giallo" : "PictPannellino_Giallo", i));
+}
+
+void FormCopertina::BarraTrascina_MouseDown(int /*Button*/, int /*Shift*/, double X, double Y) {
+  AfferraFinestra(X, Y);
+}
+
+void FormCopertina::BarraTrascina_MouseMove(QWidget* barra, int Button, int /*Shift*/, double X,
+                                            double Y) {
+  const ui::MousePointer p =
+      State() == ui::WindowState::Maximized ? ui::MousePointer::Default : ui::MousePointer::SizeAll;
+  if (auto* l = dynamic_cast<ui::Label*>(barra)) l->SetMousePointer(p);
+  if (auto* pb = dynamic_cast<ui::PictureBox*>(barra)) pb->SetMousePointer(p);
+  if (Button == ui::LeftButton) TrascinaFinestra(X, Y, *this);
+}
+
+void FormCopertina::Form_MouseDown(int /*Button*/, int /*Shift*/, double X, double Y) {
+  AfferraFinestra(X, Y);
+}
+
+void FormCopertina::Form_MouseMove(int, int, double, double) {
+  SetMousePointer(ui::MousePointer::Default);
+}
+
+// ---- the cover history ------------------------------------------------------------------------
+
+void FormCopertina::SalvaPassiStoria(const QString& azione) {
+  StatoCopertina& c = statoCopertina();
+  if (statoCanvas().StoriaAttiva == Falso) return;
+  q4::SalvaPassiStoria(finestraPagina_, azione);
+  // A recording after an older entry drops the entries after it: an older entry chosen among
+  // those is no more.
+  if (c.UltimoPassoScelto >= List2->ListIndex()) c.UltimoPassoScelto = -1;
+}
+
+void FormCopertina::List2_Click() {
+  StatoCopertina& c = statoCopertina();
+  if (statoCanvas().SalvataggioPasso != Falso) return;
+  const int scelto = List2->ListIndex();
+  if (scelto < 0) return;
+  if (scelto < List2->ListCount() - 1) c.UltimoPassoScelto = scelto;
+  const EsitoRipristino esito = RipristinaPasso(finestraPagina_, ImageEnMultiX1, scelto + 1, 1);
+  if (!esito.caricato) {
+    const MessaggioRipristino m =
+        MessaggioRipristinoNonRiuscito(finestraPagina_, esito, scelto + 1, List2->List(scelto));
+    MostraDueRighe(m.riga1, m.riga2, false, this);
+    return;
+  }
+  AggiornaDati();
+}
+
+void MostraCopertina(const imaging::ThumbStripModel* strisciaFotoEditore) {
+  statoCopertina().StrisciaFotoEditore = strisciaFotoEditore;
+  fondazione().DialogoAnnullato = Vero;
+  forms().FormCopertina().ShowModal();
+  statoCopertina().StrisciaFotoEditore = nullptr;
+}
+
+}  // namespace q4

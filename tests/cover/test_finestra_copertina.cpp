@@ -1,0 +1,468 @@
+// The cover editor as the user meets it: its opening, its two layouts and the spine marker, the
+// builds from the cover's files or record, the mouse and keys on the canvas, OK and Annulla.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
+#include "cover/FormCopertina.h"
+#include "cover/StatoCopertina.h"
+#include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/StatoPagine.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/StatoEditor.h"
+#include "foundation/Forms.h"
+#include "foundation/StatoFondazione.h"
+#include "tests/cover/ProvaCopertina.h"
+#include "texts/StatoTesti.h"
+
+namespace q4::prova {
+namespace {
+
+class FinestraCopertina : public ProvaCopertina {};
+
+int LivelliFoto(const FormCopertina& c) { return c.ImageEnX1->LayersCount() - 1; }
+
+QString UltimoPasso(const FormCopertina& c) {
+  return c.List2->ListCount() ? c.List2->List(c.List2->ListCount() - 1) : QString();
+}
+
+// ---- opening ------------------------------------------------------------------------------------
+
+TEST_F(FinestraCopertina, DorsoEModelloPerFormatoEStampante) {
+  const struct {
+    const char* formato;
+    bool laser;
+    int pagine;
+    float parentesi;
+    int modello;  // the template's width: its design width plus the spine, to the even pixel
+  } casi[] = {
+      {"orizz", true, 24, 51.964f, 673},   // 668 + 4.74
+      {"orizz", false, 24, 80.308f, 675},  // 668 + 80.308 x 640 / 7205 = 675.13
+      {"vert", true, 24, 51.964f, 533},    // 528 + 5.24
+      {"quad", true, 25, 53.145f, 673},    // 668 + 4.85
+      {"orizz", true, 0, 23.62f, 670},     // 668 + 2.15
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(testing::Message() << k.formato << (k.laser ? " laser " : " foto ") << k.pagine);
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina(k.formato, k.laser, k.pagine));
+    FormCopertina& c = ApriCopertina();
+    const StatoFondazione& f = fondazione();
+    EXPECT_NEAR(statoCopertina().LarghezzaDorso, f.RapportoCopertina * k.parentesi, 1e-3);
+    EXPECT_EQ(c.ImageEnXPagina->ImageWidth(), k.modello);
+    EXPECT_EQ(
+        c.ImageEnX1->ImageWidth(),
+        static_cast<int>(std::nearbyint(f.CopertinaLarghezza + statoCopertina().LarghezzaDorso)));
+    EXPECT_EQ(album().PaginaCorrente, 1);
+    c.Unload();
+    resetForms();
+    resetStatoCopertina();
+  }
+}
+
+TEST_F(FinestraCopertina, SiApreMassimizzataEIlComandoDimensioneTornaAZoom1) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina("orizz", true, 24));
+  editor().PagineAccoppiate = Falso;
+  statoPagine().PaginaFinale = Vero;
+  FormCopertina& c = ApriCopertina();
+  EXPECT_EQ(c.State(), ui::WindowState::Maximized);
+  const float atteso =
+      static_cast<float>(c.ScaleWidth()) / FormCopertina::LarghezzaProgetto + 0.22f;
+  EXPECT_FLOAT_EQ(statoCopertina().ZoomCopertina, atteso);
+  EXPECT_NEAR(c.ImageEnX1->Zoom(), 100 * atteso, 1e-3);
+  // Opening the cover editor changes no page or print option.
+  EXPECT_EQ(editor().PagineAccoppiate, Falso);
+  EXPECT_EQ(statoPagine().PaginaFinale, Vero);
+  // The marker on the spine, in the canvas's middle.
+  EXPECT_TRUE(c.Shape3->isVisibleTo(&c));
+  EXPECT_NEAR(c.Shape3->geometry().center().x(), c.ImageEnX1->width() / 2.0, 1.5);
+
+  c.Pict_windows_Click();
+  EXPECT_EQ(c.State(), ui::WindowState::Normal);
+  EXPECT_FLOAT_EQ(statoCopertina().ZoomCopertina, 1);
+  const float d = statoCopertina().LarghezzaDorso;
+  EXPECT_EQ(c.ImageEnX1->Width(), static_cast<int>(std::lround(640 + d)));
+  EXPECT_EQ(c.ImageEnXPagina->Width(), static_cast<int>(std::lround(668 + d)));
+  c.Pict_windows_Click();
+  EXPECT_FLOAT_EQ(statoCopertina().ZoomCopertina, atteso);
+
+  // Ctrl+Space hides and shows the marker; with Shift too it does nothing.
+  Tasto(c, ui::vk::Space, ui::CtrlMask);
+  EXPECT_FALSE(c.Shape3->isVisibleTo(&c));
+  Tasto(c, ui::vk::Space, ui::CtrlMask | ui::ShiftMask);
+  EXPECT_FALSE(c.Shape3->isVisibleTo(&c));
+  Tasto(c, ui::vk::Space, ui::CtrlMask);
+  EXPECT_TRUE(c.Shape3->isVisibleTo(&c));
+}
+
+// ---- which build runs ---------------------------------------------------------------------------
+
+TEST_F(FinestraCopertina, QualeCostruzioneCorre) {
+  enum class Caso { File, SenzaLivelli, LivelliGuasti, SenzaSfondo, MaiFatta };
+  const struct {
+    Caso caso;
+    const char* nome;
+    int foto, testi;
+  } casi[] = {
+      {Caso::File, "dai file", 3, 1},
+      {Caso::SenzaLivelli, "senza file dei livelli: dal record, i testi dal loro file", 3, 1},
+      {Caso::LivelliGuasti, "file dei livelli guasto: dal record", 3, 1},
+      {Caso::SenzaSfondo, "sfondo che manca: le foto ci sono", 3, 1},
+      {Caso::MaiFatta, "copertina mai fatta: dal record, niente dai vecchi file", 0, 0},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.nome);
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+    ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+    DatiPagina& r = album().Pagine[1];
+    // The slots read their places from the layers in the file case only.
+    r.Foto[1].PosX = 7;
+    switch (k.caso) {
+      case Caso::File:
+        break;
+      case Caso::SenzaLivelli:
+        QFile::remove(FileCopertina("lyr"));
+        break;
+      case Caso::LivelliGuasti: {
+        QFile f(FileCopertina("lyr"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("non un file dei livelli");
+        break;
+      }
+      case Caso::SenzaSfondo:
+        QFile::remove(FileCopertina("lyr"));
+        r.Sfondo = QStringLiteral("nessuna\\ | 255 | False | False");
+        break;
+      case Caso::MaiFatta:
+        r = DatiPagina{};
+        QFile::remove(FileCopertina("lyr"));
+        QFile::remove(FileCopertina("iev"));
+        break;
+    }
+    FormCopertina& c = ApriCopertina();
+    EXPECT_EQ(LivelliFoto(c), k.foto);
+    EXPECT_EQ(c.ImageEnX1->ObjectsCount(), k.testi);
+    if (k.caso == Caso::File) {
+      EXPECT_EQ(r.Foto[1].PosX, 40);
+    }
+    if (k.caso == Caso::SenzaLivelli) {
+      EXPECT_EQ(c.ImageEnX1->LayersGetPosX(1), 7);
+    }
+    if (k.caso == Caso::MaiFatta) {
+      EXPECT_EQ(statoCopertina().CaricaDaFile, Falso);
+      EXPECT_EQ(r.NumeroModello, 2);
+      EXPECT_EQ(r.Sfondo, QStringLiteral("copertina\\ | 255 | False | False"));
+    }
+    // A background that cannot be read leaves the background layer empty.
+    EXPECT_EQ(c.ImageEnX1->ImageHeight(), k.caso == Caso::SenzaSfondo ? 0 : 225);
+    c.Unload();
+    resetForms();
+    resetStatoCopertina();
+    resetAlbum();
+  }
+}
+
+TEST_F(FinestraCopertina, RiletturaDelCanvasNelRecord) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  FormCopertina& c = ApriCopertina();
+  DatiPagina& r = album().Pagine[1];
+  r.Foto[2].Bloccata = Vero;
+  // A short descriptor is completed; a grey one greys the background and presses its button.
+  const struct {
+    const char* descrittore;
+    const char* sfondo;
+    int livello;
+    bool grigio;
+  } casi[] = {
+      {"pittorico\\", "pittorico\\ | 255 | False | False", 255, false},
+      {"copertina\\ | 128 | True | False", "copertina\\ | 128 | True | False", 128, true},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.descrittore);
+    c.ImageEnX1->LayersSetName(0, QString::fromLatin1(k.descrittore) + QStringLiteral(" [ 2"));
+    c.AggiornaDati();
+    EXPECT_EQ(r.Sfondo.section(u'|', 0, 0).trimmed(),
+              QString::fromLatin1(k.sfondo).section(u'|', 0, 0).trimmed());
+    EXPECT_EQ(c.HScroll2->Value(), k.livello);
+    EXPECT_EQ(statoPagine().SfondoGrigio != Falso, k.grigio);
+    EXPECT_EQ(HaImmagine(c.PictGrigio,
+                         k.grigio ? QStringLiteral("Pict_applica_press")
+                                  : QStringLiteral("Pict_applica_norm"),
+                         true),
+              true);
+  }
+  // Three photo layers fill slots 1 to 3, the rest is emptied; the lock stays.
+  EXPECT_FALSE(r.Foto[3].NomeFotoOrigine.isEmpty());
+  EXPECT_TRUE(r.Foto[4].NomeFotoOrigine.isEmpty());
+  EXPECT_EQ(r.Foto[2].Bloccata, Vero);
+  EXPECT_EQ(r.NumeroModello, 2);
+}
+
+// ---- mouse
+// ----------------------------------------------------------------------------------------
+
+TEST_F(FinestraCopertina, SogliaDelloSpostamentoESfondo) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  FormCopertina& c = ApriCopertina();
+  const int passi = c.List2->ListCount();
+  DatiPagina& r = album().Pagine[1];
+  // Photo 2 (at 250, 40): 2 pixels each way record nothing, 3 pixels record one move.
+  Trascina(c, QPoint(300, 60), QPoint(302, 62));
+  EXPECT_EQ(album().FotoCorrente, 2);
+  EXPECT_EQ(c.List2->ListCount(), passi);
+  EXPECT_EQ(r.Foto[2].PosX, 252);
+  Trascina(c, QPoint(300, 60), QPoint(303, 60));
+  EXPECT_EQ(c.List2->ListCount(), passi + 1);
+  EXPECT_EQ(UltimoPasso(c), QStringLiteral("sposta FOTO"));
+  EXPECT_EQ(r.Foto[2].PosX, 255);
+  EXPECT_TRUE(c.Pic_contenitore_puls_foto->Visible());
+
+  // A click on the background: slot 0, the background panel at the descriptor's level.
+  r.Sfondo = QStringLiteral("copertina\\ | 180 | False | False");
+  Clic(c, QPoint(600, 215));
+  EXPECT_EQ(album().FotoCorrente, 0);
+  EXPECT_TRUE(c.Pict_trasparenza_sfondo->Visible());
+  EXPECT_FALSE(c.Pic_contenitore_puls_foto->Visible());
+  EXPECT_EQ(c.HScroll2->Value(), 180);
+  EXPECT_TRUE(c.ImageEnX1->LayersGetLocked(0));
+}
+
+TEST_F(FinestraCopertina, FotoLasciataFuoriDallaCopertina) {
+  for (bool elaborata : {false, true}) {
+    SCOPED_TRACE(elaborata ? "con un ritaglio" : "senza");
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+    ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+    if (elaborata) {
+      album().Pagine[1].Foto[1].ParamRitaglio = QStringLiteral("ritaglio|");
+      CreaFile(Lavoro() + QStringLiteral("/CopiaFoto/foto01.jpg"), "ritagliata");
+    }
+    modali.clear();
+    risposteMsg = {true};
+    FormCopertina& c = ApriCopertina();
+    // Photo 1 dragged until its right edge lies one pixel left of the cover.
+    const int destra = c.ImageEnX1->LayersGetPosX(1) + c.ImageEnX1->LayersGetWidth(1);
+    Trascina(c, QPoint(60, 50), QPoint(60 - destra - 1, 50));
+    EXPECT_EQ(LivelliFoto(c), 2);
+    EXPECT_EQ(UltimoPasso(c), QStringLiteral("cancella foto"));
+    const bool domanda = !modali.empty() && modali.back().riga1.contains(u"cancellazione");
+    EXPECT_EQ(domanda, elaborata);
+    c.Unload();
+    resetForms();
+    resetStatoCopertina();
+    resetAlbum();
+  }
+}
+
+// ---- keys
+// -----------------------------------------------------------------------------------------
+
+TEST_F(FinestraCopertina, Tasti) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  FormCopertina& c = ApriCopertina();
+  DatiPagina& r = album().Pagine[1];
+  ASSERT_EQ(c.List2->ListCount(), 1);  // "apri"
+
+  // Alt+Z on entry 0 does nothing.
+  Tasto(c, 90, ui::AltMask);
+  EXPECT_EQ(c.List2->ListIndex(), 0);
+
+  // Each arrow moves the selected photo one pixel and records one step, after the move.
+  Clic(c, QPoint(300, 60));
+  const int x = r.Foto[2].PosX, y = r.Foto[2].PosY;
+  const int prima = c.List2->ListCount();
+  const struct {
+    int tasto, dx, dy;
+  } frecce[] = {
+      {ui::vk::Right, 1, 0}, {ui::vk::Down, 1, 1}, {ui::vk::Left, 0, 1}, {ui::vk::Up, 0, 0}};
+  int n = 0;
+  for (const auto& f : frecce) {
+    Tasto(c, f.tasto);
+    ++n;
+    EXPECT_EQ(r.Foto[2].PosX, x + f.dx);
+    EXPECT_EQ(r.Foto[2].PosY, y + f.dy);
+    EXPECT_EQ(c.ImageEnX1->LayersGetPosX(2), x + f.dx);
+    EXPECT_EQ(c.List2->ListCount(), prima + n);
+    EXPECT_EQ(UltimoPasso(c), QStringLiteral("sposta FOTO"));
+  }
+  // Shift and Ctrl alone move and record nothing.
+  Tasto(c, ui::vk::Shift, ui::ShiftMask);
+  Tasto(c, ui::vk::Control, ui::CtrlMask);
+  EXPECT_EQ(c.List2->ListCount(), prima + 4);
+  // A locked photo stays where it is.
+  r.Foto[2].Bloccata = Vero;
+  Tasto(c, ui::vk::Right);
+  EXPECT_EQ(r.Foto[2].PosX, x);
+  EXPECT_EQ(c.List2->ListCount(), prima + 4);
+  r.Foto[2].Bloccata = Falso;
+
+  // Ctrl+Z from the newest goes to the step before it, a second back to the newest.
+  const int ultimo = c.List2->ListCount() - 1;
+  Tasto(c, 90, ui::CtrlMask);
+  EXPECT_EQ(c.List2->ListIndex(), ultimo - 1);
+  Tasto(c, 90, ui::CtrlMask);
+  EXPECT_EQ(c.List2->ListIndex(), ultimo);
+  // An older entry chosen is where the next Ctrl+Z goes.
+  c.List2->SetListIndex(1);
+  c.List2->SetListIndex(ultimo);
+  Tasto(c, 90, ui::CtrlMask);
+  EXPECT_EQ(c.List2->ListIndex(), 1);
+  // Alt+Z steps back one.
+  Tasto(c, 90, ui::AltMask);
+  EXPECT_EQ(c.List2->ListIndex(), 0);
+  ChiudiConOk(c);
+
+  // The next opening forgets the entry chosen in this one.
+  FormCopertina& d = ApriCopertina();
+  Clic(d, QPoint(300, 60));
+  Tasto(d, ui::vk::Right);
+  Tasto(d, ui::vk::Right);
+  ASSERT_EQ(d.List2->ListCount(), 3);
+  Tasto(d, 90, ui::CtrlMask);
+  EXPECT_EQ(d.List2->ListIndex(), 1);
+}
+
+// ---- OK and Annulla ----------------------------------------------------------------------------
+
+TEST_F(FinestraCopertina, SalvataggioCheNonRiesceLasciaLaFinestraAperta) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  FormCopertina& c = ApriCopertina();
+  Trascina(c, QPoint(300, 60), QPoint(320, 60));
+  const QByteArray oggetti = Contenuto(FileCopertina("iev"));
+  // A layers file that cannot be written: read-only, and (for a user the file system lets write
+  // anything) a folder in its place.
+  ASSERT_TRUE(QFile::remove(FileCopertina("lyr")));
+  ASSERT_TRUE(QDir().mkpath(FileCopertina("lyr")));
+  ASSERT_TRUE(QFile::setPermissions(FileCopertina("lyr"), QFileDevice::ReadOwner));
+  modali.clear();
+  c.Pict_ok_pagine_Click();
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1, QStringLiteral("Impossibile salvare la copertina"));
+  EXPECT_FALSE(modali.back().riga2.isEmpty());
+  EXPECT_TRUE(forms().FormCopertina.loaded());
+  EXPECT_TRUE(c.isVisible());
+  EXPECT_EQ(fondazione().DialogoAnnullato, Vero);
+  EXPECT_EQ(Contenuto(FileCopertina("iev")), oggetti);
+  QFile::setPermissions(FileCopertina("lyr"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  ASSERT_TRUE(QDir(FileCopertina("lyr")).removeRecursively());
+  c.Pict_ok_pagine_Click();
+  EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
+  EXPECT_FALSE(forms().FormCopertina.loaded());
+}
+
+TEST_F(FinestraCopertina, AnnullaChiedeEResta) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  FormCopertina& c = ApriCopertina();
+  EXPECT_TRUE(c.PictAnnulla->isVisibleTo(&c));
+  risposteMsg = {false};
+  c.PictAnnulla_Click();
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1, QStringLiteral("ATTENZIONE:"));
+  EXPECT_EQ(modali.back().riga2, QStringLiteral("Vuoi annullare le modifiche alla copertina?"));
+  EXPECT_TRUE(forms().FormCopertina.loaded());
+  risposteMsg = {true};
+  c.PictAnnulla_Click();
+  EXPECT_EQ(fondazione().DialogoAnnullato, Vero);
+  EXPECT_FALSE(forms().FormCopertina.loaded());
+}
+
+class AnnullaDallEditor : public ProvaCopertina {
+ protected:
+  // The page editor's cover command with the cover editor driven by `fai`, then Annulla
+  // confirmed.
+  void CopertinaAnnullata(FormAlbum_libero& f, const std::function<void(FormCopertina&)>& fai) {
+    altraModale = [&, fai](ui::Form& form) {
+      auto* c = dynamic_cast<FormCopertina*>(&form);
+      if (!c) {
+        form.Unload();
+        return;
+      }
+      if (statoCopertina().GiaAttivata == Falso) c->Form_Activate();
+      fai(*c);
+      risposteMsg = {true};
+      c->PictAnnulla_Click();
+    };
+    f.PictCopertina_Click();
+    altraModale = {};
+  }
+};
+
+TEST_F(AnnullaDallEditor, TestiScrittiSuUnaCopertinaMaiFattaNonTornano) {
+  FormAlbum_libero& f = Avvia();
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  CopertinaAnnullata(f, [this](FormCopertina& c) {
+    const int t = c.ImageEnX1->AddObject();
+    c.ImageEnX1->SetObjectProperty(t, QStringLiteral("TEXT"), QStringLiteral("Annullato"));
+    Clic(c, QPoint(500, 100));  // the mouse up writes the cover's objects file
+    EXPECT_TRUE(QFileInfo::exists(FileCopertina("iev")));
+  });
+  EXPECT_FALSE(QFileInfo::exists(FileCopertina("iev")));
+  EXPECT_FALSE(QFileInfo::exists(FileCopertina("lyr")));
+  EXPECT_TRUE(album().Pagine[1].Sfondo.isEmpty());
+  EXPECT_EQ(album().PaginaCorrente, 3);
+}
+
+TEST_F(AnnullaDallEditor, RitaglioRimessoComeEra) {
+  FormAlbum_libero& f = Avvia();
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  DatiFoto& s = album().Pagine[1].Foto[1];
+  s.ParamRitaglio = QStringLiteral("ritaglio|");
+  const QString copia = Lavoro() + QStringLiteral("/CopiaFoto/foto01.jpg");
+  CreaFile(copia, "ritaglio di prima");
+  const QString anteprima = Lavoro() + QStringLiteral("/foto01_1_1.jpg");
+  const QByteArray anteprimaPrima = Contenuto(anteprima);
+  const QByteArray livelli = Contenuto(FileCopertina("lyr"));
+  const QByteArray oggetti = Contenuto(FileCopertina("iev"));
+  const DatiPagina recordPrima = album().Pagine[1];
+  CopertinaAnnullata(f, [&](FormCopertina& c) {
+    // A new crop: the copy and the preview rewritten, the photo moved.
+    CreaFile(copia, "ritaglio nuovo");
+    CreaFile(anteprima, "anteprima nuova");
+    album().Pagine[1].Foto[1].ParamRitaglio = QStringLiteral("ritaglio|1,2");
+    Trascina(c, QPoint(60, 50), QPoint(90, 70));
+    c.Pict_ok_pagine->setFocus();
+  });
+  EXPECT_EQ(Contenuto(copia), QByteArray("ritaglio di prima"));
+  EXPECT_EQ(Contenuto(anteprima), anteprimaPrima);
+  EXPECT_EQ(Contenuto(FileCopertina("lyr")), livelli);
+  EXPECT_EQ(Contenuto(FileCopertina("iev")), oggetti);
+  const DatiPagina& r = album().Pagine[1];
+  EXPECT_EQ(r.Sfondo, recordPrima.Sfondo);
+  EXPECT_EQ(r.Foto[1].PosX, recordPrima.Foto[1].PosX);
+  EXPECT_EQ(r.Foto[1].ParamRitaglio, QStringLiteral("ritaglio|"));
+  EXPECT_FALSE(QFileInfo::exists(Lavoro() + QStringLiteral("/StoriaCopertina")));
+}
+
+TEST_F(AnnullaDallEditor, OkTieneLaCopertinaELaPaginaTornaConLaSuaStoria) {
+  FormAlbum_libero& f = Avvia();
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  altraModale = [this](ui::Form& form) {
+    auto* c = dynamic_cast<FormCopertina*>(&form);
+    if (!c) {
+      form.Unload();
+      return;
+    }
+    if (statoCopertina().GiaAttivata == Falso) c->Form_Activate();
+    Trascina(*c, QPoint(300, 60), QPoint(330, 80));
+    c->Pict_ok_pagine_Click();
+  };
+  f.PictCopertina_Click();
+  EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
+  EXPECT_EQ(album().Pagine[1].Foto[2].PosX, 280);
+  EXPECT_EQ(album().PaginaCorrente, 3);
+  EXPECT_EQ(f.List2->ListCount(), 1);
+  EXPECT_EQ(statoPagine().CopertinaAperta, Falso);
+}
+
+}  // namespace
+}  // namespace q4::prova
