@@ -74,6 +74,7 @@ FormAlbum_libero::FormAlbum_libero()
   CollegaPassaggi();
   CollegaFinestraPagina();
   CollegaComandiFile();
+  CollegaComandiStampa();
   CollegaSfondiPersonali();
   CollegaEventiCanvas();
   CollegaFoto();

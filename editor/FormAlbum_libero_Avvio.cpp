@@ -17,6 +17,7 @@
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgInput.h"
 #include "foundation/Forms.h"
+#include "foundation/ParametriStampa.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
@@ -345,6 +346,10 @@ void FormAlbum_libero::AvvioPosizioni() {
   DivideTabellaFont();
   // The page-count bounds of the print parameters, and the page-count menu with them.
   CaricaMenuPagine(MenuConteggioPagine);
+  // Every layer resample follows the print quality from the start, not only after a print job.
+  fondazione().QualitaStampa = LeggiParametriAbb().Qualita();
+  fondazione().FiltroRicampionamento =
+      static_cast<std::uint8_t>(FiltroDiQualita(fondazione().QualitaStampa));
 
   e.FontNuovoTesto = QStringLiteral("Arial");
   e.ColoreNuovoTesto = QStringLiteral("0,0,0");
