@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -62,7 +63,7 @@ QByteArray Leggi(const QString& p) {
 // A 12 MP photo with detail everywhere, so its JPEG is as heavy as a camera's.
 void Foto(const QString& percorso, int seme) {
   QImage im(4000, 3000, QImage::Format_RGB32);
-  QRandomGenerator g(quint32(seme));
+  QRandomGenerator g{quint32(seme)};
   for (int y = 0; y < im.height(); ++y) {
     QRgb* r = reinterpret_cast<QRgb*>(im.scanLine(y));
     for (int x = 0; x < im.width(); ++x)
@@ -237,7 +238,9 @@ bool Controlla(const Ambiente& a, const EsitoStampa& e) {
   i.start(QStringLiteral("pdfinfo"), {pdf});
   i.waitForFinished(-1);
   const QByteArray info = i.readAllStandardOutput();
-  if (!info.contains("Pages:          12") || !info.contains("1701.12 x 612.48 pts")) {
+  const QString testo = QString::fromUtf8(info);
+  if (!testo.contains(QRegularExpression(QStringLiteral("Pages:\\s+12\\n"))) ||
+      !testo.contains(QStringLiteral("1701.12 x 612.48 pts"))) {
     std::printf("pdfinfo: %s\n", info.constData());
     ok = false;
   }
