@@ -574,7 +574,19 @@ bool GeneraEffetti(const QString& cartella) {
   ok = ok && Maschera(c, QStringLiteral("fantasia"), 3, [](QSize s) {
          return Strappo(s, std::min(s.width(), s.height()) * 0.07, 10, 31);
        });
-  // The same effects at print size.
+  ok = ok && Menu(effetti + QStringLiteral("/MenuCornici.txt"),
+                  {QStringLiteral("filetti|8"), QStringLiteral("legno|2"),
+                   QStringLiteral("dorate|2"), QStringLiteral("passepartout|2"),
+                   QStringLiteral("classiche|2"), QStringLiteral("sagomate|2")});
+  ok = ok && Menu(effetti + QStringLiteral("/MenuMaschere.txt"),
+                  {QStringLiteral("classiche|2"), QStringLiteral("fantasia|3")});
+  return ok;
+}
+
+bool GeneraEffettiStampa(const QString& cartella) {
+  Magick::InitializeMagick(nullptr);
+  const QString effetti = cartella + QStringLiteral("/Effetti");
+  bool ok = true;
   for (int n = 1; n <= 8 && ok; ++n) ok = FilettoStampa(effetti, n);
   ok = ok && CorniceStampa(effetti, QStringLiteral("legno"), 1, false,
                            [](QPainter& p, QSize s) { Legno(p, s, QColor(140, 90, 50), 11); });
@@ -608,12 +620,6 @@ bool GeneraEffetti(const QString& cartella) {
          return Strappo(s, std::min(s.width(), s.height()) * 0.07, 10, 31);
        });
   ok = ok && Crocini(cartella);
-  ok = ok && Menu(effetti + QStringLiteral("/MenuCornici.txt"),
-                  {QStringLiteral("filetti|8"), QStringLiteral("legno|2"),
-                   QStringLiteral("dorate|2"), QStringLiteral("passepartout|2"),
-                   QStringLiteral("classiche|2"), QStringLiteral("sagomate|2")});
-  ok = ok && Menu(effetti + QStringLiteral("/MenuMaschere.txt"),
-                  {QStringLiteral("classiche|2"), QStringLiteral("fantasia|3")});
   return ok;
 }
 

@@ -614,7 +614,6 @@ bool DisegnaSfondiStampa(const std::vector<SfondoStampa>& sfondi) {
 
 bool GeneraModelliPagina(const QString& cartella) {
   std::uint32_t seme = 1;
-  std::vector<SfondoStampa> sfondiStampa;
   for (const Formato& f : kFormati) {
     const QString formato = cartella + u'/' + QString::fromLatin1(f.cartella);
     const QString modelli = formato + QStringLiteral("/Modelli Pagina/");
@@ -625,9 +624,6 @@ bool GeneraModelliPagina(const QString& cartella) {
       // 00: the logo page that the album-wide rebuild loads for a last page with the logo.
       if (!Scrivi(logo, base + QStringLiteral("/pagina/") + NomeSfondo(0))) return false;
       for (int n = 1; n <= kSfondiPerCategoria; ++n) {
-        sfondiStampa.push_back({&c, MisuraStampa(f.cartella), n, seme,
-                                formato + QStringLiteral("/Modelli stampa/") +
-                                    QString::fromLatin1(c.nome) + u'/' + NomeSfondo(n)});
         const QImage im = c.disegna(f.pagina, n, seme++);
         if (!Scrivi(im, base + QStringLiteral("/pagina/") + NomeSfondo(n))) return false;
         if (!Scrivi(Miniatura(im), base + QStringLiteral("/nav/") + NomeSfondo(n))) return false;
@@ -642,6 +638,37 @@ bool GeneraModelliPagina(const QString& cartella) {
         return false;
       }
     }
+    const struct {
+      const char* nome;
+      TipoFondino tipo;
+    } fondini[] = {{"COPERTINA", TipoFondino::Copertina},
+                   {"RETRO", TipoFondino::Retro},
+                   {"PRIMA", TipoFondino::Prima},
+                   {"ULTIMA", TipoFondino::Ultima}};
+    for (const auto& fo : fondini) {
+      const QString nome = formato + QStringLiteral("/Fondini/") + QString::fromLatin1(fo.nome);
+      if (!Scrivi(ImmagineFissa(f.laser, fo.tipo, seme), nome + ".jpg")) return false;
+      if (!Scrivi(ImmagineFissa(f.foto, fo.tipo, seme), nome + QStringLiteral(" 20x30.jpg")))
+        return false;
+      ++seme;
+    }
+  }
+  return true;
+}
+
+bool GeneraModelliStampa(const QString& cartella) {
+  // The seeds of the page backgrounds, in the order GeneraModelliPagina takes them.
+  std::uint32_t seme = 1;
+  std::vector<SfondoStampa> sfondiStampa;
+  for (const Formato& f : kFormati) {
+    const QString formato = cartella + u'/' + QString::fromLatin1(f.cartella);
+    for (const Categoria& c : kCategorie) {
+      for (int n = 1; n <= kSfondiPerCategoria; ++n)
+        sfondiStampa.push_back({&c, MisuraStampa(f.cartella), n, seme++,
+                                formato + QStringLiteral("/Modelli stampa/") +
+                                    QString::fromLatin1(c.nome) + u'/' + NomeSfondo(n)});
+    }
+    seme += 4;  // the fixed page images
     // The blank print pages of each printer and the blank sheet templates.
     const QString stampa = formato + QStringLiteral("/Modelli stampa/");
     const QSize sfondo = MisuraStampa(f.cartella);
@@ -660,20 +687,6 @@ bool GeneraModelliPagina(const QString& cartella) {
     if (!Bianca(foglioLaser, stampa + QStringLiteral("vuoto-doppio_0.jpg")) ||
         !Bianca(foglioFoto, stampa + QStringLiteral("vuoto-doppio_30.jpg")))
       return false;
-    const struct {
-      const char* nome;
-      TipoFondino tipo;
-    } fondini[] = {{"COPERTINA", TipoFondino::Copertina},
-                   {"RETRO", TipoFondino::Retro},
-                   {"PRIMA", TipoFondino::Prima},
-                   {"ULTIMA", TipoFondino::Ultima}};
-    for (const auto& fo : fondini) {
-      const QString nome = formato + QStringLiteral("/Fondini/") + QString::fromLatin1(fo.nome);
-      if (!Scrivi(ImmagineFissa(f.laser, fo.tipo, seme), nome + ".jpg")) return false;
-      if (!Scrivi(ImmagineFissa(f.foto, fo.tipo, seme), nome + QStringLiteral(" 20x30.jpg")))
-        return false;
-      ++seme;
-    }
   }
   return DisegnaSfondiStampa(sfondiStampa);
 }

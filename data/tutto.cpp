@@ -16,4 +16,8 @@ bool GeneraTutto(const QString& cartella) {
          GeneraEffetti(cartella) && GeneraNavigatori(cartella);
 }
 
+bool GeneraStampa(const QString& cartella) {
+  return GeneraModelliStampa(cartella) && GeneraEffettiStampa(cartella);
+}
+
 }  // namespace q4data

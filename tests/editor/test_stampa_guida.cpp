@@ -1,5 +1,5 @@
 // A driver for looking at the lab print on a real screen, not a test: skipped unless
-// Q4_GUIDA_STAMPA is set (run it with QT_QPA_PLATFORM=xcb under a display). It writes an 8-page
+// Q4_GUIDA_STAMPA is set (run it with QT_QPA_PLATFORM=xcb under a display). It writes a 16-page
 // album with framed, masked, shadowed and turned photos, a text, a personal background and a
 // cover photo; saves it through project storage, opens it again as the open command does, shows
 // the lab's print buttons and keeps the window running for the mouse and the keyboard until the
@@ -50,7 +50,7 @@ TEST_F(GuidaStampa, AlbumDaStampare) {
   if (qEnvironmentVariableIsEmpty("Q4_GUIDA_STAMPA")) GTEST_SKIP() << "only on a display";
   ui::testing::SetModalHook({});
   FormAlbum_libero& f = Avvia();
-  AlbumInMemoria(8, 3);
+  AlbumInMemoria(16, 3);
   StatoAlbum& a = album();
   a.TipoStampante = Vero;
   ASSERT_TRUE(CreaCartelleLavoro().riuscito());
