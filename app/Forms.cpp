@@ -24,6 +24,9 @@
 #include "photoedit/FormModifica_OcchiRossi.h"
 #include "photoedit/FormModifica_foto.h"
 #include "photoedit/FormRitaglio.h"
+#include "print/FormAnteprimaVideo.h"
+#include "print/FormPagineAccoppiate.h"
+#include "print/FormStampa.h"
 #include "project/Form1Diagnostica.h"
 #include "project/FormMsgError.h"
 #include "texts/FormSceltaColori.h"
@@ -56,6 +59,9 @@ void Forms::reset() {
   FormMsgRotate.reset();
   FormCRTLavviso.reset();
   FormMsgInput.reset();
+  FormAnteprimaVideo.reset();
+  FormStampa.reset();
+  FormPagineAccoppiate.reset();
   FormMsgError.reset();
   Form1.reset();
   FormParametriStoria.reset();

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "data/disegno.h"
@@ -407,6 +408,134 @@ bool Menu(const QString& percorso, const QStringList& righe) {
   return true;
 }
 
+// ---- print size ------------------------------------------------------------------------------
+// The renderer's frames and masks lie apart from the screen's, under "stampa": the same drawings
+// five times the screen size, so a frame's band is near 80 of its pixels (the renderer's
+// reference border is 79).
+constexpr int kScalaStampa = 5;
+
+QSize Stampa(QSize s) { return s * kScalaStampa; }
+
+// An overlay drawn at print size: the screen drawing under a scaled painter.
+QImage SovrapposizioneStampa(QSize s, const Disegno& disegno) {
+  QImage im = NuovaImmagineTrasparente(s.width() * kScalaStampa, s.height() * kScalaStampa);
+  QPainter p(&im);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(kScalaStampa, kScalaStampa);
+  disegno(p, s);
+  p.setCompositionMode(QPainter::CompositionMode_Clear);
+  p.fillRect(QRectF(kBordo, kBordo, s.width() - 2 * kBordo, s.height() - 2 * kBordo),
+             Qt::transparent);
+  return im;
+}
+
+QString CartellaStampa(const QString& effetti, const char* tipo, QSize s) {
+  return effetti + QLatin1Char('/') + QLatin1String(tipo) + QStringLiteral("/stampa") +
+         (s == kOrizzontale ? QStringLiteral("/Orizzontali") : QStringLiteral("/Verticali"));
+}
+
+bool CorniceStampa(const QString& effetti, const QString& categoria, int n, bool psd,
+                   const Disegno& d) {
+  for (const QSize s : {kOrizzontale, kVerticale}) {
+    const QString f = CartellaStampa(effetti, "cornici", s) + QLatin1Char('/') + categoria +
+                      QLatin1Char('/') + Due(n) +
+                      (psd ? QStringLiteral(".psd") : QStringLiteral(".png"));
+    const QImage im = SovrapposizioneStampa(s, d);
+    if (!(psd ? Psd(im, f) : Png(im, f))) return false;
+  }
+  return true;
+}
+
+QImage Ingrandita(const QImage& im) {
+  return im.scaled(im.size() * kScalaStampa, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool SagomataStampa(const QString& effetti, int n,
+                    const std::function<QPainterPath(QSize)>& contorno, QColor colore) {
+  for (const QSize s : {kOrizzontale, kVerticale}) {
+    const QString base =
+        CartellaStampa(effetti, "cornici", s) + QStringLiteral("/sagomate/") + Due(n);
+    const QPainterPath esterno = contorno(s);
+    if (!Jpeg(Ingrandita(Forma(s, esterno)), base + QStringLiteral(".jpg")) ||
+        !Png(Ingrandita(Banda(s, esterno, Finestra(s), colore)), base + QStringLiteral(".png")))
+      return false;
+  }
+  return true;
+}
+
+// A line border at print size, stretched over the photo: white, growing with the number.
+bool FilettoStampa(const QString& effetti, int n) {
+  for (const QSize s : {kOrizzontale, kVerticale}) {
+    const QSize g = Stampa(s);
+    const int b = int(std::lround((1.5 + ((n - 1) % 4)) * 2 * kScalaStampa));
+    QImage im = NuovaImmagineTrasparente(g.width(), g.height());
+    QPainter p(&im);
+    QPainterPath bordo;
+    bordo.addRect(QRectF(0, 0, g.width(), g.height()));
+    QPainterPath dentro;
+    dentro.addRect(QRectF(b, b, g.width() - 2 * b, g.height() - 2 * b));
+    p.fillPath(bordo.subtracted(dentro), Qt::white);
+    p.end();
+    if (!Psd(im, CartellaStampa(effetti, "cornici", s) + QStringLiteral("/filetti/") + Due(n) +
+                     QStringLiteral(".psd")))
+      return false;
+  }
+  return true;
+}
+
+// The shadow picture of each orientation: a soft grey under a photo-sized window.
+bool OmbraStampa(const QString& effetti) {
+  for (const QSize s : {kOrizzontale, kVerticale}) {
+    const QSize g = Stampa(s);
+    QImage im = NuovaImmagineTrasparente(g.width(), g.height());
+    QPainter p(&im);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 20; ++i) {
+      p.setBrush(QColor(50, 50, 50, 10));
+      p.setPen(Qt::NoPen);
+      p.drawRoundedRect(QRectF(20 + i, 20 + i, g.width() - 20 - 2 * i, g.height() - 20 - 2 * i), 30,
+                        30);
+    }
+    p.end();
+    if (!Psd(im, CartellaStampa(effetti, "cornici", s) + QStringLiteral("/ombra.psd")))
+      return false;
+  }
+  return true;
+}
+
+bool MascheraStampa(const QString& effetti, const QString& categoria, int n,
+                    const std::function<QPainterPath(QSize)>& forma) {
+  for (const QSize s : {kOrizzontale, kVerticale}) {
+    const QSize g = Stampa(s);
+    if (!Jpeg(Sfumata(g, forma(g)), CartellaStampa(effetti, "maschere", s) + QLatin1Char('/') +
+                                        categoria + QLatin1Char('/') + Due(n) +
+                                        QStringLiteral(".jpg")))
+      return false;
+  }
+  return true;
+}
+
+// The crop-mark strips: a dark line along the strip's first column (top and bottom marks) or
+// first row (side marks), laid on the trim lines by the renderer.
+bool Crocini(const QString& cartella) {
+  const QString d = cartella + QStringLiteral("/Effetti/");
+  const QSize verticale(3, 18), orizzontale(18, 3);
+  for (const auto& [nome, s] : {std::pair{"Rif alto.jpg", verticale},
+                                {"Rif basso.jpg", verticale},
+                                {"Rif SX.jpg", orizzontale},
+                                {"Rif DX.jpg", orizzontale}}) {
+    QImage im = NuovaImmagine(s.width(), s.height(), Qt::white);
+    QPainter p(&im);
+    if (s == verticale)
+      p.fillRect(0, 0, 1, s.height(), Qt::black);
+    else
+      p.fillRect(0, 0, s.width(), 1, Qt::black);
+    p.end();
+    if (!Jpeg(im, d + QLatin1String(nome))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool GeneraEffetti(const QString& cartella) {
@@ -451,6 +580,46 @@ bool GeneraEffetti(const QString& cartella) {
                    QStringLiteral("classiche|2"), QStringLiteral("sagomate|2")});
   ok = ok && Menu(effetti + QStringLiteral("/MenuMaschere.txt"),
                   {QStringLiteral("classiche|2"), QStringLiteral("fantasia|3")});
+  return ok;
+}
+
+bool GeneraEffettiStampa(const QString& cartella) {
+  Magick::InitializeMagick(nullptr);
+  const QString effetti = cartella + QStringLiteral("/Effetti");
+  bool ok = true;
+  for (int n = 1; n <= 8 && ok; ++n) ok = FilettoStampa(effetti, n);
+  ok = ok && CorniceStampa(effetti, QStringLiteral("legno"), 1, false,
+                           [](QPainter& p, QSize s) { Legno(p, s, QColor(140, 90, 50), 11); });
+  ok = ok && CorniceStampa(effetti, QStringLiteral("legno"), 2, false,
+                           [](QPainter& p, QSize s) { Legno(p, s, QColor(90, 60, 40), 12); });
+  ok = ok && CorniceStampa(effetti, QStringLiteral("dorate"), 1, false,
+                           [](QPainter& p, QSize s) { Dorata(p, s, QColor(200, 160, 40)); });
+  ok = ok && CorniceStampa(effetti, QStringLiteral("dorate"), 2, false,
+                           [](QPainter& p, QSize s) { Dorata(p, s, QColor(180, 180, 190)); });
+  ok = ok &&
+       CorniceStampa(effetti, QStringLiteral("passepartout"), 1, false, [](QPainter& p, QSize s) {
+         Passepartout(p, s, QColor(245, 240, 228), QColor(170, 150, 110));
+       });
+  ok = ok &&
+       CorniceStampa(effetti, QStringLiteral("passepartout"), 2, false, [](QPainter& p, QSize s) {
+         Passepartout(p, s, QColor(40, 40, 45), QColor(200, 200, 200));
+       });
+  ok = ok && CorniceStampa(effetti, QStringLiteral("classiche"), 1, true,
+                           [](QPainter& p, QSize s) { Classica(p, s, QColor(30, 30, 30)); });
+  ok = ok && CorniceStampa(effetti, QStringLiteral("classiche"), 2, true,
+                           [](QPainter& p, QSize s) { Classica(p, s, QColor(120, 30, 40)); });
+  ok = ok && SagomataStampa(effetti, 1, Francobollo, QColor(252, 252, 248));
+  ok = ok && SagomataStampa(
+                 effetti, 2, [](QSize s) { return Strappo(s, 6, 4, 21); }, QColor(246, 240, 225));
+  ok = ok && OmbraStampa(effetti);
+  ok = ok && MascheraStampa(effetti, QStringLiteral("classiche"), 1, Ovale);
+  ok = ok && MascheraStampa(effetti, QStringLiteral("classiche"), 2, RettangoloArrotondato);
+  ok = ok && MascheraStampa(effetti, QStringLiteral("fantasia"), 1, Cuore);
+  ok = ok && MascheraStampa(effetti, QStringLiteral("fantasia"), 2, Nuvola);
+  ok = ok && MascheraStampa(effetti, QStringLiteral("fantasia"), 3, [](QSize s) {
+         return Strappo(s, std::min(s.width(), s.height()) * 0.07, 10, 31);
+       });
+  ok = ok && Crocini(cartella);
   return ok;
 }
 

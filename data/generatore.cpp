@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "uso: q4datagen <cartella programma>\n");
     return 2;
   }
-  return q4data::GeneraTutto(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+  const QString cartella = QString::fromLocal8Bit(argv[1]);
+  return q4data::GeneraTutto(cartella) && q4data::GeneraStampa(cartella) ? 0 : 1;
 }

@@ -28,6 +28,14 @@ bool GeneraEffetti(const QString& cartella);
 bool GeneraNavigatori(const QString& cartella);
 // The installation settings of the online services ("ServerOnline.ini"), with no server address.
 bool GeneraImpostazioniServer(const QString& cartella);
+// What only the lab print reads, each format's and effect's picture at print size: the print
+// backgrounds of every page-background category ("Modelli stampa/<category>/<nn>.jpg"), the
+// blank print pages ("modello_0_0.jpg", "modello_0_30.jpg", "modello_0.jpg") and the blank
+// sheet templates ("vuoto-doppio_0.jpg", "vuoto-doppio_30.jpg").
+bool GeneraModelliStampa(const QString& cartella);
+// The print frames, masks and shadow ("Effetti/cornici/stampa", "Effetti/maschere/stampa") and
+// the crop-mark strips ("Effetti/Rif alto.jpg", "Rif basso", "Rif SX", "Rif DX").
+bool GeneraEffettiStampa(const QString& cartella);
 // Removes pictures under "pulsanti/" that the manifest no longer names, so an old build leaves
 // nothing behind.
 bool TogliImmaginiAvanzate(const QString& cartella);

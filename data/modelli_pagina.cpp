@@ -16,9 +16,12 @@
 #include <QSaveFile>
 #include <QSizeF>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include "data/disegno.h"
 #include "data/generatori.h"
@@ -611,6 +614,48 @@ QString NomeSfondo(int numero) {
 
 }  // namespace
 
+namespace {
+
+// The print size of a format's backgrounds (the personal backgrounds take the same).
+QSize MisuraStampa(const char* cartella) {
+  if (cartella[8] == 'V') return {2480, 3602};
+  if (cartella[8] == 'Q') return {3508, 3508};
+  return {3602, 2480};
+}
+
+// A plain white picture of that size: the blank print page and the sheet templates.
+bool Bianca(QSize s, const QString& percorso) {
+  return Scrivi(NuovaImmagine(s.width(), s.height(), Qt::white), percorso);
+}
+
+// The print backgrounds, drawn on every core: each is its page background's drawing at print
+// size, with the same seed.
+struct SfondoStampa {
+  const Categoria* categoria;
+  QSize misura;
+  int numero;
+  std::uint32_t seme;
+  QString percorso;
+};
+
+bool DisegnaSfondiStampa(const std::vector<SfondoStampa>& sfondi) {
+  std::atomic<size_t> prossimo{0};
+  std::atomic<bool> ok{true};
+  const auto lavora = [&] {
+    for (size_t i; (i = prossimo++) < sfondi.size() && ok;) {
+      const SfondoStampa& s = sfondi[i];
+      if (!Scrivi(s.categoria->disegna(s.misura, s.numero, s.seme), s.percorso)) ok = false;
+    }
+  };
+  std::vector<std::thread> t;
+  const unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  for (unsigned i = 0; i < n; ++i) t.emplace_back(lavora);
+  for (std::thread& x : t) x.join();
+  return ok;
+}
+
+}  // namespace
+
 bool GeneraModelliPagina(const QString& cartella) {
   std::uint32_t seme = 1;
   for (const Formato& f : kFormati) {
@@ -661,6 +706,41 @@ bool GeneraModelliPagina(const QString& cartella) {
     }
   }
   return true;
+}
+
+bool GeneraModelliStampa(const QString& cartella) {
+  // The seeds of the page backgrounds, in the order GeneraModelliPagina takes them.
+  std::uint32_t seme = 1;
+  std::vector<SfondoStampa> sfondiStampa;
+  for (const Formato& f : kFormati) {
+    const QString formato = cartella + u'/' + QString::fromLatin1(f.cartella);
+    for (const Categoria& c : kCategorie) {
+      for (int n = 1; n <= kSfondiPerCategoria; ++n)
+        sfondiStampa.push_back({&c, MisuraStampa(f.cartella), n, seme++,
+                                formato + QStringLiteral("/Modelli stampa/") +
+                                    QString::fromLatin1(c.nome) + u'/' + NomeSfondo(n)});
+    }
+    seme += 4;  // the fixed page images
+    // The blank print pages of each printer and the blank sheet templates.
+    const QString stampa = formato + QStringLiteral("/Modelli stampa/");
+    const QSize sfondo = MisuraStampa(f.cartella);
+    const bool quadrato = f.cartella[8] == 'Q';
+    if (quadrato ? !Bianca(sfondo, stampa + QStringLiteral("modello_0.jpg"))
+                 : !(Bianca(sfondo, stampa + QStringLiteral("modello_0_0.jpg")) &&
+                     Bianca(sfondo, stampa + QStringLiteral("modello_0_30.jpg"))))
+      return false;
+    const bool verticale = f.cartella[8] == 'V';
+    const QSize foglioLaser = quadrato    ? QSize(7016, 3508)
+                              : verticale ? QSize(4960, 3508)
+                                          : QSize(7016, 2480);
+    const QSize foglioFoto = quadrato    ? QSize(7016, 3508)
+                             : verticale ? QSize(4796, 3602)
+                                         : QSize(7204, 2398);
+    if (!Bianca(foglioLaser, stampa + QStringLiteral("vuoto-doppio_0.jpg")) ||
+        !Bianca(foglioFoto, stampa + QStringLiteral("vuoto-doppio_30.jpg")))
+      return false;
+  }
+  return DisegnaSfondiStampa(sfondiStampa);
 }
 
 }  // namespace q4data

@@ -17,4 +17,8 @@ bool GeneraTutto(const QString& cartella) {
          GeneraImpostazioniServer(cartella);
 }
 
+bool GeneraStampa(const QString& cartella) {
+  return GeneraModelliStampa(cartella) && GeneraEffettiStampa(cartella);
+}
+
 }  // namespace q4data

@@ -15,7 +15,12 @@ struct ComandiEdizione {
   bool EsportaDopoApertura = true;   // Export shown after an album is opened
 };
 
-// This build's settings.
+// This build's settings: the customers' edition, or the lab's when built with
+// Q4_EDIZIONE_LABORATORIO (the print buttons and the print parameters shown).
+#ifdef Q4_EDIZIONE_LABORATORIO
+inline constexpr ComandiEdizione EdizioneInUso{.StampaAbilitata = true, .EdizioneClienti = false};
+#else
 inline constexpr ComandiEdizione EdizioneInUso{};
+#endif
 
 }  // namespace q4

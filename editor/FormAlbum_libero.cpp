@@ -67,6 +67,7 @@ FormAlbum_libero::FormAlbum_libero()
   CollegaPassaggi();
   CollegaFinestraPagina();
   CollegaComandiFile();
+  CollegaComandiStampa();
   CollegaSfondiPersonali();
   CollegaEventiCanvas();
   CollegaFoto();

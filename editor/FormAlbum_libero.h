@@ -377,6 +377,12 @@ class FormAlbum_libero : public ui::Form {
   void PictImporta_Click();
   void Mnu_parametriStampa_Click();
   void CollegaComandiFile();
+  // ---- print commands (JPEG for the lab, PDF) -----------------------------------------------
+  void PictStampa_Click();
+  void PictStampaPDF_Click();
+  // The print copies of the job's pages; false when one could not be made (already told).
+  bool SalvaRitagli();
+  void CollegaComandiStampa();
   // The new album's two starts, after its dialogs.
   void AvvioAlbumLibero();
   void AvvioAlbumAutomatico();

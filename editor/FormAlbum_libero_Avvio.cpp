@@ -21,6 +21,7 @@
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgInput.h"
 #include "foundation/Forms.h"
+#include "foundation/ParametriStampa.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
@@ -153,7 +154,6 @@ void FormAlbum_libero::Form_Load() {
 // of the user is touched.
 bool FormAlbum_libero::AvvioControlli() {
   StatoFondazione& f = fondazione();
-  StatoEditor& e = editor();
   StatoAlbum& a = album();
 
   // The locale must write decimals with a comma: the stored numbers depend on it.
@@ -236,7 +236,7 @@ bool FormAlbum_libero::AvvioControlli() {
   ImpostaEdizione();
 
   a.FormatoAlbum = QStringLiteral("orizz");
-  e.PagineAccoppiate = Vero;
+  statoPagine().PagineAccoppiate = Vero;
   statoPagine().PaginaFinale = Falso;
   ImageEnX1->LayersCurrent(0);
   return true;
@@ -357,6 +357,10 @@ void FormAlbum_libero::AvvioPosizioni() {
   DivideTabellaFont();
   // The page-count bounds of the print parameters, and the page-count menu with them.
   CaricaMenuPagine(MenuConteggioPagine);
+  // Every layer resample follows the print quality from the start, not only after a print job.
+  fondazione().QualitaStampa = LeggiParametriAbb().Qualita();
+  fondazione().FiltroRicampionamento =
+      static_cast<std::uint8_t>(FiltroDiQualita(fondazione().QualitaStampa));
 
   testi().FontNuovoTesto = QStringLiteral("Arial");
   testi().ColoreNuovoTesto = QStringLiteral("0,0,0");

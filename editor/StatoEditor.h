@@ -38,7 +38,6 @@ struct StatoEditor {
   // ---- start-up ----------------------------------------------------------------------------
 
   // ---- values of a new album and of the navigator ------------------------------------------
-  Flag PagineAccoppiate = Falso;  // print facing pages joined
 
   // ---- work in progress -------------------------------------------------------------------
   // The notice on an album of an older version was confirmed: progetto()'s value.

@@ -301,6 +301,8 @@ void FormParametri::PictOK_Click() {
              Text2->Text(),
              fondazione().QualitaStampa};
   const fs::Esito e = ScriviParametriAbb(p);
+  fondazione().FiltroRicampionamento =
+      static_cast<std::uint8_t>(FiltroDiQualita(fondazione().QualitaStampa));
   const StatoAlbum& a = album();
   ImpostaModelloStampa(a.TipoStampante != Falso, a.FormatoAlbum);
   if (e.fallito()) {

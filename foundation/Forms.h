@@ -47,6 +47,9 @@ class FormCopertina;
 namespace imaging {
 class ThumbStripModel;
 }
+class FormPagineAccoppiate;
+class FormStampa;
+class FormAnteprimaVideo;
 namespace diagnostica {
 class Form1;
 }
@@ -72,6 +75,11 @@ struct Forms {
   ui::FormSlot<q4::FormParametriStoria> FormParametriStoria;
 
   // ---- project storage: the album check's error window and the layer diagnostic window ----
+  // ---- print rendering: the print dialogs and the render window ------------------------------
+  ui::FormSlot<q4::FormPagineAccoppiate> FormPagineAccoppiate;
+  ui::FormSlot<q4::FormStampa> FormStampa;
+  ui::FormSlot<q4::FormAnteprimaVideo> FormAnteprimaVideo;
+
   ui::FormSlot<q4::FormMsgError> FormMsgError;
   ui::FormSlot<q4::diagnostica::Form1> Form1;
 

@@ -152,14 +152,6 @@ qint64 MemoriaCopia(QSize o, qint64 byteFile) {
          std::max<qint64>(byteFile, 0);
 }
 
-qint64 MemoriaCopiaPredefinita() { return imaging::DecodeMemoryBudget(); }
-
-int ThreadCopiaPredefiniti() {
-  bool letto = false;
-  const int n = qEnvironmentVariableIntValue("QUARNELO4_THREAD_COPIA", &letto);
-  return letto && n > 0 ? n : QThread::idealThreadCount();
-}
-
 std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList& destinazioni,
                                   const OpzioniCopia& opzioni, StatisticheCopia* statistiche) {
   const int n = int(std::min(sorgenti.size(), destinazioni.size()));

@@ -18,6 +18,8 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/Lavoratori.h"
+
 namespace q4 {
 
 namespace imaging {
@@ -80,12 +82,8 @@ struct StatisticheCopia {
 // resampled one and its turned copy, and the file read whole (the resampler, which lets the
 // decoded picture go before the copy is made and turns it in the same pass, holds less).
 qint64 MemoriaCopia(QSize origine, qint64 byteFile);
-// The default budget, the one the strips' thumbnails take too (imaging::DecodeMemoryBudget).
-qint64 MemoriaCopiaPredefinita();
-
-// The workers of a copy that names none: one per core, or as many as the environment setting
-// QUARNELO4_THREAD_COPIA gives (1 forces the one-thread run, whose files every run matches).
-int ThreadCopiaPredefiniti();
+// The default budget and workers (MemoriaCopiaPredefinita, ThreadCopiaPredefiniti) are the
+// batch jobs' rule, foundation/Lavoratori.h.
 
 // Copies sorgenti[i] to destinazioni[i] for every i, as many at once as the workers and the
 // memory budget allow (one at least), and returns each result in the same order.

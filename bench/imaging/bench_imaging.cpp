@@ -39,6 +39,8 @@
 
 extern "C" {
 #include <jpeglib.h>
+
+#include "bench/comune/JpegNudo.h"
 }
 
 #include "platform/imaging/ImageCanvas.h"
@@ -202,37 +204,8 @@ void PageWork(Phases* phases) {
   clock.Lap("salva");
 }
 
-// Decodes a JPEG held in memory into rows of `components` bytes a pixel. With a box, at the
-// smallest DCT scale M/8 whose picture still covers it, as the page decodes for a box; the size
-// decoded is given back.
-QSize Decode(const QByteArray& bytes, J_COLOR_SPACE space, int components,
-             std::vector<unsigned char>& out, int boxW = 0, int boxH = 0) {
-  jpeg_decompress_struct d;
-  jpeg_error_mgr err;
-  d.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(bytes.constData()),
-               static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&d, TRUE);
-  d.out_color_space = space;
-  int m = 8;
-  if (boxW > 0 && boxH > 0)
-    for (m = 1; m < 8; ++m)
-      if ((int(d.image_width) * m + 7) / 8 >= boxW && (int(d.image_height) * m + 7) / 8 >= boxH)
-        break;
-  d.scale_num = unsigned(m);
-  d.scale_denom = 8;
-  jpeg_start_decompress(&d);
-  const QSize decoded(int(d.output_width), int(d.output_height));
-  out.resize(size_t(d.output_width) * d.output_height * size_t(components));
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW row = out.data() + size_t(d.output_scanline) * d.output_width * size_t(components);
-    jpeg_read_scanlines(&d, &row, 1);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-  return decoded;
-}
+// The bare decode, shared with the other benchmarks.
+using jpegnudo::Decode;
 
 // The bare side; `old` decodes the photo at full size, as the old comparison did.
 void BareJpeg(Phases* phases, bool old = false) {

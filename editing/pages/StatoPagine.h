@@ -27,11 +27,12 @@ struct StatoPagine {
   Flag SalvaNavigSospeso = Falso;     // pages built in a row without their thumbnails
 
   // ---- the shown page -----------------------------------------------------------------------
-  Flag DirezionePagina = Falso;  // True after "next page" and a new page count
-  Flag SfondoGrigio = Falso;     // grey toning of the current page's background is on
-  Flag SfondoSeppia = Falso;     // sepia toning is on
-  QString NomeEditore;           // the editor window in use: "FormAlbum_libero" or "FormCopertina"
-  QString PannelloAttivo;        // the open navigator panel ("foto", "navigatore", ...)
+  Flag DirezionePagina = Falso;   // True after "next page" and a new page count
+  Flag SfondoGrigio = Falso;      // grey toning of the current page's background is on
+  Flag SfondoSeppia = Falso;      // sepia toning is on
+  QString NomeEditore;            // the editor window in use: "FormAlbum_libero" or "FormCopertina"
+  QString PannelloAttivo;         // the open navigator panel ("foto", "navigatore", ...)
+  Flag PagineAccoppiate = Falso;  // print facing pages joined
 };
 
 StatoPagine& statoPagine();

@@ -1,5 +1,7 @@
 #include "platform/imaging/ImageOps.h"
 
+#include "platform/imaging/Resampler.h"
+
 #include <sys/mman.h>
 
 #include <QPainter>
@@ -78,6 +80,10 @@ QImage Resampled(const QImage& src, int w, int h, int filter) {
   if (src.isNull()) return src;
   const QSize s = ResolveSize(src.size(), w, h);
   if (s == src.size()) return src;
+  // The high-quality filter enlarges on the Lanczos kernel: a photo brought up to its print box
+  // keeps its edges instead of the softness of a bilinear stretch.
+  if (filter == kFilterHigh && (s.width() > src.width() || s.height() > src.height()))
+    return ResampledHighQuality(src, s.width(), s.height(), ResampleKernel::Lanczos);
   QImage out =
       src.scaled(s, Qt::IgnoreAspectRatio,
                  filter == kFilterFast ? Qt::FastTransformation : Qt::SmoothTransformation);

@@ -15,7 +15,7 @@
 namespace q4::imaging {
 
 // Resample filters by their codes: 0 fast (nearest pixel), 1 bilinear, 11 high quality
-// (area average when reducing, bilinear when enlarging).
+// (area average when reducing both sides, libswscale's Lanczos kernel when either side grows).
 enum ResampleFilter { kFilterFast = 0, kFilterBilinear = 1, kFilterHigh = 11 };
 
 // A new size from the requested one: -1 for one side keeps the aspect ratio (rounded, at

@@ -66,7 +66,7 @@ TEST_F(FinestraCopertina, DorsoEModelloPerFormatoEStampante) {
 
 TEST_F(FinestraCopertina, SiApreMassimizzataEIlComandoDimensioneTornaAZoom1) {
   ASSERT_NO_FATAL_FAILURE(AlbumCopertina("orizz", true, 24));
-  editor().PagineAccoppiate = Falso;
+  statoPagine().PagineAccoppiate = Falso;
   statoPagine().PaginaFinale = Vero;
   FormCopertina& c = ApriCopertina();
   EXPECT_EQ(c.State(), ui::WindowState::Maximized);
@@ -75,7 +75,7 @@ TEST_F(FinestraCopertina, SiApreMassimizzataEIlComandoDimensioneTornaAZoom1) {
   EXPECT_FLOAT_EQ(statoCopertina().ZoomCopertina, atteso);
   EXPECT_NEAR(c.ImageEnX1->Zoom(), 100 * atteso, 1e-3);
   // Opening the cover editor changes no page or print option.
-  EXPECT_EQ(editor().PagineAccoppiate, Falso);
+  EXPECT_EQ(statoPagine().PagineAccoppiate, Falso);
   EXPECT_EQ(statoPagine().PaginaFinale, Vero);
   // The marker on the spine, in the canvas's middle.
   EXPECT_TRUE(c.Shape3->isVisibleTo(&c));

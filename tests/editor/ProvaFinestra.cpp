@@ -132,7 +132,8 @@ void ProvaFinestra::SalvaChiudiRiapri(FormAlbum_libero& f) {
   album().NomeAlbum = nome;
   f.TextPagina->SetText(QStringLiteral("1"));
   const EsitoApertura aperto = ApreReraRidad(f.ServiziAperturaFinestra());
-  ASSERT_TRUE(aperto.riuscita) << aperto.messaggio.MsgRiga1.toStdString();
+  ASSERT_TRUE(aperto.riuscita) << aperto.messaggio.MsgRiga1.toStdString() << " "
+                               << aperto.messaggio.MsgRiga2.toStdString();
   album().AlbumAperto = Vero;
   f.Oggettivisibili_SI_NO(Vero);
   f.Oggetti_Attivi();

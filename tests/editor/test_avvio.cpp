@@ -85,10 +85,9 @@ TEST_F(Avvio, PrimaVoltaSenzaAlbumConLaDomandaSullaStoria) {
   EXPECT_TRUE(HaImmagine(f.PictEsporta, QStringLiteral("PictEsporta_norm")));
 
   // The values the start-up fixes.
-  const StatoEditor& e = editor();
   EXPECT_EQ(statoCanvas().TestoCorrente, -1);
   EXPECT_EQ(album().FormatoAlbum, QStringLiteral("orizz"));
-  EXPECT_EQ(e.PagineAccoppiate, Vero);
+  EXPECT_EQ(statoPagine().PagineAccoppiate, Vero);
   EXPECT_EQ(testi().DimensioneNuovoTesto, 20);
   EXPECT_EQ(testi().FontNuovoTesto, QStringLiteral("Arial"));
   EXPECT_EQ(testi().ColoreNuovoTesto, QStringLiteral("0,0,0"));

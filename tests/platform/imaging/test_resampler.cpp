@@ -90,6 +90,20 @@ TEST(Resampler, OnAZonePlateItComesCloseToImageMagicksLanczosReducingAndEnlargin
   }
 }
 
+// The imaging control's high-quality filter (11), which every print layer takes, enlarges on the
+// Lanczos kernel: a photo brought up to its print box is not softened as a bilinear stretch
+// softens it. Reducing stays the area average.
+TEST(Resampler, TheHighQualityFilterEnlargesOnLanczos) {
+  const QImage zp = ZonePlate(120, 80);
+  const QImage riferimento = MagickLanczos(zp, 300, 200);
+  const double alto = Psnr(Resampled(zp, 300, 200, kFilterHigh), riferimento);
+  const double bilineare = Psnr(Resampled(zp, 300, 200, kFilterBilinear), riferimento);
+  EXPECT_GE(alto, 40);
+  EXPECT_LT(bilineare, alto - 6);
+  // One side growing is enough.
+  EXPECT_GE(Psnr(Resampled(zp, 240, 70, kFilterHigh), MagickLanczos(zp, 240, 70)), 35);
+}
+
 // ---- colours -----------------------------------------------------------------------------------
 
 // Bands of pure colours and a grey ramp: the channels are filtered apart, so no channel takes

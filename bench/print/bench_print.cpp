@@ -1,0 +1,305 @@
+// The lab render of the reference job beside the bare libjpeg-turbo work it cannot avoid.
+//
+// Reference job: a horizontal laser album of 24 pages, 4 photos of 12 MP on each (frames, masks,
+// a shadow and a turn among them, a text), quality "alta", bleed 3 mm, crop marks, paired sheets,
+// the cover and the PDF. Bare side, in the same run and on as many cores: the decode of every
+// JPEG the job reads (each photo at the DCT scale its print box needs, each background, the
+// effects once, each written file read back at 1/8) and the encode of every JPEG it writes.
+// Prints the ratio (target: within 1.5), the one-worker ratio and the peak memory (target: under
+// 2 GB), after checking the output (qpdf --check, page sizes, pixel probes).
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "album/StringaDatiLivello.h"
+#include "bench/comune/JpegNudo.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/StatoFondazione.h"
+#include "foundation/TabellaFont.h"
+#include "platform/imaging/ImageCanvas.h"
+#include "print/LogicaStampa.h"
+#include "print/RenderStampa.h"
+
+using namespace q4;
+
+namespace {
+
+constexpr int kPagine = 24;
+constexpr int kFotoPerPagina = 4;
+constexpr int kFotoDiverse = 8;
+
+long PiccoKiB() {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+void AzzeraPicco() {
+  std::ofstream f("/proc/self/clear_refs");
+  f << "5";
+}
+
+QByteArray Leggi(const QString& p) {
+  QFile f(p);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A 12 MP photo with detail everywhere, so its JPEG is as heavy as a camera's.
+void Foto(const QString& percorso, int seme) {
+  QImage im(4000, 3000, QImage::Format_RGB32);
+  QRandomGenerator g{quint32(seme)};
+  for (int y = 0; y < im.height(); ++y) {
+    QRgb* r = reinterpret_cast<QRgb*>(im.scanLine(y));
+    for (int x = 0; x < im.width(); ++x)
+      r[x] = qRgb((x / 7 + seme * 40) & 255, (y / 5 + x / 13) & 255,
+                  int((g.generate() & 63) + ((x + y) / 31 & 127)));
+  }
+  im.save(percorso, "JPEG", 92);
+}
+
+struct Ambiente {
+  QString radice, lavoro, album, stampe, copie;
+  LavoroStampa L;
+};
+
+Ambiente Prepara(const QString& radice) {
+  Ambiente a;
+  a.radice = radice;
+  QDir(radice).removeRecursively();
+  a.lavoro = radice + QStringLiteral("/lavoro");
+  a.album = radice + QStringLiteral("/album");
+  a.copie = a.album + QStringLiteral("/FotoStampa");
+  a.stampe = radice + QStringLiteral("/desktop/album di QUARNELO4/JPG/riferimento");
+  QDir().mkpath(a.lavoro);
+  QDir().mkpath(a.copie);
+  const QString cache = QStringLiteral(Q4_BENCH_CACHE);
+  QDir().mkpath(cache);
+  // The photos are made once, on every core, into the build's cache.
+  {
+    std::vector<std::thread> t;
+    for (int i = 0; i < kFotoDiverse; ++i) {
+      const QString f = cache + QStringLiteral("/foto%1.jpg").arg(i);
+      if (!QFileInfo(f).isFile()) t.emplace_back([f, i] { Foto(f, i); });
+    }
+    for (auto& x : t) x.join();
+  }
+  LavoroStampa& L = a.L;
+  L.numeroPagine = kPagine + 4;
+  L.pagine.resize(size_t(L.numeroPagine + 1));
+  L.formato = QStringLiteral("orizz");
+  L.laser = true;
+  L.scalaStampa = 3508.0 / 669;
+  L.nomeAlbum = QStringLiteral("riferimento");
+  L.percorsoLavoro = a.lavoro;
+  L.percorsoAlbum = a.album;
+  L.percorsoFotoStampa = a.copie;
+  L.cartellaStampe = a.stampe;
+  L.record = RecordDelLavoro(L.numeroPagine, false, 0, 0);
+  L.accoppiate = true;
+  L.opzioneAccoppiamento = 2;
+  L.copertina = true;
+  L.pdf = true;
+  L.abbondanza = 36;
+  L.crocini = true;
+  L.filtro = 11;
+  L.sfondiPersonali = TabellaSfondiPersonali(3);
+  L.produttorePdf = QStringLiteral("WWW.QUARNELO4.IT");
+  int n = 0;
+  for (int r = 1; r <= L.numeroPagine - 2; ++r) {
+    if (r == 2) continue;
+    DatiPagina& p = L.pagine[size_t(r)];
+    p.Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+    p.NumeroModello = 1 + r % 8;
+    imaging::ImageCanvas c;
+    c.SetCurrentImage(QImage(669, 473, QImage::Format_RGB32));
+    const int quante = r == 1 ? 2 : kFotoPerPagina;
+    for (int i = 1; i <= quante; ++i) {
+      DatiFoto& s = p.Foto[size_t(i)];
+      s.NomeFotoOrigine = QStringLiteral("\\f%1.jpg").arg(n);
+      s.NomeFotoLocale = QStringLiteral("\\f%1_%2_%3.jpg").arg(n).arg(r).arg(i);
+      s.Orientamento = QStringLiteral("O");
+      s.RapportoDim = 4.0f / 3;
+      s.Trasparenza = 255;
+      if (i == 2) s.Cornice = QStringLiteral("legno\\1");
+      if (i == 3) s.Maschera = QStringLiteral("classiche\\1");
+      if (i == 4) {
+        s.Ombra = 1;
+        s.Rotazione = 8;
+      }
+      QFile::copy(cache + QStringLiteral("/foto%1.jpg").arg(n % kFotoDiverse),
+                  a.copie + u'/' + NomeCopiaStampa(s));
+      ++n;
+      const int k = c.LayersAdd();
+      c.SetCurrentImage(QImage(40, 30, QImage::Format_RGB32));
+      const int w = r == 1 ? 260 : 300, h = w * 3 / 4;
+      c.LayersSetPosX(k, 20 + ((i - 1) % 2) * 330);
+      c.LayersSetPosY(k, 10 + ((i - 1) / 2) * 235);
+      c.LayersSetWidth(k, w);
+      c.LayersSetHeight(k, h);
+      c.LayersSetName(k, StringaDatiLivelloDaSlot(s));
+    }
+    c.LayersSaveToFile(a.lavoro + QStringLiteral("/pagina %1.lyr").arg(r));
+    imaging::ImageCanvas t;
+    const int o = t.AddObject();
+    t.SetObjectProperty(o, QStringLiteral("KIND"), QStringLiteral("11"));
+    t.SetObjectProperty(o, QStringLiteral("TEXT"), QStringLiteral("Estate al mare"));
+    t.SetObjectProperty(o, QStringLiteral("FONTNAME"), QStringLiteral("Arial"));
+    t.SetObjectProperty(o, QStringLiteral("FONTHEIGHT"), QStringLiteral("22"));
+    t.SetObjectProperty(o, QStringLiteral("LEFT"), QStringLiteral("200"));
+    t.SetObjectProperty(o, QStringLiteral("TOP"), QStringLiteral("440"));
+    t.SetObjectProperty(o, QStringLiteral("WIDTH"), QStringLiteral("260"));
+    t.SetObjectProperty(o, QStringLiteral("HEIGHT"), QStringLiteral("28"));
+    t.SaveToFileIEV((r == 1 ? a.album : a.lavoro) + QStringLiteral("/pagina %1.iev").arg(r));
+  }
+  return a;
+}
+
+// What the job reads and writes, done bare on every core (or on one).
+double Nudo(const Ambiente& a, const QStringList& scritti, int thread) {
+  struct Lettura {
+    QByteArray byte;
+    int w = 0, h = 0;  // the box: 0 decodes whole
+  };
+  std::vector<Lettura> letture;
+  const LavoroStampa& L = a.L;
+  const double S = L.scalaStampa;
+  for (int r = 1; r <= L.numeroPagine - 2; ++r) {
+    if (r == 2) continue;
+    const DatiPagina& p = L.pagine[size_t(r)];
+    letture.push_back(
+        {Leggi(sceltaModello(p.NumeroModello, p, L.formato, 0, L.sfondiPersonali)), 0, 0});
+    const double s = r == 1 ? 7016.0 / 640 : S;
+    for (int i = 1; i <= kFotoPerPagina; ++i) {
+      const DatiFoto& f = p.Foto[size_t(i)];
+      if (f.NomeFotoLocale.isEmpty()) continue;
+      const int w = r == 1 ? 260 : 300;
+      letture.push_back(
+          {Leggi(a.copie + u'/' + NomeCopiaStampa(f)), int(w * s), int(w * 3 / 4 * s)});
+    }
+  }
+  for (const char* e : {"Effetti/maschere/stampa/Orizzontali/classiche/01.jpg"})
+    letture.push_back({Leggi(PercorsoProgrammaLettura(QString::fromLatin1(e))), 0, 0});
+  std::vector<QImage> scritture;
+  for (const QString& f : scritti) {
+    if (!f.endsWith(u".jpg")) continue;
+    QImageReader r(a.stampe + u'/' + f);
+    QImage im(r.size(), QImage::Format_RGB32);
+    im.fill(Qt::white);
+    scritture.push_back(im);
+    letture.push_back({Leggi(a.stampe + u'/' + f), r.size().width() / 8, r.size().height() / 8});
+  }
+  QElapsedTimer t;
+  t.start();
+  std::atomic<size_t> prossimo{0};
+  const size_t totale = letture.size() + scritture.size();
+  const auto lavora = [&] {
+    std::vector<unsigned char> buf;
+    for (size_t i; (i = prossimo++) < totale;) {
+      if (i < letture.size())
+        jpegnudo::Decode(letture[i].byte, JCS_EXT_BGRX, 4, buf, letture[i].w, letture[i].h);
+      else
+        jpegnudo::Encode(scritture[i - letture.size()]);
+    }
+  };
+  std::vector<std::thread> w;
+  for (int i = 0; i < thread; ++i) w.emplace_back(lavora);
+  for (auto& x : w) x.join();
+  return t.elapsed() / 1000.0;
+}
+
+bool Controlla(const Ambiente& a, const EsitoStampa& e) {
+  bool ok = e.riuscito;
+  const QString pdf = a.stampe + QStringLiteral("/riferimento.pdf");
+  QProcess q;
+  q.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+  q.waitForFinished(-1);
+  const QByteArray out = q.readAllStandardOutput() + q.readAllStandardError();
+  if (q.exitCode() != 0 || out.contains("WARNING")) {
+    std::printf("qpdf --check: %s\n", out.constData());
+    ok = false;
+  }
+  QProcess i;
+  i.start(QStringLiteral("pdfinfo"), {pdf});
+  i.waitForFinished(-1);
+  const QByteArray info = i.readAllStandardOutput();
+  const QString testo = QString::fromUtf8(info);
+  if (!testo.contains(QRegularExpression(QStringLiteral("Pages:\\s+12\\n"))) ||
+      !testo.contains(QStringLiteral("1701.12 x 612.48 pts"))) {
+    std::printf("pdfinfo: %s\n", info.constData());
+    ok = false;
+  }
+  QImageReader r(a.stampe + QStringLiteral("/pagina_01 e 02.jpg"));
+  const QImage f = r.read();
+  if (f.size() != QSize(7088, 2552) || qGray(f.pixel(36, 4)) > 100 ||
+      qGray(f.pixel(7016 + 36, 4)) > 100) {
+    std::printf("foglio: misura o segni di taglio errati\n");
+    ok = false;
+  }
+  QImageReader c(a.stampe + QStringLiteral("/copertina.jpg"));
+  if (c.size().height() != 2552) {
+    std::printf("copertina: misura errata\n");
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QUARNELO4_PROGRAMMA", Q4_PROGRAM_DIR);
+  QGuiApplication app(argc, argv);
+  CaricaTabellaFont();
+  DivideTabellaFont();
+  const QString radice = QDir::tempPath() + QStringLiteral("/bench_print_%1").arg(getpid());
+  Ambiente a = Prepara(radice);
+  const int core = int(std::thread::hardware_concurrency());
+
+  AzzeraPicco();
+  QElapsedTimer t;
+  t.start();
+  a.L.thread = 0;
+  const EsitoStampa tutti = EseguiLavoroStampa(a.L);
+  const double sTutti = t.elapsed() / 1000.0;
+  const long picco = PiccoKiB();
+  if (!Controlla(a, tutti)) {
+    std::printf("uscita errata: %s\n", qPrintable(tutti.errori.join(u'\n')));
+    return 1;
+  }
+  const double nTutti = Nudo(a, tutti.file, core);
+
+  QDir(a.stampe).removeRecursively();
+  t.restart();
+  a.L.thread = 1;
+  const EsitoStampa uno = EseguiLavoroStampa(a.L);
+  const double sUno = t.elapsed() / 1000.0;
+  if (!Controlla(a, uno)) return 1;
+  const double nUno = Nudo(a, uno.file, 1);
+
+  std::printf("lavoro di riferimento: %d pagine, %d foto da 12 MP, %d file\n", kPagine,
+              kPagine * kFotoPerPagina + 2, int(tutti.file.size()));
+  std::printf("tutti i core (%d lavoratori): stampa %.2f s, nudo %.2f s, rapporto %.2f\n",
+              tutti.threadUsati, sTutti, nTutti, sTutti / nTutti);
+  std::printf("un lavoratore: stampa %.2f s, nudo %.2f s, rapporto %.2f\n", sUno, nUno,
+              sUno / nUno);
+  std::printf("picco di memoria: %.0f MB\n", picco / 1024.0);
+  QDir(radice).removeRecursively();
+  const bool entro = sTutti / nTutti <= 1.5 && picco < 2L * 1024 * 1024;
+  return entro ? 0 : 2;
+}

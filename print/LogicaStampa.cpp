@@ -1,0 +1,250 @@
+#include "print/LogicaStampa.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+#include "album/SfondoPagina.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/NomeEstensione.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/text/Numeri.h"
+
+namespace q4 {
+
+RecordLavoro RecordDelLavoro(int numeroPagine, bool intervallo, int daPagina, int aPagina) {
+  RecordLavoro r{2, numeroPagine - 2};
+  if (intervallo) {
+    r.primo = std::max(r.primo, daPagina + 2);
+    r.ultimo = std::min(r.ultimo, aPagina + 2);
+  }
+  return r;
+}
+
+// ---- print copies -------------------------------------------------------------------------
+
+QString EstensioneCopiaStampa(const QString& nomeFotoOrigine) {
+  return DividiNomeFile(nomeFotoOrigine).estensione.mid(1).toLower();
+}
+
+QString NomeCopiaStampa(const DatiFoto& slot) {
+  if (slot.NomeFotoLocale.isEmpty()) return {};
+  const QString base = BaseNomeFile(slot.NomeFotoLocale);
+  if (base.isEmpty()) return {};
+  const QString estensione = EstensioneCopiaStampa(slot.NomeFotoOrigine);
+  return estensione.isEmpty() ? base : base + u'.' + estensione;
+}
+
+QString TipoRitaglio(const QString& paramRitaglio) {
+  return paramRitaglio.section(u'|', 0, 0).trimmed().toLower();
+}
+
+std::optional<QRect> RettangoloRitaglio(const QString& tipo, int larghezzaFoto) {
+  const QStringList parti = tipo.split(u';');
+  if (parti.size() < 4 || larghezzaFoto <= 0) return std::nullopt;
+  const double k = larghezzaFoto / 700.0;
+  int v[4];
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<double> n = text::NumeroDecimale(parti[i]);
+    if (!n) return std::nullopt;
+    v[i] = int(std::floor(k * *n));
+  }
+  if (v[2] <= v[0] || v[3] <= v[1]) return std::nullopt;
+  return QRect(QPoint(v[0], v[1]), QPoint(v[2] - 1, v[3] - 1));
+}
+
+// ---- the bleed, the sizes -----------------------------------------------------------------
+
+int AbbondanzaDelLavoro(const ParametriAbb& parametri, const QString& formato, bool laser) {
+  const bool vale = formato == u"quad"
+                        ? (parametri.AbbondanzaLaser() || parametri.AbbondanzaFotografica())
+                        : (laser ? parametri.AbbondanzaLaser() : parametri.AbbondanzaFotografica());
+  if (!vale) return 0;
+  const std::optional<double> mm = text::NumeroDecimale(parametri.righe[4]);
+  if (!mm || *mm <= 0 || *mm > 100) return 0;
+  return int(std::nearbyint(*mm * 12));
+}
+
+MisurePagina MisurePaginaStampa(const QString& formato, bool laser, bool invertito) {
+  if (formato == u"quad") return {3508, 3508, 0, 0, 3508, 3508};
+  const bool tipoLaser = invertito ? !laser : laser;
+  if (formato == u"vert") {
+    if (tipoLaser) return {2480, 3508, 0, 47.5, 2480, 3508};
+    return {2398, 3602, 40, 0, 2400, 3602};
+  }
+  if (tipoLaser) return {3508, 2480, 47.5, 0, 3508, 2480};
+  return {3602, 2398, 0, 40, 3602, 2400};
+}
+
+QSize MisuraSfondoStampa(const QString& formato) {
+  if (formato == u"vert") return {2480, 3602};
+  if (formato == u"quad") return {3508, 3508};
+  return {3602, 2480};
+}
+
+TaglioSfondo TaglioSfondoStampa(const MisurePagina& m, int b, QSize sfondo) {
+  TaglioSfondo t;
+  // 47.5 is taken as 48, as the half goes to the even neighbour.
+  const int x0 = int(std::nearbyint(m.sfondoX)), y0 = int(std::nearbyint(m.sfondoY));
+  const int w = m.larghezza + 2 * b, h = m.altezza + 2 * b;
+  const double cx = sfondo.width() / 2.0, cy = sfondo.height() / 2.0;
+  double f = 1;
+  if (cx > 0 && cy > 0) {
+    f = std::max({1.0, 1 + (b - x0) / cx, (x0 + m.larghezza + b) / cx - 1, 1 + (b - y0) / cy,
+                  (y0 + m.altezza + b) / cy - 1});
+  }
+  t.fattore = f;
+  if (f <= 1) {
+    t.scalato = sfondo;
+    t.taglio = QRect(x0 - b, y0 - b, w, h);
+    return t;
+  }
+  t.scalato =
+      QSize(int(std::ceil(sfondo.width() * f - 1e-9)), int(std::ceil(sfondo.height() * f - 1e-9)));
+  // The same place about the centre in the scaled picture, held inside it.
+  const int l = std::clamp(int(std::lround(x0 - b - cx + t.scalato.width() / 2.0)), 0,
+                           std::max(0, t.scalato.width() - w));
+  const int a = std::clamp(int(std::lround(y0 - b - cy + t.scalato.height() / 2.0)), 0,
+                           std::max(0, t.scalato.height() - h));
+  t.taglio = QRect(l, a, w, h);
+  return t;
+}
+
+QSize MisuraFoglio(const MisurePagina& m, int b) {
+  return {2 * m.larghezza + 2 * b, m.altezza + 2 * b};
+}
+
+std::vector<std::pair<int, int>> CoppieFogli(int pagineAlbum, int opzione) {
+  std::vector<std::pair<int, int>> coppie;
+  for (int nn = opzione == 2 ? 1 : 0; nn <= pagineAlbum; nn += 2)
+    coppie.emplace_back(nn, nn + 1 <= pagineAlbum ? nn + 1 : -1);
+  return coppie;
+}
+
+QSizeF CartaPdf(QSize pixel) {
+  return {pixel.width() * 72.0 / 300.0, pixel.height() * 72.0 / 300.0};
+}
+
+// ---- the cover ----------------------------------------------------------------------------
+
+double LarghezzaDorso(double spessoreCarta, int numeroPagine, int paginePerFoglio) {
+  constexpr double PixelPerMm = 11.81144;
+  const double fogli = paginePerFoglio > 0 ? double(numeroPagine - 4) / paginePerFoglio : 0;
+  return float(2 * PixelPerMm + PixelPerMm * spessoreCarta * fogli);
+}
+
+QSize MisuraCopertina(const QString& formato, bool laser, bool invertito) {
+  if (formato == u"quad") return {7088, 3544};
+  const bool tipoLaser = invertito ? !laser : laser;
+  if (formato == u"vert") return tipoLaser ? QSize(4961, 3508) : QSize(4796, 3602);
+  return tipoLaser ? QSize(7016, 2480) : QSize(7205, 2398);
+}
+
+int LarghezzaSchermoCopertina(const QString& formato) { return formato == u"vert" ? 500 : 640; }
+
+// ---- the print background -----------------------------------------------------------------
+
+namespace {
+
+QString CartellaFormato(const QString& formato) {
+  if (formato == u"vert") return QStringLiteral("Modello_V");
+  if (formato == u"quad") return QStringLiteral("Modello_Q");
+  return QStringLiteral("Modello_O");
+}
+
+}  // namespace
+
+QString sceltaModello(double numero, const DatiPagina& pagina, const QString& formato,
+                      int numeroModelloStampa, const TabellaSfondiPersonali& tabella) {
+  const QString stampa = CartellaFormato(formato) + QStringLiteral("/modelli stampa/");
+  if (numero == 0) {
+    return PercorsoProgrammaLettura(
+        stampa + (formato == u"quad"
+                      ? QStringLiteral("modello_0.jpg")
+                      : QStringLiteral("modello_0_%1.jpg").arg(numeroModelloStampa)));
+  }
+  if (pagina.Sfondo.contains(u"personalizzati")) {
+    const int riga = CercaRigaSfondo(text::CStrDouble(numero), tabella);
+    if (riga <= 0 || std::size_t(riga) >= tabella.size()) return {};
+    const RigaSfondoPersonale& r = tabella[std::size_t(riga)];
+    if (r[ColNomeFile].isEmpty()) return {};
+    return QString(r[ColCartellaStampa] + r[ColNomeFile]).replace(u'\\', u'/');
+  }
+  QString categoria = pagina.Sfondo.section(u'|', 0, 0).trimmed();
+  if (categoria.isEmpty()) return {};
+  categoria.replace(u'\\', u'/');
+  if (!categoria.endsWith(u'/')) categoria += u'/';
+  return PercorsoProgrammaLettura(stampa + categoria + NumeroDueCifre(numero) +
+                                  QStringLiteral(".jpg"));
+}
+
+// ---- texts --------------------------------------------------------------------------------
+
+namespace {
+
+double NumeroProprieta(const imaging::ImageCanvas& c, int i, const char* chiave) {
+  const QString t = c.GetObjectProperty(i, QString::fromLatin1(chiave));
+  return text::NumeroDecimale(t).value_or(0);
+}
+
+QString Intero(double v) { return QString::number(qint64(std::floor(v))); }
+
+// The row of the font table whose name, trimmed and lower-cased, is the object's.
+int RigaFontOggetto(const QString& nome) {
+  const QString cercato = nome.trimmed().toLower();
+  const auto& t = fondazione().TabellaFont;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (t[i][0].trimmed().toLower() == cercato) return int(i);
+  return -1;
+}
+
+}  // namespace
+
+void scriveTesto(imaging::ImageCanvas& c, double s, int b) {
+  for (int i = 0; i < c.ObjectsCount(); ++i) {
+    const bool memo = c.GetObjectProperty(i, QStringLiteral("KIND")) == u"11";
+    const double fh = NumeroProprieta(c, i, "FONTHEIGHT"), l = NumeroProprieta(c, i, "LEFT"),
+                 t = NumeroProprieta(c, i, "TOP"), w = NumeroProprieta(c, i, "WIDTH"),
+                 h = NumeroProprieta(c, i, "HEIGHT");
+    if (memo) {
+      c.SetObjectProperty(i, QStringLiteral("MEMOBORDERSTYLE"), QStringLiteral("5"));
+      const int riga = RigaFontOggetto(c.GetObjectProperty(i, QStringLiteral("FONTNAME")));
+      c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), Intero(fh * s));
+      if (riga >= 0)
+        c.SetObjectProperty(i, QStringLiteral("MEMOLINESPACE"),
+                            fondazione().TabellaFont[std::size_t(riga)][5]);
+      c.SetObjectProperty(i, QStringLiteral("WIDTH"), Intero(w * s));
+    } else {
+      c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), Intero(fh * s));
+      c.SetObjectProperty(i, QStringLiteral("WIDTH"),
+                          QString::number(100 + qint64(std::floor(w * s))));
+    }
+    c.SetObjectProperty(i, QStringLiteral("LEFT"), QString::number(b + qint64(std::floor(l * s))));
+    c.SetObjectProperty(i, QStringLiteral("TOP"), QString::number(b + qint64(std::floor(t * s))));
+    c.SetObjectProperty(i, QStringLiteral("HEIGHT"), Intero(h * s));
+    c.SetObjectProperty(i, QStringLiteral("TEXT"), c.GetObjectProperty(i, QStringLiteral("TEXT")));
+  }
+}
+
+void scriveTestoCopertina(imaging::ImageCanvas& canvas, double scala, int abbondanza) {
+  scriveTesto(canvas, scala, abbondanza);
+}
+
+QString SelezionaCoefic(const QString& stile) {
+  static const char* const liste[9] = {"1.5,1.57,1.5,1.5", "1.85,1.9,0,0", "1.55,1.55,1.57,1.57",
+                                       "1.65,0,0,0",       "1.57,0,0,0",   "1.77,1.77,1.77,1.77",
+                                       "1.57,1.57,0,0",    "1.45,1.5,0,0", "1.55,1.55,1.55,1.55"};
+  const StatoFondazione& f = fondazione();
+  for (int i = 1; i <= f.NumeroFont && std::size_t(i) < f.RigheFont.size(); ++i) {
+    if (f.RigheFont[std::size_t(i)].section(u',', 0, 0).trimmed() == stile)
+      return i <= 9 ? QString::fromLatin1(liste[i - 1]) : QString();
+  }
+  return {};
+}
+
+void salvaDatiFonts() {}
+
+int LeggeDatiFonts() { return 0; }
+
+}  // namespace q4

@@ -1,0 +1,121 @@
+#pragma once
+// The rules of a print job that need no window: which records a job handles, the name of a
+// print copy, the bleed, the page and sheet sizes of each format and printer, the print
+// background of a record, the spine, and how text objects reach print size. The renderer, the
+// print copies and the dialogs all call these; none keeps a copy of its own.
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "album/DatiAlbum.h"
+#include "album/RoutineFoto.h"
+#include "foundation/ParametriStampa.h"
+
+namespace q4 {
+
+namespace imaging {
+class ImageCanvas;
+}
+
+// ---- records of a job ---------------------------------------------------------------------
+// The album records a job handles, first and last (album page p is record p + 2), for its print
+// copies and its pages alike: 2 (the inside front cover) to N - 2 (the last album page); with a
+// range, daPagina + 2 to aPagina + 2, held inside those.
+struct RecordLavoro {
+  int primo = 0;
+  int ultimo = -1;
+  bool vuoto() const { return ultimo < primo; }
+};
+RecordLavoro RecordDelLavoro(int numeroPagine, bool intervallo, int daPagina, int aPagina);
+
+// ---- print copies -------------------------------------------------------------------------
+// The extension of a print copy: the source photo's, lower-cased ("jpg", "jpeg", "tiff", "png",
+// ...), without its dot. Empty for a name without extension.
+QString EstensioneCopiaStampa(const QString& nomeFotoOrigine);
+// The file name of a slot's print copy in "FotoStampa": the preview's base name (from its last
+// "\" or "/") with the source photo's extension, lower-cased. The writer and every reader take
+// the name from here. Empty for a slot without preview name.
+QString NomeCopiaStampa(const DatiFoto& slot);
+// The kind of a retouch note: its text before the first "|", trimmed and lower-cased.
+QString TipoRitaglio(const QString& paramRitaglio);
+// A stored crop rectangle ("l;t;r;b" in pixels of the 700-wide preview) in pixels of a photo
+// `larghezzaFoto` wide: each value times larghezzaFoto / 700, taken down to a whole number.
+// Nothing unless four numbers are there and they make a rectangle of at least one pixel.
+std::optional<QRect> RettangoloRitaglio(const QString& tipo, int larghezzaFoto);
+
+// ---- the bleed, the sizes -----------------------------------------------------------------
+// The bleed of a job in print pixels: line 5 of "ParamAbb.dat" in millimetres times 12, kept
+// when the printer's bleed line says "SI" (a square album: either line), else 0.
+int AbbondanzaDelLavoro(const ParametriAbb& parametri, const QString& formato, bool laser);
+
+// Page and sheet sizes of a format and printer; `invertito` takes the other printer's (never for
+// "quad").
+struct MisurePagina {
+  int larghezza = 0;  // W: one page without bleed
+  int altezza = 0;    // H
+  // Where the page lies in the print background, left and top as the Parts give them (47.5 is
+  // cut from column 48: the grid of the lossless cut).
+  double sfondoX = 0, sfondoY = 0;
+  int sfondoL = 0, sfondoA = 0;
+};
+MisurePagina MisurePaginaStampa(const QString& formato, bool laser, bool invertito);
+// The size of a print background of the format (the generated ones and every personal one).
+QSize MisuraSfondoStampa(const QString& formato);
+
+// The page rectangle grown by the bleed on every side, in the pixels of a print background of
+// size `sfondo` that is first scaled by `fattore` about its centre: 1 while the grown rectangle
+// lies inside the background, the least factor that brings it inside otherwise.
+struct TaglioSfondo {
+  double fattore = 1;
+  QSize scalato;  // the background's size after scaling (itself when fattore is 1)
+  QRect taglio;   // [left, right) x [top, bottom) in the scaled background
+};
+TaglioSfondo TaglioSfondoStampa(const MisurePagina& m, int abbondanza, QSize sfondo);
+
+// Sheets: two pages side by side, each losing its inner bleed: (2W + 2b) x (H + 2b).
+QSize MisuraFoglio(const MisurePagina& m, int abbondanza);
+// The pairs of a paired job over album pages 0..P (NN, NN + 1): option 2 starts at page 1, any
+// other at page 0. A partner beyond P is -1: that half stays white.
+std::vector<std::pair<int, int>> CoppieFogli(int pagineAlbum, int opzione);
+
+// The PDF page of a picture: its pixels at 300 dpi in points (72 an inch).
+QSizeF CartaPdf(QSize pixel);
+
+// ---- the cover ----------------------------------------------------------------------------
+// Spine in print pixels: 2 mm plus the paper thickness times the sheets (album pages / pages
+// per sheet), at 11.81144 pixels a millimetre.
+double LarghezzaDorso(double spessoreCarta, int numeroPagine, int paginePerFoglio);
+// Back plus front cover without the spine and its height, in print pixels.
+QSize MisuraCopertina(const QString& formato, bool laser, bool invertito);
+// The screen width of the cover editor's canvas: 640 ("orizz", "quad") or 500 ("vert").
+int LarghezzaSchermoCopertina(const QString& formato);
+
+// ---- the print background -----------------------------------------------------------------
+// The path of the print-size background of a record (sceltaModello): a personal background's
+// print folder and name from its row; else the program folder's "modelli stampa", the category
+// and the number with two digits at least; number 0 gives the blank "modello_0_<0|30>.jpg"
+// ("modello_0.jpg" for "quad"). Native separators; empty when a personal background has no
+// row or the descriptor no category.
+QString sceltaModello(double numero, const DatiPagina& pagina, const QString& formato,
+                      int numeroModelloStampa, const TabellaSfondiPersonali& tabella);
+
+// ---- texts --------------------------------------------------------------------------------
+// The page texts at print size (scriveTesto): every number taken down after scaling by `scala`,
+// the bleed added to left and top; a memo box gets border style 5 and the line spacing of its
+// font's row, any other kind 100 pixels more width. Font, style, colour, alignment, rotation and
+// text stay.
+void scriveTesto(imaging::ImageCanvas& canvas, double scala, int abbondanza);
+// The cover's texts (scriveTestoCopertina) go through the same scaling, the cover canvas's one
+// scale, so they stand where the screen shows them beside the photos.
+void scriveTestoCopertina(imaging::ImageCanvas& canvas, double scala, int abbondanza);
+// Kept font routines that nothing calls: fixed coefficient lists by the font line's first piece,
+// an empty save and a read that gives 0.
+QString SelezionaCoefic(const QString& stile);
+void salvaDatiFonts();
+int LeggeDatiFonts();
+
+}  // namespace q4

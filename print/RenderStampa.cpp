@@ -1,0 +1,886 @@
+#include "print/RenderStampa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QUuid>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "album/LivelliCanvas.h"
+#include "album/StringaDatiLivello.h"
+#include "editing/photos/Effetti.h"
+#include "foundation/CartellaProgramma.h"
+#include "foundation/Lavoratori.h"
+#include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/ImageOps.h"
+#include "platform/imaging/ImagePdf.h"
+#include "platform/text/Numeri.h"
+
+namespace q4 {
+
+namespace {
+
+constexpr int kQualita = 100;
+constexpr int kDpi = 300;
+
+int Pixel(double v) { return int(std::nearbyint(v)); }
+
+// The effect pictures of the installation (print frames, masks, crop marks), each decoded once a
+// job and shared by the workers; a PSD is read by one worker at a time.
+class PictureEffetti {
+ public:
+  // The picture, or a null one when the file is missing or unreadable (`errore` then says why).
+  QImage Prendi(const QString& percorso, QString& errore) {
+    std::lock_guard<std::mutex> g(m_);
+    auto it = cache_.find(percorso);
+    if (it != cache_.end()) {
+      errore = it->second.second;
+      return it->second.first;
+    }
+    imaging::LoadedImage li;
+    QString e;
+    QImage im;
+    if (QFileInfo(percorso).isFile() && imaging::ReadImageFile(percorso, li, e))
+      im = std::move(li.image);
+    else if (e.isEmpty())
+      e = QStringLiteral("file mancante");
+    cache_[percorso] = {im, im.isNull() ? e : QString()};
+    errore = im.isNull() ? e : QString();
+    return im;
+  }
+
+ private:
+  std::mutex m_;
+  std::map<QString, std::pair<QImage, QString>> cache_;
+};
+
+struct Contesto {
+  const LavoroStampa& L;
+  MisurePagina misure;
+  QString cartellaLavoro;  // the hidden folder the set is written into
+  PictureEffetti effetti;
+};
+
+// ---- the print background ------------------------------------------------------------------
+
+// The page's print background, page plus bleed on every side: cut straight out of the file when
+// the grown rectangle lies inside it (no decoding of the rest), else the background scaled by
+// one factor about its centre first.
+QImage SfondoPagina(Contesto& c, const QString& percorso, const QString& scratch, QString& errore) {
+  const int b = c.L.abbondanza;
+  imaging::ImageParams p;
+  if (percorso.isEmpty() || !imaging::ProbeImageFile(percorso, p, errore)) {
+    if (errore.isEmpty()) errore = QStringLiteral("nessun file");
+    return {};
+  }
+  const TaglioSfondo t = TaglioSfondoStampa(c.misure, b, QSize(p.width, p.height));
+  imaging::LoadedImage li;
+  if (t.fattore <= 1 && t.taglio.left() >= 0 && t.taglio.top() >= 0 && t.taglio.right() < p.width &&
+      t.taglio.bottom() < p.height && p.format == "jpeg") {
+    if (!imaging::JpegLosslessCut(percorso, scratch, t.taglio.left(), t.taglio.top(),
+                                  t.taglio.left() + t.taglio.width(),
+                                  t.taglio.top() + t.taglio.height(), errore))
+      return {};
+    const bool letto = imaging::ReadImageFile(scratch, li, errore);
+    QFile::remove(scratch);
+    if (!letto) return {};
+    if (li.image.size() != t.taglio.size()) {
+      errore = QStringLiteral("taglio dello sfondo di misura errata");
+      return {};
+    }
+    return li.image;
+  }
+  if (!imaging::ReadImageFile(percorso, li, errore)) return {};
+  QImage im = li.image;
+  if (t.scalato != im.size())
+    im = imaging::Resampled(im, t.scalato.width(), t.scalato.height(), imaging::kFilterHigh);
+  return imaging::Cropped(im, t.taglio);
+}
+
+// The cover's print background stretched over the whole cover canvas.
+QImage SfondoCopertina(const QString& percorso, QSize misura, QString& errore) {
+  imaging::LoadedImage li;
+  if (percorso.isEmpty()) {
+    errore = QStringLiteral("nessun file");
+    return {};
+  }
+  if (!imaging::ReadImageFile(percorso, li, errore)) return {};
+  return imaging::Resampled(li.image, misura.width(), misura.height(), imaging::kFilterHigh);
+}
+
+void ApplicaDescrittore(imaging::ImageCanvas& canvas, const QString& sfondo) {
+  const DescrittoreSfondo d = LeggiDescrittoreSfondo(sfondo);
+  canvas.LayersCurrent(0);
+  if (d.Livello) canvas.LayersSetTransparency(0, *d.Livello);
+  TonaSfondo(canvas, d.Grigio, d.Seppia);
+}
+
+// ---- one photo ----------------------------------------------------------------------------
+
+QString CartellaEffetto(const QString& tipo, const DatiFoto& slot) {
+  const QString orientamento =
+      slot.Orientamento == u"V" ? QStringLiteral("Verticali") : QStringLiteral("Orizzontali");
+  return QStringLiteral("Effetti/") + tipo + QStringLiteral("/stampa/") + orientamento + u'/';
+}
+
+QString FileEffetto(const QString& tipo, const QString& descrittore, const DatiFoto& slot,
+                    const char* estensione) {
+  bool valido = false;
+  const int n = NumeroDescrittore(descrittore, &valido);
+  if (!valido) return {};
+  return PercorsoProgrammaLettura(
+      CartellaEffetto(tipo, slot) + CategoriaDescrittore(descrittore).trimmed() + u'/' +
+      QString::number(n).rightJustified(2, u'0') + QString::fromLatin1(estensione));
+}
+
+// The grey of `forma` stretched to the current picture, made its alpha.
+void MettiAlfa(imaging::ImageCanvas& canvas, const QImage& forma) {
+  QImage im = canvas.CurrentImage();
+  imaging::SetAlphaFromMask(im, imaging::Resampled(forma, im.width(), im.height(), 1));
+  canvas.SetCurrentImage(im);
+}
+
+// The frame of the photo in layer k at the photo's own resolution (MetteCornice).
+bool MetteCorniceStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiFoto& slot,
+                        QString& errore) {
+  const QString categoria = CategoriaDescrittore(slot.Cornice).trimmed();
+  const QString png = FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".png");
+  const QString psd = FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".psd");
+  const bool haPng = QFileInfo(png).isFile();
+  const int W = canvas.LayersGetWidth(k), H = canvas.LayersGetHeight(k);
+  const int X = canvas.LayersGetPosX(k), Y = canvas.LayersGetPosY(k);
+  const double R = slot.RapportoDim != 0 ? slot.RapportoDim : (H > 0 ? double(W) / H : 1);
+  const int filtro = c.L.filtro;
+
+  if (!haPng && categoria == u"filetti") {
+    QString e;
+    const QImage filetto = c.effetti.Prendi(psd, e);
+    if (filetto.isNull()) {
+      errore = QStringLiteral("cornice %1 (%2)").arg(psd, e);
+      return false;
+    }
+    const int f = canvas.LayersAdd();
+    canvas.SetCurrentImage(filetto);
+    canvas.LayersSetResampleFilter(f, filtro);
+    canvas.LayersSetPosX(f, X);
+    canvas.LayersSetPosY(f, Y);
+    canvas.LayersSetWidth(f, W);
+    canvas.LayersSetHeight(f, H);
+    canvas.LayersFixSizes(f);
+    canvas.LayersMergePair(k, f);
+    return true;
+  }
+
+  QString e;
+  const QImage cornice = c.effetti.Prendi(haPng ? png : psd, e);
+  const QString forma = FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".jpg");
+  if (cornice.isNull() && !QFileInfo(forma).isFile()) {
+    errore = QStringLiteral("cornice %1 (%2)").arg(haPng ? png : psd, e);
+    return false;
+  }
+  const int f = canvas.LayersAdd();
+  if (!cornice.isNull()) canvas.SetCurrentImage(cornice);
+  canvas.LayersSetResampleFilter(k, filtro);
+  const double FW = canvas.LayersGetWidth(f), FH = canvas.LayersGetHeight(f);
+  double bx = FW > 0 && W > 0 ? 79.0 / (FW / W) : 0;
+  double by = FH > 0 && H > 0 ? 79.0 / (FH / H) : 0;
+  int px = X, py = Y;
+  if (haPng) {
+    canvas.LayersSetWidth(f, W);
+    canvas.LayersSetHeight(f, H);
+    bx = by = 2;
+  } else if (slot.Orientamento == u"O") {
+    canvas.LayersSetWidth(f, Pixel(W - bx));
+    canvas.LayersSetHeight(f, Pixel(W / R));
+    const double h = H - 2 * by;
+    canvas.LayersSetHeight(k, Pixel(h));
+    canvas.LayersSetWidth(k, Pixel(R * h));
+    px = X - 11, py = Y + 3;
+  } else if (slot.Orientamento == u"V") {
+    canvas.LayersSetHeight(f, Pixel(H - by));
+    canvas.LayersSetWidth(f, Pixel(H * R));
+    const double w = W + 5 - 2 * bx;
+    canvas.LayersSetWidth(k, Pixel(w));
+    canvas.LayersSetHeight(k, Pixel(w / R));
+  } else if (slot.Orientamento == u"Q") {
+    canvas.LayersSetWidth(f, Pixel(W - bx));
+    canvas.LayersSetHeight(f, Pixel(W / R - bx));
+    const double lato = H + 5 - 2.4 * by;
+    canvas.LayersSetHeight(k, Pixel(lato));
+    canvas.LayersSetWidth(k, Pixel(lato));
+    py = Y - 7;
+  }
+  canvas.LayersSetPosX(k, px);
+  canvas.LayersSetPosY(k, py);
+  canvas.LayersSetResampleFilter(f, filtro);
+  canvas.LayersSetPosX(f, Pixel(X + 2 - bx));
+  canvas.LayersSetPosY(f, Pixel(Y + 2 - by));
+  canvas.LayersFixSizes();
+  canvas.LayersMergePair(k, f);
+  return true;
+}
+
+// Print copy, stored edits, mask and frame of one photo into the new layer k (Effetti).
+bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiFoto& slot,
+                   QSize box, QString& errore) {
+  const QString copia = c.L.percorsoFotoStampa + u'/' + NomeCopiaStampa(slot);
+  canvas.LayersCurrent(k);
+  if (NomeCopiaStampa(slot).isEmpty() || !QFileInfo(copia).isFile() ||
+      !canvas.LoadFromFileForSize(copia, box.width(), box.height())) {
+    errore = QStringLiteral("copia di stampa %1 (%2)")
+                 .arg(copia, canvas.LastError().isEmpty() ? QStringLiteral("file mancante")
+                                                          : canvas.LastError());
+    return false;
+  }
+  ApplicaModificheFoto(canvas, slot);
+  if (!slot.Maschera.isEmpty()) {
+    const QString file = FileEffetto(QStringLiteral("maschere"), slot.Maschera, slot, ".jpg");
+    QString e;
+    const QImage maschera = c.effetti.Prendi(file, e);
+    if (maschera.isNull()) {
+      errore = QStringLiteral("maschera %1 (%2)").arg(file, e);
+      return false;
+    }
+    MettiAlfa(canvas, maschera);
+  }
+  if (!slot.Cornice.isEmpty()) {
+    const QString forma = FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".jpg");
+    if (QFileInfo(forma).isFile()) {
+      QString e;
+      const QImage f = c.effetti.Prendi(forma, e);
+      if (f.isNull()) {
+        errore = QStringLiteral("cornice %1 (%2)").arg(forma, e);
+        return false;
+      }
+      MettiAlfa(canvas, f);
+    }
+    if (!MetteCorniceStampa(c, canvas, k, slot, errore)) return false;
+  }
+  return true;
+}
+
+// The layer of the layers file that carries the slot's photo: found by its data string.
+int LivelloDelloSlot(const imaging::ImageCanvas& sorgente, const DatiFoto& slot) {
+  for (int j = 1; j < sorgente.LayersCount(); ++j) {
+    const CampiLivello campi = CampiDaStringa(sorgente.LayersGetName(j));
+    if (campi[CampoNomeFotoLocale].compare(slot.NomeFotoLocale, Qt::CaseInsensitive) == 0) return j;
+  }
+  return -1;
+}
+
+// One photo at print size, place, rotation, shadow and opacity (the photo step).
+bool FotoStampa(Contesto& c, imaging::ImageCanvas& canvas, const imaging::ImageCanvas& sorgente,
+                int j, const DatiFoto& slot, double S, int b, QString& errore) {
+  const double Lw = sorgente.LayersGetWidth(j), Lh = sorgente.LayersGetHeight(j);
+  const double Lx = sorgente.LayersGetPosX(j), Ly = sorgente.LayersGetPosY(j);
+  const double Wp = S * Lw, Hp = S * Lh, X = S * Lx, Y = S * Ly;
+  const int k = canvas.LayersAdd();
+  if (!EffettiStampa(c, canvas, k, slot, QSize(Pixel(Wp), Pixel(Hp)), errore)) return false;
+  canvas.LayersCurrent(k);
+  canvas.LayersSetResampleFilter(k, c.L.filtro);
+  const bool incorniciata = !slot.Cornice.isEmpty();  // this photo's own flag
+  const double m = incorniciata ? 0.3 * Hp / 100 : 0;
+  if (slot.Ombra == 1) {
+    const double r = 1.5 * S;
+    canvas.LayersFixSizes(k);
+    canvas.LayersAddShadow(r, Pixel(r), Pixel(r), true, QStringLiteral("50,50,50"));
+  }
+  const bool ruotata = slot.Rotazione != 0;
+  if (!c.L.albumPrima421) {
+    if (ruotata) {
+      canvas.LayersFixSizes(k);
+      canvas.LayersSetRotation(k, slot.Rotazione);
+      canvas.LayersFixRotation(k);
+    }
+    canvas.LayersSetWidth(k, Pixel(Wp));
+    canvas.LayersSetHeight(k, Pixel(Hp));
+  } else if (ruotata) {
+    const double R = slot.RapportoDim != 0 ? slot.RapportoDim : (Lh > 0 ? Lw / Lh : 1);
+    if (slot.Orientamento == u"O") {
+      canvas.LayersSetWidth(k, Pixel(S * Lw));
+      canvas.LayersSetHeight(k, Pixel(S * Lw / R));
+    } else {
+      canvas.LayersSetHeight(k, Pixel(Lh * S));
+      canvas.LayersSetWidth(k, Pixel(Lh * S * R));
+    }
+    canvas.LayersFixSizes(k);
+    canvas.LayersSetRotation(k, slot.Rotazione);
+    canvas.LayersFixRotation(k);
+    if (slot.Orientamento == u"V")
+      canvas.Resample(-1, Pixel(Lh * S - m));
+    else
+      canvas.Resample(Pixel(S * Lw), -1);
+  } else {
+    canvas.LayersSetWidth(k, Pixel(Wp));
+    canvas.LayersSetHeight(k, Pixel(Hp - m));
+  }
+  canvas.LayersFixSizes(k);
+  canvas.LayersSetPosX(k, Pixel(X) + b);
+  canvas.LayersSetPosY(k, Pixel(Y) + b);
+  canvas.LayersSetTransparency(k, slot.Trasparenza);
+  return true;
+}
+
+// Every filled slot of the record onto the canvas, each with the layer of the layers file that
+// names it. False, with the reason, at the first photo that cannot be drawn.
+bool FotoDelRecord(Contesto& c, imaging::ImageCanvas& canvas, const DatiPagina& pagina,
+                   const QString& fileLivelli, double S, int b, const QString& nome,
+                   QString& errore) {
+  bool conFoto = false;
+  for (int i = 1; i <= UltimoSlot; ++i)
+    if (!pagina.Foto[size_t(i)].NomeFotoLocale.isEmpty()) conFoto = true;
+  if (!conFoto) return true;
+  imaging::ImageCanvas sorgente;
+  if (!QFileInfo(fileLivelli).isFile() || !sorgente.LayersLoadFromFile(fileLivelli)) {
+    errore = nome + QStringLiteral(": file dei livelli ") + fileLivelli +
+             QStringLiteral(" mancante o illeggibile");
+    return false;
+  }
+  for (int i = 1; i <= UltimoSlot; ++i) {
+    const DatiFoto& slot = pagina.Foto[size_t(i)];
+    if (slot.NomeFotoLocale.isEmpty()) continue;
+    const int j = LivelloDelloSlot(sorgente, slot);
+    if (j < 0) {
+      errore = nome + QStringLiteral(": nel file dei livelli manca la foto ") +
+               slot.NomeFotoLocale.mid(1);
+      return false;
+    }
+    QString e;
+    if (!FotoStampa(c, canvas, sorgente, j, slot, S, b, e)) {
+      errore = nome + QStringLiteral(": ") + e;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Flattens the canvas and keeps the area of the background layer (layers beyond its left or
+// top edge widen the merged picture there).
+void Appiattisci(imaging::ImageCanvas& canvas, QSize area) {
+  int minX = 0, minY = 0;
+  for (int i = 1; i < canvas.LayersCount(); ++i) {
+    minX = std::min(minX, canvas.LayersGetPosX(i));
+    minY = std::min(minY, canvas.LayersGetPosY(i));
+  }
+  canvas.MergeAllLayers();
+  canvas.LayersCurrent(0);
+  canvas.CropToRect(-minX, -minY, -minX + area.width(), -minY + area.height());
+}
+
+// The eight crop marks on the trim lines, drawn into the bleed.
+bool Crocini(Contesto& c, QImage& im, QString& errore) {
+  const int b = c.L.abbondanza;
+  const int Ww = im.width(), Hh = im.height(), m = Pixel(b / 2.0);
+  struct Segno {
+    const char* file;
+    int x, y;
+  } const segni[] = {{"Rif alto.jpg", b, 0},
+                     {"Rif SX.jpg", 0, b},
+                     {"Rif alto.jpg", Ww - b, 0},
+                     {"Rif DX.jpg", Ww - m, b},
+                     {"Rif basso.jpg", b, Hh - m},
+                     {"Rif SX.jpg", 0, Hh - b},
+                     {"Rif basso.jpg", Ww - b, Hh - m},
+                     {"Rif DX.jpg", Ww - m, Hh - b}};
+  QPainter p(&im);
+  for (const Segno& s : segni) {
+    const QString file =
+        PercorsoProgrammaLettura(QStringLiteral("effetti/") + QString::fromLatin1(s.file));
+    QString e;
+    const QImage segno = c.effetti.Prendi(file, e);
+    if (segno.isNull()) {
+      errore = QStringLiteral("segno di taglio %1 (%2)").arg(file, e);
+      return false;
+    }
+    p.drawImage(s.x, s.y, segno);
+  }
+  return true;
+}
+
+void Testi(imaging::ImageCanvas& canvas, const QString& fileOggetti, double S, int b) {
+  canvas.RemoveAllObjects();
+  if (!QFileInfo(fileOggetti).isFile() || !canvas.LoadFromFileIEV(fileOggetti)) return;
+  if (canvas.ObjectsCount() > 0) {
+    scriveTesto(canvas, S, b);
+    canvas.MergeObjectsIntoImage();
+  }
+  canvas.RemoveAllObjects();
+}
+
+QString FileLivelli(const LavoroStampa& L, int record) {
+  return L.percorsoLavoro + QStringLiteral("/pagina ") + QString::number(record) +
+         QStringLiteral(".lyr");
+}
+
+// Record P at print size, W + 2b by H + 2b; a null picture and the reason when it cannot be made.
+QImage RenderPagina(Contesto& c, int P, const QString& scratch, QString& errore) {
+  const LavoroStampa& L = c.L;
+  const DatiPagina& pagina = L.pagine[size_t(P)];
+  const int b = L.abbondanza;
+  const MisurePagina& m = c.misure;
+  const QString nome = QStringLiteral("pagina %1").arg(P - 2);
+  const bool finale = P == L.numeroPagine - 2 && (pagina.NumeroModello == 0 || L.paginaFinale);
+  const QString sfondo = sceltaModello(finale ? 0 : pagina.NumeroModello, pagina, L.formato,
+                                       L.numeroModelloStampa, L.sfondiPersonali);
+  QString e;
+  const QImage fondo = SfondoPagina(c, sfondo, scratch, e);
+  if (fondo.isNull()) {
+    errore =
+        nome + QStringLiteral(": sfondo di stampa ") + sfondo + QStringLiteral(" (") + e + u')';
+    return {};
+  }
+  imaging::ImageCanvas canvas;
+  canvas.SetCurrentImage(fondo);
+  ApplicaDescrittore(canvas, pagina.Sfondo);
+  if (!finale &&
+      !FotoDelRecord(c, canvas, pagina, FileLivelli(L, P), L.scalaStampa, b, nome, errore))
+    return {};
+  const QSize area(m.larghezza + 2 * b, m.altezza + 2 * b);
+  Appiattisci(canvas, area);
+  if (L.albumProvini) {
+    canvas.DrawFontName(QStringLiteral("Arial"));
+    canvas.DrawFontSize(Pixel(12 / L.fattoreTestoStampa * L.fattoreStampaFormato));
+    canvas.DrawText(b + m.larghezza - 350, b + m.altezza - 100,
+                    QStringLiteral("pagina ") + text::StrLong(P - 2));
+  }
+  if (P == 2) canvas.Clear();  // the inside front cover prints white
+  if (b > 0 && L.crocini) {
+    QImage im = canvas.CurrentImage();
+    if (!Crocini(c, im, e)) {
+      errore = nome + QStringLiteral(": ") + e;
+      return {};
+    }
+    canvas.SetCurrentImage(im);
+  }
+  Testi(canvas,
+        L.percorsoLavoro + QStringLiteral("/pagina ") + QString::number(P) + QStringLiteral(".iev"),
+        L.scalaStampa, b);
+  QImage im = canvas.CurrentImage();
+  if (im.hasAlphaChannel()) im = im.convertToFormat(QImage::Format_RGB32);
+  return im;
+}
+
+QImage RenderCopertina(Contesto& c, QString& errore) {
+  const LavoroStampa& L = c.L;
+  const DatiPagina& pagina = L.pagine[1];
+  const int b = L.abbondanza;
+  const QSize base = MisuraCopertina(L.formato, L.laser, L.invertito && L.formato != u"quad");
+  const double dorso = LarghezzaDorso(L.spessoreCarta, L.numeroPagine, L.paginePerFoglio);
+  const QSize area(Pixel(base.width() + dorso + 2 * b), base.height() + 2 * b);
+  // One scale for background, photos and texts: the cover canvas's own.
+  const double S = double(base.width()) / LarghezzaSchermoCopertina(L.formato);
+  const QString sfondo = sceltaModello(pagina.NumeroModello, pagina, L.formato,
+                                       L.numeroModelloStampa, L.sfondiPersonali);
+  QString e;
+  const QImage fondo = SfondoCopertina(sfondo, area, e);
+  if (fondo.isNull()) {
+    errore =
+        QStringLiteral("copertina: sfondo di stampa ") + sfondo + QStringLiteral(" (") + e + u')';
+    return {};
+  }
+  imaging::ImageCanvas canvas;
+  canvas.SetCurrentImage(fondo);
+  ApplicaDescrittore(canvas, pagina.Sfondo);
+  if (!FotoDelRecord(c, canvas, pagina, FileLivelli(L, 1), S, b, QStringLiteral("copertina"),
+                     errore))
+    return {};
+  Appiattisci(canvas, area);
+  Testi(canvas, L.percorsoAlbum + QStringLiteral("/pagina 1.iev"), S, b);
+  QImage im = canvas.CurrentImage();
+  if (im.hasAlphaChannel()) im = im.convertToFormat(QImage::Format_RGB32);
+  return im;
+}
+
+// The sheet of two pages: each loses its inner bleed; a missing half stays white.
+QImage Foglio(const MisurePagina& m, int b, const QImage* sinistra, const QImage* destra) {
+  QImage foglio(MisuraFoglio(m, b), QImage::Format_RGB32);
+  foglio.fill(Qt::white);
+  QPainter p(&foglio);
+  const int meta = m.larghezza + b;
+  if (sinistra) p.drawImage(QPoint(0, 0), *sinistra, QRect(0, 0, meta, sinistra->height()));
+  if (destra) p.drawImage(QPoint(meta, 0), *destra, QRect(b, 0, meta, destra->height()));
+  p.end();
+  return foglio;
+}
+
+// Writes the picture as JPEG (300 dpi, quality 100) and reads it back whole; its bytes for the
+// PDF in `byte`.
+bool ScriviEVerifica(const QImage& im, const QString& percorso, QByteArray* byte, QString& errore) {
+  if (!imaging::WriteImageFile(percorso, im, kQualita, kDpi, Qt::white, errore)) return false;
+  imaging::ImageParams p;
+  if (!imaging::ProbeImageFile(percorso, p, errore)) return false;
+  if (p.width != im.width() || p.height != im.height()) {
+    errore = QStringLiteral("misura riletta diversa");
+    return false;
+  }
+  // The whole entropy-coded data decode (at the smallest scale): a cut or damaged file fails.
+  imaging::LoadedImage li;
+  if (!imaging::ReadImageFileForSize(percorso, 1, 1, li, errore)) return false;
+  if (byte) {
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) {
+      errore = f.errorString();
+      return false;
+    }
+    *byte = f.readAll();
+  }
+  return true;
+}
+
+bool ScriviPdf(const QString& percorso, const std::vector<std::pair<QByteArray, QSize>>& pagine,
+               const LavoroStampa& L, QString& errore) {
+  imaging::ImagePdf pdf;
+  if (!pdf.Open(percorso, errore)) return false;
+  pdf.SetCreator(L.creatorePdf);
+  pdf.SetProducer(L.produttorePdf);
+  for (const auto& [byte, misura] : pagine) {
+    const QSizeF carta = CartaPdf(misura);
+    pdf.SetPaperSize(carta.width(), carta.height());
+    if (!pdf.AddJpeg(byte, errore)) return false;
+  }
+  return pdf.Close(errore);
+}
+
+// The hidden folder beside the output folder, made anew.
+QString CartellaNascosta(const QString& cartellaStampe, const char* tipo) {
+  const QFileInfo fi(cartellaStampe);
+  return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + u'.' +
+         QString::fromLatin1(tipo) + u'.' +
+         QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+}
+
+// Puts the whole set in place of the output folder; the earlier folder goes only once the new
+// one stands.
+bool MettiAPosto(const QString& nuova, const QString& cartellaStampe, QString& errore) {
+  QDir d;
+  QString vecchia;
+  if (QFileInfo::exists(cartellaStampe)) {
+    vecchia = CartellaNascosta(cartellaStampe, "precedente");
+    if (!d.rename(cartellaStampe, vecchia)) {
+      errore = QStringLiteral("la cartella ") + cartellaStampe +
+               QStringLiteral(" non si può sostituire (è in uso?)");
+      return false;
+    }
+  }
+  if (!d.rename(nuova, cartellaStampe)) {
+    if (!vecchia.isEmpty()) d.rename(vecchia, cartellaStampe);
+    errore = QStringLiteral("la cartella ") + cartellaStampe + QStringLiteral(" non si può creare");
+    return false;
+  }
+  if (!vecchia.isEmpty()) QDir(vecchia).removeRecursively();
+  return true;
+}
+
+}  // namespace
+
+QString NomeFilePagina(int paginaAlbum) {
+  return QStringLiteral("pagina_") + QString::number(paginaAlbum).rightJustified(2, u'0') +
+         QStringLiteral(".jpg");
+}
+
+QString NomeFileFoglio(int sinistra, int destra) {
+  return QStringLiteral("pagina_") + QString::number(sinistra).rightJustified(2, u'0') +
+         QStringLiteral(" e ") + QString::number(destra).rightJustified(2, u'0') +
+         QStringLiteral(".jpg");
+}
+
+bool CartellaStampeUsata(const QString& cartellaStampe) {
+  const QDir d(cartellaStampe);
+  return d.exists() && !d.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+}
+
+int ThreadStampaPredefiniti() { return ThreadCopiaPredefiniti(); }
+
+EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso,
+                               const std::function<void()>& attesa) {
+  EsitoStampa esito;
+  ProgressoStampa locale;
+  ProgressoStampa& pr = progresso ? *progresso : locale;
+  Contesto c{
+      L, MisurePaginaStampa(L.formato, L.laser, L.invertito && L.formato != u"quad"), {}, {}};
+
+  // The output folder's parent, then the hidden folder the set is written into.
+  const QString padre = QFileInfo(L.cartellaStampe).absolutePath();
+  if (!QDir().mkpath(padre)) {
+    esito.errori << QStringLiteral("la cartella ") + padre + QStringLiteral(" non si può creare");
+    return esito;
+  }
+  c.cartellaLavoro = CartellaNascosta(L.cartellaStampe, "in_corso");
+  if (!QDir().mkpath(c.cartellaLavoro)) {
+    esito.errori << QStringLiteral("la cartella ") + c.cartellaLavoro +
+                        QStringLiteral(" non si può creare");
+    return esito;
+  }
+  const auto pulisci = [&] { QDir(c.cartellaLavoro).removeRecursively(); };
+
+  // ---- the tasks: pages (in record order), the cover; sheets once their pages exist ----------
+  const int P = NumeroPagineAlbum(L.numeroPagine);
+  std::vector<int> pagine;  // records
+  if (L.conPagine) {
+    for (int r = L.record.primo; r <= L.record.ultimo; ++r) {
+      // With option 2 the inside front cover joins no sheet: it is not drawn at all.
+      if (L.accoppiate && L.opzioneAccoppiamento == 2 && r == 2) continue;
+      pagine.push_back(r);
+    }
+  }
+  std::vector<std::pair<int, int>> coppie;
+  if (L.accoppiate && L.conPagine) {
+    for (const auto& [s, d] : CoppieFogli(P, L.opzioneAccoppiamento)) {
+      const bool sIn = s + 2 >= L.record.primo && s + 2 <= L.record.ultimo;
+      const bool dIn = d >= 0 && d + 2 >= L.record.primo && d + 2 <= L.record.ultimo;
+      if (sIn || dIn) coppie.emplace_back(s, d);
+    }
+  }
+  struct Risultato {
+    QString errore;
+    QString nome;
+    QByteArray byte;
+    QSize misura;
+  };
+  const int nPagine = int(pagine.size());
+  const int nCompiti = nPagine + (L.copertina ? 1 : 0);
+  std::vector<Risultato> risultatiPagine(static_cast<size_t>(nPagine));
+  std::vector<Risultato> risultatiFogli(coppie.size());
+  Risultato risultatoCopertina;
+  pr.totale = nCompiti + int(coppie.size());
+  pr.fatti = 0;
+
+  std::mutex mu;
+  std::condition_variable cv;
+  // Pictures of finished pages kept until their sheet is written; a sheet index ready to join.
+  std::map<int, QImage> pronte;  // by album page
+  std::vector<int> fogliPronti;
+  std::vector<int> paginaDelFoglio(size_t(P + 2), -1);
+  for (size_t f = 0; f < coppie.size(); ++f) {
+    paginaDelFoglio[size_t(coppie[f].first)] = int(f);
+    if (coppie[f].second >= 0) paginaDelFoglio[size_t(coppie[f].second)] = int(f);
+  }
+  const auto completo = [&](int f) {  // both halves there or never to come (under lock)
+    const auto [s, d] = coppie[size_t(f)];
+    const auto presente = [&](int pg) {
+      if (pg < 0) return true;
+      if (pg + 2 < L.record.primo || pg + 2 > L.record.ultimo) return true;
+      if (L.opzioneAccoppiamento == 2 && pg == 0) return true;
+      return pronte.count(pg) > 0;
+    };
+    return presente(s) && presente(d);
+  };
+  int prossimo = 0;
+  bool fallito = false;
+  int attivi = 0;
+
+  const auto lavoratore = [&] {
+    for (;;) {
+      int compito = -1, foglio = -1;
+      {
+        std::unique_lock<std::mutex> g(mu);
+        if (fallito || pr.annulla) return;
+        if (!fogliPronti.empty()) {
+          foglio = fogliPronti.back();
+          fogliPronti.pop_back();
+        } else if (prossimo < nCompiti) {
+          compito = prossimo++;
+        } else {
+          return;
+        }
+        ++attivi;
+      }
+      if (foglio >= 0) {
+        const auto [s, d] = coppie[size_t(foglio)];
+        QImage sx, dx;
+        {
+          std::lock_guard<std::mutex> g(mu);
+          if (pronte.count(s)) sx = pronte[s];
+          if (d >= 0 && pronte.count(d)) dx = pronte[d];
+        }
+        Risultato& r = risultatiFogli[size_t(foglio)];
+        r.nome = NomeFileFoglio(s, s + 1);
+        const QImage im = Foglio(c.misure, L.abbondanza, sx.isNull() ? nullptr : &sx,
+                                 dx.isNull() ? nullptr : &dx);
+        QString e;
+        if (ScriviEVerifica(im, c.cartellaLavoro + u'/' + r.nome, L.pdf ? &r.byte : nullptr, e))
+          r.misura = im.size();
+        else
+          r.errore = QStringLiteral("foglio ") + r.nome + QStringLiteral(": ") + e;
+        std::lock_guard<std::mutex> g(mu);
+        // The sheet is written: its pages may go.
+        pronte.erase(s);
+        if (d >= 0) pronte.erase(d);
+        if (!r.errore.isEmpty()) fallito = true;
+      } else {
+        Risultato& r = compito < nPagine ? risultatiPagine[size_t(compito)] : risultatoCopertina;
+        const QString scratch = c.cartellaLavoro + QStringLiteral("/.sfondo_%1.jpg").arg(compito);
+        QString e;
+        QImage im;
+        int paginaAlbum = -1;
+        if (compito < nPagine) {
+          const int rec = pagine[size_t(compito)];
+          paginaAlbum = rec - 2;
+          r.nome = NomeFilePagina(paginaAlbum);
+          im = RenderPagina(c, rec, scratch, e);
+        } else {
+          r.nome = QStringLiteral("copertina.jpg");
+          im = RenderCopertina(c, e);
+        }
+        if (im.isNull()) {
+          r.errore = e;
+        } else if (!(L.accoppiate && paginaAlbum >= 0)) {
+          // Single pages and the cover are files of the set; paired pages live on in their sheet.
+          if (ScriviEVerifica(im, c.cartellaLavoro + u'/' + r.nome, L.pdf ? &r.byte : nullptr, e))
+            r.misura = im.size();
+          else
+            r.errore = r.nome + QStringLiteral(": ") + e;
+        }
+        std::lock_guard<std::mutex> g(mu);
+        if (!r.errore.isEmpty()) {
+          fallito = true;
+        } else if (L.accoppiate && paginaAlbum >= 0) {
+          pronte[paginaAlbum] = im;
+          const int f =
+              paginaAlbum < int(paginaDelFoglio.size()) ? paginaDelFoglio[size_t(paginaAlbum)] : -1;
+          if (f >= 0 && completo(f)) fogliPronti.push_back(f);
+        }
+      }
+      {
+        std::lock_guard<std::mutex> g(mu);
+        --attivi;
+        ++pr.fatti;
+      }
+      cv.notify_all();
+    }
+  };
+
+  // Workers by the intake's rule, each page taking about a page and a photo at print size.
+  const int thread = std::max(1, L.thread > 0 ? L.thread : ThreadStampaPredefiniti());
+  const qint64 perPagina =
+      qint64(c.misure.larghezza + 2 * L.abbondanza) * (c.misure.altezza + 2 * L.abbondanza) * 4 * 4;
+  const qint64 budget = L.memoria > 0 ? L.memoria : MemoriaCopiaPredefinita();
+  const int perMemoria = int(std::max<qint64>(1, budget / std::max<qint64>(1, perPagina)));
+  const int n =
+      std::clamp(std::min(thread, perMemoria), 1, std::max(1, nCompiti + int(coppie.size())));
+  esito.threadUsati = n;
+  // Pages are handed out in order, so a sheet's pages finish close together; a worker that
+  // finds a sheet ready joins it before drawing on.
+  std::vector<std::thread> lavoratori;
+  lavoratori.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) lavoratori.emplace_back(lavoratore);
+  // The calling thread runs the window: its bars and Cancel.
+  {
+    std::unique_lock<std::mutex> g(mu);
+    for (;;) {
+      const bool finito =
+          fallito || pr.annulla || (prossimo >= nCompiti && attivi == 0 && fogliPronti.empty());
+      if (finito) break;
+      g.unlock();
+      if (attesa) attesa();
+      g.lock();
+      cv.wait_for(g, std::chrono::milliseconds(40));
+    }
+  }
+  for (std::thread& t : lavoratori) t.join();
+
+  for (const Risultato& r : risultatiPagine)
+    if (!r.errore.isEmpty()) esito.errori << r.errore;
+  for (const Risultato& r : risultatiFogli)
+    if (!r.errore.isEmpty()) esito.errori << r.errore;
+  if (!risultatoCopertina.errore.isEmpty()) esito.errori << risultatoCopertina.errore;
+  if (pr.annulla) {
+    pulisci();
+    esito.annullato = true;
+    return esito;
+  }
+  if (!esito.errori.isEmpty()) {
+    pulisci();
+    return esito;
+  }
+
+  // ---- the PDF files ------------------------------------------------------------------------
+  pr.fase = 2;
+  if (L.pdf) {
+    std::vector<std::pair<QByteArray, QSize>> fogli;
+    if (L.accoppiate) {
+      for (const Risultato& r : risultatiFogli) fogli.emplace_back(r.byte, r.misura);
+    } else {
+      for (const Risultato& r : risultatiPagine) fogli.emplace_back(r.byte, r.misura);
+    }
+    QString e;
+    if (!fogli.empty()) {
+      const QString nome = L.nomeAlbum + QStringLiteral(".pdf");
+      if (!ScriviPdf(c.cartellaLavoro + u'/' + nome, fogli, L, e)) {
+        esito.errori << nome + QStringLiteral(": ") + e;
+      } else {
+        esito.pdf = L.cartellaStampe + u'/' + nome;
+      }
+    }
+    if (L.copertina && esito.errori.isEmpty()) {
+      if (!ScriviPdf(c.cartellaLavoro + QStringLiteral("/copertina.pdf"),
+                     {{risultatoCopertina.byte, risultatoCopertina.misura}}, L, e))
+        esito.errori << QStringLiteral("copertina.pdf: ") + e;
+      else if (esito.pdf.isEmpty())
+        esito.pdf = L.cartellaStampe + QStringLiteral("/copertina.pdf");
+    }
+  }
+  if (pr.annulla || !esito.errori.isEmpty()) {
+    esito.annullato = pr.annulla;
+    esito.pdf.clear();
+    pulisci();
+    return esito;
+  }
+
+  // ---- the set in place -----------------------------------------------------------------------
+  pr.fase = 3;
+  for (const QString& f : QDir(c.cartellaLavoro).entryList(QDir::Files | QDir::Hidden)) {
+    if (f.startsWith(u'.')) QFile::remove(c.cartellaLavoro + u'/' + f);
+  }
+  esito.file = QDir(c.cartellaLavoro).entryList(QDir::Files, QDir::Name);
+  QString e;
+  if (!MettiAPosto(c.cartellaLavoro, L.cartellaStampe, e)) {
+    esito.errori << e;
+    esito.pdf.clear();
+    esito.file.clear();
+    pulisci();
+    return esito;
+  }
+  esito.riuscito = true;
+  return esito;
+}
+
+}  // namespace q4
+
+namespace q4 {
+
+bool Mette_Ombra(imaging::ImageCanvas& canvas, int foto, const DatiFoto& slot) {
+  const QString file = PercorsoProgrammaLettura(CartellaEffetto(QStringLiteral("cornici"), slot) +
+                                                QStringLiteral("ombra.psd"));
+  imaging::LoadedImage li;
+  QString e;
+  if (!QFileInfo(file).isFile() || !imaging::ReadImageFile(file, li, e)) return false;
+  const int W = canvas.LayersGetWidth(foto), H = canvas.LayersGetHeight(foto);
+  const int X = canvas.LayersGetPosX(foto), Y = canvas.LayersGetPosY(foto);
+  const double dx = slot.Orientamento == u"V" ? W * 3.2 / 100 : 0;
+  const double dy = slot.Orientamento == u"V" ? W * 2.6 / 100 : 0;
+  const int o = canvas.LayersAdd();
+  canvas.SetCurrentImage(li.image);
+  canvas.LayersSetWidth(o, Pixel(W + dx));
+  canvas.LayersSetHeight(o, Pixel(H + dy));
+  canvas.LayersSetPosX(o, X);
+  canvas.LayersSetPosY(o, Y);
+  canvas.LayersFixSizes();
+  // Under the photo: the shadow layer goes below it before the two are merged.
+  canvas.LayersMove(o, foto);
+  canvas.LayersMergePair(foto, foto + 1);
+  canvas.LayersFixSizes();
+  return true;
+}
+
+}  // namespace q4

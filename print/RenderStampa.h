@@ -1,0 +1,103 @@
+#pragma once
+// The lab render as a batch job: the pages, the sheets of facing pages, the cover and the PDF
+// files of a saved album at 300 dpi, drawn on canvases of its own (never a window's), on every
+// core. Each worker draws whole pages (or a sheet once its two pages exist, or the cover); the
+// files are the same, byte for byte, whatever the number of workers.
+//
+// The job writes into a hidden folder beside the output folder and puts the whole set in place
+// only when every file was made and read back; a failure or Cancel removes that folder and
+// leaves the output folder as it was. Its scratch pictures stay in memory or in that folder.
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "album/DatiAlbum.h"
+#include "album/RoutineFoto.h"
+#include "print/LogicaStampa.h"
+
+namespace q4 {
+
+// Everything a job reads, taken from the album and the options before it starts.
+struct LavoroStampa {
+  // ---- the album ----
+  std::vector<DatiPagina> pagine;  // records 0..numeroPagine
+  int numeroPagine = 0;
+  QString formato;  // "orizz", "vert", "quad"
+  bool laser = true;
+  bool albumPrima421 = false;
+  bool paginaFinale = false;  // the last album page is the plain logo page
+  bool albumProvini = false;  // contact sheets: the page number on every page
+  int numeroModelloStampa = 0;
+  TabellaSfondiPersonali sfondiPersonali;
+  double scalaStampa = 0;  // print pixels per pixel of the page canvas
+  double fattoreTestoStampa = 1, fattoreStampaFormato = 1;
+  double spessoreCarta = 0.2;
+  int paginePerFoglio = 2;
+  QString nomeAlbum;
+  // ---- folders (native) ----
+  QString percorsoLavoro;      // the layers files of the pages and of the cover
+  QString percorsoAlbum;       // the cover's objects file
+  QString percorsoFotoStampa;  // the print copies
+  QString cartellaStampe;      // the output folder; its parent is made when missing
+  // ---- the job's options ----
+  bool conPagine = true;  // false: the cover alone
+  RecordLavoro record;
+  bool accoppiate = false;
+  int opzioneAccoppiamento = 0;
+  bool copertina = false;
+  bool pdf = false;
+  bool invertito = false;
+  int abbondanza = 0;  // b, print pixels
+  bool crocini = false;
+  int filtro = 0;  // resample filter of every layer resample
+  int thread = 0;  // workers; 0: one per core (ThreadCopiaPredefiniti)
+  qint64 memoria = 0;
+  QString creatorePdf = QStringLiteral("quarnelo4");
+  QString produttorePdf;
+};
+
+// Where the job stands, read by the window thread for its bars; Cancel sets `annulla`.
+struct ProgressoStampa {
+  std::atomic<int> fatti{0};
+  std::atomic<int> totale{0};
+  std::atomic<bool> annulla{false};
+  std::atomic<int> fase{0};  // 0 pages and cover, 1 sheets, 2 PDF, 3 putting the set in place
+};
+
+struct EsitoStampa {
+  bool riuscito = false;
+  bool annullato = false;
+  QStringList errori;  // what failed, one line each, in page order
+  QStringList file;    // the names of the set put in place
+  QString pdf;         // the album's PDF (or the cover's, with the cover alone), when written
+  int threadUsati = 0;
+};
+
+// The job. `attesa` runs on the calling thread while the workers draw (the window moves its
+// bars and lets events run there); empty, the calling thread only waits.
+EsitoStampa EseguiLavoroStampa(const LavoroStampa& lavoro, ProgressoStampa* progresso = nullptr,
+                               const std::function<void()>& attesa = {});
+
+// The names the job writes, without folder.
+QString NomeFilePagina(int paginaAlbum);
+QString NomeFileFoglio(int sinistra, int destra);
+
+// The output folder holds files of an earlier job.
+bool CartellaStampeUsata(const QString& cartellaStampe);
+
+// The workers and the memory of the photo intake's copies, which the render shares.
+int ThreadStampaPredefiniti();
+
+}  // namespace q4
+
+namespace q4 {
+namespace imaging {
+class ImageCanvas;
+}
+// A shadow from the print shadow picture of the photo's orientation ("ombra.psd") merged under
+// the photo layer `foto` of the canvas (Mette_Ombra); the renderer draws its shadows with the
+// canvas's own shadow instead. False when the picture is missing.
+bool Mette_Ombra(imaging::ImageCanvas& canvas, int foto, const DatiFoto& slot);
+}  // namespace q4

@@ -1,0 +1,250 @@
+// The rules of a print job without a window: records, print-copy names, the bleed, sizes,
+// pairing, the spine, the background path and the texts at print size.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "foundation/CartellaProgramma.h"
+#include "foundation/StatoFondazione.h"
+#include "foundation/TabellaFont.h"
+#include "platform/imaging/ImageCanvas.h"
+#include "print/FormPagineAccoppiate.h"
+#include "print/FormStampa.h"
+#include "print/LogicaStampa.h"
+#include "print/RenderStampa.h"
+
+namespace q4 {
+namespace {
+
+TEST(RecordDelLavoro, CopieEPagineDalloStessoIntervallo) {
+  // 20 album pages: records 2 (inside front cover) to 22.
+  EXPECT_EQ(RecordDelLavoro(24, false, 0, 0).primo, 2);
+  EXPECT_EQ(RecordDelLavoro(24, false, 0, 0).ultimo, 22);
+  EXPECT_EQ(RecordDelLavoro(24, true, 5, 7).primo, 7);
+  EXPECT_EQ(RecordDelLavoro(24, true, 5, 7).ultimo, 9);
+  EXPECT_EQ(RecordDelLavoro(24, true, 0, 0).ultimo, 2);
+  // A range past the album is held to it.
+  EXPECT_EQ(RecordDelLavoro(24, true, 18, 40).ultimo, 22);
+}
+
+TEST(NomeCopiaStampa, UnNomePerScrittoreELettori) {
+  struct Caso {
+    const char* origine;
+    const char* locale;
+    const char* atteso;
+  } const casi[] = {
+      {"\\IMG_0001.JPG", "\\IMG_0001_3_2.JPG", "IMG_0001_3_2.jpg"},
+      {"\\foto.jpeg", "\\foto_4_1.jpeg", "foto_4_1.jpeg"},  // not "..peg"
+      {"\\scan.TIFF", "\\scan_5_3.jpg", "scan_5_3.tiff"},
+      {"\\a.b.png", "\\a.b_6_1.png", "a.b_6_1.png"},
+  };
+  for (const Caso& c : casi) {
+    DatiFoto s;
+    s.NomeFotoOrigine = QString::fromLatin1(c.origine);
+    s.NomeFotoLocale = QString::fromLatin1(c.locale);
+    EXPECT_EQ(NomeCopiaStampa(s), QString::fromLatin1(c.atteso)) << c.origine;
+  }
+  EXPECT_TRUE(NomeCopiaStampa(DatiFoto{}).isEmpty());
+  EXPECT_EQ(TipoRitaglio(QStringLiteral(" Ritaglio |1,5")), QStringLiteral("ritaglio"));
+}
+
+TEST(RettangoloRitaglio, InPixelDellaFoto) {
+  const auto r = RettangoloRitaglio(QStringLiteral("70;40;560;400"), 2100);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->left(), 210);
+  EXPECT_EQ(r->top(), 120);
+  EXPECT_EQ(r->left() + r->width(), 1680);
+  EXPECT_EQ(r->top() + r->height(), 1200);
+  EXPECT_FALSE(RettangoloRitaglio(QStringLiteral("70;40;560"), 2100));
+  EXPECT_FALSE(RettangoloRitaglio(QStringLiteral("500;40;100;400"), 2100));
+}
+
+TEST(AbbondanzaDelLavoro, RegolaPerFormatoEStampante) {
+  struct Caso {
+    const char* laser;
+    const char* foto;
+    const char* mm;
+    const char* formato;
+    bool tipoLaser;
+    int atteso;
+  } const casi[] = {
+      {"SI", "NO", "3", "orizz", true, 36},  {"SI", "NO", "3", "orizz", false, 0},
+      {"NO", "SI", "3", "vert", false, 36},  {"NO", "SI", "3", "vert", true, 0},
+      {"NO", "SI", "3", "quad", true, 36},   {"SI", "NO", "2", "quad", false, 24},
+      {"NO", "NO", "3", "quad", true, 0},    {"SI", "SI", "", "orizz", true, 0},
+      {"SI", "SI", "abc", "orizz", true, 0},
+  };
+  for (const Caso& c : casi) {
+    ParametriAbb p;
+    p.righe = {QString::fromLatin1(c.laser), QString::fromLatin1(c.foto), QStringLiteral("SI"),
+               QStringLiteral("60"),         QString::fromLatin1(c.mm),   QStringLiteral("alta")};
+    EXPECT_EQ(AbbondanzaDelLavoro(p, QString::fromLatin1(c.formato), c.tipoLaser), c.atteso)
+        << c.laser << c.foto << c.mm << c.formato << c.tipoLaser;
+  }
+}
+
+TEST(MisurePaginaStampa, FormatiStampantiEScambio) {
+  struct Caso {
+    const char* formato;
+    bool laser, invertito;
+    int w, h;
+  } const casi[] = {
+      {"orizz", true, false, 3508, 2480}, {"orizz", false, false, 3602, 2398},
+      {"orizz", true, true, 3602, 2398},  {"orizz", false, true, 3508, 2480},
+      {"vert", true, false, 2480, 3508},  {"vert", false, false, 2398, 3602},
+      {"vert", true, true, 2398, 3602},   {"quad", true, true, 3508, 3508},
+  };
+  for (const Caso& c : casi) {
+    const MisurePagina m = MisurePaginaStampa(QString::fromLatin1(c.formato), c.laser, c.invertito);
+    EXPECT_EQ(m.larghezza, c.w) << c.formato << c.laser << c.invertito;
+    EXPECT_EQ(m.altezza, c.h) << c.formato << c.laser << c.invertito;
+  }
+  // Sheets keep the whole page: (2W + 2b) x (H + 2b).
+  EXPECT_EQ(MisuraFoglio(MisurePaginaStampa(QStringLiteral("orizz"), true, false), 36),
+            QSize(7088, 2552));
+}
+
+TEST(TaglioSfondoStampa, IlRettangoloCresciutoDallAbbondanza) {
+  const MisurePagina m = MisurePaginaStampa(QStringLiteral("orizz"), true, false);
+  // Without bleed: the page rectangle itself, 47.5 taken as 48.
+  TaglioSfondo t = TaglioSfondoStampa(m, 0, QSize(3602, 2480));
+  EXPECT_EQ(t.fattore, 1);
+  EXPECT_EQ(t.taglio, QRect(48, 0, 3508, 2480));
+  // With bleed the grown rectangle leaves the top: one factor about the centre brings it in,
+  // the proportions kept.
+  t = TaglioSfondoStampa(m, 36, QSize(3602, 2480));
+  EXPECT_GT(t.fattore, 1);
+  EXPECT_NEAR(double(t.scalato.width()) / t.scalato.height(), 3602.0 / 2480, 1e-3);
+  EXPECT_EQ(t.taglio.size(), QSize(3580, 2552));
+  EXPECT_GE(t.taglio.top(), 0);
+  EXPECT_LE(t.taglio.bottom(), t.scalato.height() - 1);
+  EXPECT_LE(t.taglio.right(), t.scalato.width() - 1);
+  // A photographic page with bleed fits inside its background: a plain cut.
+  const MisurePagina f = MisurePaginaStampa(QStringLiteral("orizz"), false, false);
+  t = TaglioSfondoStampa(f, 36, QSize(3602, 2480));
+  EXPECT_GT(t.fattore, 1);  // 3602 + 72 wide leaves the 3602 background
+  EXPECT_EQ(t.taglio.size(), QSize(3674, 2470));
+}
+
+TEST(CoppieFogli, AccoppiamentoPariEDispari) {
+  using V = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(CoppieFogli(4, 0), (V{{0, 1}, {2, 3}, {4, -1}}));
+  EXPECT_EQ(CoppieFogli(4, 1), (V{{0, 1}, {2, 3}, {4, -1}}));
+  EXPECT_EQ(CoppieFogli(4, 2), (V{{1, 2}, {3, 4}}));
+  EXPECT_EQ(CoppieFogli(5, 2), (V{{1, 2}, {3, 4}, {5, -1}}));
+  EXPECT_EQ(CoppieFogli(5, 0), (V{{0, 1}, {2, 3}, {4, 5}}));
+  EXPECT_EQ(CoppieFogli(20, 2).size(), 10u);
+  EXPECT_EQ(CoppieFogli(20, 0).size(), 11u);
+  EXPECT_EQ(NomeFileFoglio(1, 2), QStringLiteral("pagina_01 e 02.jpg"));
+  EXPECT_EQ(NomeFilePagina(0), QStringLiteral("pagina_00.jpg"));
+  EXPECT_EQ(NomeFilePagina(102), QStringLiteral("pagina_102.jpg"));
+}
+
+TEST(Copertina, DorsoEMisure) {
+  EXPECT_NEAR(LarghezzaDorso(0.2, 24, 2), 47.24576, 1e-4);
+  EXPECT_NEAR(LarghezzaDorso(0.2, 24, 1), 70.86864, 1e-4);
+  EXPECT_NEAR(LarghezzaDorso(0.2, 25, 2), 23.62288 + 11.81144 * 0.2 * 10.5, 1e-4);
+  EXPECT_EQ(MisuraCopertina(QStringLiteral("orizz"), true, false), QSize(7016, 2480));
+  EXPECT_EQ(MisuraCopertina(QStringLiteral("orizz"), true, true), QSize(7205, 2398));
+  EXPECT_EQ(MisuraCopertina(QStringLiteral("vert"), false, false), QSize(4796, 3602));
+  EXPECT_EQ(MisuraCopertina(QStringLiteral("quad"), false, true), QSize(7088, 3544));
+  // PDF paper: the picture's pixels at 300 dpi.
+  EXPECT_EQ(CartaPdf(QSize(7063, 2480)), QSizeF(1695.12, 595.2));
+}
+
+TEST(SceltaModello, PercorsoDelloSfondoDiStampa) {
+  DatiPagina p;
+  p.Sfondo = QStringLiteral("Pittorico\\ | 120 | True | False");
+  const TabellaSfondiPersonali vuota(3);
+  const auto fine = [](const QString& percorso) { return percorso.section(u'/', -3).toLower(); };
+  EXPECT_EQ(fine(sceltaModello(5, p, QStringLiteral("vert"), 0, vuota)),
+            QStringLiteral("modelli stampa/pittorico/05.jpg"));
+  EXPECT_TRUE(sceltaModello(5, p, QStringLiteral("vert"), 0, vuota).contains(u"Modello_V"));
+  EXPECT_EQ(fine(sceltaModello(123, p, QStringLiteral("orizz"), 0, vuota)),
+            QStringLiteral("modelli stampa/pittorico/123.jpg"));
+  EXPECT_TRUE(sceltaModello(0, p, QStringLiteral("orizz"), 0, vuota).endsWith(u"modello_0_0.jpg"));
+  EXPECT_TRUE(sceltaModello(0, p, QStringLiteral("vert"), 30, vuota).endsWith(u"modello_0_30.jpg"));
+  EXPECT_TRUE(sceltaModello(0, p, QStringLiteral("quad"), 0, vuota).endsWith(u"modello_0.jpg"));
+  // The generated files are there.
+  EXPECT_TRUE(QFileInfo(sceltaModello(5, p, QStringLiteral("vert"), 0, vuota)).isFile());
+  EXPECT_TRUE(QFileInfo(sceltaModello(0, p, QStringLiteral("vert"), 30, vuota)).isFile());
+
+  // A personal background: its row's print folder and name; none without a row.
+  DatiPagina pers;
+  pers.Sfondo = QStringLiteral("personalizzati\\ | 255 | False | False");
+  TabellaSfondiPersonali t(3);
+  t[1] = {QStringLiteral("/n/"), QStringLiteral("123456789.jpg"), QStringLiteral("P"), {}, {},
+          QStringLiteral("/p/"), QStringLiteral("/album/stampa/")};
+  EXPECT_EQ(sceltaModello(123456789, pers, QStringLiteral("orizz"), 0, t),
+            QStringLiteral("/album/stampa/123456789.jpg"));
+  EXPECT_TRUE(sceltaModello(99, pers, QStringLiteral("orizz"), 0, t).isEmpty());
+  EXPECT_TRUE(sceltaModello(0, pers, QStringLiteral("orizz"), 0, t).endsWith(u"modello_0_0.jpg"));
+  // "Personalizzati" with a capital is a category like any other.
+  pers.Sfondo = QStringLiteral("Personalizzati\\ | 255");
+  EXPECT_TRUE(sceltaModello(3, pers, QStringLiteral("orizz"), 0, t).endsWith(u"/03.jpg"));
+}
+
+TEST(ScriveTesto, ValoriDiStampa) {
+  CaricaTabellaFont();
+  DivideTabellaFont();
+  imaging::ImageCanvas c;
+  const auto oggetto = [&c](const char* tipo, const char* font) {
+    const int i = c.AddObject();
+    c.SetObjectProperty(i, QStringLiteral("KIND"), QString::fromLatin1(tipo));
+    c.SetObjectProperty(i, QStringLiteral("FONTNAME"), QString::fromLatin1(font));
+    c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), QStringLiteral("20"));
+    c.SetObjectProperty(i, QStringLiteral("LEFT"), QStringLiteral("100"));
+    c.SetObjectProperty(i, QStringLiteral("TOP"), QStringLiteral("50"));
+    c.SetObjectProperty(i, QStringLiteral("WIDTH"), QStringLiteral("200"));
+    c.SetObjectProperty(i, QStringLiteral("HEIGHT"), QStringLiteral("40"));
+    c.SetObjectProperty(i, QStringLiteral("TEXT"), QStringLiteral("Ciao"));
+    c.SetObjectProperty(i, QStringLiteral("FONTBOLD"), QStringLiteral("1"));
+    return i;
+  };
+  const int memo = oggetto("11", " ARIAL ");
+  const int riga = oggetto("0", "Arial");
+  scriveTesto(c, 5.0, 36);
+  const auto v = [&c](int i, const char* k) {
+    return c.GetObjectProperty(i, QString::fromLatin1(k));
+  };
+  EXPECT_EQ(v(memo, "LEFT"), QStringLiteral("536"));
+  EXPECT_EQ(v(memo, "TOP"), QStringLiteral("286"));
+  EXPECT_EQ(v(memo, "WIDTH"), QStringLiteral("1000"));
+  EXPECT_EQ(v(memo, "FONTHEIGHT"), QStringLiteral("100"));
+  EXPECT_EQ(v(memo, "MEMOBORDERSTYLE"), QStringLiteral("5"));
+  EXPECT_EQ(v(memo, "MEMOLINESPACE"), QStringLiteral("6"));
+  EXPECT_EQ(v(riga, "WIDTH"), QStringLiteral("1100"));
+  EXPECT_EQ(v(riga, "TEXT"), QStringLiteral("Ciao"));
+  EXPECT_EQ(v(riga, "FONTBOLD"), QStringLiteral("1"));
+  // The fraction is dropped, never carried: 4.2 x 33 = 138.6 gives 138.
+  imaging::ImageCanvas d;
+  const int i = d.AddObject();
+  d.SetObjectProperty(i, QStringLiteral("KIND"), QStringLiteral("11"));
+  d.SetObjectProperty(i, QStringLiteral("WIDTH"), QStringLiteral("33"));
+  scriveTesto(d, 4.2, 0);
+  EXPECT_EQ(d.GetObjectProperty(i, QStringLiteral("WIDTH")), QStringLiteral("138"));
+  EXPECT_EQ(SelezionaCoefic(QStringLiteral("Arial")), QString());
+  EXPECT_EQ(LeggeDatiFonts(), 0);
+}
+
+TEST(Dialoghi, SpessoreEIntervallo) {
+  EXPECT_EQ(LeggiSpessore(QStringLiteral("0,3")), 0.3);
+  EXPECT_EQ(LeggiSpessore(QStringLiteral("0.3")), 0.3);
+  EXPECT_FALSE(LeggiSpessore(QString()));
+  EXPECT_FALSE(LeggiSpessore(QStringLiteral("0/2")));
+  EXPECT_FALSE(LeggiSpessore(QStringLiteral("-0,2")));
+  EXPECT_FALSE(LeggiSpessore(QStringLiteral("0")));
+  EXPECT_TRUE(ControllaIntervallo(QStringLiteral("1"), QStringLiteral("20"), 20).valido());
+  EXPECT_TRUE(ControllaIntervallo(QStringLiteral("0"), QStringLiteral("2"), 20).valido());
+  const ErroreIntervallo rovescio =
+      ControllaIntervallo(QStringLiteral("5"), QStringLiteral("3"), 20);
+  EXPECT_EQ(rovescio.riga2, QStringLiteral("più grande di quello finale!"));
+  EXPECT_EQ(rovescio.campo, 1);
+  const ErroreIntervallo oltre = ControllaIntervallo(QStringLiteral("1"), QStringLiteral("21"), 20);
+  EXPECT_EQ(oltre.riga2, QStringLiteral("più grande di  20"));
+  EXPECT_EQ(oltre.campo, 2);
+  EXPECT_FALSE(ControllaIntervallo(QString(), QStringLiteral("3"), 20).valido());
+}
+
+}  // namespace
+}  // namespace q4

@@ -1,0 +1,302 @@
+// The lab render on a small album: what lands in the output folder, probed at a few pixels, the
+// same files from one and from eight workers, and every failure leaving the folder as it was.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+#include "album/StringaDatiLivello.h"
+#include "foundation/StatoFondazione.h"
+#include "foundation/TabellaFont.h"
+#include "platform/imaging/ImageCanvas.h"
+#include "print/CopieStampa.h"
+#include "print/RenderStampa.h"
+#include "tests/support/AlbumDiProva.h"
+#include "tests/support/FotoProva.h"
+#include "tests/support/LimiteFile.h"
+#include "tests/support/TempHome.h"
+
+namespace q4 {
+namespace {
+
+class Render : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(casa.valido());
+    resetAlbum();
+    resetFondazione();
+    lavoro = prova::PreparaCartelleLavoro(casa);
+    ASSERT_FALSE(lavoro.isEmpty());
+    prova::PreparaAlbumOrizzontale(8);  // 4 album pages
+    CaricaTabellaFont();
+    DivideTabellaFont();
+    album_ = lavoro + QStringLiteral("/../Album");
+    QDir().mkpath(album_ + QStringLiteral("/FotoStampa"));
+    L.pagine = album().Pagine;
+    L.numeroPagine = album().NumeroPagine;
+    L.formato = QStringLiteral("orizz");
+    L.laser = true;
+    L.scalaStampa = fondazione().ScalaStampa;
+    L.nomeAlbum = QStringLiteral("prova stampa");
+    L.percorsoLavoro = lavoro;
+    L.percorsoAlbum = album_;
+    L.percorsoFotoStampa = album_ + QStringLiteral("/FotoStampa");
+    L.cartellaStampe = casa.desktop() + QStringLiteral("/album di QUARNELO4/JPG/prova stampa");
+    L.record = RecordDelLavoro(L.numeroPagine, false, 0, 0);
+    L.sfondiPersonali = TabellaSfondiPersonali(3);
+    L.thread = 2;
+  }
+
+  // A photo of quadrants in slot 1 of record `r`, at (x, y) w x h on the page canvas.
+  void MettiFoto(int r, int x, int y, int w, int h, const QString& cornice = {},
+                 const QString& maschera = {}) {
+    DatiFoto& s = L.pagine[size_t(r)].Foto[1];
+    s.NomeFotoOrigine = QStringLiteral("\\foto%1.jpg").arg(r);
+    s.NomeFotoLocale = QStringLiteral("\\foto%1_%1_1.jpg").arg(r);
+    s.Orientamento = QStringLiteral("O");
+    s.RapportoDim = float(w) / h;
+    s.Trasparenza = 255;
+    s.Cornice = cornice;
+    s.Maschera = maschera;
+    ASSERT_TRUE(prova::ScriviFoto(L.percorsoFotoStampa + u'/' + NomeCopiaStampa(s), 600, 480));
+    imaging::ImageCanvas c;
+    c.SetCurrentImage(QImage(669, 473, QImage::Format_RGB32));
+    const int k = c.LayersAdd();
+    c.SetCurrentImage(prova::Quadranti(60, 48));
+    c.LayersSetPosX(k, x);
+    c.LayersSetPosY(k, y);
+    c.LayersSetWidth(k, w);
+    c.LayersSetHeight(k, h);
+    c.LayersSetName(k, StringaDatiLivelloDaSlot(s));
+    ASSERT_TRUE(c.LayersSaveToFile(lavoro + QStringLiteral("/pagina %1.lyr").arg(r)));
+  }
+
+  QImage Leggi(const QString& nome) {
+    QImageReader r(L.cartellaStampe + u'/' + nome);
+    return r.read();
+  }
+
+  static QByteArray Impronta(const QString& cartella) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QString& f : QDir(cartella).entryList(QDir::Files, QDir::Name)) {
+      QFile file(cartella + u'/' + f);
+      if (!file.open(QIODevice::ReadOnly)) return {};
+      h.addData(f.toUtf8());
+      h.addData(file.readAll());
+    }
+    return h.result();
+  }
+
+  // No hidden folder of the job is left beside the output folder.
+  void NienteAvanzi() {
+    const QDir padre(QFileInfo(L.cartellaStampe).absolutePath());
+    EXPECT_TRUE(padre.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .filter(QStringLiteral(".prova stampa."))
+                    .isEmpty());
+  }
+
+ public:
+  prova::TempHome casa;
+  QString lavoro, album_;
+  LavoroStampa L;
+};
+
+bool Rosso(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+
+TEST_F(Render, PaginaConAbbondanzaEFotoInOrigine) {
+  MettiFoto(3, 0, 0, 200, 160);
+  L.abbondanza = 36;
+  L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
+  const EsitoStampa e = EseguiLavoroStampa(L);
+  ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+  EXPECT_EQ(e.file, QStringList{QStringLiteral("pagina_01.jpg")});
+  const QImage p = Leggi(QStringLiteral("pagina_01.jpg"));
+  ASSERT_FALSE(p.isNull());
+  // W + 2b by H + 2b, at 300 dpi.
+  EXPECT_EQ(p.size(), QSize(3508 + 72, 2480 + 72));
+  EXPECT_NEAR(p.dotsPerMeterX() * 0.0254, 300, 1);
+  // The photo at (0, 0) of the page lands at (b, b): red from there, the bleed before it not.
+  EXPECT_TRUE(Rosso(p.pixel(36 + 6, 36 + 6)));
+  EXPECT_FALSE(Rosso(p.pixel(30, 30)));
+  EXPECT_FALSE(Rosso(p.pixel(36 + 6, 30)));
+  NienteAvanzi();
+}
+
+TEST_F(Render, CrociniSullaLineaEFogliConLaPaginaIntera) {
+  MettiFoto(3, 0, 0, 200, 160);
+  MettiFoto(4, 0, 0, 200, 160);
+  L.abbondanza = 36;
+  L.crocini = true;
+  L.accoppiate = true;
+  L.opzioneAccoppiamento = 2;
+  const EsitoStampa e = EseguiLavoroStampa(L);
+  ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+  // Option 2 over 4 pages: sheets 1-2 and 3-4, no stray inside front cover, no single page.
+  EXPECT_EQ(e.file, (QStringList{QStringLiteral("pagina_01 e 02.jpg"),
+                                 QStringLiteral("pagina_03 e 04.jpg")}));
+  const QImage f = Leggi(QStringLiteral("pagina_01 e 02.jpg"));
+  ASSERT_EQ(f.size(), QSize(2 * 3508 + 72, 2480 + 72));
+  // Crop marks on the trim lines in the top bleed: x = b (left page) and x = 2W + b (right).
+  EXPECT_LT(qGray(f.pixel(36, 4)), 100);
+  EXPECT_LT(qGray(f.pixel(2 * 3508 + 36, 4)), 100);
+  // The right page starts at W + b with its own photo at its page origin (no inner bleed).
+  EXPECT_TRUE(Rosso(f.pixel(3508 + 36 + 6, 36 + 6)));
+  EXPECT_FALSE(Rosso(f.pixel(3508 + 36 - 6, 36 + 6)));
+  EXPECT_TRUE(Rosso(f.pixel(36 + 6, 36 + 6)));
+}
+
+TEST_F(Render, UnoEOttoLavoratoriDannoGliStessiFile) {
+  MettiFoto(3, 20, 10, 300, 240, QStringLiteral("legno\\1"));
+  MettiFoto(4, -30, 50, 300, 240, {}, QStringLiteral("classiche\\1"));
+  MettiFoto(5, 100, 100, 200, 160, QStringLiteral("filetti\\3"));
+  L.pagine[5].Foto[1].Ombra = 1;
+  L.pagine[5].Foto[1].Rotazione = 12;
+  MettiFoto(1, 50, 40, 200, 160);
+  L.abbondanza = 36;
+  L.crocini = true;
+  L.accoppiate = true;
+  L.opzioneAccoppiamento = 1;
+  L.copertina = true;
+  L.pdf = true;
+  L.filtro = 11;
+  L.thread = 1;
+  const EsitoStampa uno = EseguiLavoroStampa(L);
+  ASSERT_TRUE(uno.riuscito) << uno.errori.join(u'\n').toStdString();
+  const QByteArray a = Impronta(L.cartellaStampe);
+  ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+  L.thread = 8;
+  const EsitoStampa otto = EseguiLavoroStampa(L);
+  ASSERT_TRUE(otto.riuscito) << otto.errori.join(u'\n').toStdString();
+  EXPECT_EQ(uno.file, otto.file);
+  EXPECT_EQ(a, Impronta(L.cartellaStampe));
+  EXPECT_TRUE(otto.file.contains(QStringLiteral("copertina.jpg")));
+  EXPECT_TRUE(otto.file.contains(QStringLiteral("copertina.pdf")));
+  EXPECT_TRUE(otto.file.contains(QStringLiteral("prova stampa.pdf")));
+  // The cover: back and front cover, spine, bleed.
+  const QImage c = Leggi(QStringLiteral("copertina.jpg"));
+  EXPECT_EQ(c.size(), QSize(qRound(7016 + LarghezzaDorso(0.2, 8, 2) + 72), 2480 + 72));
+}
+
+// Each failure ends with its message and the output folder as it was.
+TEST_F(Render, OgniMancanzaLasciaLaCartellaComEra) {
+  const QString vecchio = L.cartellaStampe + QStringLiteral("/pagina_01.jpg");
+  struct Caso {
+    const char* nome;
+    std::function<void(Render&)> guasto;
+    const char* parola;
+  } const casi[] = {
+      {"copia di stampa",
+       [](Render& t) {
+         QFile::remove(t.L.percorsoFotoStampa + u'/' + NomeCopiaStampa(t.L.pagine[3].Foto[1]));
+       },
+       "copia di stampa"},
+      {"sfondo",
+       [](Render& t) { t.L.pagine[4].Sfondo = QStringLiteral("Nessuna\\ | 255 | False | False"); },
+       "sfondo di stampa"},
+      {"livelli", [](Render& t) { QFile::remove(t.lavoro + QStringLiteral("/pagina 3.lyr")); },
+       "file dei livelli"},
+      {"cornice", [](Render& t) { t.L.pagine[3].Foto[1].Cornice = QStringLiteral("legno\\9"); },
+       "cornice"},
+  };
+  for (const Caso& c : casi) {
+    MettiFoto(3, 0, 0, 200, 160);
+    L.pagine[4].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+    L.pagine[3].Foto[1].Cornice.clear();
+    QDir().mkpath(L.cartellaStampe);
+    QFile f(vecchio);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("lavoro di prima");
+    f.close();
+    c.guasto(*this);
+    const EsitoStampa e = EseguiLavoroStampa(L);
+    EXPECT_FALSE(e.riuscito) << c.nome;
+    ASSERT_FALSE(e.errori.isEmpty()) << c.nome;
+    EXPECT_TRUE(e.errori.join(u' ').contains(QString::fromLatin1(c.parola)))
+        << c.nome << ": " << e.errori.join(u' ').toStdString();
+    EXPECT_EQ(QDir(L.cartellaStampe).entryList(QDir::Files), QStringList{"pagina_01.jpg"});
+    QFile letto(vecchio);
+    ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(letto.readAll(), QByteArray("lavoro di prima")) << c.nome;
+    NienteAvanzi();
+  }
+}
+
+TEST_F(Render, CartellaNonCreabileEDiscoPieno) {
+  MettiFoto(3, 0, 0, 200, 160);
+  // The parent of the output folder is a file.
+  const QString padre = QFileInfo(L.cartellaStampe).absolutePath();
+  QDir().mkpath(QFileInfo(padre).absolutePath());
+  {
+    QFile f(padre);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  EsitoStampa e = EseguiLavoroStampa(L);
+  EXPECT_FALSE(e.riuscito);
+  ASSERT_FALSE(e.errori.isEmpty());
+  EXPECT_TRUE(e.errori.first().contains(u"non si può creare"));
+  QFile::remove(padre);
+
+  // A full disk: the first page does not fit.
+  QDir().mkpath(L.cartellaStampe);
+  {
+    QFile f(L.cartellaStampe + QStringLiteral("/pagina_01.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("prima");
+  }
+  {
+    prova::LimiteFile limite(200 * 1024);
+    ASSERT_TRUE(limite.attivo());
+    e = EseguiLavoroStampa(L);
+  }
+  EXPECT_FALSE(e.riuscito);
+  EXPECT_FALSE(e.errori.isEmpty());
+  EXPECT_EQ(QDir(L.cartellaStampe).entryList(QDir::Files), QStringList{"pagina_01.jpg"});
+  EXPECT_EQ(QFileInfo(L.cartellaStampe + QStringLiteral("/pagina_01.jpg")).size(), 5);
+  NienteAvanzi();
+}
+
+TEST_F(Render, AnnullaNonTocca) {
+  MettiFoto(3, 0, 0, 200, 160);
+  ProgressoStampa p;
+  p.annulla = true;
+  const EsitoStampa e = EseguiLavoroStampa(L, &p);
+  EXPECT_TRUE(e.annullato);
+  EXPECT_FALSE(e.riuscito);
+  EXPECT_FALSE(QFileInfo::exists(L.cartellaStampe));
+  NienteAvanzi();
+}
+
+TEST_F(Render, CopieDiStampa) {
+  DatiPagina& p = L.pagine[3];
+  p.Foto[1].NomeFotoOrigine = QStringLiteral("\\IMG_0001.JPG");
+  p.Foto[1].NomeFotoLocale = QStringLiteral("\\IMG_0001_3_1.JPG");
+  p.Foto[2].NomeFotoOrigine = QStringLiteral("\\grande.jpg");
+  p.Foto[2].NomeFotoLocale = QStringLiteral("\\grande_3_2.jpg");
+  p.Foto[2].ParamRitaglio = QStringLiteral("70;40;560;400|1,5");
+  ASSERT_TRUE(prova::ScriviFoto(fondazione().PercorsoFotoOrigine + QStringLiteral("/IMG_0001.JPG"),
+                                40, 30));
+  ASSERT_TRUE(prova::ScriviFoto(fondazione().PercorsoFotoOrigine + QStringLiteral("/grande.jpg"),
+                                2100, 1400));
+  const CartelleCopie c{L.percorsoFotoStampa, fondazione().PercorsoFotoOrigine, lavoro};
+  QFile vecchia(L.percorsoFotoStampa + QStringLiteral("/vecchia.jpg"));
+  ASSERT_TRUE(vecchia.open(QIODevice::WriteOnly));
+  vecchia.close();
+  EXPECT_TRUE(CreaCopieStampa(L.pagine, 3, 3, c, true).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(L.percorsoFotoStampa + QStringLiteral("/vecchia.jpg")));
+  EXPECT_TRUE(QFileInfo(L.percorsoFotoStampa + QStringLiteral("/IMG_0001_3_1.jpg")).isFile());
+  EXPECT_EQ(QImage(L.percorsoFotoStampa + QStringLiteral("/grande_3_2.jpg")).size(),
+            QSize(1470, 1080));
+  // A missing source is told.
+  p.Foto[3].NomeFotoOrigine = QStringLiteral("\\manca.jpg");
+  p.Foto[3].NomeFotoLocale = QStringLiteral("\\manca_3_3.jpg");
+  const QStringList errori = CreaCopieStampa(L.pagine, 3, 3, c, true);
+  ASSERT_EQ(errori.size(), 1);
+  EXPECT_TRUE(errori[0].contains(u"manca.jpg"));
+}
+
+}  // namespace
+}  // namespace q4
