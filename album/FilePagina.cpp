@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "album/AiutiFinestra.h"
 #include "album/AnteprimeFoto.h"
@@ -15,6 +17,7 @@
 #include "album/SfondoPagina.h"
 #include "foundation/CMouseBusy.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/fs/FileAtomico.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageCanvasPictures.h"
@@ -85,6 +88,11 @@ struct OrigineMiniatura {
   QString modello;
   imaging::FileIdentity miniatura;
   bool operator==(const OrigineMiniatura&) const = default;
+  // The same page files drawn at the same size, whatever thumbnail they were drawn into.
+  bool StessaPagina(const OrigineMiniatura& o) const {
+    return livelli == o.livelli && oggetti == o.oggetti && hashLivelli == o.hashLivelli &&
+           hashOggetti == o.hashOggetti && W == o.W && H == o.H && modello == o.modello;
+  }
 };
 
 // The length and hash of a file's bytes, -1 when it cannot be read.
@@ -104,8 +112,42 @@ std::map<QString, OrigineMiniatura>& MiniatureDisegnate() {
   return m;
 }
 
+// Pages of the same files (the empty pages just added, with one background) draw the same
+// thumbnail: a thumbnail drawn from page files of these very bytes and still as it was written
+// is copied, byte for byte, rather than drawn and encoded again. False when there is none.
+bool CopiaMiniaturaUguale(const OrigineMiniatura& origine, const QString& miniatura) {
+  for (const auto& [altra, o] : MiniatureDisegnate()) {
+    if (altra == miniatura || !o.StessaPagina(origine) ||
+        !(imaging::IdentityOf(altra) == o.miniatura))
+      continue;
+    QFile da(altra);
+    if (!da.open(QIODevice::ReadOnly)) continue;
+    const QByteArray byte = da.readAll();
+    if (byte.size() != o.miniatura.size || !(imaging::IdentityOf(altra) == o.miniatura)) continue;
+    fs::FileInSostituzione a(miniatura);
+    return a.Apri() && a.Scrivi(byte.constData(), byte.size()) == byte.size() && a.Conferma();
+  }
+  return false;
+}
+
+// The thumbnails owed while a MiniatureRimandate waits, and whether one waits.
+struct Rimandate {
+  bool attesa = false;
+  std::set<int> dovute;
+};
+Rimandate& MiniatureDovute() {
+  static Rimandate r;
+  return r;
+}
+
 // The thumbnail of record p drawn from its page files on the scratch canvas and written.
 void ScriviMiniatura(FinestraPagina& f, int p) {
+  Rimandate& rimandate = MiniatureDovute();
+  if (rimandate.attesa) {
+    rimandate.dovute.insert(p);
+    return;
+  }
+  rimandate.dovute.erase(p);
   const StatoFondazione& fond = fondazione();
   imaging::ImageCanvas locale;
   imaging::ImageCanvas& x2 = f.ImageEnX2 ? *f.ImageEnX2 : locale;
@@ -126,20 +168,33 @@ void ScriviMiniatura(FinestraPagina& f, int p) {
   const auto gia = disegnate.find(miniatura);
   if (!letti || !origine.miniatura.exists || gia == disegnate.end() || !(gia->second == origine)) {
     disegnate.erase(miniatura);
-    if (!DisegnaMiniatura(x2, p, W, H, miniatura)) return;
+    if (!(letti && CopiaMiniaturaUguale(origine, miniatura)) &&
+        !DisegnaMiniatura(x2, p, W, H, miniatura))
+      return;
     origine.miniatura = imaging::IdentityOf(miniatura);
     if (letti) disegnate[miniatura] = origine;
   }
 
   if (f.ImageEnMultiX2 && p - 2 <= f.ImageEnMultiX2->ThumbCount()) {
-    imaging::LoadedImage letta;
-    QString errore;
-    if (imaging::ReadImageFile(miniatura, letta, errore))
-      f.ImageEnMultiX2->ThumbSetPicture(p - 2, letta.image);
+    const QImage letta = MiniaturaSalvata(miniatura);
+    if (!letta.isNull()) f.ImageEnMultiX2->ThumbSetPicture(p - 2, letta);
   }
 }
 
 }  // namespace
+
+MiniatureRimandate::MiniatureRimandate(FinestraPagina& finestra) : finestra_(finestra) {
+  MiniatureDovute().attesa = true;
+}
+
+void MiniatureRimandate::Riprendi() { MiniatureDovute().attesa = false; }
+
+MiniatureRimandate::~MiniatureRimandate() {
+  Riprendi();
+  const std::set<int> dovute = std::exchange(MiniatureDovute().dovute, {});
+  for (const int p : dovute)
+    if (EPaginaAlbum(p, album().NumeroPagine)) ScriviMiniatura(finestra_, p);
+}
 
 QString BaseFilePagina(int record) {
   return NelLavoro(QStringLiteral("pagina ") + QString::number(record));
@@ -164,6 +219,7 @@ QString AnteprimaFoto(const QString& nomeFotoLocale) {
 namespace {
 struct MiniaturaLetta {
   imaging::FileIdentity file;
+  size_t hash = 0;
   QImage immagine;
   bool usata = true;
 };
@@ -185,14 +241,31 @@ QImage MiniaturaSalvata(const QString& percorso) {
     it->second.usata = true;
     return it->second.immagine;
   }
+  QByteArray byte;
+  {
+    QFile f(percorso);
+    if (f.open(QIODevice::ReadOnly)) byte = f.readAll();
+  }
+  const size_t hash = qHash(byte, size_t(0x4e61765f70616769));
   QImage letta;
-  if (!letta.load(percorso)) {
+  // A thumbnail of the very bytes of one decoded already (the empty pages just added) is that
+  // picture.
+  for (const auto& [altro, m] : lette)
+    if (m.file.size == byte.size() && m.hash == hash && !m.immagine.isNull()) {
+      letta = m.immagine;
+      break;
+    }
+  imaging::LoadedImage decodificata;
+  QString errore;
+  if (letta.isNull() && !byte.isEmpty() && imaging::ReadImageFile(percorso, decodificata, errore))
+    letta = decodificata.image;
+  if (letta.isNull()) {
     lette.erase(percorso);
     return QImage();
   }
   // Kept only when the file did not change while it was read.
-  if (imaging::IdentityOf(percorso) == file)
-    lette[percorso] = {file, letta, true};
+  if (imaging::IdentityOf(percorso) == file && byte.size() == file.size)
+    lette[percorso] = {file, hash, letta, true};
   else
     lette.erase(percorso);
   return letta;

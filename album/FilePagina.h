@@ -36,11 +36,12 @@ QString AnteprimaFoto(const QString& nomeFotoLocale);
 // page's own picture (its whole pixels) scaled to that width.
 QSize MisuraMiniatura(float paginaLarghezza, float paginaAltezza);
 
-// A saved page thumbnail decoded, as QImage::load decodes it; a null picture when it cannot be
-// read. The picture last decoded from each thumbnail is handed out again while the file is the
-// one it was decoded from (a thumbnail is always written anew, never over itself), so a page
-// strip filled again decodes only the pages that changed; the pictures are those the strip
-// holds anyway, and those of files gone are let go at the next fill.
+// A saved page thumbnail decoded by the imaging layer; a null picture when it cannot be read.
+// The picture last decoded from each thumbnail is handed out again while the file is the one it
+// was decoded from (a thumbnail is always written anew, never over itself), and a thumbnail of
+// the very bytes of another is that one's picture, so a page strip filled again decodes only
+// the pages that changed, and pages alike once; the pictures are those the strip holds anyway,
+// and those of files gone are let go at the next fill.
 QImage MiniaturaSalvata(const QString& percorso);
 // Lets go the pictures of thumbnails not asked for since the last call.
 void DimenticaMiniatureNonUsate();
@@ -69,6 +70,22 @@ bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int record);
 // files, writes it and puts it into the page strip, for a page that the caller has just built
 // on the canvas: its files and thumbnail are written from what the canvas holds.
 void SalvaPaginaCostruita(FinestraPagina& finestra);
+
+// While one lives, the thumbnail a page save would draw is owed instead of drawn: a step that
+// saves the page, then builds it again and saves it (a layout applied) draws its thumbnail once.
+// Riprendi ends the wait, so the next save draws as ever; a thumbnail still owed at the end (the
+// step stopped before it saved the page again) is drawn then, from the page files as they are.
+class MiniatureRimandate {
+ public:
+  explicit MiniatureRimandate(FinestraPagina& finestra);
+  ~MiniatureRimandate();
+  MiniatureRimandate(const MiniatureRimandate&) = delete;
+  MiniatureRimandate& operator=(const MiniatureRimandate&) = delete;
+  void Riprendi();
+
+ private:
+  FinestraPagina& finestra_;
+};
 
 // True when the layers file of `NomeLivello_Lyv` (a page's path without extension) is missing
 // or its photo layers are not as many as the used photo slots of record PaginaCorrente.

@@ -964,7 +964,11 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
   setEnabled(false);
   ImageEnMultiX4->SetEnabled(false);
   ListaScelte->SetVisible(false);
+  // The page is saved as it is, then built again in its new cells and saved: its thumbnail is
+  // drawn once, after.
+  MiniatureRimandate miniatura(finestraPagina_);
   salvaNavigPagina(finestraPagina_);
+  miniatura.Riprendi();
   const QString didascalia = ImageEnMultiX4->ThumbGetText(index, 2);
   const int numero =
       static_cast<int>(std::nearbyint(text::Val(didascalia.left(didascalia.size() - 4))));

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/fs/Interno.h"
@@ -88,6 +89,40 @@ Esito ScriviFileAtomico(const QString& percorso, const QByteArray& contenuto) {
   errno = 0;
   if (!f.commit()) return Esito::Errore(NumeroDaScrittura(f, errno), percorso);
   return Esito::Ok();
+}
+
+FileInSostituzione::FileInSostituzione(const QString& percorso) : percorso_(percorso) {}
+
+FileInSostituzione::~FileInSostituzione() {
+  if (provvisorio_.isEmpty()) return;
+  file_.close();
+  QFile::remove(provvisorio_);
+}
+
+bool FileInSostituzione::Apri() {
+  if (!provvisorio_.isEmpty() || ControllaPercorso(percorso_, true) != NessunErrore) return false;
+  provvisorio_ = Q(NomeProvvisorio(P(percorso_)));
+  file_.setFileName(provvisorio_);
+  // NewOnly: a name taken meanwhile by anything else is never written through.
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    provvisorio_.clear();
+    return false;
+  }
+  // A file written again keeps the permissions it had.
+  if (QFile::exists(percorso_)) file_.setPermissions(QFile::permissions(percorso_));
+  return true;
+}
+
+bool FileInSostituzione::Conferma() {
+  if (provvisorio_.isEmpty() || !file_.isOpen()) return false;
+  const bool scritto = !corto_ && file_.error() == QFileDevice::NoError && file_.flush();
+  file_.close();
+  if (!scritto || file_.error() != QFileDevice::NoError) return false;
+  if (::rename(QFile::encodeName(provvisorio_).constData(),
+               QFile::encodeName(percorso_).constData()) != 0)
+    return false;
+  provvisorio_.clear();
+  return true;
 }
 
 Esito ScriviTestoCp1252(const QString& percorso, QStringView testo) {

@@ -3,6 +3,7 @@
 // and a rename, so a failure never leaves half a file where a whole one stood.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringView>
 
@@ -15,6 +16,37 @@ namespace q4::fs {
 Esito ScriviFileAtomico(const QString& percorso, const QByteArray& contenuto);
 // The same for a text, written in Windows-1252 (characters it lacks become "?").
 Esito ScriviTestoCp1252(const QString& percorso, QStringView testo);
+
+// A file written whole under a hidden name beside its place and renamed into it by Conferma,
+// as a copy is made: neither a failure nor a crash leaves part of a file under its name, and
+// until Conferma the file keeps what it held. Unlike ScriviFileAtomico it does not wait for the
+// disk to hold the bytes: the page files of the working folder are written again at every step
+// of the editor, and that wait cost more than the whole step.
+class FileInSostituzione {
+ public:
+  explicit FileInSostituzione(const QString& percorso);
+  ~FileInSostituzione();  // a file not confirmed is dropped
+  FileInSostituzione(const FileInSostituzione&) = delete;
+  FileInSostituzione& operator=(const FileInSostituzione&) = delete;
+  // False when the folder is missing, the place is a folder or a read-only file, or the hidden
+  // file cannot be made.
+  bool Apri();
+  QIODevice& Dispositivo() { return file_; }
+  // A write that falls short (a full disk) makes Conferma refuse.
+  qint64 Scrivi(const char* dati, qint64 n) {
+    const qint64 scritti = file_.write(dati, n);
+    if (scritti != n) corto_ = true;
+    return scritti;
+  }
+  QString Errore() const { return file_.errorString(); }
+  // Puts the file in its place; false (and the place untouched) when a write failed.
+  bool Conferma();
+
+ private:
+  QString percorso_, provvisorio_;
+  QFile file_;
+  bool corto_ = false;
+};
 
 // The whole file. 53 missing file, 76 missing folder, 70 unreadable, 321 no plain file (a pipe,
 // a device: read, it would hold the reader for ever or fill the memory).

@@ -63,6 +63,20 @@ bool SolaLettura(const stdfs::file_status& st) {
   return (st.permissions() & stdfs::perms::owner_write) == stdfs::perms::none;
 }
 
+// A hidden name beside `a` that nothing uses.
+stdfs::path NomeProvvisorio(const stdfs::path& a) {
+  static std::atomic<unsigned> contatore{0};
+  stdfs::path padre = a.parent_path();
+  if (padre.empty()) padre = ".";
+  for (;;) {
+    stdfs::path p =
+        padre / (".q4copia-" + std::to_string(::getpid()) + "-" + std::to_string(++contatore));
+    std::error_code ec;
+    const stdfs::file_status st = stdfs::symlink_status(p, ec);
+    if (st.type() == stdfs::file_type::not_found || st.type() == stdfs::file_type::none) return p;
+  }
+}
+
 }  // namespace interno
 
 namespace {
@@ -137,16 +151,6 @@ int RinominaSenzaSostituire(const stdfs::path& da, const stdfs::path& a) {
   if (Esiste(StatoLink(a))) return EEXIST;
   if (::rename(da.c_str(), a.c_str()) == 0) return 0;
   return errno;
-}
-
-// A hidden name beside `a` that nothing uses.
-stdfs::path NomeProvvisorio(const stdfs::path& a) {
-  static std::atomic<unsigned> contatore{0};
-  for (;;) {
-    stdfs::path p =
-        Padre(a) / (".q4copia-" + std::to_string(::getpid()) + "-" + std::to_string(++contatore));
-    if (!Esiste(StatoLink(p))) return p;
-  }
 }
 
 // The errno CopiaContenuto gives for a source that is not a plain file (a pipe, a device).

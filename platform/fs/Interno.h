@@ -23,4 +23,7 @@ int NumeroDaErrno(int err, int seMancante);
 // The read-only mark: no owner-write bit.
 bool SolaLettura(const stdfs::file_status& st);
 
+// A hidden name beside `a` that nothing uses, for a file written whole before it takes its name.
+stdfs::path NomeProvvisorio(const stdfs::path& a);
+
 }  // namespace q4::fs::interno

@@ -29,12 +29,12 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <list>
 #include <mutex>
 #include <optional>
 
+#include "platform/fs/FileAtomico.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/NumberText.h"
@@ -70,12 +70,27 @@ int BytesPerPixel(int fmt) { return fmt == 3 ? 1 : 4; }
 // gives; page-sized pictures of a print are not kept.
 class PictureCache {
  public:
-  bool Packed(quint8 fmt, qint32 w, qint32 h, quint32 crc, const QByteArray& raw,
+  // The rows' CRC and packed rows of a picture written lately, by the picture's cache key: a
+  // QImage keeps its key until its pixels are touched, so the rows need not be gathered, summed
+  // and compared again.
+  bool PackedByKey(quint8 fmt, qint32 w, qint32 h, qint64 key, quint32& crc, QByteArray& packed) {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->key == key && it->fmt == fmt && it->w == w && it->h == h) {
+        crc = it->crc;
+        packed = it->packed;
+        entries_.splice(entries_.begin(), entries_, it);
+        return true;
+      }
+    return false;
+  }
+  bool Packed(quint8 fmt, qint32 w, qint32 h, quint32 crc, const QByteArray& raw, qint64 key,
               QByteArray& packed) {
     std::lock_guard lock(mutex_);
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
       if (it->Same(fmt, w, h, crc) && it->raw == raw) {
         packed = it->packed;
+        it->key = key;
         entries_.splice(entries_.begin(), entries_, it);
         return true;
       }
@@ -94,11 +109,11 @@ class PictureCache {
     return false;
   }
   void Add(quint8 fmt, qint32 w, qint32 h, quint32 crc, const QByteArray& raw,
-           const QByteArray& packed) {
+           const QByteArray& packed, qint64 key = 0) {
     const qsizetype cost = raw.size() + packed.size();
     if (cost > kLargest) return;
     std::lock_guard lock(mutex_);
-    entries_.push_front({fmt, w, h, crc, raw, packed});
+    entries_.push_front({fmt, w, h, crc, raw, packed, key});
     bytes_ += cost;
     while (bytes_ > kBudget && !entries_.empty()) {
       bytes_ -= entries_.back().raw.size() + entries_.back().packed.size();
@@ -112,6 +127,7 @@ class PictureCache {
     qint32 w, h;
     quint32 crc;
     QByteArray raw, packed;
+    qint64 key = 0;  // the cache key of the picture written, 0 for one read
     bool Same(quint8 f, qint32 ww, qint32 hh, quint32 c) const {
       return fmt == f && w == ww && h == hh && crc == c;
     }
@@ -151,8 +167,9 @@ bool Commit(const QString& path, const QByteArray& bytes, QString& error) {
   // A page saved again unchanged: the file already holds these bytes, and is left as it is,
   // spared a write and a sync to the disk.
   if (HoldsAlready(path, bytes)) return true;
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+  fs::FileInSostituzione out(path);
+  if (!out.Apri() || out.Scrivi(bytes.constData(), bytes.size()) != bytes.size() ||
+      !out.Conferma()) {
     error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
     return false;
   }
@@ -241,23 +258,27 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
         s << qint32(0) << qint32(0) << quint32(0) << quint32(0);
         continue;
       }
-      const int rowBytes = img.width() * BytesPerPixel(fmt);
-      QByteArray raw(qsizetype(rowBytes) * img.height(), Qt::Uninitialized);
-      for (int y = 0; y < img.height(); ++y)
-        std::memcpy(raw.data() + qsizetype(y) * rowBytes, img.constScanLine(y), size_t(rowBytes));
-      const quint32 crc = Crc(raw.constData(), raw.size());
+      const qint64 key = l.image.cacheKey();
+      quint32 crc = 0;
       QByteArray packed;
-      if (!Pictures().Packed(fmt, img.width(), img.height(), crc, raw, packed)) {
-        uLongf packedLen = compressBound(uLong(raw.size()));
-        packed = QByteArray(qsizetype(packedLen), Qt::Uninitialized);
-        if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLen,
-                      reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()),
-                      1) != Z_OK) {
-          Fail(QStringLiteral("compressione non riuscita: %1").arg(path));
-          return false;
+      if (!Pictures().PackedByKey(fmt, img.width(), img.height(), key, crc, packed)) {
+        const int rowBytes = img.width() * BytesPerPixel(fmt);
+        QByteArray raw(qsizetype(rowBytes) * img.height(), Qt::Uninitialized);
+        for (int y = 0; y < img.height(); ++y)
+          std::memcpy(raw.data() + qsizetype(y) * rowBytes, img.constScanLine(y), size_t(rowBytes));
+        crc = Crc(raw.constData(), raw.size());
+        if (!Pictures().Packed(fmt, img.width(), img.height(), crc, raw, key, packed)) {
+          uLongf packedLen = compressBound(uLong(raw.size()));
+          packed = QByteArray(qsizetype(packedLen), Qt::Uninitialized);
+          if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLen,
+                        reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()),
+                        1) != Z_OK) {
+            Fail(QStringLiteral("compressione non riuscita: %1").arg(path));
+            return false;
+          }
+          packed.truncate(qsizetype(packedLen));
+          Pictures().Add(fmt, img.width(), img.height(), crc, raw, packed, key);
         }
-        packed.truncate(qsizetype(packedLen));
-        Pictures().Add(fmt, img.width(), img.height(), crc, raw, packed);
       }
       s << qint32(img.width()) << qint32(img.height()) << quint32(packed.size());
       s.writeRawData(packed.constData(), int(packed.size()));

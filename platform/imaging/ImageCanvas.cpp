@@ -1,5 +1,6 @@
 #include "platform/imaging/ImageCanvas.h"
 
+#include <QColorSpace>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPolygonF>
@@ -197,6 +198,14 @@ void ImageCanvas::Clear() {
   if (l.image.format() != QImage::Format_RGB32)
     l.image = QImage(l.image.size(), QImage::Format_RGB32);
   if (!StillFilled(l)) {
+    // A picture shared with another canvas or a kept picture is not copied only to be filled.
+    if (!l.image.isDetached()) {
+      QImage nuova(l.image.size(), QImage::Format_RGB32);
+      nuova.setDotsPerMeterX(l.image.dotsPerMeterX());
+      nuova.setDotsPerMeterY(l.image.dotsPerMeterY());
+      nuova.setColorSpace(l.image.colorSpace());
+      l.image = std::move(nuova);
+    }
     l.image.fill(background_);
     l.filledKey = l.image.cacheKey();
     l.filledWith = background_.rgba();

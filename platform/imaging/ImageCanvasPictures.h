@@ -16,8 +16,10 @@
 
 namespace q4::imaging {
 
-inline constexpr qint64 kLargestKept = 1'200'000;   // pixels
-inline constexpr qint64 kBudget = qint64(6) << 20;  // bytes
+inline constexpr qint64 kLargestKept = 1'200'000;  // pixels
+// Room for a full page's previews (a 700-pixel preview is 1.3 MB) with its background, masks
+// and frames: kept fewer than a page holds, every rebuild decoded them all again.
+inline constexpr qint64 kBudget = qint64(32) << 20;  // bytes
 
 // The picture kept for that file and box; false when there is none or the file changed.
 bool TakeRecentPicture(const QString& path, int minW, int minH, LoadedImage& out);

@@ -39,6 +39,7 @@ extern "C" {
 #include <jerror.h>
 }
 
+#include "platform/fs/FileAtomico.h"
 #include "platform/imaging/ImageOps.h"
 
 namespace q4::imaging {
@@ -945,8 +946,8 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
   } else if (img.format() == QImage::Format_ARGB32_Premultiplied) {
     img = img.convertToFormat(QImage::Format_ARGB32);
   }
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) {
+  fs::FileInSostituzione out(path);
+  if (!out.Apri()) {
     error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
     return false;
   }
@@ -964,12 +965,12 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
         EncodeJpegRgb32(img.constBits(), int(img.bytesPerLine()), img.width(), img.height(),
                         std::clamp(jpegQuality, 1, 100), density, &buf, &size, message);
     const bool written =
-        rc == 0 && out.write(reinterpret_cast<const char*>(buf), qint64(size)) == qint64(size);
+        rc == 0 && out.Scrivi(reinterpret_cast<const char*>(buf), qint64(size)) == qint64(size);
     if (buf != given) std::free(buf);
     std::free(given);
     if (!written) {
       error = QStringLiteral("scrittura non riuscita: %1 (%2)")
-                  .arg(path, rc == 0 ? out.errorString() : QString::fromUtf8(message));
+                  .arg(path, rc == 0 ? out.Errore() : QString::fromUtf8(message));
       return false;
     }
   } else if (format == "psd") {
@@ -980,7 +981,7 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
       m.magick("PSD");
       Magick::Blob blob;
       m.write(&blob);
-      out.write(static_cast<const char*>(blob.data()), qint64(blob.length()));
+      out.Scrivi(static_cast<const char*>(blob.data()), qint64(blob.length()));
     } catch (const std::exception& e) {
       error = QStringLiteral("scrittura PSD non riuscita: %1 (%2)")
                   .arg(path, QString::fromUtf8(e.what()));
@@ -992,14 +993,14 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
       img.setDotsPerMeterX(dpm);
       img.setDotsPerMeterY(dpm);
     }
-    QImageWriter writer(&out, format);
+    QImageWriter writer(&out.Dispositivo(), format);
     if (format == "jpeg") writer.setQuality(std::clamp(jpegQuality, 1, 100));
     if (!writer.write(img)) {
       error = QStringLiteral("scrittura non riuscita: %1 (%2)").arg(path, writer.errorString());
       return false;
     }
   }
-  if (!out.commit()) {
+  if (!out.Conferma()) {
     error = QStringLiteral("impossibile completare il file: %1").arg(path);
     return false;
   }

@@ -283,6 +283,64 @@ TEST_F(FilePagina, SavedThumbnailIsReadAgainOnlyWhenItChanged) {
   EXPECT_TRUE(MiniaturaSalvata(MiniaturaPagina(3)).isNull());
 }
 
+// Pages of the same files (pages just added, with one background) have one thumbnail, copied
+// from another only while that one is as it was written; the strip shows each.
+TEST_F(FilePagina, PagesAlikeShareAThumbnailOnlyFromOneUnchanged) {
+  PaginaSullaTela(Arancio, 200, 150);
+  for (int p : {3, 4}) {
+    album().PaginaCorrente = static_cast<std::int16_t>(p);
+    salvaNavigPagina(finestra);
+  }
+  ASSERT_FALSE(Contenuto(MiniaturaPagina(3)).isEmpty());
+  EXPECT_EQ(Contenuto(MiniaturaPagina(4)), Contenuto(MiniaturaPagina(3)));
+  EXPECT_TRUE(prova::Simile(striscia.ThumbPicture(2).pixelColor(5, 5), Arancio, 12));
+
+  // Both replaced by another picture: neither is a source any more, page 5 draws its own.
+  QImage blu(678, 479, QImage::Format_RGB32);
+  blu.fill(Qt::blue);
+  ASSERT_TRUE(blu.save(MiniaturaPagina(3)) && blu.save(MiniaturaPagina(4)));
+  album().PaginaCorrente = 5;
+  salvaNavigPagina(finestra);
+  const QImage cinque(MiniaturaPagina(5));
+  EXPECT_TRUE(prova::Simile(cinque.pixelColor(20, 20), Arancio));
+  EXPECT_TRUE(prova::Simile(cinque.pixelColor(256, 193), Rosso));
+  EXPECT_TRUE(prova::Simile(striscia.ThumbPicture(3).pixelColor(5, 5), Arancio, 12));
+}
+
+// A save while thumbnails wait writes the page files but draws no thumbnail; the next save after
+// Riprendi draws it, once; one still owed when the wait ends is drawn then, from the files.
+TEST_F(FilePagina, OwedThumbnailIsDrawnOnceAfterTheWait) {
+  const auto inode = [](const QString& f) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(f).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  PaginaSullaTela(Arancio, 200, 150);
+  {
+    MiniatureRimandate attesa(finestra);
+    salvaNavigPagina(finestra);
+    EXPECT_TRUE(QFile::exists(FileLivelliPagina(3)));
+    EXPECT_FALSE(QFile::exists(MiniaturaPagina(3)));
+    attesa.Riprendi();
+    x1.LayersSetPosX(1, 450);
+    salvaNavigPagina(finestra);
+    ASSERT_TRUE(QFile::exists(MiniaturaPagina(3)));
+  }
+  const ino_t disegnata = inode(MiniaturaPagina(3));
+  EXPECT_NE(disegnata, ino_t(0));
+  EXPECT_TRUE(prova::Simile(QImage(MiniaturaPagina(3)).pixelColor(506, 193), Rosso));
+
+  x1.LayersSetPosX(1, 100);
+  {
+    MiniatureRimandate attesa(finestra);
+    salvaNavigPagina(finestra);
+    EXPECT_EQ(inode(MiniaturaPagina(3)), disegnata) << "owed, not drawn";
+  }
+  EXPECT_NE(inode(MiniaturaPagina(3)), disegnata);
+  const QImage dopo(MiniaturaPagina(3));
+  EXPECT_TRUE(prova::Simile(dopo.pixelColor(150, 193), Rosso));
+  EXPECT_TRUE(prova::Simile(dopo.pixelColor(506, 193), Arancio));
+}
+
 TEST_F(FilePagina, SeriesBuildMakesTheFilesOfAPageWithoutThem) {
   MettiFoto(4, 1, Rosso, 40, 50);
   album().PaginaCorrente = 4;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/fs/FileAtomico.h"
 #include "platform/fs/FileSystem.h"
 #include "tests/support/LimiteFile.h"
 #include "tests/support/TempHome.h"
@@ -286,6 +287,56 @@ TEST_F(FileSystemProva, UnaCopiaSuUnDiscoPienoNonLasciaMezzoFile) {
   ASSERT_TRUE(fso.CopyFile(p("grande.jpg"), p("dest/esistente.jpg")).riuscito());
   EXPECT_EQ(Leggi("dest/esistente.jpg"), grande);
   EXPECT_EQ(QDir(p("dest")).entryList(QDir::Files | QDir::Hidden).size(), prima.size());
+}
+
+// A file written in place of another is whole under its name or not there: the old bytes stay
+// until it is confirmed, a full disk or a write left unconfirmed leaves them and no hidden file,
+// and a rewritten file keeps its permissions.
+TEST_F(FileSystemProva, UnFileInSostituzioneEInteroONiente) {
+  const auto scrivi = [&](const char* rel, const QByteArray& byte, bool conferma) {
+    FileInSostituzione f(p(rel));
+    if (!f.Apri()) return false;
+    const bool scritto = f.Scrivi(byte.constData(), byte.size()) == byte.size();
+    return conferma ? f.Conferma() && scritto : scritto;
+  };
+  Scrivi("dest/pagina 3.lyr", "vecchia");
+  ASSERT_TRUE(QFile::setPermissions(p("dest/pagina 3.lyr"),
+                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  const QStringList prima = QDir(p("dest")).entryList(QDir::Files | QDir::Hidden);
+
+  EXPECT_TRUE(scrivi("dest/pagina 3.lyr", "nuova", false));
+  EXPECT_EQ(Leggi("dest/pagina 3.lyr"), "vecchia") << "not confirmed";
+  EXPECT_EQ(QDir(p("dest")).entryList(QDir::Files | QDir::Hidden), prima);
+
+  const QByteArray grande(256 * 1024, 'f');
+  {
+    q4::prova::LimiteFile limite(64 * 1024);
+    ASSERT_TRUE(limite.attivo());
+    EXPECT_FALSE(scrivi("dest/pagina 3.lyr", grande, true));
+    EXPECT_FALSE(scrivi("dest/pagina 4.lyr", grande, true));
+  }
+  EXPECT_EQ(Leggi("dest/pagina 3.lyr"), "vecchia") << "disk full";
+  EXPECT_FALSE(C("dest/pagina 4.lyr"));
+  EXPECT_EQ(QDir(p("dest")).entryList(QDir::Files | QDir::Hidden), prima);
+
+  ASSERT_TRUE(scrivi("dest/pagina 3.lyr", grande, true));
+  EXPECT_EQ(Leggi("dest/pagina 3.lyr"), grande);
+  EXPECT_EQ(QFile::permissions(p("dest/pagina 3.lyr")) & QFileDevice::ReadOther,
+            QFileDevice::Permissions());
+  ASSERT_TRUE(scrivi("dest/pagina 4.lyr", "nuova", true));
+  EXPECT_EQ(Leggi("dest/pagina 4.lyr"), "nuova");
+  EXPECT_EQ(QDir(p("dest")).entryList(QDir::Files | QDir::Hidden).size(), prima.size() + 1);
+
+  // Nowhere to go: a missing folder, a folder in the file's place, a read-only file.
+  ASSERT_TRUE(QDir().mkpath(p("dest/cartella")));
+  Scrivi("dest/protetto.lyr", "tenuto");
+  ASSERT_TRUE(QFile::setPermissions(p("dest/protetto.lyr"), QFileDevice::ReadOwner));
+  for (const char* rel : {"manca/pagina 3.lyr", "dest/cartella", "dest/protetto.lyr"}) {
+    SCOPED_TRACE(rel);
+    FileInSostituzione f(p(rel));
+    EXPECT_FALSE(f.Apri());
+  }
+  EXPECT_EQ(Leggi("dest/protetto.lyr"), "tenuto");
 }
 
 TEST_F(FileSystemProva, AttributiEData) {
