@@ -910,6 +910,8 @@ void FormCopertina::riempiListaFoto() {
   ImageEnMultiX1->Move(c.LeftNavigatori, c.TopNavigatori);
   c.PannellinoPremuto = {};
   c.PannellinoPremuto[2] = Vero;
+  MostraPulsante(PictPannellino[2],
+                 Indice(Verticale() ? "PictPannellino_Vert_Press" : "PictPannellino_Press", 2));
   ImageEnMultiX1->SetVisible(true);
   ImageEnMultiX1->raise();
   ui::DoEvents();

@@ -51,7 +51,14 @@ void FormCopertina::CostruisceLaPagina() {
   const bool daiFile = c.CaricaDaFile != Falso &&
                        fondazione().FileSystem.FileExists(FileLivelliPagina(1)) &&
                        CaricaDaiFilePagina(finestraPagina_, *r, 1);
-  if (daiFile) return;
+  if (daiFile) {
+    // The layers file keeps the selection the photos had when it was written: a reopened cover
+    // starts with no photo chosen, as one built from its record.
+    imaging::ImageCanvas& tela = *ImageEnX1;
+    for (int i = 0; i < tela.LayersCount(); ++i) tela.LayersSetSelected(i, false);
+    tela.LayersCurrent(-1);
+    return;
+  }
 
   // A cover never made, or one whose layers file is gone or unreadable: from the record.
   c.FlagVisibilitaLivelli = Vero;

@@ -99,6 +99,31 @@ TEST_F(FinestraCopertina, SiApreMassimizzataEIlComandoDimensioneTornaAZoom1) {
   EXPECT_TRUE(c.Shape3->isVisibleTo(&c));
 }
 
+TEST_F(FinestraCopertina, LaLinguettaImmaginiSiAprePremuta) {
+  // The photo strip is the one shown at the opening: its tab is drawn pressed, the backgrounds'
+  // tab at rest, in both navigator layouts.
+  const struct {
+    const char* formato;
+    const char* premuta;
+    const char* riposo;
+  } casi[] = {
+      {"orizz", "PictPannellino_Press(2)", "PictPannellino_norm(3)"},
+      {"vert", "PictPannellino_Vert_Press(2)", "PictPannellino_vert_norm(3)"},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.formato);
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina(k.formato));
+    FormCopertina& c = ApriCopertina();
+    EXPECT_TRUE(c.ImageEnMultiX1->Visible());
+    EXPECT_TRUE(HaImmagine(c.PictPannellino[2], QString::fromLatin1(k.premuta)));
+    EXPECT_TRUE(HaImmagine(c.PictPannellino[3], QString::fromLatin1(k.riposo)));
+    c.Unload();
+    resetForms();
+    resetStatoCopertina();
+    resetAlbum();
+  }
+}
+
 // ---- which build runs ---------------------------------------------------------------------------
 
 TEST_F(FinestraCopertina, QualeCostruzioneCorre) {
@@ -231,6 +256,26 @@ TEST_F(FinestraCopertina, SogliaDelloSpostamentoESfondo) {
   EXPECT_FALSE(c.Pic_contenitore_puls_foto->Visible());
   EXPECT_EQ(c.HScroll2->Value(), 180);
   EXPECT_TRUE(c.ImageEnX1->LayersGetLocked(0));
+}
+
+TEST_F(FinestraCopertina, RiapertaDaiFileNessunaFotoESelezionata) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  FormCopertina& c = ApriCopertina();
+  // A photo chosen and a key released (every photo layer marked) when OK writes the files.
+  Clic(c, QPoint(300, 60));
+  Tasto(c, ui::vk::Shift);
+  ASSERT_TRUE(c.ImageEnX1->LayersGetSelected(1));
+  ChiudiConOk(c);
+  resetStatoCopertina();
+
+  FormCopertina& d = ApriCopertina();
+  ASSERT_EQ(LivelliFoto(d), 3);
+  for (int i = 0; i < d.ImageEnX1->LayersCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(d.ImageEnX1->LayersGetSelected(i));
+  }
+  EXPECT_LT(d.ImageEnX1->LayersCurrent(), 0);
 }
 
 TEST_F(FinestraCopertina, FotoLasciataFuoriDallaCopertina) {
