@@ -465,5 +465,74 @@ TEST_F(Render, CopieDiStampaCasoPerCaso) {
   }
 }
 
+// By hand, not in CI: 40-page albums of every format and printer with bleed and crop marks,
+// single pages with the cover and the PDF, then paired sheets, into Q4_STAMPA_MANO/<format
+// printer>.
+TEST_F(Render, AMano40Pagine) {
+  const QString uscita = qEnvironmentVariable("Q4_STAMPA_MANO");
+  if (uscita.isEmpty()) GTEST_SKIP() << "by hand only";
+  for (const char* formato : {"orizz", "vert", "quad"}) {
+    for (const bool laser : {true, false}) {
+      const QString f = QString::fromLatin1(formato);
+      const QSize tela = f == u"orizz"  ? QSize(669, 473)
+                         : f == u"vert" ? QSize(334, 473)
+                                        : QSize(473, 473);
+      const MisurePagina m = MisurePaginaStampa(f, laser, false);
+      LavoroStampa J = L;
+      J.numeroPagine = 44;
+      J.pagine.assign(size_t(J.numeroPagine + 1), DatiPagina{});
+      J.formato = f;
+      J.laser = laser;
+      J.scalaStampa = double(m.larghezza) / tela.width();
+      J.nomeAlbum = f + (laser ? QStringLiteral(" laser") : QStringLiteral(" fotografica"));
+      J.cartellaStampe = uscita + u'/' + J.nomeAlbum;
+      J.abbondanza = 36;
+      J.crocini = true;
+      J.thread = 8;
+      J.record = RecordDelLavoro(J.numeroPagine, false, 0, 0);
+      for (int r = 1; r <= J.numeroPagine - 2; ++r) {
+        DatiPagina& p = J.pagine[size_t(r)];
+        p.Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+        p.NumeroModello = 1 + r % 8;
+        imaging::ImageCanvas c;
+        c.SetCurrentImage(QImage(tela, QImage::Format_RGB32));
+        for (int i = 1; i <= 2; ++i) {
+          DatiFoto& s = p.Foto[size_t(i)];
+          s.NomeFotoOrigine = QStringLiteral("\\m%1_%2.jpg").arg(r).arg(i);
+          s.NomeFotoLocale = QStringLiteral("\\m%1_%2_%3.jpg").arg(r).arg(r).arg(i);
+          s.Orientamento = QStringLiteral("O");
+          s.RapportoDim = 1.25f;
+          s.Trasparenza = 255;
+          if (i == 2 && r % 3 == 0) s.Cornice = QStringLiteral("legno\\1");
+          ASSERT_TRUE(
+              prova::ScriviFoto(J.percorsoFotoStampa + u'/' + NomeCopiaStampa(s), 1000, 800));
+          const int k = c.LayersAdd();
+          c.SetCurrentImage(prova::Quadranti(50, 40));
+          const int w = tela.width() * 2 / 5;
+          c.LayersSetPosX(k, i == 1 ? -10 : tela.width() - w + 10);
+          c.LayersSetPosY(k, i == 1 ? -10 : tela.height() - w * 4 / 5 + 10);
+          c.LayersSetWidth(k, w);
+          c.LayersSetHeight(k, w * 4 / 5);
+          c.LayersSetName(k, StringaDatiLivelloDaSlot(s));
+        }
+        ASSERT_TRUE(c.LayersSaveToFile(lavoro + QStringLiteral("/pagina %1.lyr").arg(r)));
+      }
+      QDir(J.cartellaStampe).removeRecursively();
+      J.copertina = true;
+      J.pdf = true;
+      EsitoStampa e = EseguiLavoroStampa(J);
+      ASSERT_TRUE(e.riuscito) << J.nomeAlbum.toStdString() << e.errori.join(u'\n').toStdString();
+      // The sheets beside them, in a folder of their own.
+      J.cartellaStampe += QStringLiteral(" fogli");
+      QDir(J.cartellaStampe).removeRecursively();
+      J.copertina = false;
+      J.accoppiate = true;
+      J.opzioneAccoppiamento = 2;
+      e = EseguiLavoroStampa(J);
+      ASSERT_TRUE(e.riuscito) << J.nomeAlbum.toStdString() << e.errori.join(u'\n').toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace q4
