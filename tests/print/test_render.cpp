@@ -149,6 +149,66 @@ TEST_F(Render, CrociniSullaLineaEFogliConLaPaginaIntera) {
   EXPECT_TRUE(Rosso(f.pixel(36 + 6, 36 + 6)));
 }
 
+bool Verde(QRgb c) { return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60; }
+bool Bianco(QRgb c) { return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245; }
+
+// Every sheet of a paired job, by pairing (which album pages go left: even ones, or odd ones
+// with option 2), printer and an even or odd page count: the left page keeps its content up to
+// its inner trim line (a photo past its right edge, green there), the right page starts on that
+// line with its own page origin (a photo at (0, 0), red), and a half without page is white.
+TEST_F(Render, FogliPerdonoLAbbondanzaInternaAlLoroPosto) {
+  struct Caso {
+    int opzione;
+    bool laser;
+    int numeroPagine;  // 8: album pages 0..4; 9: 0..5
+  } const casi[] = {
+      {0, true, 8}, {1, false, 8}, {2, true, 8}, {2, false, 9}, {0, false, 9}, {1, true, 9},
+  };
+  const int b = 36;
+  for (const Caso& k : casi) {
+    const std::string nome = "opzione " + std::to_string(k.opzione) +
+                             (k.laser ? " laser " : " fotografica ") +
+                             std::to_string(k.numeroPagine);
+    prova::PreparaAlbumOrizzontale(k.numeroPagine);
+    L.pagine = album().Pagine;
+    L.numeroPagine = k.numeroPagine;
+    L.record = RecordDelLavoro(L.numeroPagine, false, 0, 0);
+    L.laser = k.laser;
+    L.abbondanza = b;
+    L.accoppiate = true;
+    L.opzioneAccoppiamento = k.opzione;
+    L.thread = 4;
+    const auto coppie = CoppieFogli(k.numeroPagine - 4, k.opzione);
+    QStringList attesi;
+    for (const auto& [s, d] : coppie) {
+      MettiFoto(s + 2, 469, 0, 300, 160);  // its right half past the right edge
+      if (d >= 0) MettiFoto(d + 2, 0, 0, 200, 160);
+      attesi << NomeFileFoglio(s, s + 1);
+    }
+    QDir(L.cartellaStampe).removeRecursively();
+    const EsitoStampa e = EseguiLavoroStampa(L);
+    ASSERT_TRUE(e.riuscito) << nome << ": " << e.errori.join(u'\n').toStdString();
+    EXPECT_EQ(e.file, attesi) << nome;
+    const MisurePagina m = MisurePaginaStampa(QStringLiteral("orizz"), k.laser, false);
+    const int W = m.larghezza, H = m.altezza;
+    for (const auto& [s, d] : coppie) {
+      const QImage f = Leggi(NomeFileFoglio(s, s + 1));
+      ASSERT_EQ(f.size(), QSize(2 * W + 2 * b, H + 2 * b)) << nome << " " << s;
+      // The inside front cover (page 0) prints white.
+      const QRgb interno = f.pixel(W + b - 6, b + 6);
+      EXPECT_TRUE(s == 0 ? Bianco(interno) : Verde(interno)) << nome << " sinistra " << s;
+      if (d >= 0) {
+        EXPECT_TRUE(Rosso(f.pixel(W + b + 6, b + 6))) << nome << " destra " << d;
+        EXPECT_FALSE(Rosso(f.pixel(W + b - 6, b + 6))) << nome << " destra " << d;
+      } else {
+        for (const QPoint q : {QPoint(W + b + 6, b + 6), QPoint(W + b + W / 2, b + H / 2),
+                               QPoint(2 * W + 2 * b - 2, H + 2 * b - 2)})
+          EXPECT_TRUE(Bianco(f.pixel(q))) << nome << " metà vuota " << q.x() << "," << q.y();
+      }
+    }
+  }
+}
+
 TEST_F(Render, UnoEOttoLavoratoriDannoGliStessiFile) {
   MettiFoto(3, 20, 10, 300, 240, QStringLiteral("legno\\1"));
   MettiFoto(4, -30, 50, 300, 240, {}, QStringLiteral("classiche\\1"));
@@ -296,6 +356,182 @@ TEST_F(Render, CopieDiStampa) {
   const QStringList errori = CreaCopieStampa(L.pagine, 3, 3, c, true);
   ASSERT_EQ(errori.size(), 1);
   EXPECT_TRUE(errori[0].contains(u"manca.jpg"));
+}
+
+// What each slot leaves in "FotoStampa": the source or its processed copy byte for byte, a
+// stored crop cut and written again in the source's own format, or nothing and a line naming
+// the photo. The cover's copies go beside the pages' without clearing the folder.
+TEST_F(Render, CopieDiStampaCasoPerCaso) {
+  enum Contenuto { Sorgente, Elaborata, Ritaglio, Niente };
+  struct Caso {
+    const char* nome;
+    int record;
+    const char* origine;
+    const char* locale;
+    const char* ritaglio;
+    bool conSorgente, conElaborata;
+    const char* atteso;  // the file in "FotoStampa"
+    Contenuto contenuto;
+    QSize misura;        // of a stored crop
+    const char* errore;  // a word of the line, when the copy fails
+  } const casi[] = {
+      {"copia", 3, "\\a.JPG", "\\a_3_1.JPG", "", true, false, "a_3_1.jpg", Sorgente, QSize(), ""},
+      {"nota senza tipo", 3, "\\b.jpg", "\\b_3_2.jpg", " |1,5", true, true, "b_3_2.jpg", Sorgente,
+       QSize(), ""},
+      {"ritaglio", 3, "\\c.jpg", "\\c_3_3.jpg", "ritaglio|1,5", true, true, "c_3_3.jpg", Elaborata,
+       QSize(), ""},
+      {"occhi rossi", 3, "\\d.jpg", "\\d_3_4.jpg", " Occhi Rossi |", true, true, "d_3_4.jpg",
+       Elaborata, QSize(), ""},
+      {"senza copia elaborata", 3, "\\e.jpg", "\\e_3_5.jpg", "ritaglio|", true, false, "", Niente,
+       QSize(), "e.jpg non fatta"},
+      {"rettangolo", 3, "\\f.jpg", "\\f_3_6.jpg", "70;40;560;400|1,5", true, false, "f_3_6.jpg",
+       Ritaglio, QSize(1470, 1080), ""},
+      {"rettangolo jpeg", 4, "\\g.jpeg", "\\g_4_1.jpeg", "0;0;350;350", true, false, "g_4_1.jpeg",
+       Ritaglio, QSize(1050, 1050), ""},
+      {"tiff", 4, "\\h.TIFF", "\\h_4_2.jpg", "", true, false, "h_4_2.tiff", Sorgente, QSize(), ""},
+      {"rettangolo rovescio", 4, "\\i.jpg", "\\i_4_3.jpg", "500;40;100;400", true, false, "",
+       Niente, QSize(), "non valido"},
+      {"sorgente mancante", 5, "\\manca.jpg", "\\manca_5_1.jpg", "", false, false, "", Niente,
+       QSize(), "manca.jpg"},
+      {"copertina", 1, "\\k.jpg", "\\k_1_1.jpg", " RITAGLIO |2", true, true, "k_1_1.jpg", Elaborata,
+       QSize(), ""},
+  };
+
+  const QString origine = fondazione().PercorsoFotoOrigine;
+  const QString elaborate = lavoro + QStringLiteral("/CopiaFoto");
+  const CartelleCopie cartelle{L.percorsoFotoStampa, origine, lavoro};
+  const auto byte = [](const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  for (const Caso& k : casi) {
+    QDir(origine).removeRecursively();
+    QDir(elaborate).removeRecursively();
+    QDir(L.percorsoFotoStampa).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(origine) && QDir().mkpath(elaborate) &&
+                QDir().mkpath(L.percorsoFotoStampa));
+    std::vector<DatiPagina> pagine(8);
+    DatiFoto& slot = pagine[size_t(k.record)].Foto[1];
+    slot.NomeFotoOrigine = QString::fromLatin1(k.origine);
+    slot.NomeFotoLocale = QString::fromLatin1(k.locale);
+    slot.ParamRitaglio = QString::fromLatin1(k.ritaglio);
+    const QString nomeOrigine = slot.NomeFotoOrigine.mid(1);
+    if (k.conSorgente) {
+      ASSERT_TRUE(prova::ScriviFoto(origine + u'/' + nomeOrigine, 2100, 1400));
+    }
+    if (k.conElaborata) {
+      ASSERT_TRUE(prova::ScriviFoto(elaborate + u'/' + nomeOrigine, 300, 200));
+    }
+    // A copy of an earlier job: the pages' run clears it, the cover's keeps it.
+    const bool copertina = k.record == 1;
+    QFile vecchia(L.percorsoFotoStampa + QStringLiteral("/vecchia.jpg"));
+    ASSERT_TRUE(vecchia.open(QIODevice::WriteOnly));
+    vecchia.close();
+    const QStringList errori =
+        copertina ? CreaCopieStampa(pagine, 1, 1, cartelle, false)
+                  : CreaCopieStampa(pagine, RecordDelLavoro(8, false, 0, 0).primo,
+                                    RecordDelLavoro(8, false, 0, 0).ultimo, cartelle, true);
+    QStringList attesi;
+    if (*k.atteso) attesi << QString::fromLatin1(k.atteso);
+    if (copertina) attesi << QStringLiteral("vecchia.jpg");
+    attesi.sort();
+    EXPECT_EQ(QDir(L.percorsoFotoStampa).entryList(QDir::Files, QDir::Name), attesi) << k.nome;
+    if (*k.errore) {
+      ASSERT_EQ(errori.size(), 1) << k.nome;
+      EXPECT_TRUE(errori[0].contains(QString::fromLatin1(k.errore)))
+          << k.nome << ": " << errori[0].toStdString();
+      continue;
+    }
+    EXPECT_TRUE(errori.isEmpty()) << k.nome << ": " << errori.join(u' ').toStdString();
+    const QString scritto = L.percorsoFotoStampa + u'/' + QString::fromLatin1(k.atteso);
+    switch (k.contenuto) {
+      case Sorgente:
+        EXPECT_EQ(byte(scritto), byte(origine + u'/' + nomeOrigine)) << k.nome;
+        break;
+      case Elaborata:
+        EXPECT_EQ(byte(scritto), byte(elaborate + u'/' + nomeOrigine)) << k.nome;
+        break;
+      case Ritaglio: {
+        QImageReader r(scritto);
+        EXPECT_EQ(r.format(), QByteArray("jpeg")) << k.nome;
+        const QImage im = r.read();
+        EXPECT_EQ(im.size(), k.misura) << k.nome;
+        EXPECT_EQ(prova::Quadranti(im).left(1), QStringLiteral("R")) << k.nome;
+        break;
+      }
+      case Niente:
+        break;
+    }
+  }
+}
+
+// By hand, not in CI: 40-page albums of every format and printer with bleed and crop marks,
+// single pages with the cover and the PDF, then paired sheets, into Q4_STAMPA_MANO/<format
+// printer>.
+TEST_F(Render, AMano40Pagine) {
+  const QString uscita = qEnvironmentVariable("Q4_STAMPA_MANO");
+  if (uscita.isEmpty()) GTEST_SKIP() << "by hand only";
+  for (const char* formato : {"orizz", "vert", "quad"}) {
+    for (const bool laser : {true, false}) {
+      const QString f = QString::fromLatin1(formato);
+      const QSize tela = f == u"orizz"  ? QSize(669, 473)
+                         : f == u"vert" ? QSize(334, 473)
+                                        : QSize(473, 473);
+      const MisurePagina m = MisurePaginaStampa(f, laser, false);
+      LavoroStampa J = L;
+      J.numeroPagine = 44;
+      J.pagine.assign(size_t(J.numeroPagine + 1), DatiPagina{});
+      J.formato = f;
+      J.laser = laser;
+      J.scalaStampa = double(m.larghezza) / tela.width();
+      J.nomeAlbum = f + (laser ? QStringLiteral(" laser") : QStringLiteral(" fotografica"));
+      J.cartellaStampe = uscita + u'/' + J.nomeAlbum;
+      J.abbondanza = 36;
+      J.crocini = true;
+      J.thread = 8;
+      J.record = RecordDelLavoro(J.numeroPagine, false, 0, 0);
+      for (int r = 1; r <= J.numeroPagine - 2; ++r) {
+        DatiPagina& p = J.pagine[size_t(r)];
+        p.Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+        p.NumeroModello = 1 + r % 8;
+        imaging::ImageCanvas c;
+        c.SetCurrentImage(QImage(tela, QImage::Format_RGB32));
+        for (int i = 1; i <= 2; ++i) {
+          DatiFoto& s = p.Foto[size_t(i)];
+          s.NomeFotoOrigine = QStringLiteral("\\m%1_%2.jpg").arg(r).arg(i);
+          s.NomeFotoLocale = QStringLiteral("\\m%1_%2_%3.jpg").arg(r).arg(r).arg(i);
+          s.Orientamento = QStringLiteral("O");
+          s.RapportoDim = 1.25f;
+          s.Trasparenza = 255;
+          if (i == 2 && r % 3 == 0) s.Cornice = QStringLiteral("legno\\1");
+          ASSERT_TRUE(
+              prova::ScriviFoto(J.percorsoFotoStampa + u'/' + NomeCopiaStampa(s), 1000, 800));
+          const int k = c.LayersAdd();
+          c.SetCurrentImage(prova::Quadranti(50, 40));
+          const int w = tela.width() * 2 / 5;
+          c.LayersSetPosX(k, i == 1 ? -10 : tela.width() - w + 10);
+          c.LayersSetPosY(k, i == 1 ? -10 : tela.height() - w * 4 / 5 + 10);
+          c.LayersSetWidth(k, w);
+          c.LayersSetHeight(k, w * 4 / 5);
+          c.LayersSetName(k, StringaDatiLivelloDaSlot(s));
+        }
+        ASSERT_TRUE(c.LayersSaveToFile(lavoro + QStringLiteral("/pagina %1.lyr").arg(r)));
+      }
+      QDir(J.cartellaStampe).removeRecursively();
+      J.copertina = true;
+      J.pdf = true;
+      EsitoStampa e = EseguiLavoroStampa(J);
+      ASSERT_TRUE(e.riuscito) << J.nomeAlbum.toStdString() << e.errori.join(u'\n').toStdString();
+      // The sheets beside them, in a folder of their own.
+      J.cartellaStampe += QStringLiteral(" fogli");
+      QDir(J.cartellaStampe).removeRecursively();
+      J.copertina = false;
+      J.accoppiate = true;
+      J.opzioneAccoppiamento = 2;
+      e = EseguiLavoroStampa(J);
+      ASSERT_TRUE(e.riuscito) << J.nomeAlbum.toStdString() << e.errori.join(u'\n').toStdString();
+    }
+  }
 }
 
 }  // namespace
