@@ -224,28 +224,7 @@ void BareJpeg(Phases* phases, bool old = false) {
   }
   benchmark::DoNotOptimize(photo.data());
   benchmark::DoNotOptimize(mask.data());
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&c, &out, &outSize);
-  c.image_width = JDIMENSION(gPage.width());
-  c.image_height = JDIMENSION(gPage.height());
-  c.input_components = 4;
-  c.in_color_space = JCS_EXT_BGRX;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<unsigned char*>(gPage.constScanLine(int(c.next_scanline)));
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  benchmark::DoNotOptimize(out);
-  std::free(out);
+  benchmark::DoNotOptimize(jpegnudo::Encode(gPage));
   clock.Lap("codifica pagina");
 }
 
