@@ -152,8 +152,6 @@ void ProvaFinestra::AlbumInMemoria(int pagineAlbum, int pagina) {
   nuovoAlbum().PagineRichieste = static_cast<std::int16_t>(pagineAlbum);
 }
 
-namespace {
-
 QImage FotoSfumata(int n, int w, int h) {
   QImage im(w, h, QImage::Format_RGB32);
   QPainter p(&im);
@@ -168,6 +166,8 @@ QImage FotoSfumata(int n, int w, int h) {
   p.drawText(im.rect(), Qt::AlignCenter, QString::number(n));
   return im;
 }
+
+namespace {
 
 QString NomeFoto(int n) { return QStringLiteral("foto%1.jpg").arg(n, 2, 10, QLatin1Char('0')); }
 

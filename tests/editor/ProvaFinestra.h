@@ -1,6 +1,7 @@
 #pragma once
 // The main window under test: a temporary home, every shared state reset, the decimal comma,
 // and a modal hook that answers the program's dialogs as the user would.
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +20,10 @@ namespace q4 {
 class FormAlbum_libero;
 
 namespace prova {
+
+// A gradient photo numbered `n` in its middle, `w` × `h`: the photos the screen drivers and the
+// window tests write.
+QImage FotoSfumata(int n, int w, int h);
 
 class ProvaFinestra : public ConTempHome {
  protected:

@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 
 #include "album/DatiAlbum.h"
 #include "album/StringaDatiLivello.h"
@@ -30,21 +29,6 @@ namespace q4::prova {
 namespace {
 
 class GuidaStampa : public ProvaFinestra {};
-
-QImage Foto(int n, int w, int h) {
-  QImage im(w, h, QImage::Format_RGB32);
-  QPainter p(&im);
-  QLinearGradient g(0, 0, w, h);
-  g.setColorAt(0, QColor::fromHsv((n * 47) % 360, 140, 240));
-  g.setColorAt(1, QColor::fromHsv((n * 47 + 160) % 360, 170, 140));
-  p.fillRect(im.rect(), g);
-  p.setPen(Qt::white);
-  QFont font = p.font();
-  font.setPixelSize(h / 4);
-  p.setFont(font);
-  p.drawText(im.rect(), Qt::AlignCenter, QString::number(n));
-  return im;
-}
 
 TEST_F(GuidaStampa, AlbumDaStampare) {
   if (qEnvironmentVariableIsEmpty("Q4_GUIDA_STAMPA")) GTEST_SKIP() << "only on a display";
@@ -68,7 +52,7 @@ TEST_F(GuidaStampa, AlbumDaStampare) {
   }
   // A personal background on album page 3 (record 5), in the album's own folders.
   const QString pers = Lavoro() + QStringLiteral("/SfondiPersonali/orizzontali");
-  const QImage fondo = Foto(99, 3602, 2480);
+  const QImage fondo = FotoSfumata(99, 3602, 2480);
   for (const auto& [cartella, misura] : {std::pair{QStringLiteral("/stampa/"), QSize(3602, 2480)},
                                          std::pair{QStringLiteral("/pagina/"), QSize(700, 482)},
                                          std::pair{QStringLiteral("/nav/"), QSize(136, 94)}}) {
@@ -97,7 +81,7 @@ TEST_F(GuidaStampa, AlbumDaStampare) {
     slot = v.record == record ? slot + 1 : 1;
     record = v.record;
     const QString nome = QStringLiteral("foto%1.jpg").arg(v.foto, 2, 10, QLatin1Char('0'));
-    const QImage im = Foto(v.foto, 3000, 2000);
+    const QImage im = FotoSfumata(v.foto, 3000, 2000);
     ASSERT_TRUE(im.save(origine + QLatin1Char('/') + nome));
     const QString locale = QStringLiteral("foto%1_%2_%3.jpg")
                                .arg(v.foto, 2, 10, QLatin1Char('0'))
@@ -142,7 +126,7 @@ TEST_F(GuidaStampa, AlbumDaStampare) {
   };
   testo(Lavoro() + QStringLiteral("/pagina 3.iev"), QStringLiteral("Estate 2024"), 300, 420);
   {
-    const QImage im = Foto(20, 3000, 2000);
+    const QImage im = FotoSfumata(20, 3000, 2000);
     ASSERT_TRUE(im.save(origine + QStringLiteral("/foto20.jpg")));
     ASSERT_TRUE(im.scaledToWidth(700).save(Lavoro() + QStringLiteral("/foto20_1_1.jpg")));
     DatiFoto& d = a.Pagine[1].Foto[1];
