@@ -210,6 +210,13 @@ class FormCopertina : public ui::Form {
   // open; the page editor starts its own again after the cover closes) ----------------------------
   void SalvaPassiStoria(const QString& azione);
   void List2_Click();
+  // The panel: shown and hidden by its button and the popup's entry (nothing with the history
+  // off), hidden by its close button, dragged by its title.
+  void Pict_p_storia_Click();
+  void Pict_chiudiStoria_Click();
+  void Picture11_MouseDown(int Button, int Shift, double X, double Y);
+  void Picture11_MouseMove(int Button, int Shift, double X, double Y);
+  void SpostaFinestraStoria(double X, double Y);
 
   // ---- commands of the cover photos, texts, history, effects and tools -------------------------
   // Their code wires them; while empty, the command does nothing.

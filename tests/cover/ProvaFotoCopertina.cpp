@@ -141,6 +141,33 @@ TEST_F(StoriaDellaCopertina, IPassiVannoInStoriaCopertinaENonInStoria) {
   EXPECT_EQ(Leggi(L(QStringLiteral("Storia/pagina 1.lyr"))), QByteArray("pagina"));
 }
 
+// The history panel: its button and the popup's entry show and hide it, never with the history
+// off; its title drags it, kept inside the window.
+TEST_F(StoriaDellaCopertina, IlPannelloDellaStoria) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  FormCopertina& c = Apri();
+  ASSERT_FALSE(c.Pict_Storia->Visible());
+  c.Pict_p_storia_Click();
+  EXPECT_TRUE(c.Pict_Storia->Visible());
+  c.Mnu_storia->Click();
+  EXPECT_FALSE(c.Pict_Storia->Visible());
+  c.Mnu_storia->Click();
+  c.Pict_chiudiStoria_Click();
+  EXPECT_FALSE(c.Pict_Storia->Visible());
+  c.Picture11_MouseDown(ui::LeftButton, 0, 10, 10);
+  c.Picture11_MouseMove(ui::LeftButton, 0, 5000, 10);
+  EXPECT_EQ(c.Pict_Storia->Left(), c.ScaleWidth() - c.Pict_Storia->Width());
+  c.Picture11_MouseMove(ui::LeftButton, 0, 10, -5000);
+  EXPECT_EQ(c.Pict_Storia->Top(), 30);
+  const int sinistra = c.Pict_Storia->Left();
+  c.Picture11_MouseMove(0, 0, -300, 10);  // no button held: the panel stays
+  EXPECT_EQ(c.Pict_Storia->Left(), sinistra);
+  statoCanvas().StoriaAttiva = Falso;
+  c.Pict_p_storia_Click();
+  c.Mnu_storia->Click();
+  EXPECT_FALSE(c.Pict_Storia->Visible());
+}
+
 // A restore brings back the recorded cover whatever order the entries are chosen in, and each
 // restore marks the album modified.
 TEST_F(StoriaDellaCopertina, OgniPassoRipristinatoInOgniOrdineRidaLaCopertinaRegistrata) {
