@@ -109,6 +109,7 @@ FormCopertina::FormCopertina()
   CreaControlli();
   CreaMenu();
   CollegaEventi();
+  CollegaTesti();
   CollegaFinestre();
   CollegaFoto();
 }
@@ -117,6 +118,7 @@ FormCopertina::~FormCopertina() {
   // The dialogs of the texts and the intake must not reach a canvas or a strip that is gone.
   StatoTesti& t = testi();
   if (t.TelaCopertina == ImageEnX1) t.TelaCopertina = nullptr;
+  t.AggiornaTestoCopertina = nullptr;
 }
 
 void FormCopertina::CreaControlli() {
@@ -625,6 +627,7 @@ void FormCopertina::Form_Load() {
 
   // What the dialogs of other subsystems find of this window while it is open.
   testi().TelaCopertina = ImageEnX1;
+  testi().AggiornaTestoCopertina = [this] { aggiornaTesto(); };
   nuovoAlbum().StrisciaFotoCopertina = [this]() -> imaging::ThumbStripModel* {
     return ImageEnMultiX1;
   };
@@ -659,6 +662,7 @@ void FormCopertina::Form_Unload(int& /*Cancel*/) {
   ImmagineAppoggio.reset();
   StatoTesti& t = testi();
   if (t.TelaCopertina == ImageEnX1) t.TelaCopertina = nullptr;
+  t.AggiornaTestoCopertina = nullptr;
   nuovoAlbum().StrisciaFotoCopertina = nullptr;
   diagnostica::sorgentiDiagnostica().CanvasCopertina = nullptr;
 }

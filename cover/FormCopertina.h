@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "album/FinestraPagina.h"
 #include "editing/photos/FinestraFoto.h"
@@ -235,6 +236,25 @@ class FormCopertina : public ui::Form {
   std::function<void()> SostitutoFormTesti;
   std::function<void()> SostitutoIngrandisciFoto;
 
+  // ---- cover texts: the two new-text buttons and Label9, the scope of a new text's change, the
+  // refresh the text dialog and the colour picker call, the hidden font-size menu --------------
+  void Pict_Testo_Click();
+  void Pict_TestoRuotato_Click();
+  void Label9_Click();
+  void Pict_Testo_MouseMove(int Button, int Shift, double X, double Y);
+  void Pict_TestoRuotato_MouseMove(int Button, int Shift, double X, double Y);
+  void Label9_MouseMove(int Button, int Shift, double X, double Y);
+  void Pict_pann_testo_MouseMove(int Button, int Shift, double X, double Y);
+  // The dialog's scope applied to the selected text (one text, the cover, every album page),
+  // with a message naming the album pages it could not read or write.
+  void ApplicaParamTesto();
+  // The selected text written back and the cover's objects file written at once.
+  void aggiornaTesto();
+  void MnDm_Click(int Index);
+  std::unique_ptr<ui::PopupMenu> MnDimFont;  // never shown
+  std::vector<ui::MenuItem*> MnDm;
+  float AngoloTestoRuotato = 0;  // the turn of a new single-line text
+
   // What the shared routines use of this window.
   FinestraPagina& FinestraDiPagina() { return finestraPagina_; }
   FinestraFoto& FinestraDiFoto() { return finestraFoto_; }
@@ -278,6 +298,12 @@ class FormCopertina : public ui::Form {
   void SalvaOggettiCopertina();
   // A text object's style after the text dialog: no memo border, its brush, not selected.
   void StileTestoDopoDialogo(int indice);
+  // The text buttons' events wired, and the cover's refresh handed to the text dialogs.
+  void CollegaTesti();
+  // The cover text dialog shown on the selected text (or the stand-in of a test).
+  void MostraFormTestiCopertina();
+  // The objects file was written while a new text's dialog was open.
+  bool testiScrittiNelDialogo_ = false;
 
   FinestraPagina finestraPagina_;
   FinestraFoto finestraFoto_;
