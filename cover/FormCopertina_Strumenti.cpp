@@ -78,18 +78,6 @@ void FormCopertina::CollegaStrumenti() {
   f.Text_Y = Text_Y;
   f.Text_L = Text_L;
   f.Text_A = Text_A;
-  f.Pict_trasparenza = Pict_trasparenza;
-  f.Pict_allineaSU = Pict_allineaSU;
-  f.Pict_allineaGiu = Pict_allineaGiu;
-  f.Pict_allineaSX = Pict_allineaSX;
-  f.Pict_allineaDX = Pict_allineaDX;
-  f.Pict_occhiRossi = Pict_occhiRossi;
-  f.Pict_modificaFoto = Pict_modificaFoto;
-  f.Pict_cancellaFoto = Pict_cancellaFoto;
-  f.Pict_ombra_OFF = Pict_ombra_OFF;
-  f.Pict_ruota = Pict_ruota;
-  f.Pict_ruota_off = Pict_ruota_off;
-  f.Pict_ritaglio = Pict_ritaglio;
   // The mouse resize compares the same pair of widths.
   f.LarghezzaPrima = [](float w) { statoCanvas().LarghezzaPrima = w; };
   f.LarghezzaDopo = [](float w) { statoCanvas().LarghezzaDopo = w; };
@@ -156,12 +144,6 @@ void FormCopertina::CollegaStrumenti() {
       {Mnu_storia, Pict_p_storia},
   };
   for (const auto& [voce, pulsante] : voci) voce->Click = [p = pulsante] { Premi(p); };
-  Mn_opzione_PortaPrimo->Click = [this] {
-    LivelliFotoPrimoPiano(finestraFoto_, ImageEnX1->LayersCurrent());
-  };
-  Mn_opzione_PortaFondo->Click = [this] {
-    LivelliFotoInFonfo(finestraFoto_, ImageEnX1->LayersCurrent());
-  };
   Mn_opzione_Cancella->SetVisible(false);
 
   // ---- hover: the reset, then the button's own picture ------------------------------------
@@ -236,19 +218,8 @@ void FormCopertina::CollegaStrumenti() {
   su(Pict_chiudiStoria, [this](int, int, double, double) {
     Passaggio(Pict_chiudiStoria, QStringLiteral("PictEsci_Storia_giallo"));
   });
-  // The text buttons light without the reset; their panel's move puts them back.
-  su(Pict_Testo, [this](int, int, double, double) {
-    MostraPulsante(Pict_Testo, QStringLiteral("Pict_testo_giallo"));
-  });
-  su(Pict_TestoRuotato, [this](int, int, double, double) {
-    MostraPulsante(Pict_TestoRuotato, QStringLiteral("Pict_TestoRuotato_giallo"));
-  });
-  Label9->MouseMove = [this](int, int, double, double) {
-    MostraPulsante(Pict_TestoRuotato, QStringLiteral("Pict_TestoRuotato_giallo"));
-  };
-  // The panels that hold buttons only put them back at rest.
-  for (ui::PictureBox* p : {Pic_contenitore_puls_foto, Pict_pann_testo})
-    su(p, [this](int, int, double, double) { pulsanti_mod_foto_Norm(); });
+  // The panel of the photo tools only puts them back at rest.
+  su(Pic_contenitore_puls_foto, [this](int, int, double, double) { pulsanti_mod_foto_Norm(); });
 }
 
 // ---- the typed measures -------------------------------------------------------------------------
