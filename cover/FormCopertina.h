@@ -263,6 +263,29 @@ class FormCopertina : public ui::Form {
   // cover run it (asking first unless CancellaSenzaConferma is set).
   void Pict_cancellaFoto_Click();
 
+  // ---- photo tools: typed measures, snapping, held resizing, button pictures, photo menu ----
+  // The held enlarge and reduce tick on this timer until the button's release.
+  ui::Timer* TimerRidimensiona = nullptr;
+  void Text_X_Invio();
+  void Text_Y_Invio();
+  void Text_L_Invio();
+  void Text_A_Invio();
+  void TextGradi_Invio();
+  void Pict_allineaSU_Click();
+  void Pict_allineaGiu_Click();
+  void Pict_allineaSX_Click();
+  void Pict_allineaDX_Click();
+  void Pict_ingrandisce_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_ingrandisce_MouseUp(int Button, int Shift, double X, double Y);
+  void Pict_riduce_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_riduce_MouseUp(int Button, int Shift, double X, double Y);
+  void TimerRidimensiona_Timer();
+  // The photo tools disabled and the strips moved out of view, and both given back.
+  void Oggetti_Disattivi();
+  void Oggetti_Attivi();
+  // The focus is in one of the five measure boxes: the keys are theirs, not the canvas's.
+  bool TastoDiCasella() const;
+
   // ---- photo commands: the strip, the photo tools and their popup entries, run by the shared
   // photo routines on the cover's views (FormCopertina_Foto.cpp) -------------------------------
   void ImageEnMultiX1_ThumbClick(int indice);
@@ -307,6 +330,18 @@ class FormCopertina : public ui::Form {
 
   FinestraPagina finestraPagina_;
   FinestraFoto finestraFoto_;
+
+  // ---- photo tools (their wiring, the popup's entries, the hover pictures) -----------------
+  void CollegaStrumenti();
+  void ControllaOpzioniMenuCopertina();
+  // The reset, then the tool's picture under the pointer: `grigio` (when given) for a locked
+  // photo, `giallo` otherwise.
+  void PassaggioStrumento(ui::PictureBox* pulsante, const QString& giallo,
+                          const QString& grigio = {}, bool bis = false);
+  struct StatoAttivi {
+    bool strumenti = false, pannello = false, caricaFoto = false, cancellaEffetto = false;
+    std::array<int, 4> alto{};
+  } salvatiDisattivi_;
 };
 
 // Shows the cover editor modally (DialogoAnnullato true before: any close but OK cancels), its
