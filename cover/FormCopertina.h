@@ -256,12 +256,37 @@ class FormCopertina : public ui::Form {
   // cover run it (asking first unless CancellaSenzaConferma is set).
   void Pict_cancellaFoto_Click();
 
+  // ---- photo commands: the strip, the photo tools and their popup entries, run by the shared
+  // photo routines on the cover's views (FormCopertina_Foto.cpp) -------------------------------
+  void ImageEnMultiX1_ThumbClick(int indice);
+  void PictCaricaFoto_Click();
+  void HScroll1_Change();
+  void HScroll1_Scroll();
+  void Pict_BloccaFoto_Click();
+  void Pict_PortaSu_Click();
+  void Pict_PortaGiu_Click();
+  void Mn_opzione_PortaPrimo_Click();
+  void Mn_opzione_PortaFondo_Click();
+  void Pict_ombra_Click();
+  void Pict_ombra_OFF_Click();
+  void Pict_ripristina_Click();
+  void Pict_ritaglio_Click();
+  void Pict_modificaFoto_Click();
+  void Pict_occhiRossi_Click();
+  void Pict_ruota_Click();
+  void Pict_ruota_off_Click();
+  // Stand-ins a test may put in place of the photo dialogs (edit, red eye, crop); each leaves
+  // DialogoAnnullato as its dialog would.
+  std::function<void()> SostitutoModificaFoto, SostitutoOcchiRossi, SostitutoRitaglio;
+
  private:
   void CreaControlli();
   void CreaMenu();
   void CollegaEventi();
   void CollegaFinestre();
   void Passaggio(ui::PictureBox* pulsante, const QString& giallo, bool bis = false);
+  // The photo commands wired onto their controls and the cover's photo views.
+  void CollegaFoto();
   // The cover's texts written to its objects file.
   void SalvaOggettiCopertina();
   // A text object's style after the text dialog: no memo border, its brush, not selected.
