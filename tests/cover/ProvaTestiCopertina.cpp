@@ -15,6 +15,7 @@
 #include "cover/StatoCopertina.h"
 #include "cover/TestiCopertina.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/canvas/StoriaPagina.h"
 #include "editing/pages/CostruzionePagina.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editor/FormAlbum_libero.h"
@@ -340,6 +341,13 @@ TEST_F(TestiCopertina, UnTestoRuotatoFattoNelDialogo) {
     ASSERT_GE(f, 0);
     EXPECT_EQ(P(file->tela, f, "FONTANGLE"), QStringLiteral("-30"));
     EXPECT_EQ(P(file->tela, f, "KIND"), QStringLiteral("6"));
+    // The step is the cover's own: its objects file holds the turned text, the page's history
+    // has none.
+    const auto passo = Leggi(FileOggettiPasso(c.FinestraDiPagina(), c.List2->ListCount()));
+    ASSERT_TRUE(passo->letto);
+    EXPECT_GE(Trova(passo->tela, k.testo), 0);
+    EXPECT_TRUE(FileOggettiPasso(c.FinestraDiPagina(), 1).contains(u"/StoriaCopertina/"));
+    EXPECT_FALSE(QFile::exists(Lavoro() + QStringLiteral("/Storia/passo_2")));
   }
 }
 
