@@ -110,6 +110,7 @@ FormCopertina::FormCopertina()
   CreaMenu();
   CollegaEventi();
   CollegaFinestre();
+  CollegaEffetti();
 }
 
 FormCopertina::~FormCopertina() {
@@ -632,7 +633,6 @@ void FormCopertina::Form_Activate() {
   c.GiaAttivata = Vero;
   riempiListaFoto();
   Pict_windows_Click();
-  album().AlbumModificato = Vero;
   if (AggiornaModello) AggiornaModello();
   CostruisceLaPagina();
   CreaCartellaSoria(finestraPagina_);
