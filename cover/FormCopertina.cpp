@@ -109,7 +109,9 @@ FormCopertina::FormCopertina()
   CreaControlli();
   CreaMenu();
   CollegaEventi();
+  CollegaTesti();
   CollegaFinestre();
+  CollegaFoto();
   CollegaEffetti();
 }
 
@@ -117,6 +119,7 @@ FormCopertina::~FormCopertina() {
   // The dialogs of the texts and the intake must not reach a canvas or a strip that is gone.
   StatoTesti& t = testi();
   if (t.TelaCopertina == ImageEnX1) t.TelaCopertina = nullptr;
+  t.AggiornaTestoCopertina = nullptr;
 }
 
 void FormCopertina::CreaControlli() {
@@ -450,6 +453,16 @@ void FormCopertina::CollegaFinestre() {
   p.Pict_p_storia = Pict_p_storia;
   p.PictCaricaFoto = PictCaricaFoto;
   p.PosizionaNavigatore = [this] { PosizionaNavigatore(); };
+  // The cover keeps a history of its own, apart from the page editor's; record 2 holds the
+  // cover as it was opened, which is no placement of its photos.
+  p.NomeStoria = QStringLiteral("StoriaCopertina");
+  p.NumeroPassoStoria = &statoCopertina().NumeroPassoCopertina;
+  p.VoceStoriaMostrata = &statoCopertina().VoceStoriaMostrata;
+  p.RecordAccantonato = 2;
+  p.ZoomPagina = [] { return double(statoCopertina().ZoomCopertina); };
+  // A cover photo is square only when its sides are equal, and a locked one stays in view.
+  p.TolleranzaQuadrata = 0;
+  p.MostraBloccataDopoRebuild = true;
 
   FinestraFoto& f = finestraFoto_;
   f.pagina = &finestraPagina_;
@@ -615,6 +628,7 @@ void FormCopertina::Form_Load() {
 
   // What the dialogs of other subsystems find of this window while it is open.
   testi().TelaCopertina = ImageEnX1;
+  testi().AggiornaTestoCopertina = [this] { aggiornaTesto(); };
   nuovoAlbum().StrisciaFotoCopertina = [this]() -> imaging::ThumbStripModel* {
     return ImageEnMultiX1;
   };
@@ -648,6 +662,7 @@ void FormCopertina::Form_Unload(int& /*Cancel*/) {
   ImmagineAppoggio.reset();
   StatoTesti& t = testi();
   if (t.TelaCopertina == ImageEnX1) t.TelaCopertina = nullptr;
+  t.AggiornaTestoCopertina = nullptr;
   nuovoAlbum().StrisciaFotoCopertina = nullptr;
   diagnostica::sorgentiDiagnostica().CanvasCopertina = nullptr;
 }
@@ -1028,33 +1043,6 @@ void FormCopertina::Form_MouseDown(int /*Button*/, int /*Shift*/, double X, doub
 
 void FormCopertina::Form_MouseMove(int, int, double, double) {
   SetMousePointer(ui::MousePointer::Default);
-}
-
-// ---- the cover history ------------------------------------------------------------------------
-
-void FormCopertina::SalvaPassiStoria(const QString& azione) {
-  StatoCopertina& c = statoCopertina();
-  if (statoCanvas().StoriaAttiva == Falso) return;
-  q4::SalvaPassiStoria(finestraPagina_, azione);
-  // A recording after an older entry drops the entries after it: an older entry chosen among
-  // those is no more.
-  if (c.UltimoPassoScelto >= List2->ListIndex()) c.UltimoPassoScelto = -1;
-}
-
-void FormCopertina::List2_Click() {
-  StatoCopertina& c = statoCopertina();
-  if (statoCanvas().SalvataggioPasso != Falso) return;
-  const int scelto = List2->ListIndex();
-  if (scelto < 0) return;
-  if (scelto < List2->ListCount() - 1) c.UltimoPassoScelto = scelto;
-  const EsitoRipristino esito = RipristinaPasso(finestraPagina_, ImageEnMultiX1, scelto + 1, 1);
-  if (!esito.caricato) {
-    const MessaggioRipristino m =
-        MessaggioRipristinoNonRiuscito(finestraPagina_, esito, scelto + 1, List2->List(scelto));
-    MostraDueRighe(m.riga1, m.riga2, false, this);
-    return;
-  }
-  AggiornaDati();
 }
 
 void MostraCopertina(const imaging::ThumbStripModel* strisciaFotoEditore) {

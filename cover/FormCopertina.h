@@ -231,6 +231,25 @@ class FormCopertina : public ui::Form {
   std::function<void()> SostitutoFormTesti;
   std::function<void()> SostitutoIngrandisciFoto;
 
+  // ---- cover texts: the two new-text buttons and Label9, the scope of a new text's change, the
+  // refresh the text dialog and the colour picker call, the hidden font-size menu --------------
+  void Pict_Testo_Click();
+  void Pict_TestoRuotato_Click();
+  void Label9_Click();
+  void Pict_Testo_MouseMove(int Button, int Shift, double X, double Y);
+  void Pict_TestoRuotato_MouseMove(int Button, int Shift, double X, double Y);
+  void Label9_MouseMove(int Button, int Shift, double X, double Y);
+  void Pict_pann_testo_MouseMove(int Button, int Shift, double X, double Y);
+  // The dialog's scope applied to the selected text (one text, the cover, every album page),
+  // with a message naming the album pages it could not read or write.
+  void ApplicaParamTesto();
+  // The selected text written back and the cover's objects file written at once.
+  void aggiornaTesto();
+  void MnDm_Click(int Index);
+  std::unique_ptr<ui::PopupMenu> MnDimFont;  // never shown
+  std::vector<ui::MenuItem*> MnDm;
+  float AngoloTestoRuotato = 0;  // the turn of a new single-line text
+
   // What the shared routines use of this window.
   FinestraPagina& FinestraDiPagina() { return finestraPagina_; }
   FinestraFoto& FinestraDiFoto() { return finestraFoto_; }
@@ -276,12 +295,37 @@ class FormCopertina : public ui::Form {
   void PictCancellaEffetto_Click();
   void PictCancellaEffetto_MouseMove();
 
+  // ---- photo commands: the strip, the photo tools and their popup entries, run by the shared
+  // photo routines on the cover's views (FormCopertina_Foto.cpp) -------------------------------
+  void ImageEnMultiX1_ThumbClick(int indice);
+  void PictCaricaFoto_Click();
+  void HScroll1_Change();
+  void HScroll1_Scroll();
+  void Pict_BloccaFoto_Click();
+  void Pict_PortaSu_Click();
+  void Pict_PortaGiu_Click();
+  void Mn_opzione_PortaPrimo_Click();
+  void Mn_opzione_PortaFondo_Click();
+  void Pict_ombra_Click();
+  void Pict_ombra_OFF_Click();
+  void Pict_ripristina_Click();
+  void Pict_ritaglio_Click();
+  void Pict_modificaFoto_Click();
+  void Pict_occhiRossi_Click();
+  void Pict_ruota_Click();
+  void Pict_ruota_off_Click();
+  // Stand-ins a test may put in place of the photo dialogs (edit, red eye, crop); each leaves
+  // DialogoAnnullato as its dialog would.
+  std::function<void()> SostitutoModificaFoto, SostitutoOcchiRossi, SostitutoRitaglio;
+
  private:
   void CreaControlli();
   void CreaMenu();
   void CollegaEventi();
   void CollegaFinestre();
   void Passaggio(ui::PictureBox* pulsante, const QString& giallo, bool bis = false);
+  // The photo commands wired onto their controls and the cover's photo views.
+  void CollegaFoto();
   // The cover's texts written to its objects file.
   void SalvaOggettiCopertina();
   // A text object's style after the text dialog: no memo border, its brush, not selected.
@@ -289,6 +333,13 @@ class FormCopertina : public ui::Form {
   // background and effects: their controls' events and the window views' entries
   void CollegaEffetti();
   QSize MisuraSfondo() const;
+
+  // The text buttons' events wired, and the cover's refresh handed to the text dialogs.
+  void CollegaTesti();
+  // The cover text dialog shown on the selected text (or the stand-in of a test).
+  void MostraFormTestiCopertina();
+  // The objects file was written while a new text's dialog was open.
+  bool testiScrittiNelDialogo_ = false;
 
   FinestraPagina finestraPagina_;
   FinestraFoto finestraFoto_;

@@ -346,10 +346,10 @@ void FormCopertina::ImageEnX1_DoppioClicCopertina() {
   else
     forms().FormTestiCopertina().ShowModal(this);
   const QString scritto = tela.GetObjectProperty(testo, QStringLiteral("TEXT")).toLower();
-  if (scritto == Segnaposto || f.DialogoAnnullato != Falso)
-    tela.LoadFromFileIEV(copia);
-  else
-    SalvaPassiStoria(QStringLiteral("testo modificato"));
+  const bool annullato = scritto == Segnaposto || f.DialogoAnnullato != Falso;
+  if (annullato) tela.LoadFromFileIEV(copia);
+  SalvaOggettiCopertina();
+  if (!annullato) SalvaPassiStoria(QStringLiteral("testo modificato"));
   // The text shown plain and not selected, as the dialog leaves it; no key is sent for it.
   StileTestoDopoDialogo(testo);
   ImageEnX1_CanvasSelectionChanged();
@@ -449,6 +449,7 @@ void FormCopertina::Form_KeyDown(int& K, int M) {
     if (K == ui::vk::Subtract || K == ui::vk::Add) {
       tela.SetObjectProperty(testo, QStringLiteral("FONTANGLE"),
                              text::CStrDouble(angolo + (K == ui::vk::Subtract ? 1 : -1)));
+      SalvaOggettiCopertina();
       sc.TestoRuotatoTastiera = Vero;
     }
   }

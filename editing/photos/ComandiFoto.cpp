@@ -114,9 +114,14 @@ bool RipristinaLaFoto(FinestraFoto& ff) {
     MessaggioFoto(QStringLiteral("impossibile leggere la foto ") + slot->NomeFotoOrigine.mid(1));
     return false;
   }
-  const QString lettera = Orientamento_Foto(x2);
+  const QString lettera = Orientamento_Foto(x2, fp.TolleranzaQuadrata);
+  // The copy goes only when no other placement of the photo shows its crop or red-eye result;
+  // this slot draws from the source either way.
   const QString copia = CopiaElaborata(*slot);
-  if (!copia.isEmpty() && QFile::exists(copia)) QFile::remove(copia);
+  if (!copia.isEmpty() && QFile::exists(copia) && !CopiaElaborataUsataAltrove(*slot))
+    QFile::remove(copia);
+  slot->ParamRitaglio = slot->ParamRitaglio.section(u'|', 1);
+  if (!slot->ParamRitaglio.isEmpty()) slot->ParamRitaglio.prepend(u'|');
 
   canvas.LayersSetVisible(k, false);
   canvas.LayersRemove(k);
@@ -776,7 +781,7 @@ void Pict_ritaglio_Click(FinestraFoto& ff) {
     Abilita(fp.Finestra, true);
     return;
   }
-  slot->Orientamento = Orientamento_Foto(x2);
+  slot->Orientamento = Orientamento_Foto(x2, fp.TolleranzaQuadrata);
   if (x2.LayersGetHeight(0) != 0)
     slot->RapportoDim =
         static_cast<float>(static_cast<double>(x2.LayersGetWidth(0)) / x2.LayersGetHeight(0));

@@ -15,8 +15,9 @@ struct FinestraFoto;
 // ---- restore ------------------------------------------------------------------------------
 // The photo of slot FotoCorrente back to its source: its screen copy written again from the
 // source photo (which is read first: a photo that cannot be read stays as it was, and the user
-// reads "impossibile leggere la foto " and its name), its processed copy deleted, a fresh layer
-// in its place with the box of a newly placed photo. False when the source could not be read.
+// reads "impossibile leggere la foto " and its name), its processing note cleared and its
+// processed copy deleted unless another placement of the photo shows it, a fresh layer in its
+// place with the box of a newly placed photo. False when the source could not be read.
 bool RipristinaLaFoto(FinestraFoto& finestra);
 // The restore command: the selected photo or the unlocked photos of the page, every effect
 // taken away, each keeping its top-left corner (a negative one becomes 10); one step

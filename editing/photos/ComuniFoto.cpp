@@ -33,6 +33,18 @@ bool HaRisultatoElaborato(const DatiFoto& slot) {
   return !slot.ParamRitaglio.section(u'|', 0, 0).trimmed().isEmpty();
 }
 
+bool CopiaElaborataUsataAltrove(const DatiFoto& slot) {
+  const QString origine = slot.NomeFotoOrigine.trimmed();
+  if (origine.isEmpty()) return false;
+  const StatoAlbum& a = album();
+  for (int r = 1; r <= a.NumeroPagine && r < int(a.Pagine.size()); ++r)
+    for (const DatiFoto& d : a.Pagine[size_t(r)].Foto)
+      if (&d != &slot && FotoElaborata(d.ParamRitaglio) &&
+          d.NomeFotoOrigine.trimmed().compare(origine, Qt::CaseInsensitive) == 0)
+        return true;
+  return false;
+}
+
 QString FileEffetto(const QString& radice, const QString& relativo) {
   if (radice.isEmpty()) return {};
   const fs::PercorsoRisolto r = fs::RisolviMaiuscole(radice, relativo);
