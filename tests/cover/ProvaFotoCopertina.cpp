@@ -3,11 +3,13 @@
 // previews and processed copies following.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <map>
 #include <tuple>
 
@@ -532,6 +534,36 @@ TEST_F(FotoDellaCopertina, AggiornamentoDelLivello) {
     EXPECT_EQ(tela.LayersGetTransparency(1), 128);
     EXPECT_EQ(tela.LayersGetTransparency(2), 40);
   }
+}
+
+// While a layer is rebuilt the canvas takes no click: one that arrives meanwhile selects
+// nothing; afterwards the canvas takes clicks again.
+TEST_F(FotoDellaCopertina, UnClicDuranteLAggiornamentoNonArriva) {
+  FormCopertina& c = Apri();
+  ASSERT_NO_FATAL_FAILURE(Miniatura(c, QStringLiteral("u.jpg"), 300, 200));
+  ASSERT_NO_FATAL_FAILURE(Miniatura(c, QStringLiteral("w.jpg"), 300, 200));
+  ClicMiniatura(c, QStringLiteral("u.jpg"));
+  ClicMiniatura(c, QStringLiteral("w.jpg"));
+  imaging::ImageCanvas& tela = *c.ImageEnX1;
+  tela.LayersSetPosX(2, 400);
+  Slot(2).PosX = 400;
+  album().FotoCorrente = 1;
+  tela.LayersCurrent(1);
+  const double z = c.ImageEnX1->Zoom() / 100.0;
+  const QPointF punto(450 * z, 60 * z);
+  QWidget* w = c.ImageEnX1;
+  QCoreApplication::postEvent(
+      w, new QMouseEvent(QEvent::MouseButtonPress, punto, w->mapToGlobal(punto), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      w, new QMouseEvent(QEvent::MouseButtonRelease, punto, w->mapToGlobal(punto), Qt::LeftButton,
+                         Qt::NoButton, Qt::NoModifier));
+  c.aggiornaLivello();
+  ui::DoEvents();
+  EXPECT_EQ(album().FotoCorrente, 1);
+  EXPECT_TRUE(c.ImageEnX1->isEnabled());
+  Clic(c, QPoint(450, 60));
+  EXPECT_EQ(album().FotoCorrente, 2);
 }
 
 // ---- the stacking order ---------------------------------------------------------------------
