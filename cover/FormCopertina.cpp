@@ -113,6 +113,7 @@ FormCopertina::FormCopertina()
   CollegaFinestre();
   CollegaFoto();
   CollegaStrumenti();
+  CollegaEffetti();
 }
 
 FormCopertina::~FormCopertina() {
@@ -650,7 +651,6 @@ void FormCopertina::Form_Activate() {
   c.GiaAttivata = Vero;
   riempiListaFoto();
   Pict_windows_Click();
-  album().AlbumModificato = Vero;
   if (AggiornaModello) AggiornaModello();
   CostruisceLaPagina();
   CreaCartellaSoria(finestraPagina_);
