@@ -230,8 +230,10 @@ TEST_F(TestiCopertina, IPulsantiDelTestoSottoIlMouseEIlClicSullEtichetta) {
       {"etichetta", c.Label9, "Pict_testo_press", "Pict_TestoRuotato_giallo"},
       {"pannello", c.Pict_pann_testo, "Pict_testo_press", "Pict_TestoRuotato_press"},
   };
+  // The text buttons light without the reset: each case starts from the panel's reset.
   for (const auto& k : casi) {
     SCOPED_TRACE(k.nome);
+    Passa(c.Pict_pann_testo);
     Passa(k.sotto);
     EXPECT_EQ(ImmagineDi(c.Pict_Testo, nomiTesto), QString::fromLatin1(k.testo));
     EXPECT_EQ(ImmagineDi(c.Pict_TestoRuotato, nomiRuotato), QString::fromLatin1(k.ruotato));
