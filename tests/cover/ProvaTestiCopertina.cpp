@@ -221,6 +221,7 @@ TEST_F(TestiCopertina, IPulsantiDelTestoSottoIlMouseEIlClicSullEtichetta) {
                               QStringLiteral("Pict_testo_giallo")};
   const QStringList nomiRuotato{QStringLiteral("Pict_TestoRuotato_press"),
                                 QStringLiteral("Pict_TestoRuotato_giallo")};
+  // From the rest state, as the pointer comes onto the panel: the button under it lights.
   const struct {
     const char* nome;
     QWidget* sotto;
@@ -229,10 +230,13 @@ TEST_F(TestiCopertina, IPulsantiDelTestoSottoIlMouseEIlClicSullEtichetta) {
       {"pulsante multilinea", c.Pict_Testo, "Pict_testo_giallo", "Pict_TestoRuotato_press"},
       {"pulsante ruotato", c.Pict_TestoRuotato, "Pict_testo_press", "Pict_TestoRuotato_giallo"},
       {"etichetta", c.Label9, "Pict_testo_press", "Pict_TestoRuotato_giallo"},
-      {"pannello", c.Pict_pann_testo, "Pict_testo_press", "Pict_TestoRuotato_press"},
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(k.nome);
+    Passa(c.Pict_pann_testo);
+    EXPECT_EQ(ImmagineDi(c.Pict_Testo, nomiTesto), QStringLiteral("Pict_testo_press"));
+    EXPECT_EQ(ImmagineDi(c.Pict_TestoRuotato, nomiRuotato),
+              QStringLiteral("Pict_TestoRuotato_press"));
     Passa(k.sotto);
     EXPECT_EQ(ImmagineDi(c.Pict_Testo, nomiTesto), QString::fromLatin1(k.testo));
     EXPECT_EQ(ImmagineDi(c.Pict_TestoRuotato, nomiRuotato), QString::fromLatin1(k.ruotato));
