@@ -100,25 +100,19 @@ void FormCopertina::CaricaMenuCopertina() {
   n.NumeriCornici.clear();
   n.NumeriMaschere.clear();
   n.NumeriSfondi.clear();
-  if (const auto voci = LeggiMenuCategorie(FileMenuCornici())) {
-    Mnu_Cornice = VociDaFile(*Menu_Cornice, QStringLiteral("Mnu_Cornice"), *voci,
-                             [this](int i) { Mnu_Cornice_Click(i); });
-    n.NumeriCornici = NumeriDelMenu(*voci);
+  if (const auto voci = CaricaMenuCategorie(*Menu_Cornice, QStringLiteral("Mnu_Cornice"),
+                                            FileMenuCornici(), Mnu_Cornice, n.NumeriCornici,
+                                            [this](int i) { Mnu_Cornice_Click(i); }))
     if (!voci->empty()) n.CategoriaCornici = voci->front().didascalia + QLatin1Char('\\');
-  }
-  if (const auto voci = LeggiMenuCategorie(FileMenuSfondi())) {
-    Mnu_sfondi = VociDaFile(*Menu_sfondi, QStringLiteral("Mnu_sfondi"), *voci,
-                            [this](int i) { Mnu_sfondi_Click(i); });
-    n.NumeriSfondi = NumeriDelMenu(*voci);
+  if (CaricaMenuCategorie(*Menu_sfondi, QStringLiteral("Mnu_sfondi"), FileMenuSfondi(), Mnu_sfondi,
+                          n.NumeriSfondi, [this](int i) { Mnu_sfondi_Click(i); })) {
     const QString categoria = AbilitaCategorieCopertina(Mnu_sfondi);
     if (!categoria.isEmpty()) album().CategoriaSfondi = categoria;
   }
-  if (const auto voci = LeggiMenuCategorie(FileMenuMaschere())) {
-    Mnu_maschere = VociDaFile(*Menu_maschere, QStringLiteral("Mnu_maschere"), *voci,
-                              [this](int i) { Mnu_maschere_Click(i); });
-    n.NumeriMaschere = NumeriDelMenu(*voci);
+  if (const auto voci = CaricaMenuCategorie(*Menu_maschere, QStringLiteral("Mnu_maschere"),
+                                            FileMenuMaschere(), Mnu_maschere, n.NumeriMaschere,
+                                            [this](int i) { Mnu_maschere_Click(i); }))
     if (!voci->empty()) n.CategoriaMaschere = voci->front().didascalia + QLatin1Char('\\');
-  }
 }
 
 void FormCopertina::Mnu_Cornice_Click(int Index) {
