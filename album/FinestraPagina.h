@@ -94,7 +94,8 @@ struct FinestraPagina {
   std::function<double()> ZoomPagina;
   // The history folder inside the working folder.
   QString NomeStoria = QStringLiteral("Storia");
-  // The width of the page in canvas pixels (PaginaLarghezza); empty: 0.
+  // The width of the window's canvas in canvas pixels (the page editor's PaginaLarghezza, the
+  // cover's both covers and spine); empty: 0.
   std::function<double()> PaginaLarghezza;
   // The photo opacity bar, 0 to 255, and its per-cent label.
   ui::HScrollBar* HScroll1 = nullptr;

@@ -213,6 +213,13 @@ class FormCopertina : public ui::Form {
   // open; the page editor starts its own again after the cover closes) ----------------------------
   void SalvaPassiStoria(const QString& azione);
   void List2_Click();
+  // The panel: shown and hidden by its button and the popup's entry (nothing with the history
+  // off), hidden by its close button, dragged by its title.
+  void Pict_p_storia_Click();
+  void Pict_chiudiStoria_Click();
+  void Picture11_MouseDown(int Button, int Shift, double X, double Y);
+  void Picture11_MouseMove(int Button, int Shift, double X, double Y);
+  void SpostaFinestraStoria(double X, double Y);
 
   // ---- commands of the cover photos, texts, history, effects and tools -------------------------
   // Their code wires them; while empty, the command does nothing.
@@ -258,6 +265,28 @@ class FormCopertina : public ui::Form {
   // cover run it (asking first unless CancellaSenzaConferma is set).
   void Pict_cancellaFoto_Click();
 
+  // ---- photo tools: typed measures, snapping, held resizing, button pictures, photo menu ----
+  // The held enlarge and reduce tick on this timer until the button's release.
+  ui::Timer* TimerRidimensiona = nullptr;
+  void Text_X_Invio();
+  void Text_Y_Invio();
+  void Text_L_Invio();
+  void Text_A_Invio();
+  void TextGradi_Invio();
+  void Pict_allineaSU_Click();
+  void Pict_allineaGiu_Click();
+  void Pict_allineaSX_Click();
+  void Pict_allineaDX_Click();
+  void Pict_ingrandisce_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_ingrandisce_MouseUp(int Button, int Shift, double X, double Y);
+  void Pict_riduce_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_riduce_MouseUp(int Button, int Shift, double X, double Y);
+  void TimerRidimensiona_Timer();
+  // The photo tools disabled and the strips moved out of view, and both given back.
+  void Oggetti_Disattivi();
+  void Oggetti_Attivi();
+  // The focus is in one of the five measure boxes: the keys are theirs, not the canvas's.
+  bool TastoDiCasella() const;
   // ---- background and effects: the background model, its toning and opacity, the backgrounds,
   // masks and frames strips with their category menus, the tabs, the effect removal ----------
   std::unique_ptr<ui::PopupMenu> Menu_Cornice, Menu_sfondi, Menu_maschere;
@@ -343,6 +372,18 @@ class FormCopertina : public ui::Form {
 
   FinestraPagina finestraPagina_;
   FinestraFoto finestraFoto_;
+
+  // ---- photo tools (their wiring, the popup's entries, the hover pictures) -----------------
+  void CollegaStrumenti();
+  void ControllaOpzioniMenuCopertina();
+  // The reset, then the tool's picture under the pointer: `grigio` (when given) for a locked
+  // photo, `giallo` otherwise.
+  void PassaggioStrumento(ui::PictureBox* pulsante, const QString& giallo,
+                          const QString& grigio = {}, bool bis = false);
+  struct StatoAttivi {
+    bool strumenti = false, pannello = false, caricaFoto = false, cancellaEffetto = false;
+    std::array<int, 4> alto{};
+  } salvatiDisattivi_;
 };
 
 // Shows the cover editor modally (DialogoAnnullato true before: any close but OK cancels), its

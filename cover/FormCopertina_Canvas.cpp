@@ -142,9 +142,13 @@ void FormCopertina::ImageEnX1_CanvasMouseDown(int Button, int /*Shift*/, int X, 
   // The canvas selects the layer under the pointer, as the imaging control does on a press.
   if (Button != 1) tela.LayersCurrent(sotto < 0 ? 0 : sotto);
   if (Button == 1) {  // the canvas numbers the right button 1
-    tela.LayersCurrent(sotto);
+    // The menu is the clicked photo's (none over the background); what the chosen entry did
+    // to the layers is what the rest of the press finds.
+    tela.LayersCurrent(sotto < 0 ? 0 : sotto);
+    a.FotoCorrente = static_cast<std::uint8_t>(sotto < 1 ? 0 : sotto);
     if (ControllaOpzioniMenu) ControllaOpzioniMenu();
     MnuOpzioni->Popup();
+    sotto = tela.LayersCurrent();
   }
   a.AlbumModificato = Vero;
 
@@ -410,6 +414,7 @@ void FormCopertina::Form_KeyDown(int& K, int M) {
   StatoCopertina& c = statoCopertina();
   const int testo = static_cast<int>(testi().TestoCorrenteCopertina);
 
+  if (TastoDiCasella()) return;
   if (M == ui::CtrlMask && K == ui::vk::Space) Shape3->setVisible(Shape3->isHidden());
   if (M == ui::CtrlMask && K == ui::vk::F12) {
     Command1_Click();

@@ -4,12 +4,14 @@
 #include "cover/FormCopertina.h"
 #include "cover/StatoCopertina.h"
 #include "editing/canvas/BarreOpacita.h"
+#include "editing/canvas/PannelloStoria.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/ComandiFoto.h"
 #include "editing/photos/InserisciFoto.h"
 #include "editing/photos/StatoFoto.h"
+#include "foundation/ArchiviPulsanti.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -17,6 +19,7 @@
 #include "photoedit/FormModifica_OcchiRossi.h"
 #include "photoedit/FormModifica_foto.h"
 #include "photoedit/FormRitaglio.h"
+#include "platform/imaging/NumberText.h"
 
 namespace q4 {
 
@@ -57,6 +60,40 @@ void FormCopertina::List2_Click() {
   const MessaggioRipristino m =
       MessaggioRipristinoNonRiuscito(finestraPagina_, esito, scelto + 1, List2->List(scelto));
   if (!m.riga1.isEmpty()) MostraDueRighe(m.riga1, m.riga2, false, this);
+}
+
+void FormCopertina::Pict_p_storia_Click() {
+  if (statoCanvas().StoriaAttiva == Falso) return;
+  Pict_Storia->SetVisible(!Pict_Storia->Visible());
+  if (Pict_Storia->Visible()) Pict_Storia->raise();
+  pulsanti_mod_foto_Norm();
+}
+
+void FormCopertina::Pict_chiudiStoria_Click() {
+  Pict_Storia->SetVisible(false);
+  pulsanti_mod_foto_Norm();
+}
+
+void FormCopertina::Picture11_MouseDown(int, int, double X, double Y) {
+  StatoCanvas& c = statoCanvas();
+  c.PannelloX = int(imaging::RoundEven(X));
+  c.PannelloY = int(imaging::RoundEven(Y));
+}
+
+void FormCopertina::Picture11_MouseMove(int Button, int, double X, double Y) {
+  pulsanti_mod_foto_Norm();
+  if (Button == ui::LeftButton) SpostaFinestraStoria(X, Y);
+}
+
+void FormCopertina::SpostaFinestraStoria(double X, double Y) {
+  const StatoCanvas& c = statoCanvas();
+  const PosizionePannello p = PosizionePannelloStoria(
+      X, Y, c.PannelloX, c.PannelloY, Pict_Storia->Left(), Pict_Storia->Top(), Pict_Storia->Width(),
+      ScaleWidth(), ScaleHeight());
+  Pict_Storia->SetLeft(p.sinistra);
+  Pict_Storia->SetTop(p.alto);
+  Pict_Storia->raise();
+  ui::DoEvents();
 }
 
 // ---- wiring -------------------------------------------------------------------------------------
@@ -122,6 +159,23 @@ void FormCopertina::CollegaFoto() {
   Pict_occhiRossi->Click = [this] { Pict_occhiRossi_Click(); };
   Pict_ruota->Click = [this] { Pict_ruota_Click(); };
   Pict_ruota_off->Click = [this] { Pict_ruota_off_Click(); };
+  Pict_p_storia->Click = [this] { Pict_p_storia_Click(); };
+  Mnu_storia->Click = [this] { Pict_p_storia_Click(); };
+  Pict_chiudiStoria->Click = [this] { Pict_chiudiStoria_Click(); };
+  Pict_p_storia->MouseMove = [this](int, int, double, double) {
+    pulsanti_mod_foto_Norm();
+    MostraPulsante(Pict_p_storia, QStringLiteral("Pict_storia_giallo"));
+  };
+  Pict_chiudiStoria->MouseMove = [this](int, int, double, double) {
+    pulsanti_mod_foto_Norm();
+    MostraPulsante(Pict_chiudiStoria, QStringLiteral("PictEsci_Storia_giallo"));
+  };
+  Picture11->MouseDown = [this](int b, int s, double x, double y) {
+    Picture11_MouseDown(b, s, x, y);
+  };
+  Picture11->MouseMove = [this](int b, int s, double x, double y) {
+    Picture11_MouseMove(b, s, x, y);
+  };
   Mn_opzione_PortaPrimo->Click = [this] { Mn_opzione_PortaPrimo_Click(); };
   Mn_opzione_PortaFondo->Click = [this] { Mn_opzione_PortaFondo_Click(); };
 }

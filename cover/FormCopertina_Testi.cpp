@@ -138,16 +138,17 @@ void FormCopertina::aggiornaTesto() {
 
 // ---- hover and the font-size menu --------------------------------------------------------------
 
+// The text buttons light without the reset; their panel's move puts them back at rest.
 void FormCopertina::Pict_Testo_MouseMove(int, int, double, double) {
-  Passaggio(Pict_Testo, QStringLiteral("Pict_testo_giallo"));
+  MostraPulsante(Pict_Testo, QStringLiteral("Pict_testo_giallo"));
 }
 
 void FormCopertina::Pict_TestoRuotato_MouseMove(int, int, double, double) {
-  Passaggio(Pict_TestoRuotato, QStringLiteral("Pict_TestoRuotato_giallo"));
+  MostraPulsante(Pict_TestoRuotato, QStringLiteral("Pict_TestoRuotato_giallo"));
 }
 
 void FormCopertina::Label9_MouseMove(int, int, double, double) {
-  Passaggio(Pict_TestoRuotato, QStringLiteral("Pict_TestoRuotato_giallo"));
+  MostraPulsante(Pict_TestoRuotato, QStringLiteral("Pict_TestoRuotato_giallo"));
 }
 
 void FormCopertina::Pict_pann_testo_MouseMove(int, int, double, double) {

@@ -620,6 +620,7 @@ bool Ridimensiona_Premi(FinestraFoto& ff, bool cresce) {
   StatoFoto& s = foto();
   s.PassoRidimensiona = 1;
   s.RidimensionaCresce = cresce;
+  s.LarghezzaAllaPressione = c->LayersGetWidth(c->LayersCurrent());
   RapportoRuotata = 0;
   // A short click still changes the photo by one cycle.
   Ridimensiona_Ciclo(ff);
@@ -636,6 +637,7 @@ void Ridimensiona_Ciclo(FinestraFoto& ff) {
   StatoFoto& s = foto();
   s.PassoRidimensiona += 0.0001f;
   const double w = canvas.LayersGetWidth(L);
+  // Three widths of the window's canvas (the page, or the whole cover with its spine).
   const double massimo = std::floor(3.0 * ff.pagina->LarghezzaPagina());
   double nuova =
       std::nearbyint(s.RidimensionaCresce ? w + s.PassoRidimensiona : w - s.PassoRidimensiona);
@@ -662,10 +664,11 @@ void Ridimensiona_Rilascia(FinestraFoto& ff, bool cresce) {
   imaging::ImageCanvas& canvas = *c;
   const int L = canvas.LayersCurrent();
   DatiFoto* slot = SlotFotoDelLivello(canvas, L);
+  // Released: no further cycle runs, whatever the photo.
+  foto().StatoPulsantiFoto[1] = Falso;
   if (L <= 0 || !slot || slot->Bloccata != Falso) return;
   FinestraPagina& fp = *ff.pagina;
   if (!cresce) Abilita(fp.Finestra, false);
-  foto().StatoPulsantiFoto[1] = Falso;
   foto().PassoRidimensiona = 0;
   canvas.LayersFixSizes(L);
   slot->Altezza = static_cast<float>(canvas.LayersGetHeight(L));
@@ -675,7 +678,10 @@ void Ridimensiona_Rilascia(FinestraFoto& ff, bool cresce) {
   aggiornaLivello(fp);
   if (!cresce) canvas.UpdateView();
   Chiama(ff.SpostaLineeGuida);
-  Passo(ff, cresce ? QStringLiteral("ridimensiona +") : QStringLiteral("ridimensiona -"));
+  // A photo already at its smallest or largest width, or a release before any cycle, changed
+  // nothing: no step.
+  if (static_cast<int>(slot->Larghezza) != foto().LarghezzaAllaPressione)
+    Passo(ff, cresce ? QStringLiteral("ridimensiona +") : QStringLiteral("ridimensiona -"));
   Abilita(fp.Finestra, true);
 }
 

@@ -48,6 +48,8 @@ void Pict_ruota_Click(FinestraFoto& finestra);
 void Pict_ruota_off_Click(FinestraFoto& finestra);
 
 // ---- grow and shrink -------------------------------------------------------------------------
+// Milliseconds between two cycles of a held grow or shrink button, on the window's timer.
+constexpr int CicloRidimensiona = 30;
 // The press of the grow (`cresce`) or shrink button: one cycle at once; true when the cycles
 // go on (the window then ticks RidimensionaCiclo on its timer until the release).
 bool Ridimensiona_Premi(FinestraFoto& finestra, bool cresce);
@@ -55,7 +57,7 @@ bool Ridimensiona_Premi(FinestraFoto& finestra, bool cresce);
 // widths), the height by the photo's ratio, the size boxes and the guide lines following.
 void Ridimensiona_Ciclo(FinestraFoto& finestra);
 // The release: the size fixed and stored, the effects applied again, one step "ridimensiona +"
-// or "ridimensiona -".
+// or "ridimensiona -" when the width is no longer the press's.
 void Ridimensiona_Rilascia(FinestraFoto& finestra, bool cresce);
 
 // ---- edit, red eye, crop ---------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
+#include "album/RoutineFoto.h"
+#include "editing/photos/FinestraFoto.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -50,6 +52,17 @@ QString FileEffetto(const QString& radice, const QString& relativo) {
   const fs::PercorsoRisolto r = fs::RisolviMaiuscole(radice, relativo);
   if (!r.trovato || !QFileInfo(r.percorso).isFile()) return {};
   return r.percorso;
+}
+
+// ---- what the measures use of the window ------------------------------------------------------
+
+double FinestraFoto::Millimetri() const {
+  return MmPerPixel ? MmPerPixel() : static_cast<double>(fondazione().MmPerPixel);
+}
+
+bool FinestraFoto::FuoriArea(double sinistra, double alto, double larghezza, double altezza) const {
+  if (!AreaLarghezza || !AreaAltezza) return FuoriPagina(sinistra, alto, larghezza, altezza);
+  return FuoriPagina(sinistra, alto, larghezza, altezza, AreaLarghezza(), AreaAltezza());
 }
 
 }  // namespace q4

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <map>
+#include <tuple>
 
 #include "album/CopertinaTemp.h"
 #include "album/DatiAlbum.h"
@@ -22,6 +23,7 @@
 #include "foundation/CartellaProgramma.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/keys.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/text/Numeri.h"
@@ -137,6 +139,33 @@ TEST_F(StoriaDellaCopertina, IPassiVannoInStoriaCopertinaENonInStoria) {
     inStoria << QFileInfo(it.next()).fileName();
   EXPECT_EQ(inStoria, QStringList{QStringLiteral("pagina 1.lyr")});
   EXPECT_EQ(Leggi(L(QStringLiteral("Storia/pagina 1.lyr"))), QByteArray("pagina"));
+}
+
+// The history panel: its button and the popup's entry show and hide it, never with the history
+// off; its title drags it, kept inside the window.
+TEST_F(StoriaDellaCopertina, IlPannelloDellaStoria) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  FormCopertina& c = Apri();
+  ASSERT_FALSE(c.Pict_Storia->Visible());
+  c.Pict_p_storia_Click();
+  EXPECT_TRUE(c.Pict_Storia->Visible());
+  c.Mnu_storia->Click();
+  EXPECT_FALSE(c.Pict_Storia->Visible());
+  c.Mnu_storia->Click();
+  c.Pict_chiudiStoria_Click();
+  EXPECT_FALSE(c.Pict_Storia->Visible());
+  c.Picture11_MouseDown(ui::LeftButton, 0, 10, 10);
+  c.Picture11_MouseMove(ui::LeftButton, 0, 5000, 10);
+  EXPECT_EQ(c.Pict_Storia->Left(), c.ScaleWidth() - c.Pict_Storia->Width());
+  c.Picture11_MouseMove(ui::LeftButton, 0, 10, -5000);
+  EXPECT_EQ(c.Pict_Storia->Top(), 30);
+  const int sinistra = c.Pict_Storia->Left();
+  c.Picture11_MouseMove(0, 0, -300, 10);  // no button held: the panel stays
+  EXPECT_EQ(c.Pict_Storia->Left(), sinistra);
+  statoCanvas().StoriaAttiva = Falso;
+  c.Pict_p_storia_Click();
+  c.Mnu_storia->Click();
+  EXPECT_FALSE(c.Pict_Storia->Visible());
 }
 
 // A restore brings back the recorded cover whatever order the entries are chosen in, and each
@@ -590,6 +619,313 @@ TEST_F(OrdineDellaCopertina, VentiFotoDavantiEDietro) {
   c.Mn_opzione_PortaFondo_Click();
   attese.move(18, 0);
   EXPECT_EQ(Ordine(c), attese.join(u','));
+}
+
+// ---- the photo tools of the cover ---------------------------------------------------------------
+
+class StrumentiFotoCopertina : public FotoDellaCopertina {
+ protected:
+  // Photos placed from the strip, the last one selected.
+  FormCopertina& ConFoto(std::initializer_list<std::tuple<const char*, int, int>> foto) {
+    FormCopertina& c = Apri();
+    for (const auto& [n, w, h] : foto) Miniatura(c, QString::fromLatin1(n), w, h);
+    for (const auto& [n, w, h] : foto) ClicMiniatura(c, QString::fromLatin1(n));
+    return c;
+  }
+  void Scegli(FormCopertina& c, int k) {
+    album().FotoCorrente = static_cast<std::uint8_t>(k);
+    c.ImageEnX1->LayersCurrent(k);
+  }
+  // The data string of layer k in the layers file of history step `passo`.
+  QString LivelliDelPasso(FormCopertina& c, int passo, int k) {
+    imaging::ImageCanvas letto;
+    EXPECT_TRUE(letto.LayersLoadFromFile(FileLivelliPasso(c.FinestraDiPagina(), passo)));
+    return letto.LayersGetName(k);
+  }
+  QString UltimaVoce(const FormCopertina& c) {
+    return c.List2->ListCount() ? c.List2->List(c.List2->ListCount() - 1) : QString();
+  }
+};
+
+// The restore: the corner kept (a negative one becomes 10), every effect and the lock gone, a
+// newly placed photo's box, the album modified, one step.
+TEST_F(StrumentiFotoCopertina, RipristinoDellaFoto) {
+  struct Caso {
+    const char* nome;
+    int x, y;
+    int xDopo, yDopo;
+    bool tutto;  // a frame, mask, shadow, 30 degrees, opacity 120, lock
+  };
+  const Caso casi[] = {
+      {"negativo", -35, 60, 10, 60, false},
+      {"a zero", 0, 40, 0, 40, false},
+      {"con ogni effetto", 70, 50, 70, 50, true},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    FormCopertina& c = ConFoto({{"r.jpg", 400, 300}});
+    DatiFoto& d = Slot(1);
+    d.PosX = static_cast<std::int16_t>(k.x);
+    d.PosY = static_cast<std::int16_t>(k.y);
+    d.Larghezza = 400;
+    d.Altezza = 300;
+    if (k.tutto) {
+      d.Cornice = QStringLiteral("legno\\01");
+      d.Maschera = QStringLiteral("classiche\\1");
+      d.Ombra = 1;
+      d.Rotazione = 30;
+      d.Trasparenza = 120;
+      d.Bloccata = Vero;
+      d.Grigio = Vero;
+      d.Riflette = QStringLiteral("1;0");
+    }
+    c.aggiornaLivello();
+    album().AlbumModificato = Falso;
+    Scegli(c, 1);
+    c.Pict_ripristina_Click();
+    EXPECT_EQ(c.ImageEnX1->LayersCount(), 2);
+    EXPECT_EQ(d.PosX, k.xDopo);
+    EXPECT_EQ(d.PosY, k.yDopo);
+    EXPECT_EQ(c.ImageEnX1->LayersGetPosX(1), k.xDopo);
+    EXPECT_EQ(c.ImageEnX1->LayersGetPosY(1), k.yDopo);
+    EXPECT_EQ(c.ImageEnX1->LayersGetWidth(1), 180);
+    EXPECT_EQ(c.ImageEnX1->LayersGetHeight(1), 135);
+    DatiFoto atteso = d;
+    atteso.Riflette = atteso.VariazioneColori = atteso.LumContrSatur = atteso.Cornice =
+        atteso.Maschera = atteso.ParamRitaglio = QString();
+    atteso.Grigio = atteso.Bloccata = Falso;
+    atteso.Rotazione = 0;
+    atteso.Ombra = 0;
+    atteso.Trasparenza = 255;
+    EXPECT_EQ(d, atteso);
+    EXPECT_EQ(d.Orientamento, QStringLiteral("O"));
+    for (int campo : {2, 3, 4, 8, 9, 10, 12})
+      EXPECT_EQ(Campo(c, 1, campo), QString()) << "field " << campo;
+    EXPECT_EQ(Campo(c, 1, CampoBloccata), QStringLiteral("False"));
+    EXPECT_EQ(Campo(c, 1, CampoGrigio), QStringLiteral("False"));
+    EXPECT_EQ(Campo(c, 1, CampoRotazione), QStringLiteral("0"));
+    EXPECT_EQ(Campo(c, 1, CampoTrasparenza), QStringLiteral("255"));
+    EXPECT_EQ(Campo(c, 1, CampoOrientamento), QStringLiteral("O"));
+    EXPECT_EQ(c.ImageEnX1->LayersGetTransparency(1), 255);
+    EXPECT_FALSE(c.ImageEnX1->LayersGetLocked(1));
+    EXPECT_EQ(album().AlbumModificato, Vero);
+    EXPECT_EQ(UltimaVoce(c), QStringLiteral("ripristina"));
+    c.Unload();
+    resetForms();
+    resetStatoCopertina();
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  }
+}
+
+// One processed copy serves every placement of a source photo: restoring the cover's cropped
+// photo deletes it only when no album page shows its crop; the cover draws the source either way.
+TEST_F(StrumentiFotoCopertina, IlRipristinoTieneLaCopiaDiUnAltraPagina) {
+  for (bool altrove : {true, false}) {
+    SCOPED_TRACE(altrove ? "page 5 shows the crop" : "page 5 shows the photo uncropped");
+    FormCopertina& c = ConFoto({{"m.jpg", 300, 200}});
+    const QString copia = L(QStringLiteral("CopiaFoto/m.jpg"));
+    QImage blu(150, 200, QImage::Format_RGB32);
+    blu.fill(QColor(30, 30, 220));
+    ASSERT_TRUE(blu.save(copia));
+    Slot(1).ParamRitaglio = QStringLiteral("ritaglio|");
+    DatiFoto& pagina = album().Pagine[5].Foto[1];
+    pagina = Slot(1);
+    pagina.NomeFotoLocale = QStringLiteral("\\m_5_1.jpg");
+    pagina.ParamRitaglio = altrove ? QStringLiteral("ritaglio|") : QString();
+    Scegli(c, 1);
+    c.Pict_ripristina_Click();
+    EXPECT_EQ(QFileInfo::exists(copia), altrove);
+    const QColor p = c.ImageEnX1->LayerAt(1).image.pixelColor(10, 10);
+    EXPECT_GT(p.red(), 150) << "the cover draws the source photo";
+    EXPECT_EQ(Slot(1).ParamRitaglio, QString());
+    EXPECT_EQ(pagina.ParamRitaglio, altrove ? QStringLiteral("ritaglio|") : QString());
+    EXPECT_EQ(QImage(L(QStringLiteral("m_1_1.jpg"))).width(), 300);
+    c.Unload();
+    resetForms();
+    resetStatoCopertina();
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  }
+}
+
+// The crop: a 400-pixel photo cropped square stands square, its preview never enlarged; a cancel
+// records nothing.
+TEST_F(StrumentiFotoCopertina, RitaglioQuadratoEAnnullato) {
+  FormCopertina& c = ConFoto({{"k.jpg", 400, 600}});
+  Scegli(c, 1);
+  bool annulla = true;
+  c.SostitutoRitaglio = [&] {
+    if (annulla) return;  // DialogoAnnullato stays true
+    QImage q(400, 400, QImage::Format_RGB32);
+    q.fill(QColor(20, 160, 20));
+    ASSERT_TRUE(q.save(L(QStringLiteral("CopiaFoto/k.jpg"))));
+    Slot(1).ParamRitaglio = QStringLiteral("ritaglio|");
+    aggiornaLayerStringa(*c.ImageEnX1, CampoParamRitaglio, Slot(1).ParamRitaglio);
+    fondazione().DialogoAnnullato = Falso;
+  };
+  const QStringList prima = Voci(c);
+  c.Pict_ritaglio_Click();
+  EXPECT_EQ(Voci(c), prima);
+  EXPECT_EQ(Slot(1).Orientamento, QStringLiteral("V"));
+  annulla = false;
+  const float altezza = Slot(1).Altezza;
+  c.Pict_ritaglio_Click();
+  EXPECT_EQ(UltimaVoce(c), QStringLiteral("Ritaglio"));
+  const QImage anteprima(L(QStringLiteral("k_1_1.jpg")));
+  EXPECT_EQ(anteprima.size(), QSize(400, 400));
+  EXPECT_EQ(Slot(1).Orientamento, QStringLiteral("Q"));
+  EXPECT_EQ(Slot(1).RapportoDim, 1.f);
+  EXPECT_EQ(Slot(1).Altezza, altezza);
+  EXPECT_EQ(c.ImageEnX1->LayersGetWidth(1), c.ImageEnX1->LayersGetHeight(1));
+  EXPECT_EQ(Campo(c, 1, CampoOrientamento), QStringLiteral("Q"));
+  EXPECT_TRUE(QFileInfo::exists(
+      L(QStringLiteral("StoriaCopertina/passo_%1/CopiaFoto/k.jpg").arg(c.List2->ListCount()))));
+}
+
+// Lock, delete and order: the lock recorded before the change as on the page, a locked photo
+// kept from the delete, a deleted photo at the strip's end, the slots closing up.
+TEST_F(StrumentiFotoCopertina, BloccoCancellazioneEOrdine) {
+  FormCopertina& c = ConFoto({{"a.jpg", 300, 200}, {"b.jpg", 300, 200}, {"d.jpg", 300, 200}});
+  Scegli(c, 2);
+  c.Pict_BloccaFoto_Click();
+  EXPECT_EQ(UltimaVoce(c), QStringLiteral("blocca FOTO"));
+  EXPECT_EQ(Slot(2).Bloccata, Vero);
+  EXPECT_EQ(Campo(c, 2, CampoBloccata), QStringLiteral("True"));
+  EXPECT_TRUE(c.ImageEnX1->LayersGetLocked(2));
+  // The step keeps the cover as it stood before the lock, as the page's does.
+  EXPECT_EQ(PartiStringaDatiLivello(LivelliDelPasso(c, c.List2->ListCount(), 2)).value(6),
+            QStringLiteral("False"));
+
+  // Delete (button and key) refused while locked; the lock travels with its photo.
+  modali.clear();
+  c.Pict_cancellaFoto_Click();
+  Tasto(c, ui::vk::Delete);
+  EXPECT_EQ(c.ImageEnX1->LayersCount(), 4);
+  EXPECT_TRUE(modali.empty());
+  c.Pict_PortaSu_Click();
+  EXPECT_EQ(Slot(3).NomeFotoOrigine, QStringLiteral("\\b.jpg"));
+  EXPECT_EQ(Slot(3).Bloccata, Vero);
+  EXPECT_EQ(Slot(2).Bloccata, Falso);
+  c.Pict_BloccaFoto_Click();
+  EXPECT_EQ(UltimaVoce(c), QStringLiteral("sblocca FOTO"));
+  EXPECT_EQ(Campo(c, 3, CampoBloccata), QStringLiteral("False"));
+  EXPECT_FALSE(c.ImageEnX1->LayersGetLocked(3));
+
+  // Photo 2 (now "d") deleted after the question showing its picture.
+  Scegli(c, 2);
+  risposteMsg = {true};
+  modali.clear();
+  c.Pict_cancellaFoto_Click();
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1,
+            QStringLiteral("confermi la cancellazione della foto selezionata??"));
+  EXPECT_EQ(c.ImageEnX1->LayersCount(), 3);
+  EXPECT_EQ(Slot(2).NomeFotoOrigine, QStringLiteral("\\b.jpg"));
+  EXPECT_TRUE(Slot(3).NomeFotoOrigine.isEmpty());
+  const int n = c.ImageEnMultiX1->ThumbCount();
+  ASSERT_GT(n, 0);
+  EXPECT_TRUE(c.ImageEnMultiX1->ThumbFileName(n - 1).endsWith(u"/d.jpg"));
+  EXPECT_EQ(c.ImageEnMultiX1->ThumbGetText(n - 1, 2), QStringLiteral("d.jpg"));
+  EXPECT_EQ(UltimaVoce(c), QStringLiteral("cancella foto"));
+
+  // The only photo left deleted by the key: the background alone and selected.
+  c.ImageEnX1->LayersRemove(2);
+  SvuotaSlotFoto(Slot(2));
+  Scegli(c, 1);
+  risposteMsg = {true};
+  Tasto(c, ui::vk::Delete);
+  EXPECT_EQ(c.ImageEnX1->LayersCount(), 1);
+  EXPECT_EQ(album().FotoCorrente, 0);
+  EXPECT_EQ(c.ImageEnX1->LayersCurrent(), 0);
+}
+
+// The turn: the notice until its marker exists, none for a locked photo, the step at the press
+// (as on the page); "Annulla Ruota" on the processing notes.
+TEST_F(StrumentiFotoCopertina, RotazioneEAnnullaRuota) {
+  CancellaFileProgramma(QStringLiteral("TestRotate.dat"));
+  FormCopertina& c = ConFoto({{"t.jpg", 300, 200}});
+  Scegli(c, 1);
+  const auto avvisi = [&] {
+    int n = 0;
+    for (const Modale& m : modali) n += m.finestra == u"FormMsgRotate";
+    return n;
+  };
+  modali.clear();
+  c.Pict_ruota_Click();
+  c.Pict_ruota_Click();
+  EXPECT_EQ(avvisi(), 2);
+  EXPECT_EQ(UltimaVoce(c), QStringLiteral("ruota"));
+  ScriviFileProgramma(QStringLiteral("TestRotate.dat"), QByteArray());
+  modali.clear();
+  c.Pict_ruota_Click();
+  EXPECT_EQ(avvisi(), 0);
+
+  Slot(1).Bloccata = Vero;
+  const QStringList prima = Voci(c);
+  CancellaFileProgramma(QStringLiteral("TestRotate.dat"));
+  modali.clear();
+  c.Pict_ruota_Click();
+  EXPECT_EQ(avvisi(), 0);
+  EXPECT_EQ(Voci(c), prima);
+  Slot(1).Bloccata = Falso;
+
+  struct Caso {
+    float rotazione;
+    const char* prima;
+    const char* dopo;  // nullptr: nothing happens
+  };
+  const Caso casi[] = {{30, "ritaglio|1,2", "ritaglio"}, {30, "|1,2", ""}, {0, "|1,2", nullptr}};
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.prima);
+    Slot(1).Rotazione = k.rotazione;
+    Slot(1).ParamRitaglio = QString::fromLatin1(k.prima);
+    album().FotoCorrente = 1;
+    aggiornaLayerStringa(*c.ImageEnX1, CampoParamRitaglio, Slot(1).ParamRitaglio);
+    const QStringList voci = Voci(c);
+    c.Pict_ruota_off_Click();
+    if (!k.dopo) {
+      EXPECT_EQ(Voci(c), voci);
+      EXPECT_EQ(Slot(1).ParamRitaglio, QString::fromLatin1(k.prima));
+      continue;
+    }
+    EXPECT_EQ(Slot(1).Rotazione, 0.f);
+    EXPECT_EQ(Slot(1).ParamRitaglio, QString::fromLatin1(k.dopo));
+    EXPECT_EQ(Campo(c, 1, CampoParamRitaglio), QString::fromLatin1(k.dopo));
+    EXPECT_EQ(Campo(c, 1, CampoRotazione), QStringLiteral("0"));
+    EXPECT_EQ(UltimaVoce(c), QStringLiteral("ruota NO"));
+    ASSERT_EQ(c.ImageEnX1->ObjectsCount(), 0);
+  }
+}
+
+// The opacity bar: the label by value, the layer, the slot and its field 14; a drag one step,
+// recorded when it ends.
+TEST_F(StrumentiFotoCopertina, OpacitaDellaFoto) {
+  FormCopertina& c = ConFoto({{"o.jpg", 300, 200}});
+  Scegli(c, 1);
+  const std::pair<int, const char*> casi[] = {
+      {255, "100%"}, {254, "99%"}, {128, "50%"}, {127, "49%"}, {3, "1%"}, {2, "0%"}, {0, "0%"}};
+  for (const auto& [v, etichetta] : casi) {
+    SCOPED_TRACE(v);
+    const int passi = c.List2->ListCount();
+    c.HScroll1->SetValue(50);
+    c.HScroll1->SetValue(v);
+    EXPECT_EQ(c.LabPerCento->Caption(), QString::fromLatin1(etichetta));
+    EXPECT_EQ(c.ImageEnX1->LayersGetTransparency(1), v);
+    EXPECT_EQ(Slot(1).Trasparenza, v);
+    EXPECT_EQ(Campo(c, 1, CampoTrasparenza), QString::number(v));
+    EXPECT_EQ(UltimaVoce(c), QStringLiteral("opacità ") + QString::fromLatin1(etichetta));
+    EXPECT_EQ(c.List2->ListCount(), passi + 2);
+  }
+  // A drag: its moves record nothing, its end one step.
+  const int passi = c.List2->ListCount();
+  c.HScroll1->setSliderDown(true);
+  for (int v : {200, 180, 160}) {
+    c.HScroll1->setSliderPosition(v);
+    EXPECT_EQ(c.ImageEnX1->LayersGetTransparency(1), v);
+  }
+  EXPECT_EQ(c.List2->ListCount(), passi);
+  c.HScroll1->setSliderDown(false);
+  EXPECT_EQ(c.List2->ListCount(), passi + 1);
+  EXPECT_EQ(UltimaVoce(c), QStringLiteral("opacità 62%"));
 }
 
 }  // namespace

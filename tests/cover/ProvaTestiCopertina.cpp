@@ -15,6 +15,7 @@
 #include "cover/StatoCopertina.h"
 #include "cover/TestiCopertina.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/canvas/StoriaPagina.h"
 #include "editing/pages/CostruzionePagina.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editor/FormAlbum_libero.h"
@@ -212,6 +213,39 @@ TEST_F(TestiCopertina, IlColoreDiUnNuovoTestoDalloSfondoDellaCopertina) {
   }
 }
 
+TEST_F(TestiCopertina, IPulsantiDelTestoSottoIlMouseEIlClicSullEtichetta) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  FormCopertina& c = ApriCopertina();
+  const QStringList nomiTesto{QStringLiteral("Pict_testo_press"),
+                              QStringLiteral("Pict_testo_giallo")};
+  const QStringList nomiRuotato{QStringLiteral("Pict_TestoRuotato_press"),
+                                QStringLiteral("Pict_TestoRuotato_giallo")};
+  const struct {
+    const char* nome;
+    QWidget* sotto;
+    const char *testo, *ruotato;
+  } casi[] = {
+      {"pulsante multilinea", c.Pict_Testo, "Pict_testo_giallo", "Pict_TestoRuotato_press"},
+      {"pulsante ruotato", c.Pict_TestoRuotato, "Pict_testo_press", "Pict_TestoRuotato_giallo"},
+      {"etichetta", c.Label9, "Pict_testo_press", "Pict_TestoRuotato_giallo"},
+      {"pannello", c.Pict_pann_testo, "Pict_testo_press", "Pict_TestoRuotato_press"},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.nome);
+    Passa(k.sotto);
+    EXPECT_EQ(ImmagineDi(c.Pict_Testo, nomiTesto), QString::fromLatin1(k.testo));
+    EXPECT_EQ(ImmagineDi(c.Pict_TestoRuotato, nomiRuotato), QString::fromLatin1(k.ruotato));
+  }
+  // A click on the label makes a single-line text, as its button does.
+  QString tipo;
+  c.SostitutoFormTesti = [&] {
+    tipo = P(*c.ImageEnX1, static_cast<int>(testi().TestoCorrenteCopertina), "KIND");
+  };
+  Premi(c.Label9);
+  EXPECT_EQ(tipo, QStringLiteral("6"));
+  EXPECT_EQ(statoCopertina().DimensioneTestoIniziale, 21);
+}
+
 // ---- kept or dropped
 // -----------------------------------------------------------------------------
 
@@ -307,6 +341,13 @@ TEST_F(TestiCopertina, UnTestoRuotatoFattoNelDialogo) {
     ASSERT_GE(f, 0);
     EXPECT_EQ(P(file->tela, f, "FONTANGLE"), QStringLiteral("-30"));
     EXPECT_EQ(P(file->tela, f, "KIND"), QStringLiteral("6"));
+    // The step is the cover's own: its objects file holds the turned text, the page's history
+    // has none.
+    const auto passo = Leggi(FileOggettiPasso(c.FinestraDiPagina(), c.List2->ListCount()));
+    ASSERT_TRUE(passo->letto);
+    EXPECT_GE(Trova(passo->tela, k.testo), 0);
+    EXPECT_TRUE(FileOggettiPasso(c.FinestraDiPagina(), 1).contains(u"/StoriaCopertina/"));
+    EXPECT_FALSE(QFile::exists(Lavoro() + QStringLiteral("/Storia/passo_2")));
   }
 }
 
