@@ -105,7 +105,8 @@ enum class EsitoFlusso { Copiata, Fallita, Altrimenti };
 // pixels in hand.
 EsitoFlusso CopiaInFlusso(const QString& sorgente, const QString& destinazione, QSize origine,
                           QString& errore, QSize boxMiniatura, QImage* miniatura,
-                          imaging::Resampler& r) {
+                          imaging::Resampler& r, QSize boxAnteprima,
+                          imaging::LoadedImage* anteprima) {
   const QSize d = DimensioneCopia(origine);
   if (d == origine || imaging::FormatForPath(destinazione) != "jpeg" ||
       !r.Begin(origine, false, d.width(), d.height()))
@@ -133,13 +134,33 @@ EsitoFlusso CopiaInFlusso(const QString& sorgente, const QString& destinazione, 
     const QSize m = u.scaled(boxMiniatura, Qt::KeepAspectRatio);
     *miniatura = r.Reduced(m.width(), m.height(), o);
   }
+  if (anteprima && boxAnteprima.isValid() &&
+      (u.width() > boxAnteprima.width() || u.height() > boxAnteprima.height())) {
+    // The smallest picture of the copy's proportions that still covers the box, its other side
+    // rounded as a preview made of it rounds it.
+    QSize a = u.scaled(boxAnteprima, Qt::KeepAspectRatioByExpanding);
+    if (a.width() == boxAnteprima.width())
+      a.setHeight(std::max(boxAnteprima.height(),
+                           int(std::lround(double(a.width()) * u.height() / u.width()))));
+    else
+      a.setWidth(std::max(boxAnteprima.width(),
+                          int(std::lround(double(a.height()) * u.width() / u.height()))));
+    anteprima->image = r.Reduced(a.width(), a.height(), o);
+    // What the copy's header tells: no EXIF, colour.
+    anteprima->params = imaging::ImageParams{};
+    anteprima->params.width = u.width();
+    anteprima->params.height = u.height();
+    anteprima->params.format = "jpeg";
+    anteprima->params.jpegComponents = 3;
+  }
   return EsitoFlusso::Copiata;
 }
 
 }  // namespace
 
 bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore,
-                  QSize boxMiniatura, QImage* miniatura, imaging::Resampler* ricampionatore) {
+                  QSize boxMiniatura, QImage* miniatura, imaging::Resampler* ricampionatore,
+                  QSize boxAnteprima, imaging::LoadedImage* anteprima) {
   if (!FileFotoAmmesso(sorgente)) {
     errore = QStringLiteral("file non ammesso: %1").arg(sorgente);
     return false;
@@ -157,7 +178,7 @@ bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString&
     }
     if (p.format == "jpeg") {
       const EsitoFlusso e = CopiaInFlusso(sorgente, destinazione, QSize(p.width, p.height), errore,
-                                          boxMiniatura, miniatura, r);
+                                          boxMiniatura, miniatura, r, boxAnteprima, anteprima);
       if (e != EsitoFlusso::Altrimenti) return e == EsitoFlusso::Copiata;
       errore.clear();
     }
@@ -241,8 +262,9 @@ std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList
         massimo = std::max(massimo, ++inLavoro);
       }
       EsitoCopia esito;
-      esito.ok = CopiaUnaFoto(sorgenti[i], destinazioni[i], esito.errore, opzioni.miniatura,
-                              &esito.miniatura, &ricampionatore);
+      esito.ok =
+          CopiaUnaFoto(sorgenti[i], destinazioni[i], esito.errore, opzioni.miniatura,
+                       &esito.miniatura, &ricampionatore, opzioni.anteprima, &esito.anteprima);
       {
         std::lock_guard lk(m);
         esiti[size_t(i)] = std::move(esito);
