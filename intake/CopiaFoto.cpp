@@ -130,10 +130,6 @@ EsitoFlusso CopiaInFlusso(const QString& sorgente, const QString& destinazione, 
           [&](const imaging::JpegRows& scrivi) { return r.UprightRows(o, kRighe, scrivi); },
           errore))
     return EsitoFlusso::Fallita;
-  if (miniatura && boxMiniatura.isValid()) {
-    const QSize m = u.scaled(boxMiniatura, Qt::KeepAspectRatio);
-    *miniatura = r.Reduced(m.width(), m.height(), o);
-  }
   if (anteprima && boxAnteprima.isValid() &&
       (u.width() > boxAnteprima.width() || u.height() > boxAnteprima.height())) {
     // The smallest picture of the copy's proportions that still covers the box, its other side
@@ -152,6 +148,14 @@ EsitoFlusso CopiaInFlusso(const QString& sorgente, const QString& destinazione, 
     anteprima->params.height = u.height();
     anteprima->params.format = "jpeg";
     anteprima->params.jpegComponents = 3;
+  }
+  if (miniatura && boxMiniatura.isValid()) {
+    // From the preview's reduction when there is one: the same picture, a fraction of the work.
+    const QSize m = u.scaled(boxMiniatura, Qt::KeepAspectRatio);
+    const QImage da = anteprima ? anteprima->image : QImage();
+    *miniatura = !da.isNull() && da.width() >= m.width() && da.height() >= m.height()
+                     ? da.scaled(m, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     : r.Reduced(m.width(), m.height(), o);
   }
   return EsitoFlusso::Copiata;
 }
