@@ -39,11 +39,14 @@ void MenuAlBordo(ui::PopupMenu& menu, QWidget* linguetta, double Y) {
   menu.PopupAt(linguetta->mapToGlobal(QPoint(linguetta->width(), static_cast<int>(Y))));
 }
 
-void MostraStriscia(QWidget* s) {
+// The strip is raised over its panel; the caption above it, which reaches over the strips' top
+// edge on a low screen, is raised after it so it stays readable.
+void MostraStriscia(QWidget* s, QWidget* didascalia) {
   const StatoCopertina& c = statoCopertina();
   s->setVisible(true);
   s->move(c.LeftNavigatori, c.TopNavigatori);
   s->raise();
+  didascalia->raise();
   s->setFocus();
 }
 
@@ -218,9 +221,9 @@ void FormCopertina::PictPannellino_MouseDown(int Index, int Button, int, double,
       else
         forms().FormCartelle().ShowModal(this);
     }
-    MostraStriscia(ImageEnMultiX1);
+    MostraStriscia(ImageEnMultiX1, LabNomeFoto);
   } else if (Index == 3) {
-    MostraStriscia(ImageEnMultiX3);
+    MostraStriscia(ImageEnMultiX3, LabNomeFoto);
     if (Button == ui::LeftButton || Button == ui::RightButton)
       MenuAlBordo(*Menu_sfondi, PictPannellino[3], Y);
   }
@@ -249,7 +252,7 @@ void FormCopertina::PictEffetti_MouseDown(int Index, int Button, int, double, do
   const QString premuta = Indice(vert ? "PictEffetti_Vert_press" : "PictEffetti_press", Index);
   MostraPulsante(PictEffetti[static_cast<size_t>(Index)], premuta);
   MostraPulsante(PictCancellaEffetto, QStringLiteral("PictCancellaEffetto_press"), true);
-  MostraStriscia(Index == 1 ? ImageEnMultiX6 : ImageEnMultiX5);
+  MostraStriscia(Index == 1 ? ImageEnMultiX6 : ImageEnMultiX5, LabNomeFoto);
   if (Button == ui::LeftButton || Button == ui::RightButton)
     MenuAlBordo(Index == 1 ? *Menu_Cornice : *Menu_maschere,
                 PictEffetti[static_cast<size_t>(Index)], Y);
