@@ -139,7 +139,6 @@ void FormCopertina::CollegaStrumenti() {
       {Mn_opzione_Ripristina, Pict_ripristina},
       {Mn_opzione_blocca, Pict_BloccaFoto},
       {Mn_opzione_Sblocca, Pict_BloccaFoto},
-      {Mnu_storia, Pict_p_storia},
   };
   for (const auto& [voce, pulsante] : voci) voce->Click = [p = pulsante] { Premi(p); };
   Mn_opzione_Cancella->SetVisible(false);
@@ -193,13 +192,6 @@ void FormCopertina::CollegaStrumenti() {
     if (!slot || !slot->Cornice.isEmpty() || !slot->Maschera.isEmpty()) return;
     MostraPulsante(Pict_ombra_OFF, QStringLiteral("PictOmbra_OFF_giallo"));
     Pict_ombra_OFF->SetToolTipText(QStringLiteral("annulla l'ombra alla foto selezionata"));
-  });
-  // The history buttons.
-  su(Pict_p_storia, [this](int, int, double, double) {
-    Passaggio(Pict_p_storia, QStringLiteral("Pict_storia_giallo"));
-  });
-  su(Pict_chiudiStoria, [this](int, int, double, double) {
-    Passaggio(Pict_chiudiStoria, QStringLiteral("PictEsci_Storia_giallo"));
   });
   // The panel of the photo tools only puts them back at rest.
   su(Pic_contenitore_puls_foto, [this](int, int, double, double) { pulsanti_mod_foto_Norm(); });
