@@ -198,7 +198,8 @@ void FormCopertina::PictCaricaFoto_Click() {
   if (f.RisultatoDialogo != -1) return;
   foto().ComposizioneAutomatica = Falso;
   album().AlbumModificato = Vero;
-  pulsanti_mod_foto_Norm();
+  // The photos tab's own click: its tab pressed and the strip with the new photos in view.
+  PictPannellino_MouseDown(2, ui::LeftButton, 0, 0, 0);
 }
 
 void FormCopertina::HScroll1_Change() { ApplicaOpacitaFoto(finestraPagina_, true); }

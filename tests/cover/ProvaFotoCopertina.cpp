@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <map>
 #include <tuple>
@@ -26,6 +27,7 @@
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/text/Numeri.h"
@@ -1024,6 +1026,38 @@ TEST_F(StrumentiFotoCopertina, OpacitaDellaFoto) {
   c.HScroll1->setSliderDown(false);
   EXPECT_EQ(c.List2->ListCount(), passi + 1);
   EXPECT_EQ(UltimaVoce(c), QStringLiteral("opacità 62%"));
+}
+
+// "Carica foto": with the dialog's OK the photos tab is pressed and its strip, with the new
+// photos, comes into view over the one shown before; a cancelled dialog leaves everything.
+TEST_F(StrumentiFotoCopertina, CaricaFotoMostraLaStrisciaDelleFoto) {
+  FormCopertina& c = ConFoto({{"o.jpg", 300, 200}});
+  ui::testing::ScopedPopupHook menu([](ui::PopupMenu&, QMenu& q) { q.close(); });
+  const StatoCopertina& st = statoCopertina();
+  const QPoint posto(st.LeftNavigatori, st.TopNavigatori);
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Annulla");
+    c.PictPannellino_MouseDown(3, ui::MiddleButton, 0, 0, 0);
+    ASSERT_EQ(c.ImageEnMultiX3->pos(), posto);
+    album().AlbumModificato = Falso;
+    const int prima = c.ImageEnMultiX1->ThumbTotal();
+    {
+      // The folder dialog's work with OK: a copy appended to the strip, the result -1.
+      ui::testing::ScopedModalHook dialogo([&](ui::Form& f) {
+        if (ok) {
+          Miniatura(c, QStringLiteral("nuova.jpg"), 300, 200);
+          fondazione().RisultatoDialogo = -1;
+        }
+        f.Hide();
+      });
+      c.PictCaricaFoto_Click();
+    }
+    EXPECT_EQ(c.ImageEnMultiX1->ThumbTotal(), prima + (ok ? 1 : 0));
+    EXPECT_EQ(c.ImageEnMultiX1->pos() == posto, ok);
+    EXPECT_EQ(c.ImageEnMultiX3->pos() == posto, !ok);
+    EXPECT_EQ(st.PannellinoPremuto[2] == Vero, ok);
+    EXPECT_EQ(album().AlbumModificato == Vero, ok);
+  }
 }
 
 }  // namespace
