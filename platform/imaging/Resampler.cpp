@@ -1,7 +1,5 @@
 #include "platform/imaging/Resampler.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -31,21 +29,36 @@ struct Buffer {
   Buffer() = default;
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
-  ~Buffer() { std::free(data); }
+  bool kept = false;  // from TakeLargeBuffer
+  ~Buffer() {
+    if (kept)
+      GiveBackLargeBuffer(data);
+    else
+      std::free(data);
+  }
 };
 
-// At least n bytes in the buffer; a large one on huge pages where the system gives them, so
-// filling it costs a few page faults rather than thousands.
+// At least n bytes in the buffer; a large one kept from a picture that went, its pages already
+// mapped, so filling it costs no page faults.
 bool Reserve(Buffer& b, size_t n) {
   if (b.size >= n) return true;
-  std::free(b.data);
+  if (b.kept)
+    GiveBackLargeBuffer(b.data);
+  else
+    std::free(b.data);
+  b.data = nullptr;
   b.size = 0;
-  constexpr size_t kHuge = size_t(1) << 21;
-  const size_t align = n >= 4 * kHuge ? kHuge : size_t(kAlign);
-  const size_t rounded = (n + align - 1) / align * align;
-  b.data = static_cast<uint8_t*>(std::aligned_alloc(align, rounded));
+  b.kept = false;
+  if (n >= size_t(16) << 20) {
+    b.data = static_cast<uint8_t*>(TakeLargeBuffer(n));
+    if (!b.data) return false;
+    b.kept = true;
+    b.size = n;
+    return true;
+  }
+  const size_t rounded = (n + size_t(kAlign) - 1) / size_t(kAlign) * size_t(kAlign);
+  b.data = static_cast<uint8_t*>(std::aligned_alloc(size_t(kAlign), rounded));
   if (!b.data) return false;
-  if (align == kHuge) madvise(b.data, rounded, MADV_HUGEPAGE);  // a hint only
   b.size = n;
   return true;
 }
@@ -170,7 +183,9 @@ QImage Resampler::Resample(QImage src, int w, int h, int orientation) {
   in = QImage();
 
   const bool turned = orientation >= 5 && orientation <= 8;
-  QImage out(turned ? s.height() : s.width(), turned ? s.width() : s.height(), format);
+  const int ow = turned ? s.height() : s.width(), oh = turned ? s.width() : s.height();
+  QImage out = LargeImage(ow, oh, format);
+  if (out.isNull()) out = QImage(ow, oh, format);
   if (out.isNull()) return out;
   const uint8_t* const packed[4] = {planes[0], planes[1], planes[2], planes[3]};
   const Walk walk = WalkFor(orientation, s.width(), s.height(), stride);
