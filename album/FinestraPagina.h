@@ -94,11 +94,24 @@ struct FinestraPagina {
   std::function<double()> ZoomPagina;
   // The history folder inside the working folder.
   QString NomeStoria = QStringLiteral("Storia");
-  // The width of the page in canvas pixels (PaginaLarghezza); empty: 0.
+  // The width of the window's canvas in canvas pixels (the page editor's PaginaLarghezza, the
+  // cover's both covers and spine); empty: 0.
   std::function<double()> PaginaLarghezza;
   // The photo opacity bar, 0 to 255, and its per-cent label.
   ui::HScrollBar* HScroll1 = nullptr;
   ui::Label* LabPerCento = nullptr;
+  // The window's own history counters: the number of its newest step and the list entry its
+  // canvas stands at. Null: the page editor's, in the canvas interaction's state.
+  std::int16_t* NumeroPassoStoria = nullptr;
+  int* VoceStoriaMostrata = nullptr;
+  // A record holding a set-aside copy of the one shown (the cover's backup in record 2): a
+  // history restore does not count its photos as placed. 0: none.
+  int RecordAccantonato = 0;
+  // Width and height of a photo this close in pixels make it square ("Q"): the page takes 5,
+  // the cover none.
+  int TolleranzaQuadrata = 5;
+  // A locked photo layer is shown after its rebuild (the cover); the page keeps it hidden.
+  bool MostraBloccataDopoRebuild = false;
 
   double Zoom() const {
     const double z = ZoomPagina ? ZoomPagina() : 1.0;

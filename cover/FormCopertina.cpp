@@ -109,13 +109,18 @@ FormCopertina::FormCopertina()
   CreaControlli();
   CreaMenu();
   CollegaEventi();
+  CollegaTesti();
   CollegaFinestre();
+  CollegaFoto();
+  CollegaStrumenti();
+  CollegaEffetti();
 }
 
 FormCopertina::~FormCopertina() {
   // The dialogs of the texts and the intake must not reach a canvas or a strip that is gone.
   StatoTesti& t = testi();
   if (t.TelaCopertina == ImageEnX1) t.TelaCopertina = nullptr;
+  t.AggiornaTestoCopertina = nullptr;
 }
 
 void FormCopertina::CreaControlli() {
@@ -325,7 +330,6 @@ void FormCopertina::CreaMenu() {
     return MnuOpzioni->Add(QString::fromLatin1(nome), QString::fromUtf8(testo));
   };
   Mn_opzione_VediFoto = voce("Mn_opzione_VediFoto", "Vedi le foto ingrandite");
-  voce("Mn1", "-");
   Mn_opzione_Ritaglio = voce("Mn_opzione_Ritaglio", "Ritaglio");
   Mn_opzione_Ruota = voce("Mn_opzione_Ruota", "Ruota");
   Mn_opzione_RuotaOFF = voce("Mn_opzione_RuotaOFF", "Annulla Ruota");
@@ -335,18 +339,22 @@ void FormCopertina::CreaMenu() {
   Mn_opzione_TogliCornice = voce("Mn_opzione_TogliCornice", "Togli cornice");
   Mn_opzione_Modifica = voce("Mn_opzione_Modifica", "Modifica Foto");
   Mn_opzione_Occhi = voce("Mn_opzione_Occhi", "Occhi rossi");
-  voce("Mn2", "-");
+  voce("Mn1", "-");
   Mn_opzione_PortaPrimo = voce("Mn_opzione_PortaPrimo", "In primo priano");
   Mn_opzione_PortaSu = voce("Mn_opzione_PortaSu", "Porta su");
   Mn_opzione_PortaGIU = voce("Mn_opzione_PortaGIU", "Porta Giù");
   Mn_opzione_PortaFondo = voce("Mn_opzione_PortaFondo", "In fondo");
-  voce("Mn3", "-");
+  voce("Mn2", "-");
   Mn_opzione_Ripristina = voce("Mn_opzione_Ripristina", "Ripristina la foto originale");
   Mn_opzione_blocca = voce("Mn_opzione_blocca", "Blocca la foto");
   Mn_opzione_Sblocca = voce("Mn_opzione_Sblocca", "Sblocca la foto");
-  Mn_opzione_Cancella = voce("Mn_opzione_Cancella", "Cancella la foto");
-  voce("Mn4", "-");
+  Mn_opzione_Cancella = voce("Mn_opzione_cancella", "Cancella la foto");
+  voce("ew3", "-");
   Mnu_storia = voce("Mnu_storia", "storia delle azioni");
+  voce("dfr5", "-");
+  // The text order entries: the cover binds neither them nor their keys.
+  voce("Mn_PrimoPiano", "sposta il testo in primo piano   (ALT+PagSu)");
+  voce("Mn_UltimoPiano", "sposta il testo in ultimo piano  (ALT+PagGiu)");
   Mn_opzione_VediFoto->Click = [this] { ImageEnX1_DoppioClicCopertina(); };
   Mn_opzione_Cancella->Click = [this] { Pict_cancellaFoto_Click(); };
 }
@@ -449,6 +457,16 @@ void FormCopertina::CollegaFinestre() {
   p.Pict_p_storia = Pict_p_storia;
   p.PictCaricaFoto = PictCaricaFoto;
   p.PosizionaNavigatore = [this] { PosizionaNavigatore(); };
+  // The cover keeps a history of its own, apart from the page editor's; record 2 holds the
+  // cover as it was opened, which is no placement of its photos.
+  p.NomeStoria = QStringLiteral("StoriaCopertina");
+  p.NumeroPassoStoria = &statoCopertina().NumeroPassoCopertina;
+  p.VoceStoriaMostrata = &statoCopertina().VoceStoriaMostrata;
+  p.RecordAccantonato = 2;
+  p.ZoomPagina = [] { return double(statoCopertina().ZoomCopertina); };
+  // A cover photo is square only when its sides are equal, and a locked one stays in view.
+  p.TolleranzaQuadrata = 0;
+  p.MostraBloccataDopoRebuild = true;
 
   FinestraFoto& f = finestraFoto_;
   f.pagina = &finestraPagina_;
@@ -614,6 +632,7 @@ void FormCopertina::Form_Load() {
 
   // What the dialogs of other subsystems find of this window while it is open.
   testi().TelaCopertina = ImageEnX1;
+  testi().AggiornaTestoCopertina = [this] { aggiornaTesto(); };
   nuovoAlbum().StrisciaFotoCopertina = [this]() -> imaging::ThumbStripModel* {
     return ImageEnMultiX1;
   };
@@ -632,7 +651,6 @@ void FormCopertina::Form_Activate() {
   c.GiaAttivata = Vero;
   riempiListaFoto();
   Pict_windows_Click();
-  album().AlbumModificato = Vero;
   if (AggiornaModello) AggiornaModello();
   CostruisceLaPagina();
   CreaCartellaSoria(finestraPagina_);
@@ -648,6 +666,7 @@ void FormCopertina::Form_Unload(int& /*Cancel*/) {
   ImmagineAppoggio.reset();
   StatoTesti& t = testi();
   if (t.TelaCopertina == ImageEnX1) t.TelaCopertina = nullptr;
+  t.AggiornaTestoCopertina = nullptr;
   nuovoAlbum().StrisciaFotoCopertina = nullptr;
   diagnostica::sorgentiDiagnostica().CanvasCopertina = nullptr;
 }
@@ -927,70 +946,6 @@ void FormCopertina::Oggettivisibili_SI_NO(bool v) {
   for (int i : {1, 2}) PictEffetti[static_cast<size_t>(i)]->SetVisible(v);
 }
 
-void FormCopertina::pulsanti_mod_foto_Norm() {
-  MostraPulsante(Pict_ok_pagine, QStringLiteral("PictOK_norm"));
-  MostraPulsante(PictAnnulla, QStringLiteral("PictAnnulla_norm"));
-  MostraPulsante(PictGrigio,
-                 statoPagine().SfondoGrigio != Falso ? QStringLiteral("Pict_applica_press")
-                                                     : QStringLiteral("Pict_applica_norm"),
-                 true);
-  MostraPulsante(PictSeppia,
-                 statoPagine().SfondoSeppia != Falso ? QStringLiteral("Pict_applica_press")
-                                                     : QStringLiteral("Pict_applica_norm"),
-                 true);
-  MostraPulsante(Pict_chiudiStoria, QStringLiteral("PictEsci_Storia_norm"));
-  MostraPulsante(Pict_p_storia, Pict_Storia->Visible() ? QStringLiteral("Pict_storia_norm")
-                                                       : QStringLiteral("Pict_storia_press"));
-  MostraPulsante(Pict_Testo, QStringLiteral("Pict_testo_press"));
-  MostraPulsante(Pict_TestoRuotato, QStringLiteral("Pict_TestoRuotato_press"));
-  MostraPulsante(PictEsci, QStringLiteral("PictEsci_press"));
-  MostraPulsante(Pict_windows, QStringLiteral("Pict_windows_press"));
-  MostraPulsante(PictCaricaFoto, QStringLiteral("PictCaricaFoto_Press"));
-  MostraPulsante(PictCancellaEffetto, QStringLiteral("PictCancellaEffetto_press"), true);
-  MostraPulsante(Pict_ritaglio, QStringLiteral("Pic_ritaglio_press"));
-  MostraPulsante(Pict_ruota, QStringLiteral("PictRuota_Press"), true);
-  MostraPulsante(Pict_ruota_off, QStringLiteral("PictRuota_off_Press"), true);
-  MostraPulsante(Pict_PortaSu, QStringLiteral("Pict_portaSU_press"));
-  MostraPulsante(Pict_PortaGiu, QStringLiteral("Pict_portaGIU_press"));
-  MostraPulsante(Pict_ingrandisce, QStringLiteral("Pict_ingrandisce_norm"));
-  MostraPulsante(Pict_riduce, QStringLiteral("Pict_riduce_press"));
-  MostraPulsante(Pict_cancellaFoto, QStringLiteral("Pict_cancella_press"));
-  MostraPulsante(Pict_allineaSU, QStringLiteral("Pict_allineaSU_press"));
-  MostraPulsante(Pict_allineaGiu, QStringLiteral("Pict_allineaGiu_press"));
-  MostraPulsante(Pict_allineaSX, QStringLiteral("Pict_allineaSX_press"));
-  MostraPulsante(Pict_allineaDX, QStringLiteral("Pict_allineaDX_press"));
-  MostraPulsante(Pict_modificaFoto, QStringLiteral("Pict_modificaFoto_press"));
-  MostraPulsante(Pict_occhiRossi, QStringLiteral("PictOcchio_press"));
-  MostraPulsante(Pict_ripristina, QStringLiteral("Pict_ripristina_press"), true);
-  MostraPulsante(Pict_ombra, QStringLiteral("PictOmbra_press"));
-  MostraPulsante(Pict_ombra_OFF, QStringLiteral("PictOmbra_OFF_Press"));
-  const bool vert = Verticale();
-  const StatoCopertina& c = statoCopertina();
-  for (int i : {2, 3}) {
-    const bool premuto = c.PannellinoPremuto[static_cast<size_t>(i)] != Falso;
-    MostraPulsante(PictPannellino[static_cast<size_t>(i)],
-                   Indice(premuto ? (vert ? "PictPannellino_Vert_Press" : "PictPannellino_Press")
-                                  : (vert ? "PictPannellino_vert_norm" : "PictPannellino_norm"),
-                          i));
-  }
-  for (int i : {1, 2})
-    MostraPulsante(PictEffetti[static_cast<size_t>(i)],
-                   Indice(vert ? "PictEffetti_Vert_norm" : "PictEffetti_norm", i));
-  const DatiFoto* slot = SlotFotoCorrente();
-  if (slot && album().FotoCorrente > 0 && slot->Bloccata != Falso) {
-    PulsantiFotoBloccata();
-    MostraPulsante(Pict_BloccaFoto, QStringLiteral("Pict_blocca_OFF_press"));
-  } else {
-    PulsantiFotoSbloccata();
-    MostraPulsante(Pict_BloccaFoto, QStringLiteral("Pict_blocca_press"));
-  }
-}
-
-// The locked and unlocked looks of the photo tools are the cover tools' (their shared routines
-// are wired there); until then the rest pictures above stand.
-void FormCopertina::PulsantiFotoBloccata() {}
-void FormCopertina::PulsantiFotoSbloccata() {}
-
 void FormCopertina::Passaggio(ui::PictureBox* pulsante, const QString& giallo, bool bis) {
   pulsanti_mod_foto_Norm();
   MostraPulsante(pulsante, giallo, bis);
@@ -1028,33 +983,6 @@ void FormCopertina::Form_MouseDown(int /*Button*/, int /*Shift*/, double X, doub
 
 void FormCopertina::Form_MouseMove(int, int, double, double) {
   SetMousePointer(ui::MousePointer::Default);
-}
-
-// ---- the cover history ------------------------------------------------------------------------
-
-void FormCopertina::SalvaPassiStoria(const QString& azione) {
-  StatoCopertina& c = statoCopertina();
-  if (statoCanvas().StoriaAttiva == Falso) return;
-  q4::SalvaPassiStoria(finestraPagina_, azione);
-  // A recording after an older entry drops the entries after it: an older entry chosen among
-  // those is no more.
-  if (c.UltimoPassoScelto >= List2->ListIndex()) c.UltimoPassoScelto = -1;
-}
-
-void FormCopertina::List2_Click() {
-  StatoCopertina& c = statoCopertina();
-  if (statoCanvas().SalvataggioPasso != Falso) return;
-  const int scelto = List2->ListIndex();
-  if (scelto < 0) return;
-  if (scelto < List2->ListCount() - 1) c.UltimoPassoScelto = scelto;
-  const EsitoRipristino esito = RipristinaPasso(finestraPagina_, ImageEnMultiX1, scelto + 1, 1);
-  if (!esito.caricato) {
-    const MessaggioRipristino m =
-        MessaggioRipristinoNonRiuscito(finestraPagina_, esito, scelto + 1, List2->List(scelto));
-    MostraDueRighe(m.riga1, m.riga2, false, this);
-    return;
-  }
-  AggiornaDati();
 }
 
 void MostraCopertina(const imaging::ThumbStripModel* strisciaFotoEditore) {

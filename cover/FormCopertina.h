@@ -12,9 +12,12 @@
 // routines of editing/ and album/ work on the cover as they do on a page. The commands of the
 // cover photos, texts and history and of the cover effects and tools are wired onto these
 // controls by their own code; until then their handlers do nothing.
+#include <QSize>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "album/FinestraPagina.h"
 #include "editing/photos/FinestraFoto.h"
@@ -210,6 +213,13 @@ class FormCopertina : public ui::Form {
   // open; the page editor starts its own again after the cover closes) ----------------------------
   void SalvaPassiStoria(const QString& azione);
   void List2_Click();
+  // The panel: shown and hidden by its button and the popup's entry (nothing with the history
+  // off), hidden by its close button, dragged by its title.
+  void Pict_p_storia_Click();
+  void Pict_chiudiStoria_Click();
+  void Picture11_MouseDown(int Button, int Shift, double X, double Y);
+  void Picture11_MouseMove(int Button, int Shift, double X, double Y);
+  void SpostaFinestraStoria(double X, double Y);
 
   // ---- commands of the cover photos, texts, history, effects and tools -------------------------
   // Their code wires them; while empty, the command does nothing.
@@ -228,6 +238,25 @@ class FormCopertina : public ui::Form {
   std::function<void()> SostitutoFormTesti;
   std::function<void()> SostitutoIngrandisciFoto;
 
+  // ---- cover texts: the two new-text buttons and Label9, the scope of a new text's change, the
+  // refresh the text dialog and the colour picker call, the hidden font-size menu --------------
+  void Pict_Testo_Click();
+  void Pict_TestoRuotato_Click();
+  void Label9_Click();
+  void Pict_Testo_MouseMove(int Button, int Shift, double X, double Y);
+  void Pict_TestoRuotato_MouseMove(int Button, int Shift, double X, double Y);
+  void Label9_MouseMove(int Button, int Shift, double X, double Y);
+  void Pict_pann_testo_MouseMove(int Button, int Shift, double X, double Y);
+  // The dialog's scope applied to the selected text (one text, the cover, every album page),
+  // with a message naming the album pages it could not read or write.
+  void ApplicaParamTesto();
+  // The selected text written back and the cover's objects file written at once.
+  void aggiornaTesto();
+  void MnDm_Click(int Index);
+  std::unique_ptr<ui::PopupMenu> MnDimFont;  // never shown
+  std::vector<ui::MenuItem*> MnDm;
+  float AngoloTestoRuotato = 0;  // the turn of a new single-line text
+
   // What the shared routines use of this window.
   FinestraPagina& FinestraDiPagina() { return finestraPagina_; }
   FinestraFoto& FinestraDiFoto() { return finestraFoto_; }
@@ -236,19 +265,125 @@ class FormCopertina : public ui::Form {
   // cover run it (asking first unless CancellaSenzaConferma is set).
   void Pict_cancellaFoto_Click();
 
+  // ---- photo tools: typed measures, snapping, held resizing, button pictures, photo menu ----
+  // The held enlarge and reduce tick on this timer until the button's release.
+  ui::Timer* TimerRidimensiona = nullptr;
+  void Text_X_Invio();
+  void Text_Y_Invio();
+  void Text_L_Invio();
+  void Text_A_Invio();
+  void TextGradi_Invio();
+  void Pict_allineaSU_Click();
+  void Pict_allineaGiu_Click();
+  void Pict_allineaSX_Click();
+  void Pict_allineaDX_Click();
+  void Pict_ingrandisce_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_ingrandisce_MouseUp(int Button, int Shift, double X, double Y);
+  void Pict_riduce_MouseDown(int Button, int Shift, double X, double Y);
+  void Pict_riduce_MouseUp(int Button, int Shift, double X, double Y);
+  void TimerRidimensiona_Timer();
+  // The photo tools disabled and the strips moved out of view, and both given back.
+  void Oggetti_Disattivi();
+  void Oggetti_Attivi();
+  // The focus is in one of the five measure boxes: the keys are theirs, not the canvas's.
+  bool TastoDiCasella() const;
+  // ---- background and effects: the background model, its toning and opacity, the backgrounds,
+  // masks and frames strips with their category menus, the tabs, the effect removal ----------
+  std::unique_ptr<ui::PopupMenu> Menu_Cornice, Menu_sfondi, Menu_maschere;
+  std::vector<ui::MenuItem*> Mnu_Cornice, Mnu_sfondi, Mnu_maschere;
+  QString FileSfondoScelto;              // the background last picked in the backgrounds strip
+  std::array<Flag, 3> EffettoPremuto{};  // the effect tab shown pressed: 1 frames, 2 masks
+  std::uint8_t PannellinoAttivo = 0;     // the navigator tab last clicked
+  ui::Label* Picture9 = nullptr;         // the grey toggle's label, a second grey button
+  ui::Label* Picture10 = nullptr;        // the sepia toggle's label
+  // A stand-in a test may put in place of the folder dialog an empty photos tab opens.
+  std::function<void()> MostraFormCartelle;
+
+  // Background `numero` of CategoriaSfondi on the cover; the album marked modified when the
+  // user chose it.
+  void AggiornaModelloNumero(int numero, bool sceltoDallUtente);
+  void AggiornaModelloGrigioSeppia();
+  void RiempiElencoSfondiCopertina();
+  void ImageEnMultiX3_ThumbClick(int k);
+  void CaricaMenuCopertina();
+  void Mnu_sfondi_Click(int Index);
+  void Mnu_Cornice_Click(int Index);
+  void Mnu_maschere_Click(int Index);
+  void RiempiElencoEffettiCornici();
+  void ImageEnMultiX5_ThumbClick(int r);
+  void ImageEnMultiX6_ThumbClick(int r);
+  void HScroll2_Change();
+  void HScroll2_Scroll();
+  void PictGrigio_Click();
+  void PictSeppia_Click();
+  void PictGrigio_MouseMove();
+  void PictSeppia_MouseMove();
+  void PictPannellino_MouseDown(int Index, int Button, int Shift, double X, double Y);
+  void PictEffetti_MouseDown(int Index, int Button, int Shift, double X, double Y);
+  void PictEffetti_MouseMove(int Index);
+  void PictCancellaEffetto_Click();
+  void PictCancellaEffetto_MouseMove();
+
+  // ---- photo commands: the strip, the photo tools and their popup entries, run by the shared
+  // photo routines on the cover's views (FormCopertina_Foto.cpp) -------------------------------
+  void ImageEnMultiX1_ThumbClick(int indice);
+  void PictCaricaFoto_Click();
+  void HScroll1_Change();
+  void HScroll1_Scroll();
+  void Pict_BloccaFoto_Click();
+  void Pict_PortaSu_Click();
+  void Pict_PortaGiu_Click();
+  void Mn_opzione_PortaPrimo_Click();
+  void Mn_opzione_PortaFondo_Click();
+  void Pict_ombra_Click();
+  void Pict_ombra_OFF_Click();
+  void Pict_ripristina_Click();
+  void Pict_ritaglio_Click();
+  void Pict_modificaFoto_Click();
+  void Pict_occhiRossi_Click();
+  void Pict_ruota_Click();
+  void Pict_ruota_off_Click();
+  // Stand-ins a test may put in place of the photo dialogs (edit, red eye, crop); each leaves
+  // DialogoAnnullato as its dialog would.
+  std::function<void()> SostitutoModificaFoto, SostitutoOcchiRossi, SostitutoRitaglio;
+
  private:
   void CreaControlli();
   void CreaMenu();
   void CollegaEventi();
   void CollegaFinestre();
   void Passaggio(ui::PictureBox* pulsante, const QString& giallo, bool bis = false);
+  // The photo commands wired onto their controls and the cover's photo views.
+  void CollegaFoto();
   // The cover's texts written to its objects file.
   void SalvaOggettiCopertina();
   // A text object's style after the text dialog: no memo border, its brush, not selected.
   void StileTestoDopoDialogo(int indice);
+  // background and effects: their controls' events and the window views' entries
+  void CollegaEffetti();
+  QSize MisuraSfondo() const;
+
+  // The text buttons' events wired, and the cover's refresh handed to the text dialogs.
+  void CollegaTesti();
+  // The cover text dialog shown on the selected text (or the stand-in of a test).
+  void MostraFormTestiCopertina();
+  // The objects file was written while a new text's dialog was open.
+  bool testiScrittiNelDialogo_ = false;
 
   FinestraPagina finestraPagina_;
   FinestraFoto finestraFoto_;
+
+  // ---- photo tools (their wiring, the popup's entries, the hover pictures) -----------------
+  void CollegaStrumenti();
+  void ControllaOpzioniMenuCopertina();
+  // The reset, then the tool's picture under the pointer: `grigio` (when given) for a locked
+  // photo, `giallo` otherwise.
+  void PassaggioStrumento(ui::PictureBox* pulsante, const QString& giallo,
+                          const QString& grigio = {}, bool bis = false);
+  struct StatoAttivi {
+    bool strumenti = false, pannello = false, caricaFoto = false, cancellaEffetto = false;
+    std::array<int, 4> alto{};
+  } salvatiDisattivi_;
 };
 
 // Shows the cover editor modally (DialogoAnnullato true before: any close but OK cancels), its

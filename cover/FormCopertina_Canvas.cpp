@@ -142,9 +142,13 @@ void FormCopertina::ImageEnX1_CanvasMouseDown(int Button, int /*Shift*/, int X, 
   // The canvas selects the layer under the pointer, as the imaging control does on a press.
   if (Button != 1) tela.LayersCurrent(sotto < 0 ? 0 : sotto);
   if (Button == 1) {  // the canvas numbers the right button 1
-    tela.LayersCurrent(sotto);
+    // The menu is the clicked photo's (none over the background); what the chosen entry did
+    // to the layers is what the rest of the press finds.
+    tela.LayersCurrent(sotto < 0 ? 0 : sotto);
+    a.FotoCorrente = static_cast<std::uint8_t>(sotto < 1 ? 0 : sotto);
     if (ControllaOpzioniMenu) ControllaOpzioniMenu();
     MnuOpzioni->Popup();
+    sotto = tela.LayersCurrent();
   }
   a.AlbumModificato = Vero;
 
@@ -346,10 +350,10 @@ void FormCopertina::ImageEnX1_DoppioClicCopertina() {
   else
     forms().FormTestiCopertina().ShowModal(this);
   const QString scritto = tela.GetObjectProperty(testo, QStringLiteral("TEXT")).toLower();
-  if (scritto == Segnaposto || f.DialogoAnnullato != Falso)
-    tela.LoadFromFileIEV(copia);
-  else
-    SalvaPassiStoria(QStringLiteral("testo modificato"));
+  const bool annullato = scritto == Segnaposto || f.DialogoAnnullato != Falso;
+  if (annullato) tela.LoadFromFileIEV(copia);
+  SalvaOggettiCopertina();
+  if (!annullato) SalvaPassiStoria(QStringLiteral("testo modificato"));
   // The text shown plain and not selected, as the dialog leaves it; no key is sent for it.
   StileTestoDopoDialogo(testo);
   ImageEnX1_CanvasSelectionChanged();
@@ -410,6 +414,7 @@ void FormCopertina::Form_KeyDown(int& K, int M) {
   StatoCopertina& c = statoCopertina();
   const int testo = static_cast<int>(testi().TestoCorrenteCopertina);
 
+  if (TastoDiCasella()) return;
   if (M == ui::CtrlMask && K == ui::vk::Space) Shape3->setVisible(Shape3->isHidden());
   if (M == ui::CtrlMask && K == ui::vk::F12) {
     Command1_Click();
@@ -449,6 +454,7 @@ void FormCopertina::Form_KeyDown(int& K, int M) {
     if (K == ui::vk::Subtract || K == ui::vk::Add) {
       tela.SetObjectProperty(testo, QStringLiteral("FONTANGLE"),
                              text::CStrDouble(angolo + (K == ui::vk::Subtract ? 1 : -1)));
+      SalvaOggettiCopertina();
       sc.TestoRuotatoTastiera = Vero;
     }
   }

@@ -35,6 +35,10 @@ struct StatoCopertina {
   std::uint8_t LivelloPremuto = 0;
   // The older history entry last chosen in this opening; -1 none.
   int UltimoPassoScelto = -1;
+  // The cover history ("StoriaCopertina"): the number of its newest step, and the list entry
+  // the cover stands at (its last recording or restore; -1 none).
+  std::int16_t NumeroPassoCopertina = 0;
+  int VoceStoriaMostrata = -1;
   std::int16_t DimensioneTestoIniziale = 20;
 
   // ---- the navigator panel ---------------------------------------------------------------------

@@ -760,18 +760,7 @@ void FormAlbum_libero::CollegaEventiCanvas() {
   // The five boxes: a focused box selects its text, Enter applies it, only the characters of a
   // number pass; leaving a box applies nothing.
   const auto casella = [this](ui::TextBox* t, void (FormAlbum_libero::*invio)()) {
-    t->GotFocus = [t] {
-      t->SetSelStart(0);
-      t->SetSelLength(int(t->Text().size()));
-    };
-    t->KeyPress = [this, invio](int& KeyAscii) {
-      if (KeyAscii == 13) {
-        KeyAscii = 0;
-        (this->*invio)();
-      } else if (!CarattereMisura(KeyAscii)) {
-        KeyAscii = 0;
-      }
-    };
+    CollegaCasellaMisura(t, [this, invio] { (this->*invio)(); });
   };
   casella(Text_X, &FormAlbum_libero::Text_X_Invio);
   casella(Text_Y, &FormAlbum_libero::Text_Y_Invio);

@@ -19,10 +19,6 @@
 
 namespace q4 {
 
-namespace {
-constexpr int CicloRidimensiona = 30;  // ms between two grow or shrink cycles
-}
-
 void FormAlbum_libero::CollegaFoto() {
   FinestraFoto& f = ServiziFoto;
   f.pagina = &FinestraDiPagina();

@@ -30,19 +30,14 @@ void Premi(ui::PictureBox* pulsante) {
 
 void FormAlbum_libero::ControllaOpzioniMenu() {
   const StatoAlbum& a = album();
-  const VociMenuFoto vociFoto{
-      Mn_opzione_VediFoto, Mn_opzione_Ritaglio,   Mn_opzione_Ruota,         Mn_opzione_RuotaOFF,
-      Mn_opzione_Ombra,    Mn_opzione_ombraOFF,   Mn_opzione_TogliMaschera, Mn_opzione_TogliCornice,
-      Mn_opzione_Modifica, Mn_opzione_Occhi,      Mn_opzione_PortaPrimo,    Mn_opzione_PortaSu,
-      Mn_opzione_PortaGIU, Mn_opzione_PortaFondo, Mn_opzione_Ripristina,    Mn_opzione_blocca,
-      Mn_opzione_Sblocca};
+  const VociMenuFoto vociFoto = VociMenuFotoDi(*MnuOpzioni);
   const bool aperto = a.AlbumAperto != Falso;
   const bool fotoSelezionata = a.FotoCorrente >= 1 && a.PaginaCorrente >= 3 &&
                                a.PaginaCorrente <= a.NumeroPagine - 2 && aperto;
 
   if (!fotoSelezionata) {
     Abilita({Mn_opzione_Apri, Mn_opzione_Nuovo}, false);
-    AbilitaVociFoto(vociFoto, false, nullptr);
+    q4::ControllaOpzioniMenu(vociFoto, false, nullptr);
     Abilita({Mn_opzione_AggiungiPagine, Mn_opzione_SpostaPagina}, false);
     Mn12->SetVisible(true);
     Mn4->SetVisible(false);
@@ -55,7 +50,7 @@ void FormAlbum_libero::ControllaOpzioniMenu() {
     Mn6->SetVisible(true);
     Mostra({Mn_opzione_StampaPDF, Mn_opzione_StampaJPG, Mn_opzione_Esporta, Mn_opzione_Importa},
            false);
-    AbilitaVociFoto(vociFoto, true, SlotFotoCorrente());
+    q4::ControllaOpzioniMenu(vociFoto, true, SlotFotoCorrente());
     Abilita({Mn_opzione_Apri, Mn_opzione_Nuovo, Mn_opzione_chiudi, Mn_opzione_Salva}, true);
     Mn4->SetVisible(true);
     Abilita({Mn_opzione_AggiungiPagine, Mnu_controllo, Mn_opzione_SpostaPagina}, true);
@@ -83,8 +78,6 @@ void FormAlbum_libero::ControllaOpzioniMenu() {
     Mostra({Mn_PrimoPiano, Mn_ultimoPiano}, false);
     info_redim->SetEnabled(false);
   }
-  // Once hidden it stays hidden for the run.
-  if (statoCanvas().StoriaAttiva == Falso) Mnu_storia->SetVisible(false);
 }
 
 void FormAlbum_libero::MostraMenuOpzioni() {

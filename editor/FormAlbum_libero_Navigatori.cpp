@@ -1113,18 +1113,20 @@ bool DomandaCumulativa(FormAlbum_libero& w, const QString& riga1) {
 void FormAlbum_libero::ImageEnMultiX5_ThumbClick(int index) {
   StatoAlbum& a = album();
   const QString ambito = a.AmbitoFoto;
-  const DatiFoto* scelto = SlotFotoCorrente();
   if (ambito == u"foto") {
-    if (controllaPNG_PSB(QStringLiteral("la MASCHERA"), QString())) return;
-    if (a.FotoCorrente == 0) return;
+    if (ClicMascheraFoto(ServiziFoto, *ImageEnMultiX5, index, navigatori().StrisciaAlto)) {
+      FineEffetto(*this);
+      ui::DoEvents();
+    }
+    return;
   }
+  const DatiFoto* scelto = SlotFotoCorrente();
   if (a.FotoCorrente > ImageEnX1->LayersCount() - 1) return;
   if (!DomandaCumulativa(*this, QStringLiteral("ATTENZIONE: questa é un'azione cumulativa\ntutti "
                                                "i passi della storia verranno cancellati!")))
     return;
   ListaScelte->SetVisible(false);
   if (scelto && scelto->Bloccata != Falso) return;
-  if (ambito == u"foto" && (ImageEnX1->LayersCurrent() < 1 || a.FotoCorrente == 0)) return;
   SetMousePointer(ui::MousePointer::Hourglass);
   setEnabled(false);
   const int numero = NumeroDidascalia(ImageEnMultiX5->ThumbGetText(index, 2));
@@ -1132,9 +1134,7 @@ void FormAlbum_libero::ImageEnMultiX5_ThumbClick(int index) {
   ui::DoEvents();
   a.AlbumModificato = Vero;
   if (a.FotoCorrente > 0) ImageEnX1->LayersSetVisible(a.FotoCorrente, false);
-  if (ambito == u"foto") {
-    MascheraAllaFoto(ServiziFoto, navigatori().CategoriaMaschere, numero);
-  } else if (ambito == u"pagina" || ambito == u"album") {
+  if (ambito == u"pagina" || ambito == u"album") {
     ApplicaEffettoAmbito(
         [&descrittore](DatiFoto& slot, int) { ApplicaMascheraAlloSlot(slot, descrittore); }, true);
     Pict_trasparenza->SetVisible(true);
@@ -1145,17 +1145,17 @@ void FormAlbum_libero::ImageEnMultiX5_ThumbClick(int index) {
 
 void FormAlbum_libero::ImageEnMultiX6_ThumbClick(int index) {
   StatoAlbum& a = album();
-  const StatoEditor& e = editor();
   ui::DoEvents();
   const QString ambito = a.AmbitoFoto;
-  const DatiFoto* scelto = SlotFotoCorrente();
   if (ambito == u"foto") {
-    if (controllaPNG_PSB(QStringLiteral("la CORNICE"), QString())) return;
-    if (a.FotoCorrente == 0) return;
+    if (ClicCorniceFoto(ServiziFoto, *ImageEnMultiX6, index, navigatori().StrisciaAlto,
+                        progetto().AlbumProvini != Falso))
+      FineEffetto(*this);
+    return;
   }
+  const DatiFoto* scelto = SlotFotoCorrente();
   if (a.FotoCorrente > ImageEnX1->LayersCount() - 1) return;
   if (scelto && scelto->Bloccata != Falso && progetto().AlbumProvini == Falso) return;
-  if (ambito == u"foto" && (ImageEnX1->LayersCurrent() < 1 || a.FotoCorrente == 0)) return;
   if (!DomandaCumulativa(*this, QStringLiteral("ATTENZIONE: questa é un'azione cumulativa tutti i "
                                                "passi della storia verranno cancellati!")))
     return;
@@ -1165,34 +1165,22 @@ void FormAlbum_libero::ImageEnMultiX6_ThumbClick(int index) {
   a.AlbumModificato = Vero;
   // The whole number of the caption: frame 100 is 100, not 10.
   const int numero = NumeroDidascalia(ImageEnMultiX6->ThumbGetText(index, 2));
-  const QString categoria = navigatori().CategoriaCornici;
-  const QString descrittore = DescrittoreCornice(categoria, numero);
-  if (ambito == u"foto") {
-    CorniceAllaFoto(ServiziFoto, categoria, numero, index + 1);
-  } else if (ambito == u"pagina" || ambito == u"album") {
+  const QString descrittore = DescrittoreCornice(navigatori().CategoriaCornici, numero);
+  if (ambito == u"pagina" || ambito == u"album") {
     ApplicaEffettoAmbito(
         [&descrittore](DatiFoto& slot, int) { ApplicaCorniceAlloSlot(slot, descrittore); }, true);
   }
   Pict_trasparenza->SetVisible(false);
-  (void)e;
   FineEffetto(*this);
 }
 
 void FormAlbum_libero::PictCancellaEffetto_Click() {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
-  const int corrente = ImageEnX1->LayersCurrent();
-  a.FotoCorrente = static_cast<std::uint8_t>(std::clamp(corrente, 0, UltimoSlot));
-  if (a.AmbitoFoto == u"foto" && corrente < 1) return;
   if (a.AmbitoFoto == u"foto") {
-    if (DatiFoto* slot = SlotFotoCorrente()) {
-      slot->Cornice.clear();
-      slot->Maschera.clear();
-      aggiornaLayerStringa(*ImageEnX1, 9, QString());
-      aggiornaLayerStringa(*ImageEnX1, 10, QString());
-      aggiornaLivello(finestraPagina_);
-    }
+    if (!TogliEffettiFoto(ServiziFoto)) return;
   } else if (a.AmbitoFoto == u"pagina" || a.AmbitoFoto == u"album") {
+    a.FotoCorrente =
+        static_cast<std::uint8_t>(std::clamp(ImageEnX1->LayersCurrent(), 0, UltimoSlot));
     if (a.AmbitoFoto == u"album")
       LabCaricamentiInCorso->SetCaption(QStringLiteral("aggiornamento pagine in corso...."));
     ApplicaEffettoAmbito(
@@ -1204,7 +1192,6 @@ void FormAlbum_libero::PictCancellaEffetto_Click() {
     if (a.AmbitoFoto == u"album")
       LabCaricamentiInCorso->SetCaption(QStringLiteral("aggiornamento pagine in corso...."));
   }
-  (void)e;
   Picture5->SetVisible(false);
   PictPagina->SetVisible(true);
   PictOpzioniEffetti->SetVisible(true);

@@ -269,12 +269,7 @@ void FormAlbum_libero::Passaggio(ui::PictureBox* pulsante, const QString& giallo
 // picture for a locked photo.
 void FormAlbum_libero::PassaggioStrumentoFoto(ui::PictureBox* pulsante, const QString& giallo,
                                               const QString& chiaro, bool bis, bool bloccabile) {
-  pulsanti_mod_foto_Norm();
-  if (album().AmbitoFoto != QLatin1String("foto")) return;
-  if (bloccabile && FotoBloccata())
-    MostraPulsante(pulsante, chiaro, bis);
-  else
-    MostraPulsante(pulsante, giallo, bis);
+  q4::PassaggioStrumentoFoto(ServiziFoto, pulsante, giallo, bloccabile ? chiaro : QString(), bis);
 }
 
 void FormAlbum_libero::CollegaPassaggi() {

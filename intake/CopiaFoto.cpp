@@ -97,6 +97,45 @@ EsitoComeSta CopiaComeSta(const QString& sorgente, const QString& destinazione, 
   return EsitoComeSta::Copiata;
 }
 
+enum class EsitoFlusso { Copiata, Fallita, Altrimenti };
+
+// A JPEG to be brought to another size goes through the resampler as it is decoded and from it
+// to the encoder, band by band: neither the photo nor its copy is ever held whole, and the
+// resampler's memory serves the worker's next photo. The thumbnail is reduced from the resampled
+// pixels in hand.
+EsitoFlusso CopiaInFlusso(const QString& sorgente, const QString& destinazione, QSize origine,
+                          QString& errore, QSize boxMiniatura, QImage* miniatura,
+                          imaging::Resampler& r) {
+  const QSize d = DimensioneCopia(origine);
+  if (d == origine || imaging::FormatForPath(destinazione) != "jpeg" ||
+      !r.Begin(origine, false, d.width(), d.height()))
+    return EsitoFlusso::Altrimenti;
+  imaging::ImageParams p;
+  bool altrimenti = false;
+  if (!imaging::ReadJpegRows(
+          sorgente, p,
+          [&](const uchar* righe, qsizetype bpl, int n) { return r.Feed(righe, bpl, n); }, errore,
+          altrimenti))
+    return altrimenti ? EsitoFlusso::Altrimenti : EsitoFlusso::Fallita;
+  if (!r.End()) {
+    errore = QStringLiteral("immagine danneggiata: %1").arg(sorgente);
+    return EsitoFlusso::Fallita;
+  }
+  const int o = p.exifOrientation;
+  const QSize u = r.ResultSize(o);
+  constexpr int kRighe = 64;
+  if (!imaging::WriteJpegRows(
+          destinazione, u.width(), u.height(), QualitaCopia, DpiCopia,
+          [&](const imaging::JpegRows& scrivi) { return r.UprightRows(o, kRighe, scrivi); },
+          errore))
+    return EsitoFlusso::Fallita;
+  if (miniatura && boxMiniatura.isValid()) {
+    const QSize m = u.scaled(boxMiniatura, Qt::KeepAspectRatio);
+    *miniatura = r.Reduced(m.width(), m.height(), o);
+  }
+  return EsitoFlusso::Copiata;
+}
+
 }  // namespace
 
 bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore,
@@ -105,6 +144,8 @@ bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString&
     errore = QStringLiteral("file non ammesso: %1").arg(sorgente);
     return false;
   }
+  imaging::Resampler proprio;
+  imaging::Resampler& r = ricampionatore ? *ricampionatore : proprio;
   {
     imaging::ImageParams p;
     QByteArray formatoCopia = imaging::FormatForPath(destinazione);
@@ -113,6 +154,12 @@ bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString&
     if (SiCopiaComeSta(p, formatoCopia)) {
       const EsitoComeSta e = CopiaComeSta(sorgente, destinazione, errore, boxMiniatura, miniatura);
       if (e != EsitoComeSta::DaScrivere) return e == EsitoComeSta::Copiata;
+    }
+    if (p.format == "jpeg") {
+      const EsitoFlusso e = CopiaInFlusso(sorgente, destinazione, QSize(p.width, p.height), errore,
+                                          boxMiniatura, miniatura, r);
+      if (e != EsitoFlusso::Altrimenti) return e == EsitoFlusso::Copiata;
+      errore.clear();
     }
   }
   QImage copia;
@@ -124,8 +171,6 @@ bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString&
     const QSize d = DimensioneCopia(li.image.size());
     // Resampled and turned upright in one pass, the decoded photo let go before the copy is
     // made.
-    imaging::Resampler proprio;
-    imaging::Resampler& r = ricampionatore ? *ricampionatore : proprio;
     copia = r.Resample(std::move(li.image), d.width(), d.height(), li.params.exifOrientation);
   }
   if (copia.isNull()) {
@@ -146,10 +191,13 @@ bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString&
   return true;
 }
 
-qint64 MemoriaCopia(QSize o, qint64 byteFile) {
+qint64 MemoriaCopia(QSize o, qint64 byteFile, bool jpeg) {
   const QSize d = DimensioneCopia(o);
-  return qint64(o.width()) * o.height() * 4 + qint64(d.width()) * d.height() * 4 * 2 +
-         std::max<qint64>(byteFile, 0);
+  const qint64 file = std::max<qint64>(byteFile, 0);
+  if (jpeg && d != o)
+    return qint64(d.width()) * d.height() * 3 +
+           qint64(std::max(o.width(), std::max(d.width(), d.height()))) * 4 * 96 + file;
+  return qint64(o.width()) * o.height() * 4 + qint64(d.width()) * d.height() * 4 * 2 + file;
 }
 
 std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList& destinazioni,
@@ -164,8 +212,9 @@ std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList
     imaging::ImageParams p;
     QString e;
     const bool letto = FileFotoAmmesso(sorgenti[i]) && imaging::ProbeImageFile(sorgenti[i], p, e);
-    memoria[size_t(i)] =
-        letto ? MemoriaCopia(QSize(p.width, p.height), QFileInfo(sorgenti[i]).size()) : 0;
+    memoria[size_t(i)] = letto ? MemoriaCopia(QSize(p.width, p.height),
+                                              QFileInfo(sorgenti[i]).size(), p.format == "jpeg")
+                               : 0;
   }
   const int thread =
       std::clamp(opzioni.thread > 0 ? opzioni.thread : ThreadCopiaPredefiniti(), 1, std::max(1, n));

@@ -78,10 +78,12 @@ struct StatisticheCopia {
   int massimoInLavoro = 0;  // photos decoded at the same time, at most
 };
 
-// The bytes one photo takes while it is copied, from its header: the decoded picture, the
-// resampled one and its turned copy, and the file read whole (the resampler, which lets the
-// decoded picture go before the copy is made and turns it in the same pass, holds less).
-qint64 MemoriaCopia(QSize origine, qint64 byteFile);
+// The bytes one photo takes while it is copied, from its header: a JPEG brought to another size
+// goes through in bands, so it takes the resampled planes, a few rows and the file read whole;
+// any other photo the decoded picture, the resampled one and its turned copy, and the file (the
+// resampler, which lets the decoded picture go before the copy is made and turns it in the same
+// pass, holds less).
+qint64 MemoriaCopia(QSize origine, qint64 byteFile, bool jpeg);
 // The default budget and workers (MemoriaCopiaPredefinita, ThreadCopiaPredefiniti) are the
 // batch jobs' rule, foundation/Lavoratori.h.
 

@@ -490,6 +490,7 @@ int main(int argc, char** argv) {
   if (arg.size() == 3 && arg[1] == u"--ripeti") ripeti = std::max(1, arg[2].toInt());
 
   const QString cache = QStringLiteral(Q4_BENCH_CACHE);
+  QDir().mkpath(QFileInfo(cache).absolutePath());  // a new build has no cache folder yet
   // One run at a time on the photos: another would remake them under this one's reads when
   // they are stale, and its load would be in this one's figures.
   QLockFile turno(cache + QStringLiteral(".lock"));

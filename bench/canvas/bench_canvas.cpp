@@ -5,6 +5,10 @@
 // Save: the bare save of the canvas's layers file and objects file. Restore: one step put back
 // (another step in between, so each restore exchanges files). Load: the bare load of the two
 // files. The closing lines give the two ratios and the history folder's size after 100 steps.
+//
+// The cover: one step of the cover's own history (8 photos, 4 of them with processed copies)
+// with 200 processed copies of album pages' photos in "CopiaFoto" beside it, against the same
+// step without them. Target: within 1.2 times.
 
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -12,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -135,6 +140,78 @@ void BM_Restore(benchmark::State& state) {
 }
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// ---- the cover's history ------------------------------------------------------------------------
+
+ImageCanvas* gCopertina = nullptr;
+int gPassoCopertina = 0;
+std::int16_t gNumeroPassoCopertina = 0;
+int gVoceCopertina = -1;
+
+q4::FinestraPagina& FinestraCopertina() {
+  static q4::FinestraPagina f;
+  f.ImageEnX1 = gCopertina;
+  f.NomeStoria = QStringLiteral("StoriaCopertina");
+  f.NumeroPassoStoria = &gNumeroPassoCopertina;
+  f.VoceStoriaMostrata = &gVoceCopertina;
+  f.RecordAccantonato = 2;
+  return f;
+}
+
+void MakeCover() {
+  const QString work = q4::fondazione().PercorsoLavoro;
+  gCopertina = new ImageCanvas();
+  gCopertina->SetCurrentImage(Photo(860, 225, 30));
+  gCopertina->LayersSetName(0, QStringLiteral("copertina\\ | 255 | False | False [ 2"));
+  for (int i = 1; i <= 8; ++i) {
+    const QString origine = QStringLiteral("coperta%1.jpg").arg(i);
+    const QString name = QStringLiteral("coperta%1_1_%2.jpg").arg(i).arg(i);
+    Photo(700, 467, 40 + i).save(work + "/" + name, "JPEG", 90);
+    if (i <= 4) Photo(4606, 3071, 50 + i).save(work + "/CopiaFoto/" + origine, "JPEG", 90);
+    const int l = gCopertina->LayersAdd();
+    gCopertina->LoadFromFile(work + "/" + name);
+    gCopertina->LayersSetWidth(l, 150);
+    gCopertina->LayersSetHeight(l, 100);
+    gCopertina->LayersSetPosX(l, 30 + 80 * i);
+    gCopertina->LayersSetPosY(l, 20 + 5 * i);
+    q4::DatiFoto d;
+    d.NomeFotoOrigine = "\\" + origine;
+    d.NomeFotoLocale = "\\" + name;
+    d.Orientamento = "O";
+    d.ParamRitaglio = i <= 4 ? QStringLiteral("ritaglio|") : QString();
+    d.Trasparenza = 255;
+    gCopertina->LayersSetName(l, q4::StringaDatiLivelloDaSlot(d));
+  }
+  q4::CreaCartellaSoria(FinestraCopertina());
+}
+
+// The album pages' processed copies: 200 of them, 2000 x 1333, or none.
+void CopiePagine(bool presenti) {
+  const QString copie = q4::fondazione().PercorsoLavoro + "/CopiaFoto/";
+  static const QImage foto = Photo(2000, 1333, 77);
+  for (int i = 0; i < 200; ++i) {
+    const QString f = copie + QStringLiteral("pagina%1.jpg").arg(i);
+    if (presenti && !QFileInfo::exists(f)) foto.save(f, "JPEG", 90);
+    if (!presenti) QFile::remove(f);
+  }
+}
+
+void BM_PassoCopertina(benchmark::State& state) {
+  CopiePagine(state.range(0) != 0);
+  q4::album().PaginaCorrente = 1;
+  for (auto _ : state) {
+    gCopertina->LayersSetPosX(1, 30 + (++gPassoCopertina % 50));
+    q4::SalvaPassiStoria(FinestraCopertina(), QStringLiteral("sposta FOTO"));
+  }
+  q4::album().PaginaCorrente = 5;
+  CopiePagine(false);
+}
+BENCHMARK(BM_PassoCopertina)
+    ->Arg(0)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> ms;
@@ -166,6 +243,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   MakeFixtures();
+  MakeCover();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto at = [&](const char* name) {
@@ -179,6 +257,11 @@ int main(int argc, char** argv) {
   if (load > 0 && restore > 0)
     std::printf("restore %.1f ms, bare load %.1f ms, ratio %.2f (target <= 2)\n", restore, load,
                 restore / load);
+  const double senza = at("BM_PassoCopertina/0"), con = at("BM_PassoCopertina/200");
+  if (senza > 0 && con > 0)
+    std::printf(
+        "cover step with 200 album copies %.1f ms, without %.1f ms, ratio %.2f (target <= 1.2)\n",
+        con, senza, con / senza);
   q4::CreaCartellaSoria(Finestra());
   for (int k = 0; k < 100; ++k) {
     gCanvas->LayersSetPosX(1, 20 + k);
@@ -187,6 +270,7 @@ int main(int argc, char** argv) {
   std::printf("history folder after 100 steps: %.0f MB\n",
               FolderMB(q4::CartellaStoria(Finestra())));
   delete gCanvas;
+  delete gCopertina;
   delete gDir;
   benchmark::Shutdown();
   return 0;

@@ -15,25 +15,19 @@ namespace q4 {
 namespace {
 
 struct Voce {
-  QString testo;
   int chiave = 0;
   int livello = 0;
 };
 
-// One list: items built for layers 1 to N - 1 and kept in ascending text order.
-std::vector<Voce> Lista(const std::vector<BoxCalamita>& livelli, int (*chiave)(const BoxCalamita&),
-                        bool conTerzo, int (*terzo)(const BoxCalamita&)) {
+// One list: items built for layers 1 to N - 1 and kept in ascending order of their edge, by
+// value, so that an edge past the canvas's left or top (a negative one) and one beyond 9999
+// pixels come where they lie. Photos sharing an edge keep the order of their layers.
+std::vector<Voce> Lista(const std::vector<BoxCalamita>& livelli,
+                        int (*chiave)(const BoxCalamita&)) {
   std::vector<Voce> voci;
-  for (size_t i = 0; i < livelli.size(); ++i) {
-    const int k = chiave(livelli[i]);
-    const int indice = int(i) + 1;
-    QString t = ChiaveCalamita(k) + QStringLiteral("|") + QString::number(indice);
-    if (conTerzo) t += QStringLiteral("|") + QString::number(terzo(livelli[i]));
-    voci.push_back({t, k, indice});
-  }
-  std::stable_sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) {
-    return QString::compare(a.testo, b.testo, Qt::CaseInsensitive) < 0;
-  });
+  for (size_t i = 0; i < livelli.size(); ++i) voci.push_back({chiave(livelli[i]), int(i) + 1});
+  std::stable_sort(voci.begin(), voci.end(),
+                   [](const Voce& a, const Voce& b) { return a.chiave < b.chiave; });
   return voci;
 }
 
@@ -66,7 +60,7 @@ std::optional<int> BersaglioCalamita(const std::vector<BoxCalamita>& livelli, in
 
   if (verso) {
     // Down the list from the selected item: the first smaller edge is the nearest.
-    const std::vector<Voce> voci = Lista(livelli, verticale ? Alto : Sinistra, false, nullptr);
+    const std::vector<Voce> voci = Lista(livelli, verticale ? Alto : Sinistra);
     const auto p = Posizione(voci, selezionato);
     if (!p) return std::nullopt;
     const int c = voci[*p].chiave;
@@ -77,8 +71,7 @@ std::optional<int> BersaglioCalamita(const std::vector<BoxCalamita>& livelli, in
     return std::nullopt;
   }
   // Up the list from its start: the first larger edge.
-  const std::vector<Voce> voci =
-      Lista(livelli, verticale ? Basso : Destra, true, verticale ? Alto : Sinistra);
+  const std::vector<Voce> voci = Lista(livelli, verticale ? Basso : Destra);
   const auto p = Posizione(voci, selezionato);
   if (!p) return std::nullopt;
   const int c = voci[*p].chiave;

@@ -14,11 +14,12 @@ struct BoxCalamita {
   int x = 0, y = 0, larghezza = 0, altezza = 0;
 };
 
-// The edge lists are sorted as text, the way a sorted list box keeps "0042|3": a key of at
-// least four digits ("-0005" below 0), "|", the layer index. `livelli` holds the photo layers
-// 1 to N - 1 (element 0 is layer 1); `selezionato` is the selected layer's index. The result is
-// the selected layer's new top ("su", "giu") or new left ("sx", "dx"); nothing when no other
-// photo has such an edge beyond the selected one, or for another word.
+// The edge lists hold one item a photo layer, "0042|3" (the edge with at least four digits, a
+// minus sign before a negative one, "|", the layer index), sorted by the edge's value.
+// `livelli` holds the photo layers 1 to N - 1 (element 0 is layer 1); `selezionato` is the
+// selected layer's index. The result is the selected layer's new top ("su", "giu") or new left
+// ("sx", "dx"); nothing when no other photo has such an edge beyond the selected one, or for
+// another word.
 std::optional<int> BersaglioCalamita(const std::vector<BoxCalamita>& livelli, int selezionato,
                                      const QString& direzione);
 

@@ -89,6 +89,22 @@ QString TestoGradi(float rotazione) { return text::CStrSingle(rotazione == 0 ? 0
 
 bool CarattereMisura(int codice) { return codice == 8 || (codice >= 44 && codice <= 57); }
 
+void CollegaCasellaMisura(ui::TextBox* t, std::function<void()> invio) {
+  if (!t) return;
+  t->GotFocus = [t] {
+    t->SetSelStart(0);
+    t->SetSelLength(int(t->Text().size()));
+  };
+  t->KeyPress = [invio = std::move(invio)](int& KeyAscii) {
+    if (KeyAscii == 13) {
+      KeyAscii = 0;
+      if (invio) invio();
+    } else if (!CarattereMisura(KeyAscii)) {
+      KeyAscii = 0;
+    }
+  };
+}
+
 // ---- the boxes of a window ------------------------------------------------------------------
 
 namespace {
@@ -106,13 +122,13 @@ void Scrivi(ui::TextBox* casella, const QString& testo) {
   if (casella) casella->SetText(testo);
 }
 
-void Fuoco(ui::TextBox* casella) {
-  if (casella && casella->isVisible()) casella->setFocus(Qt::OtherFocusReason);
-}
-
 // Runs what the button's click runs, when its command is there.
 void PremiPulsante(ui::PictureBox* pulsante) {
   if (pulsante && pulsante->Click) pulsante->Click();
+}
+
+void Fuoco(ui::TextBox* casella) {
+  if (casella && casella->isVisible()) casella->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace
@@ -125,7 +141,7 @@ void MisureXY_legge(FinestraFoto& ff) {
     Scrivi(ff.Text_Y, QString());
     return;
   }
-  const double mm = fondazione().MmPerPixel;
+  const double mm = ff.Millimetri();
   Scrivi(ff.Text_X, TestoMillimetri(tela->LayersGetPosX(foto), mm));
   Scrivi(ff.Text_Y, TestoMillimetri(tela->LayersGetPosY(foto), mm));
 }
@@ -138,7 +154,7 @@ void MisureWH_legge(FinestraFoto& ff) {
     Scrivi(ff.Text_A, QString());
     return;
   }
-  const double mm = fondazione().MmPerPixel;
+  const double mm = ff.Millimetri();
   Scrivi(ff.Text_L, TestoMillimetri(slot->Larghezza, mm));
   Scrivi(ff.Text_A, TestoMillimetri(slot->Altezza, mm));
 }
@@ -182,23 +198,25 @@ void EtichettaFotoSelezionata(FinestraFoto& ff) {
   imaging::ImageCanvas* tela = Tela(ff);
   const int foto = album().FotoCorrente;
   if (!tela || !FotoSelezionata(*tela) || !ff.pagina->LabNomeFoto) return;
-  ff.pagina->LabNomeFoto->SetCaption(
-      TestoNomeSotto(tela->LayersGetName(foto), foto, tela->LayersGetWidth(foto),
-                     tela->LayersGetHeight(foto), fondazione().MmPerPixel));
+  ff.pagina->LabNomeFoto->SetCaption(TestoNomeSotto(tela->LayersGetName(foto), foto,
+                                                    tela->LayersGetWidth(foto),
+                                                    tela->LayersGetHeight(foto), ff.Millimetri()));
 }
 
 void ApplicaPosizioneDigitata(FinestraFoto& ff, ui::TextBox* casella, bool orizzontale) {
   imaging::ImageCanvas* tela = Tela(ff);
   DatiFoto* slot = tela && casella ? FotoSelezionata(*tela) : nullptr;
   if (!slot) return;
-  const std::optional<int> n = PixelPosizione(casella->Text(), fondazione().MmPerPixel);
+  const std::optional<int> n = PixelPosizione(casella->Text(), ff.Millimetri());
   if (!n) {
     // Nothing readable was typed: the box shows the photo's place again.
     MisureXY_legge(ff);
     return;
   }
   const double x = orizzontale ? *n : slot->PosX, y = orizzontale ? slot->PosY : *n;
-  if (FuoriPagina(x, y, slot->Larghezza, slot->Altezza)) {
+  if (ff.FuoriArea(x, y, slot->Larghezza, slot->Altezza)) {
+    // As a drop off the canvas: the window's delete without its question, so the photo goes
+    // back to the strip (a crop or red-eye result is asked about first).
     StatoCanvas& c = statoCanvas();
     c.CancellaSenzaConferma = Vero;
     PremiPulsante(ff.Pict_cancellaFoto);
@@ -216,7 +234,7 @@ void ApplicaDimensioneDigitata(FinestraFoto& ff, ui::TextBox* casella, bool larg
   imaging::ImageCanvas* tela = Tela(ff);
   DatiFoto* slot = tela && casella ? FotoSelezionata(*tela) : nullptr;
   if (!slot) return;
-  const double mm = fondazione().MmPerPixel;
+  const double mm = ff.Millimetri();
   const std::optional<int> s = PixelDimensione(casella->Text(), mm);
   const std::optional<int> altro = !s          ? std::nullopt
                                    : larghezza ? AltezzaDaLarghezza(*s, slot->RapportoDim)

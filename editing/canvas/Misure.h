@@ -3,6 +3,7 @@
 // tool panel show and read them. Millimetres are canvas pixels times MmPerPixel of the album
 // format; whole numbers round a half to the even neighbour.
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace ui {
@@ -38,6 +39,11 @@ QString TestoGradi(float rotazione);
 // The characters a measure or angle box lets through: Backspace and the codes from 44 to 57
 // (the comma, the minus sign, the period, the slash and the digits). Enter is the box's apply.
 bool CarattereMisura(int codice);
+
+// A measure or angle box of a window: its whole text selected when it takes the focus, Enter
+// running `invio`, any other character but those of CarattereMisura dropped. Leaving the box
+// applies nothing.
+void CollegaCasellaMisura(ui::TextBox* casella, std::function<void()> invio);
 
 // ---- the boxes of a window ------------------------------------------------------------------
 // The routines of the measure boxes on a window's view: its page canvas, the boxes Text_X,

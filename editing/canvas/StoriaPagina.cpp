@@ -36,6 +36,14 @@ QString NelLavoro(const QString& relativo) {
 
 const fs::FileSystem& Fs() { return fondazione().FileSystem; }
 
+// The window's step counter and shown entry: its own, or the page editor's.
+std::int16_t& NumeroPasso(const FinestraPagina& finestra) {
+  return finestra.NumeroPassoStoria ? *finestra.NumeroPassoStoria : statoCanvas().NumeroPasso;
+}
+int& VoceMostrata(const FinestraPagina& finestra) {
+  return finestra.VoceStoriaMostrata ? *finestra.VoceStoriaMostrata : statoCanvas().VoceMostrata;
+}
+
 // The file name of a stored "\name", or nothing for a name that is no plain file name (a
 // damaged string must not lead a copy out of its folder).
 QString NomeFile(const QString& nome) {
@@ -262,10 +270,11 @@ bool ElaborataAltrove(const QString& origine, int pagina) {
   return false;
 }
 
-bool PostoSuUnaPagina(const QString& origine, int pagina) {
+// A photo placed on a record other than `pagina` and `accantonato` (a set-aside copy of it).
+bool PostoSuUnaPagina(const QString& origine, int pagina, int accantonato) {
   StatoAlbum& a = album();
   for (int r = 1; r <= a.NumeroPagine && r < int(a.Pagine.size()); ++r) {
-    if (r == pagina) continue;
+    if (r == pagina || (accantonato > 0 && r == accantonato)) continue;
     for (const DatiFoto& d : a.Pagine[size_t(r)].Foto)
       if (d.NomeFotoOrigine.trimmed().compare(origine, Qt::CaseInsensitive) == 0) return true;
   }
@@ -306,8 +315,8 @@ void CreaCartellaSoria(FinestraPagina& finestra) {
     fsys.CreateFolder(storia);
     fsys.CreateFolder(fs::UnisciPercorso(storia, u"ANTEPRIME"));
   }
-  statoCanvas().NumeroPasso = 0;
-  statoCanvas().VoceMostrata = -1;
+  NumeroPasso(finestra) = 0;
+  VoceMostrata(finestra) = -1;
   if (List2) List2->Clear();
 }
 
@@ -346,7 +355,7 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
       passo = PassiMassimiStoria;
     }
   } else {
-    passo = s.NumeroPasso + 1;
+    passo = NumeroPasso(finestra) + 1;
     if (passo > PassiMassimiStoria) {
       TogliPassoPiuVecchio(finestra, passo - 1);
       passo = PassiMassimiStoria;
@@ -390,16 +399,16 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
   // A step that lacks a file it should hold is never offered: its restore would give back a
   // page without that photo or preview.
   if (completo) {
-    s.NumeroPasso = static_cast<std::int16_t>(passo);
+    NumeroPasso(finestra) = static_cast<std::int16_t>(passo);
     if (List2) {
       List2->AddItem(azione);
       List2->SetListIndex(List2->ListCount() - 1);
-      s.VoceMostrata = List2->ListCount() - 1;
+      VoceMostrata(finestra) = List2->ListCount() - 1;
     }
   } else {
     RimuoviPasso(finestra, passo);
     // The entries after the selected one are gone all the same: the page is nearest the last.
-    if (List2) s.VoceMostrata = List2->ListCount() - 1;
+    if (List2) VoceMostrata(finestra) = List2->ListCount() - 1;
   }
   s.SalvataggioPasso = Falso;
 }
@@ -535,7 +544,7 @@ EsitoRipristino RipristinaPasso(FinestraPagina& finestra, imaging::ThumbStripMod
       if (origineDopo.contains(NomeMiniatura(*striscia, i))) striscia->ThumbRemove(i);
     for (const FotoDelLivello& f : prima) {
       if (f.origine.isEmpty() || origineDopo.contains(f.origine)) continue;
-      if (PostoSuUnaPagina(f.origine, pagina)) continue;
+      if (PostoSuUnaPagina(f.origine, pagina, finestra.RecordAccantonato)) continue;
       bool presente = false;
       for (int i = 0; i < striscia->ThumbCount() && !presente; ++i)
         presente = NomeMiniatura(*striscia, i) == f.origine;

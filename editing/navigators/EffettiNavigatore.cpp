@@ -111,7 +111,8 @@ QString DescrittoreDopoSeppia(const QString& descrittore) {
          (era ? QStringLiteral(" | False | False") : QStringLiteral(" | false | True"));
 }
 
-void CambiaTono(FinestraFoto& ff, Tono tono, Flag& grigio, Flag& seppia) {
+void CambiaTono(FinestraFoto& ff, Tono tono, Flag& grigio, Flag& seppia,
+                const std::function<void()>& ricarica) {
   DatiPagina* pagina = RecordCorrente();
   if (!pagina || !ff.pagina) return;
   const bool inGrigio = tono == Tono::Grigio;
@@ -133,7 +134,10 @@ void CambiaTono(FinestraFoto& ff, Tono tono, Flag& grigio, Flag& seppia) {
     mostra(altro, "Pict_applica_norm");
   }
   album().FotoCorrente = 0;
-  AggiornaModelloGrigioSeppia(*ff.pagina);
+  if (ricarica)
+    ricarica();
+  else
+    AggiornaModelloGrigioSeppia(*ff.pagina);
 }
 
 }  // namespace q4

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace q4 {
@@ -69,8 +70,10 @@ QString DescrittoreDopoSeppia(const QString& descrittore);
 // The grey or the sepia button of a window's background options: the tone turned on (the other
 // off) or off in the descriptor of the record shown, `grigio` and `seppia` (the window's flags
 // of the toning shown) and the two buttons after it, the background selected, the background
-// shown toned anew. Nothing without a record.
+// shown toned anew: by `ricarica` when given (a window's own background), else as an album
+// page's. Nothing without a record.
 enum class Tono { Grigio, Seppia };
-void CambiaTono(FinestraFoto& finestra, Tono tono, std::int16_t& grigio, std::int16_t& seppia);
+void CambiaTono(FinestraFoto& finestra, Tono tono, std::int16_t& grigio, std::int16_t& seppia,
+                const std::function<void()>& ricarica = {});
 
 }  // namespace q4

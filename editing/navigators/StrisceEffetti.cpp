@@ -1,6 +1,7 @@
 #include "editing/navigators/StrisceEffetti.h"
 
 #include <QWidget>
+#include <algorithm>
 
 #include "album/AiutiFinestra.h"
 #include "album/DatiAlbum.h"
@@ -11,10 +12,14 @@
 #include "editing/navigators/EffettiNavigatore.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/photos/AggiornaLivello.h"
+#include "editing/photos/Effetti.h"
 #include "editing/photos/FinestraFoto.h"
+#include "foundation/ArchiviPulsanti.h"
+#include "foundation/CMouseBusy.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
@@ -101,6 +106,85 @@ void CorniceAllaFoto(FinestraFoto& ff, const QString& categoria, int numero, int
   aggiornaLayerStringa(tela, 14, QStringLiteral("255"));
   aggiornaLivello(*ff.pagina);
   SalvaPassiStoria(*ff.pagina, PassoStoriaCornice(categoria, voce));
+}
+
+namespace {
+
+// The checks both clicks share after their own first ones: the slot within the canvas's layers,
+// not locked (unless allowed), a photo layer current.
+bool FotoPronta(FinestraFoto& ff, bool bloccataAmmessa) {
+  const StatoAlbum& a = album();
+  imaging::ImageCanvas* tela = ff.pagina ? ff.pagina->ImageEnX1 : nullptr;
+  if (!tela || a.FotoCorrente > tela->LayersCount() - 1) return false;
+  Mostra(ff.ListaScelte, false);
+  const DatiFoto* slot = SlotFotoCorrente();
+  if (!slot || (slot->Bloccata != Falso && !bloccataAmmessa)) return false;
+  return tela->LayersCurrent() >= 1 && a.FotoCorrente != 0;
+}
+
+void ChiudiClic(FinestraFoto& ff, int alto) {
+  Mostra(ff.pagina->Picture5, false);
+  if (QWidget* cornici = Controllo(ff, 6)) cornici->move(cornici->x(), alto);
+  if (ff.MostraPulsante)
+    ff.MostraPulsante(ff.Pict_ombra, QStringLiteral("PictOmbra_norm"), false);
+  else if (ff.Pict_ombra)
+    ff.Pict_ombra->SetPicture(ImmaginePulsanti(QStringLiteral("PictOmbra_norm")));
+}
+
+}  // namespace
+
+bool ClicMascheraFoto(FinestraFoto& ff, const imaging::ThumbStripModel& striscia, int indice,
+                      int alto) {
+  if (controllaPNG_PSB(QStringLiteral("la MASCHERA"), QString())) return false;
+  if (album().FotoCorrente == 0 || !FotoPronta(ff, false)) return false;
+  {
+    CMouseBusy occupato;
+    Abilita(ff.pagina->Finestra, false);
+    const int numero = NumeroDidascalia(striscia.ThumbGetText(indice, 2));
+    ui::DoEvents();
+    StatoAlbum& a = album();
+    a.AlbumModificato = Vero;
+    ff.pagina->ImageEnX1->LayersSetVisible(a.FotoCorrente, false);
+    MascheraAllaFoto(ff, navigatori().CategoriaMaschere, numero);
+    ChiudiClic(ff, alto);
+  }
+  Abilita(ff.pagina->Finestra, true);
+  ui::DoEvents();
+  return true;
+}
+
+bool ClicCorniceFoto(FinestraFoto& ff, const imaging::ThumbStripModel& striscia, int indice,
+                     int alto, bool bloccataAmmessa) {
+  if (controllaPNG_PSB(QStringLiteral("la CORNICE"), QString())) return false;
+  if (album().FotoCorrente == 0 || !FotoPronta(ff, bloccataAmmessa)) return false;
+  {
+    CMouseBusy occupato;
+    Abilita(ff.pagina->Finestra, false);
+    album().AlbumModificato = Vero;
+    // The whole number of the caption: frame 100 is 100, not 10.
+    const int numero = NumeroDidascalia(striscia.ThumbGetText(indice, 2));
+    CorniceAllaFoto(ff, navigatori().CategoriaCornici, numero, indice + 1);
+    Mostra(ff.Pict_trasparenza, false);
+    ChiudiClic(ff, alto);
+  }
+  Abilita(ff.pagina->Finestra, true);
+  return true;
+}
+
+bool TogliEffettiFoto(FinestraFoto& ff) {
+  if (!ff.pagina || !ff.pagina->ImageEnX1) return false;
+  imaging::ImageCanvas& tela = *ff.pagina->ImageEnX1;
+  const int corrente = tela.LayersCurrent();
+  album().FotoCorrente = static_cast<std::uint8_t>(std::clamp(corrente, 0, UltimoSlot));
+  if (corrente < 1) return false;
+  if (DatiFoto* slot = SlotFotoCorrente()) {
+    slot->Cornice.clear();
+    slot->Maschera.clear();
+    aggiornaLayerStringa(tela, 9, QString());
+    aggiornaLayerStringa(tela, 10, QString());
+    aggiornaLivello(*ff.pagina);
+  }
+  return true;
 }
 
 }  // namespace q4

@@ -6,6 +6,9 @@
 
 namespace q4 {
 
+namespace imaging {
+class ThumbStripModel;
+}
 struct FinestraFoto;
 
 // The masks of the category `categoriaMaschere` ("name\") that fit the orientation of the
@@ -22,5 +25,25 @@ void MascheraAllaFoto(FinestraFoto& finestra, const QString& categoria, int nume
 // Frame `numero` of `categoria` on the selected photo, likewise at full opacity; the step names
 // the strip's entry `voce` (1 up).
 void CorniceAllaFoto(FinestraFoto& finestra, const QString& categoria, int numero, int voce);
+
+// ---- the clicks of the strips on the selected photo -----------------------------------------
+// What a click on picture `indice` of the masks strip `striscia` does for the selected photo
+// alone: refused with its message for a PNG or PSD photo; without a word with no photo
+// selected, a slot beyond the canvas's layers, a locked photo or the background layer current.
+// Otherwise, the window disabled under the hourglass, the layer hidden, the mask named by the
+// whole caption of the picture goes on (MascheraAllaFoto, its step recorded), and the click
+// closes: the progress panel hidden, the frames strip back at the top `alto` of the strips'
+// place, the pointer and the window back, the shadow button at rest. True when the mask went on.
+bool ClicMascheraFoto(FinestraFoto& finestra, const imaging::ThumbStripModel& striscia, int indice,
+                      int alto);
+// The same for the frames strip (CorniceAllaFoto, the step naming the strip's entry); a locked
+// photo takes a frame only when `bloccataAmmessa` (an album of contact sheets). The photo
+// opacity panel is hidden after.
+bool ClicCorniceFoto(FinestraFoto& finestra, const imaging::ThumbStripModel& striscia, int indice,
+                     int alto, bool bloccataAmmessa);
+// The remove-effect for the selected photo: FotoCorrente from the canvas's current layer; with
+// a photo layer current its mask and frame go from the slot and from fields 9 and 10 of its
+// string, and the layer is dressed again. False (nothing changed) with the background current.
+bool TogliEffettiFoto(FinestraFoto& finestra);
 
 }  // namespace q4

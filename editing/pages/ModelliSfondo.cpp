@@ -34,16 +34,18 @@ void DidascaliaPagina(FinestraPagina& f) {
       ScriviEtichetta(f.LabNomeFoto, *testo);
 }
 
-// The background picture on layer 0 of the canvas with the record's data string, toned as the
-// descriptor says; the window's grey and sepia flags and buttons follow. Returns the label of
-// the toning: empty, " < grigio >" or " < seppia >".
+}  // namespace
+
 QString SfondoTonato(FinestraPagina& f, const DatiPagina& pagina, const QString& percorso,
-                     bool filtroZero) {
+                     bool filtroZero, std::optional<QSize> misura) {
   imaging::ImageCanvas& canvas = *f.ImageEnX1;
   canvas.LayersCurrent(0);
   canvas.LayersSetName(0, StringaDatiLivelloSfondo(pagina.Sfondo, pagina.NumeroModello));
   if (filtroZero) canvas.LayersSetResampleFilter(0, 0);
-  CaricaSfondoPagina(canvas, percorso);
+  if (misura)
+    CaricaSfondoPagina(canvas, percorso, misura->width(), misura->height());
+  else
+    CaricaSfondoPagina(canvas, percorso);
 
   const DescrittoreSfondo d = LeggiDescrittoreSfondo(pagina.Sfondo);
   statoPagine().SfondoGrigio = Falso;
@@ -62,8 +64,6 @@ QString SfondoTonato(FinestraPagina& f, const DatiPagina& pagina, const QString&
   ImmaginePulsanteTono(f.PictSeppia, d.Seppia);
   return etichetta;
 }
-
-}  // namespace
 
 QString DescrittoreConCategoria(const QString& descrittore, const QString& categoria) {
   QStringList parti = CompletaDescrittoreSfondo(descrittore).split(QLatin1Char('|'));

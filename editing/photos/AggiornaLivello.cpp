@@ -29,12 +29,17 @@ DatiFoto* SlotDelLivello(const imaging::ImageCanvas& canvas) {
   return SlotFotoCorrente();
 }
 
+// The loader by the extension after the last dot, in any letter case: the intake keeps names
+// such as ".jpeg" and ".TIFF", whose previews must draw again like any other.
 bool CaricaPerEstensione(imaging::ImageCanvas& immagine, const QString& percorso,
                          const QString& nome) {
-  const QString estensione = nome.trimmed().right(3).toLower();
+  const QString n = nome.trimmed();
+  const qsizetype punto = n.lastIndexOf(u'.');
+  if (punto < 0 || n.indexOf(u'\\', punto) >= 0 || n.indexOf(u'/', punto) >= 0) return false;
+  const QString estensione = n.mid(punto + 1).toLower();
   if (estensione == u"bmp") return immagine.LoadFromFileBmp(percorso);
-  if (estensione == u"jpg") return immagine.LoadFromFileJpeg(percorso);
-  if (estensione == u"tif") return immagine.LoadFromFileTiff(percorso);
+  if (estensione == u"jpg" || estensione == u"jpeg") return immagine.LoadFromFileJpeg(percorso);
+  if (estensione == u"tif" || estensione == u"tiff") return immagine.LoadFromFileTiff(percorso);
   if (estensione == u"psd") return immagine.LoadFromFilePsd(percorso);
   if (estensione == u"png") return immagine.LoadFromFilePng(percorso);
   return false;
@@ -166,7 +171,7 @@ void aggiornaLivello(FinestraPagina& f) {
   LasciaScorrereEventi();
   Abilita(f.PictPagina, true);
   if (statoPagine().RicostruisciDaRecord == Falso)
-    canvas.LayersSetVisible(L, slot->Bloccata == Falso);
+    canvas.LayersSetVisible(L, slot->Bloccata == Falso || f.MostraBloccataDopoRebuild);
 }
 
 void IlluminaLIvelli(imaging::ImageCanvas& canvas) {

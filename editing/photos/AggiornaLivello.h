@@ -16,8 +16,9 @@ struct FinestraPagina;
 // frame (the layer's data string kept across it) and the shadow; the
 // opacity; the rotation (the turned picture scaled back to the stored side, the ratio of the turned
 // box kept after "|" in ParamRitaglio and in field 12 of the layer's string); the position.
-// Outside a rebuild from the record the layer is shown unless the slot is locked. A layer or
-// slot out of range changes nothing.
+// Outside a rebuild from the record the layer is shown, a locked one only where the window shows
+// locked photos (MostraBloccataDopoRebuild: the cover). A layer or slot out of range changes
+// nothing.
 void aggiornaLivello(FinestraPagina& finestra);
 
 // Puts the stored opacity (Trasparenza) of every photo slot of the shown record back on its
@@ -25,7 +26,8 @@ void aggiornaLivello(FinestraPagina& finestra);
 void IlluminaLIvelli(imaging::ImageCanvas& canvas);
 
 // Reloads the picture of layer FotoCorrente from its preview (PercorsoLavoro + NomeFotoLocale,
-// read by its extension: bmp, jpg, tif, psd, png) through the scratch canvas with the slot's
+// read by the extension after its last dot in any letter case: bmp, jpg or jpeg, tif or tiff,
+// psd, png) through the scratch canvas with the slot's
 // stored edits, and the page's text objects from its objects file. A preview that cannot be
 // read leaves the layer's picture. The layer is left hidden.
 void Ripristina_La_Foto_Locale(FinestraPagina& finestra);

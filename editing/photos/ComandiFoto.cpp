@@ -114,9 +114,14 @@ bool RipristinaLaFoto(FinestraFoto& ff) {
     MessaggioFoto(QStringLiteral("impossibile leggere la foto ") + slot->NomeFotoOrigine.mid(1));
     return false;
   }
-  const QString lettera = Orientamento_Foto(x2);
+  const QString lettera = Orientamento_Foto(x2, fp.TolleranzaQuadrata);
+  // The copy goes only when no other placement of the photo shows its crop or red-eye result;
+  // this slot draws from the source either way.
   const QString copia = CopiaElaborata(*slot);
-  if (!copia.isEmpty() && QFile::exists(copia)) QFile::remove(copia);
+  if (!copia.isEmpty() && QFile::exists(copia) && !CopiaElaborataUsataAltrove(*slot))
+    QFile::remove(copia);
+  slot->ParamRitaglio = slot->ParamRitaglio.section(u'|', 1);
+  if (!slot->ParamRitaglio.isEmpty()) slot->ParamRitaglio.prepend(u'|');
 
   canvas.LayersSetVisible(k, false);
   canvas.LayersRemove(k);
@@ -615,6 +620,7 @@ bool Ridimensiona_Premi(FinestraFoto& ff, bool cresce) {
   StatoFoto& s = foto();
   s.PassoRidimensiona = 1;
   s.RidimensionaCresce = cresce;
+  s.LarghezzaAllaPressione = c->LayersGetWidth(c->LayersCurrent());
   RapportoRuotata = 0;
   // A short click still changes the photo by one cycle.
   Ridimensiona_Ciclo(ff);
@@ -631,6 +637,7 @@ void Ridimensiona_Ciclo(FinestraFoto& ff) {
   StatoFoto& s = foto();
   s.PassoRidimensiona += 0.0001f;
   const double w = canvas.LayersGetWidth(L);
+  // Three widths of the window's canvas (the page, or the whole cover with its spine).
   const double massimo = std::floor(3.0 * ff.pagina->LarghezzaPagina());
   double nuova =
       std::nearbyint(s.RidimensionaCresce ? w + s.PassoRidimensiona : w - s.PassoRidimensiona);
@@ -657,10 +664,11 @@ void Ridimensiona_Rilascia(FinestraFoto& ff, bool cresce) {
   imaging::ImageCanvas& canvas = *c;
   const int L = canvas.LayersCurrent();
   DatiFoto* slot = SlotFotoDelLivello(canvas, L);
+  // Released: no further cycle runs, whatever the photo.
+  foto().StatoPulsantiFoto[1] = Falso;
   if (L <= 0 || !slot || slot->Bloccata != Falso) return;
   FinestraPagina& fp = *ff.pagina;
   if (!cresce) Abilita(fp.Finestra, false);
-  foto().StatoPulsantiFoto[1] = Falso;
   foto().PassoRidimensiona = 0;
   canvas.LayersFixSizes(L);
   slot->Altezza = static_cast<float>(canvas.LayersGetHeight(L));
@@ -670,7 +678,10 @@ void Ridimensiona_Rilascia(FinestraFoto& ff, bool cresce) {
   aggiornaLivello(fp);
   if (!cresce) canvas.UpdateView();
   Chiama(ff.SpostaLineeGuida);
-  Passo(ff, cresce ? QStringLiteral("ridimensiona +") : QStringLiteral("ridimensiona -"));
+  // A photo already at its smallest or largest width, or a release before any cycle, changed
+  // nothing: no step.
+  if (static_cast<int>(slot->Larghezza) != foto().LarghezzaAllaPressione)
+    Passo(ff, cresce ? QStringLiteral("ridimensiona +") : QStringLiteral("ridimensiona -"));
   Abilita(fp.Finestra, true);
 }
 
@@ -776,7 +787,7 @@ void Pict_ritaglio_Click(FinestraFoto& ff) {
     Abilita(fp.Finestra, true);
     return;
   }
-  slot->Orientamento = Orientamento_Foto(x2);
+  slot->Orientamento = Orientamento_Foto(x2, fp.TolleranzaQuadrata);
   if (x2.LayersGetHeight(0) != 0)
     slot->RapportoDim =
         static_cast<float>(static_cast<double>(x2.LayersGetWidth(0)) / x2.LayersGetHeight(0));

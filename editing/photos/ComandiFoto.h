@@ -15,8 +15,9 @@ struct FinestraFoto;
 // ---- restore ------------------------------------------------------------------------------
 // The photo of slot FotoCorrente back to its source: its screen copy written again from the
 // source photo (which is read first: a photo that cannot be read stays as it was, and the user
-// reads "impossibile leggere la foto " and its name), its processed copy deleted, a fresh layer
-// in its place with the box of a newly placed photo. False when the source could not be read.
+// reads "impossibile leggere la foto " and its name), its processing note cleared and its
+// processed copy deleted unless another placement of the photo shows it, a fresh layer in its
+// place with the box of a newly placed photo. False when the source could not be read.
 bool RipristinaLaFoto(FinestraFoto& finestra);
 // The restore command: the selected photo or the unlocked photos of the page, every effect
 // taken away, each keeping its top-left corner (a negative one becomes 10); one step
@@ -47,6 +48,8 @@ void Pict_ruota_Click(FinestraFoto& finestra);
 void Pict_ruota_off_Click(FinestraFoto& finestra);
 
 // ---- grow and shrink -------------------------------------------------------------------------
+// Milliseconds between two cycles of a held grow or shrink button, on the window's timer.
+constexpr int CicloRidimensiona = 30;
 // The press of the grow (`cresce`) or shrink button: one cycle at once; true when the cycles
 // go on (the window then ticks RidimensionaCiclo on its timer until the release).
 bool Ridimensiona_Premi(FinestraFoto& finestra, bool cresce);
@@ -54,7 +57,7 @@ bool Ridimensiona_Premi(FinestraFoto& finestra, bool cresce);
 // widths), the height by the photo's ratio, the size boxes and the guide lines following.
 void Ridimensiona_Ciclo(FinestraFoto& finestra);
 // The release: the size fixed and stored, the effects applied again, one step "ridimensiona +"
-// or "ridimensiona -".
+// or "ridimensiona -" when the width is no longer the press's.
 void Ridimensiona_Rilascia(FinestraFoto& finestra, bool cresce);
 
 // ---- edit, red eye, crop ---------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
+#include "album/RoutineFoto.h"
+#include "editing/photos/FinestraFoto.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -33,11 +35,34 @@ bool HaRisultatoElaborato(const DatiFoto& slot) {
   return !slot.ParamRitaglio.section(u'|', 0, 0).trimmed().isEmpty();
 }
 
+bool CopiaElaborataUsataAltrove(const DatiFoto& slot) {
+  const QString origine = slot.NomeFotoOrigine.trimmed();
+  if (origine.isEmpty()) return false;
+  const StatoAlbum& a = album();
+  for (int r = 1; r <= a.NumeroPagine && r < int(a.Pagine.size()); ++r)
+    for (const DatiFoto& d : a.Pagine[size_t(r)].Foto)
+      if (&d != &slot && FotoElaborata(d.ParamRitaglio) &&
+          d.NomeFotoOrigine.trimmed().compare(origine, Qt::CaseInsensitive) == 0)
+        return true;
+  return false;
+}
+
 QString FileEffetto(const QString& radice, const QString& relativo) {
   if (radice.isEmpty()) return {};
   const fs::PercorsoRisolto r = fs::RisolviMaiuscole(radice, relativo);
   if (!r.trovato || !QFileInfo(r.percorso).isFile()) return {};
   return r.percorso;
+}
+
+// ---- what the measures use of the window ------------------------------------------------------
+
+double FinestraFoto::Millimetri() const {
+  return MmPerPixel ? MmPerPixel() : static_cast<double>(fondazione().MmPerPixel);
+}
+
+bool FinestraFoto::FuoriArea(double sinistra, double alto, double larghezza, double altezza) const {
+  if (!AreaLarghezza || !AreaAltezza) return FuoriPagina(sinistra, alto, larghezza, altezza);
+  return FuoriPagina(sinistra, alto, larghezza, altezza, AreaLarghezza(), AreaAltezza());
 }
 
 }  // namespace q4

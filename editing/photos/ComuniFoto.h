@@ -20,6 +20,10 @@ std::optional<int> Pixel(double v);
 QString CopiaElaborata(const DatiFoto& slot);
 // The slot carries a crop or red-eye result (a kind before the first "|" of ParamRitaglio).
 bool HaRisultatoElaborato(const DatiFoto& slot);
+// Another slot of the album (any page, the covers, the cover's backup) shows the same source
+// photo with a crop or red-eye result: the processed copy, one file per source photo, is
+// its too and must stay.
+bool CopiaElaborataUsataAltrove(const DatiFoto& slot);
 
 // An installed effect file: `radice` (PercorsoCornici, PercorsoMaschere) followed by the
 // relative path, its folders matched without regard to letter case. Empty when it does not

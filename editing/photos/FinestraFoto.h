@@ -81,6 +81,17 @@ struct FinestraFoto {
   std::function<void()> FormModifica_foto;
   std::function<void()> FormModifica_OcchiRossi;
   std::function<void()> FormRitaglio;
+
+  // ---- what the measures use of the window: another window gives its own --------------------
+  // The millimetres one canvas pixel stands for (the album format's MmPerPixel when empty).
+  std::function<double()> MmPerPixel;
+  // The area a photo must touch to stay on the canvas (the page when empty); a photo typed
+  // wholly outside it goes back to the strip.
+  std::function<double()> AreaLarghezza;
+  std::function<double()> AreaAltezza;
+
+  double Millimetri() const;
+  bool FuoriArea(double sinistra, double alto, double larghezza, double altezza) const;
 };
 
 }  // namespace q4

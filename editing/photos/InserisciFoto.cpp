@@ -28,13 +28,13 @@ constexpr int MassimoFoto = 20;
 
 }  // namespace
 
-QString Orientamento_Foto(const imaging::ImageCanvas& canvas) {
+QString Orientamento_Foto(const imaging::ImageCanvas& canvas, int tolleranza) {
   const double w = text::Val(canvas.GetIOProperty(QStringLiteral("WIDTH")));
   const double h = std::nearbyint(text::Val(canvas.GetIOProperty(QStringLiteral("HEIGHT"))));
   QString lettera = QStringLiteral("Q");
   if (w > h) lettera = QStringLiteral("O");
   if (w < h) lettera = QStringLiteral("V");
-  if (std::fabs(w - h) <= 5) lettera = QStringLiteral("Q");
+  if (std::fabs(w - h) <= tolleranza) lettera = QStringLiteral("Q");
   return lettera;
 }
 
@@ -94,7 +94,7 @@ bool InserisciLaFoto(FinestraFoto& ff) {
     MessaggioFoto(QStringLiteral("impossibile leggere la foto ") + nome.base + nome.estensione);
     return false;
   }
-  nuovo.Orientamento = Orientamento_Foto(x2);
+  nuovo.Orientamento = Orientamento_Foto(x2, fp.TolleranzaQuadrata);
 
   album().FotoCorrente = static_cast<std::uint8_t>(k);
   pagina->Foto[static_cast<size_t>(k)] = nuovo;
@@ -132,7 +132,6 @@ bool InserisciLaFoto(FinestraFoto& ff) {
   album().AlbumModificato = Vero;
   --album().NumeroFotoInserite;
   foto().StatoPulsantiFoto[0] = Vero;
-  if (s.ComposizioneAutomatica != Falso) ff.ImageEnMultiX1->ThumbRemove(s.IndiceFotoElenco);
   LasciaScorrereEventi();
   return true;
 }

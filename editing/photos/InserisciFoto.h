@@ -12,8 +12,9 @@ class ImageCanvas;
 struct FinestraFoto;
 
 // "O" landscape, "V" portrait, "Q" when width and height of the file the canvas loaded last
-// differ by at most 5 pixels (also when they read as 0).
-QString Orientamento_Foto(const imaging::ImageCanvas& canvas);
+// differ by at most `tolleranza` pixels (also when they read as 0): the page takes 5, the cover
+// none (its window's TolleranzaQuadrata).
+QString Orientamento_Foto(const imaging::ImageCanvas& canvas, int tolleranza = 5);
 
 // The box of the canvas's current layer into the slot of the same index of the current page
 // (a current layer outside 1 to 20 writes nothing); the album is then modified.
@@ -27,7 +28,7 @@ void BoxIniziale(double rapporto, int& larghezza, int& altezza);
 // the header). Nothing when the thumbnail has no file or the strip is removing a thumbnail; the
 // refusal "Non puoi inserire più di 20 foto!" on a full page; "impossibile leggere la foto "
 // and the photo's name when its file cannot be read. Either refusal changes nothing. Returns
-// true when the photo was placed.
+// true when the photo was placed; the thumbnail is its caller's to remove.
 bool InserisciLaFoto(FinestraFoto& finestra);
 
 // A photo strip's click on thumbnail `indice`, on the canvas of any window: the next cascade

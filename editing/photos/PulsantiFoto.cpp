@@ -73,4 +73,13 @@ void MostraInsieme(FinestraFoto& ff, bool insiemeBloccato) {
 void PulsantiFotoBloccata(FinestraFoto& ff) { MostraInsieme(ff, true); }
 void PulsantiFotoSbloccata(FinestraFoto& ff) { MostraInsieme(ff, false); }
 
+void PassaggioStrumentoFoto(FinestraFoto& ff, ui::PictureBox* pulsante, const QString& giallo,
+                            const QString& grigio, bool bis) {
+  if (ff.pulsanti_mod_foto_Norm) ff.pulsanti_mod_foto_Norm();
+  if (album().AmbitoFoto != QLatin1String("foto") || !ff.MostraPulsante) return;
+  const DatiFoto* slot = SlotFotoCorrente();
+  const bool bloccata = !slot || slot->Bloccata != Falso;
+  ff.MostraPulsante(pulsante, bloccata && !grigio.isEmpty() ? grigio : giallo, bis);
+}
+
 }  // namespace q4

@@ -30,6 +30,9 @@ struct StatoFoto {
   float PassoRidimensiona = 0;
   // The grow (true) or shrink button held.
   bool RidimensionaCresce = true;
+  // The photo's width when the grow or shrink button was pressed: a release that finds it
+  // unchanged records no step.
+  int LarghezzaAllaPressione = 0;
 
   // ---- the effects folders (set by the page editor's start-up) ------------------------------
   QString PercorsoCornici;     // program folder + "/Effetti/cornici/"

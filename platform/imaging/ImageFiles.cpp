@@ -419,13 +419,23 @@ void SetUpJpegDecodeErrors(JpegErr& err) {
   err.pub.emit_message = JpegCountCorrupt;
 }
 
+// Rows handed out as they are decoded: `rows` gets `n` of them, `stride` bytes apart; it returns
+// false to stop the decode.
+struct JpegRowSink {
+  bool (*rows)(void* context, const unsigned char* rows, size_t stride, int n);
+  void* context;
+};
+constexpr int kSinkBand = 32;
+
 // Decodes a grey or colour JPEG at the DCT scale m/8 straight into 32-bit rows (B, G, R, 255 in
-// memory: Format_RGB32), in a buffer of malloc. 0 done; 1 a colour model left to Qt (CMYK);
-// -1 error or damaged data (message set). Without outBuf the data of any colour model are only
-// run through, one row kept: how damage is told for the models left to Qt's reader, which
-// decodes past it with a warning only. Plain C data only between setjmp and longjmp.
+// memory: Format_RGB32), in a buffer of malloc; with a sink instead, band by band into a buffer
+// of a few rows that the sink reads. 0 done; 1 a colour model left to Qt (CMYK); -1 error,
+// damaged data or the sink stopped (message set). With neither outBuf nor sink the data of any
+// colour model are only run through, one row kept: how damage is told for the models left to
+// Qt's reader, which decodes past it with a warning only. Plain C data only between setjmp and
+// longjmp.
 int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsigned char** outBuf,
-                     int* outW, int* outH, char* message) {
+                     int* outW, int* outH, char* message, const JpegRowSink* sink = nullptr) {
   jpeg_decompress_struct d;
   JpegErr err;
   std::memset(&d, 0, sizeof d);
@@ -441,16 +451,18 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
   jpeg_create_decompress(&d);
   jpeg_mem_src(&d, data, size);
   jpeg_read_header(&d, TRUE);
-  if (outBuf && d.num_components != 1 && d.num_components != 3) {
+  const bool pixels = outBuf || sink;
+  if (pixels && d.num_components != 1 && d.num_components != 3) {
     jpeg_destroy_decompress(&d);
     return 1;
   }
-  if (outBuf) d.out_color_space = JCS_EXT_BGRX;
+  if (pixels) d.out_color_space = JCS_EXT_BGRX;
   d.scale_num = unsigned(m);
   d.scale_denom = 8;
   jpeg_start_decompress(&d);
   const size_t stride = size_t(d.output_width) * size_t(std::max(d.output_components, 1));
   buf = static_cast<unsigned char*>(outBuf ? TakeLargeBuffer(stride * d.output_height)
+                                    : sink ? std::malloc(stride * kSinkBand)
                                            : std::malloc(stride));
   if (!buf) {
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", "memoria insufficiente");
@@ -458,6 +470,21 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
     return -1;
   }
   while (d.output_scanline < d.output_height) {
+    if (sink) {
+      int n = 0;
+      while (n < kSinkBand && d.output_scanline < d.output_height) {
+        JSAMPROW row[kSinkBand];
+        for (int i = n; i < kSinkBand; ++i) row[i - n] = buf + stride * size_t(i);
+        n += int(jpeg_read_scanlines(&d, row, JDIMENSION(kSinkBand - n)));
+      }
+      if (!sink->rows(sink->context, buf, stride, n)) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", "decodifica interrotta");
+        std::free(buf);
+        jpeg_destroy_decompress(&d);
+        return -1;
+      }
+      continue;
+    }
     JSAMPROW row = outBuf ? buf + stride * d.output_scanline : buf;
     jpeg_read_scanlines(&d, &row, 1);
   }
@@ -514,6 +541,79 @@ int EncodeJpegRgb32(const unsigned char* bits, int bytesPerLine, int w, int h, i
 }
 
 void LiberaBuffer(void* p) { GiveBackLargeBuffer(p); }
+
+// An encode in steps, each a C function of its own with its own setjmp, so an error of libjpeg
+// jumps back only into the step under way, never across the caller's frames. The file goes out
+// in chunks through `out`.
+struct JpegFileDest {
+  jpeg_destination_mgr pub;
+  fs::FileInSostituzione* out;
+  unsigned char chunk[1 << 16];
+};
+
+void DestInit(j_compress_ptr c) {
+  auto* d = reinterpret_cast<JpegFileDest*>(c->dest);
+  d->pub.next_output_byte = d->chunk;
+  d->pub.free_in_buffer = sizeof d->chunk;
+}
+boolean DestEmpty(j_compress_ptr c) {
+  auto* d = reinterpret_cast<JpegFileDest*>(c->dest);
+  d->out->Scrivi(reinterpret_cast<const char*>(d->chunk), qint64(sizeof d->chunk));
+  DestInit(c);
+  return TRUE;
+}
+void DestTerm(j_compress_ptr c) {
+  auto* d = reinterpret_cast<JpegFileDest*>(c->dest);
+  d->out->Scrivi(reinterpret_cast<const char*>(d->chunk),
+                 qint64(sizeof d->chunk - d->pub.free_in_buffer));
+}
+
+struct JpegStepEncoder {
+  jpeg_compress_struct c;
+  JpegErr err;
+  JpegFileDest dest;
+};
+
+int EncoderStart(JpegStepEncoder* e, int w, int h, int quality, int dpi) {
+  std::memset(&e->c, 0, sizeof e->c);
+  e->err.message[0] = 0;
+  e->c.err = jpeg_std_error(&e->err.pub);
+  e->err.pub.error_exit = JpegErrorExit;
+  e->err.pub.emit_message = JpegSilent;
+  if (setjmp(e->err.jump)) return -1;
+  jpeg_create_compress(&e->c);
+  e->dest.pub.init_destination = DestInit;
+  e->dest.pub.empty_output_buffer = DestEmpty;
+  e->dest.pub.term_destination = DestTerm;
+  e->c.dest = &e->dest.pub;
+  e->c.image_width = JDIMENSION(w);
+  e->c.image_height = JDIMENSION(h);
+  e->c.input_components = 4;
+  e->c.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&e->c);
+  jpeg_set_quality(&e->c, quality, TRUE);
+  e->c.density_unit = 1;
+  e->c.X_density = UINT16(std::clamp(dpi, 1, 65535));
+  e->c.Y_density = e->c.X_density;
+  jpeg_start_compress(&e->c, TRUE);
+  return 0;
+}
+
+int EncoderRows(JpegStepEncoder* e, const unsigned char* rows, size_t stride, int n) {
+  if (setjmp(e->err.jump)) return -1;
+  for (int i = 0; i < n && e->c.next_scanline < e->c.image_height; ++i) {
+    JSAMPROW row = const_cast<unsigned char*>(rows) + stride * size_t(i);
+    jpeg_write_scanlines(&e->c, &row, 1);
+  }
+  return 0;
+}
+
+int EncoderFinish(JpegStepEncoder* e) {
+  if (setjmp(e->err.jump)) return -1;
+  if (e->c.next_scanline < e->c.image_height) return -1;
+  jpeg_finish_compress(&e->c);
+  return 0;
+}
 
 }  // namespace
 
@@ -586,6 +686,57 @@ QSize JpegScaleFor(QSize stored, int minW, int minH) {
 
 namespace {
 
+// A file read whole for a decode, with a reader on its bytes.
+struct OpenedFile {
+  QByteArray bytes;
+  QBuffer buffer;
+  QImageReader reader;
+  bool psd = false;  // a PSD, left to Magick++: no reader
+};
+
+// How every decode begins: the file read whole (a regular file only), its header checked against
+// the limits and its length, and a JPEG, BMP or GIF whose data stop short refused.
+bool OpenForDecode(const QString& path, OpenedFile& f, ImageParams& params, QString& error) {
+  SetUpDecoders();
+  if (!ReadWhole(path, f.bytes, error)) return false;
+  if (IsPsd(f.bytes)) {
+    f.psd = true;
+    return true;
+  }
+  f.buffer.setBuffer(&f.bytes);
+  f.buffer.open(QIODevice::ReadOnly);
+  f.reader.setDevice(&f.buffer);
+  f.reader.setAutoTransform(false);
+  if (!OpenReader(f.reader, path, params, error, f.bytes.size())) return false;
+  if (params.format == "jpeg" && !JpegComplete(f.bytes)) {
+    error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
+    return false;
+  }
+  if (params.format == "bmp" && !BmpComplete(f.bytes)) {
+    error = QStringLiteral("file BMP incompleto: %1").arg(path);
+    return false;
+  }
+  if (params.format == "gif" && !GifComplete(f.bytes)) {
+    error = QStringLiteral("file GIF incompleto: %1").arg(path);
+    return false;
+  }
+  return true;
+}
+
+// What the header tells beyond the size, once the picture is decoded: a JPEG's components, the
+// EXIF orientation and date.
+void HeaderValues(const QString& path, OpenedFile& f, ImageParams& params) {
+  if (params.format == "jpeg") {
+    f.buffer.seek(0);
+    params.jpegComponents = JpegComponents(f.buffer);
+  }
+  if (HasExif(params.format)) {
+    const ExifLetto e = LeggiExif(&f.bytes, path);
+    params.exifOrientation = e.orientation;
+    params.exifDateTimeOriginal = e.dateTimeOriginal;
+  }
+}
+
 // For a thumbnail, `thumbBox` is its box: a picture that came out of its decoder in a format of
 // fewer or more bits than the 32 the pictures are kept in, and far larger than the box, is first
 // reduced by sampling to four times the box, so its 32-bit copy is made of the few pixels the
@@ -593,28 +744,12 @@ namespace {
 // 576 MB and most of a second).
 bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString& error,
              QSize thumbBox = {}) {
-  SetUpDecoders();
   out = LoadedImage{};
-  QByteArray bytes;
-  if (!ReadWhole(path, bytes, error)) return false;
-  if (IsPsd(bytes)) return ReadPsd(bytes, path, false, out, error);
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::ReadOnly);
-  QImageReader reader(&buf);
-  reader.setAutoTransform(false);
-  if (!OpenReader(reader, path, out.params, error, bytes.size())) return false;
-  if (out.params.format == "jpeg" && !JpegComplete(bytes)) {
-    error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
-    return false;
-  }
-  if (out.params.format == "bmp" && !BmpComplete(bytes)) {
-    error = QStringLiteral("file BMP incompleto: %1").arg(path);
-    return false;
-  }
-  if (out.params.format == "gif" && !GifComplete(bytes)) {
-    error = QStringLiteral("file GIF incompleto: %1").arg(path);
-    return false;
-  }
+  OpenedFile f;
+  if (!OpenForDecode(path, f, out.params, error)) return false;
+  if (f.psd) return ReadPsd(f.bytes, path, false, out, error);
+  const QByteArray& bytes = f.bytes;
+  QImageReader& reader = f.reader;
   bool reduced = false;
   QImage img;
   if (out.params.format == "jpeg") {
@@ -658,19 +793,48 @@ bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString&
     img = img.scaled(4 * thumbBox.width(), 4 * thumbBox.height(), Qt::KeepAspectRatio,
                      Qt::FastTransformation);
   out.image = NormalFormat(std::move(img));
-  if (out.params.format == "jpeg") {
-    buf.seek(0);
-    out.params.jpegComponents = JpegComponents(buf);
-    // A picture decoded smaller is no longer the file's own: nothing may embed the file for it.
-    if (!reduced) out.jpegBytes = bytes;
-  }
-  if (HasExif(out.params.format)) {
-    const ExifLetto e = LeggiExif(&bytes, path);
-    out.params.exifOrientation = e.orientation;
-    out.params.exifDateTimeOriginal = e.dateTimeOriginal;
-  }
+  HeaderValues(path, f, out.params);
+  // A picture decoded smaller is no longer the file's own: nothing may embed the file for it.
+  if (out.params.format == "jpeg" && !reduced) out.jpegBytes = bytes;
   return true;
 }
+
+}  // namespace
+
+bool ReadJpegRows(const QString& path, ImageParams& params, const JpegRows& rows, QString& error,
+                  bool& otherwise) {
+  otherwise = false;
+  params = ImageParams{};
+  OpenedFile f;
+  if (!OpenForDecode(path, f, params, error)) return false;
+  if (f.psd || params.format != "jpeg") {
+    otherwise = true;
+    return false;
+  }
+  struct Context {
+    const JpegRows* rows;
+  } context{&rows};
+  const JpegRowSink sink{[](void* c, const unsigned char* r, size_t stride, int n) {
+                           return (*static_cast<Context*>(c)->rows)(r, qsizetype(stride), n);
+                         },
+                         &context};
+  char message[JMSG_LENGTH_MAX] = {0};
+  const int rc =
+      DecodeJpegScaled(reinterpret_cast<const unsigned char*>(f.bytes.constData()),
+                       (unsigned long)f.bytes.size(), 8, nullptr, nullptr, nullptr, message, &sink);
+  if (rc == 1) {
+    otherwise = true;
+    return false;
+  }
+  if (rc < 0) {
+    error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
+    return false;
+  }
+  HeaderValues(path, f, params);
+  return true;
+}
+
+namespace {
 
 // ---- reading ahead -----------------------------------------------------------------------------
 
@@ -999,6 +1163,38 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
       error = QStringLiteral("scrittura non riuscita: %1 (%2)").arg(path, writer.errorString());
       return false;
     }
+  }
+  if (!out.Conferma()) {
+    error = QStringLiteral("impossibile completare il file: %1").arg(path);
+    return false;
+  }
+  return true;
+}
+
+bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
+                   const std::function<bool(const JpegRows& sink)>& source, QString& error) {
+  if (w <= 0 || h <= 0) {
+    error = QStringLiteral("nessuna immagine da salvare: %1").arg(path);
+    return false;
+  }
+  fs::FileInSostituzione out(path);
+  if (!out.Apri()) {
+    error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
+    return false;
+  }
+  auto e = std::make_unique<JpegStepEncoder>();
+  e->dest.out = &out;
+  bool ok = EncoderStart(e.get(), w, h, std::clamp(jpegQuality, 1, 100), dpi) == 0;
+  ok = ok && source([&](const uchar* rows, qsizetype bpl, int n) {
+         return EncoderRows(e.get(), rows, size_t(bpl), n) == 0;
+       });
+  ok = ok && EncoderFinish(e.get()) == 0;
+  jpeg_destroy_compress(&e->c);
+  if (!ok) {
+    error = QStringLiteral("scrittura non riuscita: %1 (%2)")
+                .arg(path, e->err.message[0] ? QString::fromUtf8(e->err.message)
+                                             : QStringLiteral("righe mancanti"));
+    return false;
   }
   if (!out.Conferma()) {
     error = QStringLiteral("impossibile completare il file: %1").arg(path);

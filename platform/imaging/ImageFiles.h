@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace q4::imaging {
 
@@ -55,6 +56,16 @@ bool ReadImageFile(const QString& path, LoadedImage& out, QString& error);
 // the file's.
 bool ReadImageFileForSize(const QString& path, int minW, int minH, LoadedImage& out,
                           QString& error);
+// Decodes a grey or colour JPEG at full size band by band, handing its rows (Format_RGB32, the
+// pixels ReadImageFile gives) to `rows` top to bottom as they come: a caller that resamples the
+// photo never holds it whole. `params` are the file's (size, EXIF orientation and date). The
+// refusals are those of ReadImageFile; damaged data are told only once the whole scan is read,
+// so the caller drops what it made of the rows when this is false. False too when `rows`
+// returns false. A file of another format or colour model (CMYK) is left to ReadImageFile:
+// false with `otherwise` set.
+using JpegRows = std::function<bool(const uchar* rows, qsizetype bytesPerLine, int n)>;
+bool ReadJpegRows(const QString& path, ImageParams& params, const JpegRows& rows, QString& error,
+                  bool& otherwise);
 // Reads the files ahead, on worker threads (every core at once), as ReadImageFileForSize would
 // for that box: a later ReadImageFileForSize of one of them for the same box takes that
 // result, waiting for its worker when need be, instead of decoding the file again; a file
@@ -90,6 +101,13 @@ bool WriteImageFile(const QString& path, const QImage& image, int jpegQuality, i
 // extension says.
 bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImage& image,
                       int jpegQuality, int dpi, QColor matte, QString& error);
+
+// Writes a JPEG of w x h as WriteImageFile writes an opaque picture (baseline, the quality, a JFIF
+// resolution of dpi), byte for byte the same file, from rows that `source` hands to its sink top
+// to bottom (Format_RGB32), so the picture is never held whole. Through a temporary file and a
+// rename; false, with no file written, when `source` gives up or hands fewer rows.
+bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
+                   const std::function<bool(const JpegRows& sink)>& source, QString& error);
 
 // Copies a JPEG's picture to another file as its own bytes, neither decoded nor encoded: the
 // tables, the frame, the scans and a colour profile as they stand, up to the picture's end marker

@@ -96,22 +96,21 @@ Walk WalkFor(int o, qsizetype w, qsizetype h, qsizetype s) {
   }
 }
 
-// The planes (G, B, R and, with alpha, A) packed into 32-bit pixels along the walk, in tiles
+// Rows [yFrom, yTo) of the upright picture (ow pixels wide), packed from the planes (G, B, R and,
+// with alpha, A) into 32-bit pixels along the walk, row y at bits + (y - yFrom) * bpl; in tiles,
 // so that a turned walk stays within the cache. A premultiplied colour is held at most its
 // alpha: the kernel's overshoot may lift it above.
 template <bool kAlpha>
-void Pack(const uint8_t* const* planes, const Walk& wk, QImage& out) {
-  const int ow = out.width(), oh = out.height();
-  uchar* const bits = out.bits();
-  const qsizetype bpl = out.bytesPerLine();
+void Pack(const uint8_t* const* planes, const Walk& wk, int ow, int yFrom, int yTo, uchar* bits,
+          qsizetype bpl) {
   const uint8_t *g = planes[0], *b = planes[1], *r = planes[2], *a = planes[3];
   constexpr int kTile = 64;
-  for (int y0 = 0; y0 < oh; y0 += kTile) {
-    const int y1 = std::min(oh, y0 + kTile);
+  for (int y0 = yFrom; y0 < yTo; y0 += kTile) {
+    const int y1 = std::min(yTo, y0 + kTile);
     for (int x0 = 0; x0 < ow; x0 += (wk.dx == 1 ? ow : kTile)) {
       const int x1 = wk.dx == 1 ? ow : std::min(ow, x0 + kTile);
       for (int y = y0; y < y1; ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(bits + y * bpl);
+        auto* line = reinterpret_cast<uint32_t*>(bits + (y - yFrom) * bpl);
         qsizetype i = wk.base + x0 * wk.dx + y * wk.dy;
         for (int x = x0; x < x1; ++x, i += wk.dx) {
           if constexpr (kAlpha) {
@@ -127,16 +126,169 @@ void Pack(const uint8_t* const* planes, const Walk& wk, QImage& out) {
   }
 }
 
+void PackRows(bool alpha, const uint8_t* const* planes, const Walk& wk, int ow, int yFrom, int yTo,
+              uchar* bits, qsizetype bpl) {
+  if (alpha)
+    Pack<true>(planes, wk, ow, yFrom, yTo, bits, bpl);
+  else
+    Pack<false>(planes, wk, ow, yFrom, yTo, bits, bpl);
+}
+
+bool Turned(int orientation) { return orientation >= 5 && orientation <= 8; }
+
+// The planes of a picture of w x h in one buffer, rows `stride` apart.
+struct Planes {
+  uint8_t* p[4] = {nullptr, nullptr, nullptr, nullptr};
+  int strides[4] = {0, 0, 0, 0};
+  qsizetype stride = 0;
+};
+
+bool PlanesIn(Buffer& buffer, int w, int h, bool alpha, Planes& out) {
+  const int nPlanes = alpha ? 4 : 3;
+  out.stride = Aligned(w);
+  const size_t planeSize = size_t(out.stride) * size_t(h);
+  // The vector code may write a little past a row's end.
+  if (!Reserve(buffer, planeSize * size_t(nPlanes) + size_t(kAlign))) return false;
+  for (int i = 0; i < 4; ++i) {
+    out.p[i] = i < nPlanes ? buffer.data + planeSize * size_t(i) : nullptr;
+    out.strides[i] = i < nPlanes ? int(out.stride) : 0;
+  }
+  return true;
+}
+
+int Flags(ResampleKernel k) {
+  // With full chroma on input and accurate rounding an even colour stays that colour at any
+  // ratio.
+  return (k == ResampleKernel::Bicubic ? SWS_BICUBIC : SWS_LANCZOS) | SWS_ACCURATE_RND |
+         SWS_FULL_CHR_H_INP | SWS_FULL_CHR_H_INT;
+}
+
 }  // namespace
 
 struct Resampler::Work {
   SwsContext* context = nullptr;
-  ~Work() { sws_freeContext(context); }
+  mutable SwsContext* small = nullptr;
+  // The result's planes, kept from one picture to the next; the band of upright rows handed
+  // out; the planes of a reduced copy.
+  Buffer planes;
+  mutable Buffer band, smallPlanes;
+  Planes result;
+  QSize from, to;
+  bool alpha = false;
+  int fed = 0, made = 0;
+  bool ready = false;
+  ~Work() {
+    sws_freeContext(context);
+    sws_freeContext(small);
+  }
 };
 
 Resampler::Resampler(ResampleKernel kernel) : kernel_(kernel), work_(std::make_unique<Work>()) {}
 
 Resampler::~Resampler() = default;
+
+bool Resampler::Begin(QSize from, bool alpha, int w, int h) {
+  Work& wk = *work_;
+  wk.ready = false;
+  wk.fed = wk.made = 0;
+  if (from.isEmpty()) return false;
+  const QSize s = ResolveSize(from, w, h);
+  if (s.isEmpty()) return false;
+  QuietLibrary();
+  // The picture goes in as its rows are and comes out in planes, one a channel: the library
+  // then filters every channel apart, so a resample shifts no colour and bleeds no chroma.
+  const AVPixelFormat packedIn = alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32;
+  const AVPixelFormat planar = alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP;
+  wk.context = sws_getCachedContext(wk.context, from.width(), from.height(), packedIn, s.width(),
+                                    s.height(), planar, Flags(kernel_), nullptr, nullptr, nullptr);
+  if (!wk.context || !PlanesIn(wk.planes, s.width(), s.height(), alpha, wk.result)) return false;
+  wk.from = from;
+  wk.to = s;
+  wk.alpha = alpha;
+  return true;
+}
+
+bool Resampler::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
+  Work& wk = *work_;
+  if (!wk.context || n <= 0 || wk.fed + n > wk.from.height()) return false;
+  const uint8_t* const source[4] = {rows, nullptr, nullptr, nullptr};
+  const int sourceStride[4] = {int(bytesPerLine), 0, 0, 0};
+  // Slices go in top to bottom; the library keeps the rows its filter still needs.
+  const int made =
+      sws_scale(wk.context, source, sourceStride, wk.fed, n, wk.result.p, wk.result.strides);
+  if (made < 0) return false;
+  wk.fed += n;
+  wk.made += made;
+  return true;
+}
+
+bool Resampler::End() {
+  Work& wk = *work_;
+  wk.ready = wk.context && wk.fed == wk.from.height() && wk.made == wk.to.height();
+  return wk.ready;
+}
+
+QSize Resampler::ResultSize(int orientation) const {
+  const Work& wk = *work_;
+  if (!wk.ready) return {};
+  return Turned(orientation) ? wk.to.transposed() : wk.to;
+}
+
+QImage Resampler::Packed(int orientation) const {
+  const Work& wk = *work_;
+  if (!wk.ready) return QImage();
+  const QSize u = ResultSize(orientation);
+  const QImage::Format format =
+      wk.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  QImage out = LargeImage(u.width(), u.height(), format);
+  if (out.isNull()) out = QImage(u, format);
+  if (out.isNull()) return out;
+  const Walk walk = WalkFor(orientation, wk.to.width(), wk.to.height(), wk.result.stride);
+  PackRows(wk.alpha, wk.result.p, walk, u.width(), 0, u.height(), out.bits(), out.bytesPerLine());
+  return out;
+}
+
+bool Resampler::UprightRows(
+    int orientation, int band,
+    const std::function<bool(const uchar* rows, qsizetype bytesPerLine, int n)>& rows) const {
+  const Work& wk = *work_;
+  if (!wk.ready || band <= 0) return false;
+  const QSize u = ResultSize(orientation);
+  const qsizetype bpl = qsizetype(u.width()) * 4;
+  if (!Reserve(wk.band, size_t(bpl) * size_t(band))) return false;
+  const Walk walk = WalkFor(orientation, wk.to.width(), wk.to.height(), wk.result.stride);
+  for (int y = 0; y < u.height(); y += band) {
+    const int n = std::min(band, u.height() - y);
+    PackRows(wk.alpha, wk.result.p, walk, u.width(), y, y + n, wk.band.data, bpl);
+    if (!rows(wk.band.data, bpl, n)) return false;
+  }
+  return true;
+}
+
+QImage Resampler::Reduced(int w, int h, int orientation) const {
+  const Work& wk = *work_;
+  if (!wk.ready) return QImage();
+  const bool turned = Turned(orientation);
+  const QSize upright = ResolveSize(ResultSize(orientation), w, h);
+  if (upright.isEmpty()) return QImage();
+  const QSize s = turned ? upright.transposed() : upright;
+  const AVPixelFormat planar = wk.alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP;
+  wk.small =
+      sws_getCachedContext(wk.small, wk.to.width(), wk.to.height(), planar, s.width(), s.height(),
+                           planar, Flags(ResampleKernel::Bicubic), nullptr, nullptr, nullptr);
+  Planes p;
+  if (!wk.small || !PlanesIn(wk.smallPlanes, s.width(), s.height(), wk.alpha, p)) return QImage();
+  const uint8_t* const source[4] = {wk.result.p[0], wk.result.p[1], wk.result.p[2], wk.result.p[3]};
+  if (sws_scale(wk.small, source, wk.result.strides, 0, wk.to.height(), p.p, p.strides) !=
+      s.height())
+    return QImage();
+  QImage out(upright, wk.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  if (out.isNull()) return out;
+  const Walk walk = WalkFor(orientation, s.width(), s.height(), p.stride);
+  PackRows(wk.alpha, p.p, walk, upright.width(), 0, upright.height(), out.bits(),
+           out.bytesPerLine());
+  return out;
+}
 
 QImage Resampler::Resample(QImage src, int w, int h, int orientation) {
   if (src.isNull()) return src;
@@ -146,54 +298,16 @@ QImage Resampler::Resample(QImage src, int w, int h, int orientation) {
   QImage in = std::move(src).convertToFormat(format);
   if (in.isNull()) return QImage();
   if (s == from) return ApplyExifOrientation(in, orientation);
-  QuietLibrary();
-
-  // The picture goes in as its rows are and comes out in planes, one a channel: the library
-  // then filters every channel apart, and with full chroma on input and accurate rounding an
-  // even colour stays that colour at any ratio.
-  const int flags = (kernel_ == ResampleKernel::Bicubic ? SWS_BICUBIC : SWS_LANCZOS) |
-                    SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP | SWS_FULL_CHR_H_INT;
-  const AVPixelFormat packedIn = alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32;
-  const AVPixelFormat planar = alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP;
-  Work& wk = *work_;
-  wk.context = sws_getCachedContext(wk.context, in.width(), in.height(), packedIn, s.width(),
-                                    s.height(), planar, flags, nullptr, nullptr, nullptr);
-  if (!wk.context) {
+  if (!Begin(from, alpha, s.width(), s.height())) {
+    if (work_->context) return QImage();  // no memory for the planes
     // A size the library refuses: Qt's own smooth scale, turned the same way.
     QImage out = in.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return ApplyExifOrientation(out.convertToFormat(format), orientation);
   }
-
-  const int nPlanes = alpha ? 4 : 3;
-  const qsizetype stride = Aligned(s.width());
-  const size_t planeSize = size_t(stride) * size_t(s.height());
-  // The vector code may write a little past a row's end.
-  Buffer buffer;
-  if (!Reserve(buffer, planeSize * size_t(nPlanes) + size_t(kAlign))) return QImage();
-  uint8_t* const p0 = buffer.data;
-  uint8_t* planes[4] = {p0, p0 + planeSize, p0 + 2 * planeSize,
-                        alpha ? p0 + 3 * planeSize : nullptr};
-  int strides[4] = {int(stride), int(stride), int(stride), alpha ? int(stride) : 0};
-  const uint8_t* const source[4] = {in.constBits(), nullptr, nullptr, nullptr};
-  const int sourceStride[4] = {int(in.bytesPerLine()), 0, 0, 0};
-  if (sws_scale(wk.context, source, sourceStride, 0, in.height(), planes, strides) != s.height())
-    return QImage();
-
+  if (!Feed(in.constBits(), in.bytesPerLine(), in.height()) || !End()) return QImage();
   // The source picture let go (the caller's too, when it gave it up) before the result is made.
   in = QImage();
-
-  const bool turned = orientation >= 5 && orientation <= 8;
-  const int ow = turned ? s.height() : s.width(), oh = turned ? s.width() : s.height();
-  QImage out = LargeImage(ow, oh, format);
-  if (out.isNull()) out = QImage(ow, oh, format);
-  if (out.isNull()) return out;
-  const uint8_t* const packed[4] = {planes[0], planes[1], planes[2], planes[3]};
-  const Walk walk = WalkFor(orientation, s.width(), s.height(), stride);
-  if (alpha)
-    Pack<true>(packed, walk, out);
-  else
-    Pack<false>(packed, walk, out);
-  return out;
+  return Packed(orientation);
 }
 
 QImage ResampledHighQuality(const QImage& src, int w, int h, ResampleKernel kernel) {

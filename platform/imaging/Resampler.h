@@ -8,6 +8,7 @@
 // colour held at most its alpha.
 
 #include <QImage>
+#include <functional>
 #include <memory>
 
 namespace q4::imaging {
@@ -31,6 +32,29 @@ class Resampler {
   // picture handed over with std::move is let go as soon as it is filtered, before the result
   // is made, so the two are never held at once.
   QImage Resample(QImage src, int w, int h, int orientation = 1);
+
+  // The same for a picture that arrives in bands of rows, top to bottom, as a decoder hands them
+  // out, so it is never held whole: Begin with its size and the result's (after ResolveSize),
+  // Feed its rows (32 bits a pixel as Format_RGB32, or Format_ARGB32_Premultiplied with
+  // alpha) until all are in, then End. The result is kept here until the next Begin:
+  // Packed gives it whole, UprightRows hands it out in bands, Reduced gives a small copy, each
+  // turned upright by `orientation`. The working memory stays with the resampler, so a worker
+  // that resamples photo after photo of one size reuses it rather than asking the system for
+  // fresh pages each time. False when the size is refused or the memory is not there.
+  bool Begin(QSize from, bool alpha, int w, int h);
+  bool Feed(const uchar* rows, qsizetype bytesPerLine, int n);
+  bool End();
+  // The upright size of the result.
+  QSize ResultSize(int orientation) const;
+  QImage Packed(int orientation) const;
+  // The result's upright rows, `band` at a time into a buffer of this resampler: `rows` gets the
+  // first of them, their stride and how many; it returns false to stop (UprightRows is false).
+  bool UprightRows(
+      int orientation, int band,
+      const std::function<bool(const uchar* rows, qsizetype bytesPerLine, int n)>& rows) const;
+  // The result brought into w x h (after ResolveSize) with the bicubic kernel and turned upright:
+  // the thumbnails and previews of the picture, made from the pixels in hand.
+  QImage Reduced(int w, int h, int orientation) const;
 
  private:
   struct Work;

@@ -17,6 +17,7 @@
 #include "intake/CopiaFoto.h"
 #include "intake/DateFoto.h"
 #include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/Resampler.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "tests/intake/Intake.h"
 
@@ -164,6 +165,23 @@ TEST_P(Orientamenti, CopyAndThumbnailAreUpright) {
   const QImage copia(dst);
   EXPECT_EQ(Quadranti(copia), QString::fromLatin1(c.upright));
   EXPECT_EQ(std::max(copia.width(), copia.height()), LatoMinimoCopia);
+  // However the copy is made, it is the photo decoded whole, resampled, turned and written at
+  // quality 100 and 300 dpi, to the byte.
+  imaging::LoadedImage li;
+  ASSERT_TRUE(imaging::ReadImageFile(src, li, errore));
+  const QSize d = DimensioneCopia(li.image.size());
+  const QImage attesa = imaging::ApplyExifOrientation(
+      imaging::ResampledHighQuality(li.image, d.width(), d.height()), c.orientamento);
+  const QString riferimento = cartella(QStringLiteral("rif")) + u"/o.jpg"_qs;
+  ASSERT_TRUE(
+      imaging::WriteImageFile(riferimento, attesa, QualitaCopia, DpiCopia, Qt::white, errore));
+  EXPECT_EQ(Leggi(dst), Leggi(riferimento));
+  // The thumbnail that comes with the copy is upright too, of the copy's proportions.
+  QImage miniatura;
+  const QString altra = fotoOrigine() + u"/o2.jpg"_qs;
+  ASSERT_TRUE(CopiaUnaFoto(src, altra, errore, QSize(48, 48), &miniatura));
+  EXPECT_EQ(miniatura.size(), copia.size().scaled(48, 48, Qt::KeepAspectRatio));
+  EXPECT_EQ(Quadranti(miniatura), QString::fromLatin1(c.upright));
 
   imaging::ThumbStripModel strip;
   strip.ThumbAutoOrientation(true);
@@ -516,7 +534,7 @@ TEST_F(Copie, TheMemoryBudgetLimitsThePhotosInWork) {
   }
   OpzioniCopia o;
   o.thread = 6;
-  o.memoria = MemoriaCopia(QSize(400, 300), QFileInfo(sorgenti[0]).size()) + 1;
+  o.memoria = MemoriaCopia(QSize(400, 300), QFileInfo(sorgenti[0]).size(), true) + 1;
   StatisticheCopia s;
   const auto esiti = CopiaFoto(sorgenti, dest, o, &s);
   EXPECT_EQ(s.massimoInLavoro, 1) << "one photo fits the budget at a time";

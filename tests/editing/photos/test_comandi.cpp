@@ -154,6 +154,41 @@ TEST_F(Comandi, IlRipristinoTornaAllaSorgenteETieneLAngolo) {
   EXPECT_EQ(x1.LayersCurrent(), 0);
 }
 
+// A processed copy is one file per source photo: the restore deletes it only when no other
+// placement of the photo (another page, the cover) shows its crop; the page draws the source.
+TEST_F(Comandi, IlRipristinoTieneLaCopiaCheUnAltraPaginaMostra) {
+  struct Caso {
+    const char* nome;
+    int record;  // the other placement
+    const char* nota;
+    bool resta;
+  };
+  const Caso casi[] = {{"pagina 3 ritagliata", 3, "ritaglio|", true},
+                       {"copertina con occhi rossi", 1, "occhi rossi|1,5", true},
+                       {"pagina 3 senza ritaglio", 3, "", false}};
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    const int n = Piazza(QStringLiteral("mare.jpg"), 300, 200, Verde);
+    ASSERT_GE(n, 1);
+    const QString copia = lavoro + QStringLiteral("/CopiaFoto/mare.jpg");
+    QImage ritaglio(100, 200, QImage::Format_RGB32);
+    ritaglio.fill(Rosso);
+    ASSERT_TRUE(ritaglio.save(copia));
+    Slot(n).ParamRitaglio = QStringLiteral("ritaglio|");
+    DatiFoto& altra = album().Pagine[size_t(k.record)].Foto[2];
+    altra = Slot(n);
+    altra.ParamRitaglio = QString::fromLatin1(k.nota);
+    album().FotoCorrente = static_cast<std::uint8_t>(n);
+    x1.LayersCurrent(n);
+    Pict_ripristina_Click(ff);
+    EXPECT_EQ(QFileInfo::exists(copia), k.resta);
+    EXPECT_EQ(Slot(n).ParamRitaglio, QString());
+    EXPECT_EQ(altra.ParamRitaglio, QString::fromLatin1(k.nota));
+    EXPECT_TRUE(Simile(Pixel(n, 10, 10), Verde)) << "the restored photo shows its source";
+    SvuotaSlotFoto(altra);
+  }
+}
+
 TEST_F(Comandi, UnaSorgenteIlleggibileLasciaLaFotoComEra) {
   TreFoto(1);
   DatiFoto& s = Slot(1);

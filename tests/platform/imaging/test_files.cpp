@@ -6,6 +6,7 @@
 #include <zlib.h>
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -919,6 +920,15 @@ TEST(PictureFiles, AJpegWhoseDataAreDamagedIsRefusedAtEveryScale) {
     const QString cut = dir.Path(QStringLiteral("taglio.jpg"));
     EXPECT_FALSE(JpegLosslessCut(path, cut, 0, 0, 64, 64, error));
     EXPECT_FALSE(QFile::exists(cut));
+    // Decoded band by band, colour data are told damaged; CMYK is left to the whole decode.
+    bool otherwise = false;
+    error.clear();
+    EXPECT_FALSE(ReadJpegRows(
+        path, params, [](const uchar*, qsizetype, int) { return true; }, error, otherwise));
+    EXPECT_EQ(otherwise, QByteArray(c.name).startsWith("cmyk"));
+    if (!otherwise) {
+      EXPECT_TRUE(error.contains(QStringLiteral("danneggiata")));
+    }
   }
   // The same files whole read as ever.
   for (const QByteArray& whole : {rgb, cmyk}) {
@@ -929,6 +939,69 @@ TEST(PictureFiles, AJpegWhoseDataAreDamagedIsRefusedAtEveryScale) {
     EXPECT_TRUE(ReadImageFile(path, li, error)) << error.toStdString();
     EXPECT_EQ(li.image.size(), QSize(256, 192));
   }
+}
+
+// A photo read and written band by band, as the copies are made, is the photo read whole and the
+// file written whole, to the byte; a band source that stops or falls short leaves no file.
+TEST(PictureFiles, RowsReadAndWrittenInBandsAreThoseOfTheWholePicture) {
+  TempFolder dir;
+  const QString path = dir.Path(QStringLiteral("foto.jpg"));
+  ASSERT_TRUE(test::SaveJpeg(prova::Trama(301, 203), path, 90));
+  test::WriteExif(path, 6, "2021:07:14 10:20:30");
+  LoadedImage whole;
+  QString error;
+  ASSERT_TRUE(ReadImageFile(path, whole, error)) << error.toStdString();
+
+  ImageParams params;
+  bool otherwise = true;
+  QImage rows(whole.image.size(), QImage::Format_RGB32);
+  int y = 0;
+  ASSERT_TRUE(ReadJpegRows(
+      path, params,
+      [&](const uchar* p, qsizetype bpl, int n) {
+        for (int i = 0; i < n && y < rows.height(); ++i, ++y)
+          std::memcpy(rows.scanLine(y), p + bpl * i, size_t(rows.width()) * 4);
+        return true;
+      },
+      error, otherwise))
+      << error.toStdString();
+  EXPECT_FALSE(otherwise);
+  EXPECT_EQ(y, 203);
+  EXPECT_EQ(rows, whole.image);
+  EXPECT_EQ(params.exifOrientation, 6);
+  EXPECT_EQ(params.exifDateTimeOriginal, QStringLiteral("2021:07:14 10:20:30"));
+  EXPECT_EQ(params.jpegComponents, 3);
+
+  const QString intero = dir.Path(QStringLiteral("intero.jpg"));
+  ASSERT_TRUE(WriteImageFile(intero, whole.image, 100, 300, Qt::white, error));
+  const auto inBands = [&](int band, int upTo) {
+    return [&whole, band, upTo](const JpegRows& sink) {
+      for (int r = 0; r < upTo; r += band)
+        if (!sink(whole.image.constScanLine(r), whole.image.bytesPerLine(),
+                  std::min(band, upTo - r)))
+          return false;
+      return true;
+    };
+  };
+  const QString aBande = dir.Path(QStringLiteral("bande.jpg"));
+  ASSERT_TRUE(WriteJpegRows(aBande, 301, 203, 100, 300, inBands(7, 203), error))
+      << error.toStdString();
+  EXPECT_EQ(FileBytes(aBande), FileBytes(intero));
+
+  const QString corto = dir.Path(QStringLiteral("corto.jpg"));
+  EXPECT_FALSE(WriteJpegRows(corto, 301, 203, 100, 300, inBands(7, 150), error));
+  EXPECT_FALSE(WriteJpegRows(
+      corto, 301, 203, 100, 300, [](const JpegRows&) { return false; }, error));
+  EXPECT_FALSE(QFile::exists(corto));
+  EXPECT_EQ(QDir(dir.Path(QString())).entryList(QDir::Files | QDir::Hidden).size(), 3)
+      << "no hidden file left behind";
+
+  // Another format is left to the whole decode.
+  const QString png = dir.Path(QStringLiteral("foto.png"));
+  ASSERT_TRUE(prova::Trama(40, 30).save(png, "PNG"));
+  EXPECT_FALSE(ReadJpegRows(
+      png, params, [](const uchar*, qsizetype, int) { return true; }, error, otherwise));
+  EXPECT_TRUE(otherwise);
 }
 
 TEST(JpegLosslessCut, OnTheBlockGridCopiesTheDataOtherwiseCutsByDecoding) {

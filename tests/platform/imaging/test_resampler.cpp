@@ -10,6 +10,7 @@
 #pragma GCC diagnostic pop
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -256,6 +257,89 @@ TEST(Resampler, AReusedResamplerAndManyThreadsGiveThePixelsOfAFreshOne) {
   for (auto& x : t) x.join();
   for (const auto& uscita : perThread)
     for (size_t i = 0; i < uscita.size(); ++i) EXPECT_EQ(uscita[i], attese[i % attese.size()]);
+}
+
+// ---- rows fed in bands -------------------------------------------------------------------------
+
+// The rows of `src` fed top to bottom `band` at a time.
+bool FeedInBands(Resampler& r, const QImage& src, int band) {
+  for (int y = 0; y < src.height(); y += band)
+    if (!r.Feed(src.constScanLine(y), src.bytesPerLine(), std::min(band, src.height() - y)))
+      return false;
+  return r.End();
+}
+
+// A photo decoded band by band is resampled to the pixels of the whole picture resampled, and
+// its upright rows handed out in bands are the rows of the whole result, for every band size,
+// reducing and enlarging, turned or not.
+TEST(Resampler, RowsFedInBandsGiveThePixelsOfTheWholePicture) {
+  QImage src = ZonePlate(301, 207);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) src.setPixel(x, y, qRgb(220, 30, 40));
+  const struct {
+    QSize to;
+    int band;
+  } cases[] = {{{150, 103}, 1},   {{150, 103}, 7},  {{150, 103}, 32},
+               {{150, 103}, 207}, {{640, 440}, 13}, {{97, 301}, 32}};
+  Resampler r;
+  for (const auto& c : cases)
+    for (int o : {1, 3, 6, 8}) {
+      SCOPED_TRACE(::testing::Message() << c.to.width() << "x" << c.to.height() << ", bands of "
+                                        << c.band << ", orientation " << o);
+      const QImage whole = ResampledHighQuality(src, c.to.width(), c.to.height());
+      ASSERT_TRUE(r.Begin(src.size(), false, c.to.width(), c.to.height()));
+      ASSERT_TRUE(FeedInBands(r, src, c.band));
+      EXPECT_EQ(r.Packed(o), ApplyExifOrientation(whole, o));
+      QImage rows(r.ResultSize(o), QImage::Format_RGB32);
+      int y = 0;
+      ASSERT_TRUE(r.UprightRows(o, 5, [&](const uchar* p, qsizetype bpl, int n) {
+        for (int i = 0; i < n; ++i, ++y)
+          std::memcpy(rows.scanLine(y), p + bpl * i, size_t(rows.width()) * 4);
+        return true;
+      }));
+      EXPECT_EQ(y, rows.height());
+      EXPECT_EQ(rows, ApplyExifOrientation(whole, o));
+    }
+}
+
+TEST(Resampler, RowsShortOrBeyondThePictureGiveNoResult) {
+  const QImage src = ZonePlate(120, 90);
+  Resampler r;
+  ASSERT_TRUE(r.Begin(src.size(), false, 60, 45));
+  ASSERT_TRUE(r.Feed(src.constBits(), src.bytesPerLine(), 89));
+  EXPECT_FALSE(r.End()) << "a row short";
+  EXPECT_TRUE(r.Packed(1).isNull());
+  EXPECT_FALSE(r.UprightRows(1, 8, [](const uchar*, qsizetype, int) { return true; }));
+  ASSERT_TRUE(r.Begin(src.size(), false, 60, 45));
+  ASSERT_TRUE(r.Feed(src.constBits(), src.bytesPerLine(), 90));
+  EXPECT_FALSE(r.Feed(src.constBits(), src.bytesPerLine(), 1)) << "a row beyond the picture";
+  // A sink that stops stops the rows.
+  ASSERT_TRUE(r.End());
+  int volte = 0;
+  EXPECT_FALSE(r.UprightRows(1, 8, [&](const uchar*, qsizetype, int) { return ++volte < 2; }));
+  EXPECT_EQ(volte, 2);
+}
+
+// The small copy made from the pixels in hand is the result at that size, turned the same way.
+TEST(Resampler, AReducedCopyIsTheResultSmallerAndUpright) {
+  const QImage src = Quadrants(640, 480);
+  Resampler r;
+  ASSERT_TRUE(r.Begin(src.size(), false, 400, 300));
+  ASSERT_TRUE(FeedInBands(r, src, 32));
+  for (int o = 1; o <= 8; ++o) {
+    SCOPED_TRACE(o);
+    const QImage grande = r.Packed(o);
+    const QSize box = grande.size().scaled(QSize(80, 80), Qt::KeepAspectRatio);
+    const QImage piccola = r.Reduced(box.width(), box.height(), o);
+    ASSERT_EQ(piccola.size(), box);
+    const QImage attesa = grande.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (QPoint p :
+         {QPoint(box.width() / 4, box.height() / 4), QPoint(3 * box.width() / 4, box.height() / 4),
+          QPoint(box.width() / 4, 3 * box.height() / 4),
+          QPoint(3 * box.width() / 4, 3 * box.height() / 4)})
+      EXPECT_TRUE(Near(At(piccola, p.x(), p.y()), At(attesa, p.x(), p.y()), 2))
+          << p.x() << "," << p.y();
+  }
 }
 
 }  // namespace
