@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "autocompose/StatoComposizione.h"
 #include "foundation/StatoFondazione.h"
@@ -131,10 +132,16 @@ EsitoCopiaScelte CopiaFotoScelte(const QStringList& scelte, bool perData,
   OpzioniCopia opzioni;
   opzioni.progresso = progresso;
   opzioni.miniatura = boxMiniature;
+  // The pages composed next make each photo's preview from its copy: the copy pass, which has
+  // the copy's pixels in hand, leaves them the reduction they read it for.
+  opzioni.anteprima = QSize(LarghezzaAnteprima, 1);
   std::vector<EsitoCopia> risultati = CopiaFoto(ordine, destinazioni, opzioni);
   for (qsizetype i = 0; i < ordine.size(); ++i) {
     if (i < qsizetype(risultati.size()) && risultati[std::size_t(i)].ok) {
       esito.copie.append(destinazioni[i]);
+      EsitoCopia& r = risultati[std::size_t(i)];
+      if (!r.anteprima.image.isNull())
+        imaging::OfferReadAhead(destinazioni[i], LarghezzaAnteprima, 1, std::move(r.anteprima));
       if (boxMiniature.isValid())
         esito.miniature.push_back(std::move(risultati[std::size_t(i)].miniatura));
     } else {

@@ -100,25 +100,19 @@ void FormCopertina::CaricaMenuCopertina() {
   n.NumeriCornici.clear();
   n.NumeriMaschere.clear();
   n.NumeriSfondi.clear();
-  if (const auto voci = LeggiMenuCategorie(FileMenuCornici())) {
-    Mnu_Cornice = VociDaFile(*Menu_Cornice, QStringLiteral("Mnu_Cornice"), *voci,
-                             [this](int i) { Mnu_Cornice_Click(i); });
-    n.NumeriCornici = NumeriDelMenu(*voci);
+  if (const auto voci = CaricaMenuCategorie(*Menu_Cornice, QStringLiteral("Mnu_Cornice"),
+                                            FileMenuCornici(), Mnu_Cornice, n.NumeriCornici,
+                                            [this](int i) { Mnu_Cornice_Click(i); }))
     if (!voci->empty()) n.CategoriaCornici = voci->front().didascalia + QLatin1Char('\\');
-  }
-  if (const auto voci = LeggiMenuCategorie(FileMenuSfondi())) {
-    Mnu_sfondi = VociDaFile(*Menu_sfondi, QStringLiteral("Mnu_sfondi"), *voci,
-                            [this](int i) { Mnu_sfondi_Click(i); });
-    n.NumeriSfondi = NumeriDelMenu(*voci);
+  if (CaricaMenuCategorie(*Menu_sfondi, QStringLiteral("Mnu_sfondi"), FileMenuSfondi(), Mnu_sfondi,
+                          n.NumeriSfondi, [this](int i) { Mnu_sfondi_Click(i); })) {
     const QString categoria = AbilitaCategorieCopertina(Mnu_sfondi);
     if (!categoria.isEmpty()) album().CategoriaSfondi = categoria;
   }
-  if (const auto voci = LeggiMenuCategorie(FileMenuMaschere())) {
-    Mnu_maschere = VociDaFile(*Menu_maschere, QStringLiteral("Mnu_maschere"), *voci,
-                              [this](int i) { Mnu_maschere_Click(i); });
-    n.NumeriMaschere = NumeriDelMenu(*voci);
+  if (const auto voci = CaricaMenuCategorie(*Menu_maschere, QStringLiteral("Mnu_maschere"),
+                                            FileMenuMaschere(), Mnu_maschere, n.NumeriMaschere,
+                                            [this](int i) { Mnu_maschere_Click(i); }))
     if (!voci->empty()) n.CategoriaMaschere = voci->front().didascalia + QLatin1Char('\\');
-  }
 }
 
 void FormCopertina::Mnu_Cornice_Click(int Index) {
@@ -153,13 +147,6 @@ void FormCopertina::PictCancellaEffetto_Click() {
   SalvaPassiStoria(QStringLiteral("togli effetti"));
 }
 
-void FormCopertina::PictCancellaEffetto_MouseMove() {
-  pulsanti_mod_foto_Norm();
-  PictCancellaEffetto->SetToolTipText(
-      QStringLiteral("rimuove la maschera o la cornice alla foto selezionata"));
-  MostraPulsante(PictCancellaEffetto, QStringLiteral("PictCancellaEffetto_giallo"), true);
-}
-
 // ---- background opacity and toning ------------------------------------------------------------
 
 void FormCopertina::HScroll2_Change() { ApplicaOpacitaSfondo(finestraPagina_, HScroll2->Value()); }
@@ -177,18 +164,6 @@ void FormCopertina::PictGrigio_Click() {
 void FormCopertina::PictSeppia_Click() {
   CambiaTono(finestraFoto_, Tono::Seppia, statoPagine().SfondoGrigio, statoPagine().SfondoSeppia,
              [this] { AggiornaModelloGrigioSeppia(); });
-}
-
-void FormCopertina::PictGrigio_MouseMove() {
-  pulsanti_mod_foto_Norm();
-  if (statoPagine().SfondoGrigio == Falso)
-    MostraPulsante(PictGrigio, QStringLiteral("Pict_applica_giallo"), true);
-}
-
-void FormCopertina::PictSeppia_MouseMove() {
-  pulsanti_mod_foto_Norm();
-  if (statoPagine().SfondoSeppia == Falso)
-    MostraPulsante(PictSeppia, QStringLiteral("Pict_applica_giallo"), true);
 }
 
 // ---- tabs -------------------------------------------------------------------------------------
@@ -318,26 +293,17 @@ void FormCopertina::CollegaEffetti() {
   HScroll2->Scroll = [this] { HScroll2_Scroll(); };
   PictGrigio->Click = [this] { PictGrigio_Click(); };
   PictSeppia->Click = [this] { PictSeppia_Click(); };
-  PictGrigio->MouseMove = [this](int, int, double, double) { PictGrigio_MouseMove(); };
-  PictSeppia->MouseMove = [this](int, int, double, double) { PictSeppia_MouseMove(); };
   for (QWidget* w : std::initializer_list<QWidget*>{PictGrigio, Picture9})
     if (w) w->setToolTip(QStringLiteral("applica o toglie la scala di grigio allo sfondo"));
   for (QWidget* w : std::initializer_list<QWidget*>{PictSeppia, Picture10})
     if (w) w->setToolTip(QStringLiteral("applica o toglie il seppia allo sfondo"));
   if (Picture9) {
     Picture9->Click = [this] { PictGrigio_Click(); };
-    Picture9->MouseMove = [this](int, int, double, double) { PictGrigio_MouseMove(); };
   }
   if (Picture10) {
     Picture10->Click = [this] { PictSeppia_Click(); };
-    Picture10->MouseMove = [this](int, int, double, double) { PictSeppia_MouseMove(); };
   }
   PictCancellaEffetto->Click = [this] { PictCancellaEffetto_Click(); };
-  PictCancellaEffetto->MouseMove = [this](int, int, double, double) {
-    PictCancellaEffetto_MouseMove();
-  };
-  Mn_opzione_TogliCornice->Click = [this] { PictCancellaEffetto_Click(); };
-  Mn_opzione_TogliMaschera->Click = [this] { PictCancellaEffetto_Click(); };
   for (int i : {2, 3})
     PictPannellino[static_cast<size_t>(i)]->MouseDown =
         [this, i](int b, int s, double x, double y) { PictPannellino_MouseDown(i, b, s, x, y); };

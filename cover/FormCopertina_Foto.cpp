@@ -46,6 +46,7 @@ void FormCopertina::List2_Click() {
   const EsitoRipristino esito = RipristinaPasso(finestraPagina_, ImageEnMultiX1, scelto + 1, 1);
   if (esito.caricato) {
     AggiornaDati();
+    SalvaOggettiCopertina();  // the texts brought back are what a photo refresh reads
     album().AlbumModificato = Vero;
     c.VoceStoriaMostrata = scelto;
   } else if (c.VoceStoriaMostrata >= 0 && c.VoceStoriaMostrata < List2->ListCount()) {

@@ -761,18 +761,15 @@ void FormAlbum_libero::CaricaMenuCorniciSfondi() {
   n.NumeriSfondi.clear();
   n.NumeriLayout.clear();
 
-  if (const auto voci = LeggiMenuCategorie(FileMenuCornici())) {
-    Mnu_Cornice = VociDaFile(*Menu_Cornice, QStringLiteral("Mnu_Cornice"), *voci,
-                             [this](int i) { Mnu_Cornice_Click(i); });
-    n.NumeriCornici = NumeriDelMenu(*voci);
+  if (const auto voci = CaricaMenuCategorie(*Menu_Cornice, QStringLiteral("Mnu_Cornice"),
+                                            FileMenuCornici(), Mnu_Cornice, n.NumeriCornici,
+                                            [this](int i) { Mnu_Cornice_Click(i); }))
     if (!voci->empty()) n.CategoriaCornici = voci->front().didascalia + QLatin1Char('\\');
-  }
-  if (const auto voci = LeggiMenuCategorie(FileMenuSfondi())) {
-    Mnu_sfondi = VociDaFile(*Menu_sfondi, QStringLiteral("Mnu_sfondi"), *voci,
-                            [this](int i) { Mnu_sfondi_Click(i); });
+  if (const auto voci =
+          CaricaMenuCategorie(*Menu_sfondi, QStringLiteral("Mnu_sfondi"), FileMenuSfondi(),
+                              Mnu_sfondi, n.NumeriSfondi, [this](int i) { Mnu_sfondi_Click(i); })) {
     for (std::size_t k = 1; k < Mnu_sfondi.size(); ++k)
       if (CategoriaCopertina(Mnu_sfondi[k]->Caption())) Mnu_sfondi[k]->SetEnabled(false);
-    n.NumeriSfondi = NumeriDelMenu(*voci);
     if (!voci->empty())
       album().CategoriaSfondi = voci->front().didascalia.trimmed() + QLatin1Char('\\');
   }
@@ -787,11 +784,10 @@ void FormAlbum_libero::CaricaMenuCorniciSfondi() {
     n.NumeriLayout = NumeriDelMenu(*voci);
     if (!voci->empty()) navigatori().CategoriaLayout = voci->front().didascalia + QLatin1Char('\\');
   }
-  const auto maschere = LeggiMenuCategorie(FileMenuMaschere());
+  const auto maschere =
+      CaricaMenuCategorie(*Menu_maschere, QStringLiteral("Mnu_maschere"), FileMenuMaschere(),
+                          Mnu_maschere, n.NumeriMaschere, [this](int i) { Mnu_maschere_Click(i); });
   if (!maschere) return;
-  Mnu_maschere = VociDaFile(*Menu_maschere, QStringLiteral("Mnu_maschere"), *maschere,
-                            [this](int i) { Mnu_maschere_Click(i); });
-  n.NumeriMaschere = NumeriDelMenu(*maschere);
   // A masks category chosen earlier survives; the default is the second line.
   if (navigatori().CategoriaMaschere.trimmed().isEmpty() && maschere->size() > 1)
     navigatori().CategoriaMaschere = (*maschere)[1].didascalia + QLatin1Char('\\');

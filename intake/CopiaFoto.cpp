@@ -105,7 +105,8 @@ enum class EsitoFlusso { Copiata, Fallita, Altrimenti };
 // pixels in hand.
 EsitoFlusso CopiaInFlusso(const QString& sorgente, const QString& destinazione, QSize origine,
                           QString& errore, QSize boxMiniatura, QImage* miniatura,
-                          imaging::Resampler& r) {
+                          imaging::Resampler& r, QSize boxAnteprima,
+                          imaging::LoadedImage* anteprima) {
   const QSize d = DimensioneCopia(origine);
   if (d == origine || imaging::FormatForPath(destinazione) != "jpeg" ||
       !r.Begin(origine, false, d.width(), d.height()))
@@ -129,9 +130,32 @@ EsitoFlusso CopiaInFlusso(const QString& sorgente, const QString& destinazione, 
           [&](const imaging::JpegRows& scrivi) { return r.UprightRows(o, kRighe, scrivi); },
           errore))
     return EsitoFlusso::Fallita;
+  if (anteprima && boxAnteprima.isValid() &&
+      (u.width() > boxAnteprima.width() || u.height() > boxAnteprima.height())) {
+    // The smallest picture of the copy's proportions that still covers the box, its other side
+    // rounded as a preview made of it rounds it.
+    QSize a = u.scaled(boxAnteprima, Qt::KeepAspectRatioByExpanding);
+    if (a.width() == boxAnteprima.width())
+      a.setHeight(std::max(boxAnteprima.height(),
+                           int(std::lround(double(a.width()) * u.height() / u.width()))));
+    else
+      a.setWidth(std::max(boxAnteprima.width(),
+                          int(std::lround(double(a.height()) * u.width() / u.height()))));
+    anteprima->image = r.Reduced(a.width(), a.height(), o);
+    // What the copy's header tells: no EXIF, colour.
+    anteprima->params = imaging::ImageParams{};
+    anteprima->params.width = u.width();
+    anteprima->params.height = u.height();
+    anteprima->params.format = "jpeg";
+    anteprima->params.jpegComponents = 3;
+  }
   if (miniatura && boxMiniatura.isValid()) {
+    // From the preview's reduction when there is one: the same picture, a fraction of the work.
     const QSize m = u.scaled(boxMiniatura, Qt::KeepAspectRatio);
-    *miniatura = r.Reduced(m.width(), m.height(), o);
+    const QImage da = anteprima ? anteprima->image : QImage();
+    *miniatura = !da.isNull() && da.width() >= m.width() && da.height() >= m.height()
+                     ? da.scaled(m, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     : r.Reduced(m.width(), m.height(), o);
   }
   return EsitoFlusso::Copiata;
 }
@@ -139,7 +163,8 @@ EsitoFlusso CopiaInFlusso(const QString& sorgente, const QString& destinazione, 
 }  // namespace
 
 bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore,
-                  QSize boxMiniatura, QImage* miniatura, imaging::Resampler* ricampionatore) {
+                  QSize boxMiniatura, QImage* miniatura, imaging::Resampler* ricampionatore,
+                  QSize boxAnteprima, imaging::LoadedImage* anteprima) {
   if (!FileFotoAmmesso(sorgente)) {
     errore = QStringLiteral("file non ammesso: %1").arg(sorgente);
     return false;
@@ -157,7 +182,7 @@ bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString&
     }
     if (p.format == "jpeg") {
       const EsitoFlusso e = CopiaInFlusso(sorgente, destinazione, QSize(p.width, p.height), errore,
-                                          boxMiniatura, miniatura, r);
+                                          boxMiniatura, miniatura, r, boxAnteprima, anteprima);
       if (e != EsitoFlusso::Altrimenti) return e == EsitoFlusso::Copiata;
       errore.clear();
     }
@@ -241,8 +266,9 @@ std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList
         massimo = std::max(massimo, ++inLavoro);
       }
       EsitoCopia esito;
-      esito.ok = CopiaUnaFoto(sorgenti[i], destinazioni[i], esito.errore, opzioni.miniatura,
-                              &esito.miniatura, &ricampionatore);
+      esito.ok =
+          CopiaUnaFoto(sorgenti[i], destinazioni[i], esito.errore, opzioni.miniatura,
+                       &esito.miniatura, &ricampionatore, opzioni.anteprima, &esito.anteprima);
       {
         std::lock_guard lk(m);
         esiti[size_t(i)] = std::move(esito);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/Lavoratori.h"
+#include "platform/imaging/ImageFiles.h"
 
 namespace q4 {
 
@@ -54,20 +55,26 @@ QStringList ScegliNomiCopie(const QStringList& sorgenti);
 // `miniatura`, when given a box, receives the copy's picture scaled into it, for the strips
 // that show the copy (made from the pixels in hand rather than by reading the file again).
 // `ricampionatore`, when given, resamples the photo and keeps its filters for the next one.
+// `anteprima`, when given a box, may receive the copy reduced to cover it (see EsitoCopia).
 bool CopiaUnaFoto(const QString& sorgente, const QString& destinazione, QString& errore,
                   QSize boxMiniatura = {}, QImage* miniatura = nullptr,
-                  imaging::Resampler* ricampionatore = nullptr);
+                  imaging::Resampler* ricampionatore = nullptr, QSize boxAnteprima = {},
+                  imaging::LoadedImage* anteprima = nullptr);
 
 struct EsitoCopia {
   bool ok = false;
   QString errore;
   QImage miniatura;  // with OpzioniCopia::miniatura
+  // With OpzioniCopia::anteprima, for a copy resampled from a JPEG: the copy reduced to cover
+  // that box, with the copy's params, as ReadImageFileForSize of the copy would give it.
+  imaging::LoadedImage anteprima;
 };
 
 struct OpzioniCopia {
   int thread = 0;      // workers; 0: ThreadCopiaPredefiniti()
   qint64 memoria = 0;  // bytes the photos in work may take together; 0: the default budget
   QSize miniatura;     // a box: each result carries the copy's thumbnail of that size
+  QSize anteprima;     // a box: each result may carry the copy reduced to cover it
   // Runs on the calling thread each time photos are done, with how many: the caller moves its
   // bar and lets window events run there.
   std::function<void(int fatte)> progresso;

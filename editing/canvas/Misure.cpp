@@ -1,8 +1,10 @@
 #include "editing/canvas/Misure.h"
 
+#include <QApplication>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
@@ -91,7 +93,17 @@ bool CarattereMisura(int codice) { return codice == 8 || (codice >= 44 && codice
 
 void CollegaCasellaMisura(ui::TextBox* t, std::function<void()> invio) {
   if (!t) return;
-  t->GotFocus = [t] {
+  // A click that gives the box the focus places the cursor after the focus came: the text is
+  // selected again when that click ends, so typing still replaces it.
+  auto daClic = std::make_shared<bool>(false);
+  t->GotFocus = [t, daClic] {
+    t->SetSelStart(0);
+    t->SetSelLength(int(t->Text().size()));
+    *daClic = QApplication::mouseButtons() != Qt::NoButton;
+  };
+  t->MouseUp = [t, daClic](int, int, double, double) {
+    if (!*daClic) return;
+    *daClic = false;
     t->SetSelStart(0);
     t->SetSelLength(int(t->Text().size()));
   };

@@ -81,4 +81,14 @@ void SpuntaSola(std::vector<ui::MenuItem*>& voci, int i) {
     if (voci[k]) voci[k]->SetChecked(static_cast<int>(k) == i);
 }
 
+std::optional<std::vector<VoceCategoria>> CaricaMenuCategorie(
+    ui::MenuItem& menu, const QString& nome, const QString& file, std::vector<ui::MenuItem*>& voci,
+    std::vector<std::uint8_t>& numeri, const std::function<void(int)>& click) {
+  auto righe = LeggiMenuCategorie(file);
+  if (!righe) return righe;
+  voci = VociDaFile(menu, nome, *righe, click);
+  numeri = NumeriDelMenu(*righe);
+  return righe;
+}
+
 }  // namespace q4

@@ -60,4 +60,11 @@ QString Didascalia(const std::vector<ui::MenuItem*>& voci, int i);
 // The check mark on entry i alone.
 void SpuntaSola(std::vector<ui::MenuItem*>& voci, int i);
 
+// A window's category menu loaded from its file: `voci` the entries made anew (named `nome`, a
+// click on entry k runs click(k)), `numeri` the counts array. Returns the file's entries;
+// nothing, and both left as they were, when the file cannot be read.
+std::optional<std::vector<VoceCategoria>> CaricaMenuCategorie(
+    ui::MenuItem& menu, const QString& nome, const QString& file, std::vector<ui::MenuItem*>& voci,
+    std::vector<std::uint8_t>& numeri, const std::function<void(int)>& click);
+
 }  // namespace q4

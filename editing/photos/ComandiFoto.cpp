@@ -678,6 +678,8 @@ void Ridimensiona_Rilascia(FinestraFoto& ff, bool cresce) {
   aggiornaLivello(fp);
   if (!cresce) canvas.UpdateView();
   Chiama(ff.SpostaLineeGuida);
+  // The boxes kept the size of the press while the button was held: now the new one.
+  Chiama(ff.MisureWH_legge);
   // A photo already at its smallest or largest width, or a release before any cycle, changed
   // nothing: no step.
   if (static_cast<int>(slot->Larghezza) != foto().LarghezzaAllaPressione)

@@ -931,6 +931,17 @@ void ReadAhead(const QStringList& paths, int minW, int minH) {
   }
 }
 
+void OfferReadAhead(const QString& path, int minW, int minH, LoadedImage image) {
+  std::promise<AheadRead> promise;
+  AheadRead r;
+  r.stamp = StampOf(path);
+  r.ok = r.stamp.exists && !image.image.isNull();
+  r.image = std::move(image);
+  promise.set_value(std::move(r));
+  std::lock_guard lock(aheadMutex);
+  aheadReads[KeyOf(path, minW, minH)] = promise.get_future();
+}
+
 void DiscardReadAhead() {
   std::map<AheadKey, std::future<AheadRead>> dropped;
   {

@@ -73,6 +73,11 @@ bool ReadJpegRows(const QString& path, ImageParams& params, const JpegRows& rows
 // until DiscardReadAhead.
 void ReadAhead(const QStringList& paths, int minW, int minH);
 void DiscardReadAhead();
+// Hands the read-ahead a picture made of the file's own pixels by a caller that has them in hand
+// (the copies' pass, which has just written the file), at least covering the box, with the
+// file's params: the next ReadImageFileForSize of that file for that box takes it as read ahead,
+// unless the file changed since.
+void OfferReadAhead(const QString& path, int minW, int minH, LoadedImage image);
 // The size libjpeg decodes a picture stored at `stored` to for that box.
 QSize JpegScaleFor(QSize stored, int minW, int minH);
 // The same, decoded straight to at most maxW x maxH (aspect kept) and turned upright by its EXIF

@@ -273,9 +273,12 @@ QImage Resampler::Reduced(int w, int h, int orientation) const {
   if (upright.isEmpty()) return QImage();
   const QSize s = turned ? upright.transposed() : upright;
   const AVPixelFormat planar = wk.alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP;
-  wk.small =
-      sws_getCachedContext(wk.small, wk.to.width(), wk.to.height(), planar, s.width(), s.height(),
-                           planar, Flags(ResampleKernel::Bicubic), nullptr, nullptr, nullptr);
+  // Each small pixel the mean of the large ones it covers: what a large reduction wants, at
+  // half the bicubic kernel's cost, whose taps grow with the ratio.
+  wk.small = sws_getCachedContext(
+      wk.small, wk.to.width(), wk.to.height(), planar, s.width(), s.height(), planar,
+      SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP | SWS_FULL_CHR_H_INT, nullptr, nullptr,
+      nullptr);
   Planes p;
   if (!wk.small || !PlanesIn(wk.smallPlanes, s.width(), s.height(), wk.alpha, p)) return QImage();
   const uint8_t* const source[4] = {wk.result.p[0], wk.result.p[1], wk.result.p[2], wk.result.p[3]};

@@ -52,8 +52,8 @@ class Resampler {
   bool UprightRows(
       int orientation, int band,
       const std::function<bool(const uchar* rows, qsizetype bytesPerLine, int n)>& rows) const;
-  // The result brought into w x h (after ResolveSize) with the bicubic kernel and turned upright:
-  // the thumbnails and previews of the picture, made from the pixels in hand.
+  // The result brought into w x h (after ResolveSize), each pixel the mean of those it covers,
+  // and turned upright: the thumbnails and previews of the picture, made from the pixels in hand.
   QImage Reduced(int w, int h, int orientation) const;
 
  private:

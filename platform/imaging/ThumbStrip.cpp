@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QThread>
 #include <QThreadPool>
+#include <QToolTip>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -586,8 +588,10 @@ void ThumbStrip::paintEvent(QPaintEvent*) {
     const QRect cell = ThumbRect(i);
     if (!cell.intersects(visible)) continue;
     const QString caption = ThumbGetText(i, 2);
+    const QStringList lines =
+        caption.isEmpty() ? QStringList() : CaptionLines(caption, fm, cell.width() - 4);
     QRect pic = cell.adjusted(3, 3, -3, -3);
-    if (!caption.isEmpty()) pic.setBottom(pic.bottom() - fm.height());
+    pic.setBottom(pic.bottom() - fm.height() * int(lines.size()));
     const QImage img = ThumbPictureIfReady(i);
     if (!img.isNull()) {
       const QSize s = img.size().scaled(pic.size(), Qt::KeepAspectRatio);
@@ -596,16 +600,47 @@ void ThumbStrip::paintEvent(QPaintEvent*) {
       p.setRenderHint(QPainter::SmoothPixmapTransform);
       p.drawImage(target, img);
     }
-    if (!caption.isEmpty()) {
-      p.setPen(Qt::black);
-      p.drawText(QRect(cell.x(), pic.bottom() + 1, cell.width(), fm.height() + 2), Qt::AlignHCenter,
-                 fm.elidedText(caption, Qt::ElideMiddle, cell.width() - 4));
-    }
+    p.setPen(Qt::black);
+    for (qsizetype k = 0; k < lines.size(); ++k)
+      p.drawText(
+          QRect(cell.x(), pic.bottom() + 1 + int(k) * fm.height(), cell.width(), fm.height() + 2),
+          Qt::AlignHCenter, lines[k]);
     p.setBrush(Qt::NoBrush);
     p.setPen(
         QPen(ThumbIsSelected(i) ? QColor(0, 90, 200) : FrameColor(), ThumbIsSelected(i) ? 3 : 1));
     p.drawRect(cell.adjusted(0, 0, -1, -1));
   }
+}
+
+QStringList CaptionLines(const QString& caption, const QFontMetrics& fm, int width) {
+  if (caption.isEmpty() || fm.horizontalAdvance(caption) <= width) return {caption};
+  // The longest start that fits, drawn back to just after a space, "_" or "-" when one lies in
+  // its second half.
+  qsizetype n = 1;
+  while (n < caption.size() && fm.horizontalAdvance(caption.left(n + 1)) <= width) ++n;
+  for (qsizetype k = n; k > n / 2; --k) {
+    const QChar c = caption[k - 1];
+    if (c == u' ' || c == u'_' || c == u'-') {
+      n = k;
+      break;
+    }
+  }
+  const QString rest = caption.mid(n);
+  return {caption.left(n).trimmed(), fm.elidedText(rest.trimmed(), Qt::ElideMiddle, width)};
+}
+
+bool ThumbStrip::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    const auto* h = static_cast<QHelpEvent*>(e);
+    const int i = ThumbAtPos(h->pos().x(), h->pos().y());
+    const QString caption = i >= 0 ? ThumbGetText(i, 2) : QString();
+    if (caption.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(h->globalPos(), caption, viewport());
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(e);
 }
 
 void ThumbStrip::mousePressEvent(QMouseEvent* e) {

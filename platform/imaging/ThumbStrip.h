@@ -10,6 +10,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -223,6 +224,12 @@ class ThumbStripModel {
   std::shared_ptr<ThumbNotifier> notifier_;
 };
 
+// A cell's caption as it is drawn under its picture, in lines at most `width` pixels wide: whole
+// on one line when it fits, else broken over two (at a space, a "_" or "-" where one falls
+// in the line, anywhere else in a name without them); a caption longer than two lines keeps
+// its end (the extension) on the second, cut in its middle.
+QStringList CaptionLines(const QString& caption, const QFontMetrics& fm, int width);
+
 class ThumbStrip : public QAbstractScrollArea, public ThumbStripModel {
  public:
   explicit ThumbStrip(QWidget* parent = nullptr);
@@ -235,6 +242,7 @@ class ThumbStrip : public QAbstractScrollArea, public ThumbStripModel {
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;
+  bool viewportEvent(QEvent*) override;  // the whole caption as a tooltip
 
  private:
   void UpdateBars();

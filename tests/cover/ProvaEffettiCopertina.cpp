@@ -821,6 +821,12 @@ TEST_F(EffettiCopertina, LeLinguetteMettonoInVistaUnaStrisciaSola) {
     EXPECT_EQ(c.ImageEnMultiX1->pos(), posto);
     EXPECT_EQ(c.EffettoPremuto[1], Falso);
     EXPECT_EQ(st.PannellinoPremuto[2], Vero);
+    // A click on a photo refills the masks strip for it, which stays out of view under the
+    // photos tab.
+    Clic(c, QPoint(150, 80));
+    EXPECT_EQ(album().FotoCorrente, 1);
+    EXPECT_TRUE(fuori(c.ImageEnMultiX5));
+    EXPECT_EQ(c.ImageEnMultiX1->pos(), posto);
 
     ui::testing::SetPopupHook({});
     ChiudiConOk(c);

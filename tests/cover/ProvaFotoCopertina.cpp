@@ -3,11 +3,13 @@
 // previews and processed copies following.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <map>
 #include <tuple>
 
@@ -428,6 +430,20 @@ TEST_F(FotoDellaCopertina, IRifiutiNonCambianoNulla) {
   EXPECT_FALSE(QFileInfo::exists(L(QStringLiteral("rotta_1_20.jpg"))));
 }
 
+// In an album made by the automatic composition the click takes only its own thumbnail off the
+// strip, not the one that moves into its place.
+TEST_F(FotoDellaCopertina, ComposizioneAutomaticaTogliUnaSolaMiniatura) {
+  FormCopertina& c = Apri();
+  for (const char* n : {"c1.jpg", "c2.jpg", "c3.jpg"})
+    ASSERT_NO_FATAL_FAILURE(Miniatura(c, QString::fromLatin1(n), 300, 200));
+  foto().ComposizioneAutomatica = Vero;
+  c.ImageEnMultiX1_ThumbClick(0);
+  EXPECT_EQ(Slot(1).NomeFotoOrigine, QStringLiteral("\\c1.jpg"));
+  ASSERT_EQ(c.ImageEnMultiX1->ThumbCount(), 2);
+  EXPECT_EQ(Miniature(c, QStringLiteral("c2.jpg")), 1);
+  EXPECT_EQ(Miniature(c, QStringLiteral("c3.jpg")), 1);
+}
+
 // A photo whose name ends in ".jpeg" (or any letter case) is drawn again by every refresh:
 // its edits show.
 TEST_F(FotoDellaCopertina, UnaFotoJpegSiRidisegnaAOgniAggiornamento) {
@@ -518,6 +534,36 @@ TEST_F(FotoDellaCopertina, AggiornamentoDelLivello) {
     EXPECT_EQ(tela.LayersGetTransparency(1), 128);
     EXPECT_EQ(tela.LayersGetTransparency(2), 40);
   }
+}
+
+// While a layer is rebuilt the canvas takes no click: one that arrives meanwhile selects
+// nothing; afterwards the canvas takes clicks again.
+TEST_F(FotoDellaCopertina, UnClicDuranteLAggiornamentoNonArriva) {
+  FormCopertina& c = Apri();
+  ASSERT_NO_FATAL_FAILURE(Miniatura(c, QStringLiteral("u.jpg"), 300, 200));
+  ASSERT_NO_FATAL_FAILURE(Miniatura(c, QStringLiteral("w.jpg"), 300, 200));
+  ClicMiniatura(c, QStringLiteral("u.jpg"));
+  ClicMiniatura(c, QStringLiteral("w.jpg"));
+  imaging::ImageCanvas& tela = *c.ImageEnX1;
+  tela.LayersSetPosX(2, 400);
+  Slot(2).PosX = 400;
+  album().FotoCorrente = 1;
+  tela.LayersCurrent(1);
+  const double z = c.ImageEnX1->Zoom() / 100.0;
+  const QPointF punto(450 * z, 60 * z);
+  QWidget* w = c.ImageEnX1;
+  QCoreApplication::postEvent(
+      w, new QMouseEvent(QEvent::MouseButtonPress, punto, w->mapToGlobal(punto), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      w, new QMouseEvent(QEvent::MouseButtonRelease, punto, w->mapToGlobal(punto), Qt::LeftButton,
+                         Qt::NoButton, Qt::NoModifier));
+  c.aggiornaLivello();
+  ui::DoEvents();
+  EXPECT_EQ(album().FotoCorrente, 1);
+  EXPECT_TRUE(c.ImageEnX1->isEnabled());
+  Clic(c, QPoint(450, 60));
+  EXPECT_EQ(album().FotoCorrente, 2);
 }
 
 // ---- the stacking order ---------------------------------------------------------------------
@@ -779,6 +825,58 @@ TEST_F(StrumentiFotoCopertina, RitaglioQuadratoEAnnullato) {
   EXPECT_EQ(Campo(c, 1, CampoOrientamento), QStringLiteral("Q"));
   EXPECT_TRUE(QFileInfo::exists(
       L(QStringLiteral("StoriaCopertina/passo_%1/CopiaFoto/k.jpg").arg(c.List2->ListCount()))));
+}
+
+// The colour edit and the red eyes through their dialogs: a cancel changes nothing, an OK draws
+// the result and records one step; the red-eye result shows from its processed copy, which the
+// step keeps. A locked photo opens neither dialog.
+TEST_F(StrumentiFotoCopertina, ModificaEOcchiRossi) {
+  FormCopertina& c = ConFoto({{"e.jpg", 300, 200}});
+  Scegli(c, 1);
+  bool conferma = false;
+  int aperture = 0;
+  c.SostitutoModificaFoto = [&] {
+    ++aperture;
+    if (!conferma) return;
+    Slot(1).Grigio = Vero;
+    fondazione().DialogoAnnullato = Falso;
+  };
+  c.SostitutoOcchiRossi = [&] {
+    ++aperture;
+    if (!conferma) return;
+    QImage blu(300, 200, QImage::Format_RGB32);
+    blu.fill(QColor(30, 30, 220));
+    ASSERT_TRUE(blu.save(L(QStringLiteral("CopiaFoto/e.jpg"))));
+    Slot(1).ParamRitaglio = QStringLiteral("occhi rossi|");
+    aggiornaLayerStringa(*c.ImageEnX1, CampoParamRitaglio, Slot(1).ParamRitaglio);
+    fondazione().DialogoAnnullato = Falso;
+  };
+  const QStringList prima = Voci(c);
+  c.Pict_modificaFoto_Click();
+  c.Pict_occhiRossi_Click();
+  EXPECT_EQ(aperture, 2);
+  EXPECT_EQ(Voci(c), prima);
+
+  conferma = true;
+  c.Pict_modificaFoto_Click();
+  EXPECT_EQ(UltimaVoce(c), QStringLiteral("modifica colori FOTO"));
+  EXPECT_EQ(c.List2->ListCount(), prima.size() + 1);
+  QColor p = c.ImageEnX1->LayerAt(1).image.pixelColor(20, 20);
+  EXPECT_NEAR(p.red(), p.blue(), 8) << "drawn grey";
+  Slot(1).Grigio = Falso;
+  c.Pict_occhiRossi_Click();
+  EXPECT_EQ(UltimaVoce(c), QStringLiteral("occhi rossi"));
+  p = c.ImageEnX1->LayerAt(1).image.pixelColor(20, 20);
+  EXPECT_GT(p.blue(), 180) << "the corrected copy is drawn";
+  EXPECT_TRUE(QFileInfo::exists(
+      L(QStringLiteral("StoriaCopertina/passo_%1/CopiaFoto/e.jpg").arg(c.List2->ListCount()))));
+
+  Slot(1).Bloccata = Vero;
+  aperture = 0;
+  c.Pict_modificaFoto_Click();
+  c.Pict_occhiRossi_Click();
+  c.Pict_ritaglio_Click();
+  EXPECT_EQ(aperture, 0);
 }
 
 // Lock, delete and order: the lock recorded before the change as on the page, a locked photo

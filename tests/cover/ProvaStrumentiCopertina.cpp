@@ -164,6 +164,14 @@ TEST_F(StrumentiCopertina, LeCaselleInMillimetriDellaCopertina) {
   EXPECT_EQ(Storia(c).mid(passi),
             (QStringList{QStringLiteral("sposta FOTO"), QStringLiteral("ridimensiona -")}));
 
+  // A click into a box selects its text, so what is typed replaces it.
+  QTest::mouseClick(c.Text_L, Qt::LeftButton);
+  ASSERT_TRUE(c.Text_L->hasFocus());
+  QTest::keyClicks(c.Text_L, QStringLiteral("50"));
+  EXPECT_EQ(c.Text_L->Text(), QStringLiteral("50"));
+  QTest::keyClick(c.Text_L, Qt::Key_Return);
+  EXPECT_EQ(Slot(1).Larghezza, 53);  // 50 / 0.928 = 53.9, cut
+
   // What reads as no number leaves the photo and shows its own value again.
   for (const char* t : {"", "1/2", "-"}) {
     SCOPED_TRACE(t);
@@ -251,6 +259,8 @@ TEST_F(StrumentiCopertina, IngrandisceARitmoDelTimerFinoATreLarghezzeDellaCopert
   EXPECT_FALSE(c.TimerRidimensiona->Enabled());
   EXPECT_EQ(Slot(1).Larghezza, 123);
   EXPECT_EQ(Slot(1).Altezza, 92);
+  EXPECT_EQ(c.Text_L->Text(), QStringLiteral("114")) << "the new size once released";
+  EXPECT_EQ(c.Text_A->Text(), QStringLiteral("85"));
   c.TimerRidimensiona->Fire();  // a late tick changes nothing
   EXPECT_EQ(c.ImageEnX1->LayersGetWidth(1), 123);
   EXPECT_EQ(Storia(c).mid(passi), QStringList{QStringLiteral("ridimensiona +")});

@@ -105,7 +105,8 @@ class TestiCopertina : public ProvaCopertina {
   static void AggiornaFoto(FormCopertina& c) {
     album().FotoCorrente = 1;
     c.ImageEnX1->LayersCurrent(1);
-    aggiornaLivello(c.FinestraDiPagina());
+    ASSERT_TRUE(c.aggiornaLivello);
+    c.aggiornaLivello();
   }
   // A text object written on `t` with the given properties.
   static int Oggetto(imaging::ImageCanvas& t,
@@ -220,6 +221,7 @@ TEST_F(TestiCopertina, IPulsantiDelTestoSottoIlMouseEIlClicSullEtichetta) {
                               QStringLiteral("Pict_testo_giallo")};
   const QStringList nomiRuotato{QStringLiteral("Pict_TestoRuotato_press"),
                                 QStringLiteral("Pict_TestoRuotato_giallo")};
+  // From the rest state, as the pointer comes onto the panel: the button under it lights.
   const struct {
     const char* nome;
     QWidget* sotto;
@@ -228,10 +230,13 @@ TEST_F(TestiCopertina, IPulsantiDelTestoSottoIlMouseEIlClicSullEtichetta) {
       {"pulsante multilinea", c.Pict_Testo, "Pict_testo_giallo", "Pict_TestoRuotato_press"},
       {"pulsante ruotato", c.Pict_TestoRuotato, "Pict_testo_press", "Pict_TestoRuotato_giallo"},
       {"etichetta", c.Label9, "Pict_testo_press", "Pict_TestoRuotato_giallo"},
-      {"pannello", c.Pict_pann_testo, "Pict_testo_press", "Pict_TestoRuotato_press"},
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(k.nome);
+    Passa(c.Pict_pann_testo);
+    EXPECT_EQ(ImmagineDi(c.Pict_Testo, nomiTesto), QStringLiteral("Pict_testo_press"));
+    EXPECT_EQ(ImmagineDi(c.Pict_TestoRuotato, nomiRuotato),
+              QStringLiteral("Pict_TestoRuotato_press"));
     Passa(k.sotto);
     EXPECT_EQ(ImmagineDi(c.Pict_Testo, nomiTesto), QString::fromLatin1(k.testo));
     EXPECT_EQ(ImmagineDi(c.Pict_TestoRuotato, nomiRuotato), QString::fromLatin1(k.ruotato));
@@ -680,6 +685,31 @@ TEST_F(ModificheTestiCopertina, UnAggiornamentoDellaFotoNonAnnullaUnaModificaDel
     resetForms();
     resetStatoCopertina();
   }
+}
+
+TEST_F(ModificheTestiCopertina, UnTestoRipresoDallaStoriaRestaDopoUnAggiornamentoDellaFoto) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  FormCopertina& c = Apri();
+  Dialoghi([](FormTestiCopertina& d) {
+    d.Text2->selectAll();
+    QTest::keyClicks(d.Text2, QStringLiteral("Auguri"));
+    Premi(d.PictOK);
+  });
+  c.Pict_TestoRuotato_Click();
+  ASSERT_EQ(UltimoPasso(c), QStringLiteral("testo ruotato"));
+  const int passo = c.List2->ListCount() - 1;
+  // The text deleted with the Delete key, then brought back from the history.
+  album().FotoCorrente = 0;
+  c.ImageEnX1->DeselectObjects();
+  c.ImageEnX1->SelectObject(Trova(*c.ImageEnX1, QStringLiteral("Auguri")));
+  int canc = ui::vk::Delete;
+  c.ImageEnX1_CanvasKeyDown(canc, 0);
+  ASSERT_EQ(UltimoPasso(c), QStringLiteral("cancella testo"));
+  ASSERT_EQ(Trova(*c.ImageEnX1, QStringLiteral("Auguri")), -1);
+  c.List2->SetListIndex(passo);
+  ASSERT_GE(Trova(*c.ImageEnX1, QStringLiteral("Auguri")), 0);
+  AggiornaFoto(c);
+  EXPECT_GE(Trova(*c.ImageEnX1, QStringLiteral("Auguri")), 0);
 }
 
 TEST_F(ModificheTestiCopertina, UnNuovoTestoColoratoELasciatoVuotoNonTornaDalFile) {

@@ -196,6 +196,55 @@ INSTANTIATE_TEST_SUITE_P(DaUnoAOtto, Orientamenti,
                                            CasoOrientamento{7, "WGBR"},
                                            CasoOrientamento{8, "GWRB"}));
 
+// ---- the preview's reduction ------------------------------------------------------------------
+
+// Asked for, the copy pass hands on the copy reduced to the preview's box, upright, with the
+// copy's own header values: what a read of the copy for that box would give, without the copy
+// read again. The read-ahead serves it once, and a copy written again since is read anew.
+TEST_F(Copie, TheCopyPassHandsThePreviewItsReductionOfTheCopy) {
+  const QString c = cartella(QStringLiteral("anteprima"));
+  const QStringList sorgenti{c + u"/dritta.jpg"_qs, c + u"/girata.jpg"_qs};
+  ASSERT_TRUE(ScriviFoto(sorgenti[0], 1200, 900));
+  ASSERT_TRUE(ScriviFoto(sorgenti[1], 1200, 900, 6));
+  const QStringList dest{fotoOrigine() + u"/dritta.jpg"_qs, fotoOrigine() + u"/girata.jpg"_qs};
+  OpzioniCopia o;
+  o.anteprima = QSize(700, 1);
+  std::vector<EsitoCopia> esiti = CopiaFoto(sorgenti, dest, o);
+  ASSERT_EQ(esiti.size(), 2u);
+  const QSize attese[] = {{700, 525}, {700, 933}};
+  const char* quadranti[] = {"RGBW", "BRWG"};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(esiti[i].ok) << esiti[i].errore.toStdString();
+    const imaging::LoadedImage& a = esiti[i].anteprima;
+    EXPECT_EQ(a.image.size(), attese[i]);
+    EXPECT_EQ(Quadranti(a.image), QString::fromLatin1(quadranti[i]));
+    const QSize copia = QImageReader(dest[qsizetype(i)]).size();
+    EXPECT_EQ(QSize(a.params.width, a.params.height), copia);
+    EXPECT_EQ(a.params.format, QByteArray("jpeg"));
+    EXPECT_EQ(a.params.exifOrientation, 1);
+    EXPECT_EQ(a.params.jpegComponents, 3);
+  }
+
+  const QImage offerta = esiti[0].anteprima.image;
+  imaging::OfferReadAhead(dest[0], 700, 1, esiti[0].anteprima);
+  imaging::OfferReadAhead(dest[1], 700, 1, esiti[1].anteprima);
+  imaging::LoadedImage letta;
+  QString errore;
+  ASSERT_TRUE(imaging::ReadImageFileForSize(dest[0], 700, 1, letta, errore));
+  EXPECT_EQ(letta.image, offerta);
+  EXPECT_EQ(letta.params.width, 1600);
+  ASSERT_TRUE(imaging::ReadImageFileForSize(dest[0], 700, 1, letta, errore));
+  EXPECT_EQ(letta.image.width(), 800) << "taken once, then the copy is decoded for the box";
+  // The second copy written again with another picture after the offer.
+  ASSERT_TRUE(ScriviFoto(dest[1] + u".nuova"_qs, 2000, 1000));
+  ASSERT_TRUE(QFile::remove(dest[1]));
+  ASSERT_TRUE(QFile::rename(dest[1] + u".nuova"_qs, dest[1]));
+  ASSERT_TRUE(imaging::ReadImageFileForSize(dest[1], 700, 1, letta, errore));
+  EXPECT_EQ(letta.params.width, 2000);
+  imaging::DiscardReadAhead();
+}
+
 // ---- colours --------------------------------------------------------------------------------
 
 int Scarto(QRgb a, QRgb b) {

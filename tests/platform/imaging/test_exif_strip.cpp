@@ -131,6 +131,67 @@ TEST(ThumbStrip, APictureReadAheadServesTheInsertionThatMatchesIt) {
   EXPECT_EQ(strip.ThumbCount(), 0);
 }
 
+// A photo's name under its cell is read whole: on one line when it fits, else over two broken
+// where a reader expects (after "_", "-" or a space), and only a name beyond two lines is cut, in
+// its middle, its extension kept.
+TEST(ThumbStrip, CaptionsLongerThanTheCellWrapOverTwoLines) {
+  const QFont font(QStringLiteral("DejaVu Sans"), 9);
+  const QFontMetrics fm(font);
+  const int w = 104;  // the picker's cells
+  const struct {
+    const char* name;
+    int lines;
+    bool whole;
+  } cases[] = {
+      {"a.jpg", 1, true},
+      {"spiaggia_agosto.jpg", 2, true},
+      {"spiaggiadiagosto2019.jpg", 2, true},
+      {"vacanze al mare 2019.jpg", 2, true},
+      {"IMG_20190812_153012_panorama_della_spiaggia_al_tramonto.jpg", 2, false},
+  };
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf8(c.name);
+    SCOPED_TRACE(c.name);
+    const QStringList lines = CaptionLines(name, fm, w);
+    ASSERT_EQ(lines.size(), c.lines);
+    for (const QString& l : lines) EXPECT_LE(fm.horizontalAdvance(l), w) << l.toStdString();
+    if (c.whole) {
+      EXPECT_EQ(QString(lines.join(QString())).remove(u' '), QString(name).remove(u' '));
+    } else {
+      EXPECT_TRUE(name.startsWith(lines[0]));
+      EXPECT_TRUE(lines[1].endsWith(QStringLiteral(".jpg"))) << lines[1].toStdString();
+      EXPECT_TRUE(lines[1].contains(QChar(0x2026)));
+    }
+  }
+  // Where the name has a "_", the first line ends there rather than inside a word.
+  const QStringList a_capo = CaptionLines(QStringLiteral("spiaggia_agosto.jpg"), fm, w);
+  EXPECT_TRUE(a_capo[0].endsWith(u'_')) << a_capo[0].toStdString();
+
+  // Drawn, the strip's cell shows ink on two text lines under the picture.
+  ThumbStrip strip;
+  strip.setFont(font);
+  strip.ThumbWidth(108);
+  strip.ThumbHeight(110);
+  strip.resize(130, 130);
+  strip.SetStripColor(QStringLiteral("255,255,255"));
+  QImage foto(80, 60, QImage::Format_RGB32);
+  foto.fill(QColor(200, 200, 200));
+  strip.ThumbInsertFile(0, QStringLiteral("spiaggiadiagosto2019.jpg"), foto);
+  strip.ThumbSetText(0, 2, QStringLiteral("spiaggiadiagosto2019.jpg"));
+  const QImage shot = strip.grab().toImage();
+  const QRect cell = strip.ThumbRect(0);
+  const auto inkOnRow = [&](int y) {
+    for (int x = cell.left() + 4; x < cell.right() - 4; ++x)
+      if (qGray(shot.pixel(x, y)) < 100) return true;
+    return false;
+  };
+  const int bottom = cell.bottom() - 3;
+  bool second = false, first = false;
+  for (int y = bottom - fm.height() + 2; y < bottom; ++y) second |= inkOnRow(y);
+  for (int y = bottom - 2 * fm.height() + 2; y < bottom - fm.height(); ++y) first |= inkOnRow(y);
+  EXPECT_TRUE(first && second) << "two lines of caption";
+}
+
 TEST(ThumbStrip, FilesCaptionsPicturesAndRemoval) {
   TempFolder dir;
   const QString a = dir.Path(QStringLiteral("a.jpg")), b = dir.Path(QStringLiteral("b.jpg"));
