@@ -933,6 +933,7 @@ void FormCopertina::riempiListaFoto() {
                  Indice(Verticale() ? "PictPannellino_Vert_Press" : "PictPannellino_Press", 2));
   ImageEnMultiX1->SetVisible(true);
   ImageEnMultiX1->raise();
+  LabNomeFoto->raise();
   ui::DoEvents();
 }
 

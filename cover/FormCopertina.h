@@ -316,10 +316,13 @@ class FormCopertina : public ui::Form {
   void HScroll2_Scroll();
   void PictGrigio_Click();
   void PictSeppia_Click();
+  void PictGrigio_MouseMove();
+  void PictSeppia_MouseMove();
   void PictPannellino_MouseDown(int Index, int Button, int Shift, double X, double Y);
   void PictEffetti_MouseDown(int Index, int Button, int Shift, double X, double Y);
   void PictEffetti_MouseMove(int Index);
   void PictCancellaEffetto_Click();
+  void PictCancellaEffetto_MouseMove();
 
   // ---- photo commands: the strip, the photo tools and their popup entries, run by the shared
   // photo routines on the cover's views (FormCopertina_Foto.cpp) -------------------------------

@@ -39,11 +39,14 @@ void MenuAlBordo(ui::PopupMenu& menu, QWidget* linguetta, double Y) {
   menu.PopupAt(linguetta->mapToGlobal(QPoint(linguetta->width(), static_cast<int>(Y))));
 }
 
-void MostraStriscia(QWidget* s) {
+// The strip is raised over its panel; the caption above it, which reaches over the strips' top
+// edge on a low screen, is raised after it so it stays readable.
+void MostraStriscia(QWidget* s, QWidget* didascalia) {
   const StatoCopertina& c = statoCopertina();
   s->setVisible(true);
   s->move(c.LeftNavigatori, c.TopNavigatori);
   s->raise();
+  didascalia->raise();
   s->setFocus();
 }
 
@@ -147,6 +150,13 @@ void FormCopertina::PictCancellaEffetto_Click() {
   SalvaPassiStoria(QStringLiteral("togli effetti"));
 }
 
+void FormCopertina::PictCancellaEffetto_MouseMove() {
+  pulsanti_mod_foto_Norm();
+  PictCancellaEffetto->SetToolTipText(
+      QStringLiteral("rimuove la maschera o la cornice alla foto selezionata"));
+  MostraPulsante(PictCancellaEffetto, QStringLiteral("PictCancellaEffetto_giallo"), true);
+}
+
 // ---- background opacity and toning ------------------------------------------------------------
 
 void FormCopertina::HScroll2_Change() { ApplicaOpacitaSfondo(finestraPagina_, HScroll2->Value()); }
@@ -164,6 +174,18 @@ void FormCopertina::PictGrigio_Click() {
 void FormCopertina::PictSeppia_Click() {
   CambiaTono(finestraFoto_, Tono::Seppia, statoPagine().SfondoGrigio, statoPagine().SfondoSeppia,
              [this] { AggiornaModelloGrigioSeppia(); });
+}
+
+void FormCopertina::PictGrigio_MouseMove() {
+  pulsanti_mod_foto_Norm();
+  if (statoPagine().SfondoGrigio == Falso)
+    MostraPulsante(PictGrigio, QStringLiteral("Pict_applica_giallo"), true);
+}
+
+void FormCopertina::PictSeppia_MouseMove() {
+  pulsanti_mod_foto_Norm();
+  if (statoPagine().SfondoSeppia == Falso)
+    MostraPulsante(PictSeppia, QStringLiteral("Pict_applica_giallo"), true);
 }
 
 // ---- tabs -------------------------------------------------------------------------------------
@@ -199,9 +221,9 @@ void FormCopertina::PictPannellino_MouseDown(int Index, int Button, int, double,
       else
         forms().FormCartelle().ShowModal(this);
     }
-    MostraStriscia(ImageEnMultiX1);
+    MostraStriscia(ImageEnMultiX1, LabNomeFoto);
   } else if (Index == 3) {
-    MostraStriscia(ImageEnMultiX3);
+    MostraStriscia(ImageEnMultiX3, LabNomeFoto);
     if (Button == ui::LeftButton || Button == ui::RightButton)
       MenuAlBordo(*Menu_sfondi, PictPannellino[3], Y);
   }
@@ -230,7 +252,7 @@ void FormCopertina::PictEffetti_MouseDown(int Index, int Button, int, double, do
   const QString premuta = Indice(vert ? "PictEffetti_Vert_press" : "PictEffetti_press", Index);
   MostraPulsante(PictEffetti[static_cast<size_t>(Index)], premuta);
   MostraPulsante(PictCancellaEffetto, QStringLiteral("PictCancellaEffetto_press"), true);
-  MostraStriscia(Index == 1 ? ImageEnMultiX6 : ImageEnMultiX5);
+  MostraStriscia(Index == 1 ? ImageEnMultiX6 : ImageEnMultiX5, LabNomeFoto);
   if (Button == ui::LeftButton || Button == ui::RightButton)
     MenuAlBordo(Index == 1 ? *Menu_Cornice : *Menu_maschere,
                 PictEffetti[static_cast<size_t>(Index)], Y);
@@ -293,17 +315,24 @@ void FormCopertina::CollegaEffetti() {
   HScroll2->Scroll = [this] { HScroll2_Scroll(); };
   PictGrigio->Click = [this] { PictGrigio_Click(); };
   PictSeppia->Click = [this] { PictSeppia_Click(); };
+  PictGrigio->MouseMove = [this](int, int, double, double) { PictGrigio_MouseMove(); };
+  PictSeppia->MouseMove = [this](int, int, double, double) { PictSeppia_MouseMove(); };
   for (QWidget* w : std::initializer_list<QWidget*>{PictGrigio, Picture9})
     if (w) w->setToolTip(QStringLiteral("applica o toglie la scala di grigio allo sfondo"));
   for (QWidget* w : std::initializer_list<QWidget*>{PictSeppia, Picture10})
     if (w) w->setToolTip(QStringLiteral("applica o toglie il seppia allo sfondo"));
   if (Picture9) {
     Picture9->Click = [this] { PictGrigio_Click(); };
+    Picture9->MouseMove = [this](int, int, double, double) { PictGrigio_MouseMove(); };
   }
   if (Picture10) {
     Picture10->Click = [this] { PictSeppia_Click(); };
+    Picture10->MouseMove = [this](int, int, double, double) { PictSeppia_MouseMove(); };
   }
   PictCancellaEffetto->Click = [this] { PictCancellaEffetto_Click(); };
+  PictCancellaEffetto->MouseMove = [this](int, int, double, double) {
+    PictCancellaEffetto_MouseMove();
+  };
   for (int i : {2, 3})
     PictPannellino[static_cast<size_t>(i)]->MouseDown =
         [this, i](int b, int s, double x, double y) { PictPannellino_MouseDown(i, b, s, x, y); };

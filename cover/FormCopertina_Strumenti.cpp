@@ -4,6 +4,7 @@
 // page's shared routines, run on this window's views; the cover has no guide lines, so the
 // guide-line step after a move or a resize stays empty.
 #include <QApplication>
+#include <tuple>
 
 #include "album/DatiAlbum.h"
 #include "cover/FormCopertina.h"
@@ -59,6 +60,7 @@ const PassaggioStrumentoCopertina PassaggiStrumenti[] = {
     {&FormCopertina::Pict_ripristina, "Pict_ripristina_giallo", nullptr, true},
     {&FormCopertina::Pict_modificaFoto, "Pict_modificaFoto_giallo", "Pict_modificaFoto_Norm"},
     {&FormCopertina::Pict_occhiRossi, "PictOcchio_giallo", "PictOcchio_Norm"},
+    {&FormCopertina::PictCancellaEffetto, "PictCancellaEffetto_giallo", nullptr, true},
     {&FormCopertina::PictCaricaFoto, "PictCaricaFoto_Giallo"},
 };
 
@@ -139,7 +141,6 @@ void FormCopertina::CollegaStrumenti() {
       {Mn_opzione_Ripristina, Pict_ripristina},
       {Mn_opzione_blocca, Pict_BloccaFoto},
       {Mn_opzione_Sblocca, Pict_BloccaFoto},
-      {Mnu_storia, Pict_p_storia},
   };
   for (const auto& [voce, pulsante] : voci) voce->Click = [p = pulsante] { Premi(p); };
   Mn_opzione_Cancella->SetVisible(false);
@@ -194,13 +195,21 @@ void FormCopertina::CollegaStrumenti() {
     MostraPulsante(Pict_ombra_OFF, QStringLiteral("PictOmbra_OFF_giallo"));
     Pict_ombra_OFF->SetToolTipText(QStringLiteral("annulla l'ombra alla foto selezionata"));
   });
-  // The history buttons.
-  su(Pict_p_storia, [this](int, int, double, double) {
-    Passaggio(Pict_p_storia, QStringLiteral("Pict_storia_giallo"));
-  });
-  su(Pict_chiudiStoria, [this](int, int, double, double) {
-    Passaggio(Pict_chiudiStoria, QStringLiteral("PictEsci_Storia_giallo"));
-  });
+  // The toning buttons and their labels light only while their toning is off.
+  const auto tono = [this](ui::PictureBox* p, bool grigio) {
+    return [this, p, grigio](int, int, double, double) {
+      pulsanti_mod_foto_Norm();
+      const StatoPagine& sp = statoPagine();
+      if ((grigio ? sp.SfondoGrigio : sp.SfondoSeppia) == Falso)
+        MostraPulsante(p, QStringLiteral("Pict_applica_giallo"), true);
+    };
+  };
+  su(PictGrigio, tono(PictGrigio, true));
+  su(PictSeppia, tono(PictSeppia, false));
+  for (const auto& [nome, p, grigio] :
+       {std::tuple{"Picture9", PictGrigio, true}, std::tuple{"Picture10", PictSeppia, false}})
+    if (auto* l = Pict_trasparenza_sfondo->findChild<ui::Label*>(QString::fromLatin1(nome)))
+      l->MouseMove = tono(p, grigio);
   // The panel of the photo tools only puts them back at rest.
   su(Pic_contenitore_puls_foto, [this](int, int, double, double) { pulsanti_mod_foto_Norm(); });
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -17,6 +18,7 @@
 #include "editor/StatoEditor.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/testhook.h"
 #include "tests/cover/ProvaCopertina.h"
 #include "texts/StatoTesti.h"
 
@@ -122,6 +124,43 @@ TEST_F(FinestraCopertina, LaLinguettaImmaginiSiAprePremuta) {
     resetStatoCopertina();
     resetAlbum();
   }
+}
+
+TEST_F(FinestraCopertina, LaDidascaliaSottoIlModelloRestaSopraLeStrisce) {
+  // On the test screen the caption under the template reaches over the strips' top edge: at the
+  // opening and after each tab has put its strip in view, the caption is what shows there.
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina("orizz"));
+  FormCopertina& c = ApriCopertina();
+  ASSERT_TRUE(c.LabNomeFoto->Visible());
+  // Qt paints siblings in the order of their parent's list: nothing visible that overlaps the
+  // caption may come after it.
+  const auto inVista = [&](const char* quando) {
+    SCOPED_TRACE(quando);
+    QWidget* padre = c.LabNomeFoto->parentWidget();
+    const QRect r = c.LabNomeFoto->geometry();
+    bool dopo = false;
+    for (QObject* o : padre->children()) {
+      if (o == c.LabNomeFoto) {
+        dopo = true;
+        continue;
+      }
+      auto* w = qobject_cast<QWidget*>(o);
+      if (dopo && w && w->isVisible() && w->geometry().intersects(r))
+        ADD_FAILURE() << w->objectName().toStdString() << " covers the caption";
+    }
+  };
+  inVista("all'apertura");
+  // The tabs open their category menus too: closed at once here.
+  ui::testing::SetPopupHook([](ui::PopupMenu&, QMenu& q) { q.close(); });
+  for (int i : {3, 2}) {
+    c.PictPannellino_MouseDown(i, ui::MiddleButton, 0, 1, 1);
+    inVista(i == 3 ? "sfondi" : "immagini");
+  }
+  for (int i : {1, 2}) {
+    c.PictEffetti_MouseDown(i, ui::MiddleButton, 0, 1, 1);
+    inVista(i == 1 ? "cornici" : "maschere");
+  }
+  ui::testing::SetPopupHook({});
 }
 
 // ---- which build runs ---------------------------------------------------------------------------
