@@ -1,7 +1,6 @@
 #include "online/FormAperturaAffilia.h"
 
 #include <QPainter>
-#include <QUrl>
 
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/FormMsg.h"
@@ -149,7 +148,7 @@ void FormAperturaAffilia::Form_Load() {
                                                                            : TestoAffiliato()));
 
   // The site's address: the host of the server's address.
-  LabSito->SetCaption(QUrl(LeggeImpostazioniServer().IndirizzoServer.trimmed()).host());
+  LabSito->SetCaption(IndirizzoSito(LeggeImpostazioniServer()));
   LabSito->SetLeft((ScaleWidth() - LabSito->Width()) / 2);
   LabSito->SetMouseIcon(ImmaginePulsantiBis(QStringLiteral("MANO_WEB")));
   Label2->SetLeft((ScaleWidth() - Label2->Width()) / 2);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 
 #include "foundation/CartellaProgramma.h"
@@ -49,6 +50,10 @@ ImpostazioniServer LeggeImpostazioniServerDaTesto(const QString& testo, const QS
     }
   }
   return imp;
+}
+
+QString IndirizzoSito(const ImpostazioniServer& impostazioni) {
+  return QUrl(impostazioni.IndirizzoServer.trimmed()).host();
 }
 
 ImpostazioniServer LeggeImpostazioniServer() {

@@ -36,6 +36,10 @@ ImpostazioniServer LeggeImpostazioniServer();
 // The same from the file's text; `cartella` resolves a relative certificate path.
 ImpostazioniServer LeggeImpostazioniServerDaTesto(const QString& testo, const QString& cartella);
 
+// The maker's site as people write it: the host of `IndirizzoServer` ("www.example.com"); empty
+// when no address is set or it is no address.
+QString IndirizzoSito(const ImpostazioniServer& impostazioni);
+
 // What the net layer takes: the timeout and the extra certificates.
 net::ImpostazioniRichiesta ImpostazioniRete(const ImpostazioniServer& impostazioni);
 

@@ -58,9 +58,20 @@ QStringList CreaCopieStampa(const std::vector<DatiPagina>& pagine, int primo, in
       if (tipo.isEmpty()) {
         ok = Copia(sorgente, destinazione, e);
       } else if (tipo == ParolaRitaglio || tipo == ParolaOcchiRossi) {
+        // What is missing then is the processed copy, not the photo it was made from.
         const QString elaborata = CopiaElaborata(slot);
-        ok = !elaborata.isEmpty() && Copia(elaborata, destinazione, e);
-        if (elaborata.isEmpty()) e = QStringLiteral("copia elaborata mancante");
+        if (elaborata.isEmpty() || !QFileInfo(elaborata).isFile()) {
+          errori << QStringLiteral(
+                        "pagina %1, foto %2: manca la copia elaborata %3 (copia di "
+                        "stampa non fatta)")
+                        .arg(r - 2)
+                        .arg(i)
+                        .arg(elaborata.isEmpty()
+                                 ? QStringLiteral("CopiaFoto/") + Nome(slot.NomeFotoOrigine)
+                                 : elaborata);
+          continue;
+        }
+        ok = Copia(elaborata, destinazione, e);
       } else {
         imaging::LoadedImage li;
         if (imaging::ReadImageFile(sorgente, li, e)) {

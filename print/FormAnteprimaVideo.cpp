@@ -10,6 +10,7 @@
 #include "foundation/Forms.h"
 #include "foundation/ParametriStampa.h"
 #include "foundation/StatoFondazione.h"
+#include "online/ImpostazioniServer.h"
 #include "platform/forms/pointer.h"
 #include "platform/shell/Apertura.h"
 #include "print/CopieStampa.h"
@@ -20,9 +21,6 @@
 namespace q4 {
 
 namespace {
-
-// The producer of the PDF files: the maker's web address in capital letters.
-const QString ProduttorePdf = QStringLiteral("WWW.QUARNELO4.IT");
 
 void Messaggio(const QString& r1, const QString& r2, ui::Form* su, bool annulla = false) {
   StatoFondazione& f = fondazione();
@@ -76,7 +74,9 @@ LavoroStampa PreparaLavoroStampa() {
   L.abbondanza = AbbondanzaDelLavoro(par, a.FormatoAlbum, L.laser);
   L.crocini = par.Crocini();
   L.filtro = FiltroDiQualita(par.Qualita());
-  L.produttorePdf = ProduttorePdf;
+  // The producer of the PDF files: the maker's web address, as the installation sets it, in
+  // capital letters.
+  L.produttorePdf = IndirizzoSito(LeggeImpostazioniServer()).toUpper();
   return L;
 }
 
@@ -144,19 +144,36 @@ void FormAnteprimaVideo::PictEsci_Click() {
 }
 
 void FormAnteprimaVideo::Aggiorna() {
-  const int totale = std::max(1, progresso_.totale.load());
-  const int fatti = progresso_.fatti.load();
-  const int w = Barra1.PictBarrettaInterna ? Barra1.PictBarrettaInterna->Width() : 0;
-  if (Barra1.PictBarrettaInterna) Barra1.PictBarrettaInterna->SetLeft(-w + w * fatti / totale);
-  if (!progresso_.annulla) {
+  MostraAvanzamento(progresso_);
+  ui::DoEvents();
+}
+
+void FormAnteprimaVideo::MostraAvanzamento(const ProgressoStampa& p) {
+  const auto sposta = [](BarraProgresso& barra, int fatti, int totale) {
+    if (!barra.PictBarrettaInterna) return;
+    const int w = barra.PictBarrettaInterna->Width();
+    barra.PictBarrettaInterna->SetLeft(
+        -w + int(qint64(w) * std::clamp(fatti, 0, totale) / std::max(1, totale)));
+  };
+  const int totale = std::max(1, p.totale.load());
+  const int fatti = p.fatti.load();
+  sposta(Barra1, fatti, totale);
+  // The second bar: the photos drawn at print size inside the workers, of all the job draws.
+  const int fotoTotale = p.fotoTotale.load();
+  const int foto = std::min(p.fotoFatte.load(), fotoTotale);
+  sposta(Barra2, foto, fotoTotale);
+  if (!p.annulla) {
     LabUnita->SetCaption(QStringLiteral("pagina n. ") +
                          QString::number(std::min(fatti + 1, totale)) + QStringLiteral(" su ") +
                          QString::number(totale));
+    if (fotoTotale > 0)
+      LabCaricamentiInCorso->SetCaption(QStringLiteral("foto elaborate  ") + QString::number(foto) +
+                                        QStringLiteral(" su ") + u' ' +
+                                        QString::number(fotoTotale));
     static const char* const fasi[] = {"Composizione delle pagine", "Unione pagine in corso....",
                                        "Creazion file PDF", "Salvataggio delle stampe"};
-    PictMessaggio->SetCaption(QString::fromLatin1(fasi[std::clamp(progresso_.fase.load(), 0, 3)]));
+    PictMessaggio->SetCaption(QString::fromLatin1(fasi[std::clamp(p.fase.load(), 0, 3)]));
   }
-  ui::DoEvents();
 }
 
 void FormAnteprimaVideo::Esegui() {

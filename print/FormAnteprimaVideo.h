@@ -35,6 +35,10 @@ class FormAnteprimaVideo : public FinestraDialogo {
   // The job's outcome, for AvviaStampa (also in stampa()).
   EsitoStampa Esito;
 
+  // The bars and captions for where the job stands: the first bar over the pages, sheets and
+  // cover, the second over the photos the workers have drawn.
+  void MostraAvanzamento(const ProgressoStampa& p);
+
  private:
   void Esegui();
   void Aggiorna();

@@ -126,6 +126,11 @@ QSizeF CartaPdf(QSize pixel) {
   return {pixel.width() * 72.0 / 300.0, pixel.height() * 72.0 / 300.0};
 }
 
+QString CreatorePdfSenzaEdizione(const QString& creatoreFogli) {
+  if (!creatoreFogli.isEmpty() && creatoreFogli.back().isDigit()) return creatoreFogli.chopped(1);
+  return creatoreFogli;
+}
+
 // ---- the cover ----------------------------------------------------------------------------
 
 double LarghezzaDorso(double spessoreCarta, int numeroPagine, int paginePerFoglio) {

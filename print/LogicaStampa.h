@@ -85,6 +85,10 @@ std::vector<std::pair<int, int>> CoppieFogli(int pagineAlbum, int opzione);
 // The PDF page of a picture: its pixels at 300 dpi in points (72 an inch).
 QSizeF CartaPdf(QSize pixel);
 
+// The creator text of the single pages' and the cover's PDF: the sheets' one ("quarnelo4")
+// without its edition digit.
+QString CreatorePdfSenzaEdizione(const QString& creatoreFogli);
+
 // ---- the cover ----------------------------------------------------------------------------
 // Spine in print pixels: 2 mm plus the paper thickness times the sheets (album pages / pages
 // per sheet), at 11.81144 pixels a millimetre.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegion>
 #include <QUuid>
 #include <algorithm>
 #include <chrono>
@@ -36,32 +37,43 @@ constexpr int kDpi = 300;
 int Pixel(double v) { return int(std::nearbyint(v)); }
 
 // The effect pictures of the installation (print frames, masks, crop marks), each decoded once a
-// job and shared by the workers; a PSD is read by one worker at a time.
+// job and shared by the workers. Different pictures decode at the same time (a worker after a
+// crop mark does not wait for another's print frame); a PSD is read by one worker at a time.
 class PictureEffetti {
  public:
   // The picture, or a null one when the file is missing or unreadable (`errore` then says why).
   QImage Prendi(const QString& percorso, QString& errore) {
-    std::lock_guard<std::mutex> g(m_);
-    auto it = cache_.find(percorso);
-    if (it != cache_.end()) {
-      errore = it->second.second;
-      return it->second.first;
+    std::shared_ptr<Voce> v;
+    {
+      std::lock_guard<std::mutex> g(m_);
+      std::shared_ptr<Voce>& p = cache_[percorso];
+      if (!p) p = std::make_shared<Voce>();
+      v = p;
     }
-    imaging::LoadedImage li;
-    QString e;
-    QImage im;
-    if (QFileInfo(percorso).isFile() && imaging::ReadImageFile(percorso, li, e))
-      im = std::move(li.image);
-    else if (e.isEmpty())
-      e = QStringLiteral("file mancante");
-    cache_[percorso] = {im, im.isNull() ? e : QString()};
-    errore = im.isNull() ? e : QString();
-    return im;
+    std::call_once(v->letta, [&] {
+      imaging::LoadedImage li;
+      QString e;
+      const bool psd = percorso.endsWith(u".psd", Qt::CaseInsensitive);
+      std::unique_lock<std::mutex> g(psd_, std::defer_lock);
+      if (psd) g.lock();
+      if (QFileInfo(percorso).isFile() && imaging::ReadImageFile(percorso, li, e))
+        v->immagine = std::move(li.image);
+      else if (e.isEmpty())
+        e = QStringLiteral("file mancante");
+      if (v->immagine.isNull()) v->errore = e;
+    });
+    errore = v->errore;
+    return v->immagine;
   }
 
  private:
-  std::mutex m_;
-  std::map<QString, std::pair<QImage, QString>> cache_;
+  struct Voce {
+    std::once_flag letta;
+    QImage immagine;
+    QString errore;
+  };
+  std::mutex m_, psd_;
+  std::map<QString, std::shared_ptr<Voce>> cache_;
 };
 
 struct Contesto {
@@ -69,7 +81,25 @@ struct Contesto {
   MisurePagina misure;
   QString cartellaLavoro;  // the hidden folder the set is written into
   PictureEffetti effetti;
+  ProgressoStampa* progresso = nullptr;
 };
+
+// The last album page drawn on the plain model, without its photos.
+bool PaginaFinaleSemplice(const LavoroStampa& L, int record) {
+  return record == L.numeroPagine - 2 &&
+         (L.pagine[size_t(record)].NumeroModello == 0 || L.paginaFinale);
+}
+
+// The photos the record puts on its print picture.
+int FotoDelRecordDaDisegnare(const LavoroStampa& L, int record) {
+  if (record < 1 || record >= int(L.pagine.size()) ||
+      (record > 1 && PaginaFinaleSemplice(L, record)))
+    return 0;
+  int n = 0;
+  for (int i = 1; i <= UltimoSlot; ++i)
+    if (!L.pagine[size_t(record)].Foto[size_t(i)].NomeFotoLocale.isEmpty()) ++n;
+  return n;
+}
 
 // ---- the print background ------------------------------------------------------------------
 
@@ -360,6 +390,7 @@ bool FotoDelRecord(Contesto& c, imaging::ImageCanvas& canvas, const DatiPagina& 
       errore = nome + QStringLiteral(": ") + e;
       return false;
     }
+    if (c.progresso) ++c.progresso->fotoFatte;
   }
   return true;
 }
@@ -393,6 +424,8 @@ bool Crocini(Contesto& c, QImage& im, QString& errore) {
                      {"Rif basso.jpg", Ww - b, Hh - m},
                      {"Rif DX.jpg", Ww - m, Hh - b}};
   QPainter p(&im);
+  // Only the bleed: with a bleed narrower than a strip is long, a mark would run into the page.
+  p.setClipRegion(QRegion(im.rect()).subtracted(QRegion(b, b, Ww - 2 * b, Hh - 2 * b)));
   for (const Segno& s : segni) {
     const QString file =
         PercorsoProgrammaLettura(QStringLiteral("effetti/") + QString::fromLatin1(s.file));
@@ -429,7 +462,7 @@ QImage RenderPagina(Contesto& c, int P, const QString& scratch, QString& errore)
   const int b = L.abbondanza;
   const MisurePagina& m = c.misure;
   const QString nome = QStringLiteral("pagina %1").arg(P - 2);
-  const bool finale = P == L.numeroPagine - 2 && (pagina.NumeroModello == 0 || L.paginaFinale);
+  const bool finale = PaginaFinaleSemplice(L, P);
   const QString sfondo = sceltaModello(finale ? 0 : pagina.NumeroModello, pagina, L.formato,
                                        L.numeroModelloStampa, L.sfondiPersonali);
   QString e;
@@ -455,7 +488,9 @@ QImage RenderPagina(Contesto& c, int P, const QString& scratch, QString& errore)
   }
   if (P == 2) canvas.Clear();  // the inside front cover prints white
   if (b > 0 && L.crocini) {
+    // The canvas lets the picture go while the marks are drawn, so it is drawn on, not copied.
     QImage im = canvas.CurrentImage();
+    canvas.SetCurrentImage(QImage());
     if (!Crocini(c, im, e)) {
       errore = nome + QStringLiteral(": ") + e;
       return {};
@@ -503,7 +538,9 @@ QImage RenderCopertina(Contesto& c, QString& errore) {
 
 // The sheet of two pages: each loses its inner bleed; a missing half stays white.
 QImage Foglio(const MisurePagina& m, int b, const QImage* sinistra, const QImage* destra) {
-  QImage foglio(MisuraFoglio(m, b), QImage::Format_RGB32);
+  const QSize misura = MisuraFoglio(m, b);
+  QImage foglio = imaging::LargeImage(misura.width(), misura.height(), QImage::Format_RGB32);
+  if (foglio.isNull()) foglio = QImage(misura, QImage::Format_RGB32);
   foglio.fill(Qt::white);
   QPainter p(&foglio);
   const int meta = m.larghezza + b;
@@ -538,10 +575,10 @@ bool ScriviEVerifica(const QImage& im, const QString& percorso, QByteArray* byte
 }
 
 bool ScriviPdf(const QString& percorso, const std::vector<std::pair<QByteArray, QSize>>& pagine,
-               const LavoroStampa& L, QString& errore) {
+               const LavoroStampa& L, const QString& creatore, QString& errore) {
   imaging::ImagePdf pdf;
   if (!pdf.Open(percorso, errore)) return false;
-  pdf.SetCreator(L.creatorePdf);
+  pdf.SetCreator(creatore);
   pdf.SetProducer(L.produttorePdf);
   for (const auto& [byte, misura] : pagine) {
     const QSizeF carta = CartaPdf(misura);
@@ -603,11 +640,15 @@ int ThreadStampaPredefiniti() { return ThreadCopiaPredefiniti(); }
 
 EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso,
                                const std::function<void()>& attesa) {
+  // The page-sized buffers the job kept for its own pictures go with it.
+  struct Libera {
+    ~Libera() { imaging::ForgetLargeBuffers(); }
+  } libera;
   EsitoStampa esito;
   ProgressoStampa locale;
   ProgressoStampa& pr = progresso ? *progresso : locale;
   Contesto c{
-      L, MisurePaginaStampa(L.formato, L.laser, L.invertito && L.formato != u"quad"), {}, {}};
+      L, MisurePaginaStampa(L.formato, L.laser, L.invertito && L.formato != u"quad"), {}, {}, &pr};
 
   // The output folder's parent, then the hidden folder the set is written into.
   const QString padre = QFileInfo(L.cartellaStampe).absolutePath();
@@ -654,6 +695,10 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   Risultato risultatoCopertina;
   pr.totale = nCompiti + int(coppie.size());
   pr.fatti = 0;
+  int foto = L.copertina ? FotoDelRecordDaDisegnare(L, 1) : 0;
+  for (const int r : pagine) foto += FotoDelRecordDaDisegnare(L, r);
+  pr.fotoTotale = foto;
+  pr.fotoFatte = 0;
 
   std::mutex mu;
   std::condition_variable cv;
@@ -689,7 +734,9 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           foglio = fogliPronti.back();
           fogliPronti.pop_back();
         } else if (prossimo < nCompiti) {
-          compito = prossimo++;
+          // The cover, the largest picture, first: started last it would finish alone.
+          const int k = prossimo++;
+          compito = !L.copertina ? k : k == 0 ? nPagine : k - 1;
         } else {
           return;
         }
@@ -760,12 +807,21 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     }
   };
 
-  // Workers by the intake's rule, each page taking about a page and a photo at print size.
+  // Workers by the intake's rule and by what a page really takes while it is drawn: its
+  // background decoded, scaled and cut, the photos at print size and the flattened page, about
+  // four pictures of the page's size (measured on the reference job). Beside the workers stand
+  // the page buffers kept for reuse and a sheet's two pages waiting for it. The render of a lab
+  // machine keeps under 2 GB, whatever memory the machine has.
   const int thread = std::max(1, L.thread > 0 ? L.thread : ThreadStampaPredefiniti());
-  const qint64 perPagina =
-      qint64(c.misure.larghezza + 2 * L.abbondanza) * (c.misure.altezza + 2 * L.abbondanza) * 4 * 4;
-  const qint64 budget = L.memoria > 0 ? L.memoria : MemoriaCopiaPredefinita();
-  const int perMemoria = int(std::max<qint64>(1, budget / std::max<qint64>(1, perPagina)));
+  const qint64 pixelPagina =
+      qint64(c.misure.larghezza + 2 * L.abbondanza) * (c.misure.altezza + 2 * L.abbondanza) * 4;
+  const qint64 perPagina = 4 * pixelPagina;
+  constexpr qint64 kMemoriaMassimaStampa = qint64(1900) << 20;
+  const qint64 budget =
+      L.memoria > 0 ? L.memoria : std::min(MemoriaCopiaPredefinita(), kMemoriaMassimaStampa);
+  const qint64 fisso = qint64(imaging::LargeBuffersKeptAtMost()) + 2 * pixelPagina;
+  const int perMemoria =
+      int(std::max<qint64>(1, (budget - fisso) / std::max<qint64>(1, perPagina)));
   const int n =
       std::clamp(std::min(thread, perMemoria), 1, std::max(1, nCompiti + int(coppie.size())));
   esito.threadUsati = n;
@@ -816,7 +872,9 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     QString e;
     if (!fogli.empty()) {
       const QString nome = L.nomeAlbum + QStringLiteral(".pdf");
-      if (!ScriviPdf(c.cartellaLavoro + u'/' + nome, fogli, L, e)) {
+      const QString creatore =
+          L.accoppiate ? L.creatorePdf : CreatorePdfSenzaEdizione(L.creatorePdf);
+      if (!ScriviPdf(c.cartellaLavoro + u'/' + nome, fogli, L, creatore, e)) {
         esito.errori << nome + QStringLiteral(": ") + e;
       } else {
         esito.pdf = L.cartellaStampe + u'/' + nome;
@@ -824,7 +882,8 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     }
     if (L.copertina && esito.errori.isEmpty()) {
       if (!ScriviPdf(c.cartellaLavoro + QStringLiteral("/copertina.pdf"),
-                     {{risultatoCopertina.byte, risultatoCopertina.misura}}, L, e))
+                     {{risultatoCopertina.byte, risultatoCopertina.misura}}, L,
+                     CreatorePdfSenzaEdizione(L.creatorePdf), e))
         esito.errori << QStringLiteral("copertina.pdf: ") + e;
       else if (esito.pdf.isEmpty())
         esito.pdf = L.cartellaStampe + QStringLiteral("/copertina.pdf");

@@ -54,8 +54,8 @@ struct LavoroStampa {
   int filtro = 0;  // resample filter of every layer resample
   int thread = 0;  // workers; 0: one per core (ThreadCopiaPredefiniti)
   qint64 memoria = 0;
-  QString creatorePdf = QStringLiteral("quarnelo4");
-  QString produttorePdf;
+  QString creatorePdf = QStringLiteral("quarnelo4");  // the sheets'; the others' lose the digit
+  QString produttorePdf;  // the maker's site in capitals; empty writes none
 };
 
 // Where the job stands, read by the window thread for its bars; Cancel sets `annulla`.
@@ -64,6 +64,9 @@ struct ProgressoStampa {
   std::atomic<int> totale{0};
   std::atomic<bool> annulla{false};
   std::atomic<int> fase{0};  // 0 pages and cover, 1 sheets, 2 PDF, 3 putting the set in place
+  // The photos drawn at print size so far, by every worker, and all those the job draws.
+  std::atomic<int> fotoFatte{0};
+  std::atomic<int> fotoTotale{0};
 };
 
 struct EsitoStampa {

@@ -444,7 +444,7 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
   unsigned char* volatile buf = nullptr;
   if (setjmp(err.jump)) {
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
-    std::free(buf);
+    GiveBackLargeBuffer(buf);
     jpeg_destroy_decompress(&d);
     return -1;
   }
@@ -461,7 +461,7 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
   d.scale_denom = 8;
   jpeg_start_decompress(&d);
   const size_t stride = size_t(d.output_width) * size_t(std::max(d.output_components, 1));
-  buf = static_cast<unsigned char*>(outBuf ? LargeBuffer(stride * d.output_height)
+  buf = static_cast<unsigned char*>(outBuf ? TakeLargeBuffer(stride * d.output_height)
                                     : sink ? std::malloc(stride * kSinkBand)
                                            : std::malloc(stride));
   if (!buf) {
@@ -494,7 +494,7 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
   jpeg_destroy_decompress(&d);
   if (err.corrupt > 0 || !outBuf) {
     if (err.corrupt > 0) std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
-    std::free(buf);
+    GiveBackLargeBuffer(buf);
     return err.corrupt > 0 ? -1 : 0;
   }
   *outBuf = buf;
@@ -539,6 +539,8 @@ int EncodeJpegRgb32(const unsigned char* bits, int bytesPerLine, int w, int h, i
   jpeg_destroy_compress(&c);
   return 0;
 }
+
+void LiberaBuffer(void* p) { GiveBackLargeBuffer(p); }
 
 // An encode in steps, each a C function of its own with its own setjmp, so an error of libjpeg
 // jumps back only into the step under way, never across the caller's frames. The file goes out
@@ -612,8 +614,6 @@ int EncoderFinish(JpegStepEncoder* e) {
   jpeg_finish_compress(&e->c);
   return 0;
 }
-
-void LiberaBuffer(void* p) { std::free(p); }
 
 }  // namespace
 
@@ -1132,7 +1132,7 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
     // Room for the file from the start: libjpeg would otherwise grow its buffer by doubling,
     // copying the file each time. Pages it does not write stay untouched.
     unsigned long size = (unsigned long)(img.width()) * (unsigned long)(img.height()) * 3 + 65536;
-    unsigned char* const given = static_cast<unsigned char*>(LargeBuffer(size));
+    unsigned char* const given = static_cast<unsigned char*>(TakeLargeBuffer(size));
     unsigned char* buf = given;
     if (!buf) size = 0;
     char message[JMSG_LENGTH_MAX] = {0};
@@ -1142,7 +1142,7 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
     const bool written =
         rc == 0 && out.Scrivi(reinterpret_cast<const char*>(buf), qint64(size)) == qint64(size);
     if (buf != given) std::free(buf);
-    std::free(given);
+    GiveBackLargeBuffer(given);
     if (!written) {
       error = QStringLiteral("scrittura non riuscita: %1 (%2)")
                   .arg(path, rc == 0 ? out.Errore() : QString::fromUtf8(message));

@@ -2,15 +2,18 @@
 
 #include "platform/imaging/Resampler.h"
 
-#include <sys/mman.h>
-
+#include <QColorSpace>
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <map>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace q4::imaging {
 
@@ -382,53 +385,97 @@ QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool
 void* LargeBuffer(size_t n) {
   constexpr size_t kHuge = size_t(1) << 21;
   if (n < 4 * kHuge) return std::malloc(n);
+  // On huge-page boundaries, but not asked for huge pages: where the system makes them on
+  // request only, every first touch would wait for the kernel to compact memory, and on many
+  // workers at once those waits cost more than the small pages' faults. Reuse (the kept
+  // buffers) is what spares the faults.
   const size_t rounded = (n + kHuge - 1) / kHuge * kHuge;
-  void* p = std::aligned_alloc(kHuge, rounded);
-  if (p) madvise(p, rounded, MADV_HUGEPAGE);  // a hint only: refused, the pages stay small
-  return p;
+  return std::aligned_alloc(kHuge, rounded);
 }
 
 namespace {
 
-// The rows of the last page-sized picture that went, kept for the next one: a renderer makes
-// page after page of the same size, and fresh memory costs the kernel's zeroing of every page
-// on top of the fill. One buffer at most is kept.
+// The buffers of page-sized pictures that went, kept for the next ones: a renderer makes page
+// after page of the same sizes on every core, and fresh memory costs the kernel's zeroing of
+// every page, its page faults and, when it goes back, the flush of every core's mappings: on
+// many workers that costs more than the pixels themselves. Only so much is kept.
 constexpr size_t kKeptFrom = size_t(16) << 20;
-std::mutex keptMutex;
-void* keptRows = nullptr;
-size_t keptSize = 0;
+constexpr size_t kKeptAtMost = size_t(128) << 20;
 
-struct Rows {
-  void* p;
-  size_t n;
+struct KeptBuffers {
+  std::mutex m;
+  std::multimap<size_t, void*> free;           // by capacity
+  std::unordered_map<void*, size_t> capacity;  // every buffer handed out or kept
+  size_t keptBytes = 0;
 };
 
-Rows TakeRows(size_t n) {
-  if (n >= kKeptFrom) {
-    std::lock_guard lock(keptMutex);
-    // The kept buffer serves a picture of its size or a little smaller.
-    if (keptRows && keptSize >= n && keptSize - n <= n / 4) {
-      const Rows r{keptRows, keptSize};
-      keptRows = nullptr;
-      keptSize = 0;
-      return r;
+KeptBuffers& Kept() {
+  static KeptBuffers* k = new KeptBuffers;  // outlives every picture, even static ones
+  return *k;
+}
+
+}  // namespace
+
+void* TakeLargeBuffer(size_t n) {
+  if (n < kKeptFrom) return std::malloc(n);
+  KeptBuffers& k = Kept();
+  {
+    std::lock_guard lock(k.m);
+    // A kept buffer of that size or somewhat larger.
+    const auto it = k.free.lower_bound(n);
+    if (it != k.free.end() && it->first - n <= n / 2) {
+      void* p = it->second;
+      k.keptBytes -= it->first;
+      k.free.erase(it);
+      return p;
     }
   }
-  return {LargeBuffer(n), n};
-}
-
-void GiveBackRows(void* info) {
-  auto* r = static_cast<Rows*>(info);
-  void* dropped = r->p;
-  if (r->n >= kKeptFrom) {
-    std::lock_guard lock(keptMutex);
-    std::swap(dropped, keptRows);
-    keptSize = r->n;
+  void* p = LargeBuffer(n);
+  if (p) {
+    std::lock_guard lock(k.m);
+    k.capacity[p] = n;
   }
-  std::free(dropped);
-  delete r;
+  return p;
 }
 
+void GiveBackLargeBuffer(void* p) {
+  if (!p) return;
+  KeptBuffers& k = Kept();
+  {
+    std::lock_guard lock(k.m);
+    const auto c = k.capacity.find(p);
+    if (c != k.capacity.end()) {
+      const size_t n = c->second;
+      if (k.keptBytes + n <= kKeptAtMost) {
+        k.free.emplace(n, p);
+        k.keptBytes += n;
+        return;
+      }
+      k.capacity.erase(c);
+    }
+  }
+  std::free(p);
+}
+
+size_t LargeBuffersKeptAtMost() { return kKeptAtMost; }
+
+void ForgetLargeBuffers() {
+  std::vector<void*> dropped;
+  {
+    KeptBuffers& k = Kept();
+    std::lock_guard lock(k.m);
+    for (const auto& [n, p] : k.free) {
+      dropped.push_back(p);
+      k.capacity.erase(p);
+    }
+    k.free.clear();
+    k.keptBytes = 0;
+  }
+  for (void* p : dropped) std::free(p);
+}
+
+namespace {
+void GiveBackRows(void* p) { GiveBackLargeBuffer(p); }
 }  // namespace
 
 QImage LargeImage(int w, int h, QImage::Format format) {
@@ -436,18 +483,30 @@ QImage LargeImage(int w, int h, QImage::Format format) {
   const int depth = QImage(1, 1, format).depth();
   const qsizetype bpl = ((qsizetype(w) * depth + 31) / 32) * 4;
   if (bpl > std::numeric_limits<int>::max() / 2) return QImage();
-  const Rows rows = TakeRows(size_t(bpl) * size_t(h));
-  if (!rows.p) return QImage();
-  auto* info = new Rows(rows);
-  QImage img(static_cast<uchar*>(rows.p), w, h, bpl, format, GiveBackRows, info);
-  if (img.isNull()) GiveBackRows(info);
+  void* rows = TakeLargeBuffer(size_t(bpl) * size_t(h));
+  if (!rows) return QImage();
+  QImage img(static_cast<uchar*>(rows), w, h, bpl, format, GiveBackRows, rows);
+  if (img.isNull()) GiveBackRows(rows);
   return img;
 }
 
 QImage Cropped(const QImage& src, QRect r) {
   r = r.normalized().intersected(src.rect());
   if (r.isEmpty()) return QImage();
-  return src.copy(r);
+  if (src.depth() != 32 || qint64(r.width()) * r.height() * 4 < qint64(kKeptFrom))
+    return src.copy(r);
+  // A page-sized cut into a kept buffer, row by row, as QImage::copy would make it.
+  QImage out = LargeImage(r.width(), r.height(), src.format());
+  if (out.isNull()) return src.copy(r);
+  for (int y = 0; y < r.height(); ++y)
+    std::memcpy(out.scanLine(y), src.constScanLine(r.top() + y) + qsizetype(r.left()) * 4,
+                size_t(r.width()) * 4);
+  out.setDotsPerMeterX(src.dotsPerMeterX());
+  out.setDotsPerMeterY(src.dotsPerMeterY());
+  out.setOffset(src.offset());
+  out.setColorSpace(src.colorSpace());
+  for (const QString& key : src.textKeys()) out.setText(key, src.text(key));
+  return out;
 }
 
 }  // namespace q4::imaging

@@ -72,12 +72,21 @@ void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius);
 // The picture cut to the rectangle, held inside the picture.
 QImage Cropped(const QImage& src, QRect r);
 
-// A buffer of malloc for a picture or a file of many megabytes, backed by huge pages where the
-// system gives them on request: filling a page's or a photo's pixels then costs a few dozen page
-// faults instead of tens of thousands. Freed with std::free.
+// A buffer of malloc for a picture or a file of many megabytes (on huge-page boundaries when
+// large). Freed with std::free.
 void* LargeBuffer(size_t n);
-// A new picture of that size and format whose rows lie in a LargeBuffer (null when it cannot be
-// had); its pixels are not set.
+// A buffer of at least n bytes, for many megabytes one kept from a page-sized picture that went
+// (its pages already mapped) or else a new LargeBuffer; its bytes are not set. Given back with
+// GiveBackLargeBuffer, which keeps it for the next (up to a bound) or frees it; a buffer of
+// malloc that did not come from here is freed.
+void* TakeLargeBuffer(size_t n);
+void GiveBackLargeBuffer(void* p);
+// Frees the kept buffers: a batch job calls it when it ends.
+void ForgetLargeBuffers();
+// The most the kept buffers hold at once, in bytes.
+size_t LargeBuffersKeptAtMost();
+// A new picture of that size and format whose rows lie in a TakeLargeBuffer (null when it
+// cannot be had); its pixels are not set.
 QImage LargeImage(int w, int h, QImage::Format format);
 
 }  // namespace q4::imaging

@@ -1,7 +1,5 @@
 #include "platform/imaging/Resampler.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -31,21 +29,36 @@ struct Buffer {
   Buffer() = default;
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
-  ~Buffer() { std::free(data); }
+  bool kept = false;  // from TakeLargeBuffer
+  ~Buffer() {
+    if (kept)
+      GiveBackLargeBuffer(data);
+    else
+      std::free(data);
+  }
 };
 
-// At least n bytes in the buffer; a large one on huge pages where the system gives them, so
-// filling it costs a few page faults rather than thousands.
+// At least n bytes in the buffer; a large one kept from a picture that went, its pages already
+// mapped, so filling it costs no page faults.
 bool Reserve(Buffer& b, size_t n) {
   if (b.size >= n) return true;
-  std::free(b.data);
+  if (b.kept)
+    GiveBackLargeBuffer(b.data);
+  else
+    std::free(b.data);
+  b.data = nullptr;
   b.size = 0;
-  constexpr size_t kHuge = size_t(1) << 21;
-  const size_t align = n >= 4 * kHuge ? kHuge : size_t(kAlign);
-  const size_t rounded = (n + align - 1) / align * align;
-  b.data = static_cast<uint8_t*>(std::aligned_alloc(align, rounded));
+  b.kept = false;
+  if (n >= size_t(16) << 20) {
+    b.data = static_cast<uint8_t*>(TakeLargeBuffer(n));
+    if (!b.data) return false;
+    b.kept = true;
+    b.size = n;
+    return true;
+  }
+  const size_t rounded = (n + size_t(kAlign) - 1) / size_t(kAlign) * size_t(kAlign);
+  b.data = static_cast<uint8_t*>(std::aligned_alloc(size_t(kAlign), rounded));
   if (!b.data) return false;
-  if (align == kHuge) madvise(b.data, rounded, MADV_HUGEPAGE);  // a hint only
   b.size = n;
   return true;
 }
@@ -225,7 +238,10 @@ QImage Resampler::Packed(int orientation) const {
   const Work& wk = *work_;
   if (!wk.ready) return QImage();
   const QSize u = ResultSize(orientation);
-  QImage out(u, wk.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  const QImage::Format format =
+      wk.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  QImage out = LargeImage(u.width(), u.height(), format);
+  if (out.isNull()) out = QImage(u, format);
   if (out.isNull()) return out;
   const Walk walk = WalkFor(orientation, wk.to.width(), wk.to.height(), wk.result.stride);
   PackRows(wk.alpha, wk.result.p, walk, u.width(), 0, u.height(), out.bits(), out.bytesPerLine());

@@ -10,14 +10,17 @@
 #include <QImageReader>
 
 #include "album/StringaDatiLivello.h"
+#include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "print/CopieStampa.h"
+#include "print/FormAnteprimaVideo.h"
 #include "print/RenderStampa.h"
 #include "tests/support/AlbumDiProva.h"
 #include "tests/support/FotoProva.h"
 #include "tests/support/LimiteFile.h"
+#include "tests/support/ServerOnlineProva.h"
 #include "tests/support/TempHome.h"
 
 namespace q4 {
@@ -149,6 +152,23 @@ TEST_F(Render, CrociniSullaLineaEFogliConLaPaginaIntera) {
   EXPECT_TRUE(Rosso(f.pixel(36 + 6, 36 + 6)));
 }
 
+// A bleed narrower than the mark strips are long (1 mm): the marks stay in the bleed and the
+// photo inside the trim is untouched next to them.
+TEST_F(Render, CrociniNonEntranoNellaPagina) {
+  MettiFoto(3, 0, 0, 200, 160);
+  L.abbondanza = 12;
+  L.crocini = true;
+  L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
+  const EsitoStampa e = EseguiLavoroStampa(L);
+  ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+  const QImage p = Leggi(QStringLiteral("pagina_01.jpg"));
+  ASSERT_EQ(p.size(), QSize(3508 + 24, 2480 + 24));
+  EXPECT_LT(qGray(p.pixel(12, 4)), 100);  // the top-left mark, on the trim line in the bleed
+  EXPECT_LT(qGray(p.pixel(4, 12)), 100);
+  for (const QPoint q : {QPoint(13, 15), QPoint(14, 16), QPoint(15, 13), QPoint(16, 14)})
+    EXPECT_TRUE(Rosso(p.pixel(q))) << q.x() << "," << q.y() << " " << std::hex << p.pixel(q);
+}
+
 bool Verde(QRgb c) { return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60; }
 bool Bianco(QRgb c) { return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245; }
 
@@ -239,6 +259,85 @@ TEST_F(Render, UnoEOttoLavoratoriDannoGliStessiFile) {
   // The cover: back and front cover, spine, bleed.
   const QImage c = Leggi(QStringLiteral("copertina.jpg"));
   EXPECT_EQ(c.size(), QSize(qRound(7016 + LarghezzaDorso(0.2, 8, 2) + 72), 2480 + 72));
+}
+
+// The second bar counts the photos the workers draw: every photo the job puts on a page or on
+// the cover, and only those (the plain last page draws none of its own), seen only growing by
+// the window thread and full at the end.
+TEST_F(Render, AvanzamentoDelleFotoDaiLavoratori) {
+  MettiFoto(1, 50, 40, 200, 160);
+  MettiFoto(3, 20, 10, 300, 240, QStringLiteral("legno\\1"));
+  MettiFoto(4, -30, 50, 300, 240, {}, QStringLiteral("classiche\\1"));
+  MettiFoto(6, 100, 100, 200, 160);  // the last album page, drawn plain
+  L.paginaFinale = true;
+  L.copertina = true;
+  L.thread = 3;
+  ProgressoStampa p;
+  std::vector<std::pair<int, int>> visti;
+  const EsitoStampa e = EseguiLavoroStampa(
+      L, &p, [&] { visti.emplace_back(p.fotoFatte.load(), p.fotoTotale.load()); });
+  ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+  // The cover's photo, page 1's and page 2's; not the last page's.
+  EXPECT_EQ(p.fotoTotale.load(), 3);
+  EXPECT_EQ(p.fotoFatte.load(), 3);
+  int prima = 0;
+  for (const auto& [fatte, totale] : visti) {
+    EXPECT_EQ(totale, 3);
+    EXPECT_GE(fatte, prima);
+    EXPECT_LE(fatte, totale);
+    prima = fatte;
+  }
+}
+
+// The PDF files' producer is the maker's site as the installation's settings give it, in
+// capitals (none when no address is set); the sheets' PDF is made by "quarnelo4", the single
+// pages' and the cover's by "quarnelo".
+TEST_F(Render, ProduttoreECreatoreDeiPdf) {
+  const auto leggi = [&](const QString& nome) {
+    QFile f(L.cartellaStampe + u'/' + nome);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  MettiFoto(3, 20, 10, 300, 240);
+  L.copertina = true;
+  L.pdf = true;
+  struct Caso {
+    const char* indirizzo;  // IndirizzoServer, nullptr: no settings file
+    bool accoppiate;
+    const char* produttore;  // nullptr: none written
+    const char* creatore;
+  } const casi[] = {
+      {"https://www.esempio-lab.it/", false, "WWW.ESEMPIO-LAB.IT", "quarnelo"},
+      {" https://Stampe.Esempio.com/servizi/ ", true, "STAMPE.ESEMPIO.COM", "quarnelo4"},
+      {"", true, nullptr, "quarnelo4"},
+      {nullptr, false, nullptr, "quarnelo"},
+  };
+  for (const Caso& k : casi) {
+    const QString ini = PercorsoProgrammaScrittura(QStringLiteral("ServerOnline.ini"));
+    QFile::remove(ini);
+    if (k.indirizzo)
+      ASSERT_TRUE(prova::ScriviImpostazioniServer(QString::fromLatin1(k.indirizzo), {}));
+    const QString produttore = PreparaLavoroStampa().produttorePdf;
+    EXPECT_EQ(produttore, k.produttore ? QString::fromLatin1(k.produttore) : QString())
+        << k.indirizzo;
+    L.produttorePdf = produttore;
+    L.accoppiate = k.accoppiate;
+    L.opzioneAccoppiamento = 2;
+    QDir(L.cartellaStampe).removeRecursively();
+    const EsitoStampa e = EseguiLavoroStampa(L);
+    ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+    const QByteArray album = leggi(QStringLiteral("prova stampa.pdf"));
+    const QByteArray copertina = leggi(QStringLiteral("copertina.pdf"));
+    ASSERT_FALSE(album.isEmpty());
+    ASSERT_FALSE(copertina.isEmpty());
+    EXPECT_TRUE(album.contains("/Creator (" + QByteArray(k.creatore) + ")")) << k.indirizzo;
+    EXPECT_TRUE(copertina.contains("/Creator (quarnelo)")) << k.indirizzo;
+    for (const QByteArray& pdf : {album, copertina}) {
+      if (k.produttore)
+        EXPECT_TRUE(pdf.contains("/Producer (" + QByteArray(k.produttore) + ")")) << k.indirizzo;
+      else
+        EXPECT_FALSE(pdf.contains("/Producer")) << k.indirizzo;
+    }
+  }
 }
 
 // Each failure ends with its message and the output folder as it was.
@@ -383,7 +482,7 @@ TEST_F(Render, CopieDiStampaCasoPerCaso) {
       {"occhi rossi", 3, "\\d.jpg", "\\d_3_4.jpg", " Occhi Rossi |", true, true, "d_3_4.jpg",
        Elaborata, QSize(), ""},
       {"senza copia elaborata", 3, "\\e.jpg", "\\e_3_5.jpg", "ritaglio|", true, false, "", Niente,
-       QSize(), "e.jpg non fatta"},
+       QSize(), "manca la copia elaborata "},
       {"rettangolo", 3, "\\f.jpg", "\\f_3_6.jpg", "70;40;560;400|1,5", true, false, "f_3_6.jpg",
        Ritaglio, QSize(1470, 1080), ""},
       {"rettangolo jpeg", 4, "\\g.jpeg", "\\g_4_1.jpeg", "0;0;350;350", true, false, "g_4_1.jpeg",
@@ -440,6 +539,9 @@ TEST_F(Render, CopieDiStampaCasoPerCaso) {
       ASSERT_EQ(errori.size(), 1) << k.nome;
       EXPECT_TRUE(errori[0].contains(QString::fromLatin1(k.errore)))
           << k.nome << ": " << errori[0].toStdString();
+      // A missing processed copy is named by its own path: the source photo is there.
+      if (k.conSorgente && !k.conElaborata && TipoRitaglio(slot.ParamRitaglio) == ParolaRitaglio)
+        EXPECT_TRUE(errori[0].contains(elaborate + u'/' + nomeOrigine)) << errori[0].toStdString();
       continue;
     }
     EXPECT_TRUE(errori.isEmpty()) << k.nome << ": " << errori.join(u' ').toStdString();
