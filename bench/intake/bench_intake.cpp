@@ -303,6 +303,9 @@ int main(int argc, char** argv) {
     q4::imaging::ThumbStripModel anteprime;  // the dialog's folder list, 108 x 110
     anteprime.ThumbWidth(108);
     anteprime.ThumbHeight(110);
+    // As the dialog fills it: decoded on every core while they are inserted in order. Without
+    // this each insert decodes on the window thread, one photo after the other.
+    anteprime.ThumbReadAhead(foto);
     for (const QString& p : foto) anteprime.ThumbInsertFile(anteprime.ThumbCount(), p);
     for (int i = 0; i < anteprime.ThumbCount(); ++i)
       if (!anteprime.ThumbPicture(i).isNull()) ++contaAnteprime;
