@@ -67,6 +67,7 @@ extern "C" {
 #include "autocompose/ConfermaSceltaAuto.h"
 #include "autocompose/Distribuzione.h"
 #include "autocompose/StatoComposizione.h"
+#include "bench/comune/Memoria.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/photos/FinestraFoto.h"
 #include "editing/photos/StatoFoto.h"
@@ -84,20 +85,14 @@ extern "C" {
 
 namespace {
 
+using memoria::Memoria;
+
 constexpr int kFoto = 160;
 constexpr int kPagine = 40;
 constexpr int kPerPagina = 6;
 constexpr int kLungo = 6000, kCorto = 4000;
 // Changing how the photos are made changes this, so an old cache is made again.
 const char* const kVersioneCache = "foto-1";
-
-long Memoria(const char* voce) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& riga : f.readAll().split('\n'))
-    if (riga.startsWith(voce)) return riga.mid(int(qstrlen(voce))).trimmed().split(' ')[0].toLong();
-  return 0;
-}
 
 // ---- the photos ------------------------------------------------------------------------------
 

@@ -44,6 +44,7 @@ extern "C" {
 #include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
+#include "bench/comune/Memoria.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/StatoPagine.h"
@@ -58,24 +59,12 @@ extern "C" {
 
 namespace {
 
+using memoria::AzzeraPicco;
+using memoria::Memoria;
+
 constexpr int kFoto = 8;
 constexpr int kFotoCopertina = 20;
 constexpr int kW = 6000, kH = 4000;
-
-// The resident memory now and its high-water mark, in kB.
-long Memoria(const char* voce) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& riga : f.readAll().split('\n'))
-    if (riga.startsWith(voce)) return riga.mid(int(qstrlen(voce))).trimmed().split(' ')[0].toLong();
-  return 0;
-}
-
-// The high-water mark of the resident memory brought down to what the process holds now.
-void AzzeraPicco() {
-  QFile f(QStringLiteral("/proc/self/clear_refs"));
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 QString File(const QString& cartella, int i) {
   return cartella + QStringLiteral("/FotoOrigine/foto%1.jpg").arg(i);

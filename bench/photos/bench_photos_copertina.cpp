@@ -28,6 +28,7 @@
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
+#include "bench/comune/Memoria.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
@@ -37,25 +38,15 @@
 
 namespace {
 
+using memoria::AzzeraPicco;
+using memoria::Memoria;
+
 constexpr int kFoto = 20;
 constexpr int kW = 700, kH = 467;
 constexpr int kLato = 180;  // the photo's width on the cover
 
 const char* const kCornici[] = {"", "legno\\01", "filetti\\03"};
 const char* const kMaschera = "classiche\\1";
-
-long Memoria(const char* voce) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& riga : f.readAll().split('\n'))
-    if (riga.startsWith(voce)) return riga.mid(int(qstrlen(voce))).trimmed().split(' ')[0].toLong();
-  return 0;
-}
-
-void AzzeraPicco() {
-  QFile f(QStringLiteral("/proc/self/clear_refs"));
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 QString Anteprima(const QString& cartella, int i) {
   return cartella + QStringLiteral("/anteprima%1.jpg").arg(i);
