@@ -31,6 +31,33 @@ namespace q4 {
 
 namespace {
 
+// The cover editor keeps painting glitches behind a message that comes up over it: its panels
+// are painted again, in the order they lie over each other. Each repaint is done at once, so
+// no pending events are let run here: this runs inside the window system's activation, which
+// must not be entered again.
+void RidisegnaDietroMessaggio(QWidget* copertina) {
+  if (!copertina->isVisible()) return;
+  const auto figlio = [copertina](const char* nome) {
+    return copertina->findChild<QWidget*>(QString::fromLatin1(nome));
+  };
+  const auto ridisegna = [&](std::initializer_list<const char*> nomi) {
+    for (const char* n : nomi)
+      if (QWidget* w = figlio(n)) w->repaint();
+  };
+  if (QWidget* w = figlio("Pic_contenitore_puls_foto")) w->hide();
+  ridisegna({"PictNavigatoreBasso", "PictPannellino(2)", "PictPannellino(3)", "PictEffetti(1)",
+             "PictEffetti(2)"});
+  ridisegna({"Pict_trasparenza_sfondo", "Pict_pann_testo", "Pict_p_storia", "Pict_TestoRuotato",
+             "PictCaricaFoto", "PictCancellaEffetto", "PictMisureFoto", "Pict_trasparenza",
+             "Pict_ok_pagine", "Label9", "Picture7"});
+  if (QWidget* w = figlio("PictNavigatoreBasso")) {
+    w->hide();
+    w->show();
+    w->repaint();
+  }
+  ridisegna({"Pict_Storia", "Picture11", "List2", "Pict_chiudiStoria"});
+}
+
 const QColor Trasparente(0, 0, 0, 0);
 const QColor SfondoFinestra(74, 85, 104);
 const QColor TestoTitolo(240, 244, 250);
@@ -497,6 +524,7 @@ void FormCopertina::CollegaFinestre() {
 // ---- load, activation, closing --------------------------------------------------------------
 
 void FormCopertina::Form_Load() {
+  ImpostaRidisegnoDietroMessaggio([this] { RidisegnaDietroMessaggio(this); });
   StatoFondazione& f = fondazione();
   StatoAlbum& a = album();
   StatoCopertina& c = statoCopertina();
@@ -662,6 +690,7 @@ void FormCopertina::Form_Activate() {
 }
 
 void FormCopertina::Form_Unload(int& /*Cancel*/) {
+  ImpostaRidisegnoDietroMessaggio({});
   album().CategoriaSfondi = statoCopertina().CategoriaSfondiEditore;
   ImmagineAppoggio.reset();
   StatoTesti& t = testi();

@@ -1,6 +1,6 @@
 #include "foundation/FormMsg.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 #include <limits>
@@ -18,34 +18,10 @@ namespace {
 
 const QString NuovoAlbum = QStringLiteral("NuovoAlbum");
 
-// The cover editor keeps painting glitches behind a dialog that comes up over it: its panels
-// are painted again, in the order they lie over each other. Each repaint is done at once, so
-// no pending events are let run here: this runs inside the window system's activation, which
-// must not be entered again.
-void RidisegnaEditorCopertina() {
-  QWidget* copertina = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("FormCopertina") && w->isVisible()) copertina = w;
-  if (!copertina) return;
-  const auto figlio = [copertina](const char* nome) {
-    return copertina->findChild<QWidget*>(QString::fromLatin1(nome));
-  };
-  const auto ridisegna = [&](std::initializer_list<const char*> nomi) {
-    for (const char* n : nomi)
-      if (QWidget* w = figlio(n)) w->repaint();
-  };
-  if (QWidget* w = figlio("Pic_contenitore_puls_foto")) w->hide();
-  ridisegna({"PictNavigatoreBasso", "PictPannellino(2)", "PictPannellino(3)", "PictEffetti(1)",
-             "PictEffetti(2)"});
-  ridisegna({"Pict_trasparenza_sfondo", "Pict_pann_testo", "Pict_p_storia", "Pict_TestoRuotato",
-             "PictCaricaFoto", "PictCancellaEffetto", "PictMisureFoto", "Pict_trasparenza",
-             "Pict_ok_pagine", "Label9", "Picture7"});
-  if (QWidget* w = figlio("PictNavigatoreBasso")) {
-    w->hide();
-    w->show();
-    w->repaint();
-  }
-  ridisegna({"Pict_Storia", "Picture11", "List2", "Pict_chiudiStoria"});
+// What the editor window under the messages repaints when a message comes up over it.
+std::function<void()>& RidisegnoDietroMessaggio() {
+  static std::function<void()> ridisegno;
+  return ridisegno;
 }
 
 }  // namespace
@@ -245,8 +221,13 @@ void FormMsg::AdattaAlTesto() {
   PictAnnulla->SetTop(TopPulsantiBasso(*this, *PictAnnulla) + 1);
 }
 
+void ImpostaRidisegnoDietroMessaggio(std::function<void()> ridisegna) {
+  RidisegnoDietroMessaggio() = std::move(ridisegna);
+}
+
 void FormMsg::Form_Activate() {
-  if (fondazione().EditorAttivo == QLatin1String("Copertina")) RidisegnaEditorCopertina();
+  if (fondazione().EditorAttivo == QLatin1String("Copertina") && RidisegnoDietroMessaggio())
+    RidisegnoDietroMessaggio()();
 }
 
 void FormMsg::Form_KeyDown(int& KeyCode, int) {

@@ -13,6 +13,7 @@
 // questa sessione di lavoro"; once ticked (NonMostrareSessione), every later message of that
 // flow is answered -1 at once, without being shown.
 #include <QString>
+#include <functional>
 
 #include "foundation/CorniceDialogo.h"
 
@@ -70,6 +71,10 @@ void MostraErroreAnnullato(const QString& descrizioneErrore);
 // Vuoi sovrascriverlo?" with Annulla offered and returns true for OK; true at once when there
 // is no file there.
 bool ChiediSovrascrivi(const QString& percorso);
+
+// The repaint the editor window open under the messages wants when one comes up over it: the
+// cover editor sets it while it is loaded and clears it when it unloads.
+void ImpostaRidisegnoDietroMessaggio(std::function<void()> ridisegna);
 
 // A caption as a label shows it: the carriage returns the callers put between lines become
 // line breaks.

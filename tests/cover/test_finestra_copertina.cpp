@@ -16,6 +16,7 @@
 #include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
+#include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
@@ -161,6 +162,21 @@ TEST_F(FinestraCopertina, LaDidascaliaSottoIlModelloRestaSopraLeStrisce) {
     inVista(i == 1 ? "cornici" : "maschere");
   }
   ui::testing::SetPopupHook({});
+}
+
+TEST_F(FinestraCopertina, UnMessaggioSopraLaCopertinaNeRidisegnaIPannelliFinCheEAperta) {
+  // A message coming up over the open cover repaints its panels and takes the photo tools away
+  // (the next click on a photo brings them back); once the cover is closed a message touches
+  // nothing of it.
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina("orizz"));
+  FormCopertina& c = ApriCopertina();
+  ASSERT_EQ(fondazione().EditorAttivo, QStringLiteral("Copertina"));
+  c.Pic_contenitore_puls_foto->SetVisible(true);
+  forms().FormMsg().Form_Activate();
+  EXPECT_FALSE(c.Pic_contenitore_puls_foto->isVisible());
+  c.Unload();
+  fondazione().EditorAttivo = QStringLiteral("Copertina");
+  forms().FormMsg().Form_Activate();
 }
 
 // ---- which build runs ---------------------------------------------------------------------------

@@ -499,14 +499,16 @@ TEST_F(FormMsgTest, AnUnreadablePictureLeavesTheBoxEmpty) {
 // ---- over the cover editor ----------------------------------------------------------------
 
 TEST_F(FormMsgTest, ActivationRepaintsTheCoverEditorOnlyWhenItIsTheActiveEditor) {
+  // The cover editor hands the message window its repaint while it is open (it takes its photo
+  // tools away): the message's activation runs it only while the cover is the active editor.
   ui::Form copertina;
-  copertina.setObjectName(QStringLiteral("FormCopertina"));
   copertina.Move(0, 0, 600, 400);
   auto* pulsantiFoto = new ui::PictureBox(&copertina, QStringLiteral("Pic_contenitore_puls_foto"));
   pulsantiFoto->Move(10, 10, 50, 50);
   auto* navigatore = new ui::PictureBox(&copertina, QStringLiteral("PictNavigatoreBasso"));
   navigatore->Move(10, 300, 500, 80);
   copertina.Show();
+  ImpostaRidisegnoDietroMessaggio([pulsantiFoto] { pulsantiFoto->SetVisible(false); });
 
   for (const char* editore : {"Singola", "Copertina"}) {
     fondazione().EditorAttivo = QString::fromLatin1(editore);
@@ -519,6 +521,7 @@ TEST_F(FormMsgTest, ActivationRepaintsTheCoverEditorOnlyWhenItIsTheActiveEditor)
       Clic(f.PictOK, {46, 15});
     }));
   }
+  ImpostaRidisegnoDietroMessaggio({});
 }
 
 // ---- the shared routines ------------------------------------------------------------------
