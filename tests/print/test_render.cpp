@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 
 #include "album/StringaDatiLivello.h"
 #include "foundation/CartellaProgramma.h"
@@ -337,6 +338,71 @@ TEST_F(Render, ProduttoreECreatoreDeiPdf) {
       else
         EXPECT_FALSE(pdf.contains("/Producer")) << k.indirizzo;
     }
+  }
+}
+
+// The JPEG pictures of a PDF, in page order, each with its page's box in points.
+std::vector<std::pair<QByteArray, QByteArray>> PagineDelPdf(const QByteArray& pdf) {
+  std::vector<std::pair<QByteArray, QByteArray>> pagine;
+  std::vector<QByteArray> box;
+  const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+ [0-9.]+)\\]"));
+  for (auto m = mediaBox.globalMatch(QString::fromLatin1(pdf)); m.hasNext();)
+    box.push_back(m.next().captured(1).toLatin1());
+  const QRegularExpression immagine(
+      QStringLiteral("/Filter /DCTDecode[^>]*/Length ([0-9]+) >>\nstream\n"));
+  const QString testo = QString::fromLatin1(pdf);
+  size_t i = 0;
+  for (auto m = immagine.globalMatch(testo); m.hasNext(); ++i) {
+    const QRegularExpressionMatch x = m.next();
+    pagine.emplace_back(pdf.mid(x.capturedEnd(), x.captured(1).toLongLong()),
+                        i < box.size() ? box[i] : QByteArray());
+  }
+  return pagine;
+}
+
+// The album's PDF, written while the workers draw, holds each sheet (or single page) as its
+// file stands, in page order, on paper of its own size; the cover's PDF holds the cover.
+TEST_F(Render, IlPdfTieneIFileInOrdine) {
+  const auto leggi = [&](const QString& nome) {
+    QFile f(L.cartellaStampe + u'/' + nome);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  // Pages of different weight, so the workers finish them out of order.
+  MettiFoto(3, 20, 10, 300, 240, QStringLiteral("legno\\1"));
+  MettiFoto(4, 100, 100, 200, 160);
+  MettiFoto(5, -30, 50, 300, 240, {}, QStringLiteral("classiche\\1"));
+  MettiFoto(1, 50, 40, 200, 160);
+  L.abbondanza = 36;
+  L.crocini = true;
+  L.copertina = true;
+  L.pdf = true;
+  L.thread = 8;
+  for (const bool accoppiate : {true, false}) {
+    L.accoppiate = accoppiate;
+    L.opzioneAccoppiamento = 1;
+    QDir(L.cartellaStampe).removeRecursively();
+    const EsitoStampa e = EseguiLavoroStampa(L);
+    ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+    QStringList attesi;
+    if (accoppiate) {
+      for (const auto& [s, d] : CoppieFogli(NumeroPagineAlbum(L.numeroPagine), 1))
+        attesi << NomeFileFoglio(s, s + 1);
+    } else {
+      for (int r = L.record.primo; r <= L.record.ultimo; ++r) attesi << NomeFilePagina(r - 2);
+    }
+    const auto pagine = PagineDelPdf(leggi(QStringLiteral("prova stampa.pdf")));
+    ASSERT_EQ(pagine.size(), size_t(attesi.size())) << accoppiate;
+    for (int i = 0; i < attesi.size(); ++i) {
+      EXPECT_EQ(pagine[size_t(i)].first, leggi(attesi[i])) << accoppiate << " " << i;
+      const QSizeF carta = CartaPdf(Leggi(attesi[i]).size());
+      const QList<QByteArray> box = pagine[size_t(i)].second.split(' ');
+      ASSERT_EQ(box.size(), 2) << accoppiate << " " << i;
+      EXPECT_NEAR(box[0].toDouble(), carta.width(), 1e-3) << accoppiate << " " << i;
+      EXPECT_NEAR(box[1].toDouble(), carta.height(), 1e-3) << accoppiate << " " << i;
+    }
+    const auto copertina = PagineDelPdf(leggi(QStringLiteral("copertina.pdf")));
+    ASSERT_EQ(copertina.size(), 1u);
+    EXPECT_EQ(copertina[0].first, leggi(QStringLiteral("copertina.jpg")));
   }
 }
 
