@@ -28,6 +28,7 @@
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ImagePdf.h"
+#include "platform/imaging/Resampler.h"
 #include "platform/text/Numeri.h"
 
 namespace q4 {
@@ -147,6 +148,40 @@ QImage Ritaglio(QImage im, QRect r) {
   return parte;
 }
 
+// A print background brought to `misura` with the high-quality filter. A JPEG to be enlarged
+// goes from the decoder into the resampler band by band, so the picture at its own size is
+// never held whole; the pixels are those of the whole picture decoded and then resampled.
+QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, QSize misura,
+                        QString& errore) {
+  const QSize origine(p.width, p.height);
+  if (p.format == "jpeg" && origine != misura &&
+      (misura.width() > origine.width() || misura.height() > origine.height())) {
+    imaging::Resampler r(imaging::ResampleKernel::Lanczos);
+    imaging::ImageParams letti;
+    bool altrimenti = false;
+    if (r.Begin(origine, false, misura.width(), misura.height())) {
+      if (imaging::ReadJpegRows(
+              percorso, letti,
+              [&](const uchar* righe, qsizetype bpl, int n) { return r.Feed(righe, bpl, n); },
+              errore, altrimenti)) {
+        if (!r.End()) {
+          errore = QStringLiteral("immagine danneggiata: %1").arg(percorso);
+          return {};
+        }
+        return r.Packed(1);
+      }
+      if (!altrimenti) return {};
+      errore.clear();
+    }
+  }
+  imaging::LoadedImage li;
+  if (!imaging::ReadImageFile(percorso, li, errore)) return {};
+  QImage im = std::move(li.image);
+  if (misura != im.size())
+    im = imaging::Resampled(im, misura.width(), misura.height(), imaging::kFilterHigh);
+  return im;
+}
+
 // The page's print background, page plus bleed on every side: cut straight out of the file when
 // the grown rectangle lies inside it (no decoding of the rest), else the background scaled by
 // one factor about its centre first.
@@ -174,22 +209,17 @@ QImage SfondoPagina(Contesto& c, const QString& percorso, const QString& scratch
     }
     return li.image;
   }
-  if (!imaging::ReadImageFile(percorso, li, errore)) return {};
-  QImage im = std::move(li.image);
-  if (t.scalato != im.size())
-    im = imaging::Resampled(im, t.scalato.width(), t.scalato.height(), imaging::kFilterHigh);
-  return Ritaglio(std::move(im), t.taglio);
+  return Ritaglio(SfondoAllaMisura(percorso, p, t.scalato, errore), t.taglio);
 }
 
 // The cover's print background stretched over the whole cover canvas.
 QImage SfondoCopertina(const QString& percorso, QSize misura, QString& errore) {
-  imaging::LoadedImage li;
-  if (percorso.isEmpty()) {
-    errore = QStringLiteral("nessun file");
+  imaging::ImageParams p;
+  if (percorso.isEmpty() || !imaging::ProbeImageFile(percorso, p, errore)) {
+    if (errore.isEmpty()) errore = QStringLiteral("nessun file");
     return {};
   }
-  if (!imaging::ReadImageFile(percorso, li, errore)) return {};
-  return imaging::Resampled(li.image, misura.width(), misura.height(), imaging::kFilterHigh);
+  return SfondoAllaMisura(percorso, p, misura, errore);
 }
 
 void ApplicaDescrittore(imaging::ImageCanvas& canvas, const QString& sfondo) {
@@ -219,8 +249,12 @@ QString FileEffetto(const QString& tipo, const QString& descrittore, const DatiF
 
 // The grey of `forma` stretched to the current picture, made its alpha.
 void MettiAlfa(imaging::ImageCanvas& canvas, const QImage& forma) {
+  // Taken from the canvas and premultiplied here, so both conversions happen in place rather
+  // than on copies of the photo.
   QImage im = canvas.CurrentImage();
+  canvas.SetCurrentImage(QImage());
   imaging::SetAlphaFromMask(im, imaging::Resampled(forma, im.width(), im.height(), 1));
+  im.convertTo(QImage::Format_ARGB32_Premultiplied);
   canvas.SetCurrentImage(im);
 }
 

@@ -8,6 +8,7 @@
 // Prints the ratio (target: within 1.5), the one-worker ratio and the peak memory (target: under
 // 2 GB), after checking the output (qpdf --check, page sizes, pixel probes).
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -313,6 +314,14 @@ int main(int argc, char** argv) {
     a.L.thread = qEnvironmentVariableIntValue("Q4_STAMPA_SOLA");
     const EsitoStampa e = EseguiLavoroStampa(a.L);
     StampaCronologia("lavoro solo", e);
+    // Each file's digest, to tell a change that moved pixels from one that did not.
+    for (const QString& f : e.file)
+      std::printf("%s  %s\n",
+                  QCryptographicHash::hash(Leggi(a.stampe + u'/' + f), QCryptographicHash::Sha256)
+                      .toHex()
+                      .left(16)
+                      .constData(),
+                  qPrintable(f));
     QDir(radice).removeRecursively();
     return e.riuscito ? 0 : 1;
   }

@@ -15,6 +15,8 @@
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/ImageOps.h"
 #include "print/CopieStampa.h"
 #include "print/FormAnteprimaVideo.h"
 #include "print/RenderStampa.h"
@@ -128,6 +130,43 @@ TEST_F(Render, PaginaConAbbondanzaEFotoInOrigine) {
   EXPECT_FALSE(Rosso(p.pixel(30, 30)));
   EXPECT_FALSE(Rosso(p.pixel(36 + 6, 30)));
   NienteAvanzi();
+}
+
+// With bleed, the page's background is the print background scaled by one factor about its
+// centre and cut to the page grown by b: every probe matches the file decoded whole, resampled
+// on the high-quality filter and cut, within what the page's own JPEG coding moves.
+TEST_F(Render, SfondoConAbbondanzaScalatoETagliato) {
+  const int b = 36;
+  L.abbondanza = b;
+  L.pagine[4].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+  L.record = RecordDelLavoro(L.numeroPagine, true, 2, 2);
+  const EsitoStampa e = EseguiLavoroStampa(L);
+  ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+  const QImage pagina = Leggi(NomeFilePagina(2));
+  ASSERT_EQ(pagina.size(), QSize(3508 + 2 * b, 2480 + 2 * b));
+
+  const DatiPagina& dati = L.pagine[4];
+  const QString file =
+      sceltaModello(dati.NumeroModello, dati, L.formato, L.numeroModelloStampa, L.sfondiPersonali);
+  imaging::LoadedImage li;
+  QString errore;
+  ASSERT_TRUE(imaging::ReadImageFile(file, li, errore)) << errore.toStdString();
+  const TaglioSfondo t =
+      TaglioSfondoStampa(MisurePaginaStampa(L.formato, true, false), b, li.image.size());
+  ASSERT_GT(t.fattore, 1.0);  // the bleed reaches past the file: the background is scaled
+  const QImage atteso =
+      imaging::Resampled(li.image, t.scalato.width(), t.scalato.height(), imaging::kFilterHigh)
+          .copy(t.taglio);
+  ASSERT_EQ(atteso.size(), pagina.size());
+  for (int i = 0; i <= 8; ++i) {
+    for (int j = 0; j <= 8; ++j) {
+      const QPoint q((pagina.width() - 1) * i / 8, (pagina.height() - 1) * j / 8);
+      const QRgb a = atteso.pixel(q), v = pagina.pixel(q);
+      EXPECT_NEAR(qRed(v), qRed(a), 4) << q.x() << "," << q.y();
+      EXPECT_NEAR(qGreen(v), qGreen(a), 4) << q.x() << "," << q.y();
+      EXPECT_NEAR(qBlue(v), qBlue(a), 4) << q.x() << "," << q.y();
+    }
+  }
 }
 
 TEST_F(Render, CrociniSullaLineaEFogliConLaPaginaIntera) {
