@@ -721,9 +721,9 @@ bool ScriviPdf(const QString& percorso, const std::vector<std::pair<QByteArray, 
   return pdf.Close(errore);
 }
 
-// The album's PDF, written while the job runs: each picture goes in as soon as it and those
-// before it are written and read back, so the PDF is not left for the end and no picture's
-// bytes wait longer than the ones before them.
+// The album's PDF, written while the job runs: the workers leave each picture here once it is
+// written and read back, and the job's own thread puts them into the file in their order,
+// between its looks at the window, so no worker waits on the PDF and it is not left for the end.
 class PdfInCorso {
  public:
   bool Apri(const QString& percorso, const QString& creatore, const LavoroStampa& L, size_t pagine,
@@ -734,24 +734,34 @@ class PdfInCorso {
     pdf_.SetProducer(L.produttorePdf);
     return true;
   }
-  bool Aperto() const { return pdf_.IsOpen(); }
-  // The picture at place i of the document.
-  void Offri(size_t i, QByteArray byte, QSize misura) {
+  // The picture at place i of the document (any worker).
+  void Lascia(size_t i, QByteArray byte, QSize misura) {
     std::lock_guard<std::mutex> g(m_);
     attese_[i] = {std::move(byte), misura};
-    for (; prossima_ < attese_.size() && attese_[prossima_]; ++prossima_) {
-      auto& [b, m] = *attese_[prossima_];
-      if (errore_.isEmpty()) {
-        const QSizeF carta = CartaPdf(m);
-        pdf_.SetPaperSize(carta.width(), carta.height());
-        pdf_.AddJpeg(b, errore_);
-      }
-      b.clear();
-    }
   }
-  // Every place offered: the file ends.
-  bool Chiudi(QString& errore) {
-    std::lock_guard<std::mutex> g(m_);
+  // Puts the next picture into the file when it is there (the job's thread only); false when it
+  // is not there yet or all are in.
+  bool ScriviLaProssima(Cronologia& cronologia) {
+    std::optional<std::pair<QByteArray, QSize>> p;
+    {
+      std::lock_guard<std::mutex> g(m_);
+      if (prossima_ >= attese_.size() || !attese_[prossima_]) return false;
+      p.swap(attese_[prossima_]);
+    }
+    const qint64 inizio = cronologia.Ora();
+    if (errore_.isEmpty()) {
+      const QSizeF carta = CartaPdf(p->second);
+      pdf_.SetPaperSize(carta.width(), carta.height());
+      pdf_.AddJpeg(p->first, errore_);
+    }
+    cronologia.Segna(QStringLiteral("pagina %1 del pdf: nel pdf").arg(prossima_ + 1), inizio);
+    ++prossima_;
+    return true;
+  }
+  // Every picture left: the rest go in and the file ends (the job's thread only).
+  bool Chiudi(Cronologia& cronologia, QString& errore) {
+    while (ScriviLaProssima(cronologia)) {
+    }
     if (errore_.isEmpty() && prossima_ < attese_.size())
       errore_ = QStringLiteral("pagine mancanti");
     if (!errore_.isEmpty()) {
@@ -956,7 +966,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         QByteArray byte;
         if (ScriviFoglio(c, sx.isNull() ? nullptr : &sx, dx.isNull() ? nullptr : &dx,
                          c.cartellaLavoro + u'/' + r.nome, misura, nPdf > 0 ? &byte : nullptr, e)) {
-          if (nPdf > 0) pdf.Offri(size_t(foglio), std::move(byte), misura);
+          if (nPdf > 0) pdf.Lascia(size_t(foglio), std::move(byte), misura);
         } else {
           r.errore = QStringLiteral("foglio ") + r.nome + QStringLiteral(": ") + e;
         }
@@ -991,7 +1001,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
                                e)) {
             r.errore = r.nome + QStringLiteral(": ") + e;
           } else if (paginaAlbum >= 0 && nPdf > 0) {
-            pdf.Offri(size_t(compito), std::move(byte), im.size());
+            pdf.Lascia(size_t(compito), std::move(byte), im.size());
           } else if (paginaAlbum < 0 && L.pdf) {
             // The cover's own PDF, of its one picture.
             const qint64 inizio = c.cronologia.Ora();
@@ -1052,9 +1062,10 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           fallito || pr.annulla || (prossimo >= nCompiti && attivi == 0 && fogliPronti.empty());
       if (finito) break;
       g.unlock();
+      const bool scritta = nPdf > 0 && pdf.ScriviLaProssima(c.cronologia);
       if (attesa) attesa();
       g.lock();
-      cv.wait_for(g, std::chrono::milliseconds(40));
+      if (!scritta) cv.wait_for(g, std::chrono::milliseconds(40));
     }
   }
   for (std::thread& t : lavoratori) t.join();
@@ -1079,7 +1090,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   if (nPdf > 0) {
     QString e;
     const qint64 inizio = c.cronologia.Ora();
-    const bool chiuso = pdf.Chiudi(e);
+    const bool chiuso = pdf.Chiudi(c.cronologia, e);
     c.cronologia.Segna(nomePdf, inizio);
     if (!chiuso)
       esito.errori << nomePdf + QStringLiteral(": ") + e;
