@@ -146,6 +146,30 @@ TEST(Riuso, APageSizedPictureStartsAsTheBackground) {
 
 // A file written again under the same name, in place and to the same length (so within the
 // same tick of the file system's clock its size, inode and times may all stay), is decoded anew.
+TEST(Riuso, CanvasesClearedAlikeShareTheirPictureUntilOneIsDrawnOn) {
+  ImageCanvas a, b;
+  for (ImageCanvas* c : {&a, &b}) {
+    c->SetCurrentImage(Noise(200, 150, QImage::Format_RGB32, 3));
+    const QImage tenuta = c->CurrentImage();  // a picture kept elsewhere
+    c->Clear();
+    EXPECT_EQ(tenuta, Noise(200, 150, QImage::Format_RGB32, 3)) << "the kept picture stays";
+  }
+  QImage bianca(200, 150, QImage::Format_RGB32);
+  bianca.fill(Qt::white);
+  EXPECT_EQ(a.CurrentImage(), bianca);
+  b.DrawText(10, 10, QStringLiteral("testo"));
+  EXPECT_NE(b.CurrentImage(), bianca);
+  EXPECT_EQ(a.CurrentImage(), bianca) << "drawing on one cleared canvas leaves the other white";
+  a.BackgroundColor(Qt::black);
+  a.SetCurrentImage(Noise(200, 150, QImage::Format_RGB32, 4));
+  const QImage tenuta = a.CurrentImage();
+  a.Clear();
+  QImage nera(200, 150, QImage::Format_RGB32);
+  nera.fill(Qt::black);
+  EXPECT_EQ(a.CurrentImage(), nera) << "another colour, another picture";
+  EXPECT_EQ(tenuta, Noise(200, 150, QImage::Format_RGB32, 4));
+}
+
 TEST(Riuso, AFileWrittenAgainInPlaceIsDecodedAgain) {
   test::TempFolder dir;
   const QString path = dir.Path(QStringLiteral("anteprima.bmp"));
