@@ -437,6 +437,7 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
     statoPagine().RicostruisciDaRecord = Vero;
     statoPagine().SalvaNavigSospeso = Falso;
     int passo = 0;
+    PagineDalRecord serie(finestraPagina_);
     for (int i = vecchioN - 1; i <= nuovoN; ++i) {
       avanzamento.barra(++passo, k + 2);
       DatiPagina* r = RecordPagina(i);
@@ -445,8 +446,7 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
       r->NumeroModello = modello.numeroModello;
       a.PaginaCorrente = static_cast<std::int16_t>(i);
       for (int s = 1; s <= UltimoSlot; ++s) svuotaArrayFoto(s);
-      statoPagine().RicostruisciDaRecord = Vero;
-      CostruisceLaPagina(finestraPagina_);
+      serie.Costruisci();
     }
     riempiNavigatore();
   } else if (k < 0) {
