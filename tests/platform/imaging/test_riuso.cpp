@@ -298,6 +298,27 @@ TEST(Riuso, LayersPackedSideBySideGiveTheFileOfOneThreadAndReadBack) {
   }
 }
 
+TEST(Riuso, ALayersFileReadAndSavedAgainKeepsItsBytesAndAPictureChangedSinceIsSavedChanged) {
+  test::TempFolder dir;
+  const QString a = dir.Path(QStringLiteral("a.lyr")), b = dir.Path(QStringLiteral("b.lyr")),
+                c = dir.Path(QStringLiteral("c.lyr"));
+  ASSERT_TRUE(CanvasOfEveryKind(5)->LayersSaveToFile(a));
+  ImageCanvas read;
+  ASSERT_TRUE(read.LayersLoadFromFile(a));
+  ASSERT_TRUE(read.LayersSaveToFile(b));
+  EXPECT_EQ(test::FileBytes(b), test::FileBytes(a));
+  // Drawn on after the read: its own rows are written, not those it was read with.
+  read.LayersCurrent(2);
+  read.DrawText(5, 5, QStringLiteral("nuovo"));
+  const QImage changed = read.LayerAt(2).image;
+  ASSERT_TRUE(read.LayersSaveToFile(c));
+  ImageCanvas again;
+  ASSERT_TRUE(again.LayersLoadFromFile(c));
+  EXPECT_EQ(again.LayerAt(2).image, changed);
+  EXPECT_NE(again.LayerAt(2).image, CanvasOfEveryKind(5)->LayerAt(2).image.convertToFormat(
+                                        again.LayerAt(2).image.format()));
+}
+
 TEST(Riuso, LayersCopiedAreWhatTheirFileGivesBack) {
   test::TempFolder dir;
   const QString lyr = dir.Path(QStringLiteral("pagina.lyr"));
