@@ -1,6 +1,7 @@
 #include "print/RenderStampa.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -10,11 +11,13 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "album/LivelliCanvas.h"
 #include "album/StringaDatiLivello.h"
@@ -25,6 +28,7 @@
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ImagePdf.h"
+#include "platform/imaging/Resampler.h"
 #include "platform/text/Numeri.h"
 
 namespace q4 {
@@ -76,12 +80,36 @@ class PictureEffetti {
   std::map<QString, std::shared_ptr<Voce>> cache_;
 };
 
+// The timeline of a job: each task and step as it ran, on which worker.
+class Cronologia {
+ public:
+  Cronologia() { orologio_.start(); }
+  qint64 Ora() const { return orologio_.nsecsElapsed() / 1000; }
+  void Segna(QString compito, qint64 inizio) {
+    const qint64 fine = Ora();
+    std::lock_guard<std::mutex> g(m_);
+    tempi_.push_back({std::move(compito), lavoratore, inizio, fine});
+  }
+  std::vector<TempoCompito> Prendi() {
+    std::lock_guard<std::mutex> g(m_);
+    return std::move(tempi_);
+  }
+  static thread_local int lavoratore;  // the worker of the calling thread; -1 the job's own
+
+ private:
+  QElapsedTimer orologio_;
+  std::mutex m_;
+  std::vector<TempoCompito> tempi_;
+};
+thread_local int Cronologia::lavoratore = -1;
+
 struct Contesto {
   const LavoroStampa& L;
   MisurePagina misure;
   QString cartellaLavoro;  // the hidden folder the set is written into
   PictureEffetti effetti;
   ProgressoStampa* progresso = nullptr;
+  Cronologia cronologia;
 };
 
 // The last album page drawn on the plain model, without its photos.
@@ -102,6 +130,57 @@ int FotoDelRecordDaDisegnare(const LavoroStampa& L, int record) {
 }
 
 // ---- the print background ------------------------------------------------------------------
+
+// The rectangle r of a 32-bit picture as a picture of its own that shares its pixels (no
+// page-sized copy): it holds the whole picture while it lives and is drawn on in place.
+QImage Ritaglio(QImage im, QRect r) {
+  r &= im.rect();
+  if (im.depth() != 32 || r.isEmpty()) return imaging::Cropped(im, r);
+  if (r == im.rect()) return im;
+  auto* tutta = new QImage(std::move(im));
+  uchar* pixel =
+      tutta->bits() + qsizetype(r.top()) * tutta->bytesPerLine() + qsizetype(r.left()) * 4;
+  QImage parte(
+      pixel, r.width(), r.height(), tutta->bytesPerLine(), tutta->format(),
+      [](void* t) { delete static_cast<QImage*>(t); }, tutta);
+  parte.setDotsPerMeterX(tutta->dotsPerMeterX());
+  parte.setDotsPerMeterY(tutta->dotsPerMeterY());
+  return parte;
+}
+
+// A print background brought to `misura` with the high-quality filter. A JPEG to be enlarged
+// goes from the decoder into the resampler band by band, so the picture at its own size is
+// never held whole; the pixels are those of the whole picture decoded and then resampled.
+QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, QSize misura,
+                        QString& errore) {
+  const QSize origine(p.width, p.height);
+  if (p.format == "jpeg" && origine != misura &&
+      (misura.width() > origine.width() || misura.height() > origine.height())) {
+    imaging::Resampler r(imaging::ResampleKernel::Lanczos);
+    imaging::ImageParams letti;
+    bool altrimenti = false;
+    if (r.Begin(origine, false, misura.width(), misura.height())) {
+      if (imaging::ReadJpegRows(
+              percorso, letti,
+              [&](const uchar* righe, qsizetype bpl, int n) { return r.Feed(righe, bpl, n); },
+              errore, altrimenti)) {
+        if (!r.End()) {
+          errore = QStringLiteral("immagine danneggiata: %1").arg(percorso);
+          return {};
+        }
+        return r.Packed(1);
+      }
+      if (!altrimenti) return {};
+      errore.clear();
+    }
+  }
+  imaging::LoadedImage li;
+  if (!imaging::ReadImageFile(percorso, li, errore)) return {};
+  QImage im = std::move(li.image);
+  if (misura != im.size())
+    im = imaging::Resampled(im, misura.width(), misura.height(), imaging::kFilterHigh);
+  return im;
+}
 
 // The page's print background, page plus bleed on every side: cut straight out of the file when
 // the grown rectangle lies inside it (no decoding of the rest), else the background scaled by
@@ -130,22 +209,17 @@ QImage SfondoPagina(Contesto& c, const QString& percorso, const QString& scratch
     }
     return li.image;
   }
-  if (!imaging::ReadImageFile(percorso, li, errore)) return {};
-  QImage im = li.image;
-  if (t.scalato != im.size())
-    im = imaging::Resampled(im, t.scalato.width(), t.scalato.height(), imaging::kFilterHigh);
-  return imaging::Cropped(im, t.taglio);
+  return Ritaglio(SfondoAllaMisura(percorso, p, t.scalato, errore), t.taglio);
 }
 
 // The cover's print background stretched over the whole cover canvas.
 QImage SfondoCopertina(const QString& percorso, QSize misura, QString& errore) {
-  imaging::LoadedImage li;
-  if (percorso.isEmpty()) {
-    errore = QStringLiteral("nessun file");
+  imaging::ImageParams p;
+  if (percorso.isEmpty() || !imaging::ProbeImageFile(percorso, p, errore)) {
+    if (errore.isEmpty()) errore = QStringLiteral("nessun file");
     return {};
   }
-  if (!imaging::ReadImageFile(percorso, li, errore)) return {};
-  return imaging::Resampled(li.image, misura.width(), misura.height(), imaging::kFilterHigh);
+  return SfondoAllaMisura(percorso, p, misura, errore);
 }
 
 void ApplicaDescrittore(imaging::ImageCanvas& canvas, const QString& sfondo) {
@@ -175,8 +249,12 @@ QString FileEffetto(const QString& tipo, const QString& descrittore, const DatiF
 
 // The grey of `forma` stretched to the current picture, made its alpha.
 void MettiAlfa(imaging::ImageCanvas& canvas, const QImage& forma) {
+  // Taken from the canvas and premultiplied here, so both conversions happen in place rather
+  // than on copies of the photo.
   QImage im = canvas.CurrentImage();
+  canvas.SetCurrentImage(QImage());
   imaging::SetAlphaFromMask(im, imaging::Resampled(forma, im.width(), im.height(), 1));
+  im.convertTo(QImage::Format_ARGB32_Premultiplied);
   canvas.SetCurrentImage(im);
 }
 
@@ -265,6 +343,7 @@ bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiF
                    QSize box, QString& errore) {
   const QString copia = c.L.percorsoFotoStampa + u'/' + NomeCopiaStampa(slot);
   canvas.LayersCurrent(k);
+  const qint64 inizio = c.cronologia.Ora();
   if (NomeCopiaStampa(slot).isEmpty() || !QFileInfo(copia).isFile() ||
       !canvas.LoadFromFileForSize(copia, box.width(), box.height())) {
     errore = QStringLiteral("copia di stampa %1 (%2)")
@@ -272,6 +351,7 @@ bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiF
                                                           : canvas.LastError());
     return false;
   }
+  c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": letta"), inizio);
   ApplicaModificheFoto(canvas, slot);
   if (!slot.Maschera.isEmpty()) {
     const QString file = FileEffetto(QStringLiteral("maschere"), slot.Maschera, slot, ".jpg");
@@ -386,10 +466,12 @@ bool FotoDelRecord(Contesto& c, imaging::ImageCanvas& canvas, const DatiPagina& 
       return false;
     }
     QString e;
+    const qint64 inizio = c.cronologia.Ora();
     if (!FotoStampa(c, canvas, sorgente, j, slot, S, b, e)) {
       errore = nome + QStringLiteral(": ") + e;
       return false;
     }
+    c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": al suo posto"), inizio);
     if (c.progresso) ++c.progresso->fotoFatte;
   }
   return true;
@@ -466,20 +548,28 @@ QImage RenderPagina(Contesto& c, int P, const QString& scratch, QString& errore)
   const QString sfondo = sceltaModello(finale ? 0 : pagina.NumeroModello, pagina, L.formato,
                                        L.numeroModelloStampa, L.sfondiPersonali);
   QString e;
-  const QImage fondo = SfondoPagina(c, sfondo, scratch, e);
+  qint64 inizio = c.cronologia.Ora();
+  QImage fondo = SfondoPagina(c, sfondo, scratch, e);
   if (fondo.isNull()) {
     errore =
         nome + QStringLiteral(": sfondo di stampa ") + sfondo + QStringLiteral(" (") + e + u')';
     return {};
   }
   imaging::ImageCanvas canvas;
-  canvas.SetCurrentImage(fondo);
+  // Handed over, not shared: the photos are painted onto it without a copy of the page.
+  canvas.SetCurrentImage(std::exchange(fondo, QImage()));
   ApplicaDescrittore(canvas, pagina.Sfondo);
+  c.cronologia.Segna(nome + QStringLiteral(": sfondo"), inizio);
+  inizio = c.cronologia.Ora();
   if (!finale &&
       !FotoDelRecord(c, canvas, pagina, FileLivelli(L, P), L.scalaStampa, b, nome, errore))
     return {};
+  c.cronologia.Segna(nome + QStringLiteral(": foto"), inizio);
+  inizio = c.cronologia.Ora();
   const QSize area(m.larghezza + 2 * b, m.altezza + 2 * b);
   Appiattisci(canvas, area);
+  c.cronologia.Segna(nome + QStringLiteral(": livelli uniti"), inizio);
+  inizio = c.cronologia.Ora();
   if (L.albumProvini) {
     canvas.DrawFontName(QStringLiteral("Arial"));
     canvas.DrawFontSize(Pixel(12 / L.fattoreTestoStampa * L.fattoreStampaFormato));
@@ -502,6 +592,7 @@ QImage RenderPagina(Contesto& c, int P, const QString& scratch, QString& errore)
         L.scalaStampa, b);
   QImage im = canvas.CurrentImage();
   if (im.hasAlphaChannel()) im = im.convertToFormat(QImage::Format_RGB32);
+  c.cronologia.Segna(nome + QStringLiteral(": segni e testi"), inizio);
   return im;
 }
 
@@ -517,14 +608,15 @@ QImage RenderCopertina(Contesto& c, QString& errore) {
   const QString sfondo = sceltaModello(pagina.NumeroModello, pagina, L.formato,
                                        L.numeroModelloStampa, L.sfondiPersonali);
   QString e;
-  const QImage fondo = SfondoCopertina(sfondo, area, e);
+  QImage fondo = SfondoCopertina(sfondo, area, e);
   if (fondo.isNull()) {
     errore =
         QStringLiteral("copertina: sfondo di stampa ") + sfondo + QStringLiteral(" (") + e + u')';
     return {};
   }
   imaging::ImageCanvas canvas;
-  canvas.SetCurrentImage(fondo);
+  // Handed over, not shared: the photos are painted onto it without a copy of the page.
+  canvas.SetCurrentImage(std::exchange(fondo, QImage()));
   ApplicaDescrittore(canvas, pagina.Sfondo);
   if (!FotoDelRecord(c, canvas, pagina, FileLivelli(L, 1), S, b, QStringLiteral("copertina"),
                      errore))
@@ -536,31 +628,17 @@ QImage RenderCopertina(Contesto& c, QString& errore) {
   return im;
 }
 
-// The sheet of two pages: each loses its inner bleed; a missing half stays white.
-QImage Foglio(const MisurePagina& m, int b, const QImage* sinistra, const QImage* destra) {
-  const QSize misura = MisuraFoglio(m, b);
-  QImage foglio = imaging::LargeImage(misura.width(), misura.height(), QImage::Format_RGB32);
-  if (foglio.isNull()) foglio = QImage(misura, QImage::Format_RGB32);
-  foglio.fill(Qt::white);
-  QPainter p(&foglio);
-  const int meta = m.larghezza + b;
-  if (sinistra) p.drawImage(QPoint(0, 0), *sinistra, QRect(0, 0, meta, sinistra->height()));
-  if (destra) p.drawImage(QPoint(meta, 0), *destra, QRect(b, 0, meta, destra->height()));
-  p.end();
-  return foglio;
-}
-
-// Writes the picture as JPEG (300 dpi, quality 100) and reads it back whole; its bytes for the
-// PDF in `byte`.
-bool ScriviEVerifica(const QImage& im, const QString& percorso, QByteArray* byte, QString& errore) {
-  if (!imaging::WriteImageFile(percorso, im, kQualita, kDpi, Qt::white, errore)) return false;
+// Reads back a written file: its size, and the whole entropy-coded data decoded (at the smallest
+// scale), so a cut or damaged file fails; its bytes for the PDF in `byte`.
+bool Rileggi(Contesto& c, const QString& percorso, QSize misura, QByteArray* byte,
+             QString& errore) {
+  const qint64 inizio = c.cronologia.Ora();
   imaging::ImageParams p;
   if (!imaging::ProbeImageFile(percorso, p, errore)) return false;
-  if (p.width != im.width() || p.height != im.height()) {
+  if (p.width != misura.width() || p.height != misura.height()) {
     errore = QStringLiteral("misura riletta diversa");
     return false;
   }
-  // The whole entropy-coded data decode (at the smallest scale): a cut or damaged file fails.
   imaging::LoadedImage li;
   if (!imaging::ReadImageFileForSize(percorso, 1, 1, li, errore)) return false;
   if (byte) {
@@ -571,7 +649,62 @@ bool ScriviEVerifica(const QImage& im, const QString& percorso, QByteArray* byte
     }
     *byte = f.readAll();
   }
+  c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": rilettura"), inizio);
   return true;
+}
+
+// Writes the picture as JPEG (300 dpi, quality 100) and reads it back.
+bool ScriviEVerifica(Contesto& c, const QImage& im, const QString& percorso, QByteArray* byte,
+                     QString& errore) {
+  const qint64 inizio = c.cronologia.Ora();
+  if (!imaging::WriteImageFile(percorso, im, kQualita, kDpi, Qt::white, errore)) return false;
+  c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": scrittura"), inizio);
+  return Rileggi(c, percorso, im.size(), byte, errore);
+}
+
+// `n` pixels of row y of the page from column x0 into `riga`; white where the page has none.
+void RigaDiPagina(QRgb* riga, const QImage* pagina, int x0, int y, int n) {
+  int copiati = 0;
+  if (pagina && y < pagina->height() && x0 < pagina->width()) {
+    copiati = std::min(n, pagina->width() - x0);
+    std::memcpy(riga, reinterpret_cast<const QRgb*>(pagina->constScanLine(y)) + x0,
+                size_t(copiati) * sizeof(QRgb));
+  }
+  std::fill(riga + copiati, riga + n, QRgb(0xffffffff));
+}
+
+// The sheet of two pages, written straight from their rows (no picture of the whole sheet is
+// made) and read back: each page loses its inner bleed; a missing half stays white.
+bool ScriviFoglio(Contesto& c, const QImage* sinistra, const QImage* destra,
+                  const QString& percorso, QSize& misura, QByteArray* byte, QString& errore) {
+  const int b = c.L.abbondanza;
+  misura = MisuraFoglio(c.misure, b);
+  const int W = misura.width(), H = misura.height(), meta = c.misure.larghezza + b;
+  QImage sx, dx;  // the rows are copied as they are stored: 32 bits, opaque
+  if (sinistra) sx = sinistra->convertToFormat(QImage::Format_RGB32);
+  if (destra) dx = destra->convertToFormat(QImage::Format_RGB32);
+  const qint64 inizio = c.cronologia.Ora();
+  constexpr int kBanda = 16;
+  std::vector<QRgb> banda(size_t(W) * kBanda);
+  const bool scritto = imaging::WriteJpegRows(
+      percorso, W, H, kQualita, kDpi,
+      [&](const imaging::JpegRows& righe) {
+        for (int y0 = 0; y0 < H; y0 += kBanda) {
+          const int n = std::min(kBanda, H - y0);
+          for (int i = 0; i < n; ++i) {
+            QRgb* r = banda.data() + size_t(i) * size_t(W);
+            RigaDiPagina(r, sinistra ? &sx : nullptr, 0, y0 + i, meta);
+            RigaDiPagina(r + meta, destra ? &dx : nullptr, b, y0 + i, W - meta);
+          }
+          if (!righe(reinterpret_cast<const uchar*>(banda.data()), qsizetype(W) * 4, n))
+            return false;
+        }
+        return true;
+      },
+      errore);
+  if (!scritto) return false;
+  c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": scrittura"), inizio);
+  return Rileggi(c, percorso, misura, byte, errore);
 }
 
 bool ScriviPdf(const QString& percorso, const std::vector<std::pair<QByteArray, QSize>>& pagine,
@@ -587,6 +720,64 @@ bool ScriviPdf(const QString& percorso, const std::vector<std::pair<QByteArray, 
   }
   return pdf.Close(errore);
 }
+
+// The album's PDF, written while the job runs: the workers leave each picture here once it is
+// written and read back, and the job's own thread puts them into the file in their order,
+// between its looks at the window, so no worker waits on the PDF and it is not left for the end.
+class PdfInCorso {
+ public:
+  bool Apri(const QString& percorso, const QString& creatore, const LavoroStampa& L, size_t pagine,
+            QString& errore) {
+    attese_.resize(pagine);
+    if (!pdf_.Open(percorso, errore)) return false;
+    pdf_.SetCreator(creatore);
+    pdf_.SetProducer(L.produttorePdf);
+    return true;
+  }
+  // The picture at place i of the document (any worker).
+  void Lascia(size_t i, QByteArray byte, QSize misura) {
+    std::lock_guard<std::mutex> g(m_);
+    attese_[i] = {std::move(byte), misura};
+  }
+  // Puts the next picture into the file when it is there (the job's thread only); false when it
+  // is not there yet or all are in.
+  bool ScriviLaProssima(Cronologia& cronologia) {
+    std::optional<std::pair<QByteArray, QSize>> p;
+    {
+      std::lock_guard<std::mutex> g(m_);
+      if (prossima_ >= attese_.size() || !attese_[prossima_]) return false;
+      p.swap(attese_[prossima_]);
+    }
+    const qint64 inizio = cronologia.Ora();
+    if (errore_.isEmpty()) {
+      const QSizeF carta = CartaPdf(p->second);
+      pdf_.SetPaperSize(carta.width(), carta.height());
+      pdf_.AddJpeg(p->first, errore_);
+    }
+    cronologia.Segna(QStringLiteral("pagina %1 del pdf: nel pdf").arg(prossima_ + 1), inizio);
+    ++prossima_;
+    return true;
+  }
+  // Every picture left: the rest go in and the file ends (the job's thread only).
+  bool Chiudi(Cronologia& cronologia, QString& errore) {
+    while (ScriviLaProssima(cronologia)) {
+    }
+    if (errore_.isEmpty() && prossima_ < attese_.size())
+      errore_ = QStringLiteral("pagine mancanti");
+    if (!errore_.isEmpty()) {
+      errore = errore_;
+      return false;
+    }
+    return pdf_.Close(errore);
+  }
+
+ private:
+  std::mutex m_;
+  imaging::ImagePdf pdf_;
+  std::vector<std::optional<std::pair<QByteArray, QSize>>> attese_;
+  size_t prossima_ = 0;
+  QString errore_;
+};
 
 // The hidden folder beside the output folder, made anew.
 QString CartellaNascosta(const QString& cartellaStampe, const char* tipo) {
@@ -647,8 +838,9 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   EsitoStampa esito;
   ProgressoStampa locale;
   ProgressoStampa& pr = progresso ? *progresso : locale;
-  Contesto c{
-      L, MisurePaginaStampa(L.formato, L.laser, L.invertito && L.formato != u"quad"), {}, {}, &pr};
+  Contesto c{L,   MisurePaginaStampa(L.formato, L.laser, L.invertito && L.formato != u"quad"),
+             {},  {},
+             &pr, {}};
 
   // The output folder's parent, then the hidden folder the set is written into.
   const QString padre = QFileInfo(L.cartellaStampe).absolutePath();
@@ -685,8 +877,6 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   struct Risultato {
     QString errore;
     QString nome;
-    QByteArray byte;
-    QSize misura;
   };
   const int nPagine = int(pagine.size());
   const int nCompiti = nPagine + (L.copertina ? 1 : 0);
@@ -699,6 +889,21 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   for (const int r : pagine) foto += FotoDelRecordDaDisegnare(L, r);
   pr.fotoTotale = foto;
   pr.fotoFatte = 0;
+
+  // The album's PDF takes the sheets, or the pages when they are not paired.
+  PdfInCorso pdf;
+  const size_t nPdf = !L.pdf ? 0 : L.accoppiate ? coppie.size() : size_t(nPagine);
+  const QString nomePdf = L.nomeAlbum + QStringLiteral(".pdf");
+  if (nPdf > 0) {
+    QString e;
+    if (!pdf.Apri(c.cartellaLavoro + u'/' + nomePdf,
+                  L.accoppiate ? L.creatorePdf : CreatorePdfSenzaEdizione(L.creatorePdf), L, nPdf,
+                  e)) {
+      esito.errori << nomePdf + QStringLiteral(": ") + e;
+      pulisci();
+      return esito;
+    }
+  }
 
   std::mutex mu;
   std::condition_variable cv;
@@ -724,7 +929,8 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   bool fallito = false;
   int attivi = 0;
 
-  const auto lavoratore = [&] {
+  const auto lavoratore = [&](int indice) {
+    Cronologia::lavoratore = indice;
     for (;;) {
       int compito = -1, foglio = -1;
       {
@@ -742,6 +948,8 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         }
         ++attivi;
       }
+      const qint64 inizio = c.cronologia.Ora();
+      QString nomeCompito;
       if (foglio >= 0) {
         const auto [s, d] = coppie[size_t(foglio)];
         QImage sx, dx;
@@ -752,13 +960,16 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         }
         Risultato& r = risultatiFogli[size_t(foglio)];
         r.nome = NomeFileFoglio(s, s + 1);
-        const QImage im = Foglio(c.misure, L.abbondanza, sx.isNull() ? nullptr : &sx,
-                                 dx.isNull() ? nullptr : &dx);
+        nomeCompito = QStringLiteral("foglio ") + r.nome;
         QString e;
-        if (ScriviEVerifica(im, c.cartellaLavoro + u'/' + r.nome, L.pdf ? &r.byte : nullptr, e))
-          r.misura = im.size();
-        else
+        QSize misura;
+        QByteArray byte;
+        if (ScriviFoglio(c, sx.isNull() ? nullptr : &sx, dx.isNull() ? nullptr : &dx,
+                         c.cartellaLavoro + u'/' + r.nome, misura, nPdf > 0 ? &byte : nullptr, e)) {
+          if (nPdf > 0) pdf.Lascia(size_t(foglio), std::move(byte), misura);
+        } else {
           r.errore = QStringLiteral("foglio ") + r.nome + QStringLiteral(": ") + e;
+        }
         std::lock_guard<std::mutex> g(mu);
         // The sheet is written: its pages may go.
         pronte.erase(s);
@@ -774,19 +985,31 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           const int rec = pagine[size_t(compito)];
           paginaAlbum = rec - 2;
           r.nome = NomeFilePagina(paginaAlbum);
+          nomeCompito = QStringLiteral("pagina ") + r.nome;
           im = RenderPagina(c, rec, scratch, e);
         } else {
           r.nome = QStringLiteral("copertina.jpg");
+          nomeCompito = QStringLiteral("copertina");
           im = RenderCopertina(c, e);
         }
         if (im.isNull()) {
           r.errore = e;
         } else if (!(L.accoppiate && paginaAlbum >= 0)) {
           // Single pages and the cover are files of the set; paired pages live on in their sheet.
-          if (ScriviEVerifica(im, c.cartellaLavoro + u'/' + r.nome, L.pdf ? &r.byte : nullptr, e))
-            r.misura = im.size();
-          else
+          QByteArray byte;
+          if (!ScriviEVerifica(c, im, c.cartellaLavoro + u'/' + r.nome, L.pdf ? &byte : nullptr,
+                               e)) {
             r.errore = r.nome + QStringLiteral(": ") + e;
+          } else if (paginaAlbum >= 0 && nPdf > 0) {
+            pdf.Lascia(size_t(compito), std::move(byte), im.size());
+          } else if (paginaAlbum < 0 && L.pdf) {
+            // The cover's own PDF, of its one picture.
+            const qint64 inizio = c.cronologia.Ora();
+            if (!ScriviPdf(c.cartellaLavoro + QStringLiteral("/copertina.pdf"), {{byte, im.size()}},
+                           L, CreatorePdfSenzaEdizione(L.creatorePdf), e))
+              r.errore = QStringLiteral("copertina.pdf: ") + e;
+            c.cronologia.Segna(QStringLiteral("copertina.pdf"), inizio);
+          }
         }
         std::lock_guard<std::mutex> g(mu);
         if (!r.errore.isEmpty()) {
@@ -798,6 +1021,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           if (f >= 0 && completo(f)) fogliPronti.push_back(f);
         }
       }
+      c.cronologia.Segna(nomeCompito, inizio);
       {
         std::lock_guard<std::mutex> g(mu);
         --attivi;
@@ -829,7 +1053,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   // finds a sheet ready joins it before drawing on.
   std::vector<std::thread> lavoratori;
   lavoratori.reserve(size_t(n));
-  for (int i = 0; i < n; ++i) lavoratori.emplace_back(lavoratore);
+  for (int i = 0; i < n; ++i) lavoratori.emplace_back(lavoratore, i);
   // The calling thread runs the window: its bars and Cancel.
   {
     std::unique_lock<std::mutex> g(mu);
@@ -838,9 +1062,10 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           fallito || pr.annulla || (prossimo >= nCompiti && attivi == 0 && fogliPronti.empty());
       if (finito) break;
       g.unlock();
+      const bool scritta = nPdf > 0 && pdf.ScriviLaProssima(c.cronologia);
       if (attesa) attesa();
       g.lock();
-      cv.wait_for(g, std::chrono::milliseconds(40));
+      if (!scritta) cv.wait_for(g, std::chrono::milliseconds(40));
     }
   }
   for (std::thread& t : lavoratori) t.join();
@@ -862,33 +1087,18 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
 
   // ---- the PDF files ------------------------------------------------------------------------
   pr.fase = 2;
-  if (L.pdf) {
-    std::vector<std::pair<QByteArray, QSize>> fogli;
-    if (L.accoppiate) {
-      for (const Risultato& r : risultatiFogli) fogli.emplace_back(r.byte, r.misura);
-    } else {
-      for (const Risultato& r : risultatiPagine) fogli.emplace_back(r.byte, r.misura);
-    }
+  if (nPdf > 0) {
     QString e;
-    if (!fogli.empty()) {
-      const QString nome = L.nomeAlbum + QStringLiteral(".pdf");
-      const QString creatore =
-          L.accoppiate ? L.creatorePdf : CreatorePdfSenzaEdizione(L.creatorePdf);
-      if (!ScriviPdf(c.cartellaLavoro + u'/' + nome, fogli, L, creatore, e)) {
-        esito.errori << nome + QStringLiteral(": ") + e;
-      } else {
-        esito.pdf = L.cartellaStampe + u'/' + nome;
-      }
-    }
-    if (L.copertina && esito.errori.isEmpty()) {
-      if (!ScriviPdf(c.cartellaLavoro + QStringLiteral("/copertina.pdf"),
-                     {{risultatoCopertina.byte, risultatoCopertina.misura}}, L,
-                     CreatorePdfSenzaEdizione(L.creatorePdf), e))
-        esito.errori << QStringLiteral("copertina.pdf: ") + e;
-      else if (esito.pdf.isEmpty())
-        esito.pdf = L.cartellaStampe + QStringLiteral("/copertina.pdf");
-    }
+    const qint64 inizio = c.cronologia.Ora();
+    const bool chiuso = pdf.Chiudi(c.cronologia, e);
+    c.cronologia.Segna(nomePdf, inizio);
+    if (!chiuso)
+      esito.errori << nomePdf + QStringLiteral(": ") + e;
+    else
+      esito.pdf = L.cartellaStampe + u'/' + nomePdf;
   }
+  if (L.pdf && L.copertina && esito.pdf.isEmpty())
+    esito.pdf = L.cartellaStampe + QStringLiteral("/copertina.pdf");
   if (pr.annulla || !esito.errori.isEmpty()) {
     esito.annullato = pr.annulla;
     esito.pdf.clear();
@@ -898,12 +1108,16 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
 
   // ---- the set in place -----------------------------------------------------------------------
   pr.fase = 3;
+  const qint64 inizio = c.cronologia.Ora();
   for (const QString& f : QDir(c.cartellaLavoro).entryList(QDir::Files | QDir::Hidden)) {
     if (f.startsWith(u'.')) QFile::remove(c.cartellaLavoro + u'/' + f);
   }
   esito.file = QDir(c.cartellaLavoro).entryList(QDir::Files, QDir::Name);
   QString e;
-  if (!MettiAPosto(c.cartellaLavoro, L.cartellaStampe, e)) {
+  const bool aPosto = MettiAPosto(c.cartellaLavoro, L.cartellaStampe, e);
+  c.cronologia.Segna(QStringLiteral("la serie al suo posto"), inizio);
+  esito.tempi = c.cronologia.Prendi();
+  if (!aPosto) {
     esito.errori << e;
     esito.pdf.clear();
     esito.file.clear();

@@ -69,6 +69,14 @@ struct ProgressoStampa {
   std::atomic<int> fotoTotale{0};
 };
 
+// One task of a job as it ran, for whoever measures the job: its worker (-1 the calling thread)
+// and its start and end, in microseconds from the job's start.
+struct TempoCompito {
+  QString compito;
+  int lavoratore = -1;
+  qint64 inizio = 0, fine = 0;
+};
+
 struct EsitoStampa {
   bool riuscito = false;
   bool annullato = false;
@@ -76,6 +84,7 @@ struct EsitoStampa {
   QStringList file;    // the names of the set put in place
   QString pdf;         // the album's PDF (or the cover's, with the cover alone), when written
   int threadUsati = 0;
+  std::vector<TempoCompito> tempi;  // in the order the tasks ended
 };
 
 // The job. `attesa` runs on the calling thread while the workers draw (the window moves its

@@ -8,6 +8,7 @@
 // Prints the ratio (target: within 1.5), the one-worker ratio and the peak memory (target: under
 // 2 GB), after checking the output (qpdf --check, page sizes, pixel probes).
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,11 +20,14 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "album/StringaDatiLivello.h"
 #include "bench/comune/JpegNudo.h"
@@ -259,6 +263,40 @@ bool Controlla(const Ambiente& a, const EsitoStampa& e) {
   return ok;
 }
 
+// With Q4_CRONOLOGIA_STAMPA set: each task of the job by worker, start and end, then the time of
+// each kind of step summed over the job and how long each worker stood idle.
+void StampaCronologia(const char* titolo, const EsitoStampa& e) {
+  if (qEnvironmentVariableIsEmpty("Q4_CRONOLOGIA_STAMPA")) return;
+  std::vector<TempoCompito> t = e.tempi;
+  std::sort(t.begin(), t.end(), [](const TempoCompito& a, const TempoCompito& b) {
+    return std::tie(a.lavoratore, a.inizio) < std::tie(b.lavoratore, b.inizio);
+  });
+  qint64 fine = 0;
+  for (const TempoCompito& x : t) fine = std::max(fine, x.fine);
+  std::printf("---- cronologia, %s (ms) ----\n", titolo);
+  std::map<int, qint64> occupato;
+  std::map<QString, std::pair<qint64, int>> perTipo;
+  for (const TempoCompito& x : t) {
+    const bool passo = x.compito.contains(QStringLiteral(": "));
+    if (!passo) {
+      std::printf("%3d %8.1f %8.1f %7.1f  %s\n", x.lavoratore, x.inizio / 1e3, x.fine / 1e3,
+                  (x.fine - x.inizio) / 1e3, qPrintable(x.compito));
+      occupato[x.lavoratore] += x.fine - x.inizio;
+    }
+    const QString tipo = passo ? x.compito.mid(x.compito.lastIndexOf(QStringLiteral(": ")) + 2)
+                               : x.compito.section(u' ', 0, 0);
+    perTipo[tipo].first += x.fine - x.inizio;
+    ++perTipo[tipo].second;
+  }
+  std::printf("per passo (somma su tutti i lavoratori):\n");
+  for (const auto& [tipo, v] : perTipo)
+    std::printf("  %-24s %8.1f ms in %d\n", qPrintable(tipo), v.first / 1e3, v.second);
+  std::printf("fermi (fine del lavoro %.1f ms):", fine / 1e3);
+  for (const auto& [l, o] : occupato)
+    if (l >= 0) std::printf(" %d:%.0f", l, (fine - o) / 1e3);
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -270,6 +308,23 @@ int main(int argc, char** argv) {
   const QString radice = QDir::tempPath() + QStringLiteral("/bench_print_%1").arg(getpid());
   Ambiente a = Prepara(radice);
   const int core = int(std::thread::hardware_concurrency());
+
+  // Q4_STAMPA_SOLA=N: only the job, on N workers (0: every core), for a profiler to look at.
+  if (!qEnvironmentVariableIsEmpty("Q4_STAMPA_SOLA")) {
+    a.L.thread = qEnvironmentVariableIntValue("Q4_STAMPA_SOLA");
+    const EsitoStampa e = EseguiLavoroStampa(a.L);
+    StampaCronologia("lavoro solo", e);
+    // Each file's digest, to tell a change that moved pixels from one that did not.
+    for (const QString& f : e.file)
+      std::printf("%s  %s\n",
+                  QCryptographicHash::hash(Leggi(a.stampe + u'/' + f), QCryptographicHash::Sha256)
+                      .toHex()
+                      .left(16)
+                      .constData(),
+                  qPrintable(f));
+    QDir(radice).removeRecursively();
+    return e.riuscito ? 0 : 1;
+  }
 
   AzzeraPicco();
   QElapsedTimer t;
@@ -283,6 +338,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double nTutti = Nudo(a, tutti.file, core);
+  StampaCronologia("tutti i core", tutti);
 
   QDir(a.stampe).removeRecursively();
   t.restart();
@@ -291,6 +347,7 @@ int main(int argc, char** argv) {
   const double sUno = t.elapsed() / 1000.0;
   if (!Controlla(a, uno)) return 1;
   const double nUno = Nudo(a, uno.file, 1);
+  StampaCronologia("un lavoratore", uno);
 
   std::printf("lavoro di riferimento: %d pagine, %d foto da 12 MP, %d file\n", kPagine,
               kPagine * kFotoPerPagina + 2, int(tutti.file.size()));

@@ -8,12 +8,15 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 
 #include "album/StringaDatiLivello.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/ImageOps.h"
 #include "print/CopieStampa.h"
 #include "print/FormAnteprimaVideo.h"
 #include "print/RenderStampa.h"
@@ -127,6 +130,43 @@ TEST_F(Render, PaginaConAbbondanzaEFotoInOrigine) {
   EXPECT_FALSE(Rosso(p.pixel(30, 30)));
   EXPECT_FALSE(Rosso(p.pixel(36 + 6, 30)));
   NienteAvanzi();
+}
+
+// With bleed, the page's background is the print background scaled by one factor about its
+// centre and cut to the page grown by b: every probe matches the file decoded whole, resampled
+// on the high-quality filter and cut, within what the page's own JPEG coding moves.
+TEST_F(Render, SfondoConAbbondanzaScalatoETagliato) {
+  const int b = 36;
+  L.abbondanza = b;
+  L.pagine[4].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+  L.record = RecordDelLavoro(L.numeroPagine, true, 2, 2);
+  const EsitoStampa e = EseguiLavoroStampa(L);
+  ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+  const QImage pagina = Leggi(NomeFilePagina(2));
+  ASSERT_EQ(pagina.size(), QSize(3508 + 2 * b, 2480 + 2 * b));
+
+  const DatiPagina& dati = L.pagine[4];
+  const QString file =
+      sceltaModello(dati.NumeroModello, dati, L.formato, L.numeroModelloStampa, L.sfondiPersonali);
+  imaging::LoadedImage li;
+  QString errore;
+  ASSERT_TRUE(imaging::ReadImageFile(file, li, errore)) << errore.toStdString();
+  const TaglioSfondo t =
+      TaglioSfondoStampa(MisurePaginaStampa(L.formato, true, false), b, li.image.size());
+  ASSERT_GT(t.fattore, 1.0);  // the bleed reaches past the file: the background is scaled
+  const QImage atteso =
+      imaging::Resampled(li.image, t.scalato.width(), t.scalato.height(), imaging::kFilterHigh)
+          .copy(t.taglio);
+  ASSERT_EQ(atteso.size(), pagina.size());
+  for (int i = 0; i <= 8; ++i) {
+    for (int j = 0; j <= 8; ++j) {
+      const QPoint q((pagina.width() - 1) * i / 8, (pagina.height() - 1) * j / 8);
+      const QRgb a = atteso.pixel(q), v = pagina.pixel(q);
+      EXPECT_NEAR(qRed(v), qRed(a), 4) << q.x() << "," << q.y();
+      EXPECT_NEAR(qGreen(v), qGreen(a), 4) << q.x() << "," << q.y();
+      EXPECT_NEAR(qBlue(v), qBlue(a), 4) << q.x() << "," << q.y();
+    }
+  }
 }
 
 TEST_F(Render, CrociniSullaLineaEFogliConLaPaginaIntera) {
@@ -337,6 +377,71 @@ TEST_F(Render, ProduttoreECreatoreDeiPdf) {
       else
         EXPECT_FALSE(pdf.contains("/Producer")) << k.indirizzo;
     }
+  }
+}
+
+// The JPEG pictures of a PDF, in page order, each with its page's box in points.
+std::vector<std::pair<QByteArray, QByteArray>> PagineDelPdf(const QByteArray& pdf) {
+  std::vector<std::pair<QByteArray, QByteArray>> pagine;
+  std::vector<QByteArray> box;
+  const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+ [0-9.]+)\\]"));
+  for (auto m = mediaBox.globalMatch(QString::fromLatin1(pdf)); m.hasNext();)
+    box.push_back(m.next().captured(1).toLatin1());
+  const QRegularExpression immagine(
+      QStringLiteral("/Filter /DCTDecode[^>]*/Length ([0-9]+) >>\nstream\n"));
+  const QString testo = QString::fromLatin1(pdf);
+  size_t i = 0;
+  for (auto m = immagine.globalMatch(testo); m.hasNext(); ++i) {
+    const QRegularExpressionMatch x = m.next();
+    pagine.emplace_back(pdf.mid(x.capturedEnd(), x.captured(1).toLongLong()),
+                        i < box.size() ? box[i] : QByteArray());
+  }
+  return pagine;
+}
+
+// The album's PDF, written while the workers draw, holds each sheet (or single page) as its
+// file stands, in page order, on paper of its own size; the cover's PDF holds the cover.
+TEST_F(Render, IlPdfTieneIFileInOrdine) {
+  const auto leggi = [&](const QString& nome) {
+    QFile f(L.cartellaStampe + u'/' + nome);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  // Pages of different weight, so the workers finish them out of order.
+  MettiFoto(3, 20, 10, 300, 240, QStringLiteral("legno\\1"));
+  MettiFoto(4, 100, 100, 200, 160);
+  MettiFoto(5, -30, 50, 300, 240, {}, QStringLiteral("classiche\\1"));
+  MettiFoto(1, 50, 40, 200, 160);
+  L.abbondanza = 36;
+  L.crocini = true;
+  L.copertina = true;
+  L.pdf = true;
+  L.thread = 8;
+  for (const bool accoppiate : {true, false}) {
+    L.accoppiate = accoppiate;
+    L.opzioneAccoppiamento = 1;
+    QDir(L.cartellaStampe).removeRecursively();
+    const EsitoStampa e = EseguiLavoroStampa(L);
+    ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+    QStringList attesi;
+    if (accoppiate) {
+      for (const auto& [s, d] : CoppieFogli(NumeroPagineAlbum(L.numeroPagine), 1))
+        attesi << NomeFileFoglio(s, s + 1);
+    } else {
+      for (int r = L.record.primo; r <= L.record.ultimo; ++r) attesi << NomeFilePagina(r - 2);
+    }
+    const auto pagine = PagineDelPdf(leggi(QStringLiteral("prova stampa.pdf")));
+    ASSERT_EQ(pagine.size(), size_t(attesi.size())) << accoppiate;
+    for (int i = 0; i < attesi.size(); ++i) {
+      EXPECT_EQ(pagine[size_t(i)].first, leggi(attesi[i])) << accoppiate << " " << i;
+      const QSizeF carta = CartaPdf(Leggi(attesi[i]).size());
+      const QList<QByteArray> box = pagine[size_t(i)].second.split(' ');
+      ASSERT_EQ(box.size(), 2) << accoppiate << " " << i;
+      EXPECT_NEAR(box[0].toDouble(), carta.width(), 1e-3) << accoppiate << " " << i;
+      EXPECT_NEAR(box[1].toDouble(), carta.height(), 1e-3) << accoppiate << " " << i;
+    }
+    const auto copertina = PagineDelPdf(leggi(QStringLiteral("copertina.pdf")));
+    ASSERT_EQ(copertina.size(), 1u);
+    EXPECT_EQ(copertina[0].first, leggi(QStringLiteral("copertina.jpg")));
   }
 }
 
