@@ -1,17 +1,11 @@
 #include "foundation/Lavoratori.h"
 
-#include <QThread>
-
 #include "platform/imaging/ImageFiles.h"
 
 namespace q4 {
 
 qint64 MemoriaCopiaPredefinita() { return imaging::DecodeMemoryBudget(); }
 
-int ThreadCopiaPredefiniti() {
-  bool letto = false;
-  const int n = qEnvironmentVariableIntValue("QUARNELO4_THREAD_COPIA", &letto);
-  return letto && n > 0 ? n : QThread::idealThreadCount();
-}
+int ThreadCopiaPredefiniti() { return imaging::BatchWorkers(); }
 
 }  // namespace q4

@@ -9,8 +9,9 @@ namespace q4 {
 // (imaging::DecodeMemoryBudget).
 qint64 MemoriaCopiaPredefinita();
 
-// The workers of a job that names none: one per core, or as many as the environment setting
-// QUARNELO4_THREAD_COPIA gives (1 forces the one-thread run, whose files every run matches).
+// The workers of a job that names none (imaging::BatchWorkers): one per core, or as many as the
+// environment setting QUARNELO4_THREAD_COPIA gives (1 forces the one-thread run, whose files every
+// run matches). The page files' pictures are packed by the same rule.
 int ThreadCopiaPredefiniti();
 
 }  // namespace q4

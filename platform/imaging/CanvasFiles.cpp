@@ -29,10 +29,14 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "platform/fs/FileAtomico.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -221,6 +225,67 @@ bool ValidKey(const QString& k) {
   return true;
 }
 
+// A layer's picture as the layers file holds it: its pixel format, its rows' CRC and the rows
+// deflated (from the cache when it wrote or read the same picture lately).
+struct PackedPicture {
+  quint8 fmt = 0;
+  QImage img;
+  qint64 key = 0;
+  quint32 crc = 0;
+  QByteArray packed;
+
+  void Take(const QImage& picture) {
+    img = picture;
+    key = picture.cacheKey();
+    if (img.isNull()) return;
+    if (img.format() == QImage::Format_Grayscale8) {
+      fmt = 3;
+    } else if (img.format() == QImage::Format_RGB32) {
+      fmt = 1;
+    } else {
+      fmt = 2;
+      if (img.format() != QImage::Format_ARGB32_Premultiplied)
+        img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+  }
+  bool Pack() {
+    if (fmt == 0 || Pictures().PackedByKey(fmt, img.width(), img.height(), key, crc, packed))
+      return true;
+    const int rowBytes = img.width() * BytesPerPixel(fmt);
+    QByteArray raw(qsizetype(rowBytes) * img.height(), Qt::Uninitialized);
+    for (int y = 0; y < img.height(); ++y)
+      std::memcpy(raw.data() + qsizetype(y) * rowBytes, img.constScanLine(y), size_t(rowBytes));
+    crc = Crc(raw.constData(), raw.size());
+    if (Pictures().Packed(fmt, img.width(), img.height(), crc, raw, key, packed)) return true;
+    uLongf packedLen = compressBound(uLong(raw.size()));
+    packed = QByteArray(qsizetype(packedLen), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLen,
+                  reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 1) != Z_OK)
+      return false;
+    packed.truncate(qsizetype(packedLen));
+    Pictures().Add(fmt, img.width(), img.height(), crc, raw, packed, key);
+    return true;
+  }
+};
+
+// job(0) .. job(n - 1), spread over up to BatchWorkers() threads, the calling one among them.
+void RunSpread(size_t n, const std::function<void(size_t)>& job) {
+  const size_t threads = std::min(n, size_t(std::max(1, BatchWorkers())));
+  if (threads <= 1) {
+    for (size_t i = 0; i < n; ++i) job(i);
+    return;
+  }
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i; (i = next++) < n;) job(i);
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(threads - 1);
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& h : helpers) h.join();
+}
+
 }  // namespace
 
 bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
@@ -231,7 +296,21 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
     s.writeRawData(kLayersMagic, 8);
     s << kLayersVersion << quint32(layers_.size()) << qint32(current_) << qint32(dpiX_)
       << qint32(dpiY_);
-    for (const Layer& l : layers_) {
+    // The pictures packed first, each apart from the others and as many at once as there are
+    // workers: deflating them is most of a page's save, and each gives the same bytes on any
+    // thread.
+    std::vector<PackedPicture> pictures(layers_.size());
+    for (size_t i = 0; i < layers_.size(); ++i) pictures[i].Take(layers_[i].image);
+    std::atomic<bool> packedAll{true};
+    RunSpread(pictures.size(), [&](size_t i) {
+      if (!pictures[i].Pack()) packedAll = false;
+    });
+    if (!packedAll) {
+      Fail(QStringLiteral("compressione non riuscita: %1").arg(path));
+      return false;
+    }
+    for (size_t i = 0; i < layers_.size(); ++i) {
+      const Layer& l = layers_[i];
       s << qint32(l.posX) << qint32(l.posY) << qint32(l.width) << qint32(l.height) << l.rotation
         << qint32(l.opacity);
       s << quint8((l.locked ? 1 : 0) | (l.selected ? 2 : 0) | (l.visible ? 4 : 0) |
@@ -240,49 +319,15 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
       const QByteArray name = l.name.toUtf8();
       s << quint32(name.size());
       s.writeRawData(name.constData(), int(name.size()));
-      QImage img = l.image;
-      quint8 fmt = 0;
-      if (!img.isNull()) {
-        if (img.format() == QImage::Format_Grayscale8)
-          fmt = 3;
-        else if (img.format() == QImage::Format_RGB32)
-          fmt = 1;
-        else {
-          fmt = 2;
-          if (img.format() != QImage::Format_ARGB32_Premultiplied)
-            img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        }
-      }
-      s << fmt;
-      if (fmt == 0) {
+      const PackedPicture& p = pictures[i];
+      s << p.fmt;
+      if (p.fmt == 0) {
         s << qint32(0) << qint32(0) << quint32(0) << quint32(0);
         continue;
       }
-      const qint64 key = l.image.cacheKey();
-      quint32 crc = 0;
-      QByteArray packed;
-      if (!Pictures().PackedByKey(fmt, img.width(), img.height(), key, crc, packed)) {
-        const int rowBytes = img.width() * BytesPerPixel(fmt);
-        QByteArray raw(qsizetype(rowBytes) * img.height(), Qt::Uninitialized);
-        for (int y = 0; y < img.height(); ++y)
-          std::memcpy(raw.data() + qsizetype(y) * rowBytes, img.constScanLine(y), size_t(rowBytes));
-        crc = Crc(raw.constData(), raw.size());
-        if (!Pictures().Packed(fmt, img.width(), img.height(), crc, raw, key, packed)) {
-          uLongf packedLen = compressBound(uLong(raw.size()));
-          packed = QByteArray(qsizetype(packedLen), Qt::Uninitialized);
-          if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLen,
-                        reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()),
-                        1) != Z_OK) {
-            Fail(QStringLiteral("compressione non riuscita: %1").arg(path));
-            return false;
-          }
-          packed.truncate(qsizetype(packedLen));
-          Pictures().Add(fmt, img.width(), img.height(), crc, raw, packed, key);
-        }
-      }
-      s << qint32(img.width()) << qint32(img.height()) << quint32(packed.size());
-      s.writeRawData(packed.constData(), int(packed.size()));
-      s << crc;
+      s << qint32(p.img.width()) << qint32(p.img.height()) << quint32(p.packed.size());
+      s.writeRawData(p.packed.constData(), int(p.packed.size()));
+      s << p.crc;
     }
   }
   const quint32 crc = Crc(bytes.constData(), bytes.size());
