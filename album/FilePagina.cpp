@@ -44,17 +44,23 @@ void Imposta300Dpi(imaging::ImageCanvas& canvas) {
 }
 
 // The thumbnail of record p drawn from its page files on the scratch canvas and written; false
-// when it could not be written.
-bool DisegnaMiniatura(imaging::ImageCanvas& x2, int p, int W, int H, const QString& miniatura) {
+// when it could not be written. `scritta`: the canvas the layers file was just written from,
+// whose layers are then taken as the file holds them instead of being read back.
+bool DisegnaMiniatura(imaging::ImageCanvas& x2, int p, int W, int H, const QString& miniatura,
+                      const imaging::ImageCanvas* scritta) {
   Imposta300Dpi(x2);
   x2.SetIOProperty(QStringLiteral("JPEG_QUALITY"), QStringLiteral("100"));
   x2.Clear();
   x2.RemoveAllLayers();
   x2.RemoveAllObjects();
-  // Shown when the layers file cannot be read.
-  x2.LoadFromFile(PercorsoModelloPagina(album().CategoriaSfondi, album().ModelloCorrente));
-  x2.LayersSetResampleFilter(x2.LayersCurrent() < 0 ? 0 : x2.LayersCurrent(), 0);
-  x2.LayersLoadFromFile(FileLivelliPagina(p));
+  if (scritta) {
+    x2.LayersCopyFrom(*scritta);
+  } else {
+    // Shown when the layers file cannot be read.
+    x2.LoadFromFile(PercorsoModelloPagina(album().CategoriaSfondi, album().ModelloCorrente));
+    x2.LayersSetResampleFilter(x2.LayersCurrent() < 0 ? 0 : x2.LayersCurrent(), 0);
+    x2.LayersLoadFromFile(FileLivelliPagina(p));
+  }
   CaricaTestiPagina(x2, p);
 
   int minX = 0, minY = 0;
@@ -140,8 +146,9 @@ Rimandate& MiniatureDovute() {
   return r;
 }
 
-// The thumbnail of record p drawn from its page files on the scratch canvas and written.
-void ScriviMiniatura(FinestraPagina& f, int p) {
+// The thumbnail of record p drawn from its page files on the scratch canvas and written, and
+// put into the page strip. `scritta`: the canvas the page files were just written from.
+void ScriviMiniatura(FinestraPagina& f, int p, const imaging::ImageCanvas* scritta = nullptr) {
   Rimandate& rimandate = MiniatureDovute();
   if (rimandate.attesa) {
     rimandate.dovute.insert(p);
@@ -166,17 +173,21 @@ void ScriviMiniatura(FinestraPagina& f, int p) {
   const bool letti = origine.livelli > 0 && origine.oggetti > 0;
   auto& disegnate = MiniatureDisegnate();
   const auto gia = disegnate.find(miniatura);
+  // The picture just drawn and written: the strip shows it as it is, not decoded again from
+  // the file it was encoded into a moment ago.
+  QImage disegnata;
   if (!letti || !origine.miniatura.exists || gia == disegnate.end() || !(gia->second == origine)) {
     disegnate.erase(miniatura);
-    if (!(letti && CopiaMiniaturaUguale(origine, miniatura)) &&
-        !DisegnaMiniatura(x2, p, W, H, miniatura))
-      return;
+    if (!(letti && CopiaMiniaturaUguale(origine, miniatura))) {
+      if (!DisegnaMiniatura(x2, p, W, H, miniatura, letti ? scritta : nullptr)) return;
+      disegnata = x2.CurrentImage();
+    }
     origine.miniatura = imaging::IdentityOf(miniatura);
     if (letti) disegnate[miniatura] = origine;
   }
 
   if (f.ImageEnMultiX2 && p - 2 <= f.ImageEnMultiX2->ThumbCount()) {
-    const QImage letta = MiniaturaSalvata(miniatura);
+    const QImage letta = disegnata.isNull() ? MiniaturaSalvata(miniatura) : disegnata;
     if (!letta.isNull()) f.ImageEnMultiX2->ThumbSetPicture(p - 2, letta);
   }
 }
@@ -363,8 +374,8 @@ void SalvaPaginaCostruita(FinestraPagina& f) {
   }
   CMouseBusy occupato;
   for (int i = 1; i < canvas.LayersCount(); ++i) canvas.LayersSetVisible(i, true);
-  if (fondazione().MsgConElenco == Falso) SalvaLivelliPagina_lyr(canvas);
-  ScriviMiniatura(f, p);
+  const bool scritti = fondazione().MsgConElenco == Falso && SalvaLivelliPagina_lyr(canvas, p);
+  ScriviMiniatura(f, p, scritti ? &canvas : nullptr);
   Abilita(f.PictPagina, true);
 }
 

@@ -5,6 +5,7 @@
 #include "album/SfondiPersonali.h"
 #include "backgrounds/ArchivioSfondi.h"
 #include "foundation/ArchiviPulsanti.h"
+#include "foundation/CorniceDialogo.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/RoutineFile.h"
@@ -40,20 +41,9 @@ FinestraCopiaSfondi::FinestraCopiaSfondi(const QString& nome, const QString& tit
   Timer1->SetInterval(30000);
   Timer1->Tick = [this] { Timer1_Timer(); };
 
-  Picture6 = new ui::PictureBox(this, QStringLiteral("Picture6"));
-  Picture6->Move(23, 241, 404, 120);
-  Picture6->SetBackColor(QColor(224, 224, 224));
-  Picture6->SetBorderStyle(1);
-  LabPagine = new ui::Label(Picture6, QStringLiteral("LabPagine"));
-  LabPagine->Move(10, 24, 384, 24);
-  LabPagine->SetAlignment(ui::Alignment::Center);
-  LabPagine->SetFontName(QStringLiteral("Arial"));
-  LabPagine->SetFontSize(12);
-  LabPagine->SetFontItalic(true);
-  const BarraProgresso barra = CreaBarraProgresso(this);
-  barra.PictBarrettaEsterna->setParent(Picture6);
-  barra.PictBarrettaEsterna->Move(78, 70);
-  Picture6->SetVisible(false);
+  const PannelloPagine pannello = CreaPannelloPagine(this, 23, 241);
+  Picture6 = pannello.Picture6;
+  LabPagine = pannello.LabPagine;
 
   PictChiudi = CreaPulsante(QStringLiteral("PictChiudi"), QStringLiteral("PictEsci_press"), 24, 22);
   PictChiudi->SetToolTipText(QStringLiteral("chiude la videata"));

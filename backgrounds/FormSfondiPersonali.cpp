@@ -11,6 +11,7 @@
 #include "backgrounds/ArchivioSfondi.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CartellaProgramma.h"
+#include "foundation/CorniceDialogo.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -176,20 +177,9 @@ FormSfondiPersonali::FormSfondiPersonali()
   Picture7->Click = [this] { Picture7_Click(); };
   Picture3->SetVisible(false);
 
-  Picture6 = new ui::PictureBox(this, QStringLiteral("Picture6"));
-  Picture6->Move(421, 307, 404, 120);
-  Picture6->SetBackColor(QColor(224, 224, 224));
-  Picture6->SetBorderStyle(1);
-  LabPagine = new ui::Label(Picture6, QStringLiteral("LabPagine"));
-  LabPagine->Move(10, 24, 384, 24);
-  LabPagine->SetAlignment(ui::Alignment::Center);
-  LabPagine->SetFontName(QStringLiteral("Arial"));
-  LabPagine->SetFontSize(12);
-  LabPagine->SetFontItalic(true);
-  const BarraProgresso barra = CreaBarraProgresso(this);
-  barra.PictBarrettaEsterna->setParent(Picture6);
-  barra.PictBarrettaEsterna->Move(78, 70);
-  Picture6->SetVisible(false);
+  const PannelloPagine pannello = CreaPannelloPagine(this, 421, 307);
+  Picture6 = pannello.Picture6;
+  LabPagine = pannello.LabPagine;
 
   PictRiattiva = new ui::PictureBox(this, QStringLiteral("PictRiattiva"));
   PictRiattiva->SetPicture(Figura(QStringLiteral("PictRiattiva")));

@@ -108,6 +108,25 @@ PannelloProgresso CreaPannelloProgresso(QWidget* finestra, int left, int top) {
   return p;
 }
 
+PannelloPagine CreaPannelloPagine(QWidget* finestra, int left, int top) {
+  PannelloPagine p;
+  p.Picture6 = new ui::PictureBox(finestra, QStringLiteral("Picture6"));
+  p.Picture6->Move(left, top, 404, 120);
+  p.Picture6->SetBackColor(QColor(224, 224, 224));
+  p.Picture6->SetBorderStyle(1);
+  p.LabPagine = new ui::Label(p.Picture6, QStringLiteral("LabPagine"));
+  p.LabPagine->Move(10, 24, 384, 24);
+  p.LabPagine->SetAlignment(ui::Alignment::Center);
+  p.LabPagine->SetFontName(QStringLiteral("Arial"));
+  p.LabPagine->SetFontSize(12);
+  p.LabPagine->SetFontItalic(true);
+  const BarraProgresso barra = CreaBarraProgresso(finestra);
+  barra.PictBarrettaEsterna->setParent(p.Picture6);
+  barra.PictBarrettaEsterna->Move(78, 70);
+  p.Picture6->SetVisible(false);
+  return p;
+}
+
 // ---- FinestraDialogo ----------------------------------------------------------------------
 
 FinestraDialogo::FinestraDialogo(const QString& nome) {

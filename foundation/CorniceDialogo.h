@@ -63,6 +63,14 @@ struct PannelloProgresso {
 };
 PannelloProgresso CreaPannelloProgresso(QWidget* finestra, int left, int top);
 
+// The progress panel of the personal background windows: the grey 404 x 120 panel "Picture6"
+// at (left, top) of `finestra`, hidden, its italic centred caption "LabPagine" and the bar.
+struct PannelloPagine {
+  ui::PictureBox* Picture6 = nullptr;
+  ui::Label* LabPagine = nullptr;
+};
+PannelloPagine CreaPannelloPagine(QWidget* finestra, int left, int top);
+
 // ---- the frame ----------------------------------------------------------------------------
 class FinestraDialogo : public ui::Form {
  public:

@@ -9,9 +9,8 @@ namespace q4 {
 // (imaging::DecodeMemoryBudget).
 qint64 MemoriaCopiaPredefinita();
 
-// The workers of a job that names none (imaging::BatchWorkers): one per core, or as many as the
-// environment setting QUARNELO4_THREAD_COPIA gives (1 forces the one-thread run, whose files every
-// run matches). The page files' pictures are packed by the same rule.
+// The workers of a job that names none: one per core, or as many as the environment setting
+// QUARNELO4_THREAD_COPIA gives (1 forces the one-thread run, whose files every run matches).
 int ThreadCopiaPredefiniti();
 
 }  // namespace q4

@@ -22,6 +22,7 @@
 #include "editing/canvas/StatoCanvas.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
+#include "platform/fs/CancellaDopo.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
@@ -35,6 +36,14 @@ QString NelLavoro(const QString& relativo) {
 }
 
 const fs::FileSystem& Fs() { return fondazione().FileSystem; }
+
+// Where cleared histories wait to be deleted: a hidden folder beside the working folder, on its
+// file system but outside it, so that nothing that reads, copies or empties the working folder
+// ever meets a history half deleted.
+QString CestinoStorie() {
+  const QFileInfo lavoro(QDir::cleanPath(fondazione().PercorsoLavoro));
+  return lavoro.absolutePath() + QStringLiteral("/.storie da cancellare");
+}
 
 // The window's step counter and shown entry: its own, or the page editor's.
 std::int16_t& NumeroPasso(const FinestraPagina& finestra) {
@@ -311,7 +320,11 @@ void CreaCartellaSoria(FinestraPagina& finestra) {
   // Without a working folder there is nowhere to keep a history.
   if (!fondazione().PercorsoLavoro.isEmpty()) {
     const QString storia = CartellaStoria(finestra);
-    if (fsys.FolderExists(storia)) fsys.DeleteFolder(storia, true);
+    // The old history leaves its place in one rename and is deleted afterwards, out of the way
+    // of the new one: clearing it is part of showing every page, and deleting its many small
+    // files and folders took longer than building the page.
+    if (fsys.FolderExists(storia) && !fs::CancellaDopo(storia, CestinoStorie()))
+      fsys.DeleteFolder(storia, true);
     fsys.CreateFolder(storia);
     fsys.CreateFolder(fs::UnisciPercorso(storia, u"ANTEPRIME"));
   }

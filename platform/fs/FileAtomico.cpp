@@ -73,6 +73,19 @@ int ApriInLettura(const QString& percorso, int& numero) {
   return fd;
 }
 
+// Opens `f` on the plain file at `percorso` for reading; the error with its path otherwise.
+Esito ApriFileInLettura(const QString& percorso, QFile& f) {
+  if (const int n = ControllaPercorso(percorso, false)) return Esito::Errore(n, percorso);
+  int numero = 0;
+  const int fd = ApriInLettura(percorso, numero);
+  if (fd < 0) return Esito::Errore(numero, percorso);
+  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return Esito::Errore(NumeroDaQt(f.error()), percorso);
+  }
+  return Esito::Ok();
+}
+
 }  // namespace
 
 Esito ScriviFileAtomico(const QString& percorso, const QByteArray& contenuto) {
@@ -131,22 +144,9 @@ Esito ScriviTestoCp1252(const QString& percorso, QStringView testo) {
 
 Risultato<QByteArray> LeggiFile(const QString& percorso) {
   Risultato<QByteArray> r;
-  if (const int n = ControllaPercorso(percorso, false)) {
-    r.esito = Esito::Errore(n, percorso);
-    return r;
-  }
-  int numero = 0;
-  const int fd = ApriInLettura(percorso, numero);
-  if (fd < 0) {
-    r.esito = Esito::Errore(numero, percorso);
-    return r;
-  }
   QFile f;
-  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    r.esito = Esito::Errore(NumeroDaQt(f.error()), percorso);
-    return r;
-  }
+  r.esito = ApriFileInLettura(percorso, f);
+  if (r.esito.fallito()) return r;
   r.valore = f.readAll();
   if (f.error() != QFileDevice::NoError) {
     r.valore.clear();
@@ -157,22 +157,9 @@ Risultato<QByteArray> LeggiFile(const QString& percorso) {
 
 Risultato<InizioFile> LeggiInizioFile(const QString& percorso, qint64 massimo) {
   Risultato<InizioFile> r;
-  if (const int n = ControllaPercorso(percorso, false)) {
-    r.esito = Esito::Errore(n, percorso);
-    return r;
-  }
-  int numero = 0;
-  const int fd = ApriInLettura(percorso, numero);
-  if (fd < 0) {
-    r.esito = Esito::Errore(numero, percorso);
-    return r;
-  }
   QFile f;
-  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    r.esito = Esito::Errore(NumeroDaQt(f.error()), percorso);
-    return r;
-  }
+  r.esito = ApriFileInLettura(percorso, f);
+  if (r.esito.fallito()) return r;
   // One byte more than asked tells a file that holds more.
   QByteArray letti = f.read(std::max<qint64>(massimo, 0) + 1);
   if (f.error() != QFileDevice::NoError) {

@@ -29,14 +29,14 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <functional>
+#include <condition_variable>
 #include <list>
 #include <mutex>
 #include <optional>
-#include <thread>
-#include <vector>
 
 #include "platform/fs/FileAtomico.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -54,8 +54,9 @@ constexpr quint32 kMaxLayers = 1000;
 constexpr quint32 kMaxName = 1 << 20;
 const QByteArray kObjectsHead = "Q4OGGETTI 1";
 
-quint32 Crc(const char* data, qsizetype n) {
-  uLong c = crc32(0L, Z_NULL, 0);
+// The CRC-32 of `n` more bytes after those that gave `c`.
+quint32 CrcOn(quint32 c0, const char* data, qsizetype n) {
+  uLong c = c0;
   while (n > 0) {
     const uInt chunk = uInt(std::min<qsizetype>(n, 1 << 30));
     c = crc32(c, reinterpret_cast<const Bytef*>(data), chunk);
@@ -65,35 +66,42 @@ quint32 Crc(const char* data, qsizetype n) {
   return quint32(c);
 }
 
+quint32 Crc(const char* data, qsizetype n) { return CrcOn(quint32(crc32(0L, Z_NULL, 0)), data, n); }
+
 int BytesPerPixel(int fmt) { return fmt == 3 ? 1 : 4; }
 
-// The layer pictures packed or unpacked lately, rows and packed rows side by side. A page is
-// written several times over while it is built and shown (its own files, the history step, the
+// The layer pictures packed or unpacked lately, rows and packed rows side by side, with the
+// CRC of the packed rows (the file's own CRC is put together from those). A page is written
+// several times over while it is built and shown (its own files, the history step, the
 // thumbnail drawn from those files), mostly with the same pictures, and deflating them was most
 // of that work. A hit is found by comparing the bytes whole, so it gives exactly what zlib
 // gives; page-sized pictures of a print are not kept.
+struct Packing {
+  quint32 crc = 0;        // of the rows
+  QByteArray packed;      // the rows deflated
+  quint32 packedCrc = 0;  // of `packed`
+};
+
 class PictureCache {
  public:
-  // The rows' CRC and packed rows of a picture written lately, by the picture's cache key: a
-  // QImage keeps its key until its pixels are touched, so the rows need not be gathered, summed
-  // and compared again.
-  bool PackedByKey(quint8 fmt, qint32 w, qint32 h, qint64 key, quint32& crc, QByteArray& packed) {
+  // The packing of a picture written lately, by the picture's cache key: a QImage keeps its key
+  // until its pixels are touched, so the rows need not be gathered, summed and compared again.
+  bool PackedByKey(quint8 fmt, qint32 w, qint32 h, qint64 key, Packing& out) {
     std::lock_guard lock(mutex_);
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
       if (it->key == key && it->fmt == fmt && it->w == w && it->h == h) {
-        crc = it->crc;
-        packed = it->packed;
+        out = it->packing;
         entries_.splice(entries_.begin(), entries_, it);
         return true;
       }
     return false;
   }
-  bool Packed(quint8 fmt, qint32 w, qint32 h, quint32 crc, const QByteArray& raw, qint64 key,
-              QByteArray& packed) {
+  // The same for rows of CRC out.crc given whole.
+  bool Packed(quint8 fmt, qint32 w, qint32 h, const QByteArray& raw, qint64 key, Packing& out) {
     std::lock_guard lock(mutex_);
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->Same(fmt, w, h, crc) && it->raw == raw) {
-        packed = it->packed;
+      if (it->Same(fmt, w, h, out.crc) && it->raw == raw) {
+        out = it->packing;
         it->key = key;
         entries_.splice(entries_.begin(), entries_, it);
         return true;
@@ -104,23 +112,23 @@ class PictureCache {
            QByteArray& raw) {
     std::lock_guard lock(mutex_);
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->Same(fmt, w, h, crc) && it->packed.size() == n &&
-          std::memcmp(it->packed.constData(), packed, size_t(n)) == 0) {
+      if (it->Same(fmt, w, h, crc) && it->packing.packed.size() == n &&
+          std::memcmp(it->packing.packed.constData(), packed, size_t(n)) == 0) {
         raw = it->raw;
         entries_.splice(entries_.begin(), entries_, it);
         return true;
       }
     return false;
   }
-  void Add(quint8 fmt, qint32 w, qint32 h, quint32 crc, const QByteArray& raw,
-           const QByteArray& packed, qint64 key = 0) {
-    const qsizetype cost = raw.size() + packed.size();
+  void Add(quint8 fmt, qint32 w, qint32 h, const QByteArray& raw, const Packing& packing,
+           qint64 key = 0) {
+    const qsizetype cost = raw.size() + packing.packed.size();
     if (cost > kLargest) return;
     std::lock_guard lock(mutex_);
-    entries_.push_front({fmt, w, h, crc, raw, packed, key});
+    entries_.push_front({fmt, w, h, raw, packing, key});
     bytes_ += cost;
     while (bytes_ > kBudget && !entries_.empty()) {
-      bytes_ -= entries_.back().raw.size() + entries_.back().packed.size();
+      bytes_ -= entries_.back().raw.size() + entries_.back().packing.packed.size();
       entries_.pop_back();
     }
   }
@@ -129,11 +137,11 @@ class PictureCache {
   struct Entry {
     quint8 fmt;
     qint32 w, h;
-    quint32 crc;
-    QByteArray raw, packed;
+    QByteArray raw;
+    Packing packing;
     qint64 key = 0;  // the cache key of the picture written, 0 for one read
     bool Same(quint8 f, qint32 ww, qint32 hh, quint32 c) const {
-      return fmt == f && w == ww && h == hh && crc == c;
+      return fmt == f && w == ww && h == hh && packing.crc == c;
     }
   };
   static constexpr qsizetype kBudget = qsizetype(16) << 20;
@@ -225,92 +233,120 @@ bool ValidKey(const QString& k) {
   return true;
 }
 
-// A layer's picture as the layers file holds it: its pixel format, its rows' CRC and the rows
-// deflated (from the cache when it wrote or read the same picture lately).
-struct PackedPicture {
+}  // namespace
+
+namespace {
+
+// One layer picture to be written: its format code, the picture in the format the file keeps,
+// and its packing once known.
+struct PictureToWrite {
   quint8 fmt = 0;
   QImage img;
   qint64 key = 0;
-  quint32 crc = 0;
-  QByteArray packed;
-
-  void Take(const QImage& picture) {
-    img = picture;
-    key = picture.cacheKey();
-    if (img.isNull()) return;
-    if (img.format() == QImage::Format_Grayscale8) {
-      fmt = 3;
-    } else if (img.format() == QImage::Format_RGB32) {
-      fmt = 1;
-    } else {
-      fmt = 2;
-      if (img.format() != QImage::Format_ARGB32_Premultiplied)
-        img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
-  }
-  bool Pack() {
-    if (fmt == 0 || Pictures().PackedByKey(fmt, img.width(), img.height(), key, crc, packed))
-      return true;
-    const int rowBytes = img.width() * BytesPerPixel(fmt);
-    QByteArray raw(qsizetype(rowBytes) * img.height(), Qt::Uninitialized);
-    for (int y = 0; y < img.height(); ++y)
-      std::memcpy(raw.data() + qsizetype(y) * rowBytes, img.constScanLine(y), size_t(rowBytes));
-    crc = Crc(raw.constData(), raw.size());
-    if (Pictures().Packed(fmt, img.width(), img.height(), crc, raw, key, packed)) return true;
-    uLongf packedLen = compressBound(uLong(raw.size()));
-    packed = QByteArray(qsizetype(packedLen), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLen,
-                  reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 1) != Z_OK)
-      return false;
-    packed.truncate(qsizetype(packedLen));
-    Pictures().Add(fmt, img.width(), img.height(), crc, raw, packed, key);
-    return true;
-  }
+  Packing packing;
+  bool failed = false;
 };
 
-// job(0) .. job(n - 1), spread over up to BatchWorkers() threads, the calling one among them.
-void RunSpread(size_t n, const std::function<void(size_t)>& job) {
-  const size_t threads = std::min(n, size_t(std::max(1, BatchWorkers())));
-  if (threads <= 1) {
-    for (size_t i = 0; i < n; ++i) job(i);
+// The rows gathered, summed and deflated, unless a picture of the very same rows was packed
+// lately.
+void Pack(PictureToWrite& p) {
+  const int rowBytes = p.img.width() * BytesPerPixel(p.fmt);
+  QByteArray raw(qsizetype(rowBytes) * p.img.height(), Qt::Uninitialized);
+  for (int y = 0; y < p.img.height(); ++y)
+    std::memcpy(raw.data() + qsizetype(y) * rowBytes, p.img.constScanLine(y), size_t(rowBytes));
+  p.packing.crc = Crc(raw.constData(), raw.size());
+  if (Pictures().Packed(p.fmt, p.img.width(), p.img.height(), raw, p.key, p.packing)) return;
+  uLongf packedLen = compressBound(uLong(raw.size()));
+  QByteArray packed(qsizetype(packedLen), Qt::Uninitialized);
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLen,
+                reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 1) != Z_OK) {
+    p.failed = true;
     return;
   }
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    for (size_t i; (i = next++) < n;) job(i);
+  packed.truncate(qsizetype(packedLen));
+  p.packing.packed = std::move(packed);
+  p.packing.packedCrc = Crc(p.packing.packed.constData(), p.packing.packed.size());
+  Pictures().Add(p.fmt, p.img.width(), p.img.height(), raw, p.packing, p.key);
+}
+
+// The pictures packed side by side: the calling thread and the helpers of Qt's shared pool
+// take them one by one, so a pool kept to one thread packs them in turn, and the calling
+// thread never waits for a helper that has not begun.
+void PackAll(std::vector<PictureToWrite*>& todo) {
+  if (todo.size() < 2) {
+    for (PictureToWrite* p : todo) Pack(*p);
+    return;
+  }
+  struct Shared {
+    std::vector<PictureToWrite*> todo;
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable done;
+    size_t finished = 0;
+    void Work() {
+      for (size_t i; (i = next.fetch_add(1)) < todo.size();) {
+        Pack(*todo[i]);
+        std::lock_guard lock(mutex);
+        if (++finished == todo.size()) done.notify_all();
+      }
+    }
   };
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-  work();
-  for (std::thread& h : helpers) h.join();
+  auto shared = std::make_shared<Shared>();
+  shared->todo = todo;
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const size_t helpers = std::min(todo.size() - 1, size_t(std::max(0, pool->maxThreadCount() - 1)));
+  for (size_t h = 0; h < helpers; ++h)
+    if (!pool->tryStart([shared] { shared->Work(); })) break;
+  shared->Work();
+  std::unique_lock lock(shared->mutex);
+  shared->done.wait(lock, [&] { return shared->finished == shared->todo.size(); });
 }
 
 }  // namespace
 
 bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
+  // First every picture's packing, the lately packed found again, the others packed side by
+  // side.
+  std::vector<PictureToWrite> pictures(layers_.size());
+  std::vector<PictureToWrite*> todo;
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    PictureToWrite& p = pictures[i];
+    const Layer& l = layers_[i];
+    if (l.image.isNull()) continue;
+    p.img = l.image;
+    if (p.img.format() == QImage::Format_Grayscale8)
+      p.fmt = 3;
+    else if (p.img.format() == QImage::Format_RGB32)
+      p.fmt = 1;
+    else {
+      p.fmt = 2;
+      if (p.img.format() != QImage::Format_ARGB32_Premultiplied)
+        p.img = p.img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    p.key = l.image.cacheKey();
+    if (!Pictures().PackedByKey(p.fmt, p.img.width(), p.img.height(), p.key, p.packing))
+      todo.push_back(&p);
+  }
+  PackAll(todo);
+  for (const PictureToWrite* p : todo)
+    if (p->failed) {
+      Fail(QStringLiteral("compressione non riuscita: %1").arg(path));
+      return false;
+    }
+
+  // Then the file, its CRC put together from the bytes written here and the packed rows' own.
   QByteArray bytes;
+  quint32 crc = Crc(nullptr, 0);
+  qsizetype summed = 0;  // bytes[0, summed) are in crc
   {
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
     s.writeRawData(kLayersMagic, 8);
     s << kLayersVersion << quint32(layers_.size()) << qint32(current_) << qint32(dpiX_)
       << qint32(dpiY_);
-    // The pictures packed first, each apart from the others and as many at once as there are
-    // workers: deflating them is most of a page's save, and each gives the same bytes on any
-    // thread.
-    std::vector<PackedPicture> pictures(layers_.size());
-    for (size_t i = 0; i < layers_.size(); ++i) pictures[i].Take(layers_[i].image);
-    std::atomic<bool> packedAll{true};
-    RunSpread(pictures.size(), [&](size_t i) {
-      if (!pictures[i].Pack()) packedAll = false;
-    });
-    if (!packedAll) {
-      Fail(QStringLiteral("compressione non riuscita: %1").arg(path));
-      return false;
-    }
     for (size_t i = 0; i < layers_.size(); ++i) {
       const Layer& l = layers_[i];
+      const PictureToWrite& p = pictures[i];
       s << qint32(l.posX) << qint32(l.posY) << qint32(l.width) << qint32(l.height) << l.rotation
         << qint32(l.opacity);
       s << quint8((l.locked ? 1 : 0) | (l.selected ? 2 : 0) | (l.visible ? 4 : 0) |
@@ -319,18 +355,20 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
       const QByteArray name = l.name.toUtf8();
       s << quint32(name.size());
       s.writeRawData(name.constData(), int(name.size()));
-      const PackedPicture& p = pictures[i];
       s << p.fmt;
       if (p.fmt == 0) {
         s << qint32(0) << qint32(0) << quint32(0) << quint32(0);
         continue;
       }
-      s << qint32(p.img.width()) << qint32(p.img.height()) << quint32(p.packed.size());
-      s.writeRawData(p.packed.constData(), int(p.packed.size()));
-      s << p.crc;
+      s << qint32(p.img.width()) << qint32(p.img.height()) << quint32(p.packing.packed.size());
+      crc = CrcOn(crc, bytes.constData() + summed, bytes.size() - summed);
+      s.writeRawData(p.packing.packed.constData(), int(p.packing.packed.size()));
+      crc = quint32(crc32_combine(crc, p.packing.packedCrc, z_off_t(p.packing.packed.size())));
+      summed = bytes.size();
+      s << p.packing.crc;
     }
   }
-  const quint32 crc = Crc(bytes.constData(), bytes.size());
+  crc = CrcOn(crc, bytes.constData() + summed, bytes.size() - summed);
   {
     QDataStream s(&bytes, QIODevice::Append);
     s << crc;
@@ -467,8 +505,11 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
                        reinterpret_cast<const Bytef*>(packed), uLong(t.packedLen)) != Z_OK ||
             rawLen != uLongf(raw.size()) || Crc(raw.constData(), raw.size()) != t.rawCrc)
           return refuse(QStringLiteral("livello %1: immagine danneggiata").arg(i));
-        Pictures().Add(t.fmt, t.iw, t.ih, t.rawCrc, raw,
-                       QByteArray(packed, qsizetype(t.packedLen)));
+        Packing packing;
+        packing.crc = t.rawCrc;
+        packing.packed = QByteArray(packed, qsizetype(t.packedLen));
+        packing.packedCrc = Crc(packed, qsizetype(t.packedLen));
+        Pictures().Add(t.fmt, t.iw, t.ih, raw, packing);
       }
       for (int row = 0; row < t.ih; ++row)
         std::memcpy(img.scanLine(row), raw.constData() + qsizetype(row) * rowBytes,
@@ -483,6 +524,39 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
   dpiY_ = dy;
   ViewChanged();
   return true;
+}
+
+void ImageCanvas::LayersCopyFrom(const ImageCanvas& other) {
+  if (&other == this) return;
+  std::vector<Layer> copied;
+  copied.reserve(other.layers_.size());
+  for (const Layer& o : other.layers_) {
+    Layer l;
+    l.posX = o.posX;
+    l.posY = o.posY;
+    l.width = o.width;
+    l.height = o.height;
+    l.rotation = o.rotation;
+    l.opacity = std::clamp(o.opacity, 0, 255);
+    l.locked = o.locked;
+    l.selected = o.selected;
+    l.visible = o.visible;
+    l.shadow = o.shadow;
+    l.resampleFilter = o.resampleFilter;
+    l.name = o.name;
+    l.image = o.image;
+    // The formats the writer keeps, as it converts them.
+    if (!l.image.isNull() && l.image.format() != QImage::Format_Grayscale8 &&
+        l.image.format() != QImage::Format_RGB32 &&
+        l.image.format() != QImage::Format_ARGB32_Premultiplied)
+      l.image = l.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    copied.push_back(std::move(l));
+  }
+  layers_.swap(copied);
+  current_ = (other.current_ >= -1 && other.current_ < int(layers_.size())) ? other.current_ : 0;
+  dpiX_ = other.dpiX_;
+  dpiY_ = other.dpiY_;
+  ViewChanged();
 }
 
 bool ImageCanvas::SaveToFileIEV(const QString& path) {

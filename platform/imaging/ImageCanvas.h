@@ -218,6 +218,11 @@ class ImageCanvas {
   // The layers file; the option value is kept for the callers' sake (1: with names).
   bool LayersSaveToFile(const QString& path, int option = 1);
   bool LayersLoadFromFile(const QString& path);
+  // The layers of `other` taken as its layers file would give them back once written and read
+  // (the pictures in the file's formats, sharing their pixels; the boxes, turns, opacities,
+  // flags, filters and names; the current layer and the DPI), without the file's packing and
+  // unpacking. The text objects stay.
+  void LayersCopyFrom(const ImageCanvas& other);
 
   // ---- text objects ------------------------------------------------------------------------
   // A new object with the default properties, selected alone; raises CanvasObjectsChanged and

@@ -665,12 +665,6 @@ qint64 DecodeMemoryBudget() {
   return std::clamp<qint64>(total / 4, 512LL << 20, 3072LL << 20);
 }
 
-int BatchWorkers() {
-  bool read = false;
-  const int n = qEnvironmentVariableIntValue("QUARNELO4_THREAD_COPIA", &read);
-  return read && n > 0 ? n : std::max(1, QThread::idealThreadCount());
-}
-
 bool ReadImageFile(const QString& path, LoadedImage& out, QString& error) {
   return ReadImageFileForSize(path, 0, 0, out, error);
 }

@@ -46,10 +46,6 @@ bool ProbeImageFile(const QString& path, ImageParams& out, QString& error);
 // The bytes that the decodes in work at once may take together, for the intake's copies and the
 // strips' thumbnails alike: a quarter of the machine's memory, held to 512 MB..3 GB.
 qint64 DecodeMemoryBudget();
-// The workers of a batch job of pictures that names none: one per core, or as many as the
-// environment setting QUARNELO4_THREAD_COPIA gives (1 forces the one-thread run, whose files
-// every run matches).
-int BatchWorkers();
 
 // Decodes the whole picture, as stored (no EXIF turn). The same refusals as the probe, plus a
 // decoder failure and a JPEG whose data stop before its end marker.

@@ -27,6 +27,7 @@
 #include "intake/StatoNuovoAlbum.h"
 #include "online/StatoOnline.h"
 #include "platform/forms/testhook.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/Locale.h"
 #include "project/Apertura.h"
@@ -234,6 +235,27 @@ void CreaFile(const QString& percorso, const QByteArray& contenuto) {
   QDir().mkpath(QFileInfo(percorso).absolutePath());
   QFile f(percorso);
   if (f.open(QIODevice::WriteOnly)) f.write(contenuto);
+}
+
+QStringList LivelliDelFile(const QString& percorso) {
+  imaging::ImageCanvas c;
+  if (!c.LayersLoadFromFile(percorso)) return {QStringLiteral("<non si legge>")};
+  QStringList v;
+  for (int i = 0; i < c.LayersCount(); ++i) {
+    const QImage& im = c.LayerAt(i).image;
+    QByteArray pixel;
+    for (int y = 0; y < im.height(); ++y)
+      pixel.append(reinterpret_cast<const char*>(im.constScanLine(y)), im.bytesPerLine());
+    v << QStringLiteral("%1,%2 %3x%4 r%5 %6 %7")
+             .arg(c.LayersGetPosX(i))
+             .arg(c.LayersGetPosY(i))
+             .arg(c.LayersGetWidth(i))
+             .arg(c.LayersGetHeight(i))
+             .arg(c.LayersGetRotation(i))
+             .arg(i > 0 ? c.LayersGetName(i) : QString())
+             .arg(qHash(pixel));
+  }
+  return v;
 }
 
 }  // namespace q4::prova

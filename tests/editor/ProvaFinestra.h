@@ -83,5 +83,9 @@ void PremiDestro(QWidget* controllo);
 // A file made with its folders.
 void CreaFile(const QString& percorso, const QByteArray& contenuto = "x");
 
+// What a page's layers file shows, one text a layer: its box, turn and pictures, and the name
+// of each photo layer; a file that cannot be read gives "<non si legge>".
+QStringList LivelliDelFile(const QString& percorso);
+
 }  // namespace prova
 }  // namespace q4

@@ -11,6 +11,7 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "editing/canvas/StoriaPagina.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/StatoPagine.h"
@@ -19,6 +20,7 @@
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
+#include "platform/fs/CancellaDopo.h"
 #include "tests/editor/ProvaFinestra.h"
 
 namespace q4::prova {
@@ -237,6 +239,59 @@ TEST_F(NavigPagine, AddingPagesBuildsThemFromTheShownPage) {
   EXPECT_EQ(nuovoAlbum().PagineRichieste, 18);
   EXPECT_EQ(a.AlbumModificato, Vero);
   EXPECT_FALSE(f.Pict_SchedaPagine->Visible());
+}
+
+// The names in a folder, hidden ones too, and those of its folders below it ("a/b").
+QStringList Albero(const QString& cartella) {
+  QStringList v;
+  const QDir d(cartella);
+  for (const QString& n :
+       d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+    v << n;
+    if (QFileInfo(d.filePath(n)).isDir())
+      for (const QString& sotto : Albero(d.filePath(n))) v << n + u'/' + sotto;
+  }
+  return v;
+}
+
+TEST_F(NavigPagine, AddingPagesStartsTheShownPagesHistoryAfreshAndKeepsItsFiles) {
+  FormAlbum_libero& f = ConAlbum(16);
+  Mostra(f, 2);  // record 4, its history started with "apri"
+  SalvaPassiStoria(f.FinestraDiPagina(), QStringLiteral("sposta FOTO"));
+  SalvaPassiStoria(f.FinestraDiPagina(), QStringLiteral("ruota"));
+  ASSERT_EQ(f.List2->ListCount(), 3);
+  const QString storia = Lavoro() + QStringLiteral("/Storia");
+  ASSERT_TRUE(QFileInfo::exists(storia + QStringLiteral("/passo_3")));
+  const QStringList livelli = LivelliDelFile(FileLivelliPagina(4));
+  const QByteArray oggetti = Leggi(FileOggettiPagina(4));
+  const QStringList storiaNuova = [&] {
+    // What a page shown afresh has in its history: its first step alone.
+    Mostra(f, 2);
+    return Albero(storia);
+  }();
+  SalvaPassiStoria(f.FinestraDiPagina(), QStringLiteral("sposta FOTO"));
+  // What lies beside the working folder, histories cleared so far deleted.
+  const auto accanto = [&] {
+    fs::AttendiCancellazioni();
+    QStringList v = QDir(QFileInfo(Lavoro()).absolutePath())
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    v.removeAll(QFileInfo(Lavoro()).fileName());
+    return v;
+  };
+  const QStringList primaAccanto = accanto();
+
+  f.PictPagine_Click();
+  f.PictAvanti_Click();
+  f.Pict_ok_pagine_Click();
+  ASSERT_EQ(album().NumeroPagine, 22);
+  ASSERT_EQ(album().PaginaCorrente, 4);
+  EXPECT_EQ(f.List2->ListCount(), 1);
+  EXPECT_EQ(f.List2->List(0), QStringLiteral("apri"));
+  EXPECT_EQ(Albero(storia), storiaNuova) << "the old steps are gone from the history folder";
+  EXPECT_EQ(LivelliDelFile(FileLivelliPagina(4)), livelli);
+  EXPECT_EQ(Leggi(FileOggettiPagina(4)), oggetti);
+  // Once the old history is deleted, nothing of it is left beside the working folder.
+  EXPECT_EQ(accanto(), primaAccanto);
 }
 
 TEST_F(NavigPagine, RemovingPagesAsksThenGivesThePhotosBack) {

@@ -13,6 +13,7 @@
 #include "album/FilePagina.h"
 #include "album/SfondiPersonali.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/canvas/StoriaPagina.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/StatoPagine.h"
@@ -443,6 +444,75 @@ TEST_F(NavigStrisce, ALayoutFromTheSetTheStripWasFilledFrom) {
   EXPECT_EQ(p.Foto[1].Bloccata, Falso) << "a layout unlocks every photo";
   EXPECT_EQ(Leggi(FileOggettiPagina(5)), testi);
   EXPECT_TRUE(f.isEnabled());
+}
+
+// Where the photos of slots 1 to 3 of a record stand.
+QString Posti(const DatiPagina& p) {
+  QStringList v;
+  for (int s = 1; s <= 3; ++s)
+    v << QStringLiteral("%1,%2").arg(p.Foto[std::size_t(s)].PosX).arg(p.Foto[std::size_t(s)].PosY);
+  return v.join(u' ');
+}
+
+TEST_F(NavigStrisce, ALayoutDrawsThePagesThumbnailAsItsFilesDoAndItsUndoGivesThePageBack) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  Foto(5, 1, QStringLiteral("a.jpg"));
+  Foto(5, 2, QStringLiteral("b.jpg"));
+  Foto(5, 3, QStringLiteral("c.jpg"), 60, 80);
+  Costruisci(f, 5);
+  f.riempiNavigatore();
+  const QByteArray testi = ConTesto(f, 5, QStringLiteral("testi"));
+  SalvaPassiStoria(f.FinestraDiPagina(), QStringLiteral("testo modificato"));
+  const QStringList livelliPrima = LivelliDelFile(FileLivelliPagina(5));
+  const QString prima = Posti(a.Pagine[5]);
+  ASSERT_EQ(f.List2->ListCount(), 2);  // "apri", "testo modificato"
+  f.CaricaMenuCorniciSfondi();
+  navigatori().CategoriaLayout = QStringLiteral("fantasia\\");
+  f.RiempiElencoLayout();
+  ASSERT_GT(f.ImageEnMultiX4->ThumbCount(), 0);
+  f.ImageEnMultiX4_ThumbClick(0);
+  const QString dopo = Posti(a.Pagine[5]);
+  ASSERT_NE(dopo, prima) << "the layout moved the photos";
+  EXPECT_EQ(Leggi(FileOggettiPagina(5)), testi);
+
+  // The thumbnail written is the one the page files draw, and the strip shows that picture.
+  const QByteArray miniatura = Leggi(MiniaturaPagina(5));
+  const QImage mostrata = f.ImageEnMultiX2->ThumbPicture(3);
+  ASSERT_TRUE(QFile::remove(MiniaturaPagina(5)));
+  {
+    MiniatureRimandate dalleFile(f.FinestraDiPagina());
+    salvaNavigPagina(f.FinestraDiPagina());
+  }
+  EXPECT_EQ(Leggi(MiniaturaPagina(5)), miniatura);
+  const QImage letta = QImage(MiniaturaPagina(5))
+                           .scaled(mostrata.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(mostrata.isNull());
+  ASSERT_EQ(mostrata.size(), letta.size());
+  const QImage m = mostrata.convertToFormat(QImage::Format_RGB32);
+  // The strip may show the picture as drawn, before its JPEG: the same page, within the
+  // encoder's rounding.
+  double scarto = 0;
+  for (int y = 0; y < m.height(); ++y)
+    for (int x = 0; x < m.width(); ++x) {
+      const QRgb p = m.pixel(x, y), q = letta.pixel(x, y);
+      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+        scarto += std::abs(d);
+      }
+    }
+  scarto /= 3.0 * m.width() * m.height();
+  EXPECT_LE(scarto, 1);
+
+  // One history step for the layout; going back to the step before gives the page back.
+  ASSERT_EQ(f.List2->ListCount(), 3);
+  EXPECT_EQ(f.List2->List(2), QStringLiteral("layout"));
+  f.List2->SetListIndex(1);
+  const QString ripristinata = Posti(a.Pagine[5]);
+  EXPECT_EQ(ripristinata, prima);
+  salvaNavigPagina(f.FinestraDiPagina());
+  EXPECT_EQ(LivelliDelFile(FileLivelliPagina(5)), livelliPrima);
+  EXPECT_EQ(Leggi(FileOggettiPagina(5)), testi);
 }
 
 TEST_F(NavigStrisce, CoverCancelledLeavesRecordAndFilesAsTheyWere) {

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -114,49 +113,6 @@ TEST(LayersFile, WrittenAndReadBackEqual) {
   ASSERT_TRUE(back.LayersLoadFromFile(path)) << back.LastError().toStdString();
   ExpectSameLayers(page, back);
   EXPECT_EQ(back.DpiX(), 300);
-}
-
-// The pictures are packed on several workers at once: each layer must still get its own
-// picture, and the file must be the one a single worker writes.
-TEST(LayersFile, PackedOnSeveralWorkersItHoldsEachLayersOwnPictureAndTheSameBytes) {
-  TempFolder dir;
-  const auto page = [](std::uint32_t seed) {
-    auto c = std::make_unique<ImageCanvas>();
-    c->SetCurrentImage(Quadrants(64, 48));
-    for (int k = 1; k <= 6; ++k) {
-      c->LayersAdd();
-      // Grain of its own in every layer, of sizes that differ, so no two pack alike.
-      QImage p(30 + 7 * k, 20 + 3 * k, QImage::Format_ARGB32_Premultiplied);
-      for (int y = 0; y < p.height(); ++y)
-        for (int x = 0; x < p.width(); ++x) {
-          seed = seed * 1664525u + 1013904223u;
-          p.setPixel(x, y, qRgba(int(seed >> 24), int(seed >> 16) & 255, k * 40, 255));
-        }
-      c->SetCurrentImage(p);
-    }
-    return c;
-  };
-  const QByteArray before = qgetenv("QUARNELO4_THREAD_COPIA");
-  const bool wasSet = qEnvironmentVariableIsSet("QUARNELO4_THREAD_COPIA");
-  QByteArray bytes[2];
-  const char* workers[2] = {"4", "1"};
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(workers[run]);
-    qputenv("QUARNELO4_THREAD_COPIA", workers[run]);
-    // A fresh page each run, seeded alike: the first one's pictures are new to every cache.
-    const auto written = page(11u);
-    const QString path = dir.Path(QStringLiteral("pagina %1.lyr").arg(run));
-    ASSERT_TRUE(written->LayersSaveToFile(path, 1)) << written->LastError().toStdString();
-    ImageCanvas back;
-    ASSERT_TRUE(back.LayersLoadFromFile(path)) << back.LastError().toStdString();
-    ExpectSameLayers(*written, back);
-    bytes[run] = FileBytes(path);
-  }
-  if (wasSet)
-    qputenv("QUARNELO4_THREAD_COPIA", before);
-  else
-    qunsetenv("QUARNELO4_THREAD_COPIA");
-  EXPECT_EQ(bytes[0], bytes[1]);
 }
 
 TEST(ObjectsFile, WrittenAndReadBackEqualInOrder) {

@@ -7,8 +7,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QThreadPool>
 #include <memory>
 #include <random>
+#include <tuple>
 
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageOps.h"
@@ -208,6 +210,100 @@ TEST(Riuso, LayersFilesOfEqualPicturesAreEqualAndAnUnchangedSaveWritesNothing) {
   EXPECT_NE(Inode(a), inode) << "changed: written anew";
   ASSERT_TRUE(read.LayersLoadFromFile(a));
   EXPECT_EQ(read.LayersGetPosX(1), 5);
+}
+
+// A canvas of pictures in every format the layers file keeps, a layer without a picture among
+// them, and pictures too large to be kept for reuse (so they are packed at every save).
+std::unique_ptr<ImageCanvas> CanvasOfEveryKind(unsigned seed) {
+  auto c = std::make_unique<ImageCanvas>();
+  c->SetCurrentImage(Noise(1100, 1000, QImage::Format_RGB32, seed));
+  const QImage::Format formats[] = {QImage::Format_ARGB32, QImage::Format_Grayscale8,
+                                    QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888,
+                                    QImage::Format_RGB32};
+  int n = 0;
+  for (QImage::Format f : formats) {
+    const int i = c->LayersAdd();
+    c->SetCurrentImage(Noise(60 + 7 * n, 40 + 3 * n, f, seed + 1 + unsigned(n)));
+    c->LayersSetPosX(i, -5 + 30 * n);
+    c->LayersSetRotation(i, 12.5 * n);
+    c->LayersSetTransparency(i, 255 - 20 * n);
+    c->LayersSetName(i, QStringLiteral("livello %1 | è").arg(n));
+    ++n;
+  }
+  c->LayersAdd();  // no picture
+  const int grande = c->LayersAdd();
+  c->SetCurrentImage(Noise(1000, 1100, QImage::Format_ARGB32_Premultiplied, seed + 50));
+  c->LayersSetSelected(grande, true);
+  c->LayersCurrent(2);
+  c->SetDPI(300, 300);
+  return c;
+}
+
+TEST(Riuso, LayersPackedSideBySideGiveTheFileOfOneThreadAndReadBack) {
+  test::TempFolder dir;
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int threads = pool->maxThreadCount();
+  const QString one = dir.Path(QStringLiteral("uno.lyr")),
+                many = dir.Path(QStringLiteral("piu.lyr"));
+  pool->setMaxThreadCount(1);
+  const bool savedAlone = CanvasOfEveryKind(31)->LayersSaveToFile(one);
+  pool->setMaxThreadCount(std::max(4, threads));
+  const auto canvas = CanvasOfEveryKind(31);
+  const bool savedSideBySide = canvas->LayersSaveToFile(many);
+  pool->setMaxThreadCount(threads);
+  ASSERT_TRUE(savedAlone);
+  ASSERT_TRUE(savedSideBySide);
+  EXPECT_EQ(test::FileBytes(one), test::FileBytes(many));
+
+  // The reader checks every picture's CRC and the file's: it takes the file, with every picture
+  // as the canvas held it.
+  ImageCanvas read;
+  ASSERT_TRUE(read.LayersLoadFromFile(many)) << read.LastError().toStdString();
+  ASSERT_EQ(read.LayersCount(), canvas->LayersCount());
+  for (int i = 0; i < read.LayersCount(); ++i) {
+    SCOPED_TRACE(i);
+    const QImage& mine = canvas->LayerAt(i).image;
+    const QImage& back = read.LayerAt(i).image;
+    ASSERT_EQ(back.isNull(), mine.isNull());
+    if (mine.isNull()) continue;
+    const QImage::Format kept =
+        mine.format() == QImage::Format_Grayscale8 || mine.format() == QImage::Format_RGB32
+            ? mine.format()
+            : QImage::Format_ARGB32_Premultiplied;
+    EXPECT_EQ(back, mine.convertToFormat(kept));
+  }
+}
+
+TEST(Riuso, LayersCopiedAreWhatTheirFileGivesBack) {
+  test::TempFolder dir;
+  const QString lyr = dir.Path(QStringLiteral("pagina.lyr"));
+  const auto canvas = CanvasOfEveryKind(77);
+  ASSERT_TRUE(canvas->LayersSaveToFile(lyr));
+  ImageCanvas read, copied;
+  ASSERT_TRUE(read.LayersLoadFromFile(lyr));
+  copied.LayersCopyFrom(*canvas);
+  ASSERT_EQ(copied.LayersCount(), read.LayersCount());
+  EXPECT_EQ(copied.LayersCurrent(), read.LayersCurrent());
+  EXPECT_EQ(copied.DpiX(), read.DpiX());
+  EXPECT_EQ(copied.DpiY(), read.DpiY());
+  for (int i = 0; i < read.LayersCount(); ++i) {
+    SCOPED_TRACE(i);
+    const Layer& a = copied.LayerAt(i);
+    const Layer& b = read.LayerAt(i);
+    EXPECT_EQ(a.image.format(), b.image.format());
+    EXPECT_EQ(a.image, b.image);
+    EXPECT_EQ(QRect(a.posX, a.posY, a.width, a.height), QRect(b.posX, b.posY, b.width, b.height));
+    EXPECT_EQ(a.rotation, b.rotation);
+    EXPECT_EQ(a.opacity, b.opacity);
+    EXPECT_EQ(std::tie(a.locked, a.selected, a.visible, a.shadow),
+              std::tie(b.locked, b.selected, b.visible, b.shadow));
+    EXPECT_EQ(a.resampleFilter, b.resampleFilter);
+    EXPECT_EQ(a.name, b.name);
+  }
+  // Drawn alike: the merge of the copy is the merge of the file's layers.
+  copied.MergeAllLayers();
+  read.MergeAllLayers();
+  EXPECT_EQ(copied.CurrentImage(), read.CurrentImage());
 }
 
 }  // namespace
