@@ -146,6 +146,10 @@ Rimandate& MiniatureDovute() {
   return r;
 }
 
+// The picture a thumbnail file was just drawn into, kept as the one it holds (see
+// MiniaturaSalvata).
+void MiniaturaDisegnata(const QString& percorso, const QImage& immagine);
+
 // The thumbnail of record p drawn from its page files on the scratch canvas and written, and
 // put into the page strip. `scritta`: the canvas the page files were just written from.
 void ScriviMiniatura(FinestraPagina& f, int p, const imaging::ImageCanvas* scritta = nullptr) {
@@ -181,6 +185,7 @@ void ScriviMiniatura(FinestraPagina& f, int p, const imaging::ImageCanvas* scrit
     if (!(letti && CopiaMiniaturaUguale(origine, miniatura))) {
       if (!DisegnaMiniatura(x2, p, W, H, miniatura, letti ? scritta : nullptr)) return;
       disegnata = x2.CurrentImage();
+      MiniaturaDisegnata(miniatura, disegnata);
     }
     origine.miniatura = imaging::IdentityOf(miniatura);
     if (letti) disegnate[miniatura] = origine;
@@ -234,9 +239,24 @@ struct MiniaturaLetta {
   QImage immagine;
   bool usata = true;
 };
+size_t HashMiniatura(const QByteArray& byte) { return qHash(byte, size_t(0x4e61765f70616769)); }
 std::map<QString, MiniaturaLetta>& MiniatureLette() {
   static std::map<QString, MiniaturaLetta> m;
   return m;
+}
+
+void MiniaturaDisegnata(const QString& percorso, const QImage& immagine) {
+  auto& lette = MiniatureLette();
+  lette.erase(percorso);
+  const imaging::FileIdentity file = imaging::IdentityOf(percorso);
+  if (!file.exists || immagine.isNull()) return;
+  QByteArray byte;
+  {
+    QFile f(percorso);
+    if (f.open(QIODevice::ReadOnly)) byte = f.readAll();
+  }
+  if (byte.size() != file.size || !(imaging::IdentityOf(percorso) == file)) return;
+  lette[percorso] = {file, HashMiniatura(byte), immagine, true};
 }
 }  // namespace
 
@@ -257,7 +277,7 @@ QImage MiniaturaSalvata(const QString& percorso) {
     QFile f(percorso);
     if (f.open(QIODevice::ReadOnly)) byte = f.readAll();
   }
-  const size_t hash = qHash(byte, size_t(0x4e61765f70616769));
+  const size_t hash = HashMiniatura(byte);
   QImage letta;
   // A thumbnail of the very bytes of one decoded already (the empty pages just added) is that
   // picture.

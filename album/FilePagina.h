@@ -37,11 +37,12 @@ QString AnteprimaFoto(const QString& nomeFotoLocale);
 QSize MisuraMiniatura(float paginaLarghezza, float paginaAltezza);
 
 // A saved page thumbnail decoded by the imaging layer; a null picture when it cannot be read.
-// The picture last decoded from each thumbnail is handed out again while the file is the one it
-// was decoded from (a thumbnail is always written anew, never over itself), and a thumbnail of
-// the very bytes of another is that one's picture, so a page strip filled again decodes only
-// the pages that changed, and pages alike once; the pictures are those the strip holds anyway,
-// and those of files gone are let go at the next fill.
+// The picture last decoded from each thumbnail (or drawn into it, when this program wrote it)
+// is handed out again while the file is the one it was decoded from or written with (a
+// thumbnail is always written anew, never over itself), and a thumbnail of the very bytes of
+// another is that one's picture, so a page strip filled again decodes only the pages that
+// changed, and pages alike once; the pictures are those the strip holds anyway, and those of
+// files gone are let go at the next fill.
 QImage MiniaturaSalvata(const QString& percorso);
 // Lets go the pictures of thumbnails not asked for since the last call.
 void DimenticaMiniatureNonUsate();

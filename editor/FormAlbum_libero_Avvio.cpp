@@ -86,11 +86,15 @@ Avanzamento FormAlbum_libero::AvanzamentoFinestra() {
     Picture5->SetVisible(v);
     if (v) Picture5->raise();
   };
+  // The window's own bar, found once, not looked up by name among all its controls at each
+  // step.
   a.Barra = [this](int passo, int passi) {
     if (!PictBarrettaInterna) return;
-    const float inizio = -static_cast<float>(AzzeraBarraProgresso(*this));
-    PictBarrettaInterna->SetLeft(
-        int(std::lround(inizio + PassoBarraProgresso(*this, passi) * passo)));
+    const int larghezza = PictBarrettaInterna->ScaleWidth();
+    const float inizio = -static_cast<float>(larghezza);
+    const float unPasso =
+        passi == 0 ? 0.0f : static_cast<float>(larghezza) / static_cast<float>(passi);
+    PictBarrettaInterna->SetLeft(int(std::lround(inizio + unPasso * passo)));
   };
   a.Eventi = [] { ui::DoEvents(); };
   return a;

@@ -44,6 +44,7 @@
 #include "intake/FormCancellaFotoNavig.h"
 #include "intake/FormCartelle.h"
 #include "intake/StatoNuovoAlbum.h"
+#include "platform/fs/FileAtomico.h"
 #include "platform/text/Numeri.h"
 #include "project/StatoProgetto.h"
 
@@ -64,18 +65,27 @@ bool ChiediMsg(ui::Form* proprietario, const QString& riga1, const QString& riga
 }
 
 // The objects file of the current page set aside around a rebuild from the record, which
-// builds no texts, and put back (and onto the canvas) afterwards.
+// builds no texts, and put back (and onto the canvas) afterwards. It is kept in memory, and
+// written back only when the rebuild left other bytes there: the rebuild's canvas mostly takes
+// the page's texts from that very file and writes them unchanged.
 void RicostruisciConTesti(FinestraPagina& finestra) {
   const int p = album().PaginaCorrente;
-  const StatoFondazione& f = fondazione();
   const QString iev = FileOggettiPagina(p);
-  const QString temp = f.PercorsoLavoro + QStringLiteral("/temp.iev");
-  const bool conTesti = f.FileSystem.FileExists(iev);
-  if (conTesti) f.FileSystem.CopyFile(iev, temp, true);
+  QFile letto(iev);
+  const bool conTesti = fondazione().FileSystem.FileExists(iev) && letto.open(QIODevice::ReadOnly);
+  const QByteArray testi = conTesti ? letto.readAll() : QByteArray();
+  letto.close();
   CostruisceLaPaginaNascosta(finestra);
   if (conTesti) {
-    f.FileSystem.CopyFile(temp, iev, true);
-    f.FileSystem.DeleteFile(temp);
+    QFile dopo(iev);
+    if (!dopo.open(QIODevice::ReadOnly) || dopo.readAll() != testi) {
+      dopo.close();
+      fs::FileInSostituzione scritto(iev);
+      if (scritto.Apri()) {
+        scritto.Scrivi(testi.constData(), testi.size());
+        scritto.Conferma();
+      }
+    }
     if (finestra.ImageEnX1) finestra.ImageEnX1->LoadFromFileIEV(iev);
   }
 }
@@ -437,6 +447,7 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
     statoPagine().RicostruisciDaRecord = Vero;
     statoPagine().SalvaNavigSospeso = Falso;
     int passo = 0;
+    PagineDalRecord serie(finestraPagina_);
     for (int i = vecchioN - 1; i <= nuovoN; ++i) {
       avanzamento.barra(++passo, k + 2);
       DatiPagina* r = RecordPagina(i);
@@ -445,8 +456,7 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
       r->NumeroModello = modello.numeroModello;
       a.PaginaCorrente = static_cast<std::int16_t>(i);
       for (int s = 1; s <= UltimoSlot; ++s) svuotaArrayFoto(s);
-      statoPagine().RicostruisciDaRecord = Vero;
-      CostruisceLaPagina(finestraPagina_);
+      serie.Costruisci();
     }
     riempiNavigatore();
   } else if (k < 0) {

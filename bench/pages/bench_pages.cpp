@@ -148,6 +148,11 @@ void MostraPagina(FormAlbum_libero& f, int record) {
   f.TextPagina_KeyPress(invio);
 }
 
+QByteArray Byte(const QString& percorso) {
+  QFile f(percorso);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 bool Controlla(bool ok, const char* cosa) {
   if (!ok) std::fprintf(stderr, "controllo non riuscito: %s\n", cosa);
   return ok;
@@ -311,6 +316,21 @@ int main(int argc, char** argv) {
                   "i file delle pagine aggiunte");
   ok &= Controlla(a.PaginaCorrente == record && f.ImageEnX1->LayersCount() == kFoto + 1,
                   "la pagina di prima di nuovo in vista");
+  // Every page added holds what building it alone from its record writes.
+  for (int p = kPagine + 3; p <= kPagine + kAggiunte + 2; ++p) {
+    const QByteArray livelli = Byte(FileLivelliPagina(p)), oggetti = Byte(FileOggettiPagina(p)),
+                     miniatura = Byte(MiniaturaPagina(p));
+    QFile::remove(MiniaturaPagina(p));
+    a.PaginaCorrente = static_cast<std::int16_t>(p);
+    statoPagine().RicostruisciDaRecord = Vero;
+    CostruisceLaPagina(f.FinestraDiPagina());
+    statoPagine().RicostruisciDaRecord = Falso;
+    ok &= Controlla(!livelli.isEmpty() && livelli == Byte(FileLivelliPagina(p)) &&
+                        oggetti == Byte(FileOggettiPagina(p)) &&
+                        miniatura == Byte(MiniaturaPagina(p)),
+                    "le pagine aggiunte come le scrive la loro costruzione");
+  }
+  MostraPagina(f, record);
 
   const double riferimento = Mediana(nudo);
   const double rLayout = Mediana(layout) / riferimento, rAggiunta = aggiunta / riferimento;

@@ -1,5 +1,7 @@
 #include "editing/pages/CostruzionePagina.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -16,7 +18,10 @@
 #include "editing/photos/AggiornaLivello.h"
 #include "foundation/CMouseBusy.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/fs/FileAtomico.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageCanvasPictures.h"
+#include "platform/imaging/ThumbStrip.h"
 #include "platform/text/Numeri.h"
 
 namespace q4 {
@@ -155,6 +160,91 @@ void CostruisceLaPagina(FinestraPagina& f) {
   statoPagine().ChiaveOrientamentoPagina = StringaOrientamentoFoto();
   statoPagine().OperazioneInCorso = Falso;
   LasciaScorrereEventi();
+}
+
+namespace {
+
+// The model a record's page is built with: the format's default picture for the last album page
+// of an album with a logo page.
+double ModelloDiCostruzione(const DatiPagina& pagina, int p) {
+  if (p == album().NumeroPagine - 2 && statoPagine().PaginaFinale != Falso) return 0;
+  return pagina.NumeroModello;
+}
+
+bool SenzaFoto(const DatiPagina& pagina) {
+  return std::all_of(pagina.Foto.begin(), pagina.Foto.end(),
+                     [](const DatiFoto& d) { return d.NomeFotoOrigine.isEmpty(); });
+}
+
+QByteArray Byte(const QString& percorso) {
+  QFile f(percorso);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A page file written as the page writers write theirs: whole under its name, or not at all.
+bool Scrivi(const QString& percorso, const QByteArray& byte) {
+  fs::FileInSostituzione f(percorso);
+  return f.Apri() && f.Scrivi(byte.constData(), byte.size()) == byte.size() && f.Conferma();
+}
+
+}  // namespace
+
+// The page built last and its three files as that build wrote them.
+struct PagineDalRecord::Costruita {
+  DatiPagina dati;
+  double modello = 0;
+  QByteArray livelli, oggetti, miniatura;
+};
+
+void PagineDalRecord::Costruisci() {
+  StatoAlbum& a = album();
+  const int p = a.PaginaCorrente;
+  const DatiPagina* pagina = RecordPagina(p);
+  statoPagine().RicostruisciDaRecord = Vero;
+  // What the build reads beside the page's own record: its objects file, when it has one, and
+  // the previews of its photos.
+  const bool comeLUltima = pagina && EPaginaAlbum(p, a.NumeroPagine) && SenzaFoto(*pagina) &&
+                           fondazione().MsgConElenco == Falso &&
+                           !QFileInfo::exists(FileOggettiPagina(p));
+  if (comeLUltima && ultima_ && ultima_->dati == *pagina &&
+      ultima_->modello == ModelloDiCostruzione(*pagina, p) &&
+      Scrivi(FileLivelliPagina(p), ultima_->livelli) &&
+      Scrivi(FileOggettiPagina(p), ultima_->oggetti) &&
+      Scrivi(MiniaturaPagina(p), ultima_->miniatura)) {
+    a.ModelloCorrente = ultima_->modello;
+    statoPagine().ChiaveOrientamentoPagina = StringaOrientamentoFoto();
+    imaging::ThumbStripModel* striscia = finestra_.ImageEnMultiX2;
+    if (striscia && p - 2 <= striscia->ThumbCount()) {
+      const QImage miniatura = MiniaturaSalvata(MiniaturaPagina(p));
+      if (!miniatura.isNull()) striscia->ThumbSetPicture(p - 2, miniatura);
+    }
+    LasciaScorrereEventi();
+    return;
+  }
+  ultima_.reset();
+  const auto prima = [&](const QString& f) { return imaging::IdentityOf(f); };
+  const imaging::FileIdentity livelli = prima(FileLivelliPagina(p)),
+                              oggetti = prima(FileOggettiPagina(p)),
+                              miniatura = prima(MiniaturaPagina(p));
+  CostruisceLaPagina(finestra_);
+  pagina = RecordPagina(p);
+  // A model for the next only when the build wrote all three files anew.
+  if (!comeLUltima || !pagina) return;
+  const auto nuovo = [](const QString& f, const imaging::FileIdentity& vecchio) {
+    const imaging::FileIdentity adesso = imaging::IdentityOf(f);
+    return adesso.exists && !(adesso == vecchio);
+  };
+  if (!nuovo(FileLivelliPagina(p), livelli) || !nuovo(FileOggettiPagina(p), oggetti) ||
+      !nuovo(MiniaturaPagina(p), miniatura))
+    return;
+  auto c = std::make_shared<Costruita>();
+  c->dati = *pagina;
+  c->modello = ModelloDiCostruzione(*pagina, p);
+  c->livelli = Byte(FileLivelliPagina(p));
+  c->oggetti = Byte(FileOggettiPagina(p));
+  c->miniatura = Byte(MiniaturaPagina(p));
+  if (!c->livelli.isEmpty() && !c->oggetti.isEmpty() && !c->miniatura.isEmpty())
+    ultima_ = std::move(c);
 }
 
 void AdattaMisureLayout(imaging::ImageCanvas& canvas, const QStringList& cella, int L) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace q4 {
@@ -38,6 +39,24 @@ void CostruisceLaPagina(FinestraPagina& finestra);
 bool CaricaDaiFilePagina(FinestraPagina& finestra, DatiPagina& pagina, int record);
 void CostruisceDalRecord(FinestraPagina& finestra, DatiPagina& pagina, int record,
                          const QString& fileSfondo, std::optional<QSize> misuraSfondo);
+
+// Builds pages one after the other from their records, as CostruisceLaPagina does with
+// RicostruisciDaRecord set (the pages added to an album). A page that would read exactly what
+// the page built just before it read (an equal record without photos, no objects file of its
+// own, the same model, and page files being written) gets byte copies of that page's three
+// files, written as the build writes them, and that thumbnail in the page strip, instead of
+// being built and drawn again. The canvas then still shows the page built last.
+class PagineDalRecord {
+ public:
+  explicit PagineDalRecord(FinestraPagina& finestra) : finestra_(finestra) {}
+  // Record PaginaCorrente.
+  void Costruisci();
+
+ private:
+  struct Costruita;
+  FinestraPagina& finestra_;
+  std::shared_ptr<Costruita> ultima_;
+};
 
 // Fits the photo layer `livello` (also its slot) into a layout cell: left, top, width, height
 // and rotation as texts. Left and top 5.1 pixels less when the photo of slot FotoCorrente has

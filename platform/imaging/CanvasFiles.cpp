@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QThreadPool>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -89,7 +90,7 @@ class PictureCache {
   bool PackedByKey(quint8 fmt, qint32 w, qint32 h, qint64 key, Packing& out) {
     std::lock_guard lock(mutex_);
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->key == key && it->fmt == fmt && it->w == w && it->h == h) {
+      if (it->HasKey(key) && it->fmt == fmt && it->w == w && it->h == h) {
         out = it->packing;
         entries_.splice(entries_.begin(), entries_, it);
         return true;
@@ -102,19 +103,22 @@ class PictureCache {
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
       if (it->Same(fmt, w, h, out.crc) && it->raw == raw) {
         out = it->packing;
-        it->key = key;
+        it->NoteKey(key);
         entries_.splice(entries_.begin(), entries_, it);
         return true;
       }
     return false;
   }
-  bool Raw(quint8 fmt, qint32 w, qint32 h, quint32 crc, const char* packed, qsizetype n,
+  // The rows of packed rows read lately; `key` is the cache key of the picture they go into, so
+  // that saving that picture unchanged finds them by key.
+  bool Raw(quint8 fmt, qint32 w, qint32 h, quint32 crc, const char* packed, qsizetype n, qint64 key,
            QByteArray& raw) {
     std::lock_guard lock(mutex_);
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
       if (it->Same(fmt, w, h, crc) && it->packing.packed.size() == n &&
           std::memcmp(it->packing.packed.constData(), packed, size_t(n)) == 0) {
         raw = it->raw;
+        it->NoteKey(key);
         entries_.splice(entries_.begin(), entries_, it);
         return true;
       }
@@ -125,7 +129,8 @@ class PictureCache {
     const qsizetype cost = raw.size() + packing.packed.size();
     if (cost > kLargest) return;
     std::lock_guard lock(mutex_);
-    entries_.push_front({fmt, w, h, raw, packing, key});
+    entries_.push_front({fmt, w, h, raw, packing});
+    entries_.front().NoteKey(key);
     bytes_ += cost;
     while (bytes_ > kBudget && !entries_.empty()) {
       bytes_ -= entries_.back().raw.size() + entries_.back().packing.packed.size();
@@ -139,9 +144,19 @@ class PictureCache {
     qint32 w, h;
     QByteArray raw;
     Packing packing;
-    qint64 key = 0;  // the cache key of the picture written, 0 for one read
+    // The cache keys of the pictures lately written from these rows or read into them.
+    std::array<qint64, 4> keys{};
+    size_t nextKey = 0;
     bool Same(quint8 f, qint32 ww, qint32 hh, quint32 c) const {
       return fmt == f && w == ww && h == hh && packing.crc == c;
+    }
+    bool HasKey(qint64 k) const {
+      return k != 0 && std::find(keys.begin(), keys.end(), k) != keys.end();
+    }
+    void NoteKey(qint64 k) {
+      if (k == 0 || HasKey(k)) return;
+      keys[nextKey] = k;
+      nextKey = (nextKey + 1) % keys.size();
     }
   };
   static constexpr qsizetype kBudget = qsizetype(16) << 20;
@@ -495,10 +510,13 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
       QImage img(t.iw, t.ih, qf);
       if (img.isNull())
         return refuse(QStringLiteral("memoria insufficiente per il livello %1").arg(i));
+      // The picture's key is final once it is open for writing: nothing else writes into it.
+      uchar* const rows = img.bits();
+      const qint64 key = img.cacheKey();
       const int rowBytes = t.iw * BytesPerPixel(t.fmt);
       const char* packed = bytes.constData() + t.dati;
       QByteArray raw;
-      if (!Pictures().Raw(t.fmt, t.iw, t.ih, t.rawCrc, packed, qsizetype(t.packedLen), raw)) {
+      if (!Pictures().Raw(t.fmt, t.iw, t.ih, t.rawCrc, packed, qsizetype(t.packedLen), key, raw)) {
         raw = QByteArray(qsizetype(rowBytes) * t.ih, Qt::Uninitialized);
         uLongf rawLen = uLongf(raw.size());
         if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawLen,
@@ -509,11 +527,11 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
         packing.crc = t.rawCrc;
         packing.packed = QByteArray(packed, qsizetype(t.packedLen));
         packing.packedCrc = Crc(packed, qsizetype(t.packedLen));
-        Pictures().Add(t.fmt, t.iw, t.ih, raw, packing);
+        Pictures().Add(t.fmt, t.iw, t.ih, raw, packing, key);
       }
       for (int row = 0; row < t.ih; ++row)
-        std::memcpy(img.scanLine(row), raw.constData() + qsizetype(row) * rowBytes,
-                    size_t(rowBytes));
+        std::memcpy(rows + qsizetype(row) * img.bytesPerLine(),
+                    raw.constData() + qsizetype(row) * rowBytes, size_t(rowBytes));
       l.image = std::move(img);
     }
     loaded.push_back(std::move(l));

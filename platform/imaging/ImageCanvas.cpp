@@ -162,6 +162,35 @@ void ImageCanvas::ImageHeight(int h) {
   if (h > 0) SetFrame(std::max(1, ImageWidth()), h);
 }
 
+namespace {
+
+// A picture of the size, resolution and colour space of `like`, filled with `colour`. The last
+// one made on each thread is handed out again while it fits: the page canvas is cleared before
+// every build, and each clear made and filled a page of pixels that the background loaded next
+// replaced. A shared picture is copied before anything draws into it, so the one kept never
+// changes; page-sized pictures of a print are made afresh.
+QImage FilledPicture(const QImage& like, const QColor& colour) {
+  constexpr qint64 kLargestShared = qint64(2) << 20;  // pixels
+  thread_local QImage last;
+  thread_local QRgb lastColour = 0;
+  if (!last.isNull() && last.size() == like.size() && lastColour == colour.rgba() &&
+      last.dotsPerMeterX() == like.dotsPerMeterX() &&
+      last.dotsPerMeterY() == like.dotsPerMeterY() && last.colorSpace() == like.colorSpace())
+    return last;
+  QImage nuova(like.size(), QImage::Format_RGB32);
+  nuova.setDotsPerMeterX(like.dotsPerMeterX());
+  nuova.setDotsPerMeterY(like.dotsPerMeterY());
+  nuova.setColorSpace(like.colorSpace());
+  nuova.fill(colour);
+  if (qint64(like.width()) * like.height() <= kLargestShared) {
+    last = nuova;
+    lastColour = colour.rgba();
+  }
+  return nuova;
+}
+
+}  // namespace
+
 bool ImageCanvas::StillFilled(const Layer& l) const {
   return !l.image.isNull() && l.image.format() == QImage::Format_RGB32 &&
          l.filledKey == l.image.cacheKey() && l.filledWith == background_.rgba();
@@ -200,13 +229,10 @@ void ImageCanvas::Clear() {
   if (!StillFilled(l)) {
     // A picture shared with another canvas or a kept picture is not copied only to be filled.
     if (!l.image.isDetached()) {
-      QImage nuova(l.image.size(), QImage::Format_RGB32);
-      nuova.setDotsPerMeterX(l.image.dotsPerMeterX());
-      nuova.setDotsPerMeterY(l.image.dotsPerMeterY());
-      nuova.setColorSpace(l.image.colorSpace());
-      l.image = std::move(nuova);
+      l.image = FilledPicture(l.image, background_);
+    } else {
+      l.image.fill(background_);
     }
-    l.image.fill(background_);
     l.filledKey = l.image.cacheKey();
     l.filledWith = background_.rgba();
   }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageCanvasWidget.h"
@@ -269,9 +270,19 @@ void ThumbStripModel::ThumbSetPicture(int index, const QImage& picture) {
   if (index == int(thumbs_.size())) thumbs_.emplace_back();
   if (!Valid(index)) return;
   QImage p = picture;
-  if (p.width() > thumbW_ * 2 || p.height() > thumbH_ * 2)
-    p = p.scaled(thumbW_ * 2, thumbH_ * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  const QSize box(thumbW_ * 2, thumbH_ * 2);
+  if (p.width() > box.width() || p.height() > box.height()) {
+    const auto kept = reductions_.find(picture.cacheKey());
+    if (kept != reductions_.end() && kept->second.box == box) {
+      p = kept->second.picture;
+    } else {
+      p = p.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      reductions_[picture.cacheKey()] = {box, p};
+    }
+  }
   CancelJob(thumbs_[size_t(index)]);
+  thumbs_[size_t(index)].givenKey = picture.cacheKey();
+  if (reductions_.size() > 4 * thumbs_.size() + 64) ForgetReductions();
   thumbs_[size_t(index)].picture = p;
   thumbs_[size_t(index)].pending = false;
   thumbs_[size_t(index)].decodedFor = QSize();  // a picture given, not a file's
@@ -351,9 +362,18 @@ void ThumbStripModel::ThumbRemove(int index) {
   Changed();
 }
 
+void ThumbStripModel::ForgetReductions() {
+  std::set<qint64> held;
+  for (const Thumb& t : thumbs_)
+    if (t.givenKey != 0) held.insert(t.givenKey);
+  for (auto it = reductions_.begin(); it != reductions_.end();)
+    it = held.count(it->first) ? std::next(it) : reductions_.erase(it);
+}
+
 void ThumbStripModel::ThumbClear() {
   for (const Thumb& t : thumbs_) CancelJob(t);
   DropReadAhead();
+  ForgetReductions();
   thumbs_.clear();
   Changed();
 }

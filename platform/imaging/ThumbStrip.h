@@ -190,6 +190,7 @@ class ThumbStripModel {
     mutable bool pending = false;           // the file's picture is still to be decoded
     mutable std::shared_ptr<ThumbJob> job;  // its decoding on a worker thread
     mutable QSize decodedFor;  // the box the file's picture was decoded for; none when given
+    qint64 givenKey = 0;       // the cache key of the picture given, before its reduction
     bool autoOrient = true;
     QString texts[4];
     bool selected = false;
@@ -206,7 +207,18 @@ class ThumbStripModel {
   static void CancelJob(const Thumb& t);
   void DropReadAhead();
 
+  // Keeps only the reductions of the pictures the cells hold.
+  void ForgetReductions();
+
   std::vector<Thumb> thumbs_;
+  // The reductions of pictures given lately, by the given picture's cache key: a strip emptied
+  // and filled again with the same pictures (the page strip refilled after a page count change)
+  // reduces only the new ones.
+  struct Reduction {
+    QSize box;
+    QImage picture;
+  };
+  std::map<qint64, Reduction> reductions_;
   quint64 selectCounter_ = 0;
   bool multiSelect_ = false;
   int thumbW_ = 120, thumbH_ = 120, gapX_ = 4, gapY_ = 4;

@@ -21,6 +21,7 @@
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/fs/CancellaDopo.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "tests/editor/ProvaFinestra.h"
 
 namespace q4::prova {
@@ -292,6 +293,39 @@ TEST_F(NavigPagine, AddingPagesStartsTheShownPagesHistoryAfreshAndKeepsItsFiles)
   EXPECT_EQ(Leggi(FileOggettiPagina(4)), oggetti);
   // Once the old history is deleted, nothing of it is left beside the working folder.
   EXPECT_EQ(accanto(), primaAccanto);
+}
+
+TEST_F(NavigPagine, AddedPagesHoldWhatBuildingEachFromItsRecordWrites) {
+  FormAlbum_libero& f = ConAlbum(16);
+  StatoAlbum& a = album();
+  Mostra(f, 2);
+  // A page added over an objects file left in the working folder shows its texts.
+  imaging::ImageCanvas testi;
+  testi.SetObjectProperty(testi.AddObject(), QStringLiteral("TEXT"), QStringLiteral("rimasto"));
+  ASSERT_TRUE(testi.SaveToFileIEV(FileOggettiPagina(22)));
+  const QByteArray rimasto = Leggi(FileOggettiPagina(22));
+  f.PictPagine_Click();
+  for (int i = 0; i < 3; ++i) f.PictAvanti_Click();
+  f.Pict_ok_pagine_Click();
+  ASSERT_EQ(a.NumeroPagine, 26);
+  EXPECT_EQ(Leggi(FileOggettiPagina(22)), rimasto);
+  EXPECT_NE(Leggi(FileOggettiPagina(21)), rimasto);
+  for (int r = 19; r <= 24; ++r) {
+    SCOPED_TRACE(r);
+    const QByteArray livelli = Leggi(FileLivelliPagina(r)), oggetti = Leggi(FileOggettiPagina(r)),
+                     miniatura = Leggi(MiniaturaPagina(r));
+    ASSERT_FALSE(livelli.isEmpty());
+    ASSERT_FALSE(miniatura.isEmpty());
+    // The same page built alone from its record, its thumbnail drawn afresh.
+    ASSERT_TRUE(QFile::remove(MiniaturaPagina(r)));
+    a.PaginaCorrente = static_cast<std::int16_t>(r);
+    statoPagine().RicostruisciDaRecord = Vero;
+    CostruisceLaPagina(f.FinestraDiPagina());
+    statoPagine().RicostruisciDaRecord = Falso;
+    EXPECT_EQ(Leggi(FileLivelliPagina(r)), livelli);
+    EXPECT_EQ(Leggi(FileOggettiPagina(r)), oggetti);
+    EXPECT_EQ(Leggi(MiniaturaPagina(r)), miniatura);
+  }
 }
 
 TEST_F(NavigPagine, RemovingPagesAsksThenGivesThePhotosBack) {

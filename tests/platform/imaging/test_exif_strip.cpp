@@ -224,6 +224,31 @@ TEST(ThumbStrip, FilesCaptionsPicturesAndRemoval) {
   EXPECT_EQ(strip.ThumbCount(), 0);
 }
 
+TEST(ThumbStrip, APictureGivenAgainAfterAClearIsReducedAsBeforeAndAChangedOneAnew) {
+  ThumbStripModel strip;
+  strip.ThumbWidth(40);
+  strip.ThumbHeight(40);
+  const QImage grande = Quadrants(400, 300);
+  const QImage ridotta = grande.scaled(80, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  strip.ThumbSetPicture(0, grande);
+  EXPECT_EQ(strip.ThumbPicture(0), ridotta);
+  strip.ThumbClear();
+  strip.ThumbSetPicture(0, grande);
+  EXPECT_EQ(strip.ThumbPicture(0), ridotta);
+  // Another picture made from it, and the same one at another cell size.
+  QImage cambiata = grande;
+  cambiata.fill(Qt::red);
+  strip.ThumbClear();
+  strip.ThumbSetPicture(0, cambiata);
+  EXPECT_EQ(strip.ThumbPicture(0),
+            cambiata.scaled(80, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  strip.ThumbWidth(30);
+  strip.ThumbHeight(30);
+  strip.ThumbSetPicture(1, grande);
+  EXPECT_EQ(strip.ThumbPicture(1),
+            grande.scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 ThumbStripModel StripOf(int n) {
   ThumbStripModel s;
   for (int i = 0; i < n; ++i) {

@@ -146,6 +146,30 @@ TEST(Riuso, APageSizedPictureStartsAsTheBackground) {
 
 // A file written again under the same name, in place and to the same length (so within the
 // same tick of the file system's clock its size, inode and times may all stay), is decoded anew.
+TEST(Riuso, CanvasesClearedAlikeShareTheirPictureUntilOneIsDrawnOn) {
+  ImageCanvas a, b;
+  for (ImageCanvas* c : {&a, &b}) {
+    c->SetCurrentImage(Noise(200, 150, QImage::Format_RGB32, 3));
+    const QImage tenuta = c->CurrentImage();  // a picture kept elsewhere
+    c->Clear();
+    EXPECT_EQ(tenuta, Noise(200, 150, QImage::Format_RGB32, 3)) << "the kept picture stays";
+  }
+  QImage bianca(200, 150, QImage::Format_RGB32);
+  bianca.fill(Qt::white);
+  EXPECT_EQ(a.CurrentImage(), bianca);
+  b.DrawText(10, 10, QStringLiteral("testo"));
+  EXPECT_NE(b.CurrentImage(), bianca);
+  EXPECT_EQ(a.CurrentImage(), bianca) << "drawing on one cleared canvas leaves the other white";
+  a.BackgroundColor(Qt::black);
+  a.SetCurrentImage(Noise(200, 150, QImage::Format_RGB32, 4));
+  const QImage tenuta = a.CurrentImage();
+  a.Clear();
+  QImage nera(200, 150, QImage::Format_RGB32);
+  nera.fill(Qt::black);
+  EXPECT_EQ(a.CurrentImage(), nera) << "another colour, another picture";
+  EXPECT_EQ(tenuta, Noise(200, 150, QImage::Format_RGB32, 4));
+}
+
 TEST(Riuso, AFileWrittenAgainInPlaceIsDecodedAgain) {
   test::TempFolder dir;
   const QString path = dir.Path(QStringLiteral("anteprima.bmp"));
@@ -272,6 +296,27 @@ TEST(Riuso, LayersPackedSideBySideGiveTheFileOfOneThreadAndReadBack) {
             : QImage::Format_ARGB32_Premultiplied;
     EXPECT_EQ(back, mine.convertToFormat(kept));
   }
+}
+
+TEST(Riuso, ALayersFileReadAndSavedAgainKeepsItsBytesAndAPictureChangedSinceIsSavedChanged) {
+  test::TempFolder dir;
+  const QString a = dir.Path(QStringLiteral("a.lyr")), b = dir.Path(QStringLiteral("b.lyr")),
+                c = dir.Path(QStringLiteral("c.lyr"));
+  ASSERT_TRUE(CanvasOfEveryKind(5)->LayersSaveToFile(a));
+  ImageCanvas read;
+  ASSERT_TRUE(read.LayersLoadFromFile(a));
+  ASSERT_TRUE(read.LayersSaveToFile(b));
+  EXPECT_EQ(test::FileBytes(b), test::FileBytes(a));
+  // Drawn on after the read: its own rows are written, not those it was read with.
+  read.LayersCurrent(2);
+  read.DrawText(5, 5, QStringLiteral("nuovo"));
+  const QImage changed = read.LayerAt(2).image;
+  ASSERT_TRUE(read.LayersSaveToFile(c));
+  ImageCanvas again;
+  ASSERT_TRUE(again.LayersLoadFromFile(c));
+  EXPECT_EQ(again.LayerAt(2).image, changed);
+  EXPECT_NE(again.LayerAt(2).image, CanvasOfEveryKind(5)->LayerAt(2).image.convertToFormat(
+                                        again.LayerAt(2).image.format()));
 }
 
 TEST(Riuso, LayersCopiedAreWhatTheirFileGivesBack) {
