@@ -255,7 +255,7 @@ void MettiAlfa(imaging::ImageCanvas& canvas, const QImage& forma) {
   QImage im = canvas.CurrentImage();
   canvas.SetCurrentImage(QImage());
   imaging::SetAlphaFromMask(im, imaging::Resampled(forma, im.width(), im.height(), 1));
-  im.convertTo(QImage::Format_ARGB32_Premultiplied);
+  imaging::Premultiply(im);
   canvas.SetCurrentImage(im);
 }
 

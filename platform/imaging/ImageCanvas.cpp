@@ -536,7 +536,9 @@ void ImageCanvas::LayersMergePair(int a, int b) {
   Layer merged = la;
   merged.sourceJpeg.clear();
   if (!area.isEmpty()) {
-    QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
+    // Into a kept buffer: a framed photo is merged on every page of a print.
+    QImage out = LargeImage(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull()) out = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.translate(-area.topLeft());

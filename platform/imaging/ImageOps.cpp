@@ -112,7 +112,10 @@ QImage Rotated(const QImage& src, double degrees, int filter) {
   const double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
   const int w = int(std::ceil(src.width() * c + src.height() * s - 1e-6));
   const int h = int(std::ceil(src.width() * s + src.height() * c - 1e-6));
-  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  // A page-sized turn goes into a kept buffer: its pages are mapped already.
+  QImage out = LargeImage(w, h, QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) out = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) return out;
   out.fill(Qt::transparent);
   QPainter p(&out);
   p.setRenderHint(QPainter::SmoothPixmapTransform, filter != kFilterFast);
@@ -235,6 +238,10 @@ void CorrectRedEyes(QImage& img, QRect area, bool ellipse) {
 
 void SetAlphaFromMask(QImage& img, const QImage& mask) {
   if (img.isNull()) return;
+  // An opaque picture already holds the straight colour of every pixel and its alpha is all
+  // replaced below: it is only named straight, in place. (A conversion would copy a picture
+  // whose rows are not Qt's own, such as a kept buffer.)
+  if (img.format() == QImage::Format_RGB32) img.reinterpretAsFormat(QImage::Format_ARGB32);
   if (img.format() != QImage::Format_ARGB32) img.convertTo(QImage::Format_ARGB32);
   if (!mask.isNull() && mask.format() != QImage::Format_Grayscale8 && mask.size() == img.size()) {
     // A colour mask of the picture's own size: its grey goes straight into the alpha, with no
@@ -275,6 +282,21 @@ void SetAlphaFromMask(QImage& img, const QImage& mask) {
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     const uchar* ml = m.isNull() ? nullptr : m.constScanLine(y);
     for (int x = 0; x < w; ++x) line[x] = (line[x] & 0x00FFFFFFu) | (QRgb(ml ? ml[x] : 0) << 24);
+  }
+}
+
+void Premultiply(QImage& img) {
+  if (img.isNull() || img.format() == QImage::Format_ARGB32_Premultiplied) return;
+  // Qt converts a picture whose rows are not its own (a kept buffer) into a fresh copy.
+  if (img.format() != QImage::Format_ARGB32 ||
+      !img.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied)) {
+    img.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return;
+  }
+  const int w = img.width(), h = img.height();
+  for (int y = 0; y < h; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) line[x] = qPremultiply(line[x]);
   }
 }
 

@@ -58,6 +58,10 @@ void CorrectRedEyes(QImage& img, QRect area, bool ellipse);
 // again later loses no colour.
 void SetAlphaFromMask(QImage& img, const QImage& mask);
 
+// A straight-alpha picture (Format_ARGB32) made Format_ARGB32_Premultiplied in its own rows,
+// with Qt's rounding; other formats are converted as QImage::convertTo would.
+void Premultiply(QImage& img);
+
 // A soft drop shadow under the picture: the picture's alpha, moved by (offX, offY), blurred
 // with a spread of `radius` pixels and filled with `color`. With `grow` the canvas grows by a
 // margin m = round(3.4 x radius) on every side plus the offsets, and the picture stands at

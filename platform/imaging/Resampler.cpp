@@ -285,7 +285,10 @@ QImage Resampler::Reduced(int w, int h, int orientation) const {
   if (sws_scale(wk.small, source, wk.result.strides, 0, wk.to.height(), p.p, p.strides) !=
       s.height())
     return QImage();
-  QImage out(upright, wk.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  const QImage::Format format =
+      wk.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  QImage out = LargeImage(upright.width(), upright.height(), format);
+  if (out.isNull()) out = QImage(upright, format);
   if (out.isNull()) return out;
   const Walk walk = WalkFor(orientation, s.width(), s.height(), p.stride);
   PackRows(wk.alpha, p.p, walk, upright.width(), 0, upright.height(), out.bits(),
