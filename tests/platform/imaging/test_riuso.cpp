@@ -351,5 +351,77 @@ TEST(Riuso, LayersCopiedAreWhatTheirFileGivesBack) {
   EXPECT_EQ(copied.CurrentImage(), read.CurrentImage());
 }
 
+// A page-sized picture whose rows are a kept buffer (as the resampler gives them) is masked and
+// premultiplied in those rows, to exactly the pixels of Qt's own conversions on a copy.
+TEST(Riuso, AMaskedPictureInAKeptBufferIsConvertedInItsRowsAsQtWould) {
+  const int w = 2100, h = 2000;  // 16.8 MB: a kept buffer
+  std::mt19937 rng(21);
+  QImage photo = LargeImage(w, h, QImage::Format_RGB32);
+  ASSERT_FALSE(photo.isNull());
+  for (int y = 0; y < h; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+    for (int x = 0; x < w; ++x) line[x] = rng() | 0xFF000000u;
+  }
+  QImage mask(w, h, QImage::Format_Grayscale8);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      mask.scanLine(y)[x] = uchar(x % 7 == 0 ? 0 : rng() % 3 ? 255 : rng());
+  // What Qt's conversions make of an ordinary copy of the same pixels.
+  QImage atteso = photo.copy().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(atteso.scanLine(y));
+    for (int x = 0; x < w; ++x)
+      line[x] = (line[x] & 0x00FFFFFFu) | (QRgb(mask.constScanLine(y)[x]) << 24);
+  }
+  atteso.convertTo(QImage::Format_ARGB32_Premultiplied);
+
+  const uchar* rows = photo.constBits();
+  SetAlphaFromMask(photo, mask);
+  ASSERT_EQ(photo.format(), QImage::Format_ARGB32);
+  Premultiply(photo);
+  ASSERT_EQ(photo.format(), QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(photo.constBits(), rows);
+  EXPECT_EQ(photo, atteso);
+}
+
+// A turn or a frame merged into a kept buffer that held an opaque page starts transparent all
+// the same: the corners a turn opens and the area around a frame show nothing.
+TEST(Riuso, TurnsAndMergesInKeptBuffersStartTransparent) {
+  const int w = 2400, h = 1800;
+  auto sporca = [](int bw, int bh) {
+    QImage old = LargeImage(bw, bh, QImage::Format_RGB32);
+    ASSERT_FALSE(old.isNull());
+    old.fill(Qt::red);
+  };  // given back to be kept when it goes
+  QImage photo(w, h, QImage::Format_RGB32);
+  photo.fill(Qt::blue);
+  const QImage probe = Rotated(photo, 30, kFilterBilinear);
+  sporca(probe.width(), probe.height());
+  const QImage turned = Rotated(photo, 30, kFilterBilinear);
+  ASSERT_EQ(turned.size(), probe.size());
+  EXPECT_EQ(turned.pixel(0, 0), 0u);
+  EXPECT_EQ(turned.pixel(turned.width() - 1, turned.height() - 1), 0u);
+  EXPECT_EQ(turned.pixel(turned.width() / 2, turned.height() / 2), qRgb(0, 0, 255));
+
+  ImageCanvas canvas;
+  canvas.ImageWidth(4000);
+  canvas.ImageHeight(3000);
+  canvas.Clear();
+  for (QPoint at : {QPoint(100, 100), QPoint(2000, 1200)}) {
+    const int k = canvas.LayersAdd();
+    canvas.SetCurrentImage(photo);
+    canvas.LayersSetPosX(k, at.x());
+    canvas.LayersSetPosY(k, at.y());
+  }
+  sporca(2000 + w - 100, 1200 + h - 100);
+  canvas.LayersMergePair(1, 2);
+  canvas.LayersCurrent(1);
+  const QImage merged = canvas.CurrentImage();
+  ASSERT_EQ(merged.size(), QSize(2000 + w - 100, 1200 + h - 100));
+  EXPECT_EQ(qAlpha(merged.pixel(merged.width() - 1, 0)), 0);  // beside both photos
+  EXPECT_EQ(qAlpha(merged.pixel(0, merged.height() - 1)), 0);
+  EXPECT_EQ(merged.pixel(0, 0), qRgb(0, 0, 255));
+}
+
 }  // namespace
 }  // namespace q4::imaging
