@@ -25,6 +25,8 @@
 // Usage: bench_autocompose [--conserva FOLDER]   (keeps the composed working folders there)
 //        bench_autocompose --ripeti N            (composes on every core N times, each album
 //                                                 checked; ends at the first fault)
+//        bench_autocompose --ogni-core           (the every-core measure alone, against the
+//                                                 every-core decode, its album checked)
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -483,6 +485,7 @@ int main(int argc, char** argv) {
   int ripeti = 0;
   if (arg.size() == 3 && arg[1] == u"--conserva") conserva = arg[2];
   if (arg.size() == 3 && arg[1] == u"--ripeti") ripeti = std::max(1, arg[2].toInt());
+  const bool soloOgniCore = arg.size() == 2 && arg[1] == u"--ogni-core";
 
   const QString cache = QStringLiteral(Q4_BENCH_CACHE);
   QDir().mkpath(QFileInfo(cache).absolutePath());  // a new build has no cache folder yet
@@ -536,6 +539,22 @@ int main(int argc, char** argv) {
 
   const int cpu = UltimaCpu();
   const QString uno = QString::number(1), tutti = QString::number(QThread::idealThreadCount());
+  if (soloOgniCore) {
+    Fase({QStringLiteral("decodifica"), cache, tutti}, base);
+    const QList<long long> d = Fase({QStringLiteral("decodifica"), cache, tutti}, base);
+    const QList<long long> c = componi(QStringLiteral("ogni-core"), false, -1);
+    if (d.size() != 3 || c.size() != 6 || d[0] <= 0) {
+      std::fprintf(stderr, "a measure failed\n");
+      return 1;
+    }
+    const double r = double(c[1]) / double(d[0]);
+    std::printf(
+        "bare decode on %s cores %lld ms; composition on every core %lld ms (OK and copies %lld, "
+        "pages %lld), %.2f cores busy = %.2f x the every-core decode (target <= 1.5) %s\n",
+        qPrintable(tutti), d[0], c[1], c[0], c[1] - c[0], double(c[5]) / double(c[1]), r,
+        r <= 1.5 ? "OK" : "OVER");
+    return r <= 1.5 ? 0 : 1;
+  }
   // The decode on one core twice, the first run warming the file cache; again after the
   // one-core composition, so a change in the machine's load shows in both.
   Fase({QStringLiteral("decodifica"), cache, uno}, base, cpu);

@@ -77,6 +77,24 @@ void Composizione::SetUp() {
   fc.MostraMessaggio = [this](const QString& m) { fine.push_back(m); };
 }
 
+void Composizione::Ricomincia() {
+  Azzera();
+  const QString lavoro = PreparaCartelleLavoro(*casa);
+  ASSERT_TRUE(QDir(lavoro).removeRecursively());
+  ASSERT_EQ(PreparaCartelleLavoro(*casa), lavoro);
+  ASSERT_TRUE(QDir().mkpath(lavoro + QStringLiteral("/CopiaFoto")));
+  generatoreComposizione().Semina(2024);
+  for (imaging::ImageCanvas* c : {&x1, &x2, &x3}) {
+    c->Clear();
+    c->RemoveAllLayers();
+    c->RemoveAllObjects();
+  }
+  messaggi.clear();
+  fine.clear();
+  risposte.clear();
+  elenchi.clear();
+}
+
 void Composizione::TearDown() {
   ui::testing::SetModalHook({});
   Azzera();
@@ -111,11 +129,14 @@ void Composizione::Album(int pagine, const QString& formato, bool laser) {
   foto().ComposizioneAutomatica = Vero;
 }
 
-void Composizione::Foto(int n, const QString& prefisso) {
+void Composizione::Foto(int n, const QString& prefisso, int scala) {
   for (int i = 1; i <= n; ++i) {
     const bool verticale = i % 3 == 0;
-    QImage im(verticale ? 40 : 60, verticale ? 60 : 40, QImage::Format_RGB32);
+    QImage im((verticale ? 40 : 60) * scala, (verticale ? 60 : 40) * scala, QImage::Format_RGB32);
     im.fill(QColor(i * 5 % 255, 90, 160));
+    for (int y = 0; scala > 1 && y < im.height(); ++y)
+      for (int x = 0; x < im.width(); ++x)
+        im.setPixel(x, y, qRgb(i * 5 % 255, x * 255 / im.width(), (x + y) % 256));
     const QString p = fondazione().PercorsoFotoOrigine +
                       QStringLiteral("/%1%2.jpg").arg(prefisso).arg(i, 4, 10, QLatin1Char('0'));
     ASSERT_TRUE(im.save(p, nullptr, 95));

@@ -24,8 +24,12 @@ class Composizione : public ConTempHome {
 
   // An empty album of `pagine` album pages in a format, as the new-album command leaves it.
   void Album(int pagine, const QString& formato = QStringLiteral("orizz"), bool laser = true);
-  // `n` photos in "FotoOrigine" and in the strip, in order: every third one portrait.
-  void Foto(int n, const QString& prefisso = QStringLiteral("IMG_"));
+  // `n` photos in "FotoOrigine" and in the strip, in order: every third one portrait. `scala`
+  // times 60 x 40 pixels, shaded across (a scale of 1 gives one plain colour).
+  void Foto(int n, const QString& prefisso = QStringLiteral("IMG_"), int scala = 1);
+  // Every state fresh again and the working folder emptied, the same home kept: a second run in
+  // one test.
+  void Ricomincia();
 
   // The photo slots of a page that hold a photo, in slot order.
   static std::vector<int> SlotUsati(const DatiPagina& p);

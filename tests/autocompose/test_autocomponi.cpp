@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
+#include <map>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -110,6 +113,63 @@ TEST_P(RunCompleto, EveryPageFilledByItsKeyCountsAddUpCoverAndReservedPages) {
   EXPECT_EQ(album().AlbumModificato, Vero);
   EXPECT_TRUE(fine.empty()) << fine.front().toStdString();
   EXPECT_TRUE(messaggi.empty());
+}
+
+// The previews of the pages are made ahead on the workers while the pages are filled in order:
+// the album on several workers is the one-worker album, record for record and byte for byte.
+TEST_F(Composizione, OnSeveralWorkersTheAlbumIsTheOneWorkerAlbumInRecordsAndFiles) {
+  struct Esito {
+    QStringList record;
+    std::map<QString, QByteArray> file;
+  };
+  const auto componi = [this](const char* lavoratori) {
+    qputenv("QUARNELO4_THREAD_COPIA", lavoratori);
+    Album(6);
+    Foto(20, QStringLiteral("IMG_"), 20);  // 1200 x 800: each preview resampled to 700
+    navigatori().CategoriaLayout = QStringLiteral("fantasia\\");
+    nuovoAlbum().FotoPerPagina = 6;
+    AutoComponi(fc);
+    qunsetenv("QUARNELO4_THREAD_COPIA");
+    Esito fatto;
+    for (int p = 1; p <= album().NumeroPagine; ++p) {
+      const DatiPagina& d = album().Pagine[size_t(p)];
+      fatto.record << QStringLiteral("%1 %2 %3").arg(p).arg(d.Sfondo).arg(d.NumeroModello);
+      for (int k : SlotUsati(d)) {
+        const DatiFoto& f = d.Foto[size_t(k)];
+        fatto.record << QStringLiteral("%1.%2 %3 %4 %5 %6,%7 %8x%9 %10 %11 %12")
+                            .arg(p)
+                            .arg(k)
+                            .arg(f.NomeFotoOrigine, f.NomeFotoLocale, f.Orientamento)
+                            .arg(f.PosX)
+                            .arg(f.PosY)
+                            .arg(f.Larghezza)
+                            .arg(f.Altezza)
+                            .arg(f.RapportoDim)
+                            .arg(f.Rotazione)
+                            .arg(f.Maschera + f.Cornice);
+      }
+    }
+    const QDir lavoro(fondazione().PercorsoLavoro);
+    QDirIterator it(lavoro.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      QFile f(it.next());
+      if (f.open(QIODevice::ReadOnly))
+        fatto.file[lavoro.relativeFilePath(f.fileName())] = f.readAll();
+    }
+    return fatto;
+  };
+  const Esito uno = componi("1");
+  ASSERT_TRUE(fine.empty());
+  Ricomincia();
+  const Esito molti = componi("4");
+  EXPECT_EQ(striscia.ThumbCount(), 0);
+  EXPECT_EQ(molti.record, uno.record);
+  ASSERT_GT(uno.file.size(), 20u + 6 * 2) << "the copies, the previews and the page files";
+  EXPECT_EQ(molti.file.size(), uno.file.size());
+  for (const auto& [nome, byte] : uno.file) {
+    const auto it = molti.file.find(nome);
+    EXPECT_TRUE(it != molti.file.end() && it->second == byte) << nome.toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formati, RunCompleto,
