@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -653,13 +654,12 @@ bool Rileggi(Contesto& c, const QString& percorso, QSize misura, QByteArray* byt
   return true;
 }
 
-// Writes the picture as JPEG (300 dpi, quality 100) and reads it back.
-bool ScriviEVerifica(Contesto& c, const QImage& im, const QString& percorso, QByteArray* byte,
-                     QString& errore) {
+// Writes the picture as JPEG (300 dpi, quality 100).
+bool Scrivi(Contesto& c, const QImage& im, const QString& percorso, QString& errore) {
   const qint64 inizio = c.cronologia.Ora();
   if (!imaging::WriteImageFile(percorso, im, kQualita, kDpi, Qt::white, errore)) return false;
   c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": scrittura"), inizio);
-  return Rileggi(c, percorso, im.size(), byte, errore);
+  return true;
 }
 
 // `n` pixels of row y of the page from column x0 into `riga`; white where the page has none.
@@ -674,9 +674,9 @@ void RigaDiPagina(QRgb* riga, const QImage* pagina, int x0, int y, int n) {
 }
 
 // The sheet of two pages, written straight from their rows (no picture of the whole sheet is
-// made) and read back: each page loses its inner bleed; a missing half stays white.
+// made): each page loses its inner bleed; a missing half stays white.
 bool ScriviFoglio(Contesto& c, const QImage* sinistra, const QImage* destra,
-                  const QString& percorso, QSize& misura, QByteArray* byte, QString& errore) {
+                  const QString& percorso, QSize& misura, QString& errore) {
   const int b = c.L.abbondanza;
   misura = MisuraFoglio(c.misure, b);
   const int W = misura.width(), H = misura.height(), meta = c.misure.larghezza + b;
@@ -704,7 +704,7 @@ bool ScriviFoglio(Contesto& c, const QImage* sinistra, const QImage* destra,
       errore);
   if (!scritto) return false;
   c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": scrittura"), inizio);
-  return Rileggi(c, percorso, misura, byte, errore);
+  return true;
 }
 
 bool ScriviPdf(const QString& percorso, const std::vector<std::pair<QByteArray, QSize>>& pagine,
@@ -928,6 +928,49 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   int prossimo = 0;
   bool fallito = false;
   int attivi = 0;
+  // Written files waiting to be read back, by a thread of their own beside the workers (it
+  // takes little memory and no page to draw) and by workers with nothing left to draw: a
+  // picture goes into its PDF only once its file is read back whole.
+  struct DaRileggere {
+    QString percorso;
+    QSize misura;
+    int postoPdf = -1;  // its place in the album's PDF
+    bool copertina = false;
+    Risultato* risultato = nullptr;
+    QString prefisso;  // of its error
+  };
+  std::deque<DaRileggere> daRileggere;
+  int inRilettura = 0;
+  bool lavoratoriFiniti = false;
+
+  // One written file read back (counted in inRilettura by whoever took it): its picture goes
+  // into the album's PDF, or the cover's PDF is made of it; or the job fails with its error.
+  const auto rileggiUno = [&](DaRileggere v) {
+    const qint64 inizio = c.cronologia.Ora();
+    QString e;
+    QByteArray byte;
+    bool riletto = Rileggi(c, v.percorso, v.misura, L.pdf ? &byte : nullptr, e);
+    if (!riletto) {
+      e = v.prefisso + e;
+    } else if (v.postoPdf >= 0) {
+      pdf.Lascia(size_t(v.postoPdf), std::move(byte), v.misura);
+    } else if (v.copertina && L.pdf) {
+      // The cover's own PDF, of its one picture.
+      riletto = ScriviPdf(c.cartellaLavoro + QStringLiteral("/copertina.pdf"), {{byte, v.misura}},
+                          L, CreatorePdfSenzaEdizione(L.creatorePdf), e);
+      if (!riletto) e = QStringLiteral("copertina.pdf: ") + e;
+    }
+    c.cronologia.Segna(QStringLiteral("rilettura ") + QFileInfo(v.percorso).fileName(), inizio);
+    {
+      std::lock_guard<std::mutex> g(mu);
+      if (!riletto) {
+        v.risultato->errore = e;
+        fallito = true;
+      }
+      --inRilettura;
+    }
+    cv.notify_all();
+  };
 
   const auto lavoratore = [&](int indice) {
     Cronologia::lavoratore = indice;
@@ -935,16 +978,35 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
       int compito = -1, foglio = -1;
       {
         std::unique_lock<std::mutex> g(mu);
-        if (fallito || pr.annulla) return;
-        if (!fogliPronti.empty()) {
-          foglio = fogliPronti.back();
-          fogliPronti.pop_back();
-        } else if (prossimo < nCompiti) {
-          // The cover, the largest picture, first: started last it would finish alone.
-          const int k = prossimo++;
-          compito = !L.copertina ? k : k == 0 ? nPagine : k - 1;
-        } else {
-          return;
+        std::optional<DaRileggere> rilettura;
+        for (;;) {
+          if (fallito || pr.annulla) return;
+          if (!fogliPronti.empty()) {
+            foglio = fogliPronti.back();
+            fogliPronti.pop_back();
+            break;
+          }
+          if (prossimo < nCompiti) {
+            // The cover, the largest picture, first: started last it would finish alone.
+            const int k = prossimo++;
+            compito = !L.copertina ? k : k == 0 ? nPagine : k - 1;
+            break;
+          }
+          // Nothing left to draw: a worker helps the reading back, and waits while others
+          // still draw what may need it.
+          if (!daRileggere.empty()) {
+            rilettura = std::move(daRileggere.front());
+            daRileggere.pop_front();
+            ++inRilettura;
+            break;
+          }
+          if (attivi == 0) return;
+          cv.wait(g);
+        }
+        if (rilettura) {
+          g.unlock();
+          rileggiUno(std::move(*rilettura));
+          continue;
         }
         ++attivi;
       }
@@ -963,18 +1025,19 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         nomeCompito = QStringLiteral("foglio ") + r.nome;
         QString e;
         QSize misura;
-        QByteArray byte;
-        if (ScriviFoglio(c, sx.isNull() ? nullptr : &sx, dx.isNull() ? nullptr : &dx,
-                         c.cartellaLavoro + u'/' + r.nome, misura, nPdf > 0 ? &byte : nullptr, e)) {
-          if (nPdf > 0) pdf.Lascia(size_t(foglio), std::move(byte), misura);
-        } else {
-          r.errore = QStringLiteral("foglio ") + r.nome + QStringLiteral(": ") + e;
-        }
+        const QString percorso = c.cartellaLavoro + u'/' + r.nome;
+        const bool scritto = ScriviFoglio(c, sx.isNull() ? nullptr : &sx,
+                                          dx.isNull() ? nullptr : &dx, percorso, misura, e);
+        const QString prefisso = QStringLiteral("foglio ") + r.nome + QStringLiteral(": ");
+        if (!scritto) r.errore = prefisso + e;
         std::lock_guard<std::mutex> g(mu);
         // The sheet is written: its pages may go.
         pronte.erase(s);
         if (d >= 0) pronte.erase(d);
-        if (!r.errore.isEmpty()) fallito = true;
+        if (!r.errore.isEmpty())
+          fallito = true;
+        else
+          daRileggere.push_back({percorso, misura, nPdf > 0 ? foglio : -1, false, &r, prefisso});
       } else {
         Risultato& r = compito < nPagine ? risultatiPagine[size_t(compito)] : risultatoCopertina;
         const QString scratch = c.cartellaLavoro + QStringLiteral("/.sfondo_%1.jpg").arg(compito);
@@ -996,19 +1059,13 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           r.errore = e;
         } else if (!(L.accoppiate && paginaAlbum >= 0)) {
           // Single pages and the cover are files of the set; paired pages live on in their sheet.
-          QByteArray byte;
-          if (!ScriviEVerifica(c, im, c.cartellaLavoro + u'/' + r.nome, L.pdf ? &byte : nullptr,
-                               e)) {
+          const QString percorso = c.cartellaLavoro + u'/' + r.nome;
+          if (Scrivi(c, im, percorso, e)) {
+            std::lock_guard<std::mutex> g(mu);
+            daRileggere.push_back({percorso, im.size(), paginaAlbum >= 0 && nPdf > 0 ? compito : -1,
+                                   paginaAlbum < 0, &r, r.nome + QStringLiteral(": ")});
+          } else {
             r.errore = r.nome + QStringLiteral(": ") + e;
-          } else if (paginaAlbum >= 0 && nPdf > 0) {
-            pdf.Lascia(size_t(compito), std::move(byte), im.size());
-          } else if (paginaAlbum < 0 && L.pdf) {
-            // The cover's own PDF, of its one picture.
-            const qint64 inizio = c.cronologia.Ora();
-            if (!ScriviPdf(c.cartellaLavoro + QStringLiteral("/copertina.pdf"), {{byte, im.size()}},
-                           L, CreatorePdfSenzaEdizione(L.creatorePdf), e))
-              r.errore = QStringLiteral("copertina.pdf: ") + e;
-            c.cronologia.Segna(QStringLiteral("copertina.pdf"), inizio);
           }
         }
         std::lock_guard<std::mutex> g(mu);
@@ -1028,6 +1085,23 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         ++pr.fatti;
       }
       cv.notify_all();
+    }
+  };
+
+  const auto rilettore = [&](int indice) {
+    Cronologia::lavoratore = indice;
+    for (;;) {
+      DaRileggere v;
+      {
+        std::unique_lock<std::mutex> g(mu);
+        cv.wait(g,
+                [&] { return !daRileggere.empty() || lavoratoriFiniti || fallito || pr.annulla; });
+        if (fallito || pr.annulla || daRileggere.empty()) return;
+        v = std::move(daRileggere.front());
+        daRileggere.pop_front();
+        ++inRilettura;
+      }
+      rileggiUno(std::move(v));
     }
   };
 
@@ -1054,12 +1128,14 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   std::vector<std::thread> lavoratori;
   lavoratori.reserve(size_t(n));
   for (int i = 0; i < n; ++i) lavoratori.emplace_back(lavoratore, i);
+  std::thread rilettura(rilettore, n);
   // The calling thread runs the window: its bars and Cancel.
   {
     std::unique_lock<std::mutex> g(mu);
     for (;;) {
-      const bool finito =
-          fallito || pr.annulla || (prossimo >= nCompiti && attivi == 0 && fogliPronti.empty());
+      const bool finito = fallito || pr.annulla ||
+                          (prossimo >= nCompiti && attivi == 0 && fogliPronti.empty() &&
+                           daRileggere.empty() && inRilettura == 0);
       if (finito) break;
       g.unlock();
       const bool scritta = nPdf > 0 && pdf.ScriviLaProssima(c.cronologia);
@@ -1069,6 +1145,12 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     }
   }
   for (std::thread& t : lavoratori) t.join();
+  {
+    std::lock_guard<std::mutex> g(mu);
+    lavoratoriFiniti = true;
+  }
+  cv.notify_all();
+  rilettura.join();
 
   for (const Risultato& r : risultatiPagine)
     if (!r.errore.isEmpty()) esito.errori << r.errore;
