@@ -1,5 +1,6 @@
 #include "editing/pages/CostruzionePagina.h"
 
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
@@ -193,8 +194,41 @@ bool Scrivi(const QString& percorso, const QByteArray& byte) {
 struct PagineDalRecord::Costruita {
   DatiPagina dati;
   double modello = 0;
-  QByteArray livelli, oggetti, miniatura;
+  int record = 0;
+  // Each of its files: the bytes and the file as the build left them.
+  struct File {
+    QByteArray byte;
+    imaging::FileIdentity identita;
+  };
+  File livelli, oggetti, miniatura;
 };
+
+namespace {
+
+// File `a` made the page file `da` of the page built last holds: a second name for that very
+// file while it is as that build wrote it (the page files are never written in place, only
+// replaced whole under their name, so neither name ever sees the other's change), otherwise its
+// bytes written out.
+bool Porta(const QString& da, const imaging::FileIdentity& identita, const QByteArray& byte,
+           const QString& a) {
+  // A second name changes the file's status time, not what it holds: its place, size and time
+  // of last change tell whether it is still the file written.
+  const imaging::FileIdentity ora = imaging::IdentityOf(da);
+  if (ora.exists && ora.device == identita.device && ora.inode == identita.inode &&
+      ora.size == identita.size && ora.modifiedNs == identita.modifiedNs) {
+    const QFileInfo meta(a);
+    const QByteArray appoggio =
+        QFile::encodeName(meta.absolutePath() + QStringLiteral("/.collega ") + meta.fileName());
+    ::unlink(appoggio.constData());
+    if (::link(QFile::encodeName(da).constData(), appoggio.constData()) == 0) {
+      if (::rename(appoggio.constData(), QFile::encodeName(a).constData()) == 0) return true;
+      ::unlink(appoggio.constData());
+    }
+  }
+  return Scrivi(a, byte);
+}
+
+}  // namespace
 
 void PagineDalRecord::Costruisci() {
   StatoAlbum& a = album();
@@ -208,9 +242,12 @@ void PagineDalRecord::Costruisci() {
                            !QFileInfo::exists(FileOggettiPagina(p));
   if (comeLUltima && ultima_ && ultima_->dati == *pagina &&
       ultima_->modello == ModelloDiCostruzione(*pagina, p) &&
-      Scrivi(FileLivelliPagina(p), ultima_->livelli) &&
-      Scrivi(FileOggettiPagina(p), ultima_->oggetti) &&
-      Scrivi(MiniaturaPagina(p), ultima_->miniatura)) {
+      Porta(FileLivelliPagina(ultima_->record), ultima_->livelli.identita, ultima_->livelli.byte,
+            FileLivelliPagina(p)) &&
+      Porta(FileOggettiPagina(ultima_->record), ultima_->oggetti.identita, ultima_->oggetti.byte,
+            FileOggettiPagina(p)) &&
+      Porta(MiniaturaPagina(ultima_->record), ultima_->miniatura.identita, ultima_->miniatura.byte,
+            MiniaturaPagina(p))) {
     a.ModelloCorrente = ultima_->modello;
     statoPagine().ChiaveOrientamentoPagina = StringaOrientamentoFoto();
     imaging::ThumbStripModel* striscia = finestra_.ImageEnMultiX2;
@@ -240,10 +277,15 @@ void PagineDalRecord::Costruisci() {
   auto c = std::make_shared<Costruita>();
   c->dati = *pagina;
   c->modello = ModelloDiCostruzione(*pagina, p);
-  c->livelli = Byte(FileLivelliPagina(p));
-  c->oggetti = Byte(FileOggettiPagina(p));
-  c->miniatura = Byte(MiniaturaPagina(p));
-  if (!c->livelli.isEmpty() && !c->oggetti.isEmpty() && !c->miniatura.isEmpty())
+  c->record = p;
+  const auto leggi = [](const QString& f, Costruita::File& file) {
+    file.identita = imaging::IdentityOf(f);
+    file.byte = Byte(f);
+    return !file.byte.isEmpty() && file.byte.size() == file.identita.size &&
+           imaging::IdentityOf(f) == file.identita;
+  };
+  if (leggi(FileLivelliPagina(p), c->livelli) && leggi(FileOggettiPagina(p), c->oggetti) &&
+      leggi(MiniaturaPagina(p), c->miniatura))
     ultima_ = std::move(c);
 }
 

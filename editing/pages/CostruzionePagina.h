@@ -43,9 +43,10 @@ void CostruisceDalRecord(FinestraPagina& finestra, DatiPagina& pagina, int recor
 // Builds pages one after the other from their records, as CostruisceLaPagina does with
 // RicostruisciDaRecord set (the pages added to an album). A page that would read exactly what
 // the page built just before it read (an equal record without photos, no objects file of its
-// own, the same model, and page files being written) gets byte copies of that page's three
-// files, written as the build writes them, and that thumbnail in the page strip, instead of
-// being built and drawn again. The canvas then still shows the page built last.
+// own, the same model, and page files being written) gets that page's three files (second
+// names for them, or byte copies written as the build writes them) and that thumbnail in the
+// page strip, instead of being built and drawn again. The canvas then still shows the page
+// built last.
 class PagineDalRecord {
  public:
   explicit PagineDalRecord(FinestraPagina& finestra) : finestra_(finestra) {}
@@ -53,8 +54,8 @@ class PagineDalRecord {
   void Costruisci();
 
  private:
-  struct Costruita;
   FinestraPagina& finestra_;
+  struct Costruita;
   std::shared_ptr<Costruita> ultima_;
 };
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <array>
+#include <map>
 #include <vector>
 
 #include "album/DatiAlbum.h"
@@ -310,10 +312,15 @@ TEST_F(NavigPagine, AddedPagesHoldWhatBuildingEachFromItsRecordWrites) {
   ASSERT_EQ(a.NumeroPagine, 26);
   EXPECT_EQ(Leggi(FileOggettiPagina(22)), rimasto);
   EXPECT_NE(Leggi(FileOggettiPagina(21)), rimasto);
+  // Every page's files as the step left them, before any page is built again: building one
+  // page again leaves the others' files as they were, whatever they share.
+  std::map<int, std::array<QByteArray, 3>> lasciati;
+  for (int r = 19; r <= 24; ++r)
+    lasciati[r] = {Leggi(FileLivelliPagina(r)), Leggi(FileOggettiPagina(r)),
+                   Leggi(MiniaturaPagina(r))};
   for (int r = 19; r <= 24; ++r) {
     SCOPED_TRACE(r);
-    const QByteArray livelli = Leggi(FileLivelliPagina(r)), oggetti = Leggi(FileOggettiPagina(r)),
-                     miniatura = Leggi(MiniaturaPagina(r));
+    const auto& [livelli, oggetti, miniatura] = lasciati[r];
     ASSERT_FALSE(livelli.isEmpty());
     ASSERT_FALSE(miniatura.isEmpty());
     // The same page built alone from its record, its thumbnail drawn afresh.

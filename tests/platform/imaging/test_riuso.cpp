@@ -345,10 +345,15 @@ TEST(Riuso, LayersCopiedAreWhatTheirFileGivesBack) {
     EXPECT_EQ(a.resampleFilter, b.resampleFilter);
     EXPECT_EQ(a.name, b.name);
   }
-  // Drawn alike: the merge of the copy is the merge of the file's layers.
+  // Drawn alike: the merge of the copy is the merge of the file's layers, and leaves the
+  // pictures of the canvas it was copied from as they were.
+  const QImage background = canvas->LayerAt(0).image.copy();
+  const int layers = canvas->LayersCount();
   copied.MergeAllLayers();
   read.MergeAllLayers();
   EXPECT_EQ(copied.CurrentImage(), read.CurrentImage());
+  EXPECT_EQ(canvas->LayerAt(0).image, background);
+  EXPECT_EQ(canvas->LayersCount(), layers);
 }
 
 // A page-sized picture whose rows are a kept buffer (as the resampler gives them) is masked and
