@@ -421,7 +421,9 @@ namespace {
 // after page of the same sizes on every core, and fresh memory costs the kernel's zeroing of
 // every page, its page faults and, when it goes back, the flush of every core's mappings: on
 // many workers that costs more than the pixels themselves. Only so much is kept.
-constexpr size_t kKeptFrom = size_t(16) << 20;
+// From a few megabytes: a photo at print size, turned or framed, is one of those, made on every
+// page, and glibc hands such blocks back to the kernel as soon as they go.
+constexpr size_t kKeptFrom = size_t(4) << 20;
 constexpr size_t kKeptAtMost = size_t(128) << 20;
 
 struct KeptBuffers {
