@@ -262,6 +262,16 @@ struct PictureToWrite {
   bool failed = false;
 };
 
+// A picture brought to a format the layers file keeps (grey, opaque or premultiplied colour,
+// anything else converted to the last), and that format's code in the file.
+quint8 InFileFormat(QImage& img) {
+  if (img.format() == QImage::Format_Grayscale8) return 3;
+  if (img.format() == QImage::Format_RGB32) return 1;
+  if (img.format() != QImage::Format_ARGB32_Premultiplied)
+    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return 2;
+}
+
 // The rows gathered, summed and deflated, unless a picture of the very same rows was packed
 // lately.
 void Pack(PictureToWrite& p) {
@@ -329,15 +339,7 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
     const Layer& l = layers_[i];
     if (l.image.isNull()) continue;
     p.img = l.image;
-    if (p.img.format() == QImage::Format_Grayscale8)
-      p.fmt = 3;
-    else if (p.img.format() == QImage::Format_RGB32)
-      p.fmt = 1;
-    else {
-      p.fmt = 2;
-      if (p.img.format() != QImage::Format_ARGB32_Premultiplied)
-        p.img = p.img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
+    p.fmt = InFileFormat(p.img);
     p.key = l.image.cacheKey();
     if (!Pictures().PackedByKey(p.fmt, p.img.width(), p.img.height(), p.key, p.packing))
       todo.push_back(&p);
@@ -563,11 +565,7 @@ void ImageCanvas::LayersCopyFrom(const ImageCanvas& other) {
     l.resampleFilter = o.resampleFilter;
     l.name = o.name;
     l.image = o.image;
-    // The formats the writer keeps, as it converts them.
-    if (!l.image.isNull() && l.image.format() != QImage::Format_Grayscale8 &&
-        l.image.format() != QImage::Format_RGB32 &&
-        l.image.format() != QImage::Format_ARGB32_Premultiplied)
-      l.image = l.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!l.image.isNull()) InFileFormat(l.image);
     copied.push_back(std::move(l));
   }
   layers_.swap(copied);
