@@ -236,6 +236,22 @@ void CorrectRedEyes(QImage& img, QRect area, bool ellipse) {
   }
 }
 
+QImage MaskGrey(const QImage& mask) {
+  if (mask.isNull() || mask.format() == QImage::Format_Grayscale8) return mask;
+  // The mask's grey by the same weights as ConvertToGray.
+  const QImage rgb = mask.convertToFormat(QImage::Format_RGB32);
+  QImage m(rgb.size(), QImage::Format_Grayscale8);
+  const int rw = rgb.width();
+  for (int y = 0; y < rgb.height(); ++y) {
+    const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    uchar* dst = m.scanLine(y);
+    for (int x = 0; x < rw; ++x)
+      dst[x] =
+          uchar((qRed(src[x]) * 299 + qGreen(src[x]) * 587 + qBlue(src[x]) * 114 + 500) / 1000);
+  }
+  return m;
+}
+
 void SetAlphaFromMask(QImage& img, const QImage& mask) {
   if (img.isNull()) return;
   // An opaque picture already holds the straight colour of every pixel and its alpha is all
@@ -259,22 +275,7 @@ void SetAlphaFromMask(QImage& img, const QImage& mask) {
     }
     return;
   }
-  QImage m;
-  if (!mask.isNull() && mask.format() == QImage::Format_Grayscale8) {
-    m = mask;
-  } else if (!mask.isNull()) {
-    // The mask's grey by the same weights as ConvertToGray.
-    QImage rgb = mask.convertToFormat(QImage::Format_RGB32);
-    m = QImage(rgb.size(), QImage::Format_Grayscale8);
-    const int rw = rgb.width();
-    for (int y = 0; y < rgb.height(); ++y) {
-      const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-      uchar* dst = m.scanLine(y);
-      for (int x = 0; x < rw; ++x)
-        dst[x] =
-            uchar((qRed(src[x]) * 299 + qGreen(src[x]) * 587 + qBlue(src[x]) * 114 + 500) / 1000);
-    }
-  }
+  QImage m = MaskGrey(mask);
   if (!m.isNull() && m.size() != img.size())
     m = m.scaled(img.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   const int w = img.width(), h = img.height();

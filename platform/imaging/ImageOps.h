@@ -58,6 +58,11 @@ void CorrectRedEyes(QImage& img, QRect area, bool ellipse);
 // again later loses no colour.
 void SetAlphaFromMask(QImage& img, const QImage& mask);
 
+// The grey SetAlphaFromMask makes the alpha of: an 8-bit grey picture as it is, any other the
+// grey of its colours (opaque) by the weights of ConvertToGray. A caller that binds one mask to
+// many pictures of one size makes it once and hands it over.
+QImage MaskGrey(const QImage& mask);
+
 // A straight-alpha picture (Format_ARGB32) made Format_ARGB32_Premultiplied in its own rows,
 // with Qt's rounding; other formats are converted as QImage::convertTo would.
 void Premultiply(QImage& img);
