@@ -187,6 +187,7 @@ int Flags(ResampleKernel k) {
 // the enlargement's rows, the band the rows are made in.
 constexpr int kStreamFeed = 8;
 constexpr int kStreamReach = 32;
+constexpr int kStreamSteepest = 16;
 
 struct Resampler::Work {
   SwsContext* context = nullptr;
@@ -253,6 +254,9 @@ bool Resampler::BeginInto(QSize from, bool alpha, int w, int h, QImage& into, QP
   const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
   if (into.isNull() || into.format() != format || !QRect(QPoint(), wk.to).contains(part))
     return false;
+  // The library cannot take the rows in slices for a reduction much steeper than that (its
+  // vertical filter outgrows what it keeps of them).
+  if (wk.from.height() > kStreamSteepest * wk.to.height()) return false;
   const int ratio = (wk.to.height() + wk.from.height() - 1) / wk.from.height();
   wk.streamRows = std::min(wk.to.height(), (kStreamFeed + kStreamReach) * std::max(1, ratio));
   if (!PlanesIn(wk.streamPlanes, wk.to.width(), wk.streamRows, alpha, wk.stream)) return false;

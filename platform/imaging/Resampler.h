@@ -50,6 +50,8 @@ class Resampler {
   // rows, and neither the whole result nor its planes are ever held (a page-sized background
   // cut to its page). `into` is Format_RGB32, or Format_ARGB32_Premultiplied with alpha, and
   // stays with the caller until End; Packed, UprightRows and Reduced then have nothing to give.
+  // The rows go to the library a few at a time, which it cannot take for a reduction of more than
+  // 16 times in height: such a one is refused. (Fed in bands after Begin, the same holds.)
   bool BeginInto(QSize from, bool alpha, int w, int h, QImage& into, QPoint origin);
   // The upright size of the result.
   QSize ResultSize(int orientation) const;

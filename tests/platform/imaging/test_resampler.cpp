@@ -303,8 +303,8 @@ TEST(Resampler, RowsFedInBandsGiveThePixelsOfTheWholePicture) {
 }
 
 // Streamed straight into a picture, the result's rows are those of the whole result cut to the
-// picture's place, reducing and enlarging (by far too, where one fed row makes many), opaque or
-// with transparency, for any band the rows come in.
+// picture's place, reducing (nearly fifteen times too) and enlarging (by far too, where one fed row
+// makes many), opaque or with transparency, for any band the rows come in.
 TEST(Resampler, RowsStreamedIntoAPictureAreThePartOfTheWholeResult) {
   QImage opaca = ZonePlate(301, 207);
   for (int y = 0; y < 40; ++y)
@@ -322,7 +322,7 @@ TEST(Resampler, RowsStreamedIntoAPictureAreThePartOfTheWholeResult) {
       {&opaca, {310, 213}, {0, 0, 310, 213}, 1},
       {&opaca, {150, 103}, {10, 20, 100, 50}, 7},
       {&opaca, {1200, 900}, {100, 850, 1100, 50}, 32},
-      {&opaca, {40, 3}, {0, 0, 40, 3}, 207},
+      {&opaca, {40, 14}, {0, 0, 40, 14}, 207},
       {&trasparente, {320, 230}, {8, 9, 300, 207}, 13},
       {&trasparente, {97, 60}, {1, 1, 95, 58}, 32},
   };
@@ -339,7 +339,10 @@ TEST(Resampler, RowsStreamedIntoAPictureAreThePartOfTheWholeResult) {
     EXPECT_EQ(into, whole.copy(c.part));
     EXPECT_TRUE(r.Packed(1).isNull()) << "the result is in the picture only";
   }
-  // A part beyond the result, or a picture of the other format, is refused.
+  // A part beyond the result, a picture of the other format, or a reduction too steep for the
+  // library to take in slices, is refused.
+  QImage riga(40, 3, QImage::Format_RGB32);
+  EXPECT_FALSE(r.BeginInto(opaca.size(), false, 40, 3, riga, QPoint(0, 0)));
   QImage fuori(100, 100, QImage::Format_RGB32);
   EXPECT_FALSE(r.BeginInto(opaca.size(), false, 150, 103, fuori, QPoint(60, 10)));
   QImage altro(50, 50, QImage::Format_ARGB32_Premultiplied);
