@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPainter>
 #include <QThreadPool>
 #include <memory>
 #include <random>
@@ -76,6 +77,66 @@ TEST(Riuso, BlurGivesWhatTheBoxPassesDividedOneByOneGive) {
     BlurByDivision(atteso, c.w, c.h, c.radius);
     BlurPlane(plane, c.w, c.h, c.radius);
     EXPECT_EQ(plane, atteso) << c.w << " x " << c.h << ", radius " << c.radius;
+  }
+}
+
+// The shadow as its steps give it one by one: the picture's alpha moved into a plane, blurred by
+// the divided box passes, each coverage the shadow's colour, the picture drawn over.
+QImage ShadowByItsSteps(const QImage& src, double radius, int offX, int offY, bool grow,
+                        QColor color) {
+  const int m = grow ? std::max(1, int(std::lround(3.4 * radius))) : 0;
+  const int cx = m + (grow ? std::max(0, -offX) : 0), cy = m + (grow ? std::max(0, -offY) : 0);
+  const int w = grow ? src.width() + 2 * m + std::abs(offX) : src.width();
+  const int h = grow ? src.height() + 2 * m + std::abs(offY) : src.height();
+  std::vector<uint8_t> plane(size_t(w) * h, 0);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      const int tx = cx + offX + x, ty = cy + offY + y;
+      if (tx >= 0 && tx < w && ty >= 0 && ty < h)
+        plane[size_t(ty) * w + tx] = uint8_t(qAlpha(src.pixel(x, y)));
+    }
+  BlurByDivision(plane, w, h, radius);
+  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      out.setPixel(
+          x, y,
+          qPremultiply(qRgba(color.red(), color.green(), color.blue(), plane[size_t(y) * w + x])));
+  QPainter p(&out);
+  p.drawImage(cx, cy, src);
+  p.end();
+  return out;
+}
+
+TEST(Riuso, AShadowIsWhatItsStepsGiveOneByOne) {
+  const struct {
+    QImage::Format format;
+    double radius;
+    int offX, offY;
+    bool grow;
+  } casi[] = {{QImage::Format_RGB32, 1.5, 2, 2, true},
+              {QImage::Format_RGB32, 7.9, 8, 8, true},
+              {QImage::Format_RGB32, 4, -3, 5, true},
+              {QImage::Format_ARGB32_Premultiplied, 7.9, 8, -8, true},
+              {QImage::Format_ARGB32, 3, 4, 1, true},
+              {QImage::Format_ARGB32_Premultiplied, 2.5, -6, 3, false},
+              {QImage::Format_RGB32, 2.5, 3, 3, false}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(::testing::Message() << c.format << ", radius " << c.radius << ", offsets "
+                                      << c.offX << "," << c.offY << (c.grow ? ", grown" : ""));
+    QImage src = Noise(37, 23, c.format, 9);
+    if (c.format != QImage::Format_RGB32) {
+      // Clear and half-clear parts, as a masked photo has.
+      QImage straight = src.convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+          if ((x + y) % 3 == 0) straight.setPixel(x, y, straight.pixel(x, y) & 0x00FFFFFFu);
+      src = straight.convertToFormat(c.format);
+    }
+    QPoint dove;
+    const QImage fatta =
+        WithDropShadow(src, c.radius, c.offX, c.offY, c.grow, QColor(50, 60, 70), &dove);
+    EXPECT_EQ(fatta, ShadowByItsSteps(src, c.radius, c.offX, c.offY, c.grow, QColor(50, 60, 70)));
   }
 }
 
