@@ -487,6 +487,36 @@ TEST(Riuso, TurnsAndMergesInKeptBuffersStartTransparent) {
   EXPECT_EQ(qAlpha(merged.pixel(merged.width() - 1, 0)), 0);  // beside both photos
   EXPECT_EQ(qAlpha(merged.pixel(0, merged.height() - 1)), 0);
   EXPECT_EQ(merged.pixel(0, 0), qRgb(0, 0, 255));
+
+  // A frame over a photo of its own box, merged in a buffer that held another picture, is the
+  // two drawn on a clear picture: the photo where the frame is clear, the frame over it.
+  QImage cornice(w, h, QImage::Format_ARGB32_Premultiplied);
+  cornice.fill(Qt::transparent);
+  {
+    QPainter p(&cornice);
+    p.fillRect(0, 0, w, 80, QColor(120, 60, 20, 255));
+    p.fillRect(0, h - 80, w, 80, QColor(120, 60, 20, 128));
+  }
+  ImageCanvas incorniciata;
+  incorniciata.SetCurrentImage(QImage(3000, 2000, QImage::Format_RGB32));
+  for (const QImage& im : {photo, cornice}) {
+    const int k = incorniciata.LayersAdd();
+    incorniciata.SetCurrentImage(im);
+    incorniciata.LayersSetPosX(k, 50);
+    incorniciata.LayersSetPosY(k, 40);
+  }
+  sporca(w, h);
+  incorniciata.LayersMergePair(1, 2);
+  incorniciata.LayersCurrent(1);
+  QImage attesa(w, h, QImage::Format_ARGB32_Premultiplied);
+  attesa.fill(Qt::transparent);
+  {
+    QPainter p(&attesa);
+    p.drawImage(0, 0, photo);
+    p.drawImage(0, 0, cornice);
+  }
+  EXPECT_EQ(incorniciata.CurrentImage(), attesa);
+  EXPECT_EQ(incorniciata.CurrentImage().pixel(w / 2, h / 2), qRgb(0, 0, 255));
 }
 
 }  // namespace
