@@ -192,7 +192,9 @@ QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, 
       (misura.width() > origine.width() || misura.height() > origine.height())) {
     QImage sfondo = imaging::LargeImage(taglio.width(), taglio.height(), QImage::Format_RGB32);
     if (sfondo.isNull()) sfondo = QImage(taglio.size(), QImage::Format_RGB32);
-    imaging::Resampler r(imaging::ResampleKernel::Lanczos);
+    // One resampler a worker: its filters, made for the first background, serve every page of
+    // the same sizes after it.
+    thread_local imaging::Resampler r(imaging::ResampleKernel::Lanczos);
     imaging::ImageParams letti;
     bool altrimenti = false;
     if (!sfondo.isNull() &&
