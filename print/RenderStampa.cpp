@@ -294,8 +294,7 @@ bool MettiAlfa(Contesto& c, imaging::ImageCanvas& canvas, const QString& file, Q
   const QImage alfa = c.effetti.AlfaAllaMisura(file, im.size(), errore);
   if (alfa.isNull()) return false;
   canvas.SetCurrentImage(QImage());
-  imaging::SetAlphaFromMask(im, alfa);
-  imaging::Premultiply(im);
+  imaging::SetPremultipliedAlphaFromMask(im, alfa);
   canvas.SetCurrentImage(im);
   return true;
 }

@@ -286,6 +286,27 @@ void SetAlphaFromMask(QImage& img, const QImage& mask) {
   }
 }
 
+void SetPremultipliedAlphaFromMask(QImage& img, const QImage& mask) {
+  if (img.format() != QImage::Format_RGB32 || mask.format() != QImage::Format_Grayscale8 ||
+      mask.size() != img.size() || !img.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied)) {
+    SetAlphaFromMask(img, mask);
+    Premultiply(img);
+    return;
+  }
+  // An opaque picture holds the straight colour of every pixel: each takes its alpha and is
+  // premultiplied by it in the same pass, in its own rows.
+  const int w = img.width();
+  for (int y = 0; y < img.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    const uchar* ml = mask.constScanLine(y);
+    for (int x = 0; x < w; ++x) {
+      const QRgb a = ml[x];
+      const QRgb straight = (line[x] & 0x00FFFFFFu) | (a << 24);
+      line[x] = a == 255 ? straight : a == 0 ? 0u : qPremultiply(straight);
+    }
+  }
+}
+
 void Premultiply(QImage& img) {
   if (img.isNull() || img.format() == QImage::Format_ARGB32_Premultiplied) return;
   // Qt converts a picture whose rows are not its own (a kept buffer) into a fresh copy.

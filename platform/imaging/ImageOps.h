@@ -67,6 +67,10 @@ QImage MaskGrey(const QImage& mask);
 // with Qt's rounding; other formats are converted as QImage::convertTo would.
 void Premultiply(QImage& img);
 
+// SetAlphaFromMask and then Premultiply: for an opaque picture and an 8-bit grey mask of its
+// size, in one pass over its own rows.
+void SetPremultipliedAlphaFromMask(QImage& img, const QImage& mask);
+
 // A soft drop shadow under the picture: the picture's alpha, moved by (offX, offY), blurred
 // with a spread of `radius` pixels and filled with `color`. With `grow` the canvas grows by a
 // margin m = round(3.4 x radius) on every side plus the offsets, and the picture stands at

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QThreadPool>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <tuple>
@@ -440,6 +441,15 @@ TEST(Riuso, AMaskedPictureInAKeptBufferIsConvertedInItsRowsAsQtWould) {
       line[x] = (line[x] & 0x00FFFFFFu) | (QRgb(mask.constScanLine(y)[x]) << 24);
   }
   atteso.convertTo(QImage::Format_ARGB32_Premultiplied);
+
+  // Both steps in one pass, in the rows of another kept buffer.
+  QImage copia = LargeImage(w, h, QImage::Format_RGB32);
+  ASSERT_FALSE(copia.isNull());
+  for (int y = 0; y < h; ++y) std::memcpy(copia.scanLine(y), photo.constScanLine(y), size_t(w) * 4);
+  const uchar* righe = copia.constBits();
+  SetPremultipliedAlphaFromMask(copia, mask);
+  EXPECT_EQ(copia.constBits(), righe);
+  EXPECT_EQ(copia, atteso);
 
   const uchar* rows = photo.constBits();
   SetAlphaFromMask(photo, mask);
