@@ -185,12 +185,16 @@ int FotoDelRecordDaDisegnare(const LavoroStampa& L, int record) {
 // resampler straight into the rows of the cut picture, so neither the picture at its own size nor
 // the whole resampled one is ever held; the pixels are those of the whole picture decoded,
 // resampled and then cut.
+// A page's picture goes into a kept buffer, for the next page to take; the cover's, of a size no
+// other picture of the job has, does not, so it takes no room there once it is written.
 QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, QSize misura,
-                        QRect taglio, QString& errore) {
+                        QRect taglio, bool daTenere, QString& errore) {
   const QSize origine(p.width, p.height);
   if (p.format == "jpeg" && origine != misura &&
       (misura.width() > origine.width() || misura.height() > origine.height())) {
-    QImage sfondo = imaging::LargeImage(taglio.width(), taglio.height(), QImage::Format_RGB32);
+    QImage sfondo;
+    if (daTenere)
+      sfondo = imaging::LargeImage(taglio.width(), taglio.height(), QImage::Format_RGB32);
     if (sfondo.isNull()) sfondo = QImage(taglio.size(), QImage::Format_RGB32);
     // One resampler a worker: its filters, made for the first background, serve every page of
     // the same sizes after it.
@@ -248,7 +252,8 @@ QImage SfondoPagina(Contesto& c, const QString& percorso, const QString& scratch
     }
     return li.image;
   }
-  return SfondoAllaMisura(percorso, p, t.scalato, t.taglio & QRect(QPoint(), t.scalato), errore);
+  return SfondoAllaMisura(percorso, p, t.scalato, t.taglio & QRect(QPoint(), t.scalato), true,
+                          errore);
 }
 
 // The cover's print background stretched over the whole cover canvas.
@@ -258,7 +263,7 @@ QImage SfondoCopertina(const QString& percorso, QSize misura, QString& errore) {
     if (errore.isEmpty()) errore = QStringLiteral("nessun file");
     return {};
   }
-  return SfondoAllaMisura(percorso, p, misura, QRect(QPoint(), misura), errore);
+  return SfondoAllaMisura(percorso, p, misura, QRect(QPoint(), misura), false, errore);
 }
 
 void ApplicaDescrittore(imaging::ImageCanvas& canvas, const QString& sfondo) {
