@@ -7,6 +7,8 @@
 // effects once, each written file read back at 1/8) and the encode of every JPEG it writes.
 // Prints the ratio (target: within 1.5), the one-worker ratio and the peak memory (target: under
 // 2 GB), after checking the output (qpdf --check, page sizes, pixel probes).
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -58,6 +60,19 @@ void AzzeraPicco() {
   std::ofstream f("/proc/self/clear_refs");
   f << "5";
 }
+
+// The process's CPU time and minor page faults so far, to tell between locked runs where a
+// change moved the work (the kernel's share grows with fresh memory faulted in).
+struct Risorse {
+  double utente = 0, sistema = 0;
+  long fault = 0;
+  static Risorse Ora() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return {u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6,
+            u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6, u.ru_minflt};
+  }
+};
 
 QByteArray Leggi(const QString& p) {
   QFile f(p);
@@ -312,7 +327,18 @@ int main(int argc, char** argv) {
   // Q4_STAMPA_SOLA=N: only the job, on N workers (0: every core), for a profiler to look at.
   if (!qEnvironmentVariableIsEmpty("Q4_STAMPA_SOLA")) {
     a.L.thread = qEnvironmentVariableIntValue("Q4_STAMPA_SOLA");
+    AzzeraPicco();
+    const Risorse prima = Risorse::Ora();
+    QElapsedTimer t;
+    t.start();
     const EsitoStampa e = EseguiLavoroStampa(a.L);
+    const double s = t.elapsed() / 1000.0;
+    const Risorse dopo = Risorse::Ora();
+    std::printf(
+        "lavoro solo, %d lavoratori: %.2f s, cpu utente %.2f s, sistema %.2f s, "
+        "%ld fault, picco %.0f MB\n",
+        e.threadUsati, s, dopo.utente - prima.utente, dopo.sistema - prima.sistema,
+        dopo.fault - prima.fault, PiccoKiB() / 1024.0);
     StampaCronologia("lavoro solo", e);
     // Each file's digest, to tell a change that moved pixels from one that did not.
     for (const QString& f : e.file)
