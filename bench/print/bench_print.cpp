@@ -37,6 +37,7 @@
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageOps.h"
 #include "print/LogicaStampa.h"
 #include "print/RenderStampa.h"
 
@@ -279,9 +280,11 @@ bool Controlla(const Ambiente& a, const EsitoStampa& e) {
 }
 
 // With Q4_CRONOLOGIA_STAMPA set: each task of the job by worker, start and end, then the time of
-// each kind of step summed over the job and how long each worker stood idle.
+// each kind of step summed over the job and how long each worker stood idle. Set to 2, the
+// steps inside each task are listed too, indented under it.
 void StampaCronologia(const char* titolo, const EsitoStampa& e) {
   if (qEnvironmentVariableIsEmpty("Q4_CRONOLOGIA_STAMPA")) return;
+  const bool passi = qEnvironmentVariableIntValue("Q4_CRONOLOGIA_STAMPA") == 2;
   std::vector<TempoCompito> t = e.tempi;
   std::sort(t.begin(), t.end(), [](const TempoCompito& a, const TempoCompito& b) {
     return std::tie(a.lavoratore, a.inizio) < std::tie(b.lavoratore, b.inizio);
@@ -297,6 +300,9 @@ void StampaCronologia(const char* titolo, const EsitoStampa& e) {
       std::printf("%3d %8.1f %8.1f %7.1f  %s\n", x.lavoratore, x.inizio / 1e3, x.fine / 1e3,
                   (x.fine - x.inizio) / 1e3, qPrintable(x.compito));
       occupato[x.lavoratore] += x.fine - x.inizio;
+    } else if (passi) {
+      std::printf("%3d %8.1f %8.1f %7.1f      %s\n", x.lavoratore, x.inizio / 1e3, x.fine / 1e3,
+                  (x.fine - x.inizio) / 1e3, qPrintable(x.compito));
     }
     const QString tipo = passo ? x.compito.mid(x.compito.lastIndexOf(QStringLiteral(": ")) + 2)
                                : x.compito.section(u' ', 0, 0);
@@ -328,6 +334,7 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsEmpty("Q4_STAMPA_SOLA")) {
     a.L.thread = qEnvironmentVariableIntValue("Q4_STAMPA_SOLA");
     AzzeraPicco();
+    imaging::StartLargeBufferCounts();
     const Risorse prima = Risorse::Ora();
     QElapsedTimer t;
     t.start();
@@ -339,6 +346,9 @@ int main(int argc, char** argv) {
         "%ld fault, picco %.0f MB\n",
         e.threadUsati, s, dopo.utente - prima.utente, dopo.sistema - prima.sistema,
         dopo.fault - prima.fault, PiccoKiB() / 1024.0);
+    const imaging::LargeBufferCounts b = imaging::LargeBufferCountsSoFar();
+    std::printf("buffer grandi: %zu nuovi (%zu MB), %zu ripresi (%zu MB), al massimo %zu MB\n",
+                b.fresh, b.freshBytes >> 20, b.reused, b.reusedBytes >> 20, b.heldAtMost >> 20);
     StampaCronologia("lavoro solo", e);
     // Each file's digest, to tell a change that moved pixels from one that did not.
     for (const QString& f : e.file)
