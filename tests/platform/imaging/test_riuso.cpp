@@ -501,6 +501,34 @@ TEST(Riuso, ALayersFileAsDrawnLeavesOutTheCurrentLayerTheSelectionAndTheLocksOnl
 
 // A page-sized picture whose rows are a kept buffer (as the resampler gives them) is masked and
 // premultiplied in those rows, to exactly the pixels of Qt's own conversions on a copy.
+// A large buffer given back is taken again by the next picture of its size, not one much
+// smaller, and the counts say which were fresh and which reused.
+TEST(Riuso, ALargeBufferGivenBackIsTakenAgainByThePictureOfItsSize) {
+  ForgetLargeBuffers();
+  StartLargeBufferCounts();
+  const size_t prima = LargeBufferCountsSoFar().heldAtMost;  // what other pictures still hold
+  constexpr size_t kMb = size_t(1) << 20;
+  void* a = TakeLargeBuffer(10 * kMb);
+  ASSERT_NE(a, nullptr);
+  GiveBackLargeBuffer(a);
+  void* b = TakeLargeBuffer(9 * kMb);
+  EXPECT_EQ(b, a);
+  void* c = TakeLargeBuffer(10 * kMb);  // the kept one is in use: a fresh one
+  EXPECT_NE(c, a);
+  GiveBackLargeBuffer(b);
+  void* d = TakeLargeBuffer(5 * kMb);  // twice its size: too large to keep it from another
+  EXPECT_NE(d, a);
+  const LargeBufferCounts n = LargeBufferCountsSoFar();
+  EXPECT_EQ(n.fresh, 3u);
+  EXPECT_EQ(n.reused, 1u);
+  EXPECT_EQ(n.freshBytes, 25 * kMb);
+  EXPECT_EQ(n.reusedBytes, 9 * kMb);
+  EXPECT_EQ(n.heldAtMost, prima + 25 * kMb);  // b (in a), c and d held at once
+  GiveBackLargeBuffer(c);
+  GiveBackLargeBuffer(d);
+  ForgetLargeBuffers();
+}
+
 TEST(Riuso, AMaskedPictureInAKeptBufferIsConvertedInItsRowsAsQtWould) {
   const int w = 2100, h = 2000;  // 16.8 MB: a kept buffer
   std::mt19937 rng(21);
