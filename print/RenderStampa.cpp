@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegion>
+#include <QThread>
+#include <QThreadPool>
 #include <QUuid>
 #include <algorithm>
 #include <chrono>
@@ -842,6 +844,55 @@ class PdfInCorso {
   QString errore_;
 };
 
+// The workers of a job, on threads of their own or, when they are enough to fill the cores, on
+// threads of Qt's shared pool. Qt's own picture routines (format conversions, smooth scaling)
+// split a large picture into parts for that pool and wait for them, unless they already run
+// on one of its threads. With a worker on nearly every core the split only queues each
+// worker's parts behind the others' and leaves the worker waiting; run on the pool, each
+// worker converts its own pictures in place of waiting. Fewer workers keep Qt's help.
+class Lavoratori {
+ public:
+  Lavoratori(int n, const std::function<void(int)>& lavoro) : n_(n) {
+    nelPool_ = n > 1 && 2 * n >= QThread::idealThreadCount();
+    if (!nelPool_) {
+      thread_.reserve(size_t(n));
+      for (int i = 0; i < n; ++i) thread_.emplace_back(lavoro, i);
+      return;
+    }
+    QThreadPool* pool = QThreadPool::globalInstance();
+    massimoPrima_ = pool->maxThreadCount();
+    // Every worker starts at once, beside whatever else the pool runs.
+    pool->setMaxThreadCount(std::max(massimoPrima_, pool->activeThreadCount() + n));
+    for (int i = 0; i < n; ++i)
+      pool->start([this, lavoro, i] {
+        lavoro(i);
+        std::lock_guard<std::mutex> g(m_);
+        if (++finiti_ == n_) cv_.notify_all();
+      });
+  }
+  // Returns once every worker has ended.
+  void Attendi() {
+    for (std::thread& t : thread_) t.join();
+    thread_.clear();
+    if (!nelPool_) return;
+    std::unique_lock<std::mutex> g(m_);
+    cv_.wait(g, [&] { return finiti_ == n_; });
+    g.unlock();
+    QThreadPool::globalInstance()->setMaxThreadCount(massimoPrima_);
+    nelPool_ = false;
+  }
+  ~Lavoratori() { Attendi(); }
+
+ private:
+  const int n_;
+  bool nelPool_ = false;
+  int massimoPrima_ = 0;
+  std::vector<std::thread> thread_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  int finiti_ = 0;
+};
+
 // The hidden folder beside the output folder, made anew.
 QString CartellaNascosta(const QString& cartellaStampe, const char* tipo) {
   const QFileInfo fi(cartellaStampe);
@@ -891,6 +942,45 @@ bool CartellaStampeUsata(const QString& cartellaStampe) {
 }
 
 int ThreadStampaPredefiniti() { return ThreadCopiaPredefiniti(); }
+
+namespace {
+
+// What a job's memory holds. A worker drawing a page holds its background, its photos at print
+// size and the flattened page: about 3.1 pictures of the page's size at the most (measured on
+// the reference job: the peak grows by that much with each worker). A drawn page waiting for
+// its sheet holds one. Beside them stand the buffers kept in any case and a sheet's two pages.
+// The render of a lab machine keeps under 2 GB, whatever memory it has.
+struct MemoriaStampa {
+  qint64 pagina = 0;         // one page picture, page plus bleed
+  qint64 perLavoratore = 0;  // a worker drawing a page
+  qint64 budget = 0;
+  int lavoratori = 1;
+  // What the job counts on for pages drawn and pages waiting: the workers' share and the two
+  // pages of a sheet.
+  qint64 PerLePagine() const { return lavoratori * perLavoratore + 2 * pagina; }
+};
+
+MemoriaStampa PianoMemoria(const LavoroStampa& L, int compiti) {
+  MemoriaStampa m;
+  const MisurePagina misure =
+      MisurePaginaStampa(L.formato, L.laser, L.invertito && L.formato != u"quad");
+  m.pagina = qint64(misure.larghezza + 2 * L.abbondanza) * (misure.altezza + 2 * L.abbondanza) * 4;
+  m.perLavoratore = m.pagina * 31 / 10;
+  constexpr qint64 kMemoriaMassimaStampa = qint64(1900) << 20;
+  m.budget = L.memoria > 0 ? L.memoria : std::min(MemoriaCopiaPredefinita(), kMemoriaMassimaStampa);
+  const qint64 fisso = qint64(imaging::LargeBuffersKeptAtMost()) + 2 * m.pagina;
+  const int thread = std::max(1, L.thread > 0 ? L.thread : ThreadStampaPredefiniti());
+  const int perMemoria =
+      int(std::max<qint64>(1, (m.budget - fisso) / std::max<qint64>(1, m.perLavoratore)));
+  m.lavoratori = std::clamp(std::min(thread, perMemoria), 1, std::max(1, compiti));
+  return m;
+}
+
+}  // namespace
+
+int LavoratoriStampa(const LavoroStampa& L, int compiti) {
+  return PianoMemoria(L, compiti).lavoratori;
+}
 
 EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso,
                                const std::function<void()>& attesa) {
@@ -991,6 +1081,14 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   int prossimo = 0;
   bool fallito = false;
   int attivi = 0;
+  const MemoriaStampa memoria = PianoMemoria(L, nCompiti + int(coppie.size()));
+  const int n = memoria.lavoratori;
+  int inDisegno = 0;  // pages and the cover being drawn
+  // Room for one more page beside those drawn and those waiting for their sheet (under lock).
+  const auto spazioPerUnaPagina = [&] {
+    return (inDisegno + 1) * memoria.perLavoratore + qint64(pronte.size()) * memoria.pagina <=
+           memoria.PerLePagine();
+  };
   // Written files waiting to be read back, by a thread of their own beside the workers (it
   // takes little memory and no page to draw) and by workers with nothing left to draw: a
   // picture goes into its PDF only once its file is read back whole.
@@ -1044,15 +1142,16 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         std::optional<DaRileggere> rilettura;
         for (;;) {
           if (fallito || pr.annulla) return;
-          if (!fogliPronti.empty()) {
-            foglio = fogliPronti.back();
-            fogliPronti.pop_back();
-            break;
-          }
-          if (prossimo < nCompiti) {
+          if (prossimo < nCompiti && (fogliPronti.empty() || spazioPerUnaPagina())) {
             // The cover, the largest picture, first: started last it would finish alone.
             const int k = prossimo++;
             compito = !L.copertina ? k : k == 0 ? nPagine : k - 1;
+            ++inDisegno;
+            break;
+          }
+          if (!fogliPronti.empty()) {
+            foglio = fogliPronti.back();
+            fogliPronti.pop_back();
             break;
           }
           // Nothing left to draw: a worker helps the reading back, and waits while others
@@ -1132,6 +1231,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           }
         }
         std::lock_guard<std::mutex> g(mu);
+        --inDisegno;
         if (!r.errore.isEmpty()) {
           fallito = true;
         } else if (L.accoppiate && paginaAlbum >= 0) {
@@ -1168,29 +1268,12 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     }
   };
 
-  // Workers by the intake's rule and by what a page really takes while it is drawn: its
-  // background decoded, scaled and cut, the photos at print size and the flattened page, about
-  // four pictures of the page's size (measured on the reference job). Beside the workers stand
-  // the page buffers kept for reuse and a sheet's two pages waiting for it. The render of a lab
-  // machine keeps under 2 GB, whatever memory the machine has.
-  const int thread = std::max(1, L.thread > 0 ? L.thread : ThreadStampaPredefiniti());
-  const qint64 pixelPagina =
-      qint64(c.misure.larghezza + 2 * L.abbondanza) * (c.misure.altezza + 2 * L.abbondanza) * 4;
-  const qint64 perPagina = 4 * pixelPagina;
-  constexpr qint64 kMemoriaMassimaStampa = qint64(1900) << 20;
-  const qint64 budget =
-      L.memoria > 0 ? L.memoria : std::min(MemoriaCopiaPredefinita(), kMemoriaMassimaStampa);
-  const qint64 fisso = qint64(imaging::LargeBuffersKeptAtMost()) + 2 * pixelPagina;
-  const int perMemoria =
-      int(std::max<qint64>(1, (budget - fisso) / std::max<qint64>(1, perPagina)));
-  const int n =
-      std::clamp(std::min(thread, perMemoria), 1, std::max(1, nCompiti + int(coppie.size())));
   esito.threadUsati = n;
-  // Pages are handed out in order, so a sheet's pages finish close together; a worker that
-  // finds a sheet ready joins it before drawing on.
-  std::vector<std::thread> lavoratori;
-  lavoratori.reserve(size_t(n));
-  for (int i = 0; i < n; ++i) lavoratori.emplace_back(lavoratore, i);
+  // Pages are handed out in order, so a sheet's pages finish close together. A worker draws the
+  // next page while the memory counted on holds it beside the pages drawn and waiting, and
+  // joins a ready sheet otherwise: the last pages start as early as they can, and the sheets
+  // fill the workers that have no page left.
+  Lavoratori lavoratori(n, lavoratore);
   std::thread rilettura(rilettore, n);
   // The calling thread runs the window: its bars and Cancel.
   {
@@ -1207,7 +1290,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
       if (!scritta) cv.wait_for(g, std::chrono::milliseconds(40));
     }
   }
-  for (std::thread& t : lavoratori) t.join();
+  lavoratori.Attendi();
   {
     std::lock_guard<std::mutex> g(mu);
     lavoratoriFiniti = true;

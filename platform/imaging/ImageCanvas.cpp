@@ -297,8 +297,9 @@ void ImageCanvas::CorrectRedEyes() {
 void ImageCanvas::CropToRect(int x1, int y1, int x2, int y2) {
   Layer& l = Cur();
   if (l.image.isNull()) return;
-  // The whole picture kept: nothing to cut, and no page-sized copy of it.
-  if (x1 == 0 && y1 == 0 && x2 == l.image.width() && y2 == l.image.height() &&
+  // The whole picture kept (a rectangle that reaches past the picture keeps only what lies in
+  // it): nothing to cut, and no page-sized copy of it.
+  if (x1 <= 0 && y1 <= 0 && x2 >= l.image.width() && y2 >= l.image.height() &&
       l.width == l.image.width() && l.height == l.image.height())
     return;
   QImage c = Cropped(l.image, QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));

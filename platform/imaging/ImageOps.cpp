@@ -521,11 +521,18 @@ struct KeptBuffers {
   std::multimap<size_t, void*> free;           // by capacity
   std::unordered_map<void*, size_t> capacity;  // every buffer handed out or kept
   size_t keptBytes = 0;
+  size_t heldBytes = 0;  // of the buffers handed out and not given back
+  LargeBufferCounts counts;
 };
 
 KeptBuffers& Kept() {
   static KeptBuffers* k = new KeptBuffers;  // outlives every picture, even static ones
   return *k;
+}
+
+void Held(KeptBuffers& k, size_t n) {
+  k.heldBytes += n;
+  k.counts.heldAtMost = std::max(k.counts.heldAtMost, k.heldBytes + k.keptBytes);
 }
 
 }  // namespace
@@ -540,6 +547,9 @@ void* TakeLargeBuffer(size_t n) {
     if (it != k.free.end() && it->first - n <= n / 2) {
       void* p = it->second;
       k.keptBytes -= it->first;
+      Held(k, it->first);
+      ++k.counts.reused;
+      k.counts.reusedBytes += n;
       k.free.erase(it);
       return p;
     }
@@ -548,6 +558,9 @@ void* TakeLargeBuffer(size_t n) {
   if (p) {
     std::lock_guard lock(k.m);
     k.capacity[p] = n;
+    Held(k, n);
+    ++k.counts.fresh;
+    k.counts.freshBytes += n;
   }
   return p;
 }
@@ -560,6 +573,7 @@ void GiveBackLargeBuffer(void* p) {
     const auto c = k.capacity.find(p);
     if (c != k.capacity.end()) {
       const size_t n = c->second;
+      k.heldBytes -= n;
       if (k.keptBytes + n <= kKeptAtMost) {
         k.free.emplace(n, p);
         k.keptBytes += n;
@@ -572,6 +586,19 @@ void GiveBackLargeBuffer(void* p) {
 }
 
 size_t LargeBuffersKeptAtMost() { return kKeptAtMost; }
+
+void StartLargeBufferCounts() {
+  KeptBuffers& k = Kept();
+  std::lock_guard lock(k.m);
+  k.counts = {};
+  k.counts.heldAtMost = k.heldBytes + k.keptBytes;
+}
+
+LargeBufferCounts LargeBufferCountsSoFar() {
+  KeptBuffers& k = Kept();
+  std::lock_guard lock(k.m);
+  return k.counts;
+}
 
 void ForgetLargeBuffers() {
   std::vector<void*> dropped;

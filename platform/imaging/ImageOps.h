@@ -100,6 +100,14 @@ void GiveBackLargeBuffer(void* p);
 void ForgetLargeBuffers();
 // The most the kept buffers hold at once, in bytes.
 size_t LargeBuffersKeptAtMost();
+// How the large buffers were had since StartLargeBufferCounts, for whoever measures a job.
+struct LargeBufferCounts {
+  size_t fresh = 0, reused = 0;            // buffers taken
+  size_t freshBytes = 0, reusedBytes = 0;  // bytes asked for
+  size_t heldAtMost = 0;                   // the most handed out and kept at once
+};
+void StartLargeBufferCounts();
+LargeBufferCounts LargeBufferCountsSoFar();
 // A new picture of that size and format whose rows lie in a TakeLargeBuffer (null when it
 // cannot be had); its pixels are not set.
 QImage LargeImage(int w, int h, QImage::Format format);

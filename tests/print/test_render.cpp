@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include "album/StringaDatiLivello.h"
 #include "foundation/CartellaProgramma.h"
@@ -289,8 +290,11 @@ TEST_F(Render, UnoEOttoLavoratoriDannoGliStessiFile) {
   const QByteArray a = Impronta(L.cartellaStampe);
   ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
   L.thread = 8;
+  const int poolPrima = QThreadPool::globalInstance()->maxThreadCount();
   const EsitoStampa otto = EseguiLavoroStampa(L);
   ASSERT_TRUE(otto.riuscito) << otto.errori.join(u'\n').toStdString();
+  // The workers may run on Qt's shared pool: it is left as the job found it.
+  EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), poolPrima);
   EXPECT_EQ(uno.file, otto.file);
   EXPECT_EQ(a, Impronta(L.cartellaStampe));
   EXPECT_TRUE(otto.file.contains(QStringLiteral("copertina.jpg")));

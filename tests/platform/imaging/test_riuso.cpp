@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QThreadPool>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <tuple>
@@ -418,8 +419,117 @@ TEST(Riuso, LayersCopiedAreWhatTheirFileGivesBack) {
   EXPECT_EQ(canvas->LayersCount(), layers);
 }
 
+// A layers file taken as drawn is the same for another current layer, selection or lock, and
+// differs with anything that is part of the picture or the page; files that give the same value
+// merge into the same picture. Bytes that are not a whole layers file come back as they are.
+TEST(Riuso, ALayersFileAsDrawnLeavesOutTheCurrentLayerTheSelectionAndTheLocksOnly) {
+  test::TempFolder dir;
+  // A small page: a background, photos in the file's three formats, a layer without picture.
+  const auto page = [] {
+    auto c = std::make_unique<ImageCanvas>();
+    c->SetCurrentImage(Noise(120, 90, QImage::Format_RGB32, 21));
+    const QImage::Format formats[] = {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32,
+                                      QImage::Format_Grayscale8, QImage::Format_ARGB32};
+    for (int n = 0; n < 4; ++n) {
+      const int i = c->LayersAdd();
+      c->SetCurrentImage(Noise(30 + 5 * n, 20 + 3 * n, formats[n], 22 + unsigned(n)));
+      c->LayersSetPosX(i, 10 * n - 4);
+      c->LayersSetPosY(i, 7 * n);
+      c->LayersSetRotation(i, 5.0 * n);
+      c->LayersSetName(i, QStringLiteral("foto %1").arg(n));
+    }
+    c->LayersAdd();
+    c->LayersCurrent(2);
+    c->SetDPI(300, 300);
+    return c;
+  };
+  const QString base = dir.Path(QStringLiteral("base.lyr"));
+  ASSERT_TRUE(page()->LayersSaveToFile(base));
+  const QByteArray drawn = LayersFileAsDrawn(test::FileBytes(base));
+  struct Change {
+    const char* what;
+    std::function<void(ImageCanvas&)> make;
+    bool drawnAlike;
+  };
+  const Change changes[] = {
+      {"another current layer", [](ImageCanvas& c) { c.LayersCurrent(5); }, true},
+      {"no current layer", [](ImageCanvas& c) { c.LayersCurrent(-1); }, true},
+      {"layers selected and locked",
+       [](ImageCanvas& c) {
+         for (int i = 0; i < c.LayersCount(); ++i) {
+           c.LayersSetSelected(i, i % 2 == 0);
+           c.LayersSetLocked(i, true);
+         }
+       },
+       true},
+      {"a layer moved", [](ImageCanvas& c) { c.LayersSetPosY(3, 41); }, false},
+      {"a layer turned", [](ImageCanvas& c) { c.LayersSetRotation(1, 3); }, false},
+      {"a layer fainter", [](ImageCanvas& c) { c.LayersSetTransparency(2, 90); }, false},
+      {"a layer hidden", [](ImageCanvas& c) { c.LayersSetVisible(4, false); }, false},
+      {"a layer renamed", [](ImageCanvas& c) { c.LayersSetName(1, QStringLiteral("altro")); },
+       false},
+      {"a picture changed",
+       [](ImageCanvas& c) {
+         c.LayersCurrent(1);
+         QImage changed = c.CurrentImage();
+         changed.invertPixels();
+         c.SetCurrentImage(changed);
+       },
+       false},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const auto canvas = page();
+    change.make(*canvas);
+    const QString path = dir.Path(QStringLiteral("cambiato.lyr"));
+    ASSERT_TRUE(canvas->LayersSaveToFile(path));
+    const QByteArray bytes = test::FileBytes(path);
+    ASSERT_NE(bytes, test::FileBytes(base));
+    EXPECT_EQ(LayersFileAsDrawn(bytes) == drawn, change.drawnAlike);
+    if (!change.drawnAlike) continue;
+    ImageCanvas a, b;
+    ASSERT_TRUE(a.LayersLoadFromFile(base));
+    ASSERT_TRUE(b.LayersLoadFromFile(path));
+    a.MergeAllLayers();
+    b.MergeAllLayers();
+    EXPECT_EQ(a.CurrentImage(), b.CurrentImage());
+  }
+  const QByteArray whole = test::FileBytes(base);
+  for (const QByteArray& notAFile : {whole.left(whole.size() - 1), whole + QByteArray(1, '\0'),
+                                     QByteArray("Q4LYR"), QByteArray()})
+    EXPECT_EQ(LayersFileAsDrawn(notAFile), notAFile);
+}
+
 // A page-sized picture whose rows are a kept buffer (as the resampler gives them) is masked and
 // premultiplied in those rows, to exactly the pixels of Qt's own conversions on a copy.
+// A large buffer given back is taken again by the next picture of its size, not one much
+// smaller, and the counts say which were fresh and which reused.
+TEST(Riuso, ALargeBufferGivenBackIsTakenAgainByThePictureOfItsSize) {
+  ForgetLargeBuffers();
+  StartLargeBufferCounts();
+  const size_t prima = LargeBufferCountsSoFar().heldAtMost;  // what other pictures still hold
+  constexpr size_t kMb = size_t(1) << 20;
+  void* a = TakeLargeBuffer(10 * kMb);
+  ASSERT_NE(a, nullptr);
+  GiveBackLargeBuffer(a);
+  void* b = TakeLargeBuffer(9 * kMb);
+  EXPECT_EQ(b, a);
+  void* c = TakeLargeBuffer(10 * kMb);  // the kept one is in use: a fresh one
+  EXPECT_NE(c, a);
+  GiveBackLargeBuffer(b);
+  void* d = TakeLargeBuffer(5 * kMb);  // twice its size: too large to keep it from another
+  EXPECT_NE(d, a);
+  const LargeBufferCounts n = LargeBufferCountsSoFar();
+  EXPECT_EQ(n.fresh, 3u);
+  EXPECT_EQ(n.reused, 1u);
+  EXPECT_EQ(n.freshBytes, 25 * kMb);
+  EXPECT_EQ(n.reusedBytes, 9 * kMb);
+  EXPECT_EQ(n.heldAtMost, prima + 25 * kMb);  // b (in a), c and d held at once
+  GiveBackLargeBuffer(c);
+  GiveBackLargeBuffer(d);
+  ForgetLargeBuffers();
+}
+
 TEST(Riuso, AMaskedPictureInAKeptBufferIsConvertedInItsRowsAsQtWould) {
   const int w = 2100, h = 2000;  // 16.8 MB: a kept buffer
   std::mt19937 rng(21);
