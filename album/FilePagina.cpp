@@ -85,7 +85,9 @@ bool DisegnaMiniatura(imaging::ImageCanvas& x2, int p, int W, int H, const QStri
 }
 
 // What a thumbnail was drawn from: its page files' bytes, its size, the picture shown when the
-// layers file would not read, and the thumbnail file as it was written.
+// layers file would not read, and the thumbnail file as it was written. The layers file counts
+// as drawn (LayersFileAsDrawn): a page saved again with only another photo selected or locked
+// draws the very same thumbnail.
 struct OrigineMiniatura {
   // Length and hash of each file's bytes; empty when the file could not be read.
   qint64 livelli = -1, oggetti = -1;
@@ -101,11 +103,13 @@ struct OrigineMiniatura {
   }
 };
 
-// The length and hash of a file's bytes, -1 when it cannot be read.
-qint64 Impronta(const QString& percorso, size_t& hash) {
+// The length and hash of a file's bytes, -1 when it cannot be read; of a layers file, its bytes
+// as drawn.
+qint64 Impronta(const QString& percorso, size_t& hash, bool livelli = false) {
   QFile file(percorso);
   if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray b = file.readAll();
+  QByteArray b = file.readAll();
+  if (livelli) b = imaging::LayersFileAsDrawn(std::move(b));
   hash = qHash(b, size_t(0x4d696e6961747572));
   return b.size();
 }
@@ -168,7 +172,7 @@ void ScriviMiniatura(FinestraPagina& f, int p, const imaging::ImageCanvas* scrit
 
   const QString miniatura = MiniaturaPagina(p);
   OrigineMiniatura origine;
-  origine.livelli = Impronta(FileLivelliPagina(p), origine.hashLivelli);
+  origine.livelli = Impronta(FileLivelliPagina(p), origine.hashLivelli, true);
   origine.oggetti = Impronta(FileOggettiPagina(p), origine.hashOggetti);
   origine.W = W;
   origine.H = H;

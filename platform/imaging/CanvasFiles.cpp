@@ -35,6 +35,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -573,6 +574,42 @@ void ImageCanvas::LayersCopyFrom(const ImageCanvas& other) {
   dpiX_ = other.dpiX_;
   dpiY_ = other.dpiY_;
   ViewChanged();
+}
+
+QByteArray LayersFileAsDrawn(QByteArray bytes) {
+  // Walked by hand, the pictures skipped: the head of each layer is what is set here.
+  const auto u32 = [&](qsizetype at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData()) + at;
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+  };
+  constexpr qsizetype kHead = 8 + 4 + 4 + 4 + 4 + 4;
+  constexpr qsizetype kBoxTurnOpacity = 4 * 4 + 8 + 4;
+  const qsizetype n = bytes.size();
+  if (n < kHead + 4 || std::memcmp(bytes.constData(), kLayersMagic, 8) != 0 ||
+      u32(8) != kLayersVersion)
+    return bytes;
+  const quint32 count = u32(12);
+  if (count == 0 || count > kMaxLayers) return bytes;
+  std::vector<qsizetype> flags;
+  flags.reserve(count);
+  qsizetype at = kHead;
+  for (quint32 i = 0; i < count; ++i) {
+    if (n - at < kBoxTurnOpacity + 1 + 4 + 4) return bytes;
+    flags.push_back(at + kBoxTurnOpacity);
+    at += kBoxTurnOpacity + 1 + 4;
+    const quint32 name = u32(at);
+    if (name > kMaxName || n - at - 4 < qsizetype(name) + 1 + 4 + 4 + 4) return bytes;
+    at += 4 + qsizetype(name) + 1 + 4 + 4;
+    const quint32 packed = u32(at);
+    if (n - at - 4 < qsizetype(packed) + 4) return bytes;
+    at += 4 + qsizetype(packed) + 4;
+  }
+  if (at != n - 4) return bytes;
+  char* b = bytes.data();
+  std::memset(b + 16, 0, 4);
+  for (const qsizetype f : flags) b[f] = char(quint8(b[f]) & ~quint8(1 | 2));
+  std::memset(b + n - 4, 0, 4);
+  return bytes;
 }
 
 bool ImageCanvas::SaveToFileIEV(const QString& path) {

@@ -297,8 +297,9 @@ void ImageCanvas::CorrectRedEyes() {
 void ImageCanvas::CropToRect(int x1, int y1, int x2, int y2) {
   Layer& l = Cur();
   if (l.image.isNull()) return;
-  // The whole picture kept: nothing to cut, and no page-sized copy of it.
-  if (x1 == 0 && y1 == 0 && x2 == l.image.width() && y2 == l.image.height() &&
+  // The whole picture kept (a rectangle that reaches past the picture keeps only what lies in
+  // it): nothing to cut, and no page-sized copy of it.
+  if (x1 <= 0 && y1 <= 0 && x2 >= l.image.width() && y2 >= l.image.height() &&
       l.width == l.image.width() && l.height == l.image.height())
     return;
   QImage c = Cropped(l.image, QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
@@ -539,7 +540,12 @@ void ImageCanvas::LayersMergePair(int a, int b) {
     // Into a kept buffer: a framed photo is merged on every page of a print.
     QImage out = LargeImage(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied);
     if (out.isNull()) out = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-    out.fill(Qt::transparent);
+    // An opaque lower layer that is the whole area, drawn as it is, replaces every pixel: there
+    // is nothing to clear first (a framed photo under its frame).
+    const bool covered = la.image.format() == QImage::Format_RGB32 && la.opacity >= 255 &&
+                         la.rotation == 0 && la.image.size() == QSize(la.width, la.height) &&
+                         QRect(la.posX, la.posY, la.width, la.height) == area;
+    if (!covered) out.fill(Qt::transparent);
     QPainter p(&out);
     p.translate(-area.topLeft());
     DrawLayer(p, la);

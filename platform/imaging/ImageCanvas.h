@@ -53,6 +53,12 @@ struct Layer {
   QRgb filledWith = 0;
 };
 
+// The bytes of a layers file with what no picture drawn from it shows set to fixed values: the
+// current layer, each layer's locked and selected marks, and the file's CRC that covers them.
+// Two files that give the same value draw the same page. Bytes that are not a whole layers
+// file come back as they are.
+QByteArray LayersFileAsDrawn(QByteArray bytes);
+
 class ImageCanvas {
  public:
   ImageCanvas();

@@ -58,6 +58,11 @@ void CorrectRedEyes(QImage& img, QRect area, bool ellipse);
 // again later loses no colour.
 void SetAlphaFromMask(QImage& img, const QImage& mask);
 
+// The grey SetAlphaFromMask makes the alpha of: an 8-bit grey picture as it is, any other the
+// grey of its colours (opaque) by the weights of ConvertToGray. A caller that binds one mask to
+// many pictures of one size makes it once and hands it over.
+QImage MaskGrey(const QImage& mask);
+
 // A straight-alpha picture (Format_ARGB32) made Format_ARGB32_Premultiplied in its own rows,
 // with Qt's rounding; other formats are converted as QImage::convertTo would.
 void Premultiply(QImage& img);
@@ -72,6 +77,8 @@ QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool
 // Blurs a w x h plane of 8-bit values in place: three passes of a box whose width gives a
 // Gaussian spread of about `radius`.
 void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius);
+// The same on a plane of w x h bytes at `plane`, with `scratch` (as many bytes) to work in.
+void BlurPlane(uint8_t* plane, uint8_t* scratch, int w, int h, double radius);
 
 // The picture cut to the rectangle, held inside the picture.
 QImage Cropped(const QImage& src, QRect r);

@@ -5,7 +5,9 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QObject>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QRunnable>
 #include <QScrollBar>
 #include <QThread>
@@ -355,6 +357,21 @@ QImage ThumbStripModel::ThumbPictureIfReady(int index) const {
   return t.picture;
 }
 
+ThumbStripModel::PictureState ThumbStripModel::ThumbPictureState(int index) const {
+  PictureState s;
+  if (!Valid(index)) return s;
+  const Thumb& t = thumbs_[size_t(index)];
+  s.key = t.picture.isNull() ? 0 : t.picture.cacheKey();
+  s.pending = t.pending;
+  s.decodedFor = t.decodedFor;
+  if (t.job) {
+    s.job = t.job.get();
+    std::lock_guard lk(t.job->m);
+    s.done = t.job->stato == ThumbJob::Fatto;
+  }
+  return s;
+}
+
 void ThumbStripModel::ThumbRemove(int index) {
   if (!Valid(index)) return;
   CancelJob(thumbs_[size_t(index)]);
@@ -572,7 +589,43 @@ ThumbStrip::ThumbStrip(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void ThumbStrip::StripChanged() {
   UpdateBars();
-  viewport()->update();
+  Shown now = WhatIsShown();
+  if (!shown_ || now.view != shown_->view || now.scroll != shown_->scroll ||
+      now.ground != shown_->ground || now.frame != shown_->frame) {
+    viewport()->update();
+  } else {
+    // A selected cell's frame is drawn 3 pixels wide across its edge, a caption may overhang
+    // its box by a pixel: each touched cell is repainted with a margin.
+    const auto area = [&](const QRect& cell) {
+      return cell.translated(-now.scroll).adjusted(-3, -3, 3, 3);
+    };
+    QRegion touched;
+    for (const auto& [i, cell] : shown_->cells) {
+      const auto it = now.cells.find(i);
+      if (it == now.cells.end() || !(it->second == cell)) touched += area(cell.rect);
+    }
+    for (const auto& [i, cell] : now.cells) {
+      const auto it = shown_->cells.find(i);
+      if (it == shown_->cells.end() || !(it->second == cell)) touched += area(cell.rect);
+    }
+    if (!touched.isEmpty()) viewport()->update(touched);
+  }
+  shown_ = std::move(now);
+}
+
+ThumbStrip::Shown ThumbStrip::WhatIsShown() const {
+  Shown s;
+  s.view = viewport()->size();
+  s.scroll = QPoint(ScrollX(), ScrollY());
+  s.ground = GroundColor();
+  s.frame = FrameColor();
+  const QRect visible = QRect(QPoint(0, 0), s.view).translated(s.scroll).adjusted(-3, -3, 3, 3);
+  for (int i = 0; i < ThumbCount(); ++i) {
+    const QRect cell = ThumbRect(i);
+    if (!cell.intersects(visible)) continue;
+    s.cells[i] = {cell, ThumbPictureState(i), ThumbGetText(i, 2), ThumbIsSelected(i)};
+  }
+  return s;
 }
 
 void ThumbStrip::UpdateBars() {
@@ -598,15 +651,18 @@ void ThumbStrip::scrollContentsBy(int, int) {
   StripScrollTo(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
-void ThumbStrip::paintEvent(QPaintEvent*) {
+void ThumbStrip::paintEvent(QPaintEvent* e) {
   QPainter p(viewport());
-  p.fillRect(viewport()->rect(), GroundColor());
+  // Only the area asked for: what lies outside it stays as it was painted.
+  p.fillRect(e->rect(), GroundColor());
   p.translate(-ScrollX(), -ScrollY());
   const QRect visible = viewport()->rect().translated(ScrollX(), ScrollY());
+  // A cell beside the area can reach into it by its frame.
+  const QRect asked = e->rect().translated(ScrollX(), ScrollY()).adjusted(-3, -3, 3, 3);
   const QFontMetrics fm(font());
   for (int i = 0; i < ThumbCount(); ++i) {
     const QRect cell = ThumbRect(i);
-    if (!cell.intersects(visible)) continue;
+    if (!cell.intersects(visible) || !cell.intersects(asked)) continue;
     const QString caption = ThumbGetText(i, 2);
     const QStringList lines =
         caption.isEmpty() ? QStringList() : CaptionLines(caption, fm, cell.width() - 4);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -182,6 +183,17 @@ class ThumbStripModel {
   // The picture when it is ready, else a null picture (its decoding is under way): for
   // painting, which never waits.
   QImage ThumbPictureIfReady(int index) const;
+  // What a paint of the cell's picture would draw, as a value that changes whenever that may
+  // change (a picture given, a decoding started or finished); nothing is started or taken.
+  struct PictureState {
+    qint64 key = 0;
+    bool pending = false;
+    const void* job = nullptr;
+    bool done = false;
+    QSize decodedFor;
+    bool operator==(const PictureState&) const = default;
+  };
+  PictureState ThumbPictureState(int index) const;
 
  private:
   struct Thumb {
@@ -258,6 +270,24 @@ class ThumbStrip : public QAbstractScrollArea, public ThumbStripModel {
 
  private:
   void UpdateBars();
+  // What the view showed at the last change: the cells in view with what each draws, so the
+  // next change repaints only the cells it touched (a page strip filled again repaints the few
+  // cells in view, not the whole view once per page).
+  struct CellShown {
+    QRect rect;
+    PictureState picture;
+    QString caption;
+    bool selected = false;
+    bool operator==(const CellShown&) const = default;
+  };
+  struct Shown {
+    QSize view;
+    QPoint scroll;
+    QColor ground, frame;
+    std::map<int, CellShown> cells;
+  };
+  Shown WhatIsShown() const;
+  std::optional<Shown> shown_;
   bool syncing_ = false;
 };
 

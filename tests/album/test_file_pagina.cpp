@@ -266,6 +266,37 @@ TEST_F(FilePagina, APageSavedUnchangedKeepsItsFilesAndAChangeRedrawsTheThumbnail
   EXPECT_TRUE(prova::Simile(QImage(MiniaturaPagina(3)).pixelColor(506, 193), Rosso));
 }
 
+// A page saved again with only another photo current, selected or locked gets its layers file
+// with those marks, and keeps its thumbnail as it was: drawing it afresh gives the same bytes.
+TEST_F(FilePagina, APageSavedWithOnlyItsSelectionOrLocksChangedKeepsItsThumbnail) {
+  auto inode = [](const QString& p) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? long(st.st_ino) : -1;
+  };
+  PaginaSullaTela(Arancio, 200, 150);
+  salvaNavigPagina(finestra);
+  const long miniatura = inode(MiniaturaPagina(3));
+  const QByteArray disegnata = Contenuto(MiniaturaPagina(3));
+  const QByteArray livelli = Contenuto(FileLivelliPagina(3));
+  ASSERT_FALSE(disegnata.isEmpty());
+
+  x1.LayersCurrent(1);
+  x1.LayersSetSelected(1, true);
+  x1.LayersSetLocked(1, true);
+  salvaNavigPagina(finestra);
+  EXPECT_NE(Contenuto(FileLivelliPagina(3)), livelli);
+  imaging::ImageCanvas letta;
+  ASSERT_TRUE(letta.LayersLoadFromFile(FileLivelliPagina(3)));
+  EXPECT_TRUE(letta.LayersGetLocked(1));
+  EXPECT_TRUE(letta.LayersGetSelected(1));
+  EXPECT_EQ(inode(MiniaturaPagina(3)), miniatura) << "not drawn again";
+  EXPECT_TRUE(prova::Simile(striscia.ThumbPicture(1).pixelColor(5, 5), Arancio, 12));
+
+  ASSERT_TRUE(QFile::remove(MiniaturaPagina(3)));
+  salvaNavigPagina(finestra);
+  EXPECT_EQ(Contenuto(MiniaturaPagina(3)), disegnata);
+}
+
 // A page strip filled again decodes only the thumbnails that changed, and shows each as it is
 // on disk.
 TEST_F(FilePagina, SavedThumbnailIsReadAgainOnlyWhenItChanged) {

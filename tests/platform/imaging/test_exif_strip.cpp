@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QScreen>
 #include <functional>
 #include <vector>
 
@@ -554,6 +556,67 @@ TEST(ThumbStrip, OneRowOrOneColumnAndScrolling) {
   EXPECT_EQ(s.ScrollY(), s.ContentSize().height() - 300) << "held at the end";
   s.VertBorder(14);
   EXPECT_EQ(s.ThumbGapY(), 14);
+}
+
+// Each change repaints only the cells it touched: what the window shows after every change is
+// the whole strip drawn afresh, selection frames, captions, cells emptied and scroll included.
+TEST(ThumbStrip, WhatTheWindowShowsAfterEachChangeIsTheWholeStripDrawnAfresh) {
+  ThumbStrip strip;
+  strip.ThumbWidth(96);
+  strip.ThumbHeight(80);
+  strip.ThumbGapX(6);
+  strip.StripSettingE(0);
+  strip.resize(330, 120);
+  strip.SetStripColor(QStringLiteral("255,255,255"));
+  strip.show();
+  QCoreApplication::processEvents();
+  const auto colour = [](int i) {
+    QImage img(70, 50, QImage::Format_RGB32);
+    img.fill(QColor::fromHsv((i * 47) % 360, 200, 220));
+    return img;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Step steps[] = {
+      {"cells added past the view",
+       [&] {
+         for (int i = 0; i < 8; ++i) {
+           strip.ThumbSetPicture(i, colour(i));
+           strip.ThumbSetText(i, 2, QStringLiteral("pagina %1").arg(i + 1));
+         }
+       }},
+      {"a cell selected", [&] { strip.SelectedThumb(1); }},
+      {"the selection moved to its neighbour", [&] { strip.SelectedThumb(2); }},
+      {"a picture in view replaced", [&] { strip.ThumbSetPicture(0, colour(20)); }},
+      {"a picture out of view replaced", [&] { strip.ThumbSetPicture(7, colour(21)); }},
+      {"a caption changed", [&] { strip.ThumbSetText(2, 2, QStringLiteral("altra")); }},
+      {"a cell removed", [&] { strip.ThumbRemove(1); }},
+      {"cleared", [&] { strip.ThumbClear(); }},
+      {"filled again, shorter",
+       [&] {
+         for (int i = 0; i < 2; ++i) strip.ThumbSetPicture(i, colour(i));
+         strip.SelectedThumb(1);
+       }},
+      {"cells added and scrolled to the end",
+       [&] {
+         for (int i = 2; i < 9; ++i) strip.ThumbSetPicture(i, colour(i));
+         strip.StripScrollTo(100000, 0);
+       }},
+      {"the frames recoloured", [&] { strip.SetStripColor(QStringLiteral("0,0,0")); }},
+      {"all deselected", [&] { strip.DeselectAllThumbs(); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.make();
+    QCoreApplication::processEvents();
+    const QImage shown =
+        strip.screen()->grabWindow(strip.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage afresh = strip.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), afresh.size());
+    EXPECT_TRUE(shown == afresh);
+  }
 }
 
 TEST(ThumbStrip, ClicksSelectAndRaiseTheEventsWithTheRightButtonNumberedOne) {

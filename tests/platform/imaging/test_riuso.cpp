@@ -7,7 +7,9 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPainter>
 #include <QThreadPool>
+#include <functional>
 #include <memory>
 #include <random>
 #include <tuple>
@@ -76,6 +78,66 @@ TEST(Riuso, BlurGivesWhatTheBoxPassesDividedOneByOneGive) {
     BlurByDivision(atteso, c.w, c.h, c.radius);
     BlurPlane(plane, c.w, c.h, c.radius);
     EXPECT_EQ(plane, atteso) << c.w << " x " << c.h << ", radius " << c.radius;
+  }
+}
+
+// The shadow as its steps give it one by one: the picture's alpha moved into a plane, blurred by
+// the divided box passes, each coverage the shadow's colour, the picture drawn over.
+QImage ShadowByItsSteps(const QImage& src, double radius, int offX, int offY, bool grow,
+                        QColor color) {
+  const int m = grow ? std::max(1, int(std::lround(3.4 * radius))) : 0;
+  const int cx = m + (grow ? std::max(0, -offX) : 0), cy = m + (grow ? std::max(0, -offY) : 0);
+  const int w = grow ? src.width() + 2 * m + std::abs(offX) : src.width();
+  const int h = grow ? src.height() + 2 * m + std::abs(offY) : src.height();
+  std::vector<uint8_t> plane(size_t(w) * h, 0);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      const int tx = cx + offX + x, ty = cy + offY + y;
+      if (tx >= 0 && tx < w && ty >= 0 && ty < h)
+        plane[size_t(ty) * w + tx] = uint8_t(qAlpha(src.pixel(x, y)));
+    }
+  BlurByDivision(plane, w, h, radius);
+  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      out.setPixel(
+          x, y,
+          qPremultiply(qRgba(color.red(), color.green(), color.blue(), plane[size_t(y) * w + x])));
+  QPainter p(&out);
+  p.drawImage(cx, cy, src);
+  p.end();
+  return out;
+}
+
+TEST(Riuso, AShadowIsWhatItsStepsGiveOneByOne) {
+  const struct {
+    QImage::Format format;
+    double radius;
+    int offX, offY;
+    bool grow;
+  } casi[] = {{QImage::Format_RGB32, 1.5, 2, 2, true},
+              {QImage::Format_RGB32, 7.9, 8, 8, true},
+              {QImage::Format_RGB32, 4, -3, 5, true},
+              {QImage::Format_ARGB32_Premultiplied, 7.9, 8, -8, true},
+              {QImage::Format_ARGB32, 3, 4, 1, true},
+              {QImage::Format_ARGB32_Premultiplied, 2.5, -6, 3, false},
+              {QImage::Format_RGB32, 2.5, 3, 3, false}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(::testing::Message() << c.format << ", radius " << c.radius << ", offsets "
+                                      << c.offX << "," << c.offY << (c.grow ? ", grown" : ""));
+    QImage src = Noise(37, 23, c.format, 9);
+    if (c.format != QImage::Format_RGB32) {
+      // Clear and half-clear parts, as a masked photo has.
+      QImage straight = src.convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+          if ((x + y) % 3 == 0) straight.setPixel(x, y, straight.pixel(x, y) & 0x00FFFFFFu);
+      src = straight.convertToFormat(c.format);
+    }
+    QPoint dove;
+    const QImage fatta =
+        WithDropShadow(src, c.radius, c.offX, c.offY, c.grow, QColor(50, 60, 70), &dove);
+    EXPECT_EQ(fatta, ShadowByItsSteps(src, c.radius, c.offX, c.offY, c.grow, QColor(50, 60, 70)));
   }
 }
 
@@ -356,6 +418,87 @@ TEST(Riuso, LayersCopiedAreWhatTheirFileGivesBack) {
   EXPECT_EQ(canvas->LayersCount(), layers);
 }
 
+// A layers file taken as drawn is the same for another current layer, selection or lock, and
+// differs with anything that is part of the picture or the page; files that give the same value
+// merge into the same picture. Bytes that are not a whole layers file come back as they are.
+TEST(Riuso, ALayersFileAsDrawnLeavesOutTheCurrentLayerTheSelectionAndTheLocksOnly) {
+  test::TempFolder dir;
+  // A small page: a background, photos in the file's three formats, a layer without picture.
+  const auto page = [] {
+    auto c = std::make_unique<ImageCanvas>();
+    c->SetCurrentImage(Noise(120, 90, QImage::Format_RGB32, 21));
+    const QImage::Format formats[] = {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32,
+                                      QImage::Format_Grayscale8, QImage::Format_ARGB32};
+    for (int n = 0; n < 4; ++n) {
+      const int i = c->LayersAdd();
+      c->SetCurrentImage(Noise(30 + 5 * n, 20 + 3 * n, formats[n], 22 + unsigned(n)));
+      c->LayersSetPosX(i, 10 * n - 4);
+      c->LayersSetPosY(i, 7 * n);
+      c->LayersSetRotation(i, 5.0 * n);
+      c->LayersSetName(i, QStringLiteral("foto %1").arg(n));
+    }
+    c->LayersAdd();
+    c->LayersCurrent(2);
+    c->SetDPI(300, 300);
+    return c;
+  };
+  const QString base = dir.Path(QStringLiteral("base.lyr"));
+  ASSERT_TRUE(page()->LayersSaveToFile(base));
+  const QByteArray drawn = LayersFileAsDrawn(test::FileBytes(base));
+  struct Change {
+    const char* what;
+    std::function<void(ImageCanvas&)> make;
+    bool drawnAlike;
+  };
+  const Change changes[] = {
+      {"another current layer", [](ImageCanvas& c) { c.LayersCurrent(5); }, true},
+      {"no current layer", [](ImageCanvas& c) { c.LayersCurrent(-1); }, true},
+      {"layers selected and locked",
+       [](ImageCanvas& c) {
+         for (int i = 0; i < c.LayersCount(); ++i) {
+           c.LayersSetSelected(i, i % 2 == 0);
+           c.LayersSetLocked(i, true);
+         }
+       },
+       true},
+      {"a layer moved", [](ImageCanvas& c) { c.LayersSetPosY(3, 41); }, false},
+      {"a layer turned", [](ImageCanvas& c) { c.LayersSetRotation(1, 3); }, false},
+      {"a layer fainter", [](ImageCanvas& c) { c.LayersSetTransparency(2, 90); }, false},
+      {"a layer hidden", [](ImageCanvas& c) { c.LayersSetVisible(4, false); }, false},
+      {"a layer renamed", [](ImageCanvas& c) { c.LayersSetName(1, QStringLiteral("altro")); },
+       false},
+      {"a picture changed",
+       [](ImageCanvas& c) {
+         c.LayersCurrent(1);
+         QImage changed = c.CurrentImage();
+         changed.invertPixels();
+         c.SetCurrentImage(changed);
+       },
+       false},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const auto canvas = page();
+    change.make(*canvas);
+    const QString path = dir.Path(QStringLiteral("cambiato.lyr"));
+    ASSERT_TRUE(canvas->LayersSaveToFile(path));
+    const QByteArray bytes = test::FileBytes(path);
+    ASSERT_NE(bytes, test::FileBytes(base));
+    EXPECT_EQ(LayersFileAsDrawn(bytes) == drawn, change.drawnAlike);
+    if (!change.drawnAlike) continue;
+    ImageCanvas a, b;
+    ASSERT_TRUE(a.LayersLoadFromFile(base));
+    ASSERT_TRUE(b.LayersLoadFromFile(path));
+    a.MergeAllLayers();
+    b.MergeAllLayers();
+    EXPECT_EQ(a.CurrentImage(), b.CurrentImage());
+  }
+  const QByteArray whole = test::FileBytes(base);
+  for (const QByteArray& notAFile : {whole.left(whole.size() - 1), whole + QByteArray(1, '\0'),
+                                     QByteArray("Q4LYR"), QByteArray()})
+    EXPECT_EQ(LayersFileAsDrawn(notAFile), notAFile);
+}
+
 // A page-sized picture whose rows are a kept buffer (as the resampler gives them) is masked and
 // premultiplied in those rows, to exactly the pixels of Qt's own conversions on a copy.
 // A large buffer given back is taken again by the next picture of its size, not one much
@@ -454,6 +597,36 @@ TEST(Riuso, TurnsAndMergesInKeptBuffersStartTransparent) {
   EXPECT_EQ(qAlpha(merged.pixel(merged.width() - 1, 0)), 0);  // beside both photos
   EXPECT_EQ(qAlpha(merged.pixel(0, merged.height() - 1)), 0);
   EXPECT_EQ(merged.pixel(0, 0), qRgb(0, 0, 255));
+
+  // A frame over a photo of its own box, merged in a buffer that held another picture, is the
+  // two drawn on a clear picture: the photo where the frame is clear, the frame over it.
+  QImage cornice(w, h, QImage::Format_ARGB32_Premultiplied);
+  cornice.fill(Qt::transparent);
+  {
+    QPainter p(&cornice);
+    p.fillRect(0, 0, w, 80, QColor(120, 60, 20, 255));
+    p.fillRect(0, h - 80, w, 80, QColor(120, 60, 20, 128));
+  }
+  ImageCanvas incorniciata;
+  incorniciata.SetCurrentImage(QImage(3000, 2000, QImage::Format_RGB32));
+  for (const QImage& im : {photo, cornice}) {
+    const int k = incorniciata.LayersAdd();
+    incorniciata.SetCurrentImage(im);
+    incorniciata.LayersSetPosX(k, 50);
+    incorniciata.LayersSetPosY(k, 40);
+  }
+  sporca(w, h);
+  incorniciata.LayersMergePair(1, 2);
+  incorniciata.LayersCurrent(1);
+  QImage attesa(w, h, QImage::Format_ARGB32_Premultiplied);
+  attesa.fill(Qt::transparent);
+  {
+    QPainter p(&attesa);
+    p.drawImage(0, 0, photo);
+    p.drawImage(0, 0, cornice);
+  }
+  EXPECT_EQ(incorniciata.CurrentImage(), attesa);
+  EXPECT_EQ(incorniciata.CurrentImage().pixel(w / 2, h / 2), qRgb(0, 0, 255));
 }
 
 }  // namespace
