@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegion>
+#include <QThread>
+#include <QThreadPool>
 #include <QUuid>
 #include <algorithm>
 #include <chrono>
@@ -18,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include "album/LivelliCanvas.h"
@@ -44,18 +47,14 @@ int Pixel(double v) { return int(std::nearbyint(v)); }
 // The effect pictures of the installation (print frames, masks, crop marks), each decoded once a
 // job and shared by the workers. Different pictures decode at the same time (a worker after a
 // crop mark does not wait for another's print frame); a PSD is read by one worker at a time.
+// A frame or mask brought to a photo's size is kept too: the photos of a job mostly come in a
+// few sizes, and the same effect resampled to the same size is the same picture.
 class PictureEffetti {
  public:
   // The picture, or a null one when the file is missing or unreadable (`errore` then says why).
   QImage Prendi(const QString& percorso, QString& errore) {
-    std::shared_ptr<Voce> v;
-    {
-      std::lock_guard<std::mutex> g(m_);
-      std::shared_ptr<Voce>& p = cache_[percorso];
-      if (!p) p = std::make_shared<Voce>();
-      v = p;
-    }
-    std::call_once(v->letta, [&] {
+    const std::shared_ptr<Voce> v = VoceDi(percorso, QSize(), -1);
+    std::call_once(v->fatta, [&] {
       imaging::LoadedImage li;
       QString e;
       const bool psd = percorso.endsWith(u".psd", Qt::CaseInsensitive);
@@ -71,14 +70,65 @@ class PictureEffetti {
     return v->immagine;
   }
 
+  // The picture resampled to `misura` by `filtro`, as imaging::Resampled makes it.
+  QImage AllaMisura(const QString& percorso, QSize misura, int filtro, QString& errore) {
+    const QImage intera = Prendi(percorso, errore);
+    if (intera.isNull() || intera.size() == misura || misura.isEmpty()) return intera;
+    const std::shared_ptr<Voce> v = VoceDi(percorso, misura, filtro);
+    std::call_once(v->fatta, [&] {
+      v->immagine = imaging::Resampled(intera, misura.width(), misura.height(), filtro);
+    });
+    return v->immagine;
+  }
+
+  // The grey of the picture stretched bilinearly to `misura`: the alpha it gives, as a mask, to a
+  // photo of that size (imaging::MaskGrey).
+  QImage AlfaAllaMisura(const QString& percorso, QSize misura, QString& errore) {
+    const QImage intera = Prendi(percorso, errore);
+    if (intera.isNull() || misura.isEmpty()) return intera;
+    const std::shared_ptr<Voce> v = VoceDi(percorso, misura, kAlfa);
+    std::call_once(v->fatta, [&] {
+      v->immagine = imaging::MaskGrey(
+          imaging::Resampled(intera, misura.width(), misura.height(), imaging::kFilterBilinear));
+    });
+    return v->immagine;
+  }
+
  private:
+  static constexpr int kAlfa = -2;
+  // Resampled pictures kept at most, in bytes; the oldest go first.
+  static constexpr qint64 kTenuteAlPiu = qint64(64) << 20;
   struct Voce {
-    std::once_flag letta;
+    std::once_flag fatta;
     QImage immagine;
     QString errore;
   };
+  using Chiave = std::tuple<QString, int, int, int>;  // file, size, filter (-1: as stored)
+
+  std::shared_ptr<Voce> VoceDi(const QString& percorso, QSize misura, int filtro) {
+    const Chiave k{percorso, misura.width(), misura.height(), filtro};
+    std::lock_guard<std::mutex> g(m_);
+    std::shared_ptr<Voce>& p = cache_[k];
+    if (p) return p;
+    p = std::make_shared<Voce>();
+    if (filtro != -1) {
+      // A resampled picture: the oldest such go while the kept ones would pass the bound.
+      const qint64 byte = qint64(misura.width()) * misura.height() * 4;
+      ordine_.push_back({k, byte});
+      tenute_ += byte;
+      while (tenute_ > kTenuteAlPiu && ordine_.size() > 1) {
+        tenute_ -= ordine_.front().second;
+        cache_.erase(ordine_.front().first);
+        ordine_.pop_front();
+      }
+    }
+    return p;
+  }
+
   std::mutex m_, psd_;
-  std::map<QString, std::shared_ptr<Voce>> cache_;
+  std::map<Chiave, std::shared_ptr<Voce>> cache_;
+  std::deque<std::pair<Chiave, qint64>> ordine_;
+  qint64 tenute_ = 0;
 };
 
 // The timeline of a job: each task and step as it ran, on which worker.
@@ -132,35 +182,25 @@ int FotoDelRecordDaDisegnare(const LavoroStampa& L, int record) {
 
 // ---- the print background ------------------------------------------------------------------
 
-// The rectangle r of a 32-bit picture as a picture of its own that shares its pixels (no
-// page-sized copy): it holds the whole picture while it lives and is drawn on in place.
-QImage Ritaglio(QImage im, QRect r) {
-  r &= im.rect();
-  if (im.depth() != 32 || r.isEmpty()) return imaging::Cropped(im, r);
-  if (r == im.rect()) return im;
-  auto* tutta = new QImage(std::move(im));
-  uchar* pixel =
-      tutta->bits() + qsizetype(r.top()) * tutta->bytesPerLine() + qsizetype(r.left()) * 4;
-  QImage parte(
-      pixel, r.width(), r.height(), tutta->bytesPerLine(), tutta->format(),
-      [](void* t) { delete static_cast<QImage*>(t); }, tutta);
-  parte.setDotsPerMeterX(tutta->dotsPerMeterX());
-  parte.setDotsPerMeterY(tutta->dotsPerMeterY());
-  return parte;
-}
-
-// A print background brought to `misura` with the high-quality filter. A JPEG to be enlarged
-// goes from the decoder into the resampler band by band, so the picture at its own size is
-// never held whole; the pixels are those of the whole picture decoded and then resampled.
+// A print background brought to `misura` with the high-quality filter, cut to `taglio` (inside
+// it). A JPEG to be enlarged goes from the decoder into the resampler band by band and from the
+// resampler straight into the rows of the cut picture, so neither the picture at its own size nor
+// the whole resampled one is ever held; the pixels are those of the whole picture decoded,
+// resampled and then cut.
 QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, QSize misura,
-                        QString& errore) {
+                        QRect taglio, QString& errore) {
   const QSize origine(p.width, p.height);
   if (p.format == "jpeg" && origine != misura &&
       (misura.width() > origine.width() || misura.height() > origine.height())) {
-    imaging::Resampler r(imaging::ResampleKernel::Lanczos);
+    QImage sfondo = imaging::LargeImage(taglio.width(), taglio.height(), QImage::Format_RGB32);
+    if (sfondo.isNull()) sfondo = QImage(taglio.size(), QImage::Format_RGB32);
+    // One resampler a worker: its filters, made for the first background, serve every page of
+    // the same sizes after it.
+    thread_local imaging::Resampler r(imaging::ResampleKernel::Lanczos);
     imaging::ImageParams letti;
     bool altrimenti = false;
-    if (r.Begin(origine, false, misura.width(), misura.height())) {
+    if (!sfondo.isNull() &&
+        r.BeginInto(origine, false, misura.width(), misura.height(), sfondo, taglio.topLeft())) {
       if (imaging::ReadJpegRows(
               percorso, letti,
               [&](const uchar* righe, qsizetype bpl, int n) { return r.Feed(righe, bpl, n); },
@@ -169,7 +209,7 @@ QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, 
           errore = QStringLiteral("immagine danneggiata: %1").arg(percorso);
           return {};
         }
-        return r.Packed(1);
+        return sfondo;
       }
       if (!altrimenti) return {};
       errore.clear();
@@ -180,7 +220,7 @@ QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, 
   QImage im = std::move(li.image);
   if (misura != im.size())
     im = imaging::Resampled(im, misura.width(), misura.height(), imaging::kFilterHigh);
-  return im;
+  return taglio == im.rect() ? im : imaging::Cropped(im, taglio);
 }
 
 // The page's print background, page plus bleed on every side: cut straight out of the file when
@@ -210,7 +250,7 @@ QImage SfondoPagina(Contesto& c, const QString& percorso, const QString& scratch
     }
     return li.image;
   }
-  return Ritaglio(SfondoAllaMisura(percorso, p, t.scalato, errore), t.taglio);
+  return SfondoAllaMisura(percorso, p, t.scalato, t.taglio & QRect(QPoint(), t.scalato), errore);
 }
 
 // The cover's print background stretched over the whole cover canvas.
@@ -220,7 +260,7 @@ QImage SfondoCopertina(const QString& percorso, QSize misura, QString& errore) {
     if (errore.isEmpty()) errore = QStringLiteral("nessun file");
     return {};
   }
-  return SfondoAllaMisura(percorso, p, misura, errore);
+  return SfondoAllaMisura(percorso, p, misura, QRect(QPoint(), misura), errore);
 }
 
 void ApplicaDescrittore(imaging::ImageCanvas& canvas, const QString& sfondo) {
@@ -248,15 +288,31 @@ QString FileEffetto(const QString& tipo, const QString& descrittore, const DatiF
       QString::number(n).rightJustified(2, u'0') + QString::fromLatin1(estensione));
 }
 
-// The grey of `forma` stretched to the current picture, made its alpha.
-void MettiAlfa(imaging::ImageCanvas& canvas, const QImage& forma) {
+// The grey of the effect picture `file` stretched to the current picture, made its alpha.
+bool MettiAlfa(Contesto& c, imaging::ImageCanvas& canvas, const QString& file, QString& errore) {
   // Taken from the canvas and premultiplied here, so both conversions happen in place rather
   // than on copies of the photo.
   QImage im = canvas.CurrentImage();
+  const QImage alfa = c.effetti.AlfaAllaMisura(file, im.size(), errore);
+  if (alfa.isNull()) return false;
   canvas.SetCurrentImage(QImage());
-  imaging::SetAlphaFromMask(im, imaging::Resampled(forma, im.width(), im.height(), 1));
+  imaging::SetAlphaFromMask(im, alfa);
   imaging::Premultiply(im);
   canvas.SetCurrentImage(im);
+  return true;
+}
+
+// The effect picture `file` of layer f brought to the layer's box from the ones kept, so that
+// LayersFixSizes finds it done (the same picture it would make).
+void EffettoAllaMisura(Contesto& c, imaging::ImageCanvas& canvas, int f, const QString& file) {
+  const QSize box(canvas.LayersGetWidth(f), canvas.LayersGetHeight(f));
+  QString e;
+  const QImage im = c.effetti.AllaMisura(file, box, canvas.LayersGetResampleFilter(f), e);
+  if (im.isNull() || im.size() != box) return;
+  const int corrente = canvas.LayersCurrent();
+  canvas.LayersCurrent(f);
+  canvas.SetCurrentImage(im);
+  canvas.LayersCurrent(corrente);
 }
 
 // The frame of the photo in layer k at the photo's own resolution (MetteCornice).
@@ -285,6 +341,7 @@ bool MetteCorniceStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const 
     canvas.LayersSetPosY(f, Y);
     canvas.LayersSetWidth(f, W);
     canvas.LayersSetHeight(f, H);
+    EffettoAllaMisura(c, canvas, f, psd);
     canvas.LayersFixSizes(f);
     canvas.LayersMergePair(k, f);
     return true;
@@ -334,6 +391,7 @@ bool MetteCorniceStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const 
   canvas.LayersSetResampleFilter(f, filtro);
   canvas.LayersSetPosX(f, Pixel(X + 2 - bx));
   canvas.LayersSetPosY(f, Pixel(Y + 2 - by));
+  if (!cornice.isNull()) EffettoAllaMisura(c, canvas, f, haPng ? png : psd);
   canvas.LayersFixSizes();
   canvas.LayersMergePair(k, f);
   return true;
@@ -357,23 +415,19 @@ bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiF
   if (!slot.Maschera.isEmpty()) {
     const QString file = FileEffetto(QStringLiteral("maschere"), slot.Maschera, slot, ".jpg");
     QString e;
-    const QImage maschera = c.effetti.Prendi(file, e);
-    if (maschera.isNull()) {
+    if (!MettiAlfa(c, canvas, file, e)) {
       errore = QStringLiteral("maschera %1 (%2)").arg(file, e);
       return false;
     }
-    MettiAlfa(canvas, maschera);
   }
   if (!slot.Cornice.isEmpty()) {
     const QString forma = FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".jpg");
     if (QFileInfo(forma).isFile()) {
       QString e;
-      const QImage f = c.effetti.Prendi(forma, e);
-      if (f.isNull()) {
+      if (!MettiAlfa(c, canvas, forma, e)) {
         errore = QStringLiteral("cornice %1 (%2)").arg(forma, e);
         return false;
       }
-      MettiAlfa(canvas, f);
     }
     if (!MetteCorniceStampa(c, canvas, k, slot, errore)) return false;
   }
@@ -629,27 +683,19 @@ QImage RenderCopertina(Contesto& c, QString& errore) {
   return im;
 }
 
-// Reads back a written file: its size, and the whole entropy-coded data decoded (at the smallest
-// scale), so a cut or damaged file fails; its bytes for the PDF in `byte`.
+// Reads back a written file, read once: its size, and the whole entropy-coded data decoded (at
+// the smallest scale), so a cut or damaged file fails; the same bytes for the PDF in `byte`.
 bool Rileggi(Contesto& c, const QString& percorso, QSize misura, QByteArray* byte,
              QString& errore) {
   const qint64 inizio = c.cronologia.Ora();
-  imaging::ImageParams p;
-  if (!imaging::ProbeImageFile(percorso, p, errore)) return false;
-  if (p.width != misura.width() || p.height != misura.height()) {
+  QByteArray letti;
+  QSize riletta;
+  if (!imaging::ReadBackJpeg(percorso, letti, riletta, errore)) return false;
+  if (riletta != misura) {
     errore = QStringLiteral("misura riletta diversa");
     return false;
   }
-  imaging::LoadedImage li;
-  if (!imaging::ReadImageFileForSize(percorso, 1, 1, li, errore)) return false;
-  if (byte) {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) {
-      errore = f.errorString();
-      return false;
-    }
-    *byte = f.readAll();
-  }
+  if (byte) *byte = std::move(letti);
   c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": rilettura"), inizio);
   return true;
 }
@@ -779,6 +825,55 @@ class PdfInCorso {
   QString errore_;
 };
 
+// The workers of a job, on threads of their own or, when they are enough to fill the cores, on
+// threads of Qt's shared pool. Qt's own picture routines (format conversions, smooth scaling)
+// split a large picture into parts for that pool and wait for them, unless they already run
+// on one of its threads. With a worker on nearly every core the split only queues each
+// worker's parts behind the others' and leaves the worker waiting; run on the pool, each
+// worker converts its own pictures in place of waiting. Fewer workers keep Qt's help.
+class Lavoratori {
+ public:
+  Lavoratori(int n, const std::function<void(int)>& lavoro) : n_(n) {
+    nelPool_ = n > 1 && 2 * n >= QThread::idealThreadCount();
+    if (!nelPool_) {
+      thread_.reserve(size_t(n));
+      for (int i = 0; i < n; ++i) thread_.emplace_back(lavoro, i);
+      return;
+    }
+    QThreadPool* pool = QThreadPool::globalInstance();
+    massimoPrima_ = pool->maxThreadCount();
+    // Every worker starts at once, beside whatever else the pool runs.
+    pool->setMaxThreadCount(std::max(massimoPrima_, pool->activeThreadCount() + n));
+    for (int i = 0; i < n; ++i)
+      pool->start([this, lavoro, i] {
+        lavoro(i);
+        std::lock_guard<std::mutex> g(m_);
+        if (++finiti_ == n_) cv_.notify_all();
+      });
+  }
+  // Returns once every worker has ended.
+  void Attendi() {
+    for (std::thread& t : thread_) t.join();
+    thread_.clear();
+    if (!nelPool_) return;
+    std::unique_lock<std::mutex> g(m_);
+    cv_.wait(g, [&] { return finiti_ == n_; });
+    g.unlock();
+    QThreadPool::globalInstance()->setMaxThreadCount(massimoPrima_);
+    nelPool_ = false;
+  }
+  ~Lavoratori() { Attendi(); }
+
+ private:
+  const int n_;
+  bool nelPool_ = false;
+  int massimoPrima_ = 0;
+  std::vector<std::thread> thread_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  int finiti_ = 0;
+};
+
 // The hidden folder beside the output folder, made anew.
 QString CartellaNascosta(const QString& cartellaStampe, const char* tipo) {
   const QFileInfo fi(cartellaStampe);
@@ -828,6 +923,45 @@ bool CartellaStampeUsata(const QString& cartellaStampe) {
 }
 
 int ThreadStampaPredefiniti() { return ThreadCopiaPredefiniti(); }
+
+namespace {
+
+// What a job's memory holds. A worker drawing a page holds its background, its photos at print
+// size and the flattened page: about 3.1 pictures of the page's size at the most (measured on
+// the reference job: the peak grows by that much with each worker). A drawn page waiting for
+// its sheet holds one. Beside them stand the buffers kept in any case and a sheet's two pages.
+// The render of a lab machine keeps under 2 GB, whatever memory it has.
+struct MemoriaStampa {
+  qint64 pagina = 0;         // one page picture, page plus bleed
+  qint64 perLavoratore = 0;  // a worker drawing a page
+  qint64 budget = 0;
+  int lavoratori = 1;
+  // What the job counts on for pages drawn and pages waiting: the workers' share and the two
+  // pages of a sheet.
+  qint64 PerLePagine() const { return lavoratori * perLavoratore + 2 * pagina; }
+};
+
+MemoriaStampa PianoMemoria(const LavoroStampa& L, int compiti) {
+  MemoriaStampa m;
+  const MisurePagina misure =
+      MisurePaginaStampa(L.formato, L.laser, L.invertito && L.formato != u"quad");
+  m.pagina = qint64(misure.larghezza + 2 * L.abbondanza) * (misure.altezza + 2 * L.abbondanza) * 4;
+  m.perLavoratore = m.pagina * 31 / 10;
+  constexpr qint64 kMemoriaMassimaStampa = qint64(1900) << 20;
+  m.budget = L.memoria > 0 ? L.memoria : std::min(MemoriaCopiaPredefinita(), kMemoriaMassimaStampa);
+  const qint64 fisso = qint64(imaging::LargeBuffersKeptAtMost()) + 2 * m.pagina;
+  const int thread = std::max(1, L.thread > 0 ? L.thread : ThreadStampaPredefiniti());
+  const int perMemoria =
+      int(std::max<qint64>(1, (m.budget - fisso) / std::max<qint64>(1, m.perLavoratore)));
+  m.lavoratori = std::clamp(std::min(thread, perMemoria), 1, std::max(1, compiti));
+  return m;
+}
+
+}  // namespace
+
+int LavoratoriStampa(const LavoroStampa& L, int compiti) {
+  return PianoMemoria(L, compiti).lavoratori;
+}
 
 EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso,
                                const std::function<void()>& attesa) {
@@ -928,6 +1062,14 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   int prossimo = 0;
   bool fallito = false;
   int attivi = 0;
+  const MemoriaStampa memoria = PianoMemoria(L, nCompiti + int(coppie.size()));
+  const int n = memoria.lavoratori;
+  int inDisegno = 0;  // pages and the cover being drawn
+  // Room for one more page beside those drawn and those waiting for their sheet (under lock).
+  const auto spazioPerUnaPagina = [&] {
+    return (inDisegno + 1) * memoria.perLavoratore + qint64(pronte.size()) * memoria.pagina <=
+           memoria.PerLePagine();
+  };
   // Written files waiting to be read back, by a thread of their own beside the workers (it
   // takes little memory and no page to draw) and by workers with nothing left to draw: a
   // picture goes into its PDF only once its file is read back whole.
@@ -981,15 +1123,16 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         std::optional<DaRileggere> rilettura;
         for (;;) {
           if (fallito || pr.annulla) return;
-          if (!fogliPronti.empty()) {
-            foglio = fogliPronti.back();
-            fogliPronti.pop_back();
-            break;
-          }
-          if (prossimo < nCompiti) {
+          if (prossimo < nCompiti && (fogliPronti.empty() || spazioPerUnaPagina())) {
             // The cover, the largest picture, first: started last it would finish alone.
             const int k = prossimo++;
             compito = !L.copertina ? k : k == 0 ? nPagine : k - 1;
+            ++inDisegno;
+            break;
+          }
+          if (!fogliPronti.empty()) {
+            foglio = fogliPronti.back();
+            fogliPronti.pop_back();
             break;
           }
           // Nothing left to draw: a worker helps the reading back, and waits while others
@@ -1069,6 +1212,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           }
         }
         std::lock_guard<std::mutex> g(mu);
+        --inDisegno;
         if (!r.errore.isEmpty()) {
           fallito = true;
         } else if (L.accoppiate && paginaAlbum >= 0) {
@@ -1105,29 +1249,12 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     }
   };
 
-  // Workers by the intake's rule and by what a page really takes while it is drawn: its
-  // background decoded, scaled and cut, the photos at print size and the flattened page, about
-  // four pictures of the page's size (measured on the reference job). Beside the workers stand
-  // the page buffers kept for reuse and a sheet's two pages waiting for it. The render of a lab
-  // machine keeps under 2 GB, whatever memory the machine has.
-  const int thread = std::max(1, L.thread > 0 ? L.thread : ThreadStampaPredefiniti());
-  const qint64 pixelPagina =
-      qint64(c.misure.larghezza + 2 * L.abbondanza) * (c.misure.altezza + 2 * L.abbondanza) * 4;
-  const qint64 perPagina = 4 * pixelPagina;
-  constexpr qint64 kMemoriaMassimaStampa = qint64(1900) << 20;
-  const qint64 budget =
-      L.memoria > 0 ? L.memoria : std::min(MemoriaCopiaPredefinita(), kMemoriaMassimaStampa);
-  const qint64 fisso = qint64(imaging::LargeBuffersKeptAtMost()) + 2 * pixelPagina;
-  const int perMemoria =
-      int(std::max<qint64>(1, (budget - fisso) / std::max<qint64>(1, perPagina)));
-  const int n =
-      std::clamp(std::min(thread, perMemoria), 1, std::max(1, nCompiti + int(coppie.size())));
   esito.threadUsati = n;
-  // Pages are handed out in order, so a sheet's pages finish close together; a worker that
-  // finds a sheet ready joins it before drawing on.
-  std::vector<std::thread> lavoratori;
-  lavoratori.reserve(size_t(n));
-  for (int i = 0; i < n; ++i) lavoratori.emplace_back(lavoratore, i);
+  // Pages are handed out in order, so a sheet's pages finish close together. A worker draws the
+  // next page while the memory counted on holds it beside the pages drawn and waiting, and
+  // joins a ready sheet otherwise: the last pages start as early as they can, and the sheets
+  // fill the workers that have no page left.
+  Lavoratori lavoratori(n, lavoratore);
   std::thread rilettura(rilettore, n);
   // The calling thread runs the window: its bars and Cancel.
   {
@@ -1144,7 +1271,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
       if (!scritta) cv.wait_for(g, std::chrono::milliseconds(40));
     }
   }
-  for (std::thread& t : lavoratori) t.join();
+  lavoratori.Attendi();
   {
     std::lock_guard<std::mutex> g(mu);
     lavoratoriFiniti = true;

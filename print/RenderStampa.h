@@ -104,6 +104,10 @@ bool CartellaStampeUsata(const QString& cartellaStampe);
 // The workers and the memory of the photo intake's copies, which the render shares.
 int ThreadStampaPredefiniti();
 
+// The workers a job of `compiti` tasks runs on: one a core (or `thread`), as many as its
+// memory (`memoria`, or the intake's share up to 2 GB) holds, never more than its tasks.
+int LavoratoriStampa(const LavoroStampa& lavoro, int compiti);
+
 }  // namespace q4
 
 namespace q4 {

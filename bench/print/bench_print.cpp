@@ -7,6 +7,8 @@
 // effects once, each written file read back at 1/8) and the encode of every JPEG it writes.
 // Prints the ratio (target: within 1.5), the one-worker ratio and the peak memory (target: under
 // 2 GB), after checking the output (qpdf --check, page sizes, pixel probes).
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -35,6 +37,7 @@
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageOps.h"
 #include "print/LogicaStampa.h"
 #include "print/RenderStampa.h"
 
@@ -58,6 +61,19 @@ void AzzeraPicco() {
   std::ofstream f("/proc/self/clear_refs");
   f << "5";
 }
+
+// The process's CPU time and minor page faults so far, to tell between locked runs where a
+// change moved the work (the kernel's share grows with fresh memory faulted in).
+struct Risorse {
+  double utente = 0, sistema = 0;
+  long fault = 0;
+  static Risorse Ora() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return {u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6,
+            u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6, u.ru_minflt};
+  }
+};
 
 QByteArray Leggi(const QString& p) {
   QFile f(p);
@@ -264,9 +280,11 @@ bool Controlla(const Ambiente& a, const EsitoStampa& e) {
 }
 
 // With Q4_CRONOLOGIA_STAMPA set: each task of the job by worker, start and end, then the time of
-// each kind of step summed over the job and how long each worker stood idle.
+// each kind of step summed over the job and how long each worker stood idle. Set to 2, the
+// steps inside each task are listed too, indented under it.
 void StampaCronologia(const char* titolo, const EsitoStampa& e) {
   if (qEnvironmentVariableIsEmpty("Q4_CRONOLOGIA_STAMPA")) return;
+  const bool passi = qEnvironmentVariableIntValue("Q4_CRONOLOGIA_STAMPA") == 2;
   std::vector<TempoCompito> t = e.tempi;
   std::sort(t.begin(), t.end(), [](const TempoCompito& a, const TempoCompito& b) {
     return std::tie(a.lavoratore, a.inizio) < std::tie(b.lavoratore, b.inizio);
@@ -282,6 +300,9 @@ void StampaCronologia(const char* titolo, const EsitoStampa& e) {
       std::printf("%3d %8.1f %8.1f %7.1f  %s\n", x.lavoratore, x.inizio / 1e3, x.fine / 1e3,
                   (x.fine - x.inizio) / 1e3, qPrintable(x.compito));
       occupato[x.lavoratore] += x.fine - x.inizio;
+    } else if (passi) {
+      std::printf("%3d %8.1f %8.1f %7.1f      %s\n", x.lavoratore, x.inizio / 1e3, x.fine / 1e3,
+                  (x.fine - x.inizio) / 1e3, qPrintable(x.compito));
     }
     const QString tipo = passo ? x.compito.mid(x.compito.lastIndexOf(QStringLiteral(": ")) + 2)
                                : x.compito.section(u' ', 0, 0);
@@ -312,7 +333,22 @@ int main(int argc, char** argv) {
   // Q4_STAMPA_SOLA=N: only the job, on N workers (0: every core), for a profiler to look at.
   if (!qEnvironmentVariableIsEmpty("Q4_STAMPA_SOLA")) {
     a.L.thread = qEnvironmentVariableIntValue("Q4_STAMPA_SOLA");
+    AzzeraPicco();
+    imaging::StartLargeBufferCounts();
+    const Risorse prima = Risorse::Ora();
+    QElapsedTimer t;
+    t.start();
     const EsitoStampa e = EseguiLavoroStampa(a.L);
+    const double s = t.elapsed() / 1000.0;
+    const Risorse dopo = Risorse::Ora();
+    std::printf(
+        "lavoro solo, %d lavoratori: %.2f s, cpu utente %.2f s, sistema %.2f s, "
+        "%ld fault, picco %.0f MB\n",
+        e.threadUsati, s, dopo.utente - prima.utente, dopo.sistema - prima.sistema,
+        dopo.fault - prima.fault, PiccoKiB() / 1024.0);
+    const imaging::LargeBufferCounts b = imaging::LargeBufferCountsSoFar();
+    std::printf("buffer grandi: %zu nuovi (%zu MB), %zu ripresi (%zu MB), al massimo %zu MB\n",
+                b.fresh, b.freshBytes >> 20, b.reused, b.reusedBytes >> 20, b.heldAtMost >> 20);
     StampaCronologia("lavoro solo", e);
     // Each file's digest, to tell a change that moved pixels from one that did not.
     for (const QString& f : e.file)

@@ -540,7 +540,12 @@ void ImageCanvas::LayersMergePair(int a, int b) {
     // Into a kept buffer: a framed photo is merged on every page of a print.
     QImage out = LargeImage(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied);
     if (out.isNull()) out = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-    out.fill(Qt::transparent);
+    // An opaque lower layer that is the whole area, drawn as it is, replaces every pixel: there
+    // is nothing to clear first (a framed photo under its frame).
+    const bool covered = la.image.format() == QImage::Format_RGB32 && la.opacity >= 255 &&
+                         la.rotation == 0 && la.image.size() == QSize(la.width, la.height) &&
+                         QRect(la.posX, la.posY, la.width, la.height) == area;
+    if (!covered) out.fill(Qt::transparent);
     QPainter p(&out);
     p.translate(-area.topLeft());
     DrawLayer(p, la);

@@ -435,7 +435,8 @@ constexpr int kSinkBand = 32;
 // Qt's reader, which decodes past it with a warning only. Plain C data only between setjmp and
 // longjmp.
 int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsigned char** outBuf,
-                     int* outW, int* outH, char* message, const JpegRowSink* sink = nullptr) {
+                     int* outW, int* outH, char* message, const JpegRowSink* sink = nullptr,
+                     int* storedW = nullptr, int* storedH = nullptr) {
   jpeg_decompress_struct d;
   JpegErr err;
   std::memset(&d, 0, sizeof d);
@@ -451,6 +452,8 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
   jpeg_create_decompress(&d);
   jpeg_mem_src(&d, data, size);
   jpeg_read_header(&d, TRUE);
+  if (storedW) *storedW = int(d.image_width);
+  if (storedH) *storedH = int(d.image_height);
   const bool pixels = outBuf || sink;
   if (pixels && d.num_components != 1 && d.num_components != 3) {
     jpeg_destroy_decompress(&d);
@@ -831,6 +834,25 @@ bool ReadJpegRows(const QString& path, ImageParams& params, const JpegRows& rows
     return false;
   }
   HeaderValues(path, f, params);
+  return true;
+}
+
+bool ReadBackJpeg(const QString& path, QByteArray& bytes, QSize& size, QString& error) {
+  SetUpDecoders();
+  if (!ReadWhole(path, bytes, error)) return false;
+  if (!JpegComplete(bytes)) {
+    error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
+    return false;
+  }
+  char message[JMSG_LENGTH_MAX] = {0};
+  int w = 0, h = 0;
+  if (DecodeJpegScaled(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                       (unsigned long)bytes.size(), 1, nullptr, nullptr, nullptr, message, nullptr,
+                       &w, &h) != 0) {
+    error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
+    return false;
+  }
+  size = QSize(w, h);
   return true;
 }
 

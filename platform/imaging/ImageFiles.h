@@ -66,6 +66,11 @@ bool ReadImageFileForSize(const QString& path, int minW, int minH, LoadedImage& 
 using JpegRows = std::function<bool(const uchar* rows, qsizetype bytesPerLine, int n)>;
 bool ReadJpegRows(const QString& path, ImageParams& params, const JpegRows& rows, QString& error,
                   bool& otherwise);
+// Reads a JPEG just written back whole, as its check: its bytes into `bytes` and the size its
+// header gives into `size`. False with an error text when the file is missing, no JPEG, cut short
+// before its end marker, or its entropy-coded data (all of them decoded, at the smallest DCT
+// scale, no picture kept) are damaged.
+bool ReadBackJpeg(const QString& path, QByteArray& bytes, QSize& size, QString& error);
 // Reads the files ahead, on worker threads (every core at once), as ReadImageFileForSize would
 // for that box: a later ReadImageFileForSize of one of them for the same box takes that
 // result, waiting for its worker when need be, instead of decoding the file again; a file

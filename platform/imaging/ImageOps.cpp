@@ -236,6 +236,22 @@ void CorrectRedEyes(QImage& img, QRect area, bool ellipse) {
   }
 }
 
+QImage MaskGrey(const QImage& mask) {
+  if (mask.isNull() || mask.format() == QImage::Format_Grayscale8) return mask;
+  // The mask's grey by the same weights as ConvertToGray.
+  const QImage rgb = mask.convertToFormat(QImage::Format_RGB32);
+  QImage m(rgb.size(), QImage::Format_Grayscale8);
+  const int rw = rgb.width();
+  for (int y = 0; y < rgb.height(); ++y) {
+    const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    uchar* dst = m.scanLine(y);
+    for (int x = 0; x < rw; ++x)
+      dst[x] =
+          uchar((qRed(src[x]) * 299 + qGreen(src[x]) * 587 + qBlue(src[x]) * 114 + 500) / 1000);
+  }
+  return m;
+}
+
 void SetAlphaFromMask(QImage& img, const QImage& mask) {
   if (img.isNull()) return;
   // An opaque picture already holds the straight colour of every pixel and its alpha is all
@@ -259,22 +275,7 @@ void SetAlphaFromMask(QImage& img, const QImage& mask) {
     }
     return;
   }
-  QImage m;
-  if (!mask.isNull() && mask.format() == QImage::Format_Grayscale8) {
-    m = mask;
-  } else if (!mask.isNull()) {
-    // The mask's grey by the same weights as ConvertToGray.
-    QImage rgb = mask.convertToFormat(QImage::Format_RGB32);
-    m = QImage(rgb.size(), QImage::Format_Grayscale8);
-    const int rw = rgb.width();
-    for (int y = 0; y < rgb.height(); ++y) {
-      const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-      uchar* dst = m.scanLine(y);
-      for (int x = 0; x < rw; ++x)
-        dst[x] =
-            uchar((qRed(src[x]) * 299 + qGreen(src[x]) * 587 + qBlue(src[x]) * 114 + 500) / 1000);
-    }
-  }
+  QImage m = MaskGrey(mask);
   if (!m.isNull() && m.size() != img.size())
     m = m.scaled(img.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   const int w = img.width(), h = img.height();
@@ -300,71 +301,115 @@ void Premultiply(QImage& img) {
   }
 }
 
-void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius) {
+namespace {
+
+// (sum + d / 2) / d for every sum a box of d 8-bit values reaches: by a multiplication and a
+// shift where that gives the quotient of every such sum (checked here, sum by sum), else looked
+// up in a table. A division for each value of each pass was most of the blur.
+class BoxQuotient {
+ public:
+  explicit BoxQuotient(int d) : half_(uint32_t(d / 2)) {
+    const uint32_t top = 255u * uint32_t(d);
+    if (d <= 255) {
+      multiplier_ = uint32_t(((uint64_t(1) << kShift) + uint64_t(d) - 1) / uint64_t(d));
+      for (uint32_t v = 0; v <= top && multiplier_; ++v)
+        if (((v + half_) * uint64_t(multiplier_)) >> kShift != (v + half_) / uint32_t(d))
+          multiplier_ = 0;
+    }
+    if (!multiplier_) {
+      table_.resize(size_t(top) + 1);
+      for (uint32_t v = 0; v <= top; ++v) table_[v] = uint8_t((v + half_) / uint32_t(d));
+    }
+  }
+  bool ByMultiplication() const { return multiplier_ != 0; }
+  // The quotient by the multiplication (a sum of at most 255 d, so that the product fits 32 bits).
+  uint8_t Multiplied(uint32_t v) const { return uint8_t(((v + half_) * multiplier_) >> kShift); }
+  uint8_t LookedUp(uint32_t v) const { return table_[v]; }
+
+ private:
+  static constexpr int kShift = 24;
+  uint32_t half_;
+  uint32_t multiplier_ = 0;
+  std::vector<uint8_t> table_;
+};
+
+// The three horizontal and vertical passes of a box of 2k + 1, from `plane` through `scratch`
+// and back (values outside the plane counted as 0).
+template <bool kMultiplied>
+void BoxPasses(uint8_t* plane, uint8_t* scratch, int w, int h, int k, const BoxQuotient& q) {
+  const auto quotient = [&q](uint32_t v) {
+    if constexpr (kMultiplied)
+      return q.Multiplied(v);
+    else
+      return q.LookedUp(v);
+  };
+  const size_t stride = size_t(w);
+  std::vector<uint32_t> prefix(stride + 1, 0), colSum(stride, 0);
+  // The horizontal pass: each row's box sums as differences of its running sums, the middle of
+  // the row (where the box lies inside it) in one plain loop the compiler can widen.
+  const auto horizontal = [&](const uint8_t* from, uint8_t* to) {
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* in = from + size_t(y) * stride;
+      uint8_t* dst = to + size_t(y) * stride;
+      uint32_t* P = prefix.data();
+      for (int i = 0; i < w; ++i) P[i + 1] = P[i] + in[i];
+      const int lo = std::min(k, w), hi = std::max(lo, w - k - 1);
+      for (int i = 0; i < lo; ++i) dst[i] = quotient(P[std::min(i + k + 1, w)]);
+      for (int i = lo; i < hi; ++i) dst[i] = quotient(P[i + k + 1] - P[i - k]);
+      for (int i = hi; i < w; ++i) dst[i] = quotient(P[w] - P[std::max(i - k, 0)]);
+    }
+  };
+  // The vertical pass runs along the rows, with a sliding sum for each column, so that it reads
+  // the plane in the order it lies in memory; it gives the same sums as a pass down each column.
+  const auto vertical = [&](const uint8_t* in, uint8_t* to) {
+    uint32_t* sum = colSum.data();
+    std::fill(colSum.begin(), colSum.end(), 0u);
+    for (int i = 0; i < std::min(k, h); ++i) {
+      const uint8_t* row = in + size_t(i) * stride;
+      for (int x = 0; x < w; ++x) sum[x] += row[x];
+    }
+    for (int y = 0; y < h; ++y) {
+      uint8_t* dst = to + size_t(y) * stride;
+      const uint8_t* add = y + k < h ? in + size_t(y + k) * stride : nullptr;
+      const uint8_t* sub = y - k - 1 >= 0 ? in + size_t(y - k - 1) * stride : nullptr;
+      if (add && sub) {
+        for (int x = 0; x < w; ++x) {
+          sum[x] += uint32_t(add[x]) - uint32_t(sub[x]);
+          dst[x] = quotient(sum[x]);
+        }
+        continue;
+      }
+      if (add)
+        for (int x = 0; x < w; ++x) sum[x] += add[x];
+      if (sub)
+        for (int x = 0; x < w; ++x) sum[x] -= sub[x];
+      for (int x = 0; x < w; ++x) dst[x] = quotient(sum[x]);
+    }
+  };
+  for (int p = 0; p < 3; ++p) {
+    horizontal(plane, scratch);
+    vertical(scratch, plane);
+  }
+}
+
+}  // namespace
+
+void BlurPlane(uint8_t* plane, uint8_t* scratch, int w, int h, double radius) {
   if (w <= 0 || h <= 0 || radius <= 0) return;
   const int width = std::max(1, int(std::lround(std::sqrt(4.0 * radius * radius + 1.0))));
   const int k = width / 2;  // a box of 2k + 1
   if (k == 0) return;
-  const int div = 2 * k + 1;
-  // (sum + div / 2) / div for every sum a box of 8-bit values reaches, looked up: a division
-  // for each value of each pass was most of the blur.
-  std::vector<uint8_t> quotient(size_t(255) * size_t(div) + 1);
-  for (size_t v = 0; v < quotient.size(); ++v) quotient[v] = uint8_t((v + size_t(div / 2)) / div);
-  const uint8_t* q = quotient.data();
-  std::vector<uint8_t> out(plane.size());
-  // The horizontal pass: a sliding sum along each row over a box of 2k + 1, values outside the
-  // row counted as 0; the row's ends, where the box reaches out of it, apart from its middle.
-  auto horizontal = [&]() {
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* in = plane.data() + size_t(y) * w;
-      uint8_t* dst = out.data() + size_t(y) * w;
-      int sum = 0;
-      for (int i = 0; i < std::min(k, w); ++i) sum += in[i];
-      int i = 0;
-      for (; i < w && (i + k >= w || i - k - 1 < 0); ++i) {
-        if (i + k < w) sum += in[i + k];
-        if (i - k - 1 >= 0) sum -= in[i - k - 1];
-        dst[i] = q[sum];
-      }
-      for (; i + k < w; ++i) {
-        sum += in[i + k] - in[i - k - 1];
-        dst[i] = q[sum];
-      }
-      for (; i < w; ++i) {
-        sum -= in[i - k - 1];
-        dst[i] = q[sum];
-      }
-    }
-    plane.swap(out);
-  };
-  // The vertical pass runs along the rows, with a sliding sum for each column, so that it reads
-  // the plane in the order it lies in memory; it gives the same sums as a pass down each column.
-  std::vector<int> colSum(size_t(w), 0);
-  auto vertical = [&]() {
-    std::fill(colSum.begin(), colSum.end(), 0);
-    const uint8_t* in = plane.data();
-    for (int i = 0; i < std::min(k, h); ++i) {
-      const uint8_t* row = in + size_t(i) * w;
-      for (int x = 0; x < w; ++x) colSum[size_t(x)] += row[x];
-    }
-    for (int y = 0; y < h; ++y) {
-      if (y + k < h) {
-        const uint8_t* add = in + size_t(y + k) * w;
-        for (int x = 0; x < w; ++x) colSum[size_t(x)] += add[x];
-      }
-      if (y - k - 1 >= 0) {
-        const uint8_t* sub = in + size_t(y - k - 1) * w;
-        for (int x = 0; x < w; ++x) colSum[size_t(x)] -= sub[x];
-      }
-      uint8_t* dst = out.data() + size_t(y) * w;
-      for (int x = 0; x < w; ++x) dst[x] = q[colSum[size_t(x)]];
-    }
-    plane.swap(out);
-  };
-  for (int p = 0; p < 3; ++p) {
-    horizontal();
-    vertical();
-  }
+  const BoxQuotient q(2 * k + 1);
+  if (q.ByMultiplication())
+    BoxPasses<true>(plane, scratch, w, h, k, q);
+  else
+    BoxPasses<false>(plane, scratch, w, h, k, q);
+}
+
+void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius) {
+  if (plane.size() < size_t(std::max(w, 0)) * size_t(std::max(h, 0))) return;
+  std::vector<uint8_t> scratch(plane.size());
+  BlurPlane(plane.data(), scratch.data(), w, h, radius);
 }
 
 QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool grow, QColor color,
@@ -376,26 +421,50 @@ QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool
   const int h = grow ? src.height() + 2 * m + std::abs(offY) : src.height();
   QImage in = src;
   Normalise(in);
-  std::vector<uint8_t> plane(size_t(w) * h, 0);
+  // A photo with its shadow is made on every page of a print: into a kept buffer, whose rows
+  // first hold the plane being blurred and its scratch (two of the four bytes a pixel takes).
+  QImage out = LargeImage(w, h, QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) out = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) return out;
+  const size_t n = size_t(w) * size_t(h);
+  uint8_t* const plane = out.bits();
+  uint8_t* const scratch = plane + n;
+  std::memset(plane, 0, n);
+  const bool opaque = in.format() == QImage::Format_RGB32;
   for (int y = 0; y < in.height(); ++y) {
     const int ty = cy + offY + y;
     if (ty < 0 || ty >= h) continue;
-    const QRgb* line = reinterpret_cast<const QRgb*>(in.constScanLine(y));
-    const int inW = in.width();
-    for (int x = 0; x < inW; ++x) {
-      const int tx = cx + offX + x;
-      if (tx >= 0 && tx < w) plane[size_t(ty) * w + tx] = uint8_t(qAlpha(line[x]));
+    const int dx = cx + offX;  // where the picture's column 0 falls
+    const int x0 = std::max(0, -dx), x1 = std::min(in.width(), w - dx);
+    if (x0 >= x1) continue;
+    uint8_t* row = plane + size_t(ty) * size_t(w);
+    if (opaque) {
+      std::memset(row + dx + x0, 255, size_t(x1 - x0));
+      continue;
     }
+    const QRgb* line = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+    for (int x = x0; x < x1; ++x) row[dx + x] = uint8_t(qAlpha(line[x]));
   }
-  BlurPlane(plane, w, h, radius);
-  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  BlurPlane(plane, scratch, w, h, radius);
   const QRgb c = color.rgb();
   QRgb shade[256];  // the shadow's colour at each coverage
   for (int a = 0; a < 256; ++a) shade[a] = qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c), a));
-  for (int y = 0; y < h; ++y) {
+  // The plane becomes the picture in place, from its last pixel back: pixel i takes bytes
+  // 4i..4i+3, never before the coverage of any pixel still to come. Under an opaque photo the
+  // shade is not made: the photo drawn next covers it.
+  const int px0 = std::clamp(cx, 0, w), px1 = std::clamp(cx + in.width(), 0, w);
+  const int py0 = std::clamp(cy, 0, h), py1 = std::clamp(cy + in.height(), 0, h);
+  for (int y = h - 1; y >= 0; --y) {
     QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    const uint8_t* cover = plane.data() + size_t(y) * w;
-    for (int x = 0; x < w; ++x) line[x] = shade[cover[x]];
+    const uint8_t* cover = plane + size_t(y) * size_t(w);
+    const bool under = opaque && y >= py0 && y < py1;
+    for (int x = w - 1; x >= 0; --x) {
+      if (under && x < px1 && x >= px0) {
+        x = px0;
+        continue;
+      }
+      line[x] = shade[cover[x]];
+    }
   }
   QPainter p(&out);
   p.drawImage(cx, cy, in);
@@ -431,11 +500,18 @@ struct KeptBuffers {
   std::multimap<size_t, void*> free;           // by capacity
   std::unordered_map<void*, size_t> capacity;  // every buffer handed out or kept
   size_t keptBytes = 0;
+  size_t heldBytes = 0;  // of the buffers handed out and not given back
+  LargeBufferCounts counts;
 };
 
 KeptBuffers& Kept() {
   static KeptBuffers* k = new KeptBuffers;  // outlives every picture, even static ones
   return *k;
+}
+
+void Held(KeptBuffers& k, size_t n) {
+  k.heldBytes += n;
+  k.counts.heldAtMost = std::max(k.counts.heldAtMost, k.heldBytes + k.keptBytes);
 }
 
 }  // namespace
@@ -450,6 +526,9 @@ void* TakeLargeBuffer(size_t n) {
     if (it != k.free.end() && it->first - n <= n / 2) {
       void* p = it->second;
       k.keptBytes -= it->first;
+      Held(k, it->first);
+      ++k.counts.reused;
+      k.counts.reusedBytes += n;
       k.free.erase(it);
       return p;
     }
@@ -458,6 +537,9 @@ void* TakeLargeBuffer(size_t n) {
   if (p) {
     std::lock_guard lock(k.m);
     k.capacity[p] = n;
+    Held(k, n);
+    ++k.counts.fresh;
+    k.counts.freshBytes += n;
   }
   return p;
 }
@@ -470,6 +552,7 @@ void GiveBackLargeBuffer(void* p) {
     const auto c = k.capacity.find(p);
     if (c != k.capacity.end()) {
       const size_t n = c->second;
+      k.heldBytes -= n;
       if (k.keptBytes + n <= kKeptAtMost) {
         k.free.emplace(n, p);
         k.keptBytes += n;
@@ -482,6 +565,19 @@ void GiveBackLargeBuffer(void* p) {
 }
 
 size_t LargeBuffersKeptAtMost() { return kKeptAtMost; }
+
+void StartLargeBufferCounts() {
+  KeptBuffers& k = Kept();
+  std::lock_guard lock(k.m);
+  k.counts = {};
+  k.counts.heldAtMost = k.heldBytes + k.keptBytes;
+}
+
+LargeBufferCounts LargeBufferCountsSoFar() {
+  KeptBuffers& k = Kept();
+  std::lock_guard lock(k.m);
+  return k.counts;
+}
 
 void ForgetLargeBuffers() {
   std::vector<void*> dropped;

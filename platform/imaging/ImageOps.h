@@ -58,6 +58,11 @@ void CorrectRedEyes(QImage& img, QRect area, bool ellipse);
 // again later loses no colour.
 void SetAlphaFromMask(QImage& img, const QImage& mask);
 
+// The grey SetAlphaFromMask makes the alpha of: an 8-bit grey picture as it is, any other the
+// grey of its colours (opaque) by the weights of ConvertToGray. A caller that binds one mask to
+// many pictures of one size makes it once and hands it over.
+QImage MaskGrey(const QImage& mask);
+
 // A straight-alpha picture (Format_ARGB32) made Format_ARGB32_Premultiplied in its own rows,
 // with Qt's rounding; other formats are converted as QImage::convertTo would.
 void Premultiply(QImage& img);
@@ -72,6 +77,8 @@ QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool
 // Blurs a w x h plane of 8-bit values in place: three passes of a box whose width gives a
 // Gaussian spread of about `radius`.
 void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius);
+// The same on a plane of w x h bytes at `plane`, with `scratch` (as many bytes) to work in.
+void BlurPlane(uint8_t* plane, uint8_t* scratch, int w, int h, double radius);
 
 // The picture cut to the rectangle, held inside the picture.
 QImage Cropped(const QImage& src, QRect r);
@@ -89,6 +96,14 @@ void GiveBackLargeBuffer(void* p);
 void ForgetLargeBuffers();
 // The most the kept buffers hold at once, in bytes.
 size_t LargeBuffersKeptAtMost();
+// How the large buffers were had since StartLargeBufferCounts, for whoever measures a job.
+struct LargeBufferCounts {
+  size_t fresh = 0, reused = 0;            // buffers taken
+  size_t freshBytes = 0, reusedBytes = 0;  // bytes asked for
+  size_t heldAtMost = 0;                   // the most handed out and kept at once
+};
+void StartLargeBufferCounts();
+LargeBufferCounts LargeBufferCountsSoFar();
 // A new picture of that size and format whose rows lie in a TakeLargeBuffer (null when it
 // cannot be had); its pixels are not set.
 QImage LargeImage(int w, int h, QImage::Format format);

@@ -100,10 +100,26 @@ Walk WalkFor(int o, qsizetype w, qsizetype h, qsizetype s) {
 // with alpha, A) into 32-bit pixels along the walk, row y at bits + (y - yFrom) * bpl; in tiles,
 // so that a turned walk stays within the cache. A premultiplied colour is held at most its
 // alpha: the kernel's overshoot may lift it above.
+// Plane element i (G, B, R and, with alpha, A) as a 32-bit pixel. A premultiplied colour is held
+// at most its alpha: the kernel's overshoot may lift it above.
+template <bool kAlpha>
+inline uint32_t PackPixel(const uint8_t* const* planes, qsizetype i) {
+  const uint8_t *g = planes[0], *b = planes[1], *r = planes[2];
+  if constexpr (kAlpha) {
+    const uint32_t al = planes[3][i];
+    return (al << 24) | (std::min<uint32_t>(r[i], al) << 16) | (std::min<uint32_t>(g[i], al) << 8) |
+           std::min<uint32_t>(b[i], al);
+  } else {
+    return 0xFF000000u | (uint32_t(r[i]) << 16) | (uint32_t(g[i]) << 8) | b[i];
+  }
+}
+
+// Rows [yFrom, yTo) of the upright picture (ow pixels wide), packed from the planes into 32-bit
+// pixels along the walk, row y at bits + (y - yFrom) * bpl; in tiles, so that a turned walk stays
+// within the cache.
 template <bool kAlpha>
 void Pack(const uint8_t* const* planes, const Walk& wk, int ow, int yFrom, int yTo, uchar* bits,
           qsizetype bpl) {
-  const uint8_t *g = planes[0], *b = planes[1], *r = planes[2], *a = planes[3];
   constexpr int kTile = 64;
   for (int y0 = yFrom; y0 < yTo; y0 += kTile) {
     const int y1 = std::min(yTo, y0 + kTile);
@@ -112,18 +128,18 @@ void Pack(const uint8_t* const* planes, const Walk& wk, int ow, int yFrom, int y
       for (int y = y0; y < y1; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(bits + (y - yFrom) * bpl);
         qsizetype i = wk.base + x0 * wk.dx + y * wk.dy;
-        for (int x = x0; x < x1; ++x, i += wk.dx) {
-          if constexpr (kAlpha) {
-            const uint32_t al = a[i];
-            line[x] = (al << 24) | (std::min<uint32_t>(r[i], al) << 16) |
-                      (std::min<uint32_t>(g[i], al) << 8) | std::min<uint32_t>(b[i], al);
-          } else {
-            line[x] = 0xFF000000u | (uint32_t(r[i]) << 16) | (uint32_t(g[i]) << 8) | b[i];
-          }
-        }
+        for (int x = x0; x < x1; ++x, i += wk.dx) line[x] = PackPixel<kAlpha>(planes, i);
       }
     }
   }
+}
+
+// n pixels of one plane row from element `from` into a 32-bit row, left to right.
+template <bool kAlpha>
+void PackLine(const uint8_t* const* planes, qsizetype from, int n, uint32_t* line) {
+  const uint8_t* const p[4] = {planes[0] + from, planes[1] + from, planes[2] + from,
+                               kAlpha ? planes[3] + from : nullptr};
+  for (int x = 0; x < n; ++x) line[x] = PackPixel<kAlpha>(p, x);
 }
 
 void PackRows(bool alpha, const uint8_t* const* planes, const Walk& wk, int ow, int yFrom, int yTo,
@@ -165,6 +181,14 @@ int Flags(ResampleKernel k) {
 
 }  // namespace
 
+// Rows fed to the library at a time while the result streams into a picture, and the input
+// lines its vertical filter reaches over at most (Lanczos takes 7 when enlarging; reducing, a
+// line fed makes at most one row): one call makes at most (kStreamFeed + kStreamReach) times
+// the enlargement's rows, the band the rows are made in.
+constexpr int kStreamFeed = 8;
+constexpr int kStreamReach = 32;
+constexpr int kStreamSteepest = 16;
+
 struct Resampler::Work {
   SwsContext* context = nullptr;
   mutable SwsContext* small = nullptr;
@@ -177,6 +201,14 @@ struct Resampler::Work {
   bool alpha = false;
   int fed = 0, made = 0;
   bool ready = false;
+  // Streaming into a picture: the band the library makes its rows in, the picture's rows and the
+  // part of the result they take.
+  Buffer streamPlanes;
+  Planes stream;
+  int streamRows = 0;
+  uchar* into = nullptr;
+  qsizetype intoBpl = 0;
+  QRect part;
   ~Work() {
     sws_freeContext(context);
     sws_freeContext(small);
@@ -187,10 +219,11 @@ Resampler::Resampler(ResampleKernel kernel) : kernel_(kernel), work_(std::make_u
 
 Resampler::~Resampler() = default;
 
-bool Resampler::Begin(QSize from, bool alpha, int w, int h) {
+bool Resampler::Start(QSize from, bool alpha, int w, int h) {
   Work& wk = *work_;
   wk.ready = false;
   wk.fed = wk.made = 0;
+  wk.into = nullptr;
   if (from.isEmpty()) return false;
   const QSize s = ResolveSize(from, w, h);
   if (s.isEmpty()) return false;
@@ -201,16 +234,42 @@ bool Resampler::Begin(QSize from, bool alpha, int w, int h) {
   const AVPixelFormat planar = alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP;
   wk.context = sws_getCachedContext(wk.context, from.width(), from.height(), packedIn, s.width(),
                                     s.height(), planar, Flags(kernel_), nullptr, nullptr, nullptr);
-  if (!wk.context || !PlanesIn(wk.planes, s.width(), s.height(), alpha, wk.result)) return false;
+  if (!wk.context) return false;
   wk.from = from;
   wk.to = s;
   wk.alpha = alpha;
   return true;
 }
 
+bool Resampler::Begin(QSize from, bool alpha, int w, int h) {
+  Work& wk = *work_;
+  return Start(from, alpha, w, h) &&
+         PlanesIn(wk.planes, wk.to.width(), wk.to.height(), alpha, wk.result);
+}
+
+bool Resampler::BeginInto(QSize from, bool alpha, int w, int h, QImage& into, QPoint origin) {
+  Work& wk = *work_;
+  if (!Start(from, alpha, w, h)) return false;
+  const QRect part(origin, into.size());
+  const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  if (into.isNull() || into.format() != format || !QRect(QPoint(), wk.to).contains(part))
+    return false;
+  // The library cannot take the rows in slices for a reduction much steeper than that (its
+  // vertical filter outgrows what it keeps of them).
+  if (wk.from.height() > kStreamSteepest * wk.to.height()) return false;
+  const int ratio = (wk.to.height() + wk.from.height() - 1) / wk.from.height();
+  wk.streamRows = std::min(wk.to.height(), (kStreamFeed + kStreamReach) * std::max(1, ratio));
+  if (!PlanesIn(wk.streamPlanes, wk.to.width(), wk.streamRows, alpha, wk.stream)) return false;
+  wk.into = into.bits();
+  wk.intoBpl = into.bytesPerLine();
+  wk.part = part;
+  return true;
+}
+
 bool Resampler::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
   Work& wk = *work_;
   if (!wk.context || n <= 0 || wk.fed + n > wk.from.height()) return false;
+  if (wk.into) return FeedInto(rows, bytesPerLine, n);
   const uint8_t* const source[4] = {rows, nullptr, nullptr, nullptr};
   const int sourceStride[4] = {int(bytesPerLine), 0, 0, 0};
   // Slices go in top to bottom; the library keeps the rows its filter still needs.
@@ -222,6 +281,40 @@ bool Resampler::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
   return true;
 }
 
+bool Resampler::FeedInto(const uchar* rows, qsizetype bytesPerLine, int n) {
+  Work& wk = *work_;
+  const int sourceStride[4] = {int(bytesPerLine), 0, 0, 0};
+  for (int i = 0; i < n; i += kStreamFeed) {
+    const int m = std::min(kStreamFeed, n - i);
+    // The library writes row y of the result at plane + y * stride: the planes are given from
+    // `made` rows before the band, so the rows this call makes land in the band's own rows.
+    uint8_t* planes[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (int p = 0; p < 4; ++p)
+      if (wk.stream.p[p])
+        planes[p] = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(wk.stream.p[p]) -
+                                               uintptr_t(wk.made) * uintptr_t(wk.stream.stride));
+    const uint8_t* const source[4] = {rows + qsizetype(i) * bytesPerLine, nullptr, nullptr,
+                                      nullptr};
+    const int made =
+        sws_scale(wk.context, source, sourceStride, wk.fed, m, planes, wk.stream.strides);
+    if (made < 0 || made > wk.streamRows) return false;
+    // The rows made that fall in the part, packed into the picture's rows.
+    const int top = std::max(wk.made, wk.part.top());
+    const int bottom = std::min(wk.made + made, wk.part.top() + wk.part.height());
+    for (int y = top; y < bottom; ++y) {
+      auto* line = reinterpret_cast<uint32_t*>(wk.into + (y - wk.part.top()) * wk.intoBpl);
+      const qsizetype from = qsizetype(y - wk.made) * wk.stream.stride + wk.part.left();
+      if (wk.alpha)
+        PackLine<true>(wk.stream.p, from, wk.part.width(), line);
+      else
+        PackLine<false>(wk.stream.p, from, wk.part.width(), line);
+    }
+    wk.fed += m;
+    wk.made += made;
+  }
+  return true;
+}
+
 bool Resampler::End() {
   Work& wk = *work_;
   wk.ready = wk.context && wk.fed == wk.from.height() && wk.made == wk.to.height();
@@ -230,13 +323,13 @@ bool Resampler::End() {
 
 QSize Resampler::ResultSize(int orientation) const {
   const Work& wk = *work_;
-  if (!wk.ready) return {};
+  if (!wk.ready || wk.into) return {};
   return Turned(orientation) ? wk.to.transposed() : wk.to;
 }
 
 QImage Resampler::Packed(int orientation) const {
   const Work& wk = *work_;
-  if (!wk.ready) return QImage();
+  if (!wk.ready || wk.into) return QImage();
   const QSize u = ResultSize(orientation);
   const QImage::Format format =
       wk.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
@@ -252,7 +345,7 @@ bool Resampler::UprightRows(
     int orientation, int band,
     const std::function<bool(const uchar* rows, qsizetype bytesPerLine, int n)>& rows) const {
   const Work& wk = *work_;
-  if (!wk.ready || band <= 0) return false;
+  if (!wk.ready || wk.into || band <= 0) return false;
   const QSize u = ResultSize(orientation);
   const qsizetype bpl = qsizetype(u.width()) * 4;
   if (!Reserve(wk.band, size_t(bpl) * size_t(band))) return false;
@@ -267,7 +360,7 @@ bool Resampler::UprightRows(
 
 QImage Resampler::Reduced(int w, int h, int orientation) const {
   const Work& wk = *work_;
-  if (!wk.ready) return QImage();
+  if (!wk.ready || wk.into) return QImage();
   const bool turned = Turned(orientation);
   const QSize upright = ResolveSize(ResultSize(orientation), w, h);
   if (upright.isEmpty()) return QImage();

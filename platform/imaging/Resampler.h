@@ -8,6 +8,7 @@
 // colour held at most its alpha.
 
 #include <QImage>
+#include <QRect>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,14 @@ class Resampler {
   bool Begin(QSize from, bool alpha, int w, int h);
   bool Feed(const uchar* rows, qsizetype bytesPerLine, int n);
   bool End();
+  // The same with the result's rows going straight into `into` as they are made: the part of the
+  // result whose top left is `origin` and whose size is into's (within the result) fills its
+  // rows, and neither the whole result nor its planes are ever held (a page-sized background
+  // cut to its page). `into` is Format_RGB32, or Format_ARGB32_Premultiplied with alpha, and
+  // stays with the caller until End; Packed, UprightRows and Reduced then have nothing to give.
+  // The rows go to the library a few at a time, which it cannot take for a reduction of more than
+  // 16 times in height: such a one is refused. (Fed in bands after Begin, the same holds.)
+  bool BeginInto(QSize from, bool alpha, int w, int h, QImage& into, QPoint origin);
   // The upright size of the result.
   QSize ResultSize(int orientation) const;
   QImage Packed(int orientation) const;
@@ -58,6 +67,8 @@ class Resampler {
 
  private:
   struct Work;
+  bool Start(QSize from, bool alpha, int w, int h);
+  bool FeedInto(const uchar* rows, qsizetype bytesPerLine, int n);
   ResampleKernel kernel_;
   std::unique_ptr<Work> work_;
 };

@@ -126,6 +126,38 @@ TEST(TaglioSfondoStampa, IlRettangoloCresciutoDallAbbondanza) {
   EXPECT_EQ(t.taglio.size(), QSize(3674, 2470));
 }
 
+// The workers of a job: one a core while its memory holds them, so a lab machine of 15 cores
+// draws on all of them within the render's 2 GB; fewer with less memory, down to one; never
+// more than the job's tasks.
+TEST(LavoratoriStampa, OgniCoreFinCheLaMemoriaLiTiene) {
+  LavoroStampa L;
+  L.formato = QStringLiteral("orizz");
+  L.laser = true;
+  L.abbondanza = 36;
+  const qint64 mb = qint64(1) << 20;
+  L.thread = 15;
+  L.memoria = 1900 * mb;
+  EXPECT_EQ(LavoratoriStampa(L, 37), 15);
+  EXPECT_EQ(LavoratoriStampa(L, 5), 5);
+  L.memoria = 50 * mb;
+  EXPECT_EQ(LavoratoriStampa(L, 37), 1);
+  int prima = 1;
+  for (const qint64 m : {300, 600, 1000, 1400, 1900}) {
+    L.memoria = m * mb;
+    const int n = LavoratoriStampa(L, 37);
+    EXPECT_GE(n, prima) << m << " MB";
+    prima = n;
+  }
+  L.memoria = 1000 * mb;
+  EXPECT_LT(LavoratoriStampa(L, 37), 10);
+  // A larger page takes more of the memory: the square format's pages are larger.
+  L.memoria = 1900 * mb;
+  L.thread = 64;
+  const int orizzontali = LavoratoriStampa(L, 200);
+  L.formato = QStringLiteral("quad");
+  EXPECT_LT(LavoratoriStampa(L, 200), orizzontali);
+}
+
 TEST(CoppieFogli, AccoppiamentoPariEDispari) {
   using V = std::vector<std::pair<int, int>>;
   EXPECT_EQ(CoppieFogli(4, 0), (V{{0, 1}, {2, 3}, {4, -1}}));

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include "album/StringaDatiLivello.h"
 #include "foundation/CartellaProgramma.h"
@@ -289,8 +290,11 @@ TEST_F(Render, UnoEOttoLavoratoriDannoGliStessiFile) {
   const QByteArray a = Impronta(L.cartellaStampe);
   ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
   L.thread = 8;
+  const int poolPrima = QThreadPool::globalInstance()->maxThreadCount();
   const EsitoStampa otto = EseguiLavoroStampa(L);
   ASSERT_TRUE(otto.riuscito) << otto.errori.join(u'\n').toStdString();
+  // The workers may run on Qt's shared pool: it is left as the job found it.
+  EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), poolPrima);
   EXPECT_EQ(uno.file, otto.file);
   EXPECT_EQ(a, Impronta(L.cartellaStampe));
   EXPECT_TRUE(otto.file.contains(QStringLiteral("copertina.jpg")));
@@ -299,6 +303,34 @@ TEST_F(Render, UnoEOttoLavoratoriDannoGliStessiFile) {
   // The cover: back and front cover, spine, bleed.
   const QImage c = Leggi(QStringLiteral("copertina.jpg"));
   EXPECT_EQ(c.size(), QSize(qRound(7016 + LarghezzaDorso(0.2, 8, 2) + 72), 2480 + 72));
+}
+
+// A frame and a mask are brought to a photo's size once a job: a page is the same file whether
+// or not pages before it used them on photos of its size or of another.
+TEST_F(Render, CorniciEMaschereRiusateDannoLaStessaPagina) {
+  for (const int r : {3, 4, 5})
+    MettiFoto(r, 20, 10, 300, 240, QStringLiteral("legno\\1"), QStringLiteral("classiche\\1"));
+  ASSERT_TRUE(prova::ScriviFoto(L.percorsoFotoStampa + u'/' + NomeCopiaStampa(L.pagine[3].Foto[1]),
+                                640, 512));
+  L.filtro = 11;
+  L.thread = 1;
+  L.record = RecordDelLavoro(L.numeroPagine, true, 3, 3);
+  const EsitoStampa sola = EseguiLavoroStampa(L);
+  ASSERT_TRUE(sola.riuscito) << sola.errori.join(u'\n').toStdString();
+  QFile f(L.cartellaStampe + QStringLiteral("/pagina_03.jpg"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray attesa = f.readAll();
+  f.close();
+  ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+  L.record = RecordDelLavoro(L.numeroPagine, true, 1, 3);
+  const EsitoStampa dopo = EseguiLavoroStampa(L);
+  ASSERT_TRUE(dopo.riuscito) << dopo.errori.join(u'\n').toStdString();
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), attesa);
+  // The frame and the mask are there: the photo's corner is the frame's, not the photo's red.
+  const QImage p = Leggi(QStringLiteral("pagina_03.jpg"));
+  const double S = L.scalaStampa;
+  EXPECT_FALSE(Rosso(p.pixel(int(20 * S) + 4, int(10 * S) + 4)));
 }
 
 // The second bar counts the photos the workers draw: every photo the job puts on a page or on

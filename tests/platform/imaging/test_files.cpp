@@ -929,8 +929,15 @@ TEST(PictureFiles, AJpegWhoseDataAreDamagedIsRefusedAtEveryScale) {
     if (!otherwise) {
       EXPECT_TRUE(error.contains(QStringLiteral("danneggiata")));
     }
+    // Read back as a file just written is checked, whatever its colour model.
+    QByteArray bytes;
+    QSize size;
+    error.clear();
+    EXPECT_FALSE(ReadBackJpeg(path, bytes, size, error));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
   }
-  // The same files whole read as ever.
+  // The same files whole read as ever, and read back give their own bytes and size; cut short
+  // before their end they do not.
   for (const QByteArray& whole : {rgb, cmyk}) {
     const QString path = dir.Path(QStringLiteral("intera.jpg"));
     WriteBytes(path, whole);
@@ -938,6 +945,14 @@ TEST(PictureFiles, AJpegWhoseDataAreDamagedIsRefusedAtEveryScale) {
     QString error;
     EXPECT_TRUE(ReadImageFile(path, li, error)) << error.toStdString();
     EXPECT_EQ(li.image.size(), QSize(256, 192));
+    QByteArray bytes;
+    QSize size;
+    EXPECT_TRUE(ReadBackJpeg(path, bytes, size, error)) << error.toStdString();
+    EXPECT_EQ(bytes, whole);
+    EXPECT_EQ(size, QSize(256, 192));
+    WriteBytes(path, whole.left(whole.size() - 300));
+    EXPECT_FALSE(ReadBackJpeg(path, bytes, size, error));
+    EXPECT_FALSE(ReadBackJpeg(dir.Path(QStringLiteral("nessuno.jpg")), bytes, size, error));
   }
 }
 

@@ -302,6 +302,57 @@ TEST(Resampler, RowsFedInBandsGiveThePixelsOfTheWholePicture) {
     }
 }
 
+// Streamed straight into a picture, the result's rows are those of the whole result cut to the
+// picture's place, reducing (nearly fifteen times too) and enlarging (by far too, where one fed row
+// makes many), opaque or with transparency, for any band the rows come in.
+TEST(Resampler, RowsStreamedIntoAPictureAreThePartOfTheWholeResult) {
+  QImage opaca = ZonePlate(301, 207);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) opaca.setPixel(x, y, qRgb(220, 30, 40));
+  QImage trasparente = opaca.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 100; y < 207; ++y)
+    for (int x = 150; x < 301; ++x) trasparente.setPixel(x, y, qRgba(0, 200, 0, (x + y) % 256));
+  const struct {
+    const QImage* src;
+    QSize to;
+    QRect part;
+    int band;
+  } cases[] = {
+      {&opaca, {310, 213}, {4, 3, 300, 207}, 32},
+      {&opaca, {310, 213}, {0, 0, 310, 213}, 1},
+      {&opaca, {150, 103}, {10, 20, 100, 50}, 7},
+      {&opaca, {1200, 900}, {100, 850, 1100, 50}, 32},
+      {&opaca, {40, 14}, {0, 0, 40, 14}, 207},
+      {&trasparente, {320, 230}, {8, 9, 300, 207}, 13},
+      {&trasparente, {97, 60}, {1, 1, 95, 58}, 32},
+  };
+  Resampler r;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.to.width() << "x" << c.to.height() << ", bands of " << c.band);
+    const QImage whole = ResampledHighQuality(*c.src, c.to.width(), c.to.height());
+    QImage into(c.part.size(), whole.format());
+    ASSERT_TRUE(r.BeginInto(c.src->size(), c.src->hasAlphaChannel(), c.to.width(), c.to.height(),
+                            into, c.part.topLeft()));
+    const QImage rows = c.src->convertToFormat(whole.format());
+    ASSERT_TRUE(FeedInBands(r, rows, c.band));
+    EXPECT_EQ(into, whole.copy(c.part));
+    EXPECT_TRUE(r.Packed(1).isNull()) << "the result is in the picture only";
+  }
+  // A part beyond the result, a picture of the other format, or a reduction too steep for the
+  // library to take in slices, is refused.
+  QImage riga(40, 3, QImage::Format_RGB32);
+  EXPECT_FALSE(r.BeginInto(opaca.size(), false, 40, 3, riga, QPoint(0, 0)));
+  QImage fuori(100, 100, QImage::Format_RGB32);
+  EXPECT_FALSE(r.BeginInto(opaca.size(), false, 150, 103, fuori, QPoint(60, 10)));
+  QImage altro(50, 50, QImage::Format_ARGB32_Premultiplied);
+  EXPECT_FALSE(r.BeginInto(opaca.size(), false, 150, 103, altro, QPoint(0, 0)));
+  // Begun again as before, it gives its whole result again.
+  ASSERT_TRUE(r.Begin(opaca.size(), false, 150, 103));
+  ASSERT_TRUE(FeedInBands(r, opaca, 32));
+  EXPECT_EQ(r.Packed(1), ResampledHighQuality(opaca, 150, 103));
+}
+
 TEST(Resampler, RowsShortOrBeyondThePictureGiveNoResult) {
   const QImage src = ZonePlate(120, 90);
   Resampler r;

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPainter>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
@@ -77,6 +78,66 @@ TEST(Riuso, BlurGivesWhatTheBoxPassesDividedOneByOneGive) {
     BlurByDivision(atteso, c.w, c.h, c.radius);
     BlurPlane(plane, c.w, c.h, c.radius);
     EXPECT_EQ(plane, atteso) << c.w << " x " << c.h << ", radius " << c.radius;
+  }
+}
+
+// The shadow as its steps give it one by one: the picture's alpha moved into a plane, blurred by
+// the divided box passes, each coverage the shadow's colour, the picture drawn over.
+QImage ShadowByItsSteps(const QImage& src, double radius, int offX, int offY, bool grow,
+                        QColor color) {
+  const int m = grow ? std::max(1, int(std::lround(3.4 * radius))) : 0;
+  const int cx = m + (grow ? std::max(0, -offX) : 0), cy = m + (grow ? std::max(0, -offY) : 0);
+  const int w = grow ? src.width() + 2 * m + std::abs(offX) : src.width();
+  const int h = grow ? src.height() + 2 * m + std::abs(offY) : src.height();
+  std::vector<uint8_t> plane(size_t(w) * h, 0);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      const int tx = cx + offX + x, ty = cy + offY + y;
+      if (tx >= 0 && tx < w && ty >= 0 && ty < h)
+        plane[size_t(ty) * w + tx] = uint8_t(qAlpha(src.pixel(x, y)));
+    }
+  BlurByDivision(plane, w, h, radius);
+  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      out.setPixel(
+          x, y,
+          qPremultiply(qRgba(color.red(), color.green(), color.blue(), plane[size_t(y) * w + x])));
+  QPainter p(&out);
+  p.drawImage(cx, cy, src);
+  p.end();
+  return out;
+}
+
+TEST(Riuso, AShadowIsWhatItsStepsGiveOneByOne) {
+  const struct {
+    QImage::Format format;
+    double radius;
+    int offX, offY;
+    bool grow;
+  } casi[] = {{QImage::Format_RGB32, 1.5, 2, 2, true},
+              {QImage::Format_RGB32, 7.9, 8, 8, true},
+              {QImage::Format_RGB32, 4, -3, 5, true},
+              {QImage::Format_ARGB32_Premultiplied, 7.9, 8, -8, true},
+              {QImage::Format_ARGB32, 3, 4, 1, true},
+              {QImage::Format_ARGB32_Premultiplied, 2.5, -6, 3, false},
+              {QImage::Format_RGB32, 2.5, 3, 3, false}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(::testing::Message() << c.format << ", radius " << c.radius << ", offsets "
+                                      << c.offX << "," << c.offY << (c.grow ? ", grown" : ""));
+    QImage src = Noise(37, 23, c.format, 9);
+    if (c.format != QImage::Format_RGB32) {
+      // Clear and half-clear parts, as a masked photo has.
+      QImage straight = src.convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+          if ((x + y) % 3 == 0) straight.setPixel(x, y, straight.pixel(x, y) & 0x00FFFFFFu);
+      src = straight.convertToFormat(c.format);
+    }
+    QPoint dove;
+    const QImage fatta =
+        WithDropShadow(src, c.radius, c.offX, c.offY, c.grow, QColor(50, 60, 70), &dove);
+    EXPECT_EQ(fatta, ShadowByItsSteps(src, c.radius, c.offX, c.offY, c.grow, QColor(50, 60, 70)));
   }
 }
 
@@ -440,6 +501,34 @@ TEST(Riuso, ALayersFileAsDrawnLeavesOutTheCurrentLayerTheSelectionAndTheLocksOnl
 
 // A page-sized picture whose rows are a kept buffer (as the resampler gives them) is masked and
 // premultiplied in those rows, to exactly the pixels of Qt's own conversions on a copy.
+// A large buffer given back is taken again by the next picture of its size, not one much
+// smaller, and the counts say which were fresh and which reused.
+TEST(Riuso, ALargeBufferGivenBackIsTakenAgainByThePictureOfItsSize) {
+  ForgetLargeBuffers();
+  StartLargeBufferCounts();
+  const size_t prima = LargeBufferCountsSoFar().heldAtMost;  // what other pictures still hold
+  constexpr size_t kMb = size_t(1) << 20;
+  void* a = TakeLargeBuffer(10 * kMb);
+  ASSERT_NE(a, nullptr);
+  GiveBackLargeBuffer(a);
+  void* b = TakeLargeBuffer(9 * kMb);
+  EXPECT_EQ(b, a);
+  void* c = TakeLargeBuffer(10 * kMb);  // the kept one is in use: a fresh one
+  EXPECT_NE(c, a);
+  GiveBackLargeBuffer(b);
+  void* d = TakeLargeBuffer(5 * kMb);  // twice its size: too large to keep it from another
+  EXPECT_NE(d, a);
+  const LargeBufferCounts n = LargeBufferCountsSoFar();
+  EXPECT_EQ(n.fresh, 3u);
+  EXPECT_EQ(n.reused, 1u);
+  EXPECT_EQ(n.freshBytes, 25 * kMb);
+  EXPECT_EQ(n.reusedBytes, 9 * kMb);
+  EXPECT_EQ(n.heldAtMost, prima + 25 * kMb);  // b (in a), c and d held at once
+  GiveBackLargeBuffer(c);
+  GiveBackLargeBuffer(d);
+  ForgetLargeBuffers();
+}
+
 TEST(Riuso, AMaskedPictureInAKeptBufferIsConvertedInItsRowsAsQtWould) {
   const int w = 2100, h = 2000;  // 16.8 MB: a kept buffer
   std::mt19937 rng(21);
@@ -508,6 +597,36 @@ TEST(Riuso, TurnsAndMergesInKeptBuffersStartTransparent) {
   EXPECT_EQ(qAlpha(merged.pixel(merged.width() - 1, 0)), 0);  // beside both photos
   EXPECT_EQ(qAlpha(merged.pixel(0, merged.height() - 1)), 0);
   EXPECT_EQ(merged.pixel(0, 0), qRgb(0, 0, 255));
+
+  // A frame over a photo of its own box, merged in a buffer that held another picture, is the
+  // two drawn on a clear picture: the photo where the frame is clear, the frame over it.
+  QImage cornice(w, h, QImage::Format_ARGB32_Premultiplied);
+  cornice.fill(Qt::transparent);
+  {
+    QPainter p(&cornice);
+    p.fillRect(0, 0, w, 80, QColor(120, 60, 20, 255));
+    p.fillRect(0, h - 80, w, 80, QColor(120, 60, 20, 128));
+  }
+  ImageCanvas incorniciata;
+  incorniciata.SetCurrentImage(QImage(3000, 2000, QImage::Format_RGB32));
+  for (const QImage& im : {photo, cornice}) {
+    const int k = incorniciata.LayersAdd();
+    incorniciata.SetCurrentImage(im);
+    incorniciata.LayersSetPosX(k, 50);
+    incorniciata.LayersSetPosY(k, 40);
+  }
+  sporca(w, h);
+  incorniciata.LayersMergePair(1, 2);
+  incorniciata.LayersCurrent(1);
+  QImage attesa(w, h, QImage::Format_ARGB32_Premultiplied);
+  attesa.fill(Qt::transparent);
+  {
+    QPainter p(&attesa);
+    p.drawImage(0, 0, photo);
+    p.drawImage(0, 0, cornice);
+  }
+  EXPECT_EQ(incorniciata.CurrentImage(), attesa);
+  EXPECT_EQ(incorniciata.CurrentImage().pixel(w / 2, h / 2), qRgb(0, 0, 255));
 }
 
 }  // namespace
