@@ -128,11 +128,15 @@ void FormAlbum_libero::riempiNavigatore() {
   const Avanzamento avanzamento = AvanzamentoFinestra();
   avanzamento.barra(0, N);
   ImageEnMultiX2->SetVisible(true);
-  ImageEnMultiX2->ThumbClear();
+  // The cells are filled again in place and those left over go at the end: a page that kept its
+  // thumbnail and caption is not repainted, and the strip's scroll bar does not go and come
+  // back while it fills.
+  ImageEnMultiX2->DeselectAllThumbs();
   LabCaricamentiInCorso->SetCaption(QStringLiteral("aggiorna il navigatore..."));
 
   QStringList mancanti;
   imaging::ImageCanvas& x3 = *ImageEnX3;
+  int riempite = 0;
   for (int i = 2; i <= N - 1; ++i) {
     avanzamento.barra(i, N);
     ui::DoEvents();
@@ -142,7 +146,7 @@ void FormAlbum_libero::riempiNavigatore() {
     double m = pagina->NumeroModello;
     if (i == N - 2 && statoPagine().PaginaFinale != Falso) m = 0;
     a.ModelloCorrente = m;
-    const int idx = ImageEnMultiX2->ThumbCount();
+    const int idx = riempite++;
     const QString salvata = MiniaturaPagina(i);
     QImage miniatura;
     if (f.FileSystem.FileExists(salvata) && !(miniatura = MiniaturaSalvata(salvata)).isNull()) {
@@ -194,6 +198,8 @@ void FormAlbum_libero::riempiNavigatore() {
     ImageEnMultiX2->ThumbSetText(idx, 2, DidascaliaPagina(i, N));
     ui::DoEvents();
   }
+  while (ImageEnMultiX2->ThumbCount() > riempite)
+    ImageEnMultiX2->ThumbRemove(ImageEnMultiX2->ThumbCount() - 1);
   x3.RemoveAllLayers();
   DimenticaMiniatureNonUsate();
   ImageEnMultiX2->SetVisible(true);

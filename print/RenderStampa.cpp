@@ -844,12 +844,13 @@ class PdfInCorso {
   QString errore_;
 };
 
-// The workers of a job, on threads of their own or, when they are enough to fill the cores, on
-// threads of Qt's shared pool. Qt's own picture routines (format conversions, smooth scaling)
-// split a large picture into parts for that pool and wait for them, unless they already run
-// on one of its threads. With a worker on nearly every core the split only queues each
-// worker's parts behind the others' and leaves the worker waiting; run on the pool, each
-// worker converts its own pictures in place of waiting. Fewer workers keep Qt's help.
+// The workers of a job, on threads of their own or, when there is one for half the cores or
+// more, on threads of Qt's shared pool. Qt's own picture routines (format conversions, smooth
+// scaling) split a large picture into parts for that pool and wait for them, unless they
+// already run on one of its threads. With that many workers the split only queues each
+// worker's parts behind the others' and leaves the worker waiting (and the pool's threads
+// waking and sleeping cost kernel time); run on the pool, each worker converts its own
+// pictures in place of waiting. Fewer workers keep Qt's help.
 class Lavoratori {
  public:
   Lavoratori(int n, const std::function<void(int)>& lavoro) : n_(n) {

@@ -90,6 +90,29 @@ TEST_F(NavigPagine, FillCaptionsEveryRecordFromTheInsideCovers) {
   EXPECT_TRUE(modali.empty());
 }
 
+// Filled again over what it held, the strip has one cell a page, each with its caption, the
+// cells it held beyond the pages gone and nothing selected.
+TEST_F(NavigPagine, FilledAgainTheStripHoldsThePagesAloneAndNothingSelected) {
+  FormAlbum_libero& f = ConAlbum();
+  const int N = album().NumeroPagine;
+  imaging::ThumbStripModel& striscia = *f.ImageEnMultiX2;
+  QImage verde(60, 40, QImage::Format_RGB32);
+  verde.fill(Qt::green);
+  for (int extra = 0; extra < 2; ++extra) {
+    striscia.ThumbSetPicture(striscia.ThumbCount(), verde);
+    striscia.ThumbSetText(striscia.ThumbCount() - 1, 2, QStringLiteral("avanzo"));
+  }
+  striscia.SelectedThumb(3);
+  striscia.ThumbSetText(1, 2, QStringLiteral("vecchia"));
+  f.riempiNavigatore();
+  ASSERT_EQ(striscia.ThumbCount(), N - 2);
+  EXPECT_EQ(striscia.SelectedCount(), 0);
+  EXPECT_EQ(Didascalia(f, 1), QStringLiteral("pagina 1 (dx)"));
+  EXPECT_EQ(Didascalia(f, N - 3), QStringLiteral("copertina interna (dx)"));
+  for (int i = 0; i < striscia.ThumbCount(); ++i)
+    EXPECT_NE(Didascalia(f, i), QStringLiteral("avanzo"));
+}
+
 TEST_F(NavigPagine, SavedThumbnailIsUsedAndAMissingOneIsDrawn) {
   FormAlbum_libero& f = ConAlbum();
   // A saved thumbnail of one flat colour stands for page 2; page 3 has none and is drawn.
