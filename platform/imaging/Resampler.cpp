@@ -96,10 +96,6 @@ Walk WalkFor(int o, qsizetype w, qsizetype h, qsizetype s) {
   }
 }
 
-// Rows [yFrom, yTo) of the upright picture (ow pixels wide), packed from the planes (G, B, R and,
-// with alpha, A) into 32-bit pixels along the walk, row y at bits + (y - yFrom) * bpl; in tiles,
-// so that a turned walk stays within the cache. A premultiplied colour is held at most its
-// alpha: the kernel's overshoot may lift it above.
 // Plane element i (G, B, R and, with alpha, A) as a 32-bit pixel. A premultiplied colour is held
 // at most its alpha: the kernel's overshoot may lift it above.
 template <bool kAlpha>
