@@ -7,27 +7,11 @@
 #include <QFileInfo>
 
 #include "platform/fs/CancellaDopo.h"
-#include "tests/support/TempHome.h"
+#include "tests/platform/fs/CartellaProva.h"
 
 namespace {
 
-class CancellaDopoProva : public q4::prova::ConTempHome {
- protected:
-  void SetUp() override {
-    ConTempHome::SetUp();
-    base = casa->percorso(u"prova");
-    ASSERT_TRUE(QDir().mkpath(base));
-  }
-  QString p(const QString& rel) const { return base + u'/' + rel; }
-  void Scrivi(const QString& rel, const QByteArray& contenuto = "x") {
-    QDir().mkpath(QFileInfo(p(rel)).absolutePath());
-    QFile f(p(rel));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(contenuto);
-  }
-  bool C(const QString& rel) const { return QFileInfo::exists(p(rel)); }
-  QString base;
-};
+using CancellaDopoProva = q4::prova::ConCartellaProva;
 
 TEST_F(CancellaDopoProva, LaCartellaLasciaIlPostoSubitoEVaViaConCioCheRestavaNelCestino) {
   Scrivi("lavoro/Storia/pagina 1.lyr");

@@ -10,35 +10,20 @@
 
 #include "platform/fs/FileAtomico.h"
 #include "platform/fs/FileSystem.h"
+#include "tests/platform/fs/CartellaProva.h"
 #include "tests/support/LimiteFile.h"
-#include "tests/support/TempHome.h"
 
 using namespace q4::fs;
 
 namespace {
 
-class FileSystemProva : public q4::prova::ConTempHome {
+class FileSystemProva : public q4::prova::ConCartellaProva {
  protected:
-  void SetUp() override {
-    ConTempHome::SetUp();
-    base = casa->percorso(u"prova");
-    ASSERT_TRUE(QDir().mkpath(base));
-  }
-  QString p(const QString& rel) const { return base + u'/' + rel; }
-  void Scrivi(const QString& rel, const QByteArray& contenuto) {
-    QDir().mkpath(QFileInfo(p(rel)).absolutePath());
-    QFile f(p(rel));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(contenuto);
-  }
   QByteArray Leggi(const QString& rel) const {
     QFile f(p(rel));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<manca>");
   }
-  bool C(const QString& rel) const { return QFileInfo::exists(p(rel)); }
-
   FileSystem fso;
-  QString base;
 };
 
 TEST_F(FileSystemProva, EsistenzaDistingueFileECartelle) {
