@@ -218,11 +218,11 @@ double Nudo(const Ambiente& a, const QStringList& scritti, int thread) {
   std::vector<QImage> scritture;
   for (const QString& f : scritti) {
     if (!f.endsWith(u".jpg")) continue;
-    QImageReader r(a.stampe + u'/' + f);
-    QImage im(r.size(), QImage::Format_RGB32);
-    im.fill(Qt::white);
+    // The very pixels the job wrote: a blank picture of the same size encodes in a third of
+    // the time, and would make the bare side do less than the job.
+    const QImage im = QImage(a.stampe + u'/' + f).convertToFormat(QImage::Format_RGB32);
     scritture.push_back(im);
-    letture.push_back({Leggi(a.stampe + u'/' + f), r.size().width() / 8, r.size().height() / 8});
+    letture.push_back({Leggi(a.stampe + u'/' + f), im.width() / 8, im.height() / 8});
   }
   QElapsedTimer t;
   t.start();
