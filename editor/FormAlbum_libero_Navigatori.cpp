@@ -44,6 +44,7 @@
 #include "intake/FormCancellaFotoNavig.h"
 #include "intake/FormCartelle.h"
 #include "intake/StatoNuovoAlbum.h"
+#include "platform/forms/painthold.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/text/Numeri.h"
 #include "project/StatoProgetto.h"
@@ -434,6 +435,9 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
   const int vecchioN = a.NumeroPagine;
   const int nuovoN = LabPag->Caption().trimmed().toInt() + 4;
   const int k = nuovoN - vecchioN;
+  // The page and the page strip are shown again as the step leaves them: the states they pass
+  // through on the way (pages built on the canvas, the strip refilled) are not painted.
+  const ui::PaintHeld fermi{ImageEnXPagina, ImageEnX1, ImageEnMultiX2};
   setEnabled(false);
   const int p = a.PaginaCorrente;
   salvaNavigPagina(finestraPagina_);
@@ -973,6 +977,8 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
     ImageEnMultiX4->SetEnabled(true);
     ImageEnMultiX4->StripRefresh();
   };
+  // The page is painted once, in its new cells, not while it is taken down and built again.
+  const ui::PaintHeld fermi{ImageEnXPagina, ImageEnX1, ImageEnMultiX2};
   setEnabled(false);
   ImageEnMultiX4->SetEnabled(false);
   ListaScelte->SetVisible(false);
