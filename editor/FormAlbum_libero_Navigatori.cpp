@@ -985,8 +985,10 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
   // The page is saved as it is, then built again in its new cells and saved: its thumbnail is
   // drawn once, after.
   MiniatureRimandate miniatura(finestraPagina_);
-  salvaNavigPagina(finestraPagina_);
-  miniatura.Riprendi();
+  const auto salvaComE = [&] {
+    salvaNavigPagina(finestraPagina_);
+    miniatura.Riprendi();
+  };
   const QString didascalia = ImageEnMultiX4->ThumbGetText(index, 2);
   const int numero =
       static_cast<int>(std::nearbyint(text::Val(didascalia.left(didascalia.size() - 4))));
@@ -1004,11 +1006,20 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
       PercorsoProgrammaLettura(FileDatiLayoutRelativo(famiglia, set, n, progetto().SuffissoLayout));
   std::vector<RigaLayout> righe;
   DatiPagina* pagina = RecordCorrente();
-  if (n < 1 || !pagina || dati.isEmpty() || !LeggiFileLayout(dati, righe)) return fine();
+  if (n < 1 || !pagina || dati.isEmpty() || !LeggiFileLayout(dati, righe)) {
+    salvaComE();
+    return fine();
+  }
   const RigaLayout* scelta = nullptr;
   for (const RigaLayout& r : righe)
     if (r.numero == numero) scelta = &r;
-  if (!scelta) return fine();
+  if (!scelta) {
+    salvaComE();
+    return fine();
+  }
+  // The layers file and the thumbnail are written by the build in the new cells.
+  if (!SalvaPaginaDaRicostruire(finestraPagina_)) salvaComE();
+  miniatura.Riprendi();
 
   QStringList classi;
   for (int k = 1; k <= n; ++k) {
