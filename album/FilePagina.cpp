@@ -382,13 +382,11 @@ bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int p) {
          ImageEnX1.SaveToFileIEV(FileOggettiPagina(p));
 }
 
-void SalvaPaginaCostruita(FinestraPagina& f) {
-  if (!f.ImageEnX1 || !PaginaDelCorrente()) return;
-  imaging::ImageCanvas& canvas = *f.ImageEnX1;
-  StatoAlbum& a = album();
-  const int p = a.PaginaCorrente;
+namespace {
 
-  const int foto = a.FotoCorrente;
+// The selected photo layer's box stored in its slot, every layer shown: a page as it is saved.
+void SlotELivelliDaSalvare(imaging::ImageCanvas& canvas) {
+  const int foto = album().FotoCorrente;
   if (canvas.LayersCurrent() > 0 && foto > 0 && foto < canvas.LayersCount()) {
     if (DatiFoto* slot = SlotFotoCorrente()) {
       AggiornaSlotDaLivello(*slot, QString(),
@@ -396,11 +394,31 @@ void SalvaPaginaCostruita(FinestraPagina& f) {
                              canvas.LayersGetWidth(foto), canvas.LayersGetHeight(foto)});
     }
   }
-  CMouseBusy occupato;
   for (int i = 1; i < canvas.LayersCount(); ++i) canvas.LayersSetVisible(i, true);
+}
+
+}  // namespace
+
+void SalvaPaginaCostruita(FinestraPagina& f) {
+  if (!f.ImageEnX1 || !PaginaDelCorrente()) return;
+  imaging::ImageCanvas& canvas = *f.ImageEnX1;
+  const int p = album().PaginaCorrente;
+  CMouseBusy occupato;
+  SlotELivelliDaSalvare(canvas);
   const bool scritti = fondazione().MsgConElenco == Falso && SalvaLivelliPagina_lyr(canvas, p);
   ScriviMiniatura(f, p, scritti ? &canvas : nullptr);
   Abilita(f.PictPagina, true);
+}
+
+bool SalvaPaginaDaRicostruire(FinestraPagina& f) {
+  if (!f.ImageEnX1 || !PaginaDelCorrente()) return false;
+  const int p = album().PaginaCorrente;
+  if (!fondazione().FileSystem.FileExists(FileLivelliPagina(p))) return false;
+  imaging::ImageCanvas& canvas = *f.ImageEnX1;
+  SlotELivelliDaSalvare(canvas);
+  Imposta300Dpi(canvas);
+  if (fondazione().MsgConElenco == Falso) canvas.SaveToFileIEV(FileOggettiPagina(p));
+  return true;
 }
 
 bool ContrLivelliINdati(const QString& NomeLivello_Lyv) {

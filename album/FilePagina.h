@@ -72,6 +72,13 @@ bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int record);
 // on the canvas: its files and thumbnail are written from what the canvas holds.
 void SalvaPaginaCostruita(FinestraPagina& finestra);
 
+// The save of a page about to be built again from its record and saved (a layout applied): the
+// selected photo's box in its slot and the objects file, which the build reads, as
+// SalvaPaginaCostruita writes them; the layers file and the thumbnail are left to that build's
+// save, which writes them over. False, with nothing done, for a page without a layers file yet
+// (its build takes another way) or outside the album pages: the caller then saves it whole.
+bool SalvaPaginaDaRicostruire(FinestraPagina& finestra);
+
 // While one lives, the thumbnail a page save would draw is owed instead of drawn: a step that
 // saves the page, then builds it again and saves it (a layout applied) draws its thumbnail once.
 // Riprendi ends the wait, so the next save draws as ever; a thumbnail still owed at the end (the

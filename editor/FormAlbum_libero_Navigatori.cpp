@@ -44,6 +44,7 @@
 #include "intake/FormCancellaFotoNavig.h"
 #include "intake/FormCartelle.h"
 #include "intake/StatoNuovoAlbum.h"
+#include "platform/forms/painthold.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/text/Numeri.h"
 #include "project/StatoProgetto.h"
@@ -434,6 +435,9 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
   const int vecchioN = a.NumeroPagine;
   const int nuovoN = LabPag->Caption().trimmed().toInt() + 4;
   const int k = nuovoN - vecchioN;
+  // The page and the page strip are shown again as the step leaves them: the states they pass
+  // through on the way (pages built on the canvas, the strip refilled) are not painted.
+  const ui::PaintHeld fermi{ImageEnXPagina, ImageEnX1, ImageEnMultiX2};
   setEnabled(false);
   const int p = a.PaginaCorrente;
   salvaNavigPagina(finestraPagina_);
@@ -973,14 +977,18 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
     ImageEnMultiX4->SetEnabled(true);
     ImageEnMultiX4->StripRefresh();
   };
+  // The page is painted once, in its new cells, not while it is taken down and built again.
+  const ui::PaintHeld fermi{ImageEnXPagina, ImageEnX1, ImageEnMultiX2};
   setEnabled(false);
   ImageEnMultiX4->SetEnabled(false);
   ListaScelte->SetVisible(false);
   // The page is saved as it is, then built again in its new cells and saved: its thumbnail is
   // drawn once, after.
   MiniatureRimandate miniatura(finestraPagina_);
-  salvaNavigPagina(finestraPagina_);
-  miniatura.Riprendi();
+  const auto salvaComE = [&] {
+    salvaNavigPagina(finestraPagina_);
+    miniatura.Riprendi();
+  };
   const QString didascalia = ImageEnMultiX4->ThumbGetText(index, 2);
   const int numero =
       static_cast<int>(std::nearbyint(text::Val(didascalia.left(didascalia.size() - 4))));
@@ -998,11 +1006,20 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
       PercorsoProgrammaLettura(FileDatiLayoutRelativo(famiglia, set, n, progetto().SuffissoLayout));
   std::vector<RigaLayout> righe;
   DatiPagina* pagina = RecordCorrente();
-  if (n < 1 || !pagina || dati.isEmpty() || !LeggiFileLayout(dati, righe)) return fine();
+  if (n < 1 || !pagina || dati.isEmpty() || !LeggiFileLayout(dati, righe)) {
+    salvaComE();
+    return fine();
+  }
   const RigaLayout* scelta = nullptr;
   for (const RigaLayout& r : righe)
     if (r.numero == numero) scelta = &r;
-  if (!scelta) return fine();
+  if (!scelta) {
+    salvaComE();
+    return fine();
+  }
+  // The layers file and the thumbnail are written by the build in the new cells.
+  if (!SalvaPaginaDaRicostruire(finestraPagina_)) salvaComE();
+  miniatura.Riprendi();
 
   QStringList classi;
   for (int k = 1; k <= n; ++k) {

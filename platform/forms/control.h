@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "platform/forms/keys.h"
+#include "platform/forms/painthold.h"
 #include "platform/forms/pointer.h"
 
 namespace ui {
@@ -106,6 +107,16 @@ class ControlBase : public W {
  protected:
   // Called after any font property changed (a label that sizes itself to its text re-sizes).
   virtual void fontChanged() {}
+  // True for a control that draws the same enabled or disabled: an enabled change then does
+  // not paint it again (see EnabledChangeUnpainted).
+  virtual bool SameLookDisabled() const { return false; }
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::EnabledChange && SameLookDisabled()) {
+      EnabledChangeUnpainted(this);
+      return;
+    }
+    W::changeEvent(e);
+  }
 
  private:
   template <class F>

@@ -119,6 +119,11 @@ void Label::SetBorderStyle(int s) {
   fit();
 }
 
+bool Label::SameLookDisabled() const {
+  // Its text, its ground and its plain line are drawn in these two.
+  return SameWhenDisabled(this, {QPalette::WindowText, QPalette::Window});
+}
+
 void Label::applyLook() {
   setAutoFillBackground(!transparent_);
   setAlignment(horizontal(align_) | Qt::AlignTop);

@@ -40,6 +40,8 @@ class PictureBox : public Control<QWidget> {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  // Its colour, picture and line are its own, whatever its state.
+  bool SameLookDisabled() const override { return true; }
 
  private:
   QPixmap picture_;
@@ -74,6 +76,8 @@ class Label : public Control<QLabel> {
 
  protected:
   void fontChanged() override { fit(); }
+  // A label given its colours (set for every state) reads the same disabled.
+  bool SameLookDisabled() const override;
 
  private:
   void fit();

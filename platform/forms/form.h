@@ -119,6 +119,11 @@ class Form : public ControlBase<QWidget> {
  protected:
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  // Its ground and picture: a disabled window draws them as an enabled one. Its controls each
+  // repaint themselves as their own look asks.
+  bool SameLookDisabled() const override {
+    return backColor_.isValid() || SameWhenDisabled(this, {QPalette::Window});
+  }
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void hideEvent(QHideEvent* e) override;

@@ -8,6 +8,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/listview.h"
+#include "platform/forms/painthold.h"
 #include "platform/forms/picturestore.h"
 #include "platform/forms/pointer.h"
 #include "platform/forms/popupmenu.h"

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/forms/painthold.h"
+
 namespace q4::imaging {
 
 int ShiftState(Qt::KeyboardModifiers mods) {
@@ -78,9 +80,20 @@ ImageCanvasWidget::ImageCanvasWidget(QWidget* parent) : QWidget(parent) {
 
 void ImageCanvasWidget::ViewChanged() { update(); }
 
+void ImageCanvasWidget::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::EnabledChange && ui::SameWhenDisabled(this, {QPalette::Window})) {
+    ui::EnabledChangeUnpainted(this);
+    return;
+  }
+  QWidget::changeEvent(e);
+}
+
 void ImageCanvasWidget::resizeEvent(QResizeEvent*) { SetViewSize(width(), height()); }
 
 void ImageCanvasWidget::paintEvent(QPaintEvent*) {
+  // Held (ui::PaintHeld): a window repainted around the page leaves the page's last picture in
+  // place; the whole page is painted when the hold ends.
+  if (!updatesEnabled()) return;
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Window));
   const double z = Zoom() / 100.0;

@@ -24,6 +24,11 @@ class ImageCanvasWidget : public QWidget, public ImageCanvas {
  protected:
   void ViewChanged() override;
   void paintEvent(QPaintEvent*) override;
+  // The page draws the same in a disabled window, and draws no focus: it is not painted again
+  // for either.
+  void changeEvent(QEvent*) override;
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
   void resizeEvent(QResizeEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;

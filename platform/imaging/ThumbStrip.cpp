@@ -19,6 +19,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/forms/painthold.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageCanvasWidget.h"
 #include "platform/imaging/ImageFiles.h"
@@ -652,6 +653,9 @@ void ThumbStrip::scrollContentsBy(int, int) {
 }
 
 void ThumbStrip::paintEvent(QPaintEvent* e) {
+  // Held (ui::PaintHeld): the cells painted last stay in place until the hold ends and the whole
+  // view is painted.
+  if (!updatesEnabled()) return;
   QPainter p(viewport());
   // Only the area asked for: what lies outside it stays as it was painted.
   p.fillRect(e->rect(), GroundColor());
@@ -705,7 +709,16 @@ QStringList CaptionLines(const QString& caption, const QFontMetrics& fm, int wid
   return {caption.left(n).trimmed(), fm.elidedText(rest.trimmed(), Qt::ElideMiddle, width)};
 }
 
+void ThumbStrip::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::EnabledChange) {
+    ui::EnabledChangeUnpainted(this);
+    return;
+  }
+  QAbstractScrollArea::changeEvent(e);
+}
+
 bool ThumbStrip::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::EnabledChange) return true;
   if (e->type() == QEvent::ToolTip) {
     const auto* h = static_cast<QHelpEvent*>(e);
     const int i = ThumbAtPos(h->pos().x(), h->pos().y());

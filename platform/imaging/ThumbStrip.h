@@ -267,6 +267,10 @@ class ThumbStrip : public QAbstractScrollArea, public ThumbStripModel {
   void mouseMoveEvent(QMouseEvent*) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;
   bool viewportEvent(QEvent*) override;  // the whole caption as a tooltip
+  // The cells draw in their own colours, enabled or not, and no focus: neither change paints.
+  void changeEvent(QEvent*) override;
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
 
  private:
   void UpdateBars();

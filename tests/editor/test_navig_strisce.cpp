@@ -23,6 +23,7 @@
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
 
@@ -444,6 +445,42 @@ TEST_F(NavigStrisce, ALayoutFromTheSetTheStripWasFilledFrom) {
   EXPECT_EQ(p.Foto[1].Bloccata, Falso) << "a layout unlocks every photo";
   EXPECT_EQ(Leggi(FileOggettiPagina(5)), testi);
   EXPECT_TRUE(f.isEnabled());
+}
+
+// What was on the canvas when the layout was clicked, not yet saved, reaches the page; its three
+// files end as building the page alone from its record in the new cells writes them.
+TEST_F(NavigStrisce, ALayoutKeepsTheUnsavedEditsAndLeavesThePageFilesAsItsBuildWritesThem) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  Foto(5, 1, QStringLiteral("a.jpg"));
+  Foto(5, 2, QStringLiteral("b.jpg"), 60, 80);
+  Costruisci(f, 5);
+  ConTesto(f, 5, QStringLiteral("prima"));
+  // Edited on the canvas since the page was saved: the text and the place of the second photo.
+  f.ImageEnX1->SetObjectProperty(0, QStringLiteral("TEXT"), QStringLiteral("dopo"));
+  f.ImageEnX1->LayersCurrent(2);
+  a.FotoCorrente = 2;
+  f.ImageEnX1->LayersSetPosX(2, 333);
+  f.CaricaMenuCorniciSfondi();
+  navigatori().CategoriaLayout = QStringLiteral("fantasia\\");
+  f.RiempiElencoLayout();
+  ASSERT_GT(f.ImageEnMultiX4->ThumbCount(), 0);
+  f.ImageEnMultiX4_ThumbClick(0);
+  const QByteArray livelli = Leggi(FileLivelliPagina(5)), oggetti = Leggi(FileOggettiPagina(5)),
+                   miniatura = Leggi(MiniaturaPagina(5));
+  EXPECT_TRUE(oggetti.contains("TEXT=dopo"));
+  ASSERT_NE(a.Pagine[5].Foto[2].PosX, 333) << "the layout placed the photo in its cell";
+  ASSERT_FALSE(livelli.isEmpty());
+  ASSERT_TRUE(QFile::remove(MiniaturaPagina(5)));
+  // Built again alone, with its texts from its objects file.
+  statoPagine().RicostruisciDaRecord = Vero;
+  CostruisceLaPagina(f.FinestraDiPagina());
+  statoPagine().RicostruisciDaRecord = Falso;
+  // The same page, whatever photo is current or selected now.
+  EXPECT_EQ(imaging::LayersFileAsDrawn(Leggi(FileLivelliPagina(5))),
+            imaging::LayersFileAsDrawn(livelli));
+  EXPECT_EQ(Leggi(FileOggettiPagina(5)), oggetti);
+  EXPECT_EQ(Leggi(MiniaturaPagina(5)), miniatura);
 }
 
 // Where the photos of slots 1 to 3 of a record stand.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QMenu>
+#include <QScreen>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +133,66 @@ TEST_F(FormsControls, PictureBoxTakesItsPictureSizeAndDrawsItClipped) {
   EXPECT_GT(f.children().indexOf(small), f.children().indexOf(title));
   small->SetToolTipText("chiude la videata");
   EXPECT_EQ(small->toolTip(), "chiude la videata");
+}
+
+// Disabling a window (every long step does) repaints only the controls that look different
+// disabled: the screen then shows the window as it draws disabled, and enabled again as before.
+TEST_F(FormsControls, ADisabledWindowRepaintsOnlyTheControlsThatLookDifferentDisabled) {
+  ui::Form f;
+  f.SetBackColor(QColor(236, 232, 220));
+  f.Move(0, 0, 300, 110);
+  auto* pulsante = new ui::PictureBox(&f, "PictOK");
+  pulsante->Move(10, 10, 40, 20);
+  pulsante->SetPicture(Tile(40, 20, QColor(90, 120, 180), "OK"));
+  auto* titolo = new ui::Label(&f, "LabTitolo");
+  titolo->Move(60, 10, 120, 20);
+  titolo->SetCaption("titolo");
+  titolo->SetForeColor(QColor(38, 70, 130));
+  titolo->SetBackColor(QColor(255, 255, 255));
+  // A label of the style's colours, whose text greys when disabled.
+  auto* grigia = new ui::Label(&f, "Label1");
+  grigia->Move(60, 40, 120, 20);
+  grigia->SetCaption("pagine");
+  grigia->SetBackColor(QColor(255, 255, 255));
+  QPalette p = grigia->palette();
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 150, 150));
+  p.setColor(QPalette::Active, QPalette::WindowText, QColor(0, 0, 0));
+  p.setColor(QPalette::Inactive, QPalette::WindowText, QColor(0, 0, 0));
+  grigia->setPalette(p);
+  f.Show();
+  QCoreApplication::processEvents();
+  struct Counter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      paints += e->type() == QEvent::Paint;
+      return false;
+    }
+  } finestra, pulsanti, titoli, grigie;
+  f.installEventFilter(&finestra);
+  pulsante->installEventFilter(&pulsanti);
+  titolo->installEventFilter(&titoli);
+  grigia->installEventFilter(&grigie);
+  const auto mostrata = [&] {
+    return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto disegnata = [&] { return f.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const QImage abilitata = mostrata();
+  f.setEnabled(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(finestra.paints, 0);
+  EXPECT_EQ(pulsanti.paints, 0);
+  EXPECT_EQ(titoli.paints, 0);
+  EXPECT_GT(grigie.paints, 0);
+  EXPECT_TRUE(mostrata() == disegnata());
+  EXPECT_FALSE(mostrata() == abilitata);
+  f.setEnabled(true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(mostrata() == disegnata());
+  EXPECT_TRUE(mostrata() == abilitata);
+  f.removeEventFilter(&finestra);
+  pulsante->removeEventFilter(&pulsanti);
+  titolo->removeEventFilter(&titoli);
+  grigia->removeEventFilter(&grigie);
 }
 
 TEST_F(FormsControls, LabelSizesItselfOnlyWhenAsked) {
