@@ -92,8 +92,19 @@ class Render : public ::testing::Test {
     ASSERT_TRUE(c.LayersSaveToFile(lavoro + QStringLiteral("/pagina %1.lyr").arg(r)));
   }
 
+  // Bleed and crop marks, paired sheets, the cover and the PDFs, the high-quality filter.
+  void FogliCopertinaEPdf() {
+    L.abbondanza = 36;
+    L.crocini = true;
+    L.accoppiate = true;
+    L.opzioneAccoppiamento = 1;
+    L.copertina = true;
+    L.pdf = true;
+    L.filtro = 11;
+  }
+
   // Pages 1 and 2 and the cover with several photos each: a frame, a mask, a turned photo with
-  // its shadow, a half-transparent one. Paired sheets, crop marks and the PDFs.
+  // its shadow, a half-transparent one; sheets, cover and PDFs.
   void AlbumDiPiuFoto() {
     MettiFotoNelloSlot(3, 1, 20, 10, 300, 240, QStringLiteral("legno\\1"));
     MettiFotoNelloSlot(3, 2, 340, 10, 300, 240, {}, QStringLiteral("classiche\\1"));
@@ -107,13 +118,7 @@ class Render : public ::testing::Test {
     MettiFotoNelloSlot(4, 3, 120, 300, 200, 160);
     MettiFotoNelloSlot(1, 1, 50, 40, 200, 160);
     MettiFotoNelloSlot(1, 2, 300, 60, 200, 160);
-    L.abbondanza = 36;
-    L.crocini = true;
-    L.accoppiate = true;
-    L.opzioneAccoppiamento = 1;
-    L.copertina = true;
-    L.pdf = true;
-    L.filtro = 11;
+    FogliCopertinaEPdf();
   }
 
   QImage Leggi(const QString& nome) {
@@ -314,13 +319,7 @@ TEST_F(Render, UnoEOttoLavoratoriDannoGliStessiFile) {
   L.pagine[5].Foto[1].Ombra = 1;
   L.pagine[5].Foto[1].Rotazione = 12;
   MettiFoto(1, 50, 40, 200, 160);
-  L.abbondanza = 36;
-  L.crocini = true;
-  L.accoppiate = true;
-  L.opzioneAccoppiamento = 1;
-  L.copertina = true;
-  L.pdf = true;
-  L.filtro = 11;
+  FogliCopertinaEPdf();
   L.thread = 1;
   const EsitoStampa uno = EseguiLavoroStampa(L);
   ASSERT_TRUE(uno.riuscito) << uno.errori.join(u'\n').toStdString();
