@@ -447,12 +447,29 @@ int LivelloDelloSlot(const imaging::ImageCanvas& sorgente, const DatiFoto& slot)
   return -1;
 }
 
-// One photo at print size, place, rotation, shadow and opacity (the photo step).
-bool FotoStampa(Contesto& c, imaging::ImageCanvas& canvas, const imaging::ImageCanvas& sorgente,
-                int j, const DatiFoto& slot, double S, int b, QString& errore) {
-  const double Lw = sorgente.LayersGetWidth(j), Lh = sorgente.LayersGetHeight(j);
-  const double Lx = sorgente.LayersGetPosX(j), Ly = sorgente.LayersGetPosY(j);
-  const double Wp = S * Lw, Hp = S * Lh, X = S * Lx, Y = S * Ly;
+// Where the layers file puts a filled slot's photo on the page canvas; `trovata` false when the
+// file has no layer of that photo.
+struct PostoFoto {
+  int slot = 0;
+  bool trovata = false;
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+// A photo made at print size on a canvas of its own, as its page's layer takes it: the picture
+// with its size, turn, frame and shadow baked in, and the layer's place, box, opacity and filter.
+struct FotoPronta {
+  QImage immagine;
+  int x = 0, y = 0, w = 0, h = 0, opacita = 255, filtro = 0;
+  double rotazione = 0;
+};
+
+// One photo at print size, place, rotation, shadow and opacity (the photo step). It needs no
+// other layer of the page, so any worker makes it and the page takes it as it is.
+bool FotoStampa(Contesto& c, const PostoFoto& posto, const DatiFoto& slot, double S, int b,
+                FotoPronta& pronta, QString& errore) {
+  const double Lw = posto.w, Lh = posto.h;
+  const double Wp = S * Lw, Hp = S * Lh, X = S * posto.x, Y = S * posto.y;
+  imaging::ImageCanvas canvas;
   const int k = canvas.LayersAdd();
   if (!EffettiStampa(c, canvas, k, slot, QSize(Pixel(Wp), Pixel(Hp)), errore)) return false;
   canvas.LayersCurrent(k);
@@ -494,47 +511,213 @@ bool FotoStampa(Contesto& c, imaging::ImageCanvas& canvas, const imaging::ImageC
     canvas.LayersSetHeight(k, Pixel(Hp - m));
   }
   canvas.LayersFixSizes(k);
-  canvas.LayersSetPosX(k, Pixel(X) + b);
-  canvas.LayersSetPosY(k, Pixel(Y) + b);
-  canvas.LayersSetTransparency(k, slot.Trasparenza);
+  const imaging::Layer& l = canvas.LayerAt(k);
+  pronta = {l.image,  Pixel(X) + b,     Pixel(Y) + b,     l.width,
+            l.height, slot.Trasparenza, l.resampleFilter, l.rotation};
   return true;
 }
 
-// Every filled slot of the record onto the canvas, each with the layer of the layers file that
-// names it. False, with the reason, at the first photo that cannot be drawn.
-bool FotoDelRecord(Contesto& c, imaging::ImageCanvas& canvas, const DatiPagina& pagina,
-                   const QString& fileLivelli, double S, int b, const QString& nome,
-                   QString& errore) {
-  bool conFoto = false;
-  for (int i = 1; i <= UltimoSlot; ++i)
-    if (!pagina.Foto[size_t(i)].NomeFotoLocale.isEmpty()) conFoto = true;
-  if (!conFoto) return true;
-  imaging::ImageCanvas sorgente;
-  if (!QFileInfo(fileLivelli).isFile() || !sorgente.LayersLoadFromFile(fileLivelli)) {
-    errore = nome + QStringLiteral(": file dei livelli ") + fileLivelli +
-             QStringLiteral(" mancante o illeggibile");
-    return false;
-  }
-  for (int i = 1; i <= UltimoSlot; ++i) {
-    const DatiFoto& slot = pagina.Foto[size_t(i)];
-    if (slot.NomeFotoLocale.isEmpty()) continue;
-    const int j = LivelloDelloSlot(sorgente, slot);
-    if (j < 0) {
-      errore = nome + QStringLiteral(": nel file dei livelli manca la foto ") +
-               slot.NomeFotoLocale.mid(1);
-      return false;
-    }
-    QString e;
-    const qint64 inizio = c.cronologia.Ora();
-    if (!FotoStampa(c, canvas, sorgente, j, slot, S, b, e)) {
-      errore = nome + QStringLiteral(": ") + e;
-      return false;
-    }
-    c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": al suo posto"), inizio);
-    if (c.progresso) ++c.progresso->fotoFatte;
-  }
-  return true;
+// The photo as the next layer of the page canvas.
+void MettiFoto(imaging::ImageCanvas& canvas, const FotoPronta& f) {
+  const int k = canvas.LayersAdd();
+  canvas.SetCurrentImage(f.immagine);
+  canvas.LayersSetResampleFilter(k, f.filtro);
+  canvas.LayersSetWidth(k, f.w);
+  canvas.LayersSetHeight(k, f.h);
+  canvas.LayersSetRotation(k, f.rotazione);
+  canvas.LayersSetPosX(k, f.x);
+  canvas.LayersSetPosY(k, f.y);
+  canvas.LayersSetTransparency(k, f.opacita);
 }
+
+// The photos of the job's pages and of its cover. Each is made by its page's own worker or,
+// once the page is under way, by a worker with nothing else to do (a page's photos are most of
+// its work, so the last pages of a job no longer run alone on a few workers); the page puts
+// them onto its canvas in slot order, so who made which changes no pixel.
+class FotoDelLavoro {
+ public:
+  // Task t draws record `record` at scale S, its photos placed by `fileLivelli`.
+  void Aggiungi(const DatiPagina* pagina, double S, QString fileLivelli, QString nome) {
+    auto t = std::make_unique<Compito>();
+    t->pagina = pagina;
+    t->S = S;
+    t->fileLivelli = std::move(fileLivelli);
+    t->nome = std::move(nome);
+    for (int i = 1; i <= UltimoSlot; ++i)
+      if (pagina && !pagina->Foto[size_t(i)].NomeFotoLocale.isEmpty()) t->foto.emplace_back();
+    compiti_.push_back(std::move(t));
+  }
+
+  // The task is handed to its worker: its photos may be made by others from now on.
+  void Avvia(int t) {
+    std::lock_guard<std::mutex> g(m_);
+    compiti_[size_t(t)]->avviato = true;
+  }
+
+  // A photo of a task under way that nobody has taken: a worker with nothing else to do makes it.
+  // False when there is none.
+  bool CeNeUna() {
+    std::lock_guard<std::mutex> g(m_);
+    return Scegli().first >= 0;
+  }
+  bool AiutaUna(Contesto& c) {
+    std::pair<int, int> s;
+    {
+      std::lock_guard<std::mutex> g(m_);
+      s = Scegli();
+      if (s.first < 0) return false;
+      compiti_[size_t(s.first)]->foto[size_t(s.second)].stato = kPresa;
+    }
+    Fai(c, s.first, s.second);
+    return true;
+  }
+
+  // The worker of task t: every photo of it in slot order, those nobody took made here. False,
+  // with the reason, at the first photo that cannot be made.
+  bool Tutte(Contesto& c, int t, std::vector<FotoPronta>& foto, QString& errore) {
+    Compito& k = *compiti_[size_t(t)];
+    if (k.foto.empty()) return true;
+    for (size_t i = 0; i < k.foto.size(); ++i) {
+      {
+        std::lock_guard<std::mutex> g(m_);
+        if (k.foto[i].stato != kLibera) continue;
+        k.foto[i].stato = kPresa;
+      }
+      if (!Fai(c, t, int(i))) break;
+    }
+    std::unique_lock<std::mutex> g(m_);
+    // Nobody takes another photo of it; those taken are waited for.
+    k.chiuso = true;
+    for (Foto& f : k.foto)
+      if (f.stato == kLibera) f.stato = kFatta;
+    cv_.wait(g, [&] {
+      return std::all_of(k.foto.begin(), k.foto.end(),
+                         [](const Foto& f) { return f.stato == kFatta; });
+    });
+    if (!k.erroreFile.isEmpty()) {
+      errore = k.erroreFile;
+      return false;
+    }
+    foto.clear();
+    for (Foto& f : k.foto) {
+      if (!f.riuscita) {
+        // Never made: an earlier photo failed and the page stopped there.
+        errore = !f.errore.isEmpty() ? f.errore : k.nome + QStringLiteral(": foto non fatta");
+        return false;
+      }
+      foto.push_back(std::move(f.pronta));
+    }
+    return true;
+  }
+
+ private:
+  enum Stato { kLibera, kPresa, kFatta };
+  struct Foto {
+    Stato stato = kLibera;
+    bool riuscita = false;
+    FotoPronta pronta;
+    QString errore;
+  };
+  struct Compito {
+    const DatiPagina* pagina = nullptr;
+    double S = 1;
+    QString fileLivelli, nome;
+    std::once_flag letto;
+    QString erroreFile;
+    std::vector<PostoFoto> posti;
+    std::vector<Foto> foto;
+    bool avviato = false, chiuso = false;
+  };
+
+  // Photo i of task t, made and kept (any worker; it was marked taken).
+  bool Fai(Contesto& c, int t, int i) {
+    Compito& k = *compiti_[size_t(t)];
+    std::call_once(k.letto, [&] { LeggiPosti(k); });
+    FotoPronta pronta;
+    QString errore;
+    bool riuscita = false;
+    if (k.erroreFile.isEmpty()) {
+      const PostoFoto& posto = k.posti[size_t(i)];
+      const DatiFoto& slot = k.pagina->Foto[size_t(posto.slot)];
+      if (!posto.trovata) {
+        errore = k.nome + QStringLiteral(": nel file dei livelli manca la foto ") +
+                 slot.NomeFotoLocale.mid(1);
+      } else {
+        const qint64 inizio = c.cronologia.Ora();
+        QString e;
+        riuscita = FotoStampa(c, posto, slot, k.S, c.L.abbondanza, pronta, e);
+        if (riuscita) {
+          c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": al suo posto"), inizio);
+          if (c.progresso) ++c.progresso->fotoFatte;
+        } else {
+          errore = k.nome + QStringLiteral(": ") + e;
+        }
+      }
+    }
+    {
+      std::lock_guard<std::mutex> g(m_);
+      Foto& f = k.foto[size_t(i)];
+      f.pronta = std::move(pronta);
+      f.errore = errore;
+      f.riuscita = riuscita;
+      f.stato = kFatta;
+    }
+    cv_.notify_all();
+    return riuscita;
+  }
+
+  // The layers file of the task: the place of each filled slot's photo.
+  static void LeggiPosti(Compito& k) {
+    imaging::ImageCanvas sorgente;
+    if (!QFileInfo(k.fileLivelli).isFile() || !sorgente.LayersLoadFromFile(k.fileLivelli)) {
+      k.erroreFile = k.nome + QStringLiteral(": file dei livelli ") + k.fileLivelli +
+                     QStringLiteral(" mancante o illeggibile");
+      return;
+    }
+    for (int i = 1; i <= UltimoSlot; ++i) {
+      const DatiFoto& slot = k.pagina->Foto[size_t(i)];
+      if (slot.NomeFotoLocale.isEmpty()) continue;
+      PostoFoto p;
+      p.slot = i;
+      const int j = LivelloDelloSlot(sorgente, slot);
+      if (j >= 0) {
+        p.trovata = true;
+        p.x = sorgente.LayersGetPosX(j);
+        p.y = sorgente.LayersGetPosY(j);
+        p.w = sorgente.LayersGetWidth(j);
+        p.h = sorgente.LayersGetHeight(j);
+      }
+      k.posti.push_back(p);
+    }
+  }
+
+  // Of the tasks under way, the one with the most photos nobody took, and its last such photo
+  // (its own worker goes from the first); {-1, -1} for none (under the lock).
+  std::pair<int, int> Scegli() const {
+    std::pair<int, int> scelta{-1, -1};
+    size_t piu = 0;
+    for (size_t t = 0; t < compiti_.size(); ++t) {
+      const Compito& k = *compiti_[t];
+      if (!k.avviato || k.chiuso) continue;
+      size_t libere = 0;
+      int ultima = -1;
+      for (size_t i = 0; i < k.foto.size(); ++i)
+        if (k.foto[i].stato == kLibera) {
+          ++libere;
+          ultima = int(i);
+        }
+      if (libere > piu) {
+        piu = libere;
+        scelta = {int(t), ultima};
+      }
+    }
+    return scelta;
+  }
+
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<std::unique_ptr<Compito>> compiti_;
+};
 
 // Flattens the canvas and keeps the area of the background layer (layers beyond its left or
 // top edge widen the merged picture there).
@@ -596,8 +779,20 @@ QString FileLivelli(const LavoroStampa& L, int record) {
          QStringLiteral(".lyr");
 }
 
-// Record P at print size, W + 2b by H + 2b; a null picture and the reason when it cannot be made.
-QImage RenderPagina(Contesto& c, int P, const QString& scratch, QString& errore) {
+// The photos of task t go onto the canvas in slot order (FotoDelLavoro::Tutte).
+bool FotoDelCompito(Contesto& c, FotoDelLavoro& lavoro, int t, imaging::ImageCanvas& canvas,
+                    QString& errore) {
+  std::vector<FotoPronta> foto;
+  if (!lavoro.Tutte(c, t, foto, errore)) return false;
+  // The canvas holds each picture alone, so flattening lets it go.
+  for (FotoPronta& f : foto) MettiFoto(canvas, std::exchange(f, FotoPronta()));
+  return true;
+}
+
+// Record P at print size, W + 2b by H + 2b, its photos those of task t; a null picture and the
+// reason when it cannot be made.
+QImage RenderPagina(Contesto& c, FotoDelLavoro& foto, int t, int P, const QString& scratch,
+                    QString& errore) {
   const LavoroStampa& L = c.L;
   const DatiPagina& pagina = L.pagine[size_t(P)];
   const int b = L.abbondanza;
@@ -620,9 +815,7 @@ QImage RenderPagina(Contesto& c, int P, const QString& scratch, QString& errore)
   ApplicaDescrittore(canvas, pagina.Sfondo);
   c.cronologia.Segna(nome + QStringLiteral(": sfondo"), inizio);
   inizio = c.cronologia.Ora();
-  if (!finale &&
-      !FotoDelRecord(c, canvas, pagina, FileLivelli(L, P), L.scalaStampa, b, nome, errore))
-    return {};
+  if (!FotoDelCompito(c, foto, t, canvas, errore)) return {};
   c.cronologia.Segna(nome + QStringLiteral(": foto"), inizio);
   inizio = c.cronologia.Ora();
   const QSize area(m.larghezza + 2 * b, m.altezza + 2 * b);
@@ -655,15 +848,20 @@ QImage RenderPagina(Contesto& c, int P, const QString& scratch, QString& errore)
   return im;
 }
 
-QImage RenderCopertina(Contesto& c, QString& errore) {
+// The scale of the cover's background, photos and texts: the cover canvas's own.
+double ScalaCopertina(const LavoroStampa& L) {
+  const QSize base = MisuraCopertina(L.formato, L.laser, L.invertito && L.formato != u"quad");
+  return double(base.width()) / LarghezzaSchermoCopertina(L.formato);
+}
+
+QImage RenderCopertina(Contesto& c, FotoDelLavoro& foto, int t, QString& errore) {
   const LavoroStampa& L = c.L;
   const DatiPagina& pagina = L.pagine[1];
   const int b = L.abbondanza;
   const QSize base = MisuraCopertina(L.formato, L.laser, L.invertito && L.formato != u"quad");
   const double dorso = LarghezzaDorso(L.spessoreCarta, L.numeroPagine, L.paginePerFoglio);
   const QSize area(Pixel(base.width() + dorso + 2 * b), base.height() + 2 * b);
-  // One scale for background, photos and texts: the cover canvas's own.
-  const double S = double(base.width()) / LarghezzaSchermoCopertina(L.formato);
+  const double S = ScalaCopertina(L);
   const QString sfondo = sceltaModello(pagina.NumeroModello, pagina, L.formato,
                                        L.numeroModelloStampa, L.sfondiPersonali);
   QString e;
@@ -677,9 +875,7 @@ QImage RenderCopertina(Contesto& c, QString& errore) {
   // Handed over, not shared: the photos are painted onto it without a copy of the page.
   canvas.SetCurrentImage(std::exchange(fondo, QImage()));
   ApplicaDescrittore(canvas, pagina.Sfondo);
-  if (!FotoDelRecord(c, canvas, pagina, FileLivelli(L, 1), S, b, QStringLiteral("copertina"),
-                     errore))
-    return {};
+  if (!FotoDelCompito(c, foto, t, canvas, errore)) return {};
   Appiattisci(canvas, area);
   Testi(canvas, L.percorsoAlbum + QStringLiteral("/pagina 1.iev"), S, b);
   QImage im = canvas.CurrentImage();
@@ -1043,6 +1239,13 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   for (const int r : pagine) foto += FotoDelRecordDaDisegnare(L, r);
   pr.fotoTotale = foto;
   pr.fotoFatte = 0;
+  FotoDelLavoro fotoLavoro;  // by task: the pages, then the cover
+  for (const int r : pagine)
+    fotoLavoro.Aggiungi(PaginaFinaleSemplice(L, r) ? nullptr : &L.pagine[size_t(r)], L.scalaStampa,
+                        FileLivelli(L, r), QStringLiteral("pagina %1").arg(r - 2));
+  if (L.copertina)
+    fotoLavoro.Aggiungi(&L.pagine[1], ScalaCopertina(L), FileLivelli(L, 1),
+                        QStringLiteral("copertina"));
 
   // The album's PDF takes the sheets, or the pages when they are not paired.
   PdfInCorso pdf;
@@ -1141,6 +1344,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
       {
         std::unique_lock<std::mutex> g(mu);
         std::optional<DaRileggere> rilettura;
+        bool aiuto = false;
         for (;;) {
           if (fallito || pr.annulla) return;
           if (prossimo < nCompiti && (fogliPronti.empty() || spazioPerUnaPagina())) {
@@ -1148,21 +1352,29 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
             const int k = prossimo++;
             compito = !L.copertina ? k : k == 0 ? nPagine : k - 1;
             ++inDisegno;
+            fotoLavoro.Avvia(compito);
             break;
           }
-          if (!fogliPronti.empty()) {
-            foglio = fogliPronti.back();
-            fogliPronti.pop_back();
-            break;
-          }
-          // Nothing left to draw: a worker helps the reading back, and waits while others
-          // still draw what may need it.
-          if (!daRileggere.empty()) {
+          const auto foglioPronto = [&] {
+            if (fogliPronti.empty()) return false;
+            const auto primo = std::min_element(fogliPronti.begin(), fogliPronti.end());
+            foglio = *primo;
+            fogliPronti.erase(primo);
+            return true;
+          };
+          const auto fotoDaAiutare = [&] { return aiuto = fotoLavoro.CeNeUna(); };
+          const auto daRileggereUno = [&] {
+            if (daRileggere.empty()) return false;
             rilettura = std::move(daRileggere.front());
             daRileggere.pop_front();
             ++inRilettura;
-            break;
-          }
+            return true;
+          };
+          // No page left to start: a ready sheet (the first in the PDF's order, so the PDF
+          // goes on filling while the last pages are drawn; its pages leave memory once it is
+          // written), else a photo of a page under way, which the job's end waits for, else a
+          // written file to read back; a worker waits while others still draw what may need it.
+          if (foglioPronto() || fotoDaAiutare() || daRileggereUno()) break;
           if (attivi == 0) return;
           cv.wait(g);
         }
@@ -1171,8 +1383,15 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           rileggiUno(std::move(*rilettura));
           continue;
         }
+        if (aiuto) {
+          g.unlock();
+          fotoLavoro.AiutaUna(c);
+          continue;
+        }
         ++attivi;
       }
+      // A page started: its photos are there for the workers waiting for something to do.
+      if (compito >= 0) cv.notify_all();
       const qint64 inizio = c.cronologia.Ora();
       QString nomeCompito;
       if (foglio >= 0) {
@@ -1212,11 +1431,11 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           paginaAlbum = rec - 2;
           r.nome = NomeFilePagina(paginaAlbum);
           nomeCompito = QStringLiteral("pagina ") + r.nome;
-          im = RenderPagina(c, rec, scratch, e);
+          im = RenderPagina(c, fotoLavoro, compito, rec, scratch, e);
         } else {
           r.nome = QStringLiteral("copertina.jpg");
           nomeCompito = QStringLiteral("copertina");
-          im = RenderCopertina(c, e);
+          im = RenderCopertina(c, fotoLavoro, compito, e);
         }
         if (im.isNull()) {
           r.errore = e;

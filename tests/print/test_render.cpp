@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QThreadPool>
+#include <map>
 
 #include "album/StringaDatiLivello.h"
 #include "foundation/CartellaProgramma.h"
@@ -61,25 +62,63 @@ class Render : public ::testing::Test {
   // A photo of quadrants in slot 1 of record `r`, at (x, y) w x h on the page canvas.
   void MettiFoto(int r, int x, int y, int w, int h, const QString& cornice = {},
                  const QString& maschera = {}) {
-    DatiFoto& s = L.pagine[size_t(r)].Foto[1];
+    MettiFotoNelloSlot(r, 1, x, y, w, h, cornice, maschera);
+  }
+
+  // The same in slot i; the record's layers file holds every slot filled so far.
+  void MettiFotoNelloSlot(int r, int i, int x, int y, int w, int h, const QString& cornice = {},
+                          const QString& maschera = {}) {
+    DatiFoto& s = L.pagine[size_t(r)].Foto[size_t(i)];
     s.NomeFotoOrigine = QStringLiteral("\\foto%1.jpg").arg(r);
-    s.NomeFotoLocale = QStringLiteral("\\foto%1_%1_1.jpg").arg(r);
+    s.NomeFotoLocale = QStringLiteral("\\foto%1_%1_%2.jpg").arg(r).arg(i);
     s.Orientamento = QStringLiteral("O");
     s.RapportoDim = float(w) / h;
     s.Trasparenza = 255;
     s.Cornice = cornice;
     s.Maschera = maschera;
     ASSERT_TRUE(prova::ScriviFoto(L.percorsoFotoStampa + u'/' + NomeCopiaStampa(s), 600, 480));
+    posti_[r][i] = QRect(x, y, w, h);
     imaging::ImageCanvas c;
     c.SetCurrentImage(QImage(669, 473, QImage::Format_RGB32));
-    const int k = c.LayersAdd();
-    c.SetCurrentImage(prova::Quadranti(60, 48));
-    c.LayersSetPosX(k, x);
-    c.LayersSetPosY(k, y);
-    c.LayersSetWidth(k, w);
-    c.LayersSetHeight(k, h);
-    c.LayersSetName(k, StringaDatiLivelloDaSlot(s));
+    for (const auto& [slot, q] : posti_[r]) {
+      const int k = c.LayersAdd();
+      c.SetCurrentImage(prova::Quadranti(60, 48));
+      c.LayersSetPosX(k, q.x());
+      c.LayersSetPosY(k, q.y());
+      c.LayersSetWidth(k, q.width());
+      c.LayersSetHeight(k, q.height());
+      c.LayersSetName(k, StringaDatiLivelloDaSlot(L.pagine[size_t(r)].Foto[size_t(slot)]));
+    }
     ASSERT_TRUE(c.LayersSaveToFile(lavoro + QStringLiteral("/pagina %1.lyr").arg(r)));
+  }
+
+  // Bleed and crop marks, paired sheets, the cover and the PDFs, the high-quality filter.
+  void FogliCopertinaEPdf() {
+    L.abbondanza = 36;
+    L.crocini = true;
+    L.accoppiate = true;
+    L.opzioneAccoppiamento = 1;
+    L.copertina = true;
+    L.pdf = true;
+    L.filtro = 11;
+  }
+
+  // Pages 1 and 2 and the cover with several photos each: a frame, a mask, a turned photo with
+  // its shadow, a half-transparent one; sheets, cover and PDFs.
+  void AlbumDiPiuFoto() {
+    MettiFotoNelloSlot(3, 1, 20, 10, 300, 240, QStringLiteral("legno\\1"));
+    MettiFotoNelloSlot(3, 2, 340, 10, 300, 240, {}, QStringLiteral("classiche\\1"));
+    MettiFotoNelloSlot(3, 3, 20, 250, 300, 200);
+    MettiFotoNelloSlot(3, 4, 360, 260, 260, 190);
+    L.pagine[3].Foto[3].Ombra = 1;
+    L.pagine[3].Foto[3].Rotazione = 12;
+    L.pagine[3].Foto[4].Trasparenza = 128;
+    MettiFotoNelloSlot(4, 1, -30, 50, 300, 240, QStringLiteral("filetti\\3"));
+    MettiFotoNelloSlot(4, 2, 300, 30, 320, 250);
+    MettiFotoNelloSlot(4, 3, 120, 300, 200, 160);
+    MettiFotoNelloSlot(1, 1, 50, 40, 200, 160);
+    MettiFotoNelloSlot(1, 2, 300, 60, 200, 160);
+    FogliCopertinaEPdf();
   }
 
   QImage Leggi(const QString& nome) {
@@ -110,6 +149,9 @@ class Render : public ::testing::Test {
   prova::TempHome casa;
   QString lavoro, album_;
   LavoroStampa L;
+
+ private:
+  std::map<int, std::map<int, QRect>> posti_;  // by record and slot
 };
 
 bool Rosso(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
@@ -277,13 +319,7 @@ TEST_F(Render, UnoEOttoLavoratoriDannoGliStessiFile) {
   L.pagine[5].Foto[1].Ombra = 1;
   L.pagine[5].Foto[1].Rotazione = 12;
   MettiFoto(1, 50, 40, 200, 160);
-  L.abbondanza = 36;
-  L.crocini = true;
-  L.accoppiate = true;
-  L.opzioneAccoppiamento = 1;
-  L.copertina = true;
-  L.pdf = true;
-  L.filtro = 11;
+  FogliCopertinaEPdf();
   L.thread = 1;
   const EsitoStampa uno = EseguiLavoroStampa(L);
   ASSERT_TRUE(uno.riuscito) << uno.errori.join(u'\n').toStdString();
@@ -303,6 +339,111 @@ TEST_F(Render, UnoEOttoLavoratoriDannoGliStessiFile) {
   // The cover: back and front cover, spine, bleed.
   const QImage c = Leggi(QStringLiteral("copertina.jpg"));
   EXPECT_EQ(c.size(), QSize(qRound(7016 + LarghezzaDorso(0.2, 8, 2) + 72), 2480 + 72));
+}
+
+// Pages of several photos on more workers than pages: the workers with no page left make photos
+// of the pages under way, and the files are still those of one worker.
+TEST_F(Render, FotoFatteDaAltriLavoratoriDannoGliStessiFile) {
+  AlbumDiPiuFoto();
+  L.thread = 1;
+  const EsitoStampa uno = EseguiLavoroStampa(L);
+  ASSERT_TRUE(uno.riuscito) << uno.errori.join(u'\n').toStdString();
+  const QByteArray a = Impronta(L.cartellaStampe);
+  // The half-transparent photo lies over the page's green background: neither its red nor the
+  // plain green shows there.
+  const QImage foglio = Leggi(NomeFileFoglio(0, 1));
+  const double S = L.scalaStampa;
+  const MisurePagina m = MisurePaginaStampa(QStringLiteral("orizz"), true, false);
+  const QRgb mezzo = foglio.pixel(m.larghezza + 36 + int(370 * S), 36 + int(270 * S));
+  EXPECT_GT(qRed(mezzo), 100);
+  EXPECT_GT(qGreen(mezzo), 60);
+  for (const int n : {3, 8}) {
+    ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+    L.thread = n;
+    const EsitoStampa e = EseguiLavoroStampa(L);
+    ASSERT_TRUE(e.riuscito) << n << ": " << e.errori.join(u'\n').toStdString();
+    EXPECT_EQ(uno.file, e.file) << n;
+    EXPECT_EQ(a, Impronta(L.cartellaStampe)) << n;
+    if (n < 8) continue;
+    // Three of the eight workers have no page from the start: photos of others' pages are
+    // theirs, as the job's timeline tells (a photo of record r, "foto<r>_...", belongs to
+    // album page r - 2, or to the cover for record 1).
+    std::map<QString, int> lavoratoreDi;
+    for (const TempoCompito& t : e.tempi) lavoratoreDi[t.compito] = t.lavoratore;
+    int altrui = 0;
+    const QRegularExpression foto(QStringLiteral("^foto(\\d+)_\\d+_\\d+\\.jpg: al suo posto$"));
+    for (const TempoCompito& t : e.tempi) {
+      const QRegularExpressionMatch m = foto.match(t.compito);
+      if (!m.hasMatch()) continue;
+      const int r = m.captured(1).toInt();
+      const QString compito =
+          r == 1 ? QStringLiteral("copertina") : QStringLiteral("pagina ") + NomeFilePagina(r - 2);
+      ASSERT_TRUE(lavoratoreDi.count(compito)) << compito.toStdString();
+      if (lavoratoreDi[compito] != t.lavoratore) ++altrui;
+    }
+    EXPECT_GT(altrui, 0);
+  }
+}
+
+// A photo that cannot be made fails its page whoever made it, with the first failing photo in
+// slot order named, and the output folder stays as it was; so does Cancel while others' photos
+// are being made.
+TEST_F(Render, FotoFalliteOAnnullateDaAltriLavoratori) {
+  AlbumDiPiuFoto();
+  L.thread = 8;
+  const QString vecchio = L.cartellaStampe + QStringLiteral("/pagina_01.jpg");
+  const auto copia = [&](int r, int i) {
+    return L.percorsoFotoStampa + u'/' + NomeCopiaStampa(L.pagine[size_t(r)].Foto[size_t(i)]);
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<int, int>> senzaCopia;  // record, slot
+    int slotSenzaLivello;                         // of record 3; 0 none
+    const char* attesa;
+    const char* nonAttesa;
+  } const casi[] = {
+      {"l'ultima foto", {{3, 4}}, 0, "foto3_3_4", nullptr},
+      {"la seconda prima della quarta", {{3, 4}, {3, 2}}, 0, "foto3_3_2", "foto3_3_4"},
+      {"un livello mancante", {}, 3, "manca la foto foto3_3_3", nullptr},
+      {"la copertina", {{1, 2}}, 0, "foto1_1_2", nullptr},
+  };
+  for (const Caso& c : casi) {
+    AlbumDiPiuFoto();
+    QDir().mkpath(L.cartellaStampe);
+    QFile f(vecchio);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("lavoro di prima");
+    f.close();
+    for (const auto& [r, i] : c.senzaCopia) ASSERT_TRUE(QFile::remove(copia(r, i)));
+    if (c.slotSenzaLivello > 0) {
+      // The layers file loses that photo's layer; the slot still names it.
+      DatiFoto tenuta = L.pagine[3].Foto[size_t(c.slotSenzaLivello)];
+      L.pagine[3].Foto[size_t(c.slotSenzaLivello)].NomeFotoLocale = QStringLiteral("\\altra.jpg");
+      MettiFotoNelloSlot(3, 1, 20, 10, 300, 240, QStringLiteral("legno\\1"));
+      L.pagine[3].Foto[size_t(c.slotSenzaLivello)] = tenuta;
+    }
+    const EsitoStampa e = EseguiLavoroStampa(L);
+    EXPECT_FALSE(e.riuscito) << c.nome;
+    const QString errori = e.errori.join(u' ');
+    EXPECT_TRUE(errori.contains(QString::fromLatin1(c.attesa)))
+        << c.nome << ": " << errori.toStdString();
+    if (c.nonAttesa)
+      EXPECT_FALSE(errori.contains(QString::fromLatin1(c.nonAttesa)))
+          << c.nome << ": " << errori.toStdString();
+    EXPECT_EQ(QDir(L.cartellaStampe).entryList(QDir::Files), QStringList{"pagina_01.jpg"})
+        << c.nome;
+    NienteAvanzi();
+  }
+
+  AlbumDiPiuFoto();
+  ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+  ProgressoStampa p;
+  const EsitoStampa e = EseguiLavoroStampa(L, &p, [&] {
+    if (p.fotoFatte > 0) p.annulla = true;
+  });
+  EXPECT_TRUE(e.annullato);
+  EXPECT_FALSE(QFileInfo::exists(L.cartellaStampe));
+  NienteAvanzi();
 }
 
 // A frame and a mask are brought to a photo's size once a job: a page is the same file whether
