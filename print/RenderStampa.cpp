@@ -900,25 +900,10 @@ bool Rileggi(Contesto& c, const QString& percorso, QSize misura, QByteArray* byt
   return true;
 }
 
-// Writes the picture as JPEG (300 dpi, quality 100). An opaque one goes to the file from its own
-// rows as they are coded, with no buffer of the whole file (the same bytes).
+// Writes the picture as JPEG (300 dpi, quality 100).
 bool Scrivi(Contesto& c, const QImage& im, const QString& percorso, QString& errore) {
   const qint64 inizio = c.cronologia.Ora();
-  const bool scritto =
-      im.format() == QImage::Format_RGB32
-          ? imaging::WriteJpegRows(
-                percorso, im.width(), im.height(), kQualita, kDpi,
-                [&im](const imaging::JpegRows& righe) {
-                  constexpr int kBanda = 16;
-                  for (int y = 0; y < im.height(); y += kBanda)
-                    if (!righe(im.constScanLine(y), im.bytesPerLine(),
-                               std::min(kBanda, im.height() - y)))
-                      return false;
-                  return true;
-                },
-                errore)
-          : imaging::WriteImageFile(percorso, im, kQualita, kDpi, Qt::white, errore);
-  if (!scritto) return false;
+  if (!imaging::WriteImageFile(percorso, im, kQualita, kDpi, Qt::white, errore)) return false;
   c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": scrittura"), inizio);
   return true;
 }

@@ -504,45 +504,6 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
   return 0;
 }
 
-// Encodes 32-bit rows (Format_RGB32) as a baseline JPEG with a JFIF resolution in dots per
-// inch, into a buffer of malloc: the one given in *outBuf (of *outSize bytes), or one libjpeg
-// grows when that is full or none is given (*outBuf then changes). 0 done; -1 error (message
-// set). Plain C data only between setjmp and longjmp.
-int EncodeJpegRgb32(const unsigned char* bits, int bytesPerLine, int w, int h, int quality, int dpi,
-                    unsigned char** outBuf, unsigned long* outSize, char* message) {
-  jpeg_compress_struct c;
-  JpegErr err;
-  std::memset(&c, 0, sizeof c);
-  err.message[0] = 0;
-  c.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = JpegErrorExit;
-  err.pub.emit_message = JpegSilent;
-  if (setjmp(err.jump)) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
-    jpeg_destroy_compress(&c);
-    return -1;
-  }
-  jpeg_create_compress(&c);
-  jpeg_mem_dest(&c, outBuf, outSize);
-  c.image_width = JDIMENSION(w);
-  c.image_height = JDIMENSION(h);
-  c.input_components = 4;
-  c.in_color_space = JCS_EXT_BGRX;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, quality, TRUE);
-  c.density_unit = 1;
-  c.X_density = UINT16(std::clamp(dpi, 1, 65535));
-  c.Y_density = c.X_density;
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<unsigned char*>(bits) + size_t(bytesPerLine) * c.next_scanline;
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  return 0;
-}
-
 void LiberaBuffer(void* p) { GiveBackLargeBuffer(p); }
 
 // An encode in steps, each a C function of its own with its own setjmp, so an error of libjpeg
@@ -1143,34 +1104,23 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
   } else if (img.format() == QImage::Format_ARGB32_Premultiplied) {
     img = img.convertToFormat(QImage::Format_ARGB32);
   }
+  if (format == "jpeg" && img.format() == QImage::Format_RGB32) {
+    // An opaque picture goes to libjpeg as its rows are, with no converted copy of the page,
+    // and to the file as it is coded, with no buffer of the whole file.
+    const int density = dpi > 0 ? dpi : int(std::lround(img.dotsPerMeterX() * 0.0254));
+    return WriteJpegRows(
+        path, img.width(), img.height(), jpegQuality, density,
+        [&img](const JpegRows& rows) {
+          return rows(img.constBits(), img.bytesPerLine(), img.height());
+        },
+        error);
+  }
   fs::FileInSostituzione out(path);
   if (!out.Apri()) {
     error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
     return false;
   }
-  if (format == "jpeg" && img.format() == QImage::Format_RGB32) {
-    // An opaque picture goes to libjpeg as its rows are, with no converted copy of the page.
-    const int density = dpi > 0 ? dpi : int(std::lround(img.dotsPerMeterX() * 0.0254));
-    // Room for the file from the start: libjpeg would otherwise grow its buffer by doubling,
-    // copying the file each time. Pages it does not write stay untouched.
-    unsigned long size = (unsigned long)(img.width()) * (unsigned long)(img.height()) * 3 + 65536;
-    unsigned char* const given = static_cast<unsigned char*>(TakeLargeBuffer(size));
-    unsigned char* buf = given;
-    if (!buf) size = 0;
-    char message[JMSG_LENGTH_MAX] = {0};
-    const int rc =
-        EncodeJpegRgb32(img.constBits(), int(img.bytesPerLine()), img.width(), img.height(),
-                        std::clamp(jpegQuality, 1, 100), density, &buf, &size, message);
-    const bool written =
-        rc == 0 && out.Scrivi(reinterpret_cast<const char*>(buf), qint64(size)) == qint64(size);
-    if (buf != given) std::free(buf);
-    GiveBackLargeBuffer(given);
-    if (!written) {
-      error = QStringLiteral("scrittura non riuscita: %1 (%2)")
-                  .arg(path, rc == 0 ? out.Errore() : QString::fromUtf8(message));
-      return false;
-    }
-  } else if (format == "psd") {
+  if (format == "psd") {
     try {
       QImage argb = img.convertToFormat(QImage::Format_ARGB32);
       Magick::Image m(size_t(argb.width()), size_t(argb.height()), "BGRA", Magick::CharPixel,
