@@ -372,6 +372,9 @@ class FormAlbum_libero : public ui::Form {
   void PictNuovo_Click();
   void PictChiudi_Click();
   void PictElenco_Click();
+  // Opens the album named in album().NomeAlbum, as chosen in the list, and shows its first
+  // page; if it cannot be opened, what was on screen (apertoPrima, nomePrima) stays.
+  void ApriAlbumScelto(Flag apertoPrima, const QString& nomePrima);
   void PictSalva_Click();
   void PictEsporta_Click();
   void PictImporta_Click();

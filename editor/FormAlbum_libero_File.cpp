@@ -443,7 +443,6 @@ void FormAlbum_libero::PictChiudi_Click() {
 
 void FormAlbum_libero::PictElenco_Click() {
   StatoAlbum& a = album();
-  StatoEditor& e = editor();
   StatoFondazione& f = fondazione();
   if (a.AlbumModificato != Falso && !MostraDueRighe(QStringLiteral("NON hai salvato il lavoro!"),
                                                     QStringLiteral("Vuoi continuare?"), true))
@@ -463,6 +462,13 @@ void FormAlbum_libero::PictElenco_Click() {
     setEnabled(true);
     return;
   }
+  ApriAlbumScelto(apertoPrima, nomePrima);
+}
+
+void FormAlbum_libero::ApriAlbumScelto(Flag apertoPrima, const QString& nomePrima) {
+  StatoAlbum& a = album();
+  StatoEditor& e = editor();
+  StatoFondazione& f = fondazione();
   if (!QFileInfo::exists(CartellaProgetti(f.PercorsoDati) + u'/' + a.NomeAlbum +
                          QStringLiteral("/dati.txt"))) {
     MostraDueRighe(QStringLiteral("ATTENZIONE:  \r\rl'album  ''") + a.NomeAlbum +

@@ -130,15 +130,12 @@ void ProvaFinestra::SalvaChiudiRiapri(FormAlbum_libero& f) {
   f.ImageEnX1->RemoveAllLayers();
   f.ImageEnX1->Clear();
 
+  // Opened as the list's choice is: the open command's own steps, the page laid out as the
+  // window stands.
   album().NomeAlbum = nome;
-  f.TextPagina->SetText(QStringLiteral("1"));
-  const EsitoApertura aperto = ApreReraRidad(f.ServiziAperturaFinestra());
-  ASSERT_TRUE(aperto.riuscita) << aperto.messaggio.MsgRiga1.toStdString() << " "
-                               << aperto.messaggio.MsgRiga2.toStdString();
-  album().AlbumAperto = Vero;
-  f.Oggettivisibili_SI_NO(Vero);
-  f.Oggetti_Attivi();
-  f.ControllaAlbumAperto();
+  f.ApriAlbumScelto(Falso, QString());
+  ASSERT_EQ(progetto().AperturaFallita, Falso);
+  ASSERT_EQ(album().AlbumAperto, Vero);
 }
 
 void ProvaFinestra::AlbumInMemoria(int pagineAlbum, int pagina) {

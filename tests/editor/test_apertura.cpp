@@ -76,6 +76,44 @@ TEST_F(Apertura, UnAlbumSalvatoSiApreConLaPrimaPaginaSullaTela) {
   EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/FotoOrigine/mare.jpg")));
 }
 
+// Opened in a maximised window, the page canvas stands at the window's zoom over its frame: the
+// page fills the canvas to its right and bottom edges, nothing of it is cut and no band of the
+// frame's paper shows beside it.
+TEST_F(Apertura, InUnaFinestraIngranditaLaPaginaRiempieLaTelaAlloZoomDellaFinestra) {
+  FormAlbum_libero& f = Avvia();
+  ASSERT_EQ(f.State(), ui::WindowState::Maximized);
+  modali.clear();
+  AlbumInMemoria(16, 3);
+  album().TipoStampante = Vero;
+  ASSERT_TRUE(CreaCartelleLavoro().riuscito());
+  // A 768-pixel screen over the 743 pixels of the restored window.
+  editor().ZoomPagina = editor().ZoomPaginaEsteso = 768.0f / 743.0f;
+  f.PosizionaNavigatore();
+  f.ImpostaFormatoPagina();
+  f.PosizionaPagina();
+  f.ControllaAlbumAperto();
+  f.Oggettivisibili_SI_NO(Vero);
+  f.PulsantiNavigPagine();
+
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
+  const StatoFondazione& fo = fondazione();
+  const double z = editor().ZoomPagina;
+  ASSERT_GT(z, 1.01);
+  const QSize tela = f.ImageEnX1->size();
+  EXPECT_NEAR(tela.width(), fo.PaginaLarghezza * z, 1.0);
+  EXPECT_NEAR(tela.height(), fo.PaginaAltezza * z, 1.0);
+  // The page as drawn: the canvas's picture at its zoom covers the canvas whole.
+  const QSize pagina = f.ImageEnX1->CanvasSize();
+  EXPECT_NEAR(pagina.width() * f.ImageEnX1->Zoom() / 100.0, tela.width(), 1.5);
+  EXPECT_NEAR(pagina.height() * f.ImageEnX1->Zoom() / 100.0, tela.height(), 1.5);
+  const QImage vista = f.ImageEnX1->grab().toImage();
+  const QColor fondo = f.ImageEnX1->palette().color(QPalette::Window);
+  for (QPoint p : {QPoint(vista.width() - 2, vista.height() / 2),
+                   QPoint(vista.width() / 2, vista.height() - 2),
+                   QPoint(vista.width() - 2, vista.height() - 2)})
+    EXPECT_NE(vista.pixelColor(p), fondo) << p.x() << "," << p.y();
+}
+
 // The start-up puts back an album whose save was stopped between its two renames.
 TEST_F(Apertura, LAvvioRimetteAlPostoUnAlbumFermatoTraISpostamenti) {
   const QString progetti = Dati() + QStringLiteral("/progetti");
