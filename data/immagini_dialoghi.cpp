@@ -561,8 +561,12 @@ void AvvisoStoria(QPainter& p, const QRect& r) {
         QStringLiteral("Le guide centrali della pagina si mostrano e si nascondono con i tasti "
                        "Ctrl + R."),
         12.5, false, kInchiostro, Qt::AlignLeft | Qt::AlignTop);
-  PaginaConGuide(p, QRectF(14, y + 6, 52, 60));
-  Combinazione(p, QPointF(72, y + 24), 22, {QStringLiteral("Ctrl"), QStringLiteral("R")});
+  // The page and, under it, its keys, both centred in the drawing column: side by side they
+  // would reach into the text.
+  const QStringList tasti{QStringLiteral("Ctrl"), QStringLiteral("R")};
+  const qreal larghezzaTasti = LarghezzaTasto(tasti[0], 22) + 12 + LarghezzaTasto(tasti[1], 22);
+  PaginaConGuide(p, QRectF(14 + (kDisegno - 14 - 36) / 2, y + 2, 36, 42));
+  Combinazione(p, QPointF(14 + (kDisegno - 14 - larghezzaTasti) / 2, y + 50), 22, tasti);
 }
 
 // The help cards of the backup and restore of the personal backgrounds: numbered steps.

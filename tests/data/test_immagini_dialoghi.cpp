@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "data/generatore.h"
 #include "data/manifesto.h"
@@ -101,6 +102,22 @@ TEST_F(Illustrazioni, NothingRunsOverTheRim) {
       diversi += (im.pixel(0, y) != bordo) + (im.pixel(im.width() - 1, y) != bordo);
     EXPECT_EQ(diversi, 0) << Nome(a);
   }
+}
+
+// In the history notice the drawings keep to their column: the gutter between them and the
+// captions is bare paper in every section, but for the lines that part the sections.
+TEST_F(Illustrazioni, TheHistoryNoticeDrawingsKeepOutOfTheCaptions) {
+  const QImage im = Leggi(kAttese[6]);
+  ASSERT_EQ(im.size(), QSize(564, 362));
+  const QRgb carta = im.pixel(137, 60);
+  int fuori = 0;
+  QPoint primo;
+  for (int y = 56; y < im.height() - 2; ++y) {
+    if (std::abs(y - 166) <= 1 || std::abs(y - 276) <= 1) continue;
+    for (int x = 131; x <= 142; ++x)
+      if (im.pixel(x, y) != carta && fuori++ == 0) primo = QPoint(x, y);
+  }
+  EXPECT_EQ(fuori, 0) << "drawn first at " << primo.x() << "," << primo.y();
 }
 
 // The three gesture strips of one size in the key notice each show their own gesture.
