@@ -325,6 +325,10 @@ void Form::raiseActivate() {
   activating_ = false;
 }
 
+namespace testing {
+void Activate(Form& form) { form.raiseActivate(); }
+}  // namespace testing
+
 bool Form::event(QEvent* e) {
   detail::DeliveryScope delivering;
   switch (e->type()) {

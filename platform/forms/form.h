@@ -36,6 +36,11 @@ constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
 void DoEvents();
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+class Form;
+namespace testing {
+void Activate(Form& form);
+}
 enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2 };
 
 class Form : public ControlBase<QWidget> {
@@ -133,6 +138,7 @@ class Form : public ControlBase<QWidget> {
   void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
+  friend void testing::Activate(Form& form);
   void placeForShow(Form* owner);
   void raiseActivate();
   bool loaded_ = false;

@@ -70,5 +70,9 @@ bool ChooseMenuItem(QMenu& menu, const QStringList& captionPath);
 // Closes a shown menu with nothing chosen (Esc).
 void DismissMenu(QMenu& menu);
 
+// Runs the form's activation as the window system's does, for a platform that sends none: an
+// activation the system delivers while this one lets events run comes after it, never inside.
+void Activate(Form& form);
+
 }  // namespace testing
 }  // namespace ui

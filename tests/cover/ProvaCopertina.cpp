@@ -15,6 +15,7 @@
 #include "foundation/Forms.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/testhook.h"
 
 namespace q4::prova {
 
@@ -38,7 +39,7 @@ FormCopertina& ProvaCopertina::ApriCopertina() {
   FormCopertina& c = forms().FormCopertina();
   c.Show();
   ui::DoEvents();
-  if (statoCopertina().GiaAttivata == Falso) c.Form_Activate();
+  if (statoCopertina().GiaAttivata == Falso) ui::testing::Activate(c);
   return c;
 }
 

@@ -104,7 +104,7 @@ FormAlbum_libero& ProvaFinestra::Avvia() {
   ui::DoEvents();
   // The window system raises the first activation when the window shows; a platform that does
   // not is given it here, as the system would.
-  if (fondazione().StatoFinestre[0]) f.Form_Activate();
+  if (fondazione().StatoFinestre[0]) ui::testing::Activate(f);
   return f;
 }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 
 #include "tests/platform/forms/fixture.h"
 
@@ -326,6 +327,31 @@ TEST_F(FormsForm, ActivateRunsWhenTheWindowBecomesActive) {
   FormProva f;
   f.Show();
   ui::DoEvents();
+  EXPECT_GE(f.activations, 1);
+  f.Unload();
+}
+
+// An activation given by hand runs as the window system's: one the system delivers while the
+// first lets events run (a first start that lays the window out) comes after it, not inside it,
+// so the first start's work is never run twice over itself.
+TEST_F(FormsForm, AnActivationByHandTakesTheSystemsOneAfterItNotInsideIt) {
+  struct Probe : ui::Form {
+    int depth = 0, deepest = 0, activations = 0;
+    void Form_Activate() override {
+      ++activations;
+      deepest = std::max(deepest, ++depth);
+      if (activations == 1) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(this, &activate);
+      }
+      --depth;
+    }
+  } f;
+  f.Show();
+  ui::DoEvents();
+  f.activations = f.deepest = 0;
+  ui::testing::Activate(f);
+  EXPECT_EQ(f.deepest, 1);
   EXPECT_GE(f.activations, 1);
   f.Unload();
 }
