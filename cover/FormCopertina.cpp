@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 
 #include "album/CopertinaTemp.h"
@@ -827,10 +828,13 @@ void FormCopertina::Pict_windows_Click() {
   PictNavigatoreBasso->SetVisible(true);
   PosizionaMarcatore();
   ImageEnX1->SetVisible(true);
-  LabNomeFoto->Move(ImageEnXPagina->Left(), ImageEnXPagina->Top() + ImageEnXPagina->Height() + 5,
+  // Under the template, but never over the navigator band below it: its light text would be
+  // lost on the band's light ground. On a low screen it rises onto the template's dark edge.
+  const int sottoModello = ImageEnXPagina->Top() + ImageEnXPagina->Height() + 5;
+  const int fondo = vert ? H : PictNavigatoreBasso->Top();
+  LabNomeFoto->Move(ImageEnXPagina->Left(), std::min(sottoModello, fondo - LabNomeFoto->Height()),
                     ImageEnXPagina->Width(), LabNomeFoto->Height());
   LabNomeFoto->SetVisible(true);
-  // On a low screen the caption reaches over the navigator panel's edge: it stays readable.
   LabNomeFoto->raise();
   Lab_spostaFinestra->SetWidth(W);
   ui::DoEvents();

@@ -342,6 +342,8 @@ class FormAlbum_libero : public ui::Form {
   // window's zoom (ZoomPaginaEsteso while maximised, 1 otherwise), the pictures shown at that
   // zoom: after every change of format nothing of the previous album's sizes stays.
   void PosizionaPagina();
+  // The strip's delete button, drawn and placed for the album's format.
+  void PosizionaCancellaFoto();
   void PosizionaPagina(double Z);
   void adattaPagina();
   void AdattaLineette();

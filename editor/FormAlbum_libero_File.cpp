@@ -253,16 +253,11 @@ void FormAlbum_libero::PosizionaStrisceNuovoAlbum() {
     else
       s->SetTop(-1000);
   }
-  if (verticale) {
+  if (verticale)
     ImageEnMultiX2->SetLeft(navigatori().StrisciaSinistra);
-    MostraPulsante(PictCancella_Foto, QStringLiteral("PictCancella_orizz_norm"));
-    PictCancella_Foto->Move(44, PictNavigatoreBassoFine->Top() - PictCancella_Foto->Height() + 2);
-  } else {
+  else
     ImageEnMultiX2->SetTop(navigatori().StrisciaAlto);
-    MostraPulsante(PictCancella_Foto, QStringLiteral("PictCancella_vert_norm"));
-    PictCancella_Foto->Move(
-        ScaleWidth() - PictNavigatoreBassoFine->Width() - PictCancella_Foto->Width() + 5, 10);
-  }
+  PosizionaCancellaFoto();
 }
 
 void FormAlbum_libero::AvvioAlbumAutomatico() {

@@ -87,7 +87,6 @@ void FormAlbum_libero::Pict_windows_Click() {
     const int t = PictNavigatoreBassoFine->Top();
     ImageEnMultiX1->SetHeight(t - 3 - 35);
     for (int k = 2; k <= 6; ++k) ImageEnMultiX[static_cast<size_t>(k)]->SetHeight(t - 3);
-    PictCancella_Foto->Move(44, t - PictCancella_Foto->Height() + 2);
   } else {
     PictStrumentiFine->SetTop(H - PictNavigatoreBasso->Height() - 10);
     PictNavigatoreBasso->Move(0, H - PictNavigatoreBasso->Height());
@@ -95,9 +94,9 @@ void FormAlbum_libero::Pict_windows_Click() {
     ImageEnMultiX1->SetWidth(W - navigatori().StrisciaMargine - 30);
     for (int k = 2; k <= 6; ++k)
       ImageEnMultiX[static_cast<size_t>(k)]->SetWidth(W - navigatori().StrisciaMargine);
-    PictCancella_Foto->Move(W - PictNavigatoreBassoFine->Width() - PictCancella_Foto->Width() + 5,
-                            10);
   }
+
+  PosizionaCancellaFoto();
 
   // The tool-column buttons hang from the end piece: its window top is used as a top inside
   // the column.
@@ -148,6 +147,21 @@ void FormAlbum_libero::Pict_windows_Click() {
   PictLineetta_Oz[2]->SetTop(
       static_cast<int>(PictPagina->Top() + ImageEnX1->Top() + ImageEnX1->Height() / 2.0f));
   ui::DoEvents();
+}
+
+void FormAlbum_libero::PosizionaCancellaFoto() {
+  // Lying along the strip's end in a horizontal album, under the strip in a vertical one: the
+  // button takes the size of its picture for the format, so its caption reads whole.
+  const bool vert = album().FormatoAlbum == QLatin1String("vert");
+  MostraPulsante(PictCancella_Foto, vert ? QStringLiteral("PictCancella_orizz_norm")
+                                         : QStringLiteral("PictCancella_vert_norm"));
+  if (!PictCancella_Foto->Picture().isNull())
+    PictCancella_Foto->resize(PictCancella_Foto->Picture().size());
+  if (vert)
+    PictCancella_Foto->Move(44, PictNavigatoreBassoFine->Top() - PictCancella_Foto->Height() + 2);
+  else
+    PictCancella_Foto->Move(
+        ScaleWidth() - PictNavigatoreBassoFine->Width() - PictCancella_Foto->Width() + 5, 10);
 }
 
 void FormAlbum_libero::dimensioniExtend() {

@@ -127,6 +127,27 @@ TEST_F(FinestraCopertina, LaLinguettaImmaginiSiAprePremuta) {
   }
 }
 
+// The caption's light text stands on the window's dark ground or the template's edge, never on
+// the light ground of a navigator band along the bottom, and never over the cover canvas.
+TEST_F(FinestraCopertina, LaDidascaliaNonScendeSullaBandaDelNavigatore) {
+  for (const char* formato : {"orizz", "vert", "quad"}) {
+    SCOPED_TRACE(formato);
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina(formato));
+    FormCopertina& c = ApriCopertina();
+    ASSERT_TRUE(c.LabNomeFoto->Visible());
+    const QRect r = c.LabNomeFoto->geometry();
+    // The vertical album's navigator stands at the side, the others' along the bottom.
+    if (QByteArray(formato) != "vert")
+      EXPECT_LE(r.bottom(), c.PictNavigatoreBasso->geometry().top() - 1);
+    EXPECT_LE(r.bottom(), c.ScaleHeight() - 1);
+    EXPECT_FALSE(r.intersects(c.ImageEnX1->geometry()));
+    c.Unload();
+    resetForms();
+    resetStatoCopertina();
+    resetAlbum();
+  }
+}
+
 TEST_F(FinestraCopertina, LaDidascaliaSottoIlModelloRestaSopraLeStrisce) {
   // On the test screen the caption under the template reaches over the strips' top edge: at the
   // opening and after each tab has put its strip in view, the caption is what shows there.

@@ -143,6 +143,38 @@ TEST_P(LayoutFormato, TelaECorniceDellaPaginaNeiDueStati) {
   }
 }
 
+// The strip's delete button shows its picture for the format whole: lying along the strip's end
+// in a horizontal album, under the strip of a vertical one, inside the band and clear of the
+// strip, at the design size and maximised.
+TEST_P(LayoutFormato, IlPulsanteCancellaFotoSiLeggeIntero) {
+  const CasoFormato& c = GetParam();
+  FormAlbum_libero& f = Avvia();
+  AlbumInMemoria(16);
+  album().FormatoAlbum = QString::fromLatin1(c.formato);
+  album().TipoStampante = ComeFlag(c.laser);
+  f.PosizionaNavigatore();
+  Geometria(f);
+  const bool vert = QLatin1String(c.formato) == QLatin1String("vert");
+  for (int giro = 0; giro < 2; ++giro) {
+    f.Pict_windows_Click();
+    SCOPED_TRACE(f.State() == ui::WindowState::Maximized ? "massimizzata" : "di progetto");
+    f.PictCancella_Foto->SetVisible(true);
+    const QRect cancella = f.PictCancella_Foto->geometry();
+    ASSERT_FALSE(f.PictCancella_Foto->Picture().isNull());
+    EXPECT_EQ(cancella.size(), f.PictCancella_Foto->Picture().size());
+    EXPECT_EQ(cancella.width() > cancella.height(), vert);
+    EXPECT_FALSE(cancella.intersects(f.ImageEnMultiX1->geometry()));
+    const QRect inFinestra = cancella.translated(f.PictNavigatoreBasso->pos());
+    EXPECT_TRUE(f.rect().contains(inFinestra)) << inFinestra.x() << "," << inFinestra.y() << " "
+                                               << inFinestra.width() << "x" << inFinestra.height();
+    // What shows on screen is the picture itself.
+    const QImage vista =
+        f.PictCancella_Foto->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(vista,
+              f.PictCancella_Foto->Picture().toImage().convertToFormat(QImage::Format_RGB32));
+  }
+}
+
 // On a 1366 x 768 screen the frame picture, at the window's zoom, falls short of its box by a
 // fraction of a pixel: the frame's edges still show no light line.
 TEST_P(LayoutFormato, LaCorniceNonHaUnaLineaChiaraAiBordi) {
