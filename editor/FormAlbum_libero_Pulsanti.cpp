@@ -62,10 +62,13 @@ void FormAlbum_libero::pulsanti_mod_foto_Norm() {
                                    ? QStringLiteral("Pict_pagina_Ini_norm")
                                    : QStringLiteral("Pict_pagina_Ini_press"));
   MostraPulsante(Pict_ok_pagine, QStringLiteral("PictOK_norm"));
-  if (a.PaginaCorrente > 3)
-    MostraPulsante(Pict_NaviPagineSX, QStringLiteral("Pict_NaviPagineSX_press"));
-  if (a.PaginaCorrente < a.NumeroPagine - 2)
-    MostraPulsante(Pict_NaviPagineDX, QStringLiteral("Pict_NaviPagineDX_press"));
+  // The page-move arrows: light where the page can go no further that way.
+  MostraPulsante(Pict_NaviPagineSX, a.PaginaCorrente > 3
+                                        ? QStringLiteral("Pict_NaviPagineSX_press")
+                                        : QStringLiteral("Pict_NaviPagineSX_norm"));
+  MostraPulsante(Pict_NaviPagineDX, a.PaginaCorrente < a.NumeroPagine - 2
+                                        ? QStringLiteral("Pict_NaviPagineDX_press")
+                                        : QStringLiteral("Pict_NaviPagineDX_norm"));
   MostraPulsante(Pict_TestoRuotato, QStringLiteral("Pict_TestoRuotato_press"));
 
   // Scope.

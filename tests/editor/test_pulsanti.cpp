@@ -160,6 +160,28 @@ TEST_F(Pulsanti, PulsantiDellePagineEDelConteggio) {
   EXPECT_TRUE(HaImmagine(f.PictIndietro, QStringLiteral("Pict_pagina_Ini_norm")));
 }
 
+// The page-move arrows show their picture on every page, light at the end the page cannot pass,
+// whatever page was shown before.
+TEST_F(Pulsanti, LeFrecceDelloSpostamentoPagina) {
+  FormAlbum_libero& f = Avvia();
+  AlbumInMemoria(20);
+  const int N = album().NumeroPagine;
+  struct Caso {
+    int record;
+    const char *sx, *dx;
+  };
+  for (const Caso& c : {Caso{3, "Pict_NaviPagineSX_norm", "Pict_NaviPagineDX_press"},
+                        Caso{7, "Pict_NaviPagineSX_press", "Pict_NaviPagineDX_press"},
+                        Caso{N - 2, "Pict_NaviPagineSX_press", "Pict_NaviPagineDX_norm"},
+                        Caso{3, "Pict_NaviPagineSX_norm", "Pict_NaviPagineDX_press"}}) {
+    SCOPED_TRACE(c.record);
+    album().PaginaCorrente = static_cast<std::int16_t>(c.record);
+    f.pulsanti_mod_foto_Norm();
+    EXPECT_TRUE(HaImmagine(f.Pict_NaviPagineSX, QString::fromLatin1(c.sx)));
+    EXPECT_TRUE(HaImmagine(f.Pict_NaviPagineDX, QString::fromLatin1(c.dx)));
+  }
+}
+
 TEST_F(Pulsanti, LinguetteDelFormatoELaLinguettaScelta) {
   FormAlbum_libero& f = Avvia();
   AlbumInMemoria();
