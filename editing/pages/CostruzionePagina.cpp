@@ -107,8 +107,6 @@ void CostruisceDalRecord(FinestraPagina& f, DatiPagina& pagina, int p, const QSt
     canvas.LayersSetResampleFilter(livello, 0);
     if (const DatiFoto* slot = SlotFoto(pagina, livello))
       canvas.LayersSetLocked(livello, slot->Bloccata != Falso);
-    // Packed for the page's layers file while the next layer is built.
-    canvas.LayersPackAhead(livello);
     LasciaScorrereEventi();
   }
 

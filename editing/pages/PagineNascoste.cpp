@@ -63,8 +63,7 @@ void VestizioneB(FinestraPagina& f) {
 }
 
 // One layer per used slot, in slot order, each dressed by `veste`; `perSlot` runs for every slot
-// (the progress of the single-page rebuild). Each layer dressed is packed for the page's layers
-// file while the next is built.
+// (the progress of the single-page rebuild).
 template <class Veste, class PerSlot>
 void LivelliFoto(FinestraPagina& f, const DatiPagina& pagina, Veste veste, PerSlot perSlot) {
   imaging::ImageCanvas& canvas = *f.ImageEnX1;
@@ -75,7 +74,6 @@ void LivelliFoto(FinestraPagina& f, const DatiPagina& pagina, Veste veste, PerSl
     if (livello > UltimoSlot) break;
     album().FotoCorrente = static_cast<std::uint8_t>(livello);
     veste(f);
-    canvas.LayersPackAhead(livello);
   }
 }
 

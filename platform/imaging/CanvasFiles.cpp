@@ -38,8 +38,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <list>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <type_traits>
@@ -129,8 +127,6 @@ class PictureCache {
       }
     return false;
   }
-  // Whether rows of this many bytes, with their packing, would be kept.
-  static bool Keeps(qsizetype rawBytes) { return 2 * rawBytes <= kLargest; }
   void Add(quint8 fmt, qint32 w, qint32 h, const QByteArray& raw, const Packing& packing,
            qint64 key = 0) {
     const qsizetype cost = raw.size() + packing.packed.size();
@@ -173,10 +169,9 @@ class PictureCache {
   qsizetype bytes_ = 0;
 };
 
-// Never destroyed: a packing started ahead may still run on Qt's pool while the program ends.
 PictureCache& Pictures() {
-  static PictureCache* const cache = new PictureCache;
-  return *cache;
+  static PictureCache cache;
+  return cache;
 }
 
 bool ReadAll(const QString& path, QByteArray& bytes, QString& error, const char* what) {
@@ -333,54 +328,6 @@ void PackAll(std::vector<PictureToWrite*>& todo) {
   shared->Work();
   std::unique_lock lock(shared->mutex);
   shared->done.wait(lock, [&] { return shared->finished == shared->todo.size(); });
-}
-
-// The pictures whose packing was started ahead of their save (LayersPackAhead), by cache key,
-// queued on Qt's pool or under way. A save takes a queued one over and packs it itself, so it
-// never waits on a pool kept busy by other work; one under way it waits for, and then finds it
-// packed.
-class PackingsAhead {
- public:
-  // False when the picture is queued or under way already.
-  bool Queue(qint64 key) {
-    std::lock_guard lock(mutex_);
-    return pending_.emplace(key, false).second;
-  }
-  // The worker's start: false when a save took the picture over meanwhile.
-  bool Start(qint64 key) {
-    std::lock_guard lock(mutex_);
-    const auto it = pending_.find(key);
-    if (it == pending_.end()) return false;
-    it->second = true;
-    return true;
-  }
-  void Done(qint64 key) {
-    {
-      std::lock_guard lock(mutex_);
-      pending_.erase(key);
-    }
-    done_.notify_all();
-  }
-  void TakeOrWait(qint64 key) {
-    std::unique_lock lock(mutex_);
-    const auto it = pending_.find(key);
-    if (it == pending_.end()) return;
-    if (!it->second) {
-      pending_.erase(it);
-      return;
-    }
-    done_.wait(lock, [&] { return pending_.find(key) == pending_.end(); });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_;
-  std::map<qint64, bool> pending_;  // true once under way
-};
-
-PackingsAhead& Ahead() {
-  static PackingsAhead* const ahead = new PackingsAhead;
-  return *ahead;
 }
 
 // ---- the layers file, field by field -------------------------------------------------------
@@ -553,7 +500,6 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
     p.img = l.image;
     p.fmt = InFileFormat(p.img);
     p.key = l.image.cacheKey();
-    Ahead().TakeOrWait(p.key);
     if (!Pictures().PackedByKey(p.fmt, p.img.width(), p.img.height(), p.key, p.packing))
       todo.push_back(&p);
   }
@@ -603,25 +549,6 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
     return false;
   }
   return true;
-}
-
-void ImageCanvas::LayersPackAhead(int i) {
-  if (!Valid(i)) return;
-  const QImage& image = layers_[size_t(i)].image;
-  if (image.isNull() || !PictureCache::Keeps(image.sizeInBytes())) return;
-  auto p = std::make_shared<PictureToWrite>();
-  p->img = image;
-  p->key = image.cacheKey();
-  PictureCache& pictures = Pictures();
-  PackingsAhead& ahead = Ahead();
-  if (!ahead.Queue(p->key)) return;
-  QThreadPool::globalInstance()->start([p, &pictures, &ahead] {
-    if (!ahead.Start(p->key)) return;
-    p->fmt = InFileFormat(p->img);
-    if (!pictures.PackedByKey(p->fmt, p->img.width(), p->img.height(), p->key, p->packing))
-      Pack(*p);
-    ahead.Done(p->key);
-  });
 }
 
 bool ImageCanvas::LayersLoadFromFile(const QString& path) {

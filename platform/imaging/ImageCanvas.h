@@ -223,11 +223,6 @@ class ImageCanvas {
   const Layer& LayerAt(int i) const { return layers_.at(size_t(i)); }
   // The layers file; the option value is kept for the callers' sake (1: with names).
   bool LayersSaveToFile(const QString& path, int option = 1);
-  // Starts packing layer i's picture for the layers file on Qt's shared pool, so that a save
-  // that follows finds it packed: a page builder calls it for each layer it has finished while
-  // it builds the next. The picture stays the canvas's to change; a changed one is packed by
-  // the save as any other.
-  void LayersPackAhead(int i);
   bool LayersLoadFromFile(const QString& path);
   // The layers of `other` taken as its layers file would give them back once written and read
   // (the pictures in the file's formats, sharing their pixels; the boxes, turns, opacities,

@@ -11,10 +11,8 @@
 #include <QThreadPool>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <memory>
 #include <random>
-#include <string_view>
 #include <tuple>
 
 #include "platform/imaging/ImageCanvas.h"
@@ -361,67 +359,6 @@ TEST(Riuso, LayersPackedSideBySideGiveTheFileOfOneThreadAndReadBack) {
             : QImage::Format_ARGB32_Premultiplied;
     EXPECT_EQ(back, mine.convertToFormat(kept));
   }
-}
-
-// Layers packed ahead of their save (as a page builder does while it builds the next layer) give
-// the file a save alone gives, whether the packing is done, under way or still queued behind a
-// pool kept busy; a picture changed after it was packed ahead is saved as it is now.
-TEST(Riuso, LayersPackedAheadGiveTheFileOfASaveAloneAndAPictureChangedSinceIsSavedChanged) {
-  test::TempFolder dir;
-  const auto packAhead = [](ImageCanvas& c) {
-    for (int i = 0; i < c.LayersCount(); ++i) c.LayersPackAhead(i);
-  };
-  const auto change = [](ImageCanvas& c) {
-    c.LayersCurrent(2);
-    c.DrawText(3, 3, QStringLiteral("dopo"));
-    c.LayersCurrent(4);
-    c.SetCurrentImage(Noise(50, 20, QImage::Format_ARGB32_Premultiplied, 99));
-  };
-  const QString alone = dir.Path(QStringLiteral("solo.lyr")),
-                ahead = dir.Path(QStringLiteral("prima.lyr"));
-  QThreadPool* pool = QThreadPool::globalInstance();
-  const int threads = pool->maxThreadCount();
-  struct Case {
-    const char* what;
-    unsigned seed;
-    bool changedAfter, poolBusy;
-  };
-  const Case cases[] = {
-      {"saved straight after", 41, false, false},
-      {"saved once packed", 42, false, false},
-      {"changed after", 43, true, false},
-      {"pool kept busy", 44, false, true},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    const auto plain = CanvasOfEveryKind(k.seed);
-    if (k.changedAfter) change(*plain);
-    ASSERT_TRUE(plain->LayersSaveToFile(alone));
-
-    const auto canvas = CanvasOfEveryKind(k.seed);
-    std::promise<void> release;
-    if (k.poolBusy) {
-      // One thread, taken by a task that waits: the packings ahead stay queued.
-      pool->setMaxThreadCount(1);
-      pool->start([gate = release.get_future().share()] { gate.wait(); });
-    }
-    packAhead(*canvas);
-    if (std::string_view(k.what) == "saved once packed") pool->waitForDone();
-    if (k.changedAfter) change(*canvas);
-    const bool saved = canvas->LayersSaveToFile(ahead);
-    if (k.poolBusy) release.set_value();
-    pool->waitForDone();
-    pool->setMaxThreadCount(threads);
-    ASSERT_TRUE(saved) << canvas->LastError().toStdString();
-    EXPECT_EQ(test::FileBytes(ahead), test::FileBytes(alone));
-    ImageCanvas read;
-    ASSERT_TRUE(read.LayersLoadFromFile(ahead)) << read.LastError().toStdString();
-    const QImage& back = read.LayerAt(4).image;
-    EXPECT_EQ(back, canvas->LayerAt(4).image.convertToFormat(back.format()));
-  }
-  // A canvas gone while its pictures are being packed leaves the packing its own copy.
-  packAhead(*CanvasOfEveryKind(45));
-  pool->waitForDone();
 }
 
 TEST(Riuso, ALayersFileReadAndSavedAgainKeepsItsBytesAndAPictureChangedSinceIsSavedChanged) {
