@@ -26,19 +26,21 @@
 // what was wrong) and leave the canvas as it was: they read into a temporary and swap at the end.
 
 #include <zlib.h>
-#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <list>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 #include "platform/fs/FileAtomico.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -328,6 +330,162 @@ void PackAll(std::vector<PictureToWrite*>& todo) {
   shared->done.wait(lock, [&] { return shared->finished == shared->todo.size(); });
 }
 
+// ---- the layers file, field by field -------------------------------------------------------
+// One walk of the format serves the writer, the reader and LayersFileAsDrawn: each field goes
+// by in the order it stands in the file, and the walker given writes it or reads it.
+
+struct FileHead {
+  quint32 version = kLayersVersion, count = 0;
+  qint32 current = 0, dpiX = 0, dpiY = 0;
+  qsizetype currentAt = 0;  // where `current` stands
+};
+
+// The layer's box, turn, opacity and filter go by in its own fields; its marks and its name in
+// the forms the file keeps them.
+struct LayerHead {
+  Layer layer;
+  quint8 flags = 0;  // 1 locked, 2 selected, 4 visible, 8 shadow
+  quint32 nameLen = 0;
+  QByteArray name;
+  quint8 fmt = 0;  // 0 no picture, 1 RGB32, 2 ARGB32 premultiplied, 3 grey 8-bit
+  qint32 iw = 0, ih = 0;
+  quint32 packedLen = 0;
+  const Packing* packing = nullptr;  // writing: the rows as deflated
+  qsizetype packedAt = 0;            // reading: where the packed rows stand
+  quint32 rawCrc = 0;
+  qsizetype flagsAt = 0;  // where `flags` stands
+};
+
+// Where a walk of a layer stopped: a field that would not go by, or a check that refused.
+enum class Stage { Box, Name, PictureHead, Rows, RowsCrc, Check, Whole };
+
+template <class Walk>
+bool WalkHead(Walk& w, FileHead& h) {
+  return w.Magic() && w.Field(h.version) && w.Field(h.count) && w.Mark(h.currentAt) &&
+         w.Field(h.current) && w.Field(h.dpiX) && w.Field(h.dpiY);
+}
+
+// `check(stage)` runs once the box, then the picture's head, then the whole layer went by; a
+// false from it stops the walk there.
+template <class Walk, class Check>
+Stage WalkLayer(Walk& w, LayerHead& l, Check&& check) {
+  static_assert(std::is_same_v<int, qint32>);
+  Layer& y = l.layer;
+  if (!(w.Field(y.posX) && w.Field(y.posY) && w.Field(y.width) && w.Field(y.height) &&
+        w.Field(y.rotation) && w.Field(y.opacity) && w.Mark(l.flagsAt) && w.Field(l.flags) &&
+        w.Field(y.resampleFilter) && w.Field(l.nameLen)))
+    return Stage::Box;
+  if (!check(Stage::Box)) return Stage::Check;
+  if (!w.Bytes(l.name, l.nameLen)) return Stage::Name;
+  if (!(w.Field(l.fmt) && w.Field(l.iw) && w.Field(l.ih) && w.Field(l.packedLen)))
+    return Stage::PictureHead;
+  if (!check(Stage::PictureHead)) return Stage::Check;
+  if (l.fmt != 0 && !w.Rows(l)) return Stage::Rows;
+  if (!w.Field(l.rawCrc)) return Stage::RowsCrc;
+  return check(Stage::Whole) ? Stage::Whole : Stage::Check;
+}
+
+const auto kNoCheck = [](Stage) { return true; };
+
+// Appends each field to the file's bytes, big-endian, the file's CRC kept as it goes: the packed
+// rows' own CRC is combined in rather than summed again.
+class FileWriter {
+ public:
+  explicit FileWriter(QByteArray& bytes) : bytes_(bytes) {}
+  bool Magic() {
+    bytes_.append(kLayersMagic, 8);
+    return true;
+  }
+  template <class T>
+  bool Field(const T& v) {
+    if constexpr (std::is_same_v<T, double>) {
+      return Field(std::bit_cast<quint64>(v));
+    } else {
+      const T big = qToBigEndian(v);
+      bytes_.append(reinterpret_cast<const char*>(&big), sizeof big);
+      return true;
+    }
+  }
+  bool Mark(qsizetype& at) const {
+    at = bytes_.size();
+    return true;
+  }
+  bool Bytes(const QByteArray& b, quint32) {
+    bytes_.append(b);
+    return true;
+  }
+  bool Rows(const LayerHead& l) {
+    Sum();
+    bytes_.append(l.packing->packed);
+    crc_ = quint32(crc32_combine(crc_, l.packing->packedCrc, z_off_t(l.packing->packed.size())));
+    summed_ = bytes_.size();
+    return true;
+  }
+  // The CRC of every byte before it, last.
+  void End() {
+    Sum();
+    Field(crc_);
+  }
+
+ private:
+  void Sum() {
+    crc_ = CrcOn(crc_, bytes_.constData() + summed_, bytes_.size() - summed_);
+    summed_ = bytes_.size();
+  }
+  QByteArray& bytes_;
+  quint32 crc_ = Crc(nullptr, 0);
+  qsizetype summed_ = 0;  // bytes_[0, summed_) are in crc_
+};
+
+// Reads each field from the file's bytes, never past their end.
+class FileReader {
+ public:
+  explicit FileReader(const QByteArray& bytes) : bytes_(bytes) {}
+  bool Magic() {
+    const qsizetype from = at_;
+    return Take(8) && std::memcmp(bytes_.constData() + from, kLayersMagic, 8) == 0;
+  }
+  template <class T>
+  bool Field(T& v) {
+    if constexpr (std::is_same_v<T, double>) {
+      quint64 bits = 0;
+      if (!Field(bits)) return false;
+      v = std::bit_cast<double>(bits);
+      return true;
+    } else {
+      const qsizetype from = at_;
+      if (!Take(sizeof(T))) return false;
+      v = qFromBigEndian<T>(bytes_.constData() + from);
+      return true;
+    }
+  }
+  bool Mark(qsizetype& at) const {
+    at = at_;
+    return true;
+  }
+  // A name longer than any the program writes is refused unread.
+  bool Bytes(QByteArray& b, quint32 n) {
+    const qsizetype from = at_;
+    if (n > kMaxName || !Take(n)) return false;
+    b = QByteArray(bytes_.constData() + from, qsizetype(n));
+    return true;
+  }
+  bool Rows(LayerHead& l) {
+    l.packedAt = at_;
+    return Take(l.packedLen);
+  }
+  qsizetype At() const { return at_; }
+
+ private:
+  bool Take(quint64 n) {
+    if (n > quint64(bytes_.size() - at_)) return false;
+    at_ += qsizetype(n);
+    return true;
+  }
+  const QByteArray& bytes_;
+  qsizetype at_ = 0;
+};
+
 }  // namespace
 
 bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
@@ -354,43 +512,37 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
 
   // Then the file, its CRC put together from the bytes written here and the packed rows' own.
   QByteArray bytes;
-  quint32 crc = Crc(nullptr, 0);
-  qsizetype summed = 0;  // bytes[0, summed) are in crc
-  {
-    QDataStream s(&bytes, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_6_0);
-    s.writeRawData(kLayersMagic, 8);
-    s << kLayersVersion << quint32(layers_.size()) << qint32(current_) << qint32(dpiX_)
-      << qint32(dpiY_);
-    for (size_t i = 0; i < layers_.size(); ++i) {
-      const Layer& l = layers_[i];
-      const PictureToWrite& p = pictures[i];
-      s << qint32(l.posX) << qint32(l.posY) << qint32(l.width) << qint32(l.height) << l.rotation
-        << qint32(l.opacity);
-      s << quint8((l.locked ? 1 : 0) | (l.selected ? 2 : 0) | (l.visible ? 4 : 0) |
-                  (l.shadow ? 8 : 0));
-      s << qint32(l.resampleFilter);
-      const QByteArray name = l.name.toUtf8();
-      s << quint32(name.size());
-      s.writeRawData(name.constData(), int(name.size()));
-      s << p.fmt;
-      if (p.fmt == 0) {
-        s << qint32(0) << qint32(0) << quint32(0) << quint32(0);
-        continue;
-      }
-      s << qint32(p.img.width()) << qint32(p.img.height()) << quint32(p.packing.packed.size());
-      crc = CrcOn(crc, bytes.constData() + summed, bytes.size() - summed);
-      s.writeRawData(p.packing.packed.constData(), int(p.packing.packed.size()));
-      crc = quint32(crc32_combine(crc, p.packing.packedCrc, z_off_t(p.packing.packed.size())));
-      summed = bytes.size();
-      s << p.packing.crc;
+  qsizetype size = 8 + 5 * 4 + 4;
+  for (const PictureToWrite& p : pictures) size += 64 + p.packing.packed.size();
+  for (const Layer& l : layers_) size += l.name.size() * 3;
+  bytes.reserve(size);
+  FileWriter w(bytes);
+  FileHead head;
+  head.count = quint32(layers_.size());
+  head.current = qint32(current_);
+  head.dpiX = qint32(dpiX_);
+  head.dpiY = qint32(dpiY_);
+  WalkHead(w, head);
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const Layer& l = layers_[i];
+    const PictureToWrite& p = pictures[i];
+    LayerHead h;
+    h.layer = l;
+    h.flags = quint8((l.locked ? 1 : 0) | (l.selected ? 2 : 0) | (l.visible ? 4 : 0) |
+                     (l.shadow ? 8 : 0));
+    h.name = l.name.toUtf8();
+    h.nameLen = quint32(h.name.size());
+    h.fmt = p.fmt;
+    if (p.fmt != 0) {
+      h.iw = qint32(p.img.width());
+      h.ih = qint32(p.img.height());
+      h.packedLen = quint32(p.packing.packed.size());
+      h.packing = &p.packing;
+      h.rawCrc = p.packing.crc;
     }
+    WalkLayer(w, h, kNoCheck);
   }
-  crc = CrcOn(crc, bytes.constData() + summed, bytes.size() - summed);
-  {
-    QDataStream s(&bytes, QIODevice::Append);
-    s << crc;
-  }
+  w.End();
   QString error;
   if (!Commit(path, bytes, error)) {
     Fail(error);
@@ -412,100 +564,82 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
   }
   if (bytes.size() < 8 + 4 || std::memcmp(bytes.constData(), kLayersMagic, 8) != 0)
     return refuse(QStringLiteral("non è un file dei livelli"));
-  quint32 stored = 0;
-  {
-    QDataStream t(bytes.mid(bytes.size() - 4));
-    t >> stored;
-  }
+  const quint32 stored = qFromBigEndian<quint32>(bytes.constData() + bytes.size() - 4);
   if (stored != Crc(bytes.constData(), bytes.size() - 4))
     return refuse(QStringLiteral("file danneggiato o incompleto (controllo non superato)"));
-  QDataStream s(bytes);
-  s.setVersion(QDataStream::Qt_6_0);
-  s.skipRawData(8);
-  quint32 version = 0, count = 0;
-  qint32 current = 0, dx = 0, dy = 0;
-  s >> version >> count >> current >> dx >> dy;
-  if (version != kLayersVersion)
-    return refuse(QStringLiteral("versione %1 non gestita").arg(version));
-  if (count == 0 || count > kMaxLayers)
+  FileReader r(bytes);
+  FileHead head;
+  if (!WalkHead(r, head)) return refuse(QStringLiteral("non è un file dei livelli"));
+  if (head.version != kLayersVersion)
+    return refuse(QStringLiteral("versione %1 non gestita").arg(head.version));
+  if (head.count == 0 || head.count > kMaxLayers)
     return refuse(QStringLiteral("numero di livelli non valido"));
+  const quint32 count = head.count;
   // First the heads of every layer, the pictures skipped: a file whose boxes or pictures a
   // canvas cannot hold is refused before anything is unpacked.
-  struct Testa {
-    Layer l;
-    quint8 fmt = 0;
-    qint32 iw = 0, ih = 0;
-    qsizetype dati = 0;
-    quint32 packedLen = 0, rawCrc = 0;
-  };
-  std::vector<Testa> teste;
-  teste.reserve(count);
+  std::vector<LayerHead> teste(count);
   qint64 pixel = 0;
   QRectF ingombro;
   for (quint32 i = 0; i < count; ++i) {
-    Testa t;
-    Layer& l = t.l;
-    qint32 x, y, w, h, op, filter;
-    quint8 flags;
-    quint32 nameLen;
-    s >> x >> y >> w >> h >> l.rotation >> op >> flags >> filter >> nameLen;
-    if (s.status() != QDataStream::Ok)
-      return refuse(QStringLiteral("livello %1 incompleto").arg(i));
-    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide || !std::isfinite(l.rotation) ||
-        x < -kMaxSide || x > kMaxSide || y < -kMaxSide || y > kMaxSide)
-      return refuse(QStringLiteral("livello %1: riquadro non valido").arg(i));
-    if (nameLen > kMaxName) return refuse(QStringLiteral("livello %1: nome troppo lungo").arg(i));
-    QByteArray name(qsizetype(nameLen), Qt::Uninitialized);
-    if (s.readRawData(name.data(), int(nameLen)) != int(nameLen))
-      return refuse(QStringLiteral("livello %1: nome incompleto").arg(i));
-    s >> t.fmt >> t.iw >> t.ih >> t.packedLen;
-    if (s.status() != QDataStream::Ok || t.fmt > 3)
-      return refuse(QStringLiteral("livello %1: immagine non valida").arg(i));
-    l.posX = x;
-    l.posY = y;
-    l.width = w;
-    l.height = h;
-    l.opacity = std::clamp(int(op), 0, 255);
-    l.locked = flags & 1;
-    l.selected = flags & 2;
-    l.visible = flags & 4;
-    l.shadow = flags & 8;
-    l.resampleFilter = filter;
-    l.name = QString::fromUtf8(name);
-    if (t.fmt != 0) {
-      if (t.iw <= 0 || t.ih <= 0 || t.iw > kMaxSide || t.ih > kMaxSide ||
-          qint64(t.iw) * t.ih > kMaxPixels)
-        return refuse(QStringLiteral("livello %1: dimensioni dell'immagine non valide").arg(i));
-      pixel += qint64(t.iw) * t.ih;
-      if (pixel > kMaxPixels)
-        return refuse(
-            QStringLiteral("livello %1: le immagini dei livelli sono troppo grandi").arg(i));
-      t.dati = qsizetype(s.device()->pos());
-      if (t.packedLen > quint32(bytes.size()) ||
-          s.skipRawData(int(t.packedLen)) != int(t.packedLen))
+    LayerHead& t = teste[i];
+    const Layer& l = t.layer;
+    QString why;
+    const auto check = [&](Stage stage) {
+      if (stage == Stage::Box) {
+        if (l.width < 0 || l.height < 0 || l.width > kMaxSide || l.height > kMaxSide ||
+            !std::isfinite(l.rotation) || l.posX < -kMaxSide || l.posX > kMaxSide ||
+            l.posY < -kMaxSide || l.posY > kMaxSide)
+          why = QStringLiteral("livello %1: riquadro non valido").arg(i);
+      } else if (stage == Stage::PictureHead) {
+        if (t.fmt > 3) {
+          why = QStringLiteral("livello %1: immagine non valida").arg(i);
+        } else if (t.fmt != 0) {
+          if (t.iw <= 0 || t.ih <= 0 || t.iw > kMaxSide || t.ih > kMaxSide ||
+              qint64(t.iw) * t.ih > kMaxPixels)
+            why = QStringLiteral("livello %1: dimensioni dell'immagine non valide").arg(i);
+          else if ((pixel += qint64(t.iw) * t.ih) > kMaxPixels)
+            why = QStringLiteral("livello %1: le immagini dei livelli sono troppo grandi").arg(i);
+        }
+      } else if (l.width > 0 && l.height > 0) {
+        // Every box, turned as drawn, inside one picture a canvas can hold: the merge of the
+        // layers and the page's thumbnail work on that picture.
+        ingombro |= LayerOutline(l).boundingRect();
+        if (ingombro.width() > kMaxSide || ingombro.height() > kMaxSide ||
+            ingombro.width() * ingombro.height() > double(kMaxPixels))
+          why = QStringLiteral("livello %1: posizione fuori dalla pagina").arg(i);
+      }
+      return why.isEmpty();
+    };
+    switch (WalkLayer(r, t, check)) {
+      case Stage::Whole:
+        continue;
+      case Stage::Check:
+        return refuse(why);
+      case Stage::Box:
+      case Stage::RowsCrc:
+        return refuse(QStringLiteral("livello %1 incompleto").arg(i));
+      case Stage::Name:
+        return refuse(t.nameLen > kMaxName ? QStringLiteral("livello %1: nome troppo lungo").arg(i)
+                                           : QStringLiteral("livello %1: nome incompleto").arg(i));
+      case Stage::PictureHead:
+        return refuse(QStringLiteral("livello %1: immagine non valida").arg(i));
+      case Stage::Rows:
         return refuse(QStringLiteral("livello %1: dati dell'immagine incompleti").arg(i));
     }
-    s >> t.rawCrc;
-    if (s.status() != QDataStream::Ok)
-      return refuse(QStringLiteral("livello %1 incompleto").arg(i));
-    // Every box, turned as drawn, inside one picture a canvas can hold: the merge of the layers
-    // and the page's thumbnail work on that picture.
-    if (w > 0 && h > 0) {
-      ingombro |= LayerOutline(l).boundingRect();
-      if (ingombro.width() > kMaxSide || ingombro.height() > kMaxSide ||
-          ingombro.width() * ingombro.height() > double(kMaxPixels))
-        return refuse(QStringLiteral("livello %1: posizione fuori dalla pagina").arg(i));
-    }
-    teste.push_back(std::move(t));
   }
-  if (s.device()->pos() != bytes.size() - 4)
-    return refuse(QStringLiteral("dati in eccesso alla fine"));
+  if (r.At() != bytes.size() - 4) return refuse(QStringLiteral("dati in eccesso alla fine"));
 
   std::vector<Layer> loaded;
   loaded.reserve(count);
   for (quint32 i = 0; i < count; ++i) {
-    Testa& t = teste[i];
-    Layer& l = t.l;
+    LayerHead& t = teste[i];
+    Layer& l = t.layer;
+    l.opacity = std::clamp(l.opacity, 0, 255);
+    l.locked = t.flags & 1;
+    l.selected = t.flags & 2;
+    l.visible = t.flags & 4;
+    l.shadow = t.flags & 8;
+    l.name = QString::fromUtf8(t.name);
     if (t.fmt != 0) {
       const QImage::Format qf = t.fmt == 1   ? QImage::Format_RGB32
                                 : t.fmt == 2 ? QImage::Format_ARGB32_Premultiplied
@@ -517,7 +651,7 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
       uchar* const rows = img.bits();
       const qint64 key = img.cacheKey();
       const int rowBytes = t.iw * BytesPerPixel(t.fmt);
-      const char* packed = bytes.constData() + t.dati;
+      const char* packed = bytes.constData() + t.packedAt;
       QByteArray raw;
       if (!Pictures().Raw(t.fmt, t.iw, t.ih, t.rawCrc, packed, qsizetype(t.packedLen), key, raw)) {
         raw = QByteArray(qsizetype(rowBytes) * t.ih, Qt::Uninitialized);
@@ -540,9 +674,9 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
     loaded.push_back(std::move(l));
   }
   layers_.swap(loaded);
-  current_ = (current >= -1 && current < int(layers_.size())) ? current : 0;
-  dpiX_ = dx;
-  dpiY_ = dy;
+  current_ = (head.current >= -1 && head.current < int(layers_.size())) ? head.current : 0;
+  dpiX_ = head.dpiX;
+  dpiY_ = head.dpiY;
   ViewChanged();
   return true;
 }
@@ -577,36 +711,23 @@ void ImageCanvas::LayersCopyFrom(const ImageCanvas& other) {
 }
 
 QByteArray LayersFileAsDrawn(QByteArray bytes) {
-  // Walked by hand, the pictures skipped: the head of each layer is what is set here.
-  const auto u32 = [&](qsizetype at) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData()) + at;
-    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
-  };
-  constexpr qsizetype kHead = 8 + 4 + 4 + 4 + 4 + 4;
-  constexpr qsizetype kBoxTurnOpacity = 4 * 4 + 8 + 4;
-  const qsizetype n = bytes.size();
-  if (n < kHead + 4 || std::memcmp(bytes.constData(), kLayersMagic, 8) != 0 ||
-      u32(8) != kLayersVersion)
+  // The pictures skipped: the head of each layer is what is set here.
+  FileReader r(bytes);
+  FileHead head;
+  if (!WalkHead(r, head) || head.version != kLayersVersion || head.count == 0 ||
+      head.count > kMaxLayers)
     return bytes;
-  const quint32 count = u32(12);
-  if (count == 0 || count > kMaxLayers) return bytes;
   std::vector<qsizetype> flags;
-  flags.reserve(count);
-  qsizetype at = kHead;
-  for (quint32 i = 0; i < count; ++i) {
-    if (n - at < kBoxTurnOpacity + 1 + 4 + 4) return bytes;
-    flags.push_back(at + kBoxTurnOpacity);
-    at += kBoxTurnOpacity + 1 + 4;
-    const quint32 name = u32(at);
-    if (name > kMaxName || n - at - 4 < qsizetype(name) + 1 + 4 + 4 + 4) return bytes;
-    at += 4 + qsizetype(name) + 1 + 4 + 4;
-    const quint32 packed = u32(at);
-    if (n - at - 4 < qsizetype(packed) + 4) return bytes;
-    at += 4 + qsizetype(packed) + 4;
+  flags.reserve(head.count);
+  for (quint32 i = 0; i < head.count; ++i) {
+    LayerHead l;
+    if (WalkLayer(r, l, kNoCheck) != Stage::Whole) return bytes;
+    flags.push_back(l.flagsAt);
   }
-  if (at != n - 4) return bytes;
+  const qsizetype n = bytes.size();
+  if (r.At() != n - 4) return bytes;
   char* b = bytes.data();
-  std::memset(b + 16, 0, 4);
+  std::memset(b + head.currentAt, 0, 4);
   for (const qsizetype f : flags) b[f] = char(quint8(b[f]) & ~quint8(1 | 2));
   std::memset(b + n - 4, 0, 4);
   return bytes;

@@ -202,6 +202,26 @@ TEST_P(DamagedPageFile, IsRefusedWithAnErrorAndTheCanvasUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedPageFile, ::testing::Range<size_t>(0, Damages().size()));
 
+// Rows packed as the writer packs them (zlib, level 1), and their check.
+std::pair<QByteArray, quint32> PackedRows(const QByteArray& raw) {
+  uLongf len = compressBound(uLong(raw.size()));
+  QByteArray packed(qsizetype(len), Qt::Uninitialized);
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &len,
+                      reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 1),
+            Z_OK);
+  packed.truncate(qsizetype(len));
+  return {packed,
+          quint32(crc32(0, reinterpret_cast<const Bytef*>(raw.constData()), uInt(raw.size())))};
+}
+
+// The whole-file check appended as the writer computes it.
+QByteArray WithFileCrc(QByteArray bytes) {
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()));
+  QDataStream s(&bytes, QIODevice::Append);
+  s << quint32(crc);
+  return bytes;
+}
+
 TEST(LayersFile, AHeaderClaimingAHugePictureIsRefusedWithoutAllocatingIt) {
   // A well-formed file (valid checks) whose single layer claims 30000 x 30000 pixels.
   QByteArray bytes;
@@ -214,14 +234,8 @@ TEST(LayersFile, AHeaderClaimingAHugePictureIsRefusedWithoutAllocatingIt) {
       << qint32(0) << quint32(0) << quint8(2) << qint32(30000) << qint32(30000) << quint32(4)
       << quint32(0) << quint32(0);
   }
-  // The whole-file check as the writer computes it.
-  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()));
-  {
-    QDataStream s(&bytes, QIODevice::Append);
-    s << quint32(crc);
-  }
   TempFolder dir;
-  WriteBytes(dir.Path(QStringLiteral("huge.lyr")), bytes);
+  WriteBytes(dir.Path(QStringLiteral("huge.lyr")), WithFileCrc(bytes));
   ImageCanvas c;
   EXPECT_FALSE(c.LayersLoadFromFile(dir.Path(QStringLiteral("huge.lyr"))));
   EXPECT_TRUE(c.LastError().contains(QStringLiteral("dimensioni"))) << c.LastError().toStdString();
@@ -255,23 +269,66 @@ QByteArray CraftedLayersFile(const std::vector<CraftedLayer>& layers) {
       s << l.rawCrc;
     }
   }
-  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()));
-  QDataStream s(&bytes, QIODevice::Append);
-  s << quint32(crc);
-  return bytes;
+  return WithFileCrc(bytes);
 }
 
 // The rows of a w x h RGB32 picture, all black, packed as the writer packs them, and their check.
 std::pair<QByteArray, quint32> BlackRows(int w, int h) {
-  const QByteArray raw(qsizetype(w) * h * 4, '\0');
-  uLongf len = compressBound(uLong(raw.size()));
-  QByteArray packed(qsizetype(len), Qt::Uninitialized);
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &len,
-                      reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 1),
-            Z_OK);
-  packed.truncate(qsizetype(len));
-  return {packed,
-          quint32(crc32(0, reinterpret_cast<const Bytef*>(raw.constData()), uInt(raw.size())))};
+  return PackedRows(QByteArray(qsizetype(w) * h * 4, '\0'));
+}
+
+// The layers file as its format lays it out, written here field by field with QDataStream and
+// zlib beside the canvas's writer: every byte where the format puts it, so files written before
+// read the same and files written now are those written before.
+TEST(LayersFile, EachFieldStandsWhereTheFormatPutsIt) {
+  TempFolder dir;
+  ImageCanvas page;
+  BuildPage(page);
+  page.LayersAdd();  // a layer without picture
+  page.LayersSetName(3, QStringLiteral("vuoto"));
+  page.LayersCurrent(2);
+  const QString path = dir.Path(QStringLiteral("pagina 4.lyr"));
+  ASSERT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
+
+  QByteArray expected;
+  {
+    QDataStream s(&expected, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s.writeRawData("Q4LYR\r\n\x1A", 8);
+    s << quint32(1) << quint32(page.LayersCount()) << qint32(2) << qint32(300) << qint32(300);
+    for (int i = 0; i < page.LayersCount(); ++i) {
+      const Layer& l = page.LayerAt(i);
+      s << qint32(l.posX) << qint32(l.posY) << qint32(l.width) << qint32(l.height) << l.rotation
+        << qint32(l.opacity)
+        << quint8((l.locked ? 1 : 0) | (l.selected ? 2 : 0) | (l.visible ? 4 : 0) |
+                  (l.shadow ? 8 : 0))
+        << qint32(l.resampleFilter);
+      const QByteArray name = l.name.toUtf8();
+      s << quint32(name.size());
+      s.writeRawData(name.constData(), int(name.size()));
+      if (l.image.isNull()) {
+        s << quint8(0) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+        continue;
+      }
+      QImage img = l.image;
+      quint8 fmt = 2;
+      if (img.format() == QImage::Format_Grayscale8)
+        fmt = 3;
+      else if (img.format() == QImage::Format_RGB32)
+        fmt = 1;
+      else
+        img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      const int rowBytes = img.width() * (fmt == 3 ? 1 : 4);
+      QByteArray raw;
+      for (int y = 0; y < img.height(); ++y)
+        raw.append(reinterpret_cast<const char*>(img.constScanLine(y)), rowBytes);
+      const auto [packed, rawCrc] = PackedRows(raw);
+      s << fmt << qint32(img.width()) << qint32(img.height()) << quint32(packed.size());
+      s.writeRawData(packed.constData(), int(packed.size()));
+      s << rawCrc;
+    }
+  }
+  EXPECT_EQ(FileBytes(path), WithFileCrc(expected));
 }
 
 TEST(LayersFile, PositionsACanvasCannotHoldAreRefusedAsDamaged) {
