@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QtGlobal>
+#include <algorithm>
+#include <vector>
 
 #include "album/DatiAlbum.h"
 #include "autocompose/SceltaFotoAuto.h"
@@ -13,6 +15,7 @@
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/ControlliFoto.h"
+#include "intake/CopiaFoto.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ThumbStrip.h"
@@ -53,22 +56,35 @@ bool ConfermaSceltaAuto(const SceltaAuto& s, imaging::ThumbStripModel& striscia)
   // The commands stay off through every pass, the check passes too.
   comandi(false);
   fase(QStringLiteral("controlla la dimensione delle foto"));
+  // Each photo's header read once on every core; the checks then go through them in order.
+  struct Intestazione {
+    std::int32_t megapixel = 0;
+    ClasseFormato classe = ClasseFormato::Vario;
+    bool piccola = false;
+  };
+  std::vector<Intestazione> intestazioni(static_cast<std::size_t>(std::max(n, 0)));
+  PerOgniFoto(n, [&](int i) {
+    const QString& foto = s.scelte[i];
+    Intestazione& t = intestazioni[static_cast<std::size_t>(i)];
+    t.megapixel = controllaDimensioniMax(foto);
+    imaging::ImageParams p;
+    QString errore;
+    if (imaging::ProbeImageFile(foto, p, errore))
+      t.classe = ClasseDelFormato(QSize(p.width, p.height));
+    t.piccola = !controllaDimensioniMinima(foto);
+  });
   ConteggioFormati formati;
   for (int i = 0; i < n; ++i) {
     if (s.progresso) s.progresso(i + 1, n);
-    const QString& foto = s.scelte[i];
-    const std::int32_t mp = controllaDimensioniMax(foto);
-    if (mp > LimiteMegapixel) {
-      ElencoFoto(MessaggioFotoTroppoGrande(mp),
-                 QStringLiteral("Riduci la foto prima di inserirla nel fotolibro."), {foto}, true);
+    const Intestazione& t = intestazioni[static_cast<std::size_t>(i)];
+    if (t.megapixel > LimiteMegapixel) {
+      ElencoFoto(MessaggioFotoTroppoGrande(t.megapixel),
+                 QStringLiteral("Riduci la foto prima di inserirla nel fotolibro."), {s.scelte[i]},
+                 true);
       comandi(true);
       return false;
     }
-    imaging::ImageParams p;
-    QString errore;
-    formati.Aggiungi(imaging::ProbeImageFile(foto, p, errore)
-                         ? ClasseDelFormato(QSize(p.width, p.height))
-                         : ClasseFormato::Vario);
+    formati.Aggiungi(t.classe);
   }
   if (formati.Misto() &&
       !Messaggio(formati.Righe(),
@@ -79,8 +95,8 @@ bool ConfermaSceltaAuto(const SceltaAuto& s, imaging::ThumbStripModel& striscia)
     return false;
   }
   QStringList piccole;
-  for (const QString& foto : s.scelte)
-    if (!controllaDimensioniMinima(foto)) piccole.append(foto);
+  for (int i = 0; i < n; ++i)
+    if (intestazioni[static_cast<std::size_t>(i)].piccola) piccole.append(s.scelte[i]);
   if (!piccole.isEmpty() &&
       !ElencoFoto(QStringLiteral("Queste immagini sono di bassa qualità!\rIl risultato nella "
                                  "stampa può essere insoddisfacente"),

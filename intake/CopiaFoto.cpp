@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -225,6 +226,22 @@ qint64 MemoriaCopia(QSize o, qint64 byteFile, bool jpeg) {
   return qint64(o.width()) * o.height() * 4 + qint64(d.width()) * d.height() * 4 * 2 + file;
 }
 
+void PerOgniFoto(int n, const std::function<void(int)>& lavoro) {
+  if (n <= 0) return;
+  std::atomic<int> prossima{0};
+  const auto giro = [&] {
+    for (int i; (i = prossima++) < n;) lavoro(i);
+  };
+  // A header takes a fraction of a millisecond: a worker for fewer than a few of them costs
+  // more than it saves.
+  const int thread = std::clamp(ThreadCopiaPredefiniti(), 1, std::max(1, n / 4));
+  std::vector<std::thread> altri;
+  altri.reserve(size_t(thread - 1));
+  for (int t = 1; t < thread; ++t) altri.emplace_back(giro);
+  giro();
+  for (std::thread& t : altri) t.join();
+}
+
 std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList& destinazioni,
                                   const OpzioniCopia& opzioni, StatisticheCopia* statistiche) {
   const int n = int(std::min(sorgenti.size(), destinazioni.size()));
@@ -233,14 +250,14 @@ std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList
 
   // What each photo will take, from its header alone.
   std::vector<qint64> memoria(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
+  PerOgniFoto(n, [&](int i) {
     imaging::ImageParams p;
     QString e;
     const bool letto = FileFotoAmmesso(sorgenti[i]) && imaging::ProbeImageFile(sorgenti[i], p, e);
     memoria[size_t(i)] = letto ? MemoriaCopia(QSize(p.width, p.height),
                                               QFileInfo(sorgenti[i]).size(), p.format == "jpeg")
                                : 0;
-  }
+  });
   const int thread =
       std::clamp(opzioni.thread > 0 ? opzioni.thread : ThreadCopiaPredefiniti(), 1, std::max(1, n));
   const qint64 budget = opzioni.memoria > 0 ? opzioni.memoria : MemoriaCopiaPredefinita();

@@ -94,6 +94,11 @@ qint64 MemoriaCopia(QSize origine, qint64 byteFile, bool jpeg);
 // The default budget and workers (MemoriaCopiaPredefinita, ThreadCopiaPredefiniti) are the
 // batch jobs' rule, foundation/Lavoratori.h.
 
+// Runs lavoro(i) once for every i in 0..n-1, on as many workers as ThreadCopiaPredefiniti()
+// gives (the calling thread one of them), and returns when all are done. For the reads of
+// photo headers that come before a copy: each i writes only its own result.
+void PerOgniFoto(int n, const std::function<void(int)>& lavoro);
+
 // Copies sorgenti[i] to destinazioni[i] for every i, as many at once as the workers and the
 // memory budget allow (one at least), and returns each result in the same order.
 std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList& destinazioni,

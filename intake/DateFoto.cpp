@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "intake/AmmissioneFoto.h"
+#include "intake/CopiaFoto.h"
 #include "platform/imaging/ImageFiles.h"
 
 namespace q4 {
@@ -39,9 +40,15 @@ QString ChiaveDataFoto(const QString& percorso) {
 
 QStringList OrdinaPerData(const QStringList& foto,
                           const std::function<QString(const QString&)>& origine) {
+  // The file each photo goes by is asked here, on the caller's thread (the caller's own
+  // function); the headers are read on every core.
   std::vector<std::pair<QString, QString>> voci;
   voci.reserve(size_t(foto.size()));
-  for (const QString& p : foto) voci.emplace_back(ChiaveDataFoto(origine ? origine(p) : p), p);
+  for (const QString& p : foto) voci.emplace_back(origine ? origine(p) : p, p);
+  PerOgniFoto(int(voci.size()), [&](int i) {
+    QString& chiave = voci[size_t(i)].first;
+    chiave = ChiaveDataFoto(chiave);
+  });
   std::stable_sort(voci.begin(), voci.end());
   QStringList out;
   for (auto& v : voci) out << v.second;

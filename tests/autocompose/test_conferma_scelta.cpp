@@ -188,6 +188,58 @@ TEST_F(Conferma, TheSizeChecksStopOrAskAndLeaveNoCopy) {
   }
 }
 
+TEST_F(Conferma, AmongManyPhotosTheFirstTooLargeIsNamedAndTheSmallOnesListedInOrder) {
+  // Enough photos for their headers to be read on several workers: what the user is told
+  // follows the order of the choice.
+  nuovoAlbum().PagineDialogo = 11;  // 10 pages of up to 3
+  nuovoAlbum().FotoPerPagina = 3;
+  QStringList scelte;
+  for (int i = 1; i <= 24; ++i)
+    scelte << Foto(QStringLiteral("M/f%1.jpg").arg(i), i % 5 == 2 ? QSize(90, 60) : QSize(300, 200),
+                   1 + i % 28);
+  const auto grande = [this](const QString& nome, int w, int h) {
+    const QString p = casa->percorso(u"M/") + nome;
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(JpegConDimensioni(w, h));
+    return p;
+  };
+  QStringList piccole;
+  for (const QString& p : scelte)
+    if (QImageReader(p).size().width() == 90) piccole << p;
+  ASSERT_EQ(piccole.size(), 5);
+  const QByteArray prima = qgetenv("QUARNELO4_THREAD_COPIA");
+  for (const char* lavoratori : {"1", "6"}) {
+    SCOPED_TRACE(lavoratori);
+    qputenv("QUARNELO4_THREAD_COPIA", lavoratori);
+    // Two too large, the smaller one first: it is the one named.
+    SceltaAuto s;
+    s.nomeAlbum = "mare";
+    s.scelte = scelte;
+    s.scelte.insert(17, grande(QStringLiteral("b.jpg"), 10000, 9000));
+    s.scelte.insert(9, grande(QStringLiteral("a.jpg"), 9000, 9000));
+    visti.clear();
+    elencate.clear();
+    EXPECT_FALSE(ConfermaSceltaAuto(s, striscia));
+    ASSERT_EQ(elencate.size(), 1u);
+    EXPECT_EQ(elencate.front(), QStringList{s.scelte[9]});
+    EXPECT_EQ(visti.back(), MessaggioFotoTroppoGrande(81));
+    // None too large: the small ones listed in the order chosen, and Annulla stops there.
+    s.scelte = scelte;
+    visti.clear();
+    elencate.clear();
+    annullaElenco = true;
+    EXPECT_FALSE(ConfermaSceltaAuto(s, striscia));
+    annullaElenco = false;
+    ASSERT_EQ(elencate.size(), 1u);
+    EXPECT_EQ(elencate.front(), piccole);
+    EXPECT_EQ(striscia.ThumbCount(), 0);
+    EXPECT_TRUE(QDir(fondazione().PercorsoFotoOrigine).isEmpty());
+  }
+  qputenv("QUARNELO4_THREAD_COPIA", prima);
+  if (prima.isEmpty()) qunsetenv("QUARNELO4_THREAD_COPIA");
+}
+
 TEST_F(Conferma, FullPagePhotosAreOneAPage) {
   composizione().TuttaPagina = Vero;
   QStringList quattro;

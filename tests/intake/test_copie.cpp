@@ -344,6 +344,54 @@ TEST_F(Copie, DateOrderIsTimeOrderWithEqualKeysByPath) {
                                  c + u"/b.jpg"_qs, c + u"/z.jpg"_qs}));
 }
 
+TEST_F(Copie, DateOrderOfManyPhotosIsTheSameOnOneWorkerOrMany) {
+  // Enough photos for the headers to be read on several workers; dates that run against the
+  // names, ties broken by path, and a photo with no EXIF date going by its file's.
+  const QString c = cartella(QStringLiteral("molte"));
+  QStringList foto;
+  for (int i = 0; i < 48; ++i) {
+    const QString p = c + QStringLiteral("/f%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+    const QString data =
+        i % 7 == 3
+            ? QString()
+            : QStringLiteral("2015:%1:01 10:00:00").arg(1 + (47 - i) / 4, 2, 10, QLatin1Char('0'));
+    ASSERT_TRUE(ScriviFoto(p, 16, 16, 0, data));
+    foto << p;
+  }
+  QFile f(foto[3]);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(
+      f.setFileTime(QDateTime(QDate(2015, 6, 15), QTime(9, 0)), QFileDevice::FileModificationTime));
+  f.close();
+  // The order as the keys tell it, one photo at a time.
+  std::vector<std::pair<QString, QString>> attese;
+  for (const QString& p : foto) attese.emplace_back(ChiaveDataFoto(p), p);
+  std::sort(attese.begin(), attese.end());
+  QStringList attesa;
+  for (const auto& a : attese) attesa << a.second;
+  ASSERT_NE(attesa, foto);
+  // `origine` asked once a photo, on the caller's thread.
+  const Qt::HANDLE chiamante = QThread::currentThreadId();
+  const QByteArray prima = qgetenv("QUARNELO4_THREAD_COPIA");
+  for (const char* lavoratori : {"1", "4", "12"}) {
+    SCOPED_TRACE(lavoratori);
+    qputenv("QUARNELO4_THREAD_COPIA", lavoratori);
+    int chieste = 0;
+    bool altrove = false;
+    EXPECT_EQ(OrdinaPerData(foto,
+                            [&](const QString& p) {
+                              ++chieste;
+                              altrove |= QThread::currentThreadId() != chiamante;
+                              return p;
+                            }),
+              attesa);
+    EXPECT_EQ(chieste, 48);
+    EXPECT_FALSE(altrove);
+  }
+  qputenv("QUARNELO4_THREAD_COPIA", prima);
+  if (prima.isEmpty()) qunsetenv("QUARNELO4_THREAD_COPIA");
+}
+
 // ---- names -----------------------------------------------------------------------------------
 
 TEST_F(Copie, CopyNamesAreCleanedAndUniqueInTheFolderAndInTheBatch) {
