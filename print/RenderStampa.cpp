@@ -293,6 +293,31 @@ QString FileEffetto(const QString& tipo, const QString& descrittore, const DatiF
       QString::number(n).rightJustified(2, u'0') + QString::fromLatin1(estensione));
 }
 
+// The effect files a slot's photo is dressed with: its mask, the shape its frame cuts the photo
+// to (when the frame has one) and the frame's picture (the PNG when there is one, else the PSD).
+QString FileMaschera(const DatiFoto& slot) {
+  return FileEffetto(QStringLiteral("maschere"), slot.Maschera, slot, ".jpg");
+}
+QString FileFormaCornice(const DatiFoto& slot) {
+  return FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".jpg");
+}
+struct FileDellaCornice {
+  QString file;
+  bool png = false;
+};
+FileDellaCornice FileCornice(const DatiFoto& slot) {
+  const QString png = FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".png");
+  if (QFileInfo(png).isFile()) return {png, true};
+  return {FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".psd"), false};
+}
+
+// The crop-mark strips, one per side.
+constexpr const char* kSegniDiTaglio[] = {"Rif alto.jpg", "Rif SX.jpg", "Rif DX.jpg",
+                                          "Rif basso.jpg"};
+QString FileSegnoDiTaglio(const char* nome) {
+  return PercorsoProgrammaLettura(QStringLiteral("effetti/") + QString::fromLatin1(nome));
+}
+
 // The grey of the effect picture `file` stretched to the current picture, made its alpha.
 bool MettiAlfa(Contesto& c, imaging::ImageCanvas& canvas, const QString& file, QString& errore) {
   // Taken from the canvas and premultiplied here, so both conversions happen in place rather
@@ -323,9 +348,9 @@ void EffettoAllaMisura(Contesto& c, imaging::ImageCanvas& canvas, int f, const Q
 bool MetteCorniceStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiFoto& slot,
                         QString& errore) {
   const QString categoria = CategoriaDescrittore(slot.Cornice).trimmed();
-  const QString png = FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".png");
-  const QString psd = FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".psd");
-  const bool haPng = QFileInfo(png).isFile();
+  const FileDellaCornice fc = FileCornice(slot);
+  const QString& file = fc.file;
+  const bool haPng = fc.png;
   const int W = canvas.LayersGetWidth(k), H = canvas.LayersGetHeight(k);
   const int X = canvas.LayersGetPosX(k), Y = canvas.LayersGetPosY(k);
   const double R = slot.RapportoDim != 0 ? slot.RapportoDim : (H > 0 ? double(W) / H : 1);
@@ -333,9 +358,9 @@ bool MetteCorniceStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const 
 
   if (!haPng && categoria == u"filetti") {
     QString e;
-    const QImage filetto = c.effetti.Prendi(psd, e);
+    const QImage filetto = c.effetti.Prendi(file, e);
     if (filetto.isNull()) {
-      errore = QStringLiteral("cornice %1 (%2)").arg(psd, e);
+      errore = QStringLiteral("cornice %1 (%2)").arg(file, e);
       return false;
     }
     const int f = canvas.LayersAdd();
@@ -345,17 +370,17 @@ bool MetteCorniceStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const 
     canvas.LayersSetPosY(f, Y);
     canvas.LayersSetWidth(f, W);
     canvas.LayersSetHeight(f, H);
-    EffettoAllaMisura(c, canvas, f, psd);
+    EffettoAllaMisura(c, canvas, f, file);
     canvas.LayersFixSizes(f);
     canvas.LayersMergePair(k, f);
     return true;
   }
 
   QString e;
-  const QImage cornice = c.effetti.Prendi(haPng ? png : psd, e);
-  const QString forma = FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".jpg");
+  const QImage cornice = c.effetti.Prendi(file, e);
+  const QString forma = FileFormaCornice(slot);
   if (cornice.isNull() && !QFileInfo(forma).isFile()) {
-    errore = QStringLiteral("cornice %1 (%2)").arg(haPng ? png : psd, e);
+    errore = QStringLiteral("cornice %1 (%2)").arg(file, e);
     return false;
   }
   const int f = canvas.LayersAdd();
@@ -395,7 +420,7 @@ bool MetteCorniceStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const 
   canvas.LayersSetResampleFilter(f, filtro);
   canvas.LayersSetPosX(f, Pixel(X + 2 - bx));
   canvas.LayersSetPosY(f, Pixel(Y + 2 - by));
-  if (!cornice.isNull()) EffettoAllaMisura(c, canvas, f, haPng ? png : psd);
+  if (!cornice.isNull()) EffettoAllaMisura(c, canvas, f, file);
   canvas.LayersFixSizes();
   canvas.LayersMergePair(k, f);
   return true;
@@ -417,7 +442,7 @@ bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiF
   c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": letta"), inizio);
   ApplicaModificheFoto(canvas, slot);
   if (!slot.Maschera.isEmpty()) {
-    const QString file = FileEffetto(QStringLiteral("maschere"), slot.Maschera, slot, ".jpg");
+    const QString file = FileMaschera(slot);
     QString e;
     if (!MettiAlfa(c, canvas, file, e)) {
       errore = QStringLiteral("maschera %1 (%2)").arg(file, e);
@@ -425,7 +450,7 @@ bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiF
     }
   }
   if (!slot.Cornice.isEmpty()) {
-    const QString forma = FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".jpg");
+    const QString forma = FileFormaCornice(slot);
     if (QFileInfo(forma).isFile()) {
       QString e;
       if (!MettiAlfa(c, canvas, forma, e)) {
@@ -736,23 +761,21 @@ void Appiattisci(imaging::ImageCanvas& canvas, QSize area) {
 bool Crocini(Contesto& c, QImage& im, QString& errore) {
   const int b = c.L.abbondanza;
   const int Ww = im.width(), Hh = im.height(), m = Pixel(b / 2.0);
+  const char* const alto = kSegniDiTaglio[0];
+  const char* const sx = kSegniDiTaglio[1];
+  const char* const dx = kSegniDiTaglio[2];
+  const char* const basso = kSegniDiTaglio[3];
   struct Segno {
     const char* file;
     int x, y;
-  } const segni[] = {{"Rif alto.jpg", b, 0},
-                     {"Rif SX.jpg", 0, b},
-                     {"Rif alto.jpg", Ww - b, 0},
-                     {"Rif DX.jpg", Ww - m, b},
-                     {"Rif basso.jpg", b, Hh - m},
-                     {"Rif SX.jpg", 0, Hh - b},
-                     {"Rif basso.jpg", Ww - b, Hh - m},
-                     {"Rif DX.jpg", Ww - m, Hh - b}};
+  } const segni[] = {
+      {alto, b, 0},       {sx, 0, b},      {alto, Ww - b, 0},       {dx, Ww - m, b},
+      {basso, b, Hh - m}, {sx, 0, Hh - b}, {basso, Ww - b, Hh - m}, {dx, Ww - m, Hh - b}};
   QPainter p(&im);
   // Only the bleed: with a bleed narrower than a strip is long, a mark would run into the page.
   p.setClipRegion(QRegion(im.rect()).subtracted(QRegion(b, b, Ww - 2 * b, Hh - 2 * b)));
   for (const Segno& s : segni) {
-    const QString file =
-        PercorsoProgrammaLettura(QStringLiteral("effetti/") + QString::fromLatin1(s.file));
+    const QString file = FileSegnoDiTaglio(s.file);
     QString e;
     const QImage segno = c.effetti.Prendi(file, e);
     if (segno.isNull()) {
@@ -1032,25 +1055,35 @@ class PdfInCorso {
 // worker's parts behind the others' and leaves the worker waiting (and the pool's threads
 // waking and sleeping cost kernel time); run on the pool, each worker converts its own
 // pictures in place of waiting. Fewer workers keep Qt's help.
+// `accanto` runs beside them the same way (a picture it reads waits on no worker's pool thread).
 class Lavoratori {
  public:
-  Lavoratori(int n, const std::function<void(int)>& lavoro) : n_(n) {
+  Lavoratori(int n, const std::function<void(int)>& lavoro, const std::function<void()>& accanto)
+      : n_(n + 1) {
     nelPool_ = n > 1 && 2 * n >= QThread::idealThreadCount();
     if (!nelPool_) {
-      thread_.reserve(size_t(n));
+      thread_.reserve(size_t(n) + 1);
       for (int i = 0; i < n; ++i) thread_.emplace_back(lavoro, i);
+      thread_.emplace_back(accanto);
       return;
     }
     QThreadPool* pool = QThreadPool::globalInstance();
     massimoPrima_ = pool->maxThreadCount();
     // Every worker starts at once, beside whatever else the pool runs.
-    pool->setMaxThreadCount(std::max(massimoPrima_, pool->activeThreadCount() + n));
+    pool->setMaxThreadCount(std::max(massimoPrima_, pool->activeThreadCount() + n_));
+    const auto finito = [this] {
+      std::lock_guard<std::mutex> g(m_);
+      if (++finiti_ == n_) cv_.notify_all();
+    };
     for (int i = 0; i < n; ++i)
-      pool->start([this, lavoro, i] {
+      pool->start([lavoro, i, finito] {
         lavoro(i);
-        std::lock_guard<std::mutex> g(m_);
-        if (++finiti_ == n_) cv_.notify_all();
+        finito();
       });
+    pool->start([accanto, finito] {
+      accanto();
+      finito();
+    });
   }
   // Returns once every worker has ended.
   void Attendi() {
@@ -1074,6 +1107,32 @@ class Lavoratori {
   std::condition_variable cv_;
   int finiti_ = 0;
 };
+
+// The effect files the photos of these pages (null: a page without photos) and the crop marks
+// will take, each once, the PSDs first: they are the slowest to read, by one worker at a time.
+QStringList EffettiDelLavoro(const LavoroStampa& L, const std::vector<const DatiPagina*>& pagine) {
+  QStringList psd, altri;
+  const auto aggiungi = [&](const QString& f) {
+    if (f.isEmpty()) return;
+    QStringList& l = f.endsWith(u".psd", Qt::CaseInsensitive) ? psd : altri;
+    if (!l.contains(f)) l << f;
+  };
+  for (const DatiPagina* p : pagine) {
+    if (!p) continue;
+    for (int i = 1; i <= UltimoSlot; ++i) {
+      const DatiFoto& slot = p->Foto[size_t(i)];
+      if (slot.NomeFotoLocale.isEmpty()) continue;
+      if (!slot.Maschera.isEmpty()) aggiungi(FileMaschera(slot));
+      if (slot.Cornice.isEmpty()) continue;
+      const QString forma = FileFormaCornice(slot);
+      if (QFileInfo(forma).isFile()) aggiungi(forma);
+      aggiungi(FileCornice(slot).file);
+    }
+  }
+  if (L.abbondanza > 0 && L.crocini)
+    for (const char* segno : kSegniDiTaglio) aggiungi(FileSegnoDiTaglio(segno));
+  return psd + altri;
+}
 
 // The hidden folder beside the output folder, made anew.
 QString CartellaNascosta(const QString& cartellaStampe, const char* tipo) {
@@ -1225,12 +1284,18 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   pr.fotoTotale = foto;
   pr.fotoFatte = 0;
   FotoDelLavoro fotoLavoro;  // by task: the pages, then the cover
-  for (const int r : pagine)
-    fotoLavoro.Aggiungi(PaginaFinaleSemplice(L, r) ? nullptr : &L.pagine[size_t(r)], L.scalaStampa,
-                        FileLivelli(L, r), QStringLiteral("pagina %1").arg(r - 2));
-  if (L.copertina)
+  std::vector<const DatiPagina*> conFoto;
+  for (const int r : pagine) {
+    conFoto.push_back(PaginaFinaleSemplice(L, r) ? nullptr : &L.pagine[size_t(r)]);
+    fotoLavoro.Aggiungi(conFoto.back(), L.scalaStampa, FileLivelli(L, r),
+                        QStringLiteral("pagina %1").arg(r - 2));
+  }
+  if (L.copertina) {
+    conFoto.push_back(&L.pagine[1]);
     fotoLavoro.Aggiungi(&L.pagine[1], ScalaCopertina(L), FileLivelli(L, 1),
                         QStringLiteral("copertina"));
+  }
+  const QStringList effetti = EffettiDelLavoro(L, conFoto);
 
   // The album's PDF takes the sheets, or the pages when they are not paired.
   PdfInCorso pdf;
@@ -1456,6 +1521,23 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     }
   };
 
+  // Nothing is written yet while the first pages are drawn: the effects they will take are read
+  // beside them meanwhile, so that no worker waits on another's first read of a frame or mask
+  // (the same pictures, read once a job as before).
+  const auto leggiEffetti = [&] {
+    Cronologia::lavoratore = n + 1;
+    for (const QString& f : effetti) {
+      {
+        std::lock_guard<std::mutex> g(mu);
+        if (fallito || pr.annulla || !daRileggere.empty()) break;
+      }
+      const qint64 inizio = c.cronologia.Ora();
+      QString e;
+      c.effetti.Prendi(f, e);
+      c.cronologia.Segna(QFileInfo(f).fileName() + QStringLiteral(": effetto letto"), inizio);
+    }
+  };
+
   const auto rilettore = [&](int indice) {
     Cronologia::lavoratore = indice;
     for (;;) {
@@ -1478,7 +1560,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   // next page while the memory counted on holds it beside the pages drawn and waiting, and
   // joins a ready sheet otherwise: the last pages start as early as they can, and the sheets
   // fill the workers that have no page left.
-  Lavoratori lavoratori(n, lavoratore);
+  Lavoratori lavoratori(n, lavoratore, leggiEffetti);
   std::thread rilettura(rilettore, n);
   // The calling thread runs the window: its bars and Cancel.
   {

@@ -638,6 +638,9 @@ TEST_F(Render, OgniMancanzaLasciaLaCartellaComEra) {
        "file dei livelli"},
       {"cornice", [](Render& t) { t.L.pagine[3].Foto[1].Cornice = QStringLiteral("legno\\9"); },
        "cornice"},
+      {"maschera",
+       [](Render& t) { t.L.pagine[3].Foto[1].Maschera = QStringLiteral("classiche\\9"); },
+       "maschera"},
   };
   for (const Caso& c : casi) {
     MettiFoto(3, 0, 0, 200, 160);
