@@ -32,6 +32,7 @@
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ImagePdf.h"
+#include "platform/imaging/LanczosEnlarger.h"
 #include "platform/imaging/Resampler.h"
 #include "platform/text/Numeri.h"
 
@@ -198,18 +199,24 @@ QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, 
     if (daTenere)
       sfondo = imaging::LargeImage(taglio.width(), taglio.height(), QImage::Format_RGB32);
     if (sfondo.isNull()) sfondo = QImage(taglio.size(), QImage::Format_RGB32);
-    // One resampler a worker: its filters, made for the first background, serve every page of
-    // the same sizes after it.
+    // One enlarger and one resampler a worker: their filters, made for the first background,
+    // serve every page of the same sizes after it. A background grown on both sides takes the
+    // enlarger, which filters only the cut's columns; one reduced on a side, the resampler.
+    thread_local imaging::LanczosEnlarger e;
     thread_local imaging::Resampler r(imaging::ResampleKernel::Lanczos);
     imaging::ImageParams letti;
     bool altrimenti = false;
-    if (!sfondo.isNull() &&
-        r.BeginInto(origine, false, misura.width(), misura.height(), sfondo, taglio.topLeft())) {
+    const bool ingrandito = !sfondo.isNull() && e.Begin(origine, misura, sfondo, taglio.topLeft());
+    if (ingrandito ||
+        (!sfondo.isNull() &&
+         r.BeginInto(origine, false, misura.width(), misura.height(), sfondo, taglio.topLeft()))) {
       if (imaging::ReadJpegRows(
               percorso, letti,
-              [&](const uchar* righe, qsizetype bpl, int n) { return r.Feed(righe, bpl, n); },
+              [&](const uchar* righe, qsizetype bpl, int n) {
+                return ingrandito ? e.Feed(righe, bpl, n) : r.Feed(righe, bpl, n);
+              },
               errore, altrimenti)) {
-        if (!r.End()) {
+        if (!(ingrandito ? e.End() : r.End())) {
           errore = QStringLiteral("immagine danneggiata: %1").arg(percorso);
           return {};
         }
