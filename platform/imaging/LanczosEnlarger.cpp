@@ -78,6 +78,13 @@ std::vector<Taps> TapsFor(int from, int to, int o0, int n) {
   return out;
 }
 
+// n pixels of a source row as samples for the horizontal pass; the fourth byte, alpha in
+// Format_RGB32, taken as opaque whatever came in, so it comes out opaque.
+Q4_DUE_VERSIONI
+void Widen(const uint8_t* __restrict src, int16_t* __restrict out, int n) {
+  for (int j = 0; j < 4 * n; ++j) out[j] = int16_t((src[j] | ((j & 3) == 3 ? 255 : 0)) << kInShift);
+}
+
 // One run of result samples whose taps start a fixed distance before them: out[j] from
 // src[j + 4 k] (a pixel is four samples) with weight w[k * stride + j].
 Q4_DUE_VERSIONI
@@ -191,14 +198,10 @@ bool LanczosEnlarger::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
       // Widened, with the edge pixels standing in for the columns beyond the picture.
       int16_t* s = wk.source.data();
       const int inFrom = std::max(wk.colFrom, 0), inTo = std::min(wk.colTo, last + 1);
-      for (int x = wk.colFrom; x < inFrom; ++x)
-        for (int c = 0; c < 4; ++c) s[(x - wk.colFrom) * 4 + c] = int16_t(line[c] << kInShift);
-      int16_t* mid = s + (inFrom - wk.colFrom) * 4;
-      const uchar* src = line + qsizetype(inFrom) * 4;
-      for (int j = 0; j < (inTo - inFrom) * 4; ++j) mid[j] = int16_t(src[j] << kInShift);
+      for (int x = wk.colFrom; x < inFrom; ++x) Widen(line, s + (x - wk.colFrom) * 4, 1);
+      Widen(line + qsizetype(inFrom) * 4, s + (inFrom - wk.colFrom) * 4, inTo - inFrom);
       for (int x = inTo; x < wk.colTo; ++x)
-        for (int c = 0; c < 4; ++c)
-          s[(x - wk.colFrom) * 4 + c] = int16_t(line[last * 4 + c] << kInShift);
+        Widen(line + qsizetype(last) * 4, s + (x - wk.colFrom) * 4, 1);
       int16_t* out = wk.ring.data() + (y % kRing) * (wk.samples + kVector);
       for (const Work::Run& r : wk.runs)
         Horizontal(s + r.begin + r.shift, wk.weights.data() + r.begin, wk.samples, out + r.begin,
@@ -214,11 +217,8 @@ bool LanczosEnlarger::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
         r[k] = wk.ring.data() +
                (std::clamp(t.first + k, 0, wk.from.height() - 1) % kRing) * (wk.samples + kVector);
       uchar* line = wk.into + qsizetype(wk.made) * wk.intoBpl;
+      // Opaque in, opaque out: an even 255 stays 255 through both passes.
       Vertical(r[0], r[1], r[2], r[3], r[4], r[5], t.w, line, int(wk.samples));
-      // The fourth byte is alpha in Format_RGB32: opaque whatever came in.
-      auto* px = reinterpret_cast<uint32_t*>(line);
-      const int pw = wk.part.width();
-      for (int x = 0; x < pw; ++x) px[x] |= 0xFF000000u;
       ++wk.made;
     }
   }
