@@ -104,17 +104,22 @@ QImage Enlarged(const QImage& src, QSize to) {
 }
 
 // Within one level of the exact filter everywhere, borders included, and at least as close to it
-// as the general scaler: by the print background's factor, by two and by three, one side only.
+// as the general scaler: by the print background's factor, by two and by three, one side only,
+// and a picture narrower than the filter's reach.
 TEST(LanczosEnlarger, ComesWithinALevelOfTheExactFilterAndNoFurtherThanTheGeneralScaler) {
-  const QImage src = Mix(97, 67);
-  for (const QSize to :
-       {QSize(100, 69), QSize(194, 134), QSize(301, 203), QSize(97, 90), QSize(140, 67)}) {
-    SCOPED_TRACE(::testing::Message() << to.width() << "x" << to.height());
-    const QImage ours = Enlarged(src, to);
-    ASSERT_EQ(ours.size(), to);
-    const QImage exact = Reference(src, to);
+  const struct {
+    QSize from, to;
+  } cases[] = {{{97, 67}, {100, 69}}, {{97, 67}, {194, 134}}, {{97, 67}, {301, 203}},
+               {{97, 67}, {97, 90}},  {{97, 67}, {140, 67}},  {{4, 3}, {13, 11}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from.width() << "x" << c.from.height() << " to "
+                                      << c.to.width() << "x" << c.to.height());
+    const QImage src = Mix(c.from.width(), c.from.height());
+    const QImage ours = Enlarged(src, c.to);
+    ASSERT_EQ(ours.size(), c.to);
+    const QImage exact = Reference(src, c.to);
     EXPECT_LE(LargestDifference(ours, exact), 1);
-    const QImage general = ResampledHighQuality(src, to.width(), to.height());
+    const QImage general = ResampledHighQuality(src, c.to.width(), c.to.height());
     EXPECT_GE(Psnr(ours, exact), Psnr(general, exact));
   }
 }
