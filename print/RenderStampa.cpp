@@ -184,10 +184,10 @@ int FotoDelRecordDaDisegnare(const LavoroStampa& L, int record) {
 // ---- the print background ------------------------------------------------------------------
 
 // A print background brought to `misura` with the high-quality filter, cut to `taglio` (inside
-// it). A JPEG to be enlarged goes from the decoder into the resampler band by band and from the
-// resampler straight into the rows of the cut picture, so neither the picture at its own size nor
-// the whole resampled one is ever held; the pixels are those of the whole picture decoded,
-// resampled and then cut.
+// it). A JPEG to be enlarged goes from the decoder into the enlarger (or the resampler) band by
+// band and from there straight into the rows of the cut picture, so neither the picture at its
+// own size nor the whole resampled one is ever held; the pixels are those of the whole picture
+// decoded, resampled and then cut.
 // A page's picture goes into a kept buffer, for the next page to take; the cover's, of a size no
 // other picture of the job has, does not, so it takes no room there once it is written.
 QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, QSize misura,
