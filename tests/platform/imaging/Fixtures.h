@@ -23,6 +23,13 @@ class TempFolder {
 // bottom-right: a turn or a mirror shows at once where each corner went.
 QImage Quadrants(int w, int h);
 
+// Rings whose frequency grows with the radius up to half the sampling rate at the corners:
+// every frequency a photo can hold, in every direction. Grey.
+QImage ZonePlate(int w, int h);
+
+// Peak signal-to-noise ratio of a against b over red, green and blue, in dB (99 when equal).
+double Psnr(const QImage& a, const QImage& b);
+
 bool SaveJpeg(const QImage& img, const QString& path, int quality = 95);
 
 // Writes EXIF Orientation (and DateTimeOriginal when not empty) into a JPEG file with Exiv2.

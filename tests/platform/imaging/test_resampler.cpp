@@ -24,21 +24,9 @@ namespace {
 
 using test::At;
 using test::Near;
+using test::Psnr;
 using test::Quadrants;
-
-// Rings whose frequency grows with the radius up to half the sampling rate at the corners:
-// every frequency a photo can hold, in every direction.
-QImage ZonePlate(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  const double r = std::hypot(w / 2.0, h / 2.0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const double dx = x - w / 2.0 + 0.5, dy = y - h / 2.0 + 0.5;
-      const int g = int(std::lround(127.5 + 127.5 * std::cos(M_PI * (dx * dx + dy * dy) / r)));
-      img.setPixel(x, y, qRgb(g, g, g));
-    }
-  return img;
-}
+using test::ZonePlate;
 
 QImage MagickLanczos(const QImage& src, int w, int h) {
   Magick::InitializeMagick(nullptr);
@@ -52,17 +40,6 @@ QImage MagickLanczos(const QImage& src, int w, int h) {
   QImage out(w, h, QImage::Format_RGB32);
   m.write(0, 0, size_t(w), size_t(h), "BGRA", Magick::CharPixel, out.bits());
   return out;
-}
-
-double Psnr(const QImage& a, const QImage& b) {
-  double se = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) se += d * d;
-    }
-  const double mse = se / (3.0 * a.width() * a.height());
-  return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 // ---- quality -----------------------------------------------------------------------------------
