@@ -2,6 +2,10 @@
 
 #include "platform/imaging/Resampler.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QColorSpace>
 #include <QPainter>
 #include <QTransform>
@@ -629,6 +633,169 @@ QImage LargeImage(int w, int h, QImage::Format format) {
   QImage img(static_cast<uchar*>(rows), w, h, bpl, format, GiveBackRows, rows);
   if (img.isNull()) GiveBackRows(rows);
   return img;
+}
+
+namespace {
+
+// Along one side of a reduction from `from` pixels to `to`: the source pixels each output pixel
+// covers and their weights, in 1/kAreaOne, summing to exactly kAreaOne (so a flat picture stays
+// the same and an opaque one opaque).
+constexpr int kAreaBits = 14, kAreaOne = 1 << kAreaBits;
+struct AreaSpans {
+  std::vector<int> first, count, offset;
+  std::vector<int16_t> weight;
+  int widest = 0;
+};
+
+AreaSpans SpansOf(int from, int to) {
+  AreaSpans s;
+  s.first.resize(size_t(to));
+  s.count.resize(size_t(to));
+  s.offset.resize(size_t(to));
+  for (int i = 0; i < to; ++i) {
+    // Output pixel i spans [i * from, (i + 1) * from) in units of 1/to source pixel.
+    const int64_t a = int64_t(i) * from, b = a + from;
+    const int j0 = int(a / to), j1 = int((b - 1) / to);
+    s.first[size_t(i)] = j0;
+    s.count[size_t(i)] = j1 - j0 + 1;
+    s.widest = std::max(s.widest, j1 - j0 + 1);
+    const size_t start = s.weight.size();
+    s.offset[size_t(i)] = int(start);
+    int sum = 0;
+    for (int j = j0; j <= j1; ++j) {
+      const int64_t cover =
+          std::min<int64_t>(b, int64_t(j + 1) * to) - std::max<int64_t>(a, int64_t(j) * to);
+      const int w = int(cover * kAreaOne / from);
+      s.weight.push_back(int16_t(w));
+      sum += w;
+    }
+    // What the rounding down left goes to the pixel covered most.
+    size_t most = start;
+    for (size_t k = start; k < s.weight.size(); ++k)
+      if (s.weight[k] > s.weight[most]) most = k;
+    s.weight[most] = int16_t(s.weight[most] + (kAreaOne - sum));
+  }
+  return s;
+}
+
+// The two passes keep 7 bits below the unit between them: a source row reduced across is at most
+// 255 x 128 a channel, so it and every product of the pass down fit in 16 and 31 bits.
+constexpr int kAcrossShift = kAreaBits - 7, kDownShift = kAreaBits + 7;
+
+// Row `src` (`sw` pixels) reduced across into `out` (4 values a pixel).
+void ReduceAcross(const uchar* src, const AreaSpans& xs, int w, int16_t* out) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i round = _mm_set1_epi32(1 << (kAcrossShift - 1));
+  const auto pixel = [&](int i) {
+    int32_t v;
+    std::memcpy(&v, src + size_t(i) * 4, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero);
+  };
+  for (int x = 0; x < w; ++x) {
+    const int f = xs.first[size_t(x)], n = xs.count[size_t(x)];
+    const int16_t* wx = xs.weight.data() + xs.offset[size_t(x)];
+    __m128i acc = zero;
+    int k = 0;
+    for (; k + 1 < n; k += 2) {
+      // Two neighbours in one load, their channels side by side for one multiply-add.
+      const __m128i two = _mm_unpacklo_epi8(
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + size_t(f + k) * 4)), zero);
+      const __m128i pair = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
+      const __m128i weights = _mm_set1_epi32(int(uint16_t(wx[k])) | (int(wx[k + 1]) << 16));
+      acc = _mm_add_epi32(acc, _mm_madd_epi16(pair, weights));
+    }
+    if (k < n) {
+      const __m128i pair = _mm_unpacklo_epi16(pixel(f + k), zero);
+      acc = _mm_add_epi32(acc, _mm_madd_epi16(pair, _mm_set1_epi32(int(uint16_t(wx[k])))));
+    }
+    acc = _mm_srai_epi32(_mm_add_epi32(acc, round), kAcrossShift);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size_t(x) * 4), _mm_packs_epi32(acc, acc));
+  }
+#else
+  for (int x = 0; x < w; ++x) {
+    const int f = xs.first[size_t(x)], n = xs.count[size_t(x)];
+    const int16_t* wx = xs.weight.data() + xs.offset[size_t(x)];
+    for (int c = 0; c < 4; ++c) {
+      int32_t acc = 0;
+      for (int k = 0; k < n; ++k) acc += int32_t(wx[k]) * src[size_t(f + k) * 4 + size_t(c)];
+      out[size_t(x) * 4 + size_t(c)] = int16_t((acc + (1 << (kAcrossShift - 1))) >> kAcrossShift);
+    }
+  }
+#endif
+}
+
+// The rows `rows` (n of them, `values` values each, padded to a multiple of 8) weighted by `wy`
+// and summed into `dst`, one byte a value.
+void ReduceDown(const int16_t* const* rows, const int16_t* wy, int n, int values, uchar* dst) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i round = _mm_set1_epi32(1 << (kDownShift - 1));
+  for (int i = 0; i < values; i += 8) {
+    __m128i lo = zero, hi = zero;
+    int k = 0;
+    for (; k < n; k += 2) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i));
+      const __m128i b =
+          k + 1 < n ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k + 1] + i)) : zero;
+      const __m128i weights =
+          _mm_set1_epi32(int(uint16_t(wy[k])) | (k + 1 < n ? int(wy[k + 1]) << 16 : 0));
+      lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights));
+      hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights));
+    }
+    lo = _mm_srai_epi32(_mm_add_epi32(lo, round), kDownShift);
+    hi = _mm_srai_epi32(_mm_add_epi32(hi, round), kDownShift);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(lo, hi), zero);
+    if (values - i >= 8) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), bytes);
+    } else {
+      const int32_t v = _mm_cvtsi128_si32(bytes);
+      std::memcpy(dst + i, &v, 4);
+    }
+  }
+#else
+  for (int i = 0; i < values; ++i) {
+    int32_t acc = 0;
+    for (int k = 0; k < n; ++k) acc += int32_t(wy[k]) * rows[k][i];
+    dst[i] = uchar(std::clamp((acc + (1 << (kDownShift - 1))) >> kDownShift, 0, 255));
+  }
+#endif
+}
+
+}  // namespace
+
+QImage ReducedByArea(const QImage& source, int w, int h) {
+  if (source.isNull() || w <= 0 || h <= 0 || w > source.width() || h > source.height())
+    return QImage();
+  QImage src = source;
+  Normalise(src);
+  if (src.format() == QImage::Format_ARGB32) src.convertTo(QImage::Format_ARGB32_Premultiplied);
+  const int sw = src.width(), sh = src.height();
+  QImage out = LargeImage(w, h, src.format());
+  if (out.isNull()) out = QImage(w, h, src.format());
+  if (out.isNull()) return out;
+  const AreaSpans xs = SpansOf(sw, w), ys = SpansOf(sh, h);
+  // The source rows reduced across, kept while the output rows that cover them are made: rows
+  // come in order, and those of one output row never outnumber the ring.
+  const int ring = ys.widest + 1;
+  const size_t stride = (size_t(w) * 4 + 7) / 8 * 8;
+  std::vector<int16_t> across(stride * size_t(ring), 0);
+  std::vector<int> held(size_t(ring), -1);
+  std::vector<const int16_t*> rows(static_cast<size_t>(ring));
+  for (int y = 0; y < h; ++y) {
+    const int f = ys.first[size_t(y)], n = ys.count[size_t(y)];
+    for (int k = 0; k < n; ++k) {
+      const int j = f + k, slot = j % ring;
+      int16_t* row = across.data() + stride * size_t(slot);
+      if (held[size_t(slot)] != j) {
+        ReduceAcross(src.constScanLine(j), xs, w, row);
+        held[size_t(slot)] = j;
+      }
+      rows[size_t(k)] = row;
+    }
+    ReduceDown(rows.data(), ys.weight.data() + ys.offset[size_t(y)], n, w * 4, out.scanLine(y));
+  }
+  return out;
 }
 
 QImage Cropped(const QImage& src, QRect r) {
