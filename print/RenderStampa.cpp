@@ -1373,9 +1373,9 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   const MemoriaStampa memoria = PianoMemoria(L, nCompiti + int(coppie.size()));
   const int n = memoria.lavoratori;
   // A worker makes photo after photo of the same few sizes: the buffers of its last one wait for
-  // its next, up to one page picture's worth, instead of going back to the system and coming
-  // back as fresh pages. That is within the worker's share of the plan, which counts on it
-  // holding its photos' pictures beside its page; page pictures stay shared by all.
+  // its next, up to one page picture's worth (its share counts on 3.1 pages drawing, and holds
+  // one page's worth of photos only while it has no other), instead of going back to the system
+  // and coming back as fresh pages. Page pictures go on being shared by all.
   imaging::KeepLargeBuffersInThreads(size_t(memoria.pagina), size_t(memoria.pagina));
   int inDisegno = 0;  // pages and the cover being drawn
   // Room for one more page beside those drawn and those waiting for their sheet (under lock).
