@@ -1259,10 +1259,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
                                const std::function<void()>& attesa) {
   // The page-sized buffers the job kept for its own pictures go with it.
   struct Libera {
-    ~Libera() {
-      imaging::KeepLargeBuffersInThreads(0, 0);
-      imaging::ForgetLargeBuffers();
-    }
+    ~Libera() { imaging::ForgetLargeBuffers(); }
   } libera;
   EsitoStampa esito;
   ProgressoStampa locale;
@@ -1372,11 +1369,6 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   int attivi = 0;
   const MemoriaStampa memoria = PianoMemoria(L, nCompiti + int(coppie.size()));
   const int n = memoria.lavoratori;
-  // A worker makes photo after photo of the same few sizes: the buffers of its last one wait for
-  // its next, up to one page picture's worth (its share counts on 3.1 pages drawing, and holds
-  // one page's worth of photos only while it has no other), instead of going back to the system
-  // and coming back as fresh pages. Page pictures go on being shared by all.
-  imaging::KeepLargeBuffersInThreads(size_t(memoria.pagina), size_t(memoria.pagina));
   int inDisegno = 0;  // pages and the cover being drawn
   // Room for one more page beside those drawn and those waiting for their sheet (under lock).
   const auto spazioPerUnaPagina = [&] {

@@ -16,7 +16,6 @@
 #include <limits>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -527,14 +526,6 @@ struct KeptBuffers {
   std::unordered_map<void*, size_t> capacity;  // every buffer handed out or kept
   size_t keptBytes = 0;
   size_t heldBytes = 0;  // of the buffers handed out and not given back
-  // Kept by the thread that gave them back, for its own next pictures (while a batch job asks).
-  struct OfThread {
-    std::multimap<size_t, void*> free;
-    size_t bytes = 0;
-  };
-  std::unordered_map<std::thread::id, OfThread> ofThread;
-  size_t threadBytes = 0;  // kept by all threads
-  size_t perThread = 0, perThreadBelow = 0;
   LargeBufferCounts counts;
 };
 
@@ -545,18 +536,7 @@ KeptBuffers& Kept() {
 
 void Held(KeptBuffers& k, size_t n) {
   k.heldBytes += n;
-  k.counts.heldAtMost = std::max(k.counts.heldAtMost, k.heldBytes + k.keptBytes + k.threadBytes);
-}
-
-// A kept buffer of `free` of at least n bytes and at most half as much again, taken out of it;
-// null when there is none (under the lock).
-void* TakeFitting(std::multimap<size_t, void*>& free, size_t n, size_t& capacity) {
-  const auto it = free.lower_bound(n);
-  if (it == free.end() || it->first - n > n / 2) return nullptr;
-  void* p = it->second;
-  capacity = it->first;
-  free.erase(it);
-  return p;
+  k.counts.heldAtMost = std::max(k.counts.heldAtMost, k.heldBytes + k.keptBytes);
 }
 
 }  // namespace
@@ -566,20 +546,15 @@ void* TakeLargeBuffer(size_t n) {
   KeptBuffers& k = Kept();
   {
     std::lock_guard lock(k.m);
-    size_t c = 0;
-    void* p = nullptr;
-    // The calling thread's own first: a worker takes back the buffers of its last photo.
-    const auto own = k.ofThread.find(std::this_thread::get_id());
-    if (own != k.ofThread.end() && (p = TakeFitting(own->second.free, n, c))) {
-      own->second.bytes -= c;
-      k.threadBytes -= c;
-    } else if ((p = TakeFitting(k.free, n, c))) {
-      k.keptBytes -= c;
-    }
-    if (p) {
-      Held(k, c);
+    // A kept buffer of that size or somewhat larger.
+    const auto it = k.free.lower_bound(n);
+    if (it != k.free.end() && it->first - n <= n / 2) {
+      void* p = it->second;
+      k.keptBytes -= it->first;
+      Held(k, it->first);
       ++k.counts.reused;
       k.counts.reusedBytes += n;
+      k.free.erase(it);
       return p;
     }
   }
@@ -603,15 +578,6 @@ void GiveBackLargeBuffer(void* p) {
     if (c != k.capacity.end()) {
       const size_t n = c->second;
       k.heldBytes -= n;
-      if (n < k.perThreadBelow) {
-        KeptBuffers::OfThread& own = k.ofThread[std::this_thread::get_id()];
-        if (own.bytes + n <= k.perThread) {
-          own.free.emplace(n, p);
-          own.bytes += n;
-          k.threadBytes += n;
-          return;
-        }
-      }
       if (k.keptBytes + n <= kKeptAtMost) {
         k.free.emplace(n, p);
         k.keptBytes += n;
@@ -623,20 +589,13 @@ void GiveBackLargeBuffer(void* p) {
   std::free(p);
 }
 
-void KeepLargeBuffersInThreads(size_t perThread, size_t below) {
-  KeptBuffers& k = Kept();
-  std::lock_guard lock(k.m);
-  k.perThread = perThread;
-  k.perThreadBelow = below;
-}
-
 size_t LargeBuffersKeptAtMost() { return kKeptAtMost; }
 
 void StartLargeBufferCounts() {
   KeptBuffers& k = Kept();
   std::lock_guard lock(k.m);
   k.counts = {};
-  k.counts.heldAtMost = k.heldBytes + k.keptBytes + k.threadBytes;
+  k.counts.heldAtMost = k.heldBytes + k.keptBytes;
 }
 
 LargeBufferCounts LargeBufferCountsSoFar() {
@@ -656,13 +615,6 @@ void ForgetLargeBuffers() {
     }
     k.free.clear();
     k.keptBytes = 0;
-    for (auto& [id, own] : k.ofThread)
-      for (const auto& [n, p] : own.free) {
-        dropped.push_back(p);
-        k.capacity.erase(p);
-      }
-    k.ofThread.clear();
-    k.threadBytes = 0;
   }
   for (void* p : dropped) std::free(p);
 }

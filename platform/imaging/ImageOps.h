@@ -106,11 +106,6 @@ void* TakeLargeBuffer(size_t n);
 void GiveBackLargeBuffer(void* p);
 // Frees the kept buffers: a batch job calls it when it ends.
 void ForgetLargeBuffers();
-// While a batch job of many workers runs: a buffer of fewer than `below` bytes given back is kept
-// for the thread that gave it back, up to `perThread` bytes a thread, beside the shared ones, so
-// each worker takes its own back for its next picture of those sizes. 0, 0 ends it (the buffers
-// kept so far stay until ForgetLargeBuffers).
-void KeepLargeBuffersInThreads(size_t perThread, size_t below);
 // The most the kept buffers hold at once, in bytes.
 size_t LargeBuffersKeptAtMost();
 // How the large buffers were had since StartLargeBufferCounts, for whoever measures a job.

@@ -9,13 +9,10 @@
 #include <QFile>
 #include <QPainter>
 #include <QThreadPool>
-#include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
-#include <thread>
 #include <tuple>
 
 #include "platform/imaging/ImageCanvas.h"
@@ -530,55 +527,6 @@ TEST(Riuso, ALargeBufferGivenBackIsTakenAgainByThePictureOfItsSize) {
   EXPECT_EQ(n.heldAtMost, prima + 25 * kMb);  // b (in a), c and d held at once
   GiveBackLargeBuffer(c);
   GiveBackLargeBuffer(d);
-  ForgetLargeBuffers();
-}
-
-// While a job keeps buffers by thread, each of many workers takes back the buffer it gave back,
-// more of them than the shared bound holds and none taken by another worker meanwhile; a buffer
-// as large as the limit goes to the shared ones; once the keeping ends, all are freed.
-TEST(Riuso, WorkersTakeBackTheirOwnBuffersBeyondTheSharedBound) {
-  ForgetLargeBuffers();
-  constexpr size_t kMb = size_t(1) << 20;
-  const int workers = int(LargeBuffersKeptAtMost() / (16 * kMb)) + 4;
-  KeepLargeBuffersInThreads(20 * kMb, 20 * kMb);
-  StartLargeBufferCounts();
-  std::vector<void*> primo(static_cast<size_t>(workers)), secondo(static_cast<size_t>(workers));
-  std::atomic<int> pronti{0};
-  std::vector<std::thread> t;
-  for (int i = 0; i < workers; ++i)
-    t.emplace_back([&, i] {
-      primo[size_t(i)] = TakeLargeBuffer(16 * kMb);
-      GiveBackLargeBuffer(primo[size_t(i)]);
-      // Every worker has given its buffer back before any takes one again.
-      ++pronti;
-      while (pronti < workers) std::this_thread::yield();
-      secondo[size_t(i)] = TakeLargeBuffer(15 * kMb);
-      GiveBackLargeBuffer(secondo[size_t(i)]);
-    });
-  for (std::thread& x : t) x.join();
-  EXPECT_EQ(primo, secondo);
-  const LargeBufferCounts n = LargeBufferCountsSoFar();
-  EXPECT_EQ(n.fresh, size_t(workers));
-  EXPECT_EQ(n.reused, size_t(workers));
-  // Kept by the workers, not shared: this thread gets a fresh one; one of the limit's size is
-  // shared with the next thread that asks.
-  void* altro = TakeLargeBuffer(16 * kMb);
-  EXPECT_EQ(std::count(primo.begin(), primo.end(), altro), 0);
-  GiveBackLargeBuffer(altro);
-  ForgetLargeBuffers();
-  void* grande = TakeLargeBuffer(20 * kMb);
-  GiveBackLargeBuffer(grande);
-  void* ripreso = nullptr;
-  std::thread([&] { ripreso = TakeLargeBuffer(20 * kMb); }).join();
-  EXPECT_EQ(ripreso, grande);
-  GiveBackLargeBuffer(ripreso);
-  KeepLargeBuffersInThreads(0, 0);
-  ForgetLargeBuffers();
-  StartLargeBufferCounts();
-  std::thread([&] { GiveBackLargeBuffer(TakeLargeBuffer(16 * kMb)); }).join();
-  GiveBackLargeBuffer(TakeLargeBuffer(16 * kMb));
-  // Given back by another thread, it is shared again: nothing is kept by thread any more.
-  EXPECT_EQ(LargeBufferCountsSoFar().fresh, 1u);
   ForgetLargeBuffers();
 }
 
