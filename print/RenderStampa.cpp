@@ -345,24 +345,6 @@ void EffettoAllaMisura(Contesto& c, imaging::ImageCanvas& canvas, int f, const Q
   canvas.LayersCurrent(corrente);
 }
 
-// Layer k's picture brought to its box. A photo reduced on both sides, as nearly every photo of
-// a print is, is reduced by area into a kept buffer: a page's photos are sized on every core at
-// once, and fresh memory for each of them costs more than the reduction.
-void AllaMisura(imaging::ImageCanvas& canvas, int k) {
-  const imaging::Layer& l = canvas.LayerAt(k);
-  const QSize box(l.width, l.height);
-  if (l.resampleFilter != imaging::kFilterFast && !l.image.isNull() && !box.isEmpty() &&
-      box != l.image.size() && box.width() <= l.image.width() && box.height() <= l.image.height()) {
-    QImage ridotta = imaging::ReducedByArea(l.image, box.width(), box.height());
-    if (!ridotta.isNull()) {
-      canvas.LayersCurrent(k);
-      canvas.SetCurrentImage(std::exchange(ridotta, QImage()));
-      return;
-    }
-  }
-  canvas.LayersFixSizes(k);
-}
-
 // The frame of the photo in layer k at the photo's own resolution (MetteCornice).
 bool MetteCorniceStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiFoto& slot,
                         QString& errore) {
@@ -440,7 +422,6 @@ bool MetteCorniceStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const 
   canvas.LayersSetPosX(f, Pixel(X + 2 - bx));
   canvas.LayersSetPosY(f, Pixel(Y + 2 - by));
   if (!cornice.isNull()) EffettoAllaMisura(c, canvas, f, file);
-  AllaMisura(canvas, k);
   canvas.LayersFixSizes();
   canvas.LayersMergePair(k, f);
   return true;
@@ -565,7 +546,7 @@ bool FotoStampa(Contesto& c, const PostoFoto& posto, const DatiFoto& slot, doubl
     canvas.LayersSetHeight(k, Pixel(Hp - m));
   }
   const qint64 inizio = c.cronologia.Ora();
-  AllaMisura(canvas, k);
+  canvas.LayersFixSizes(k);
   c.cronologia.Segna(nome + QStringLiteral(": alla misura"), inizio);
   const imaging::Layer& l = canvas.LayerAt(k);
   pronta = {l.image,  Pixel(X) + b,     Pixel(Y) + b,     l.width,

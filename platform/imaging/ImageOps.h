@@ -84,14 +84,6 @@ void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius);
 // The same on a plane of w x h bytes at `plane`, with `scratch` (as many bytes) to work in.
 void BlurPlane(uint8_t* plane, uint8_t* scratch, int w, int h, double radius);
 
-// The picture reduced to w x h (neither side larger than the picture's), each pixel the mean of
-// the pixels its area covers, a pixel it covers in part counted by that part: the smooth
-// reduction, in two passes over each band of rows, into a kept buffer when large. The result has
-// the picture's format when that is Format_RGB32 or Format_ARGB32_Premultiplied (others are
-// converted first); a mean is rounded to the nearest, so a colour never passes its alpha and an
-// opaque picture stays opaque. A null picture for a size it cannot reduce to.
-QImage ReducedByArea(const QImage& src, int w, int h);
-
 // The picture cut to the rectangle, held inside the picture.
 QImage Cropped(const QImage& src, QRect r);
 

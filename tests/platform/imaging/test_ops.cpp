@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
-#include <random>
 
 #include "platform/imaging/ImageCanvas.h"
-#include "platform/imaging/ImageOps.h"
 #include "tests/platform/imaging/Fixtures.h"
 
 namespace q4::imaging {
@@ -423,109 +420,6 @@ TEST(AssignFrom, TheScratchPictureBecomesThePictureOfTheCanvassCurrentLayer) {
   scratch.AssignFrom(page);
   EXPECT_EQ(page.LayerAt(1).image.format(), QImage::Format_RGB32);
   EXPECT_TRUE(Near(At(page.LayerAt(1).image, 0, 0), qRgb(150, 150, 150), 1));
-}
-
-}  // namespace
-}  // namespace q4::imaging
-
-namespace q4::imaging {
-namespace {
-
-// Pixels as stored (premultiplied where the picture is), one row after the other.
-std::vector<QRgb> Stored(const QImage& img) {
-  std::vector<QRgb> v;
-  for (int y = 0; y < img.height(); ++y) {
-    const QRgb* r = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    v.insert(v.end(), r, r + img.width());
-  }
-  return v;
-}
-
-QImage FromRows(int w, int h, const std::vector<QRgb>& px, QImage::Format format) {
-  QImage img(w, h, format);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(img.scanLine(y), px.data() + size_t(y) * size_t(w), size_t(w) * 4);
-  return img;
-}
-
-// A reduction by area against its means worked out by hand: a pixel covered in part counts by
-// that part, a side left at its length is left as it is.
-TEST(ReducedByArea, EachPixelIsTheMeanOfTheAreaItCovers) {
-  struct Caso {
-    const char* name;
-    int w, h;
-    std::vector<QRgb> in;
-    int ow, oh;
-    std::vector<QRgb> out;
-  } const casi[] = {
-      // Thirds: (2a + b) / 3 and (b + 2c) / 3, each channel on its own.
-      {"tre in due", 3, 1, {0xFF000000, 0xFFFF3C00, 0xFF5A0078}, 2, 1, {0xFF551400, 0xFF911450}},
-      // Halves on both sides: the mean of each 2 x 2 block.
-      {"blocchi",
-       4,
-       2,
-       {0xFF000000, 0xFF040404, 0xFFFF0000, 0xFFFF0000, 0xFF080808, 0xFF0C0C0C, 0xFF000000,
-        0xFF000000},
-       2,
-       1,
-       {0xFF060606, 0xFF800000}},
-      // Only the width reduced: each row on its own.
-      {"righe intere",
-       2,
-       2,
-       {0xFF102030, 0xFF304050, 0xFF000000, 0xFFFFFFFF},
-       1,
-       2,
-       {0xFF203040, 0xFF808080}},
-  };
-  for (const Caso& c : casi) {
-    SCOPED_TRACE(c.name);
-    const QImage r = ReducedByArea(FromRows(c.w, c.h, c.in, QImage::Format_RGB32), c.ow, c.oh);
-    ASSERT_EQ(r.size(), QSize(c.ow, c.oh));
-    EXPECT_EQ(r.format(), QImage::Format_RGB32);
-    EXPECT_EQ(Stored(r), c.out);
-  }
-  // No enlargement: a side longer than the picture's is refused.
-  EXPECT_TRUE(ReducedByArea(Uniform(4, 4, kRed), 5, 2).isNull());
-  EXPECT_TRUE(ReducedByArea(Uniform(4, 4, kRed), 0, 2).isNull());
-}
-
-// On a detailed picture, opaque and with transparency, of a photo's size ratio: within one level
-// of Qt's smooth scaling everywhere; an opaque picture stays opaque, a colour never passes its
-// alpha.
-TEST(ReducedByArea, KeepsToTheSmoothScaleWithinALevel) {
-  std::mt19937 rng(7);
-  QImage opaca(203, 151, QImage::Format_RGB32);
-  for (int y = 0; y < opaca.height(); ++y)
-    for (int x = 0; x < opaca.width(); ++x)
-      opaca.setPixel(x, y, qRgb((x * 5 + int(rng() % 40)) & 255, (y * 3) & 255, int(rng() & 255)));
-  QImage trasparente = opaca.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < trasparente.height(); ++y)
-    for (int x = 0; x < trasparente.width(); ++x) {
-      const QRgb p = trasparente.pixel(x, y);
-      trasparente.setPixel(x, y, qRgba(qRed(p), qGreen(p), qBlue(p), (x * 7 + y) % 256));
-    }
-  trasparente.convertTo(QImage::Format_ARGB32_Premultiplied);
-  for (const QImage& src : {opaca, trasparente}) {
-    SCOPED_TRACE(src.format());
-    for (const QSize s : {QSize(160, 120), QSize(101, 75), QSize(203, 90)}) {
-      const QImage r = ReducedByArea(src, s.width(), s.height());
-      const QImage q = src.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                           .convertToFormat(src.format());
-      ASSERT_EQ(r.size(), s);
-      ASSERT_EQ(r.format(), src.format());
-      const std::vector<QRgb> a = Stored(r), b = Stored(q);
-      int lontano = 0;
-      for (size_t i = 0; i < a.size(); ++i) {
-        lontano = std::max(lontano, test::Distance(a[i], b[i]));
-        EXPECT_LE(std::max({qRed(a[i]), qGreen(a[i]), qBlue(a[i])}), qAlpha(a[i]));
-        if (src.format() == QImage::Format_RGB32) {
-          EXPECT_EQ(qAlpha(a[i]), 255);
-        }
-      }
-      EXPECT_LE(lontano, 1) << s.width() << "x" << s.height();
-    }
-  }
 }
 
 }  // namespace
