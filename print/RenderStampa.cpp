@@ -28,6 +28,7 @@
 #include "editing/photos/Effetti.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/Lavoratori.h"
+#include "platform/fs/FileAtomico.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
@@ -449,14 +450,17 @@ bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiF
   c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": letta"), inizio);
   ApplicaModificheFoto(canvas, slot);
   if (!slot.Maschera.isEmpty()) {
+    const qint64 inizioMaschera = c.cronologia.Ora();
     const QString file = FileMaschera(slot);
     QString e;
     if (!MettiAlfa(c, canvas, file, e)) {
       errore = QStringLiteral("maschera %1 (%2)").arg(file, e);
       return false;
     }
+    c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": maschera"), inizioMaschera);
   }
   if (!slot.Cornice.isEmpty()) {
+    const qint64 inizioCornice = c.cronologia.Ora();
     const QString forma = FileFormaCornice(slot);
     if (QFileInfo(forma).isFile()) {
       QString e;
@@ -466,6 +470,7 @@ bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiF
       }
     }
     if (!MetteCorniceStampa(c, canvas, k, slot, errore)) return false;
+    c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": cornice"), inizioCornice);
   }
   return true;
 }
@@ -508,17 +513,22 @@ bool FotoStampa(Contesto& c, const PostoFoto& posto, const DatiFoto& slot, doubl
   canvas.LayersSetResampleFilter(k, c.L.filtro);
   const bool incorniciata = !slot.Cornice.isEmpty();  // this photo's own flag
   const double m = incorniciata ? 0.3 * Hp / 100 : 0;
+  const QString nome = NomeCopiaStampa(slot);
   if (slot.Ombra == 1) {
+    const qint64 inizio = c.cronologia.Ora();
     const double r = 1.5 * S;
     canvas.LayersFixSizes(k);
     canvas.LayersAddShadow(r, Pixel(r), Pixel(r), true, QStringLiteral("50,50,50"));
+    c.cronologia.Segna(nome + QStringLiteral(": ombra"), inizio);
   }
   const bool ruotata = slot.Rotazione != 0;
   if (!c.L.albumPrima421) {
     if (ruotata) {
+      const qint64 inizio = c.cronologia.Ora();
       canvas.LayersFixSizes(k);
       canvas.LayersSetRotation(k, slot.Rotazione);
       canvas.LayersFixRotation(k);
+      c.cronologia.Segna(nome + QStringLiteral(": girata"), inizio);
     }
     canvas.LayersSetWidth(k, Pixel(Wp));
     canvas.LayersSetHeight(k, Pixel(Hp));
@@ -542,7 +552,9 @@ bool FotoStampa(Contesto& c, const PostoFoto& posto, const DatiFoto& slot, doubl
     canvas.LayersSetWidth(k, Pixel(Wp));
     canvas.LayersSetHeight(k, Pixel(Hp - m));
   }
+  const qint64 inizio = c.cronologia.Ora();
   canvas.LayersFixSizes(k);
+  c.cronologia.Segna(nome + QStringLiteral(": alla misura"), inizio);
   const imaging::Layer& l = canvas.LayerAt(k);
   pronta = {l.image,  Pixel(X) + b,     Pixel(Y) + b,     l.width,
             l.height, slot.Trasparenza, l.resampleFilter, l.rotation};
@@ -914,7 +926,8 @@ QImage RenderCopertina(Contesto& c, FotoDelLavoro& foto, int t, QString& errore)
 }
 
 // Reads back a written file, read once: its size, and the whole entropy-coded data decoded (at
-// the smallest scale), so a cut or damaged file fails; the same bytes for the PDF in `byte`.
+// the smallest scale), so a cut or damaged file fails; the same bytes for the cover's PDF in
+// `byte`.
 bool Rileggi(Contesto& c, const QString& percorso, QSize misura, QByteArray* byte,
              QString& errore) {
   const qint64 inizio = c.cronologia.Ora();
@@ -998,7 +1011,7 @@ bool ScriviPdf(const QString& percorso, const std::vector<std::pair<QByteArray, 
 }
 
 // The album's PDF, written while the job runs: the workers leave each picture here once it is
-// written and read back, and the job's own thread puts them into the file in their order,
+// written, and the job's own thread puts them into the file in their order,
 // between its looks at the window, so no worker waits on the PDF and it is not left for the end.
 class PdfInCorso {
  public:
@@ -1356,7 +1369,6 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   struct DaRileggere {
     QString percorso;
     QSize misura;
-    int postoPdf = -1;  // its place in the album's PDF
     bool copertina = false;
     Risultato* risultato = nullptr;
     QString prefisso;  // of its error
@@ -1365,18 +1377,34 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   int inRilettura = 0;
   bool lavoratoriFiniti = false;
 
-  // One written file read back (counted in inRilettura by whoever took it): its picture goes
-  // into the album's PDF, or the cover's PDF is made of it; or the job fails with its error.
+  // A written file of the album's PDF: its bytes go into the PDF at once, beside its read-back,
+  // so the PDF goes on filling while the files are checked, and the job's end waits for the
+  // last check, not for a check and then the PDF's pages after it. The PDF is put in place only
+  // once every file is read back whole: a file that fails its check fails the job, PDF and all.
+  const auto nelPdf = [&](const QString& percorso, int posto, QSize misura, QString& errore) {
+    if (posto < 0) return true;
+    const qint64 inizio = c.cronologia.Ora();
+    fs::Risultato<QByteArray> letto = fs::LeggiFile(percorso);
+    if (letto.fallito()) {
+      errore = letto.esito.descrizione();
+      return false;
+    }
+    pdf.Lascia(size_t(posto), std::move(letto.valore), misura);
+    c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": al pdf"), inizio);
+    return true;
+  };
+
+  // One written file read back (counted in inRilettura by whoever took it); the cover's PDF is
+  // made of it; or the job fails with its error.
   const auto rileggiUno = [&](DaRileggere v) {
     const qint64 inizio = c.cronologia.Ora();
     QString e;
     QByteArray byte;
-    bool riletto = Rileggi(c, v.percorso, v.misura, L.pdf ? &byte : nullptr, e);
+    const bool pdfCopertina = v.copertina && L.pdf;
+    bool riletto = Rileggi(c, v.percorso, v.misura, pdfCopertina ? &byte : nullptr, e);
     if (!riletto) {
       e = v.prefisso + e;
-    } else if (v.postoPdf >= 0) {
-      pdf.Lascia(size_t(v.postoPdf), std::move(byte), v.misura);
-    } else if (v.copertina && L.pdf) {
+    } else if (pdfCopertina) {
       // The cover's own PDF, of its one picture.
       riletto = ScriviPdf(c.cartellaLavoro + QStringLiteral("/copertina.pdf"), {{byte, v.misura}},
                           L, CreatorePdfSenzaEdizione(L.creatorePdf), e);
@@ -1466,7 +1494,8 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         QSize misura;
         const QString percorso = c.cartellaLavoro + u'/' + r.nome;
         const bool scritto = ScriviFoglio(c, sx.isNull() ? nullptr : &sx,
-                                          dx.isNull() ? nullptr : &dx, percorso, misura, e);
+                                          dx.isNull() ? nullptr : &dx, percorso, misura, e) &&
+                             nelPdf(percorso, nPdf > 0 ? foglio : -1, misura, e);
         const QString prefisso = QStringLiteral("foglio ") + r.nome + QStringLiteral(": ");
         if (!scritto) r.errore = prefisso + e;
         std::lock_guard<std::mutex> g(mu);
@@ -1476,7 +1505,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         if (!r.errore.isEmpty())
           fallito = true;
         else
-          daRileggere.push_back({percorso, misura, nPdf > 0 ? foglio : -1, false, &r, prefisso});
+          daRileggere.push_back({percorso, misura, false, &r, prefisso});
       } else {
         Risultato& r = compito < nPagine ? risultatiPagine[size_t(compito)] : risultatoCopertina;
         const QString scratch = c.cartellaLavoro + QStringLiteral("/.sfondo_%1.jpg").arg(compito);
@@ -1499,10 +1528,11 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         } else if (!(L.accoppiate && paginaAlbum >= 0)) {
           // Single pages and the cover are files of the set; paired pages live on in their sheet.
           const QString percorso = c.cartellaLavoro + u'/' + r.nome;
-          if (Scrivi(c, im, percorso, e)) {
+          if (Scrivi(c, im, percorso, e) &&
+              nelPdf(percorso, paginaAlbum >= 0 && nPdf > 0 ? compito : -1, im.size(), e)) {
             std::lock_guard<std::mutex> g(mu);
-            daRileggere.push_back({percorso, im.size(), paginaAlbum >= 0 && nPdf > 0 ? compito : -1,
-                                   paginaAlbum < 0, &r, r.nome + QStringLiteral(": ")});
+            daRileggere.push_back(
+                {percorso, im.size(), paginaAlbum < 0, &r, r.nome + QStringLiteral(": ")});
           } else {
             r.errore = r.nome + QStringLiteral(": ") + e;
           }

@@ -4,8 +4,9 @@
 // core. Each worker draws whole pages (or a sheet once its two pages exist, or the cover); one
 // with no page left to start makes photos of the pages under way for their workers. A thread of
 // its own reads each written file back (the workers help once nothing is left to draw), and the
-// calling thread puts the read pictures into the album's PDF in their order. The files are the
-// same, byte for byte, whatever the number of workers.
+// calling thread puts the written pictures into the album's PDF in their order meanwhile; the
+// PDF is put in place only once every file is read back whole. The files are the same, byte for
+// byte, whatever the number of workers.
 //
 // The job writes into a hidden folder beside the output folder and puts the whole set in place
 // only when every file was made and read back; a failure or Cancel removes that folder and

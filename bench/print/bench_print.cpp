@@ -326,6 +326,8 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   CaricaTabellaFont();
   DivideTabellaFont();
+  // Its sample album and what the job writes (some 440 MB) go whatever the outcome, so failed
+  // runs never fill the disk that the next ones need.
   const QString radice = QDir::tempPath() + QStringLiteral("/bench_print_%1").arg(getpid());
   Ambiente a = Prepara(radice);
   const int core = int(std::thread::hardware_concurrency());
@@ -371,6 +373,7 @@ int main(int argc, char** argv) {
   const long picco = PiccoKiB();
   if (!Controlla(a, tutti)) {
     std::printf("uscita errata: %s\n", qPrintable(tutti.errori.join(u'\n')));
+    QDir(radice).removeRecursively();
     return 1;
   }
   const double nTutti = Nudo(a, tutti.file, core);
@@ -381,7 +384,11 @@ int main(int argc, char** argv) {
   a.L.thread = 1;
   const EsitoStampa uno = EseguiLavoroStampa(a.L);
   const double sUno = t.elapsed() / 1000.0;
-  if (!Controlla(a, uno)) return 1;
+  if (!Controlla(a, uno)) {
+    std::printf("uscita errata: %s\n", qPrintable(uno.errori.join(u'\n')));
+    QDir(radice).removeRecursively();
+    return 1;
+  }
   const double nUno = Nudo(a, uno.file, 1);
   StampaCronologia("un lavoratore", uno);
 

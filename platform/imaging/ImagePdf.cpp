@@ -1,5 +1,7 @@
 #include "platform/imaging/ImagePdf.h"
 
+#include <fcntl.h>
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
@@ -101,6 +103,7 @@ bool ImagePdf::Open(const QString& path, QString& error) {
   }
   open_ = true;
   written_ = 0;
+  sentToDisk_ = 0;
   offsets_.assign(4, 0);
   pageObjects_.clear();
   const QByteArray head = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
@@ -159,7 +162,18 @@ bool ImagePdf::AddJpeg(const QByteArray& jpeg, QString& error) {
                         Num(paperH_) + "] /Resources << /XObject << /Im0 " + Num((long long)img) +
                         " 0 R >> >> /Contents " + Num((long long)content) + " 0 R >>");
   pageObjects_.push_back(page);
+  StartWriteback();
   return true;
+}
+
+void ImagePdf::StartWriteback() {
+  // The file is synced to the disk when it is closed: its pages start on their way to the disk
+  // as they are added, so the close waits for the last of them only, not for the whole album.
+  if (!file_->flush()) return;
+  const int fd = file_->handle();
+  if (fd < 0 || written_ <= sentToDisk_) return;
+  ::sync_file_range(fd, sentToDisk_, written_ - sentToDisk_, SYNC_FILE_RANGE_WRITE);
+  sentToDisk_ = written_;
 }
 
 bool ImagePdf::AddImage(const QImage& image, int quality, QString& error) {

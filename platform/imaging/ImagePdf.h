@@ -1,9 +1,9 @@
 #pragma once
 // A PDF made of pictures: one picture a page, each page of the given size in points, the
 // picture stretched over the whole page. Pages are written as they are added, so a long album
-// never sits in memory whole. JPEG pictures go in as their own bytes (DCTDecode),
-// without decoding and encoding; other pictures are encoded as JPEG first. Numbers are written
-// with "." through std::to_chars, whatever the process locale.
+// never sits in memory whole, and go on to the disk meanwhile. JPEG pictures go in as their own
+// bytes (DCTDecode), without decoding and encoding; other pictures are encoded as JPEG first.
+// Numbers are written with "." through std::to_chars, whatever the process locale.
 
 #include <QByteArray>
 #include <QImage>
@@ -34,9 +34,11 @@ class ImagePdf {
 
  private:
   void WriteObject(int number, const QByteArray& body, const QByteArray* stream = nullptr);
+  void StartWriteback();
   bool open_ = false;
   std::unique_ptr<QSaveFile> file_;
   qint64 written_ = 0;
+  qint64 sentToDisk_ = 0;  // the bytes whose writing out was started
   double paperW_ = 595, paperH_ = 842;
   QString creator_, producer_;
   std::vector<qint64> offsets_;  // by object number; 0 = not written yet
