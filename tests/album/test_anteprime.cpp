@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "album/AnteprimeFoto.h"
+#include "album/FilePagina.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/album/AmbientePagine.h"
