@@ -276,7 +276,7 @@ quint8 InFileFormat(QImage& img) {
   return 2;
 }
 
-// Rows of more than two pieces' worth are deflated in pieces of about this size side by side,
+// Rows of two pieces' worth or more are deflated in pieces of about this size side by side,
 // so that one large photo does not keep the save waiting on a single thread: zlib at level 1
 // takes 10 ms and more for a grainy layer of 400 kB. Each piece after the first starts from the
 // 32 kB of rows before it as its dictionary and all but the last end on a sync flush, so the
