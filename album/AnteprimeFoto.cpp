@@ -15,6 +15,7 @@
 
 #include "foundation/Lavoratori.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/fs/FileAtomico.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageCanvasPictures.h"
@@ -55,9 +56,8 @@ QString FileNellaCartella(const QString& cartella, const QString& nomeMemorizzat
 
 namespace {
 
-// The preview's picture on the scratch canvas, from the photo at `origine`: false when the photo
-// cannot be read.
-bool RiduceAnteprima(imaging::ImageCanvas& x2, const QString& origine) {
+// The scratch canvas made ready for a preview: written at 300 dpi, quality 100.
+void PreparaTela(imaging::ImageCanvas& x2) {
   x2.SystemDPI(300);
   x2.SetDPI(300, 300);
   x2.SetIOProperty(QStringLiteral("JPEG_QUALITY"), QStringLiteral("100"));
@@ -67,6 +67,12 @@ bool RiduceAnteprima(imaging::ImageCanvas& x2, const QString& origine) {
   x2.RemoveAllLayers();
   x2.RemoveAllObjects();
   x2.LayersCurrent(0);
+}
+
+// The preview's picture on the scratch canvas, from the photo at `origine`: false when the photo
+// cannot be read.
+bool RiduceAnteprima(imaging::ImageCanvas& x2, const QString& origine) {
+  PreparaTela(x2);
   // A large photo need not be decoded whole for a copy 700 pixels wide.
   if (!x2.LoadFromFileForSize(origine, LarghezzaAnteprima, 1)) return false;
   x2.LayersSetResampleFilter(x2.LayersCurrent() < 0 ? 0 : x2.LayersCurrent(), 0);
@@ -88,6 +94,10 @@ bool RiduceAnteprima(imaging::ImageCanvas& x2, const QString& origine) {
 struct AnteprimaPreparata {
   bool ok = false;
   imaging::LoadedImage letta;
+  // The photo as it was when the worker read it, and its own parameters (size, EXIF), which
+  // the scratch canvas gives its callers after a preview.
+  imaging::FileIdentity origine;
+  imaging::ImageParams parametri;
 };
 
 struct Preparazioni {
@@ -105,16 +115,15 @@ Preparazioni& Preparate() {
 
 AnteprimaPreparata Prepara(const QString& origine, const QString& provvisorio) {
   AnteprimaPreparata esito;
+  esito.origine = imaging::IdentityOf(origine);
   imaging::LoadedImage ridotta;
   QString errore;
   if (!imaging::ReadImageFileForSize(origine, LarghezzaAnteprima, 1, ridotta, errore)) return esito;
-  // The reduced decode goes to this worker's canvas and then, once more, to the writer of the
-  // real preview, which then need not decode the photo again.
-  imaging::OfferReadAhead(origine, LarghezzaAnteprima, 1, ridotta);
-  imaging::ImageCanvas x2;
-  const bool ridotto = RiduceAnteprima(x2, origine);
+  esito.parametri = ridotta.params;
+  // The reduced decode goes to this worker's canvas, which then need not decode it again.
   imaging::OfferReadAhead(origine, LarghezzaAnteprima, 1, std::move(ridotta));
-  if (!ridotto || !x2.SaveToFile(provvisorio)) return esito;
+  imaging::ImageCanvas x2;
+  if (!RiduceAnteprima(x2, origine) || !x2.SaveToFile(provvisorio)) return esito;
   esito.ok = imaging::ReadImageFileForSize(provvisorio, 0, 0, esito.letta, errore) &&
              !esito.letta.jpegBytes.isEmpty();
   QFile::remove(provvisorio);
@@ -149,14 +158,35 @@ EsitoAnteprima CreaAnteprimaFoto(imaging::ImageCanvas& x2, const DatiFoto& slot)
   if (origine.isEmpty()) return EsitoAnteprima::NomeNonValido;
 
   const AnteprimaPreparata preparata = PrendiPreparata(origine);
-  if (!RiduceAnteprima(x2, origine)) return EsitoAnteprima::FotoNonCaricata;
-  if (x2.SaveToFile(destinazione)) {
+  // The worker made its preview by the very steps below, in the format this name asks for:
+  // while the photo is still the file it read, its bytes are this preview, written as they are
+  // rather than reduced and encoded a second time.
+  const bool comePreparata =
+      preparata.ok &&
+      QFileInfo(destinazione).suffix().compare(QFileInfo(origine).suffix(), Qt::CaseInsensitive) ==
+          0;
+  bool scritta = false;
+  if (comePreparata && preparata.origine.exists &&
+      imaging::IdentityOf(origine) == preparata.origine) {
+    PreparaTela(x2);
+    // The scratch canvas holds the preview as it reads back, with the photo's own parameters.
+    imaging::LoadedImage anteprima;
+    anteprima.image = preparata.letta.image;
+    anteprima.params = preparata.parametri;
+    x2.LoadFromPicture(std::move(anteprima));
+    const QByteArray& byte = preparata.letta.jpegBytes;
+    fs::FileInSostituzione file(destinazione);
+    scritta =
+        file.Apri() && file.Scrivi(byte.constData(), byte.size()) == byte.size() && file.Conferma();
+  } else {
+    if (!RiduceAnteprima(x2, origine)) return EsitoAnteprima::FotoNonCaricata;
+    scritta = x2.SaveToFile(destinazione);
+  }
+  if (scritta) {
     // Written by the same steps as the prepared one, the file holds its bytes: the photo layer
     // that loads it next takes the decoded picture (and a file that came out otherwise is
     // decoded anew there, its bytes telling it apart).
-    if (preparata.ok && QFileInfo(destinazione)
-                                .suffix()
-                                .compare(QFileInfo(origine).suffix(), Qt::CaseInsensitive) == 0)
+    if (comePreparata)
       imaging::KeepRecentPicture(destinazione, 0, 0, imaging::IdentityOf(destinazione),
                                  preparata.letta);
     return EsitoAnteprima::Scritta;

@@ -25,7 +25,8 @@
 // Usage: bench_autocompose [--conserva FOLDER]   (keeps the composed working folders there)
 //        bench_autocompose --ripeti N            (composes on every core N times, each album
 //                                                 checked; ends at the first fault)
-//        bench_autocompose --ogni-core           (the every-core measure alone, against the
+//        bench_autocompose --ogni-core [--conserva FOLDER]
+//                                                (the every-core measure alone, against the
 //                                                 every-core decode, its album checked)
 #include <sched.h>
 #include <sys/resource.h>
@@ -483,9 +484,11 @@ int main(int argc, char** argv) {
   }
   QString conserva;
   int ripeti = 0;
-  if (arg.size() == 3 && arg[1] == u"--conserva") conserva = arg[2];
+  const bool soloOgniCore = arg.size() >= 2 && arg[1] == u"--ogni-core";
+  const int opzioni = soloOgniCore ? 1 : 0;
+  if (arg.size() == 3 + opzioni && arg[1 + opzioni] == u"--conserva") conserva = arg[2 + opzioni];
   if (arg.size() == 3 && arg[1] == u"--ripeti") ripeti = std::max(1, arg[2].toInt());
-  const bool soloOgniCore = arg.size() == 2 && arg[1] == u"--ogni-core";
+  if (soloOgniCore && arg.size() != 2 && conserva.isEmpty()) return 2;
 
   const QString cache = QStringLiteral(Q4_BENCH_CACHE);
   QDir().mkpath(QFileInfo(cache).absolutePath());  // a new build has no cache folder yet

@@ -295,6 +295,7 @@ int main(int argc, char** argv) {
   }();
   ok &= Controlla(dopoLayout != QStringList{QStringLiteral("30,60 180x120")},
                   "il layout ha spostato le foto");
+  const qint64 dimensioneLivelli = QFileInfo(FileLivelliPagina(record)).size();
 
   // ---- 10 pages added ------------------------------------------------------------------------
   nudo.push_back(DecodificaNuda(anteprime));
@@ -338,6 +339,8 @@ int main(int argc, char** argv) {
               riferimento, nudo.size());
   std::printf("layout applicato a 6 foto: %.1f ms (mediana di %zu) = %.2f x (obiettivo <= 2) %s\n",
               Mediana(layout), layout.size(), rLayout, rLayout <= 2 ? "OK" : "FUORI");
+  std::printf("file dei livelli della pagina dopo il layout: %lld byte\n",
+              static_cast<long long>(dimensioneLivelli));
   std::printf("10 pagine aggiunte a 20: %.1f ms = %.2f x (obiettivo <= 2) %s\n", aggiunta,
               rAggiunta, rAggiunta <= 2 ? "OK" : "FUORI");
   const double nudoP = Mediana(nudoCpu);

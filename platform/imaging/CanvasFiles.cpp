@@ -256,11 +256,12 @@ bool ValidKey(const QString& k) {
 namespace {
 
 // One layer picture to be written: its format code, the picture in the format the file keeps,
-// and its packing once known.
+// its rows gathered, and its packing once known.
 struct PictureToWrite {
   quint8 fmt = 0;
   QImage img;
   qint64 key = 0;
+  QByteArray raw;
   Packing packing;
   bool failed = false;
 };
@@ -275,59 +276,159 @@ quint8 InFileFormat(QImage& img) {
   return 2;
 }
 
-// The rows gathered, summed and deflated, unless a picture of the very same rows was packed
-// lately.
-void Pack(PictureToWrite& p) {
-  const int rowBytes = p.img.width() * BytesPerPixel(p.fmt);
-  QByteArray raw(qsizetype(rowBytes) * p.img.height(), Qt::Uninitialized);
-  for (int y = 0; y < p.img.height(); ++y)
-    std::memcpy(raw.data() + qsizetype(y) * rowBytes, p.img.constScanLine(y), size_t(rowBytes));
-  p.packing.crc = Crc(raw.constData(), raw.size());
-  if (Pictures().Packed(p.fmt, p.img.width(), p.img.height(), raw, p.key, p.packing)) return;
-  uLongf packedLen = compressBound(uLong(raw.size()));
-  QByteArray packed(qsizetype(packedLen), Qt::Uninitialized);
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLen,
-                reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 1) != Z_OK) {
-    p.failed = true;
-    return;
-  }
-  packed.truncate(qsizetype(packedLen));
-  p.packing.packed = std::move(packed);
-  p.packing.packedCrc = Crc(p.packing.packed.constData(), p.packing.packed.size());
-  Pictures().Add(p.fmt, p.img.width(), p.img.height(), raw, p.packing, p.key);
+// Rows of two pieces' worth or more are deflated in pieces of about this size side by side,
+// so that one large photo does not keep the save waiting on a single thread: zlib at level 1
+// takes 10 ms and more for a grainy layer of 400 kB. Each piece after the first starts from the
+// 32 kB of rows before it as its dictionary and all but the last end on a sync flush, so the
+// pieces read back as one zlib stream, as large as one deflate gives within a few bytes a
+// piece. A smaller picture is one piece, deflated whole as before.
+constexpr qsizetype kPiece = 96 << 10;
+constexpr qsizetype kWindow = 32 << 10;
+
+int PiecesOf(const QByteArray& raw) {
+  return int(std::clamp<qsizetype>(raw.size() / kPiece, 1, 1 << 12));
 }
 
-// The pictures packed side by side: the calling thread and the helpers of Qt's shared pool
-// take them one by one, so a pool kept to one thread packs them in turn, and the calling
-// thread never waits for a helper that has not begun.
-void PackAll(std::vector<PictureToWrite*>& todo) {
-  if (todo.size() < 2) {
-    for (PictureToWrite* p : todo) Pack(*p);
+// Piece `k` of `n` of the picture's rows.
+struct Piece {
+  PictureToWrite* p = nullptr;
+  int k = 0, n = 1;
+  qsizetype from = 0, to = 0;
+  QByteArray packed;  // the deflated piece: the whole zlib stream when n is 1
+  uLong adler = 1;    // of the piece's rows
+  bool failed = false;
+};
+
+void PackPiece(Piece& c) {
+  const QByteArray& raw = c.p->raw;
+  const auto* in = reinterpret_cast<const Bytef*>(raw.constData());
+  if (c.n == 1) {
+    uLongf len = compressBound(uLong(raw.size()));
+    c.packed = QByteArray(qsizetype(len), Qt::Uninitialized);
+    c.failed = compress2(reinterpret_cast<Bytef*>(c.packed.data()), &len, in, uLong(raw.size()),
+                         1) != Z_OK;
+    c.packed.truncate(qsizetype(len));
     return;
   }
+  z_stream z{};
+  if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    c.failed = true;
+    return;
+  }
+  const qsizetype dictionary = std::min(c.from, kWindow);
+  bool ok = dictionary == 0 ||
+            deflateSetDictionary(&z, in + c.from - dictionary, uInt(dictionary)) == Z_OK;
+  const uLong n = uLong(c.to - c.from);
+  c.packed = QByteArray(qsizetype(deflateBound(&z, n) + 64), Qt::Uninitialized);
+  z.next_in = const_cast<Bytef*>(in + c.from);
+  z.avail_in = uInt(n);
+  z.next_out = reinterpret_cast<Bytef*>(c.packed.data());
+  z.avail_out = uInt(c.packed.size());
+  const bool last = c.k == c.n - 1;
+  const int rc = ok ? deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH) : Z_STREAM_ERROR;
+  ok = (last ? rc == Z_STREAM_END : rc == Z_OK) && z.avail_in == 0 && z.avail_out > 0;
+  c.packed.truncate(c.packed.size() - qsizetype(z.avail_out));
+  deflateEnd(&z);
+  c.adler = adler32(adler32(0L, Z_NULL, 0), in + c.from, uInt(n));
+  c.failed = !ok;
+}
+
+// The rows gathered and summed, and the packing of the very same rows found if they were
+// packed lately; true when they still are to be packed.
+bool Gather(PictureToWrite& p) {
+  const int rowBytes = p.img.width() * BytesPerPixel(p.fmt);
+  p.raw = QByteArray(qsizetype(rowBytes) * p.img.height(), Qt::Uninitialized);
+  for (int y = 0; y < p.img.height(); ++y)
+    std::memcpy(p.raw.data() + qsizetype(y) * rowBytes, p.img.constScanLine(y), size_t(rowBytes));
+  p.packing.crc = Crc(p.raw.constData(), p.raw.size());
+  return !Pictures().Packed(p.fmt, p.img.width(), p.img.height(), p.raw, p.key, p.packing);
+}
+
+// The pieces of one picture put together into its zlib stream: the header of a level-1 stream,
+// the pieces, and the Adler-32 of all the rows.
+void Join(PictureToWrite& p, const Piece* pieces, int n) {
+  for (int k = 0; k < n; ++k)
+    if (pieces[k].failed) {
+      p.failed = true;
+      return;
+    }
+  if (n == 1) {
+    p.packing.packed = pieces[0].packed;
+  } else {
+    qsizetype size = 2 + 4;
+    for (int k = 0; k < n; ++k) size += pieces[k].packed.size();
+    QByteArray& out = p.packing.packed;
+    out.reserve(size);
+    out.append(char(0x78)).append(char(0x01));
+    uLong adler = adler32(0L, Z_NULL, 0);
+    for (int k = 0; k < n; ++k) {
+      out.append(pieces[k].packed);
+      adler = adler32_combine(adler, pieces[k].adler, z_off_t(pieces[k].to - pieces[k].from));
+    }
+    const quint32 big = qToBigEndian(quint32(adler));
+    out.append(reinterpret_cast<const char*>(&big), 4);
+  }
+  p.packing.packedCrc = Crc(p.packing.packed.constData(), p.packing.packed.size());
+  Pictures().Add(p.fmt, p.img.width(), p.img.height(), p.raw, p.packing, p.key);
+}
+
+// The pictures packed side by side, in pieces, the largest first: the calling thread and the
+// helpers of Qt's shared pool take them one by one, so a pool kept to one thread packs them in
+// turn, and the calling thread never waits for a helper that has not begun.
+void PackAll(std::vector<PictureToWrite*>& todo) {
+  std::vector<PictureToWrite*> missed;
+  for (PictureToWrite* p : todo)
+    if (Gather(*p)) missed.push_back(p);
+  if (missed.empty()) return;
   struct Shared {
-    std::vector<PictureToWrite*> todo;
+    std::vector<Piece> pieces;
+    std::vector<Piece*> order;
     std::atomic<size_t> next{0};
     std::mutex mutex;
     std::condition_variable done;
     size_t finished = 0;
     void Work() {
-      for (size_t i; (i = next.fetch_add(1)) < todo.size();) {
-        Pack(*todo[i]);
+      for (size_t i; (i = next.fetch_add(1)) < order.size();) {
+        PackPiece(*order[i]);
         std::lock_guard lock(mutex);
-        if (++finished == todo.size()) done.notify_all();
+        if (++finished == order.size()) done.notify_all();
       }
     }
   };
   auto shared = std::make_shared<Shared>();
-  shared->todo = todo;
-  QThreadPool* pool = QThreadPool::globalInstance();
-  const size_t helpers = std::min(todo.size() - 1, size_t(std::max(0, pool->maxThreadCount() - 1)));
-  for (size_t h = 0; h < helpers; ++h)
-    if (!pool->tryStart([shared] { shared->Work(); })) break;
-  shared->Work();
-  std::unique_lock lock(shared->mutex);
-  shared->done.wait(lock, [&] { return shared->finished == shared->todo.size(); });
+  for (PictureToWrite* p : missed) {
+    const int n = PiecesOf(p->raw);
+    for (int k = 0; k < n; ++k) {
+      Piece c;
+      c.p = p;
+      c.k = k;
+      c.n = n;
+      c.from = p->raw.size() * k / n;
+      c.to = p->raw.size() * (k + 1) / n;
+      shared->pieces.push_back(std::move(c));
+    }
+  }
+  for (Piece& c : shared->pieces) shared->order.push_back(&c);
+  std::stable_sort(shared->order.begin(), shared->order.end(), [](const Piece* a, const Piece* b) {
+    return a->to - a->from > b->to - b->from;
+  });
+  if (shared->order.size() < 2) {
+    shared->Work();
+  } else {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const size_t helpers =
+        std::min(shared->order.size() - 1, size_t(std::max(0, pool->maxThreadCount() - 1)));
+    for (size_t h = 0; h < helpers; ++h)
+      if (!pool->tryStart([shared] { shared->Work(); })) break;
+    shared->Work();
+    std::unique_lock lock(shared->mutex);
+    shared->done.wait(lock, [&] { return shared->finished == shared->order.size(); });
+  }
+  for (size_t i = 0; i < shared->pieces.size();) {
+    const int n = shared->pieces[i].n;
+    Join(*shared->pieces[i].p, &shared->pieces[i], n);
+    i += size_t(n);
+  }
 }
 
 // ---- the layers file, field by field -------------------------------------------------------

@@ -59,6 +59,11 @@ bool ImageCanvas::LoadFromFileForSize(const QString& path, int w, int h) {
     }
     KeepRecentPicture(path, w, h, read, li);
   }
+  LoadFromPicture(std::move(li));
+  return true;
+}
+
+void ImageCanvas::LoadFromPicture(LoadedImage li) {
   Layer& l = Cur();
   l.image = std::move(li.image);
   l.width = l.image.width();
@@ -69,7 +74,6 @@ bool ImageCanvas::LoadFromFileForSize(const QString& path, int w, int h) {
     zoom_ = std::min(100.0 * viewW_ / l.width, 100.0 * viewH_ / l.height);
   PictureChanged(l);
   l.sourceJpeg = std::move(li.jpegBytes);
-  return true;
 }
 
 bool ImageCanvas::SaveAs(const QString& path, const QByteArray& format) {

@@ -37,6 +37,7 @@ namespace q4::imaging {
 
 class ImagePdf;
 struct ImageParams;
+struct LoadedImage;
 
 struct Layer {
   QImage image;  // null for a layer that has no picture yet
@@ -99,6 +100,9 @@ class ImageCanvas {
   // saves most of the decoding of a large photo. The file's parameters are as LoadFromFile
   // gives them.
   bool LoadFromFileForSize(const QString& path, int w, int h);
+  // Puts a picture read elsewhere (on another thread, say) on the current layer with its file's
+  // parameters, as loading that file here would have.
+  void LoadFromPicture(LoadedImage picture);
   bool LoadFromFileJpeg(const QString& path) { return LoadFromFile(path); }
   bool LoadFromFileBmp(const QString& path) { return LoadFromFile(path); }
   bool LoadFromFileTiff(const QString& path) { return LoadFromFile(path); }

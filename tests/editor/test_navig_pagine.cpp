@@ -3,7 +3,9 @@
 // move, with what lands in the records and the working folder.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -265,6 +267,45 @@ TEST_F(NavigPagine, AddingPagesBuildsThemFromTheShownPage) {
   EXPECT_EQ(nuovoAlbum().PagineRichieste, 18);
   EXPECT_EQ(a.AlbumModificato, Vero);
   EXPECT_FALSE(f.Pict_SchedaPagine->Visible());
+}
+
+// Counts the paint events the widgets of one window receive.
+class ConteggioDipinti : public QObject {
+ public:
+  explicit ConteggioDipinti(QWidget* finestra) : finestra_(finestra) {
+    qApp->installEventFilter(this);
+  }
+  ~ConteggioDipinti() override { qApp->removeEventFilter(this); }
+  int n = 0;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (e->type() == QEvent::Paint && w && w->window() == finestra_) ++n;
+    return false;
+  }
+
+ private:
+  QWidget* finestra_;
+};
+
+TEST_F(NavigPagine, AddingPagesPaintsTheWindowOnceAsTheStepLeavesIt) {
+  // The window passes through its disabled state and a rebuilt strip on the way; a step this
+  // short shows none of that, and is painted, enabled, once it is over.
+  FormAlbum_libero& f = ConAlbum(16);
+  Mostra(f, 2);
+  f.PictPagine_Click();
+  f.PictAvanti_Click();
+  f.PictAvanti_Click();
+  ConteggioDipinti dipinti(&f);
+  f.update();
+  QApplication::processEvents();
+  ASSERT_GT(dipinti.n, 0) << "the window paints in this test";
+  dipinti.n = 0;
+  f.Pict_ok_pagine_Click();
+  EXPECT_EQ(album().NumeroPagine, 24);
+  EXPECT_EQ(dipinti.n, 0);
+  EXPECT_TRUE(f.isEnabled());
+  QApplication::processEvents();
+  EXPECT_GT(dipinti.n, 0);
 }
 
 // The names in a folder, hidden ones too, and those of its folders below it ("a/b").

@@ -331,6 +331,84 @@ TEST(LayersFile, EachFieldStandsWhereTheFormatPutsIt) {
   EXPECT_EQ(FileBytes(path), WithFileCrc(expected));
 }
 
+// A grainy picture, as a photo layer is: nearly every byte a literal for zlib.
+QImage Grainy(int w, int h, QImage::Format f, quint32 seed) {
+  QImage img(w, h, f);
+  for (int y = 0; y < h; ++y) {
+    uchar* row = img.scanLine(y);
+    for (qsizetype x = 0; x < img.bytesPerLine(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      row[x] = uchar(x / 7 + y / 3 + (seed >> 27));
+    }
+  }
+  if (f == QImage::Format_RGB32)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) img.setPixel(x, y, img.pixel(x, y) | 0xff000000u);
+  return img;
+}
+
+TEST(LayersFile, LargePicturesAreStoredAsOneZlibStreamOfTheirRows) {
+  // Pictures of one to several pieces' worth of rows, colour and grey, and one small: each
+  // layer's packed rows, taken out of the file by walking its fields, inflate with plain zlib
+  // to the picture's rows, and weigh about what one deflate of them weighs.
+  TempFolder dir;
+  ImageCanvas page;
+  page.SetCurrentImage(Grainy(400, 300, QImage::Format_RGB32, 1));  // 480 kB: five pieces
+  page.LayersAdd();
+  page.SetCurrentImage(Grainy(170, 160, QImage::Format_RGB32, 2));  // 109 kB: one piece
+  page.LayersAdd();
+  page.SetCurrentImage(Grainy(30, 20, QImage::Format_RGB32, 3));
+  page.LayersAdd();
+  page.SetCurrentImage(Grainy(700, 467, QImage::Format_Grayscale8, 4));  // 327 kB grey
+  const QString path = dir.Path(QStringLiteral("pagina 9.lyr"));
+  ASSERT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
+
+  QByteArray bytes = FileBytes(path);
+  QDataStream s(bytes);
+  s.setVersion(QDataStream::Qt_6_0);
+  s.skipRawData(8);
+  quint32 version = 0, count = 0;
+  qint32 current = 0, dpiX = 0, dpiY = 0;
+  s >> version >> count >> current >> dpiX >> dpiY;
+  ASSERT_EQ(count, 4u);
+  for (int i = 0; i < int(count); ++i) {
+    SCOPED_TRACE(i);
+    qint32 box[4], opacity = 0, filter = 0, iw = 0, ih = 0;
+    double rotation = 0;
+    quint8 flags = 0, fmt = 0;
+    quint32 nameLen = 0, packedLen = 0, rawCrc = 0;
+    s >> box[0] >> box[1] >> box[2] >> box[3] >> rotation >> opacity >> flags >> filter >> nameLen;
+    s.skipRawData(int(nameLen));
+    s >> fmt >> iw >> ih >> packedLen;
+    QByteArray packed(qsizetype(packedLen), Qt::Uninitialized);
+    ASSERT_EQ(s.readRawData(packed.data(), int(packedLen)), int(packedLen));
+    s >> rawCrc;
+    ASSERT_EQ(s.status(), QDataStream::Ok);
+
+    const QImage& img = page.LayerAt(i).image;
+    ASSERT_EQ(QSize(iw, ih), img.size());
+    const int rowBytes = iw * (fmt == 3 ? 1 : 4);
+    QByteArray rows;
+    for (int y = 0; y < ih; ++y)
+      rows.append(reinterpret_cast<const char*>(img.constScanLine(y)), rowBytes);
+    QByteArray inflated(rows.size(), Qt::Uninitialized);
+    uLongf len = uLongf(inflated.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &len,
+                         reinterpret_cast<const Bytef*>(packed.constData()), uLong(packed.size())),
+              Z_OK);
+    EXPECT_EQ(qsizetype(len), rows.size());
+    EXPECT_TRUE(inflated == rows);
+    EXPECT_EQ(rawCrc, PackedRows(rows).second);
+    const qsizetype whole = PackedRows(rows).first.size();
+    EXPECT_LE(packed.size(), whole + whole / 100 + 64);
+  }
+
+  ImageCanvas back;
+  ASSERT_TRUE(back.LayersLoadFromFile(path)) << back.LastError().toStdString();
+  ASSERT_EQ(back.LayersCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(back.LayerAt(i).image == page.LayerAt(i).image) << i;
+}
+
 TEST(LayersFile, PositionsACanvasCannotHoldAreRefusedAsDamaged) {
   const auto [rows, crc] = BlackRows(40, 30);
   const qint32 minimo = std::numeric_limits<qint32>::min();
