@@ -166,6 +166,9 @@ EsitoClicFoto ImageEnMultiX1_ThumbClick(FinestraFoto& ff, int indice) {
     }
     Abilita(striscia, true);
   }
+  // The photo just placed is the selected one: its boxes, not the previous photo's.
+  if (posata && ff.MisureWH_legge) ff.MisureWH_legge();
+  if (posata && ff.MisureXY_legge) ff.MisureXY_legge();
   return {false, posata};
 }
 

@@ -75,6 +75,24 @@ TEST_F(FotoFinestra, IlClicDellaStrisciaPosaLeFotoACascata) {
   EXPECT_EQ(Slot(2).NomeFotoLocale, QStringLiteral("\\f1_5_2.jpg"));
 }
 
+// The boxes follow the photo just placed, not the one selected before it.
+TEST_F(FotoFinestra, LeCaselleMostranoLaFotoAppenaPosata) {
+  FormAlbum_libero& f = ConFoto(3);
+  imaging::ImageCanvas& c = *f.ImageEnX1;
+  fondazione().MmPerPixel = 0.5f;  // 10 view pixels apart are 5 mm apart
+  const double mm = fondazione().MmPerPixel;
+  const auto millimetri = [&](int pixel) { return QString::number(std::nearbyint(pixel * mm)); };
+  f.ImageEnMultiX1->ThumbClick(0);
+  EXPECT_EQ(f.Text_X->Text(), millimetri(c.LayersGetPosX(1)));
+  f.ImageEnMultiX1->ThumbClick(0);
+  ASSERT_EQ(c.LayersCount(), 3);
+  ASSERT_NE(c.LayersGetPosX(2), c.LayersGetPosX(1));
+  EXPECT_EQ(f.Text_X->Text(), millimetri(c.LayersGetPosX(2)));
+  EXPECT_EQ(f.Text_Y->Text(), millimetri(c.LayersGetPosY(2)));
+  EXPECT_EQ(f.Text_L->Text(), millimetri(int(Slot(2).Larghezza)));
+  EXPECT_EQ(f.Text_A->Text(), millimetri(int(Slot(2).Altezza)));
+}
+
 TEST_F(FotoFinestra, PulsantiEVociDelMenuRaggiungonoIComandi) {
   FormAlbum_libero& f = ConFoto(2);
   imaging::ImageCanvas& c = *f.ImageEnX1;
