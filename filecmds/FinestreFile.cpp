@@ -316,9 +316,9 @@ void FinestraCartella::PictAnnulla_Click() {
 
 FormPercorso::FormPercorso()
     : FinestraCartella(QStringLiteral("FormPercorso"), QStringLiteral("Esporta il fotolibro")) {
-  CnTreeView1->Move(15, 50, 370, 420);
-  Label4->Move(15, 478, 200, 16);
-  LabPercorso->Move(15, 496, 370, 36);
+  CnTreeView1->Move(15, 50, 370, 410);
+  Label4->Move(15, 466, 200, 16);
+  LabPercorso->Move(15, 484, 370, 36);
   CnTreeView1->SelChanged = [this](const QString& p) { CnTreeView1_SelChanged(p); };
   Giallo(this, PictOk, QStringLiteral("PictOK_giallo"));
   Giallo(this, PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
@@ -368,7 +368,7 @@ FormScegliAlbum::FormScegliAlbum()
   Label5->Move(330, 50, 250, 16);
   Label5->SetCaption(QStringLiteral("fotolibri esportati"));
   File1 = new ui::FileListBox(this, QStringLiteral("File1"));
-  File1->Move(330, 70, 250, 340);
+  File1->Move(330, 70, 250, 320);
   File1->SetPattern(QStringLiteral("*.zip"));
   File1->Click = [this] { File1_Click(); };
   CnTreeView1->SelChanged = [this](const QString& p) { CnTreeView1_SelChanged(p); };

@@ -150,6 +150,25 @@ TEST_F(Finestre, LaCartellaDellEsportazione) {
   EXPECT_EQ(fondazione().RisultatoDialogo, 0);
 }
 
+// The buttons on the bottom edge cover none of the folder windows' lists and boxes.
+TEST_F(Finestre, IPulsantiDelleFinestreCartellaNonCopronoNulla) {
+  const auto controlla = [](FinestraCartella& w, std::vector<QWidget*> altri) {
+    for (QWidget* p : {static_cast<QWidget*>(w.PictOk), static_cast<QWidget*>(w.PictAnnulla)})
+      for (QWidget* a : altri)
+        EXPECT_FALSE(p->geometry().intersects(a->geometry()))
+            << qPrintable(w.objectName() + u' ' + p->objectName() + u'/' + a->objectName());
+    QTest::keyClick(&w, Qt::Key_Escape);
+  };
+  Dentro<FormPercorso>([&](FormPercorso& w) {
+    controlla(w, {w.CnTreeView1, w.Label4, w.LabPercorso});
+  });
+  forms().FormPercorso().ShowModal();
+  Dentro<FormScegliAlbum>([&](FormScegliAlbum& w) {
+    controlla(w, {w.CnTreeView1, w.Label4, w.LabPercorso, w.Label5, w.File1});
+  });
+  forms().FormScegliAlbum().ShowModal();
+}
+
 TEST_F(Finestre, LArchivioScelto) {
   const QString con = casa->percorso(u"archivi");
   const QString senza = casa->percorso(u"vuota");
