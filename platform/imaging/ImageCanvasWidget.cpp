@@ -110,7 +110,9 @@ void ImageCanvasWidget::paintEvent(QPaintEvent*) {
   QPen dash(QColor(0, 0, 0), 1, Qt::DashLine);
   for (int i = 0; i < LayersCount(); ++i) {
     const Layer& l = LayerAt(i);
-    const bool shown = (i == LayersCurrent() || l.selected) && l.visible && i > 0;
+    // Only the current layer is framed: the editor marks every photo selected at each key
+    // release and before leaving a page, which is no choice of the user's to show.
+    const bool shown = i == LayersCurrent() && l.visible && i > 0;
     if (!shown || l.width <= 0 || l.height <= 0) continue;
     const QRectF r = viewRect(QRectF(l.posX, l.posY, l.width, l.height));
     p.save();

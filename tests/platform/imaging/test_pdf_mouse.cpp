@@ -516,6 +516,31 @@ TEST(Widgets, TheWheelKeepsThePictureInItsFrame) {
   EXPECT_EQ(w.ViewY(), -25);
 }
 
+// The dashed frame and the grips mark the current layer alone, however many are selected.
+TEST(Widgets, OnlyTheCurrentLayerIsFramed) {
+  ImageCanvasWidget w;
+  w.resize(300, 200);
+  w.SetCurrentImage(Solid(300, 200, 0xFFFFFFFF));
+  for (int x : {20, 170}) {
+    w.LayersAdd();
+    w.SetCurrentImage(Solid(100, 80, 0xFFFFFFFF));
+    w.LayersSetPosX(w.LayersCurrent(), x);
+    w.LayersSetPosY(w.LayersCurrent(), 60);
+  }
+  for (int i = 1; i < w.LayersCount(); ++i) w.LayersSetSelected(i, true);
+  w.LayersCurrent(2);
+  // Dark pixels along a layer's top edge, where its frame would run.
+  const auto scuri = [](const QImage& im, int x0) {
+    int n = 0;
+    for (int x = x0 + 10; x < x0 + 90; ++x)
+      if (qGray(im.pixel(x, 60)) < 100) ++n;
+    return n;
+  };
+  const QImage visto = w.grab().toImage();
+  EXPECT_EQ(scuri(visto, 20), 0) << "a layer selected but not current has no frame";
+  EXPECT_GT(scuri(visto, 170), 20) << "the current layer is framed";
+}
+
 TEST(Widgets, TheStripWidgetTurnsAClickIntoThumbClick) {
   ThumbStrip s;
   s.resize(300, 80);
