@@ -805,6 +805,9 @@ void Pict_ritaglio_Click(FinestraFoto& ff) {
   CopiaInStoria(fp, *slot);
   if (StrisciaInVista(fp, 4)) Chiama(ff.RiempiElencoLayout);
   if (StrisciaInVista(fp, 5)) Chiama(ff.RiempiElencoEffettiMaschere);
+  // The crop gave the photo a new box: the boxes show it, not the size before.
+  Chiama(ff.MisureWH_legge);
+  Chiama(ff.MisureXY_legge);
   Abilita(fp.Finestra, true);
 }
 

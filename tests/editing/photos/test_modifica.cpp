@@ -78,8 +78,15 @@ QImage Tinta(int w, int h, QColor c) {
 TEST_F(Modifica, UnRitaglioVerticaleCambiaLetteraRapportoECopiaSchermo) {
   risultato = Tinta(400, 600, Rosso);
   x1.LayersCurrent(1);
+  const float larghezzaPrima = Slot(1).Larghezza;
+  float larghezzaMostrata = -1;
+  ff.MisureWH_legge = [&] { larghezzaMostrata = Slot(1).Larghezza; };
   Pict_ritaglio_Click(ff);
   const DatiFoto& s = Slot(1);
+  // An upright crop keeps the height and narrows the photo; the boxes are filled with that.
+  EXPECT_NE(s.Larghezza, larghezzaPrima);
+  EXPECT_EQ(s.Larghezza, x1.LayersGetWidth(1));
+  EXPECT_EQ(larghezzaMostrata, s.Larghezza);
   EXPECT_EQ(aperta, fondazione().PercorsoFotoOrigine + QStringLiteral("/foto.jpg"));
   EXPECT_EQ(s.ParamRitaglio, QStringLiteral("ritaglio|"));
   EXPECT_EQ(s.Orientamento, QStringLiteral("V"));
