@@ -6,10 +6,7 @@
 // The rules these handlers follow live in editing/navigators/ and are tested there; here the
 // controls are read and written around them.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <initializer_list>
-#include <optional>
 
 #include "album/CopertinaTemp.h"
 #include "album/DatiAlbum.h"
@@ -441,13 +438,6 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
   // The page and the page strip are shown again as the step leaves them: the states they pass
   // through on the way (pages built on the canvas, the strip refilled) are not painted.
   const ui::PaintHeld fermi{ImageEnXPagina, ImageEnX1, ImageEnMultiX2};
-  // The rest of the window too, disabled on the way: a step that ends within a quarter of a
-  // second is painted once, as it ends; a longer one shows its progress from then on, and a
-  // question shows over a window that paints.
-  std::optional<ui::PaintHeld> finestraFerma;
-  finestraFerma.emplace(std::initializer_list<QWidget*>{this});
-  QElapsedTimer durata;
-  durata.start();
   setEnabled(false);
   const int p = a.PaginaCorrente;
   salvaNavigPagina(finestraPagina_);
@@ -469,7 +459,6 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
     int passo = 0;
     PagineDalRecord serie(finestraPagina_);
     for (int i = vecchioN - 1; i <= nuovoN; ++i) {
-      if (finestraFerma && durata.elapsed() >= 250) finestraFerma.reset();
       avanzamento.barra(++passo, k + 2);
       DatiPagina* r = RecordPagina(i);
       if (!r) continue;
@@ -481,7 +470,6 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
     }
     riempiNavigatore();
   } else if (k < 0) {
-    finestraFerma.reset();
     if (!ChiediMsg(this, DomandaRimozionePagine(-k),
                    QStringLiteral("ATTENZIONE:\nSE CONFERMI NON SARA' PIU' POSSIBILE TORNARE "
                                   "INDIETRO!"),
@@ -991,9 +979,6 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
   };
   // The page is painted once, in its new cells, not while it is taken down and built again.
   const ui::PaintHeld fermi{ImageEnXPagina, ImageEnX1, ImageEnMultiX2};
-  // The rest of the window too: disabled and enabled again around a step this short, it is
-  // painted once, as the step leaves it.
-  const ui::PaintHeld finestraFerma{this};
   setEnabled(false);
   ImageEnMultiX4->SetEnabled(false);
   ListaScelte->SetVisible(false);

@@ -287,23 +287,22 @@ class ConteggioDipinti : public QObject {
   QWidget* finestra_;
 };
 
-TEST_F(NavigPagine, AddingPagesPaintsTheWindowOnceAsTheStepLeavesIt) {
-  // The window passes through its disabled state and a rebuilt strip on the way; a step this
-  // short shows none of that, and is painted, enabled, once it is over.
+TEST_F(NavigPagine, AddingPagesLeavesTheWindowEnabledAndPainting) {
+  // The page canvas and the page strip are held while the pages are built; the window around
+  // them is not, so whatever the window system asks of it on the way is painted, and it paints
+  // once the step is over.
   FormAlbum_libero& f = ConAlbum(16);
   Mostra(f, 2);
   f.PictPagine_Click();
   f.PictAvanti_Click();
   f.PictAvanti_Click();
   ConteggioDipinti dipinti(&f);
-  f.update();
-  QApplication::processEvents();
-  ASSERT_GT(dipinti.n, 0) << "the window paints in this test";
-  dipinti.n = 0;
   f.Pict_ok_pagine_Click();
   EXPECT_EQ(album().NumeroPagine, 24);
-  EXPECT_EQ(dipinti.n, 0);
   EXPECT_TRUE(f.isEnabled());
+  EXPECT_TRUE(f.updatesEnabled());
+  dipinti.n = 0;
+  f.update();
   QApplication::processEvents();
   EXPECT_GT(dipinti.n, 0);
 }

@@ -445,6 +445,7 @@ TEST_F(NavigStrisce, ALayoutFromTheSetTheStripWasFilledFrom) {
   EXPECT_EQ(p.Foto[1].Bloccata, Falso) << "a layout unlocks every photo";
   EXPECT_EQ(Leggi(FileOggettiPagina(5)), testi);
   EXPECT_TRUE(f.isEnabled());
+  EXPECT_TRUE(f.updatesEnabled()) << "the window paints again";
 }
 
 // What was on the canvas when the layout was clicked, not yet saved, reaches the page; its three
