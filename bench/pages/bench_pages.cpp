@@ -10,6 +10,7 @@
 // layout's cells, the pages added with their files), and the program exits non-zero when a
 // check fails or a target is missed. Run with no argument.
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -296,6 +297,9 @@ int main(int argc, char** argv) {
   ok &= Controlla(dopoLayout != QStringList{QStringLiteral("30,60 180x120")},
                   "il layout ha spostato le foto");
   const qint64 dimensioneLivelli = QFileInfo(FileLivelliPagina(record)).size();
+  // The file's digest too: a change in how pictures are packed shows here as well as in its size.
+  const QByteArray improntaLivelli =
+      QCryptographicHash::hash(Byte(FileLivelliPagina(record)), QCryptographicHash::Sha256).toHex();
 
   // ---- 10 pages added ------------------------------------------------------------------------
   nudo.push_back(DecodificaNuda(anteprime));
@@ -339,8 +343,8 @@ int main(int argc, char** argv) {
               riferimento, nudo.size());
   std::printf("layout applicato a 6 foto: %.1f ms (mediana di %zu) = %.2f x (obiettivo <= 2) %s\n",
               Mediana(layout), layout.size(), rLayout, rLayout <= 2 ? "OK" : "FUORI");
-  std::printf("file dei livelli della pagina dopo il layout: %lld byte\n",
-              static_cast<long long>(dimensioneLivelli));
+  std::printf("file dei livelli della pagina dopo il layout: %lld byte, sha256 %s\n",
+              static_cast<long long>(dimensioneLivelli), improntaLivelli.constData());
   std::printf("10 pagine aggiunte a 20: %.1f ms = %.2f x (obiettivo <= 2) %s\n", aggiunta,
               rAggiunta, rAggiunta <= 2 ? "OK" : "FUORI");
   const double nudoP = Mediana(nudoCpu);

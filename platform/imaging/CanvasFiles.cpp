@@ -299,38 +299,70 @@ struct Piece {
   bool failed = false;
 };
 
+// One raw deflate state a thread, kept for the thread's life: deflateInit2 allocates some
+// 256 kB and fills its tables, which cost as much as packing a small piece. deflateReset gives
+// a state that packs exactly as a fresh one.
+class Deflater {
+ public:
+  Deflater() { ok_ = deflateInit2(&z_, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+  ~Deflater() {
+    if (ok_) deflateEnd(&z_);
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+  z_stream* Fresh() { return ok_ && deflateReset(&z_) == Z_OK ? &z_ : nullptr; }
+
+ private:
+  z_stream z_{};
+  bool ok_ = false;
+};
+
+// The rows from..to packed as raw deflate data into `out`, after `head` bytes left free, with
+// the 32 kB before them as the dictionary: the last piece ends the stream, the others end on a
+// sync flush.
+bool Deflate(const Bytef* in, qsizetype from, qsizetype to, bool last, qsizetype head,
+             QByteArray& out) {
+  thread_local Deflater deflater;
+  z_stream* z = deflater.Fresh();
+  if (!z) return false;
+  const qsizetype dictionary = std::min(from, kWindow);
+  if (dictionary > 0 && deflateSetDictionary(z, in + from - dictionary, uInt(dictionary)) != Z_OK)
+    return false;
+  const uLong n = uLong(to - from);
+  out = QByteArray(head + qsizetype(deflateBound(z, n) + 64), Qt::Uninitialized);
+  z->next_in = const_cast<Bytef*>(in + from);
+  z->avail_in = uInt(n);
+  z->next_out = reinterpret_cast<Bytef*>(out.data() + head);
+  z->avail_out = uInt(out.size() - head);
+  const int rc = deflate(z, last ? Z_FINISH : Z_SYNC_FLUSH);
+  const bool ok = (last ? rc == Z_STREAM_END : rc == Z_OK) && z->avail_in == 0 && z->avail_out > 0;
+  out.truncate(out.size() - qsizetype(z->avail_out));
+  return ok;
+}
+
+// The zlib header of a level-1 stream, as compress2 at level 1 writes it.
+constexpr char kZlibHead[2] = {char(0x78), char(0x01)};
+
+void AppendBigEndian(QByteArray& out, quint32 v) {
+  const quint32 big = qToBigEndian(v);
+  out.append(reinterpret_cast<const char*>(&big), 4);
+}
+
 void PackPiece(Piece& c) {
   const QByteArray& raw = c.p->raw;
   const auto* in = reinterpret_cast<const Bytef*>(raw.constData());
-  if (c.n == 1) {
-    uLongf len = compressBound(uLong(raw.size()));
-    c.packed = QByteArray(qsizetype(len), Qt::Uninitialized);
-    c.failed = compress2(reinterpret_cast<Bytef*>(c.packed.data()), &len, in, uLong(raw.size()),
-                         1) != Z_OK;
-    c.packed.truncate(qsizetype(len));
-    return;
-  }
-  z_stream z{};
-  if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    c.failed = true;
-    return;
-  }
-  const qsizetype dictionary = std::min(c.from, kWindow);
-  bool ok = dictionary == 0 ||
-            deflateSetDictionary(&z, in + c.from - dictionary, uInt(dictionary)) == Z_OK;
   const uLong n = uLong(c.to - c.from);
-  c.packed = QByteArray(qsizetype(deflateBound(&z, n) + 64), Qt::Uninitialized);
-  z.next_in = const_cast<Bytef*>(in + c.from);
-  z.avail_in = uInt(n);
-  z.next_out = reinterpret_cast<Bytef*>(c.packed.data());
-  z.avail_out = uInt(c.packed.size());
-  const bool last = c.k == c.n - 1;
-  const int rc = ok ? deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH) : Z_STREAM_ERROR;
-  ok = (last ? rc == Z_STREAM_END : rc == Z_OK) && z.avail_in == 0 && z.avail_out > 0;
-  c.packed.truncate(c.packed.size() - qsizetype(z.avail_out));
-  deflateEnd(&z);
   c.adler = adler32(adler32(0L, Z_NULL, 0), in + c.from, uInt(n));
-  c.failed = !ok;
+  if (c.n == 1) {
+    // The whole stream, byte for byte what compress2 gives: header, data, Adler-32.
+    c.failed = !Deflate(in, 0, raw.size(), true, 2, c.packed);
+    if (c.failed) return;
+    c.packed[0] = kZlibHead[0];
+    c.packed[1] = kZlibHead[1];
+    AppendBigEndian(c.packed, quint32(c.adler));
+    return;
+  }
+  c.failed = !Deflate(in, c.from, c.to, c.k == c.n - 1, 0, c.packed);
 }
 
 // The rows gathered and summed, and the packing of the very same rows found if they were
@@ -359,14 +391,13 @@ void Join(PictureToWrite& p, const Piece* pieces, int n) {
     for (int k = 0; k < n; ++k) size += pieces[k].packed.size();
     QByteArray& out = p.packing.packed;
     out.reserve(size);
-    out.append(char(0x78)).append(char(0x01));
+    out.append(kZlibHead, 2);
     uLong adler = adler32(0L, Z_NULL, 0);
     for (int k = 0; k < n; ++k) {
       out.append(pieces[k].packed);
       adler = adler32_combine(adler, pieces[k].adler, z_off_t(pieces[k].to - pieces[k].from));
     }
-    const quint32 big = qToBigEndian(quint32(adler));
-    out.append(reinterpret_cast<const char*>(&big), 4);
+    AppendBigEndian(out, quint32(adler));
   }
   p.packing.packedCrc = Crc(p.packing.packed.constData(), p.packing.packed.size());
   Pictures().Add(p.fmt, p.img.width(), p.img.height(), p.raw, p.packing, p.key);

@@ -347,6 +347,49 @@ QImage Grainy(int w, int h, QImage::Format f, quint32 seed) {
   return img;
 }
 
+// Each layer's picture as the file stores it, taken out by walking the fields.
+struct StoredPicture {
+  quint8 fmt = 0;
+  qint32 iw = 0, ih = 0;
+  QByteArray packed;
+  quint32 rawCrc = 0;
+};
+
+std::vector<StoredPicture> StoredPictures(const QByteArray& bytes) {
+  QDataStream s(bytes);
+  s.setVersion(QDataStream::Qt_6_0);
+  s.skipRawData(8);
+  quint32 version = 0, count = 0;
+  qint32 current = 0, dpiX = 0, dpiY = 0;
+  s >> version >> count >> current >> dpiX >> dpiY;
+  std::vector<StoredPicture> out;
+  for (quint32 i = 0; i < count && s.status() == QDataStream::Ok; ++i) {
+    StoredPicture p;
+    qint32 box[4], opacity = 0, filter = 0;
+    double rotation = 0;
+    quint8 flags = 0;
+    quint32 nameLen = 0, packedLen = 0;
+    s >> box[0] >> box[1] >> box[2] >> box[3] >> rotation >> opacity >> flags >> filter >> nameLen;
+    s.skipRawData(int(nameLen));
+    s >> p.fmt >> p.iw >> p.ih >> packedLen;
+    p.packed = QByteArray(qsizetype(packedLen), Qt::Uninitialized);
+    if (s.readRawData(p.packed.data(), int(packedLen)) != int(packedLen)) break;
+    s >> p.rawCrc;
+    out.push_back(p);
+  }
+  EXPECT_EQ(s.status(), QDataStream::Ok);
+  EXPECT_EQ(out.size(), size_t(count));
+  return out;
+}
+
+QByteArray RowsOf(const QImage& img) {
+  const int rowBytes = img.width() * (img.format() == QImage::Format_Grayscale8 ? 1 : 4);
+  QByteArray rows;
+  for (int y = 0; y < img.height(); ++y)
+    rows.append(reinterpret_cast<const char*>(img.constScanLine(y)), rowBytes);
+  return rows;
+}
+
 TEST(LayersFile, LargePicturesAreStoredAsOneZlibStreamOfTheirRows) {
   // Pictures of one to several pieces' worth of rows, colour and grey, and one small: each
   // layer's packed rows, taken out of the file by walking its fields, inflate with plain zlib
@@ -363,50 +406,66 @@ TEST(LayersFile, LargePicturesAreStoredAsOneZlibStreamOfTheirRows) {
   const QString path = dir.Path(QStringLiteral("pagina 9.lyr"));
   ASSERT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
 
-  QByteArray bytes = FileBytes(path);
-  QDataStream s(bytes);
-  s.setVersion(QDataStream::Qt_6_0);
-  s.skipRawData(8);
-  quint32 version = 0, count = 0;
-  qint32 current = 0, dpiX = 0, dpiY = 0;
-  s >> version >> count >> current >> dpiX >> dpiY;
-  ASSERT_EQ(count, 4u);
-  for (int i = 0; i < int(count); ++i) {
+  const std::vector<StoredPicture> stored = StoredPictures(FileBytes(path));
+  ASSERT_EQ(stored.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    qint32 box[4], opacity = 0, filter = 0, iw = 0, ih = 0;
-    double rotation = 0;
-    quint8 flags = 0, fmt = 0;
-    quint32 nameLen = 0, packedLen = 0, rawCrc = 0;
-    s >> box[0] >> box[1] >> box[2] >> box[3] >> rotation >> opacity >> flags >> filter >> nameLen;
-    s.skipRawData(int(nameLen));
-    s >> fmt >> iw >> ih >> packedLen;
-    QByteArray packed(qsizetype(packedLen), Qt::Uninitialized);
-    ASSERT_EQ(s.readRawData(packed.data(), int(packedLen)), int(packedLen));
-    s >> rawCrc;
-    ASSERT_EQ(s.status(), QDataStream::Ok);
-
+    const StoredPicture& p = stored[size_t(i)];
     const QImage& img = page.LayerAt(i).image;
-    ASSERT_EQ(QSize(iw, ih), img.size());
-    const int rowBytes = iw * (fmt == 3 ? 1 : 4);
-    QByteArray rows;
-    for (int y = 0; y < ih; ++y)
-      rows.append(reinterpret_cast<const char*>(img.constScanLine(y)), rowBytes);
+    ASSERT_EQ(QSize(p.iw, p.ih), img.size());
+    const QByteArray rows = RowsOf(img);
     QByteArray inflated(rows.size(), Qt::Uninitialized);
     uLongf len = uLongf(inflated.size());
-    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &len,
-                         reinterpret_cast<const Bytef*>(packed.constData()), uLong(packed.size())),
-              Z_OK);
+    ASSERT_EQ(
+        uncompress(reinterpret_cast<Bytef*>(inflated.data()), &len,
+                   reinterpret_cast<const Bytef*>(p.packed.constData()), uLong(p.packed.size())),
+        Z_OK);
     EXPECT_EQ(qsizetype(len), rows.size());
     EXPECT_TRUE(inflated == rows);
-    EXPECT_EQ(rawCrc, PackedRows(rows).second);
+    EXPECT_EQ(p.rawCrc, PackedRows(rows).second);
     const qsizetype whole = PackedRows(rows).first.size();
-    EXPECT_LE(packed.size(), whole + whole / 100 + 64);
+    EXPECT_LE(p.packed.size(), whole + whole / 100 + 64);
   }
 
   ImageCanvas back;
   ASSERT_TRUE(back.LayersLoadFromFile(path)) << back.LastError().toStdString();
   ASSERT_EQ(back.LayersCount(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(back.LayerAt(i).image == page.LayerAt(i).image) << i;
+}
+
+TEST(LayersFile, TheBytesWrittenDoNotDependOnWhatWasPackedBefore) {
+  // The packers are kept from save to save, a thread's each. A picture of more than 4 MB of
+  // rows is packed afresh at every save, in pieces over several threads: saved again after other
+  // pictures went through the same packers, the file holds the very same bytes. A small picture
+  // new to the writer, packed whole after those pieces, is what compress2 gives.
+  TempFolder dir;
+  ImageCanvas page;
+  page.SetCurrentImage(Grainy(1100, 1000, QImage::Format_RGB32, 5));
+  page.LayersAdd();
+  page.SetCurrentImage(Grainy(150, 100, QImage::Format_ARGB32_Premultiplied, 6));
+  const QString path = dir.Path(QStringLiteral("pagina 3.lyr"));
+  ASSERT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
+  const QByteArray first = FileBytes(path);
+
+  for (quint32 round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ImageCanvas other;
+    other.SetCurrentImage(Grainy(1200 + int(round) * 40, 980, QImage::Format_RGB32, 20 + round));
+    other.LayersAdd();
+    other.SetCurrentImage(Grainy(1500, 900, QImage::Format_Grayscale8, 30 + round));
+    other.LayersAdd();
+    const QImage small = Grainy(140 + int(round), 90, QImage::Format_RGB32, 40 + round);
+    other.SetCurrentImage(small);
+    const QString otherPath = dir.Path(QStringLiteral("altra.lyr"));
+    ASSERT_TRUE(other.LayersSaveToFile(otherPath, 1)) << other.LastError().toStdString();
+    const std::vector<StoredPicture> stored = StoredPictures(FileBytes(otherPath));
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_TRUE(stored[2].packed == PackedRows(RowsOf(small)).first);
+
+    QFile::remove(path);
+    ASSERT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
+    EXPECT_TRUE(FileBytes(path) == first);
+  }
 }
 
 TEST(LayersFile, PositionsACanvasCannotHoldAreRefusedAsDamaged) {
