@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -343,9 +344,24 @@ class BoxQuotient {
     }
   }
   bool ByMultiplication() const { return multiplier_ != 0; }
-  // The quotient by the multiplication (a sum of at most 255 d, so that the product fits 32 bits).
-  uint8_t Multiplied(uint32_t v) const { return uint8_t(((v + half_) * multiplier_) >> kShift); }
-  uint8_t LookedUp(uint32_t v) const { return table_[v]; }
+
+  // The quotient as a function object held by value, so a loop keeps it in registers: by the
+  // multiplication (a sum of at most 255 d, so that the product fits 32 bits) or the table.
+  template <bool kMultiplied>
+  struct Local {
+    uint32_t half, multiplier;
+    const uint8_t* table;
+    uint8_t operator()(uint32_t v) const {
+      if constexpr (kMultiplied)
+        return uint8_t(((v + half) * multiplier) >> kShift);
+      else
+        return table[v];
+    }
+  };
+  template <bool kMultiplied>
+  Local<kMultiplied> AsLocal() const {
+    return {half_, multiplier_, table_.data()};
+  }
 
  private:
   static constexpr int kShift = 24;
@@ -354,83 +370,50 @@ class BoxQuotient {
   std::vector<uint8_t> table_;
 };
 
-// The three horizontal and vertical passes of a box of 2k + 1, from `plane` through `scratch`
-// and back (values outside the plane counted as 0).
+// The blur's pipeline, built twice where the compiler can: for every x86-64 processor, and for
+// those with AVX2, whose wider integer products the compiler uses in the loops over the rows (on
+// a print photo's shadow the blur takes about half the time). Both give the same values.
+namespace sse2 {
+#include "platform/imaging/BoxPipeline.inc"
+}  // namespace sse2
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+#include "platform/imaging/BoxPipeline.inc"
+}  // namespace avx2
+#pragma GCC pop_options
+#endif
+
 template <bool kMultiplied>
-void BoxPasses(uint8_t* plane, uint8_t* scratch, int w, int h, int k, const BoxQuotient& q) {
-  const auto quotient = [&q](uint32_t v) {
-    if constexpr (kMultiplied)
-      return q.Multiplied(v);
-    else
-      return q.LookedUp(v);
-  };
-  const size_t stride = size_t(w);
-  std::vector<uint32_t> prefix(stride + 1, 0), colSum(stride, 0);
-  // The horizontal pass: each row's box sums as differences of its running sums, the middle of
-  // the row (where the box lies inside it) in one plain loop the compiler can widen.
-  const auto horizontal = [&](const uint8_t* from, uint8_t* to) {
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* in = from + size_t(y) * stride;
-      uint8_t* dst = to + size_t(y) * stride;
-      uint32_t* P = prefix.data();
-      for (int i = 0; i < w; ++i) P[i + 1] = P[i] + in[i];
-      const int lo = std::min(k, w), hi = std::max(lo, w - k - 1);
-      for (int i = 0; i < lo; ++i) dst[i] = quotient(P[std::min(i + k + 1, w)]);
-      for (int i = lo; i < hi; ++i) dst[i] = quotient(P[i + k + 1] - P[i - k]);
-      for (int i = hi; i < w; ++i) dst[i] = quotient(P[w] - P[std::max(i - k, 0)]);
-    }
-  };
-  // The vertical pass runs along the rows, with a sliding sum for each column, so that it reads
-  // the plane in the order it lies in memory; it gives the same sums as a pass down each column.
-  const auto vertical = [&](const uint8_t* in, uint8_t* to) {
-    uint32_t* sum = colSum.data();
-    std::fill(colSum.begin(), colSum.end(), 0u);
-    for (int i = 0; i < std::min(k, h); ++i) {
-      const uint8_t* row = in + size_t(i) * stride;
-      for (int x = 0; x < w; ++x) sum[x] += row[x];
-    }
-    for (int y = 0; y < h; ++y) {
-      uint8_t* dst = to + size_t(y) * stride;
-      const uint8_t* add = y + k < h ? in + size_t(y + k) * stride : nullptr;
-      const uint8_t* sub = y - k - 1 >= 0 ? in + size_t(y - k - 1) * stride : nullptr;
-      if (add && sub) {
-        for (int x = 0; x < w; ++x) {
-          sum[x] += uint32_t(add[x]) - uint32_t(sub[x]);
-          dst[x] = quotient(sum[x]);
-        }
-        continue;
-      }
-      if (add)
-        for (int x = 0; x < w; ++x) sum[x] += add[x];
-      if (sub)
-        for (int x = 0; x < w; ++x) sum[x] -= sub[x];
-      for (int x = 0; x < w; ++x) dst[x] = quotient(sum[x]);
-    }
-  };
-  for (int p = 0; p < 3; ++p) {
-    horizontal(plane, scratch);
-    vertical(scratch, plane);
+void RunBoxPipeline(uint8_t* plane, int w, int h, int k, const BoxQuotient& q) {
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+  static const bool withAvx2 = __builtin_cpu_supports("avx2");
+  if (withAvx2) {
+    avx2::BoxPipeline<kMultiplied>(w, h, k, q).Run(plane);
+    return;
   }
+#endif
+  sse2::BoxPipeline<kMultiplied>(w, h, k, q).Run(plane);
 }
 
 }  // namespace
 
-void BlurPlane(uint8_t* plane, uint8_t* scratch, int w, int h, double radius) {
+void BlurPlane(uint8_t* plane, int w, int h, double radius) {
   if (w <= 0 || h <= 0 || radius <= 0) return;
   const int width = std::max(1, int(std::lround(std::sqrt(4.0 * radius * radius + 1.0))));
   const int k = width / 2;  // a box of 2k + 1
   if (k == 0) return;
   const BoxQuotient q(2 * k + 1);
   if (q.ByMultiplication())
-    BoxPasses<true>(plane, scratch, w, h, k, q);
+    RunBoxPipeline<true>(plane, w, h, k, q);
   else
-    BoxPasses<false>(plane, scratch, w, h, k, q);
+    RunBoxPipeline<false>(plane, w, h, k, q);
 }
 
 void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius) {
   if (plane.size() < size_t(std::max(w, 0)) * size_t(std::max(h, 0))) return;
-  std::vector<uint8_t> scratch(plane.size());
-  BlurPlane(plane.data(), scratch.data(), w, h, radius);
+  BlurPlane(plane.data(), w, h, radius);
 }
 
 QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool grow, QColor color,
@@ -443,13 +426,12 @@ QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool
   QImage in = src;
   Normalise(in);
   // A photo with its shadow is made on every page of a print: into a kept buffer, whose rows
-  // first hold the plane being blurred and its scratch (two of the four bytes a pixel takes).
+  // first hold the plane being blurred (one of the four bytes a pixel takes).
   QImage out = LargeImage(w, h, QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) out = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return out;
   const size_t n = size_t(w) * size_t(h);
   uint8_t* const plane = out.bits();
-  uint8_t* const scratch = plane + n;
   std::memset(plane, 0, n);
   const bool opaque = in.format() == QImage::Format_RGB32;
   for (int y = 0; y < in.height(); ++y) {
@@ -466,7 +448,7 @@ QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool
     const QRgb* line = reinterpret_cast<const QRgb*>(in.constScanLine(y));
     for (int x = x0; x < x1; ++x) row[dx + x] = uint8_t(qAlpha(line[x]));
   }
-  BlurPlane(plane, scratch, w, h, radius);
+  BlurPlane(plane, w, h, radius);
   const QRgb c = color.rgb();
   QRgb shade[256];  // the shadow's colour at each coverage
   for (int a = 0; a < 256; ++a) shade[a] = qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c), a));

@@ -81,8 +81,8 @@ QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool
 // Blurs a w x h plane of 8-bit values in place: three passes of a box whose width gives a
 // Gaussian spread of about `radius`.
 void BlurPlane(std::vector<uint8_t>& plane, int w, int h, double radius);
-// The same on a plane of w x h bytes at `plane`, with `scratch` (as many bytes) to work in.
-void BlurPlane(uint8_t* plane, uint8_t* scratch, int w, int h, double radius);
+// The same on a plane of w x h bytes at `plane`.
+void BlurPlane(uint8_t* plane, int w, int h, double radius);
 
 // The picture cut to the rectangle, held inside the picture.
 QImage Cropped(const QImage& src, QRect r);

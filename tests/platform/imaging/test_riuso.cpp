@@ -70,7 +70,17 @@ TEST(Riuso, BlurGivesWhatTheBoxPassesDividedOneByOneGive) {
   struct Caso {
     int w, h;
     double radius;
-  } casi[] = {{1, 1, 1.5}, {3, 40, 1.5}, {40, 3, 4}, {17, 23, 1.5}, {64, 48, 16.4}, {9, 9, 40}};
+  } casi[] = {{1, 1, 1.5},
+              {3, 40, 1.5},
+              {40, 3, 4},
+              {17, 23, 1.5},
+              {64, 48, 16.4},
+              {9, 9, 40},
+              {33, 17, 7.865},
+              {33, 18, 7.865},
+              {33, 19, 7.865},
+              // a print photo's shadow radius over many more rows than the box reaches
+              {301, 211, 7.865}};
   std::mt19937 rng(11);
   for (const Caso& c : casi) {
     std::vector<uint8_t> plane(size_t(c.w) * c.h);
