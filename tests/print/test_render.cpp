@@ -365,7 +365,7 @@ TEST_F(Render, FotoFatteDaAltriLavoratoriDannoGliStessiFile) {
     EXPECT_EQ(uno.file, e.file) << n;
     EXPECT_EQ(a, Impronta(L.cartellaStampe)) << n;
     if (n < 8) continue;
-    // Eight workers over three pictures: photos of a page are made beside the page's own
+    // Eight workers over a few pictures: photos of a page are made beside the page's own
     // worker, as the job's timeline tells (a photo of record r, "foto<r>_...", belongs to
     // album page r - 2, or to the cover for record 1).
     std::map<QString, int> lavoratoreDi;
