@@ -1348,6 +1348,19 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
       if (!s.immagine.isNull()) b += byteSfondo(s);
     return b;
   };
+  // The backgrounds made and held for pictures none of which is open yet let go (under lock).
+  const auto lasciaSfondi = [&] {
+    for (size_t g = 0; g < sfondi.size(); ++g) {
+      SfondoComune& s = sfondi[g];
+      if (s.immagine.isNull() || std::any_of(aperti.begin(), aperti.end(), [&](int t) {
+            return disegni[size_t(t)]->sfondo == int(g);
+          }))
+        continue;
+      s.immagine = QImage();
+      s.stato = StatoParte::kLibera;
+      s.riuscito = false;
+    }
+  };
   // The failure of a picture, as soon as its parts tell it (under lock).
   const auto guarda = [&](int t) {
     Disegno& k = *disegni[size_t(t)];
@@ -1474,10 +1487,13 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           }
           if (parteLibera()) break;
           // No free part: the next picture opens, while the memory counted on holds it beside
-          // what is made and waiting (or when nothing else is under way).
+          // what is made and waiting (or when nothing else is under way). Backgrounds held for
+          // pictures not yet open go first when it would not: those pictures make them anew.
           if (prossimo < nCompiti) {
             const int t = disegnoNumero(prossimo);
-            if (tenuti() + costoDisegno(t) <= memoria.PerLePagine() || attivi == 0) {
+            const qint64 serve = costoDisegno(t);
+            if (tenuti() + serve > memoria.PerLePagine()) lasciaSfondi();
+            if (tenuti() + serve <= memoria.PerLePagine() || attivi == 0) {
               ++prossimo;
               aperti.push_back(t);
               continue;

@@ -489,6 +489,41 @@ TEST_F(Render, SfondoComuneATuttePagineConIlLoroTono) {
   }
 }
 
+// Backgrounds shared by pages far apart are not held past the memory plan: on a tight one they
+// are let go and made again for their later pages, and the files are those of a job on more
+// workers and room.
+TEST_F(Render, SfondiComuniLasciatiSeLaMemoriaNonLiTiene) {
+  prova::PreparaAlbumOrizzontale(10);  // album pages 1..6, records 3..8
+  L.pagine = album().Pagine;
+  L.numeroPagine = 10;
+  L.record = RecordDelLavoro(L.numeroPagine, false, 0, 0);
+  for (int r = 3; r <= 8; ++r) L.pagine[size_t(r)].NumeroModello = 1 + (r - 3) % 3;
+  MettiFoto(5, 20, 10, 300, 240);
+  const auto sfondiFatti = [](const EsitoStampa& e) {
+    std::map<QString, int> volte;
+    for (const TempoCompito& t : e.tempi)
+      if (t.compito.startsWith(QStringLiteral("sfondo "))) ++volte[t.compito];
+    return volte;
+  };
+  L.thread = 4;
+  const EsitoStampa ampio = EseguiLavoroStampa(L);
+  ASSERT_TRUE(ampio.riuscito) << ampio.errori.join(u'\n').toStdString();
+  const QByteArray atteso = Impronta(L.cartellaStampe);
+
+  ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+  L.memoria = 1;  // one worker, and room for little beside it
+  const EsitoStampa stretto = EseguiLavoroStampa(L);
+  ASSERT_TRUE(stretto.riuscito) << stretto.errori.join(u'\n').toStdString();
+  EXPECT_EQ(stretto.threadUsati, 1);
+  EXPECT_EQ(stretto.file, ampio.file);
+  EXPECT_EQ(Impronta(L.cartellaStampe), atteso);
+  // Three background files over six pages: some made more than once.
+  int fatti = 0;
+  for (const auto& [sfondo, volte] : sfondiFatti(stretto)) fatti += volte;
+  EXPECT_EQ(sfondiFatti(stretto).size(), 3u);
+  EXPECT_GT(fatti, 3);
+}
+
 // A frame and a mask are brought to a photo's size once a job: a page is the same file whether
 // or not pages before it used them on photos of its size or of another.
 TEST_F(Render, CorniciEMaschereRiusateDannoLaStessaPagina) {
