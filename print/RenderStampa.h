@@ -5,10 +5,9 @@
 // makes, the page put together once its parts are there; pages that draw the same background
 // file with the same tone take one background made once. A sheet is written once its two pages
 // exist. A thread of its own reads each written file back (the workers help once nothing is
-// left to draw), and the
-// calling thread puts the written pictures into the album's PDF in their order meanwhile; the
-// PDF is put in place only once every file is read back whole. The files are the same, byte for
-// byte, whatever the number of workers.
+// left to draw), and the calling thread puts the written pictures into the album's PDF in their
+// order meanwhile; the PDF is put in place only once every file is read back whole. The files
+// are the same, byte for byte, whatever the number of workers.
 //
 // The job writes into a hidden folder beside the output folder and puts the whole set in place
 // only when every file was made and read back; a failure or Cancel removes that folder and
