@@ -276,13 +276,6 @@ QImage SfondoCopertina(const QString& percorso, QSize misura, QString& errore) {
   return SfondoAllaMisura(percorso, p, misura, QRect(QPoint(), misura), false, errore);
 }
 
-void ApplicaDescrittore(imaging::ImageCanvas& canvas, const QString& sfondo) {
-  const DescrittoreSfondo d = LeggiDescrittoreSfondo(sfondo);
-  canvas.LayersCurrent(0);
-  if (d.Livello) canvas.LayersSetTransparency(0, *d.Livello);
-  TonaSfondo(canvas, d.Grigio, d.Seppia);
-}
-
 // ---- one photo ----------------------------------------------------------------------------
 
 QString CartellaEffetto(const QString& tipo, const DatiFoto& slot) {
@@ -574,195 +567,147 @@ void MettiFoto(imaging::ImageCanvas& canvas, const FotoPronta& f) {
   canvas.LayersSetTransparency(k, f.opacita);
 }
 
-// The photos of the job's pages and of its cover. Each is made by its page's own worker or,
-// once the page is under way, by a worker with nothing else to do (a page's photos are most of
-// its work, so the last pages of a job no longer run alone on a few workers); the page puts
-// them onto its canvas in slot order, so who made which changes no pixel.
-class FotoDelLavoro {
- public:
-  // Task t draws record `record` at scale S, its photos placed by `fileLivelli`.
-  void Aggiungi(const DatiPagina* pagina, double S, QString fileLivelli, QString nome) {
-    auto t = std::make_unique<Compito>();
-    t->pagina = pagina;
-    t->S = S;
-    t->fileLivelli = std::move(fileLivelli);
-    t->nome = std::move(nome);
-    for (int i = 1; i <= UltimoSlot; ++i)
-      if (pagina && !pagina->Foto[size_t(i)].NomeFotoLocale.isEmpty()) t->foto.emplace_back();
-    compiti_.push_back(std::move(t));
-  }
+// ---- the parts of the job's pictures -------------------------------------------------------
+//
+// A picture of the job (an album page or the cover) is made of parts that need nothing of each
+// other: its background and each of its photos. Any worker makes any part of a picture once the
+// picture is open, and the picture is put together once its parts are there, so the parts of a
+// few pictures spread over every worker (not one picture a worker) and the last picture of the
+// job waits for one part, not for a whole page. Who made which part changes no pixel: the
+// picture takes them in slot order.
 
-  // The task is handed to its worker: its photos may be made by others from now on.
-  void Avvia(int t) {
-    std::lock_guard<std::mutex> g(m_);
-    compiti_[size_t(t)]->avviato = true;
-  }
+enum class StatoParte { kLibera, kPresa, kFatta };
 
-  // A photo of a task under way that nobody has taken: a worker with nothing else to do makes it.
-  // False when there is none.
-  bool CeNeUna() {
-    std::lock_guard<std::mutex> g(m_);
-    return Scegli().first >= 0;
-  }
-  bool AiutaUna(Contesto& c) {
-    std::pair<int, int> s;
-    {
-      std::lock_guard<std::mutex> g(m_);
-      s = Scegli();
-      if (s.first < 0) return false;
-      compiti_[size_t(s.first)]->foto[size_t(s.second)].stato = kPresa;
-    }
-    Fai(c, s.first, s.second);
-    return true;
-  }
-
-  // The worker of task t: every photo of it in slot order, those nobody took made here. False,
-  // with the reason, at the first photo that cannot be made.
-  bool Tutte(Contesto& c, int t, std::vector<FotoPronta>& foto, QString& errore) {
-    Compito& k = *compiti_[size_t(t)];
-    if (k.foto.empty()) return true;
-    for (size_t i = 0; i < k.foto.size(); ++i) {
-      {
-        std::lock_guard<std::mutex> g(m_);
-        if (k.foto[i].stato != kLibera) continue;
-        k.foto[i].stato = kPresa;
-      }
-      if (!Fai(c, t, int(i))) break;
-    }
-    std::unique_lock<std::mutex> g(m_);
-    // Nobody takes another photo of it; those taken are waited for.
-    k.chiuso = true;
-    for (Foto& f : k.foto)
-      if (f.stato == kLibera) f.stato = kFatta;
-    cv_.wait(g, [&] {
-      return std::all_of(k.foto.begin(), k.foto.end(),
-                         [](const Foto& f) { return f.stato == kFatta; });
-    });
-    if (!k.erroreFile.isEmpty()) {
-      errore = k.erroreFile;
-      return false;
-    }
-    foto.clear();
-    for (Foto& f : k.foto) {
-      if (!f.riuscita) {
-        // Never made: an earlier photo failed and the page stopped there.
-        errore = !f.errore.isEmpty() ? f.errore : k.nome + QStringLiteral(": foto non fatta");
-        return false;
-      }
-      foto.push_back(std::move(f.pronta));
-    }
-    return true;
-  }
-
- private:
-  enum Stato { kLibera, kPresa, kFatta };
-  struct Foto {
-    Stato stato = kLibera;
-    bool riuscita = false;
-    FotoPronta pronta;
-    QString errore;
-  };
-  struct Compito {
-    const DatiPagina* pagina = nullptr;
-    double S = 1;
-    QString fileLivelli, nome;
-    std::once_flag letto;
-    QString erroreFile;
-    std::vector<PostoFoto> posti;
-    std::vector<Foto> foto;
-    bool avviato = false, chiuso = false;
-  };
-
-  // Photo i of task t, made and kept (any worker; it was marked taken).
-  bool Fai(Contesto& c, int t, int i) {
-    Compito& k = *compiti_[size_t(t)];
-    std::call_once(k.letto, [&] { LeggiPosti(k); });
-    FotoPronta pronta;
-    QString errore;
-    bool riuscita = false;
-    if (k.erroreFile.isEmpty()) {
-      const PostoFoto& posto = k.posti[size_t(i)];
-      const DatiFoto& slot = k.pagina->Foto[size_t(posto.slot)];
-      if (!posto.trovata) {
-        errore = k.nome + QStringLiteral(": nel file dei livelli manca la foto ") +
-                 slot.NomeFotoLocale.mid(1);
-      } else {
-        const qint64 inizio = c.cronologia.Ora();
-        QString e;
-        riuscita = FotoStampa(c, posto, slot, k.S, c.L.abbondanza, pronta, e);
-        if (riuscita) {
-          c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": al suo posto"), inizio);
-          if (c.progresso) ++c.progresso->fotoFatte;
-        } else {
-          errore = k.nome + QStringLiteral(": ") + e;
-        }
-      }
-    }
-    {
-      std::lock_guard<std::mutex> g(m_);
-      Foto& f = k.foto[size_t(i)];
-      f.pronta = std::move(pronta);
-      f.errore = errore;
-      f.riuscita = riuscita;
-      f.stato = kFatta;
-    }
-    cv_.notify_all();
-    return riuscita;
-  }
-
-  // The layers file of the task: the place of each filled slot's photo.
-  static void LeggiPosti(Compito& k) {
-    imaging::ImageCanvas sorgente;
-    if (!QFileInfo(k.fileLivelli).isFile() || !sorgente.LayersLoadFromFile(k.fileLivelli)) {
-      k.erroreFile = k.nome + QStringLiteral(": file dei livelli ") + k.fileLivelli +
-                     QStringLiteral(" mancante o illeggibile");
-      return;
-    }
-    for (int i = 1; i <= UltimoSlot; ++i) {
-      const DatiFoto& slot = k.pagina->Foto[size_t(i)];
-      if (slot.NomeFotoLocale.isEmpty()) continue;
-      PostoFoto p;
-      p.slot = i;
-      const int j = LivelloDelloSlot(sorgente, slot);
-      if (j >= 0) {
-        p.trovata = true;
-        p.x = sorgente.LayersGetPosX(j);
-        p.y = sorgente.LayersGetPosY(j);
-        p.w = sorgente.LayersGetWidth(j);
-        p.h = sorgente.LayersGetHeight(j);
-      }
-      k.posti.push_back(p);
-    }
-  }
-
-  // Of the tasks under way, the one with the most photos nobody took, and its last such photo
-  // (its own worker goes from the first); {-1, -1} for none (under the lock).
-  std::pair<int, int> Scegli() const {
-    std::pair<int, int> scelta{-1, -1};
-    size_t piu = 0;
-    for (size_t t = 0; t < compiti_.size(); ++t) {
-      const Compito& k = *compiti_[t];
-      if (!k.avviato || k.chiuso) continue;
-      size_t libere = 0;
-      int ultima = -1;
-      for (size_t i = 0; i < k.foto.size(); ++i)
-        if (k.foto[i].stato == kLibera) {
-          ++libere;
-          ultima = int(i);
-        }
-      if (libere > piu) {
-        piu = libere;
-        scelta = {int(t), ultima};
-      }
-    }
-    return scelta;
-  }
-
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::vector<std::unique_ptr<Compito>> compiti_;
+// A print background as a picture's first layer takes it: the file brought to the picture's size
+// and toned. The pictures that draw the very same file with the same tone at the same size take
+// the very same pixels, so it is made once for them all and held only while one of them has yet
+// to take it.
+struct SfondoComune {
+  QString file;
+  bool grigio = false, seppia = false;
+  bool copertina = false;  // stretched over the cover's canvas of `misura`
+  QSize misura;
+  int daPrendere = 0;  // pictures that have yet to take it
+  StatoParte stato = StatoParte::kLibera;
+  bool riuscito = false;
+  QImage immagine;
+  QString errore;
 };
 
+struct FotoParte {
+  StatoParte stato = StatoParte::kLibera;
+  bool riuscita = false;
+  FotoPronta pronta;
+  QString errore;
+};
+
+// A picture of the job and where its parts stand (under the job's lock, but for what
+// LeggiPosti fills once).
+struct Disegno {
+  int record = 0;
+  bool copertina = false;
+  const DatiPagina* pagina = nullptr;  // null: no photos of its own
+  double S = 1;
+  QString fileLivelli, nome;
+  int sfondo = -1;  // in the job's backgrounds
+  std::once_flag letto;
+  QString erroreFile;
+  std::vector<PostoFoto> posti;
+  std::vector<FotoParte> foto;
+  bool preso = false;  // taken to be put together
+};
+
+// The layers file of the picture: the place of each filled slot's photo.
+void LeggiPosti(Disegno& k) {
+  imaging::ImageCanvas sorgente;
+  if (!QFileInfo(k.fileLivelli).isFile() || !sorgente.LayersLoadFromFile(k.fileLivelli)) {
+    k.erroreFile = k.nome + QStringLiteral(": file dei livelli ") + k.fileLivelli +
+                   QStringLiteral(" mancante o illeggibile");
+    return;
+  }
+  for (int i = 1; i <= UltimoSlot; ++i) {
+    const DatiFoto& slot = k.pagina->Foto[size_t(i)];
+    if (slot.NomeFotoLocale.isEmpty()) continue;
+    PostoFoto p;
+    p.slot = i;
+    const int j = LivelloDelloSlot(sorgente, slot);
+    if (j >= 0) {
+      p.trovata = true;
+      p.x = sorgente.LayersGetPosX(j);
+      p.y = sorgente.LayersGetPosY(j);
+      p.w = sorgente.LayersGetWidth(j);
+      p.h = sorgente.LayersGetHeight(j);
+    }
+    k.posti.push_back(p);
+  }
+}
+
+// Photo i of the picture, made (any worker, the part taken): false with the reason.
+bool FaiFoto(Contesto& c, Disegno& k, int i, FotoPronta& pronta, QString& errore) {
+  std::call_once(k.letto, [&] { LeggiPosti(k); });
+  if (!k.erroreFile.isEmpty()) return false;  // the picture says why
+  const PostoFoto& posto = k.posti[size_t(i)];
+  const DatiFoto& slot = k.pagina->Foto[size_t(posto.slot)];
+  if (!posto.trovata) {
+    errore = k.nome + QStringLiteral(": nel file dei livelli manca la foto ") +
+             slot.NomeFotoLocale.mid(1);
+    return false;
+  }
+  const qint64 inizio = c.cronologia.Ora();
+  QString e;
+  if (!FotoStampa(c, posto, slot, k.S, c.L.abbondanza, pronta, e)) {
+    errore = k.nome + QStringLiteral(": ") + e;
+    return false;
+  }
+  c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": al suo posto"), inizio);
+  if (c.progresso) ++c.progresso->fotoFatte;
+  return true;
+}
+
+// Where a picture stands once a part of it ends (under the lock): still waiting for a part,
+// ready to be put together, or failed with the reason its own worker would have met first (the
+// background, then the layers file, then the first photo in slot order that cannot be made).
+enum class Punto { kInAttesa, kPronto, kFallito };
+Punto PuntoDel(const Disegno& k, const SfondoComune& s, QString& errore) {
+  if (s.stato != StatoParte::kFatta) return Punto::kInAttesa;
+  if (!s.riuscito) {
+    errore = k.nome + QStringLiteral(": sfondo di stampa ") + s.file + QStringLiteral(" (") +
+             s.errore + u')';
+    return Punto::kFallito;
+  }
+  for (const FotoParte& f : k.foto) {
+    if (f.stato != StatoParte::kFatta) return Punto::kInAttesa;
+    if (f.riuscita) continue;
+    errore = !k.erroreFile.isEmpty() ? k.erroreFile
+             : !f.errore.isEmpty()   ? f.errore
+                                     : k.nome + QStringLiteral(": foto non fatta");
+    return Punto::kFallito;
+  }
+  return Punto::kPronto;
+}
+
+// The background itself, made (any worker, the part taken).
+QImage FaiSfondo(Contesto& c, const SfondoComune& s, const QString& scratch, QString& errore) {
+  QImage fondo = s.copertina ? SfondoCopertina(s.file, s.misura, errore)
+                             : SfondoPagina(c, s.file, scratch, errore);
+  if (fondo.isNull()) return {};
+  imaging::ImageCanvas canvas;
+  // The canvas brings it to its own format as the picture's first layer would.
+  canvas.SetCurrentImage(std::exchange(fondo, QImage()));
+  TonaSfondo(canvas, s.grigio, s.seppia);
+  QImage im = canvas.CurrentImage();
+  canvas.SetCurrentImage(QImage());
+  return im;
+}
+
+// A picture of its own with the pixels of `im`, in a kept buffer where one can be had.
+QImage CopiaGrande(const QImage& im) {
+  QImage copia = imaging::LargeImage(im.width(), im.height(), im.format());
+  if (copia.isNull() || copia.bytesPerLine() != im.bytesPerLine()) return im.copy();
+  for (int y = 0; y < im.height(); ++y)
+    std::memcpy(copia.scanLine(y), im.constScanLine(y), size_t(im.bytesPerLine()));
+  return copia;
+}
 // Flattens the canvas and keeps the area of the background layer (layers beyond its left or
 // top edge widen the merged picture there).
 void Appiattisci(imaging::ImageCanvas& canvas, QSize area) {
@@ -821,44 +766,37 @@ QString FileLivelli(const LavoroStampa& L, int record) {
          QStringLiteral(".lyr");
 }
 
-// The photos of task t go onto the canvas in slot order (FotoDelLavoro::Tutte).
-bool FotoDelCompito(Contesto& c, FotoDelLavoro& lavoro, int t, imaging::ImageCanvas& canvas,
-                    QString& errore) {
-  std::vector<FotoPronta> foto;
-  if (!lavoro.Tutte(c, t, foto, errore)) return false;
-  // The canvas holds each picture alone, so flattening lets it go.
-  for (FotoPronta& f : foto) MettiFoto(canvas, std::exchange(f, FotoPronta()));
-  return true;
+// The picture's first layer: its background, at the opacity the page's descriptor gives it.
+void MettiSfondo(imaging::ImageCanvas& canvas, QImage fondo, const QString& descrittore) {
+  // Handed over, not shared: the photos are painted onto it without a copy of the page.
+  canvas.SetCurrentImage(std::exchange(fondo, QImage()));
+  canvas.LayersCurrent(0);
+  const DescrittoreSfondo d = LeggiDescrittoreSfondo(descrittore);
+  if (d.Livello) canvas.LayersSetTransparency(0, *d.Livello);
 }
 
-// Record P at print size, W + 2b by H + 2b, its photos those of task t; a null picture and the
-// reason when it cannot be made.
-QImage RenderPagina(Contesto& c, FotoDelLavoro& foto, int t, int P, const QString& scratch,
-                    QString& errore) {
+// The photos go onto the canvas in slot order; the canvas holds each picture alone, so
+// flattening lets it go.
+void MettiLeFoto(imaging::ImageCanvas& canvas, std::vector<FotoPronta>& foto) {
+  for (FotoPronta& f : foto) MettiFoto(canvas, std::exchange(f, FotoPronta()));
+  foto.clear();
+}
+
+// Record P at print size, W + 2b by H + 2b, put together from its background and its photos; a
+// null picture and the reason when it cannot be made.
+QImage ComponiPagina(Contesto& c, int P, QImage fondo, std::vector<FotoPronta> foto,
+                     QString& errore) {
   const LavoroStampa& L = c.L;
   const DatiPagina& pagina = L.pagine[size_t(P)];
   const int b = L.abbondanza;
   const MisurePagina& m = c.misure;
   const QString nome = QStringLiteral("pagina %1").arg(P - 2);
-  const bool finale = PaginaFinaleSemplice(L, P);
-  const QString sfondo = sceltaModello(finale ? 0 : pagina.NumeroModello, pagina, L.formato,
-                                       L.numeroModelloStampa, L.sfondiPersonali);
   QString e;
   qint64 inizio = c.cronologia.Ora();
-  QImage fondo = SfondoPagina(c, sfondo, scratch, e);
-  if (fondo.isNull()) {
-    errore =
-        nome + QStringLiteral(": sfondo di stampa ") + sfondo + QStringLiteral(" (") + e + u')';
-    return {};
-  }
   imaging::ImageCanvas canvas;
-  // Handed over, not shared: the photos are painted onto it without a copy of the page.
-  canvas.SetCurrentImage(std::exchange(fondo, QImage()));
-  ApplicaDescrittore(canvas, pagina.Sfondo);
-  c.cronologia.Segna(nome + QStringLiteral(": sfondo"), inizio);
-  inizio = c.cronologia.Ora();
-  if (!FotoDelCompito(c, foto, t, canvas, errore)) return {};
-  c.cronologia.Segna(nome + QStringLiteral(": foto"), inizio);
+  MettiSfondo(canvas, std::move(fondo), pagina.Sfondo);
+  MettiLeFoto(canvas, foto);
+  c.cronologia.Segna(nome + QStringLiteral(": foto messe"), inizio);
   inizio = c.cronologia.Ora();
   const QSize area(m.larghezza + 2 * b, m.altezza + 2 * b);
   Appiattisci(canvas, area);
@@ -896,30 +834,20 @@ double ScalaCopertina(const LavoroStampa& L) {
   return double(base.width()) / LarghezzaSchermoCopertina(L.formato);
 }
 
-QImage RenderCopertina(Contesto& c, FotoDelLavoro& foto, int t, QString& errore) {
-  const LavoroStampa& L = c.L;
-  const DatiPagina& pagina = L.pagine[1];
-  const int b = L.abbondanza;
+// The cover's canvas: back and front cover, spine and bleed.
+QSize AreaCopertina(const LavoroStampa& L) {
   const QSize base = MisuraCopertina(L.formato, L.laser, L.invertito && L.formato != u"quad");
   const double dorso = LarghezzaDorso(L.spessoreCarta, L.numeroPagine, L.paginePerFoglio);
-  const QSize area(Pixel(base.width() + dorso + 2 * b), base.height() + 2 * b);
-  const double S = ScalaCopertina(L);
-  const QString sfondo = sceltaModello(pagina.NumeroModello, pagina, L.formato,
-                                       L.numeroModelloStampa, L.sfondiPersonali);
-  QString e;
-  QImage fondo = SfondoCopertina(sfondo, area, e);
-  if (fondo.isNull()) {
-    errore =
-        QStringLiteral("copertina: sfondo di stampa ") + sfondo + QStringLiteral(" (") + e + u')';
-    return {};
-  }
+  return {Pixel(base.width() + dorso + 2 * L.abbondanza), base.height() + 2 * L.abbondanza};
+}
+
+QImage ComponiCopertina(Contesto& c, QImage fondo, std::vector<FotoPronta> foto) {
+  const LavoroStampa& L = c.L;
   imaging::ImageCanvas canvas;
-  // Handed over, not shared: the photos are painted onto it without a copy of the page.
-  canvas.SetCurrentImage(std::exchange(fondo, QImage()));
-  ApplicaDescrittore(canvas, pagina.Sfondo);
-  if (!FotoDelCompito(c, foto, t, canvas, errore)) return {};
-  Appiattisci(canvas, area);
-  Testi(canvas, L.percorsoAlbum + QStringLiteral("/pagina 1.iev"), S, b);
+  MettiSfondo(canvas, std::move(fondo), L.pagine[1].Sfondo);
+  MettiLeFoto(canvas, foto);
+  Appiattisci(canvas, AreaCopertina(L));
+  Testi(canvas, L.percorsoAlbum + QStringLiteral("/pagina 1.iev"), ScalaCopertina(L), L.abbondanza);
   QImage im = canvas.CurrentImage();
   if (im.hasAlphaChannel()) im = im.convertToFormat(QImage::Format_RGB32);
   return im;
@@ -1303,17 +1231,58 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   for (const int r : pagine) foto += FotoDelRecordDaDisegnare(L, r);
   pr.fotoTotale = foto;
   pr.fotoFatte = 0;
-  FotoDelLavoro fotoLavoro;  // by task: the pages, then the cover
+  // The pictures by task (the pages, then the cover) and the backgrounds they take, one for
+  // every picture drawing the same file with the same tone at the same size.
+  std::vector<std::unique_ptr<Disegno>> disegni;
+  std::vector<SfondoComune> sfondi;
   std::vector<const DatiPagina*> conFoto;
+  const auto aggiungi = [&](int record, const DatiPagina* conLeFoto, double S, QString nome,
+                            QString file, bool copertina, QSize misura) {
+    auto k = std::make_unique<Disegno>();
+    k->record = record;
+    k->copertina = copertina;
+    k->pagina = conLeFoto;
+    k->S = S;
+    k->fileLivelli = FileLivelli(L, record);
+    k->nome = std::move(nome);
+    for (int i = 1; i <= UltimoSlot; ++i)
+      if (conLeFoto && !conLeFoto->Foto[size_t(i)].NomeFotoLocale.isEmpty()) k->foto.emplace_back();
+    const DescrittoreSfondo d = LeggiDescrittoreSfondo(L.pagine[size_t(record)].Sfondo);
+    const auto stesso = [&](const SfondoComune& s) {
+      return s.file == file && s.grigio == d.Grigio && s.seppia == d.Seppia &&
+             s.copertina == copertina && s.misura == misura;
+    };
+    auto it = std::find_if(sfondi.begin(), sfondi.end(), stesso);
+    if (it == sfondi.end()) {
+      SfondoComune s;
+      s.file = std::move(file);
+      s.grigio = d.Grigio;
+      s.seppia = d.Seppia;
+      s.copertina = copertina;
+      s.misura = misura;
+      sfondi.push_back(std::move(s));
+      it = sfondi.end() - 1;
+    }
+    ++it->daPrendere;
+    k->sfondo = int(it - sfondi.begin());
+    conFoto.push_back(conLeFoto);
+    disegni.push_back(std::move(k));
+  };
+  const QSize areaPagina(c.misure.larghezza + 2 * L.abbondanza,
+                         c.misure.altezza + 2 * L.abbondanza);
   for (const int r : pagine) {
-    conFoto.push_back(PaginaFinaleSemplice(L, r) ? nullptr : &L.pagine[size_t(r)]);
-    fotoLavoro.Aggiungi(conFoto.back(), L.scalaStampa, FileLivelli(L, r),
-                        QStringLiteral("pagina %1").arg(r - 2));
+    const bool finale = PaginaFinaleSemplice(L, r);
+    const DatiPagina& p = L.pagine[size_t(r)];
+    aggiungi(r, finale ? nullptr : &p, L.scalaStampa, QStringLiteral("pagina %1").arg(r - 2),
+             sceltaModello(finale ? 0 : p.NumeroModello, p, L.formato, L.numeroModelloStampa,
+                           L.sfondiPersonali),
+             false, areaPagina);
   }
   if (L.copertina) {
-    conFoto.push_back(&L.pagine[1]);
-    fotoLavoro.Aggiungi(&L.pagine[1], ScalaCopertina(L), FileLivelli(L, 1),
-                        QStringLiteral("copertina"));
+    const DatiPagina& p = L.pagine[1];
+    aggiungi(1, &p, ScalaCopertina(L), QStringLiteral("copertina"),
+             sceltaModello(p.NumeroModello, p, L.formato, L.numeroModelloStampa, L.sfondiPersonali),
+             true, AreaCopertina(L));
   }
   const QStringList effetti = EffettiDelLavoro(L, conFoto);
 
@@ -1352,16 +1321,54 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     };
     return presente(s) && presente(d);
   };
-  int prossimo = 0;
   bool fallito = false;
-  int attivi = 0;
+  int attivi = 0;  // parts, pictures and sheets being made
   const MemoriaStampa memoria = PianoMemoria(L, nCompiti + int(coppie.size()));
   const int n = memoria.lavoratori;
-  int inDisegno = 0;  // pages and the cover being drawn
-  // Room for one more page beside those drawn and those waiting for their sheet (under lock).
-  const auto spazioPerUnaPagina = [&] {
-    return (inDisegno + 1) * memoria.perLavoratore + qint64(pronte.size()) * memoria.pagina <=
-           memoria.PerLePagine();
+  // The pictures open for their parts, in the order they were opened: the cover, the largest
+  // picture, first (opened last it would finish alone), then the pages in order, so a sheet's
+  // pages finish close together.
+  std::vector<int> aperti;
+  int prossimo = 0;  // the next picture to open, in that order
+  int composti = 0;  // pictures put together
+  const auto disegnoNumero = [&](int k) { return !L.copertina ? k : k == 0 ? nPagine : k - 1; };
+  const auto byteSfondo = [&](const SfondoComune& s) {
+    return qint64(s.misura.width()) * s.misura.height() * 4;
+  };
+  // What the job holds (under lock): each open picture its background and its photos (about two
+  // pictures of its size), each background made and still to be taken, each page waiting for
+  // its sheet, and beside them what each worker makes a part in (a page at the most).
+  const auto costoDisegno = [&](int t) {
+    return 2 * byteSfondo(sfondi[size_t(disegni[size_t(t)]->sfondo)]);
+  };
+  const auto tenuti = [&] {
+    qint64 b = qint64(n) * memoria.pagina + qint64(pronte.size()) * memoria.pagina;
+    for (const int t : aperti) b += costoDisegno(t);
+    for (const SfondoComune& s : sfondi)
+      if (!s.immagine.isNull()) b += byteSfondo(s);
+    return b;
+  };
+  // The backgrounds made and held for pictures none of which is open yet let go (under lock).
+  const auto lasciaSfondi = [&] {
+    for (size_t g = 0; g < sfondi.size(); ++g) {
+      SfondoComune& s = sfondi[g];
+      if (s.immagine.isNull() || std::any_of(aperti.begin(), aperti.end(), [&](int t) {
+            return disegni[size_t(t)]->sfondo == int(g);
+          }))
+        continue;
+      s.immagine = QImage();
+      s.stato = StatoParte::kLibera;
+      s.riuscito = false;
+    }
+  };
+  // The failure of a picture, as soon as its parts tell it (under lock).
+  const auto guarda = [&](int t) {
+    Disegno& k = *disegni[size_t(t)];
+    QString e;
+    if (k.preso || PuntoDel(k, sfondi[size_t(k.sfondo)], e) != Punto::kFallito) return;
+    Risultato& r = t < nPagine ? risultatiPagine[size_t(t)] : risultatoCopertina;
+    if (r.errore.isEmpty()) r.errore = e;
+    fallito = true;
   };
   // Written files waiting to be read back, by a thread of their own beside the workers (it
   // takes little memory and no page to draw) and by workers with nothing left to draw: a
@@ -1422,44 +1429,82 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     cv.notify_all();
   };
 
+  // What a worker takes next.
+  struct Unita {
+    enum Tipo { kSfondo, kFoto, kComponi, kFoglio } tipo = kSfondo;
+    int indice = -1, foto = -1;
+  };
+
   const auto lavoratore = [&](int indice) {
     Cronologia::lavoratore = indice;
     for (;;) {
-      int compito = -1, foglio = -1;
+      Unita u;
       {
         std::unique_lock<std::mutex> g(mu);
         std::optional<DaRileggere> rilettura;
-        bool aiuto = false;
+        // The first free part of the open pictures, in the order they were opened: the
+        // background (the largest part), then the photos in slot order.
+        const auto parteLibera = [&] {
+          for (const int t : aperti) {
+            Disegno& k = *disegni[size_t(t)];
+            SfondoComune& s = sfondi[size_t(k.sfondo)];
+            if (s.stato == StatoParte::kLibera) {
+              s.stato = StatoParte::kPresa;
+              u = {Unita::kSfondo, k.sfondo, -1};
+              return true;
+            }
+            for (size_t i = 0; i < k.foto.size(); ++i)
+              if (k.foto[i].stato == StatoParte::kLibera) {
+                k.foto[i].stato = StatoParte::kPresa;
+                u = {Unita::kFoto, t, int(i)};
+                return true;
+              }
+          }
+          return false;
+        };
         for (;;) {
           if (fallito || pr.annulla) return;
-          if (prossimo < nCompiti && (fogliPronti.empty() || spazioPerUnaPagina())) {
-            // The cover, the largest picture, first: started last it would finish alone.
-            const int k = prossimo++;
-            compito = !L.copertina ? k : k == 0 ? nPagine : k - 1;
-            ++inDisegno;
-            fotoLavoro.Avvia(compito);
+          // A picture whose parts are all there is put together first: it lets its photos go
+          // and brings its sheet nearer.
+          const auto pronto = std::find_if(aperti.begin(), aperti.end(), [&](int t) {
+            QString e;
+            return PuntoDel(*disegni[size_t(t)], sfondi[size_t(disegni[size_t(t)]->sfondo)], e) ==
+                   Punto::kPronto;
+          });
+          if (pronto != aperti.end()) {
+            u = {Unita::kComponi, *pronto, -1};
+            disegni[size_t(*pronto)]->preso = true;
+            aperti.erase(pronto);
             break;
           }
-          const auto foglioPronto = [&] {
-            if (fogliPronti.empty()) return false;
+          // A ready sheet, the first in the PDF's order, so the PDF goes on filling; its pages
+          // leave memory once it is written.
+          if (!fogliPronti.empty()) {
             const auto primo = std::min_element(fogliPronti.begin(), fogliPronti.end());
-            foglio = *primo;
+            u = {Unita::kFoglio, *primo, -1};
             fogliPronti.erase(primo);
-            return true;
-          };
-          const auto fotoDaAiutare = [&] { return aiuto = fotoLavoro.CeNeUna(); };
-          const auto daRileggereUno = [&] {
-            if (daRileggere.empty()) return false;
+            break;
+          }
+          if (parteLibera()) break;
+          // No free part: the next picture opens, while the memory counted on holds it beside
+          // what is made and waiting (or when nothing else is under way). Backgrounds held for
+          // pictures not yet open go first when it would not: those pictures make them anew.
+          if (prossimo < nCompiti) {
+            const int t = disegnoNumero(prossimo);
+            const qint64 serve = costoDisegno(t);
+            if (tenuti() + serve > memoria.PerLePagine()) lasciaSfondi();
+            if (tenuti() + serve <= memoria.PerLePagine() || attivi == 0) {
+              ++prossimo;
+              aperti.push_back(t);
+              continue;
+            }
+          }
+          if (!daRileggere.empty()) {
             rilettura = std::move(daRileggere.front());
             daRileggere.pop_front();
             ++inRilettura;
-            return true;
-          };
-          // No page left to start: a ready sheet (the first in the PDF's order, so the PDF
-          // goes on filling while the last pages are drawn; its pages leave memory once it is
-          // written), else a photo of a page under way, which the job's end waits for, else a
-          // written file to read back; a worker waits while others still draw what may need it.
-          if (foglioPronto() || fotoDaAiutare() || daRileggereUno()) break;
+            break;
+          }
           if (attivi == 0) return;
           cv.wait(g);
         }
@@ -1468,18 +1513,41 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           rileggiUno(std::move(*rilettura));
           continue;
         }
-        if (aiuto) {
-          g.unlock();
-          fotoLavoro.AiutaUna(c);
-          continue;
-        }
         ++attivi;
       }
-      // A page started: its photos are there for the workers waiting for something to do.
-      if (compito >= 0) cv.notify_all();
+      // A part taken may leave others for the workers waiting.
+      cv.notify_all();
       const qint64 inizio = c.cronologia.Ora();
       QString nomeCompito;
-      if (foglio >= 0) {
+      if (u.tipo == Unita::kSfondo) {
+        const SfondoComune& s = sfondi[size_t(u.indice)];
+        nomeCompito = QStringLiteral("sfondo ") + QFileInfo(s.file).fileName();
+        QString e;
+        QImage im =
+            FaiSfondo(c, s, c.cartellaLavoro + QStringLiteral("/.sfondo_%1.jpg").arg(u.indice), e);
+        std::lock_guard<std::mutex> g(mu);
+        SfondoComune& f = sfondi[size_t(u.indice)];
+        f.stato = StatoParte::kFatta;
+        f.riuscito = !im.isNull();
+        f.immagine = std::move(im);
+        f.errore = e;
+        for (const int t : aperti)
+          if (disegni[size_t(t)]->sfondo == u.indice) guarda(t);
+      } else if (u.tipo == Unita::kFoto) {
+        Disegno& k = *disegni[size_t(u.indice)];
+        FotoPronta pronta;
+        QString e;
+        const bool riuscita = FaiFoto(c, k, u.foto, pronta, e);
+        nomeCompito = QStringLiteral("foto ") + k.nome + u' ' + QString::number(u.foto + 1);
+        std::lock_guard<std::mutex> g(mu);
+        FotoParte& f = k.foto[size_t(u.foto)];
+        f.stato = StatoParte::kFatta;
+        f.riuscita = riuscita;
+        f.pronta = std::move(pronta);
+        f.errore = e;
+        guarda(u.indice);
+      } else if (u.tipo == Unita::kFoglio) {
+        const int foglio = u.indice;
         const auto [s, d] = coppie[size_t(foglio)];
         QImage sx, dx;
         {
@@ -1506,22 +1574,40 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           fallito = true;
         else
           daRileggere.push_back({percorso, misura, false, &r, prefisso});
+        ++pr.fatti;
       } else {
+        const int compito = u.indice;
+        Disegno& k = *disegni[size_t(compito)];
         Risultato& r = compito < nPagine ? risultatiPagine[size_t(compito)] : risultatoCopertina;
-        const QString scratch = c.cartellaLavoro + QStringLiteral("/.sfondo_%1.jpg").arg(compito);
+        // The background is taken (the last picture to need it takes it as it is, the others a
+        // copy to draw on) and the photos, in slot order.
+        QImage fondo;
+        bool comune = false;
+        std::vector<FotoPronta> foto;
+        {
+          std::lock_guard<std::mutex> g(mu);
+          SfondoComune& s = sfondi[size_t(k.sfondo)];
+          comune = --s.daPrendere > 0;
+          fondo = comune ? s.immagine : std::exchange(s.immagine, QImage());
+          for (FotoParte& f : k.foto) foto.push_back(std::exchange(f.pronta, FotoPronta()));
+        }
+        if (comune) {
+          const qint64 copia = c.cronologia.Ora();
+          fondo = CopiaGrande(fondo);
+          c.cronologia.Segna(k.nome + QStringLiteral(": sfondo copiato"), copia);
+        }
         QString e;
         QImage im;
         int paginaAlbum = -1;
-        if (compito < nPagine) {
-          const int rec = pagine[size_t(compito)];
-          paginaAlbum = rec - 2;
+        if (!k.copertina) {
+          paginaAlbum = k.record - 2;
           r.nome = NomeFilePagina(paginaAlbum);
           nomeCompito = QStringLiteral("pagina ") + r.nome;
-          im = RenderPagina(c, fotoLavoro, compito, rec, scratch, e);
+          im = ComponiPagina(c, k.record, std::move(fondo), std::move(foto), e);
         } else {
           r.nome = QStringLiteral("copertina.jpg");
           nomeCompito = QStringLiteral("copertina");
-          im = RenderCopertina(c, fotoLavoro, compito, e);
+          im = ComponiCopertina(c, std::move(fondo), std::move(foto));
         }
         if (im.isNull()) {
           r.errore = e;
@@ -1538,7 +1624,8 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           }
         }
         std::lock_guard<std::mutex> g(mu);
-        --inDisegno;
+        ++composti;
+        ++pr.fatti;
         if (!r.errore.isEmpty()) {
           fallito = true;
         } else if (L.accoppiate && paginaAlbum >= 0) {
@@ -1552,7 +1639,6 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
       {
         std::lock_guard<std::mutex> g(mu);
         --attivi;
-        ++pr.fatti;
       }
       cv.notify_all();
     }

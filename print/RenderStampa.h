@@ -1,12 +1,13 @@
 #pragma once
 // The lab render as a batch job: the pages, the sheets of facing pages, the cover and the PDF
 // files of a saved album at 300 dpi, drawn on canvases of its own (never a window's), on every
-// core. Each worker draws whole pages (or a sheet once its two pages exist, or the cover); one
-// with no page left to start makes photos of the pages under way for their workers. A thread of
-// its own reads each written file back (the workers help once nothing is left to draw), and the
-// calling thread puts the written pictures into the album's PDF in their order meanwhile; the
-// PDF is put in place only once every file is read back whole. The files are the same, byte for
-// byte, whatever the number of workers.
+// core. A page's (and the cover's) background and each of its photos are parts any worker
+// makes, the page put together once its parts are there; pages that draw the same background
+// file with the same tone take one background made once. A sheet is written once its two pages
+// exist. A thread of its own reads each written file back (the workers help once nothing is
+// left to draw), and the calling thread puts the written pictures into the album's PDF in their
+// order meanwhile; the PDF is put in place only once every file is read back whole. The files
+// are the same, byte for byte, whatever the number of workers.
 //
 // The job writes into a hidden folder beside the output folder and puts the whole set in place
 // only when every file was made and read back; a failure or Cancel removes that folder and

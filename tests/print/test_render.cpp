@@ -341,8 +341,8 @@ TEST_F(Render, UnoEOttoLavoratoriDannoGliStessiFile) {
   EXPECT_EQ(c.size(), QSize(qRound(7016 + LarghezzaDorso(0.2, 8, 2) + 72), 2480 + 72));
 }
 
-// Pages of several photos on more workers than pages: the workers with no page left make photos
-// of the pages under way, and the files are still those of one worker.
+// Pages of several photos on more workers than pages: the photos of a page are made by other
+// workers than the one that puts the page together, and the files are still those of one worker.
 TEST_F(Render, FotoFatteDaAltriLavoratoriDannoGliStessiFile) {
   AlbumDiPiuFoto();
   L.thread = 1;
@@ -365,8 +365,8 @@ TEST_F(Render, FotoFatteDaAltriLavoratoriDannoGliStessiFile) {
     EXPECT_EQ(uno.file, e.file) << n;
     EXPECT_EQ(a, Impronta(L.cartellaStampe)) << n;
     if (n < 8) continue;
-    // Three of the eight workers have no page from the start: photos of others' pages are
-    // theirs, as the job's timeline tells (a photo of record r, "foto<r>_...", belongs to
+    // Eight workers over a few pictures: photos of a page are made beside the page's own
+    // worker, as the job's timeline tells (a photo of record r, "foto<r>_...", belongs to
     // album page r - 2, or to the cover for record 1).
     std::map<QString, int> lavoratoreDi;
     for (const TempoCompito& t : e.tempi) lavoratoreDi[t.compito] = t.lavoratore;
@@ -444,6 +444,84 @@ TEST_F(Render, FotoFalliteOAnnullateDaAltriLavoratori) {
   EXPECT_TRUE(e.annullato);
   EXPECT_FALSE(QFileInfo::exists(L.cartellaStampe));
   NienteAvanzi();
+}
+
+// Pages that draw the same background file share one background made once; each page still
+// shows its own tone and opacity and only its own photos, byte for byte the page drawn alone.
+TEST_F(Render, SfondoComuneATuttePagineConIlLoroTono) {
+  MettiFoto(3, 20, 10, 300, 240);
+  const QString descrittori[] = {
+      QStringLiteral("Pittorico\\ | 255 | False | False"),  // with the photo
+      QStringLiteral("Pittorico\\ | 255 | True | False"),   // grey
+      QStringLiteral("Pittorico\\ | 128 | False | False"),  // half opaque
+      QStringLiteral("Pittorico\\ | 255 | False | False"),  // plain, after the others
+  };
+  for (int r = 3; r <= 6; ++r) L.pagine[size_t(r)].Sfondo = descrittori[r - 3];
+  L.thread = 4;
+  const EsitoStampa insieme = EseguiLavoroStampa(L);
+  ASSERT_TRUE(insieme.riuscito) << insieme.errori.join(u'\n').toStdString();
+  std::map<int, QByteArray> file;
+  for (int pg = 1; pg <= 4; ++pg) {
+    QFile f(L.cartellaStampe + u'/' + NomeFilePagina(pg));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pg;
+    file[pg] = f.readAll();
+  }
+  const double S = L.scalaStampa;
+  const QPoint foto(int(100 * S), int(100 * S));  // inside the photo of page 1
+  const QImage conFoto = Leggi(NomeFilePagina(1)), grigia = Leggi(NomeFilePagina(2)),
+               mezza = Leggi(NomeFilePagina(3)), semplice = Leggi(NomeFilePagina(4));
+  EXPECT_TRUE(Rosso(conFoto.pixel(foto)));
+  EXPECT_FALSE(Rosso(semplice.pixel(foto)));
+  const QPoint fondo(int(500 * S), int(400 * S));  // background only, on every page
+  const QRgb colore = semplice.pixel(fondo), grigio = grigia.pixel(fondo);
+  ASSERT_GT(std::abs(qRed(colore) - qBlue(colore)), 20) << "the background has a colour";
+  EXPECT_NEAR(qRed(grigio), qBlue(grigio), 3);
+  EXPECT_NE(mezza.pixel(fondo), colore);
+  // Each page alone, from a job with no other page to share its background with.
+  for (int pg = 1; pg <= 4; ++pg) {
+    ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+    L.record = RecordDelLavoro(L.numeroPagine, true, pg, pg);
+    const EsitoStampa sola = EseguiLavoroStampa(L);
+    ASSERT_TRUE(sola.riuscito) << pg << ": " << sola.errori.join(u'\n').toStdString();
+    QFile f(L.cartellaStampe + u'/' + NomeFilePagina(pg));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pg;
+    EXPECT_EQ(f.readAll(), file[pg]) << "pagina " << pg;
+  }
+}
+
+// Backgrounds shared by pages far apart are not held past the memory plan: on a tight one they
+// are let go and made again for their later pages, and the files are those of a job on more
+// workers and room.
+TEST_F(Render, SfondiComuniLasciatiSeLaMemoriaNonLiTiene) {
+  prova::PreparaAlbumOrizzontale(10);  // album pages 1..6, records 3..8
+  L.pagine = album().Pagine;
+  L.numeroPagine = 10;
+  L.record = RecordDelLavoro(L.numeroPagine, false, 0, 0);
+  for (int r = 3; r <= 8; ++r) L.pagine[size_t(r)].NumeroModello = 1 + (r - 3) % 3;
+  MettiFoto(5, 20, 10, 300, 240);
+  const auto sfondiFatti = [](const EsitoStampa& e) {
+    std::map<QString, int> volte;
+    for (const TempoCompito& t : e.tempi)
+      if (t.compito.startsWith(QStringLiteral("sfondo "))) ++volte[t.compito];
+    return volte;
+  };
+  L.thread = 4;
+  const EsitoStampa ampio = EseguiLavoroStampa(L);
+  ASSERT_TRUE(ampio.riuscito) << ampio.errori.join(u'\n').toStdString();
+  const QByteArray atteso = Impronta(L.cartellaStampe);
+
+  ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+  L.memoria = 1;  // one worker, and room for little beside it
+  const EsitoStampa stretto = EseguiLavoroStampa(L);
+  ASSERT_TRUE(stretto.riuscito) << stretto.errori.join(u'\n').toStdString();
+  EXPECT_EQ(stretto.threadUsati, 1);
+  EXPECT_EQ(stretto.file, ampio.file);
+  EXPECT_EQ(Impronta(L.cartellaStampe), atteso);
+  // Three background files over six pages: some made more than once.
+  int fatti = 0;
+  for (const auto& [sfondo, volte] : sfondiFatti(stretto)) fatti += volte;
+  EXPECT_EQ(sfondiFatti(stretto).size(), 3u);
+  EXPECT_GT(fatti, 3);
 }
 
 // A frame and a mask are brought to a photo's size once a job: a page is the same file whether
