@@ -614,7 +614,8 @@ struct Disegno {
   QString erroreFile;
   std::vector<PostoFoto> posti;
   std::vector<FotoParte> foto;
-  bool preso = false;  // taken to be put together
+  bool preso = false;        // taken to be put together
+  bool sfondoTolto = false;  // its background taken (after `preso`, by the worker that took it)
 };
 
 // The layers file of the picture: the place of each filled slot's photo.
@@ -1352,9 +1353,15 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   const auto lasciaSfondi = [&] {
     for (size_t g = 0; g < sfondi.size(); ++g) {
       SfondoComune& s = sfondi[g];
-      if (s.immagine.isNull() || std::any_of(aperti.begin(), aperti.end(), [&](int t) {
-            return disegni[size_t(t)]->sfondo == int(g);
-          }))
+      // Kept while an open picture needs it, or one taken to be put together that has not yet
+      // taken it (between the two its worker does not hold the lock).
+      const auto loAttende = [&](const std::unique_ptr<Disegno>& k) {
+        return k->sfondo == int(g) && k->preso && !k->sfondoTolto;
+      };
+      if (s.immagine.isNull() ||
+          std::any_of(aperti.begin(), aperti.end(),
+                      [&](int t) { return disegni[size_t(t)]->sfondo == int(g); }) ||
+          std::any_of(disegni.begin(), disegni.end(), loAttende))
         continue;
       s.immagine = QImage();
       s.stato = StatoParte::kLibera;
@@ -1589,6 +1596,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           SfondoComune& s = sfondi[size_t(k.sfondo)];
           comune = --s.daPrendere > 0;
           fondo = comune ? s.immagine : std::exchange(s.immagine, QImage());
+          k.sfondoTolto = true;
           for (FotoParte& f : k.foto) foto.push_back(std::exchange(f.pronta, FotoPronta()));
         }
         if (comune) {
