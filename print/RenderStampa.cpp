@@ -614,8 +614,7 @@ struct Disegno {
   QString erroreFile;
   std::vector<PostoFoto> posti;
   std::vector<FotoParte> foto;
-  bool preso = false;        // taken to be put together
-  bool sfondoTolto = false;  // its background taken (after `preso`, by the worker that took it)
+  bool preso = false;  // taken to be put together
 };
 
 // The layers file of the picture: the place of each filled slot's photo.
@@ -1353,15 +1352,9 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   const auto lasciaSfondi = [&] {
     for (size_t g = 0; g < sfondi.size(); ++g) {
       SfondoComune& s = sfondi[g];
-      // Kept while an open picture needs it, or one taken to be put together that has not yet
-      // taken it (between the two its worker does not hold the lock).
-      const auto loAttende = [&](const std::unique_ptr<Disegno>& k) {
-        return k->sfondo == int(g) && k->preso && !k->sfondoTolto;
-      };
-      if (s.immagine.isNull() ||
-          std::any_of(aperti.begin(), aperti.end(),
-                      [&](int t) { return disegni[size_t(t)]->sfondo == int(g); }) ||
-          std::any_of(disegni.begin(), disegni.end(), loAttende))
+      if (s.immagine.isNull() || std::any_of(aperti.begin(), aperti.end(), [&](int t) {
+            return disegni[size_t(t)]->sfondo == int(g);
+          }))
         continue;
       s.immagine = QImage();
       s.stato = StatoParte::kLibera;
@@ -1446,6 +1439,12 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     Cronologia::lavoratore = indice;
     for (;;) {
       Unita u;
+      // A picture to put together: its background (the last picture to need it takes it as it
+      // is, the others a copy to draw on) and its photos, in slot order, taken with the picture
+      // itself, so no background is let go between the two.
+      QImage fondo;
+      bool comune = false;
+      std::vector<FotoPronta> foto;
       {
         std::unique_lock<std::mutex> g(mu);
         std::optional<DaRileggere> rilettura;
@@ -1480,8 +1479,13 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           });
           if (pronto != aperti.end()) {
             u = {Unita::kComponi, *pronto, -1};
-            disegni[size_t(*pronto)]->preso = true;
+            Disegno& k = *disegni[size_t(*pronto)];
+            k.preso = true;
             aperti.erase(pronto);
+            SfondoComune& s = sfondi[size_t(k.sfondo)];
+            comune = --s.daPrendere > 0;
+            fondo = comune ? s.immagine : std::exchange(s.immagine, QImage());
+            for (FotoParte& f : k.foto) foto.push_back(std::exchange(f.pronta, FotoPronta()));
             break;
           }
           // A ready sheet, the first in the PDF's order, so the PDF goes on filling; its pages
@@ -1586,19 +1590,6 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         const int compito = u.indice;
         Disegno& k = *disegni[size_t(compito)];
         Risultato& r = compito < nPagine ? risultatiPagine[size_t(compito)] : risultatoCopertina;
-        // The background is taken (the last picture to need it takes it as it is, the others a
-        // copy to draw on) and the photos, in slot order.
-        QImage fondo;
-        bool comune = false;
-        std::vector<FotoPronta> foto;
-        {
-          std::lock_guard<std::mutex> g(mu);
-          SfondoComune& s = sfondi[size_t(k.sfondo)];
-          comune = --s.daPrendere > 0;
-          fondo = comune ? s.immagine : std::exchange(s.immagine, QImage());
-          k.sfondoTolto = true;
-          for (FotoParte& f : k.foto) foto.push_back(std::exchange(f.pronta, FotoPronta()));
-        }
         if (comune) {
           const qint64 copia = c.cronologia.Ora();
           fondo = CopiaGrande(fondo);
