@@ -853,15 +853,14 @@ QImage ComponiCopertina(Contesto& c, QImage fondo, std::vector<FotoPronta> foto)
   return im;
 }
 
-// Reads back a written file, read once: its size, and the whole entropy-coded data decoded (at
-// the smallest scale), so a cut or damaged file fails; the same bytes for the cover's PDF in
-// `byte`.
-bool Rileggi(Contesto& c, const QString& percorso, QSize misura, QByteArray* byte,
-             QString& errore) {
+// Reads back a written file, read once: its size, and the very bytes the encoder wrote, so a cut
+// or damaged file fails; the same bytes for the cover's PDF in `byte`.
+bool Rileggi(Contesto& c, const QString& percorso, QSize misura,
+             const imaging::WrittenBytes& scritti, QByteArray* byte, QString& errore) {
   const qint64 inizio = c.cronologia.Ora();
   QByteArray letti;
   QSize riletta;
-  if (!imaging::ReadBackJpeg(percorso, letti, riletta, errore)) return false;
+  if (!imaging::ReadBackJpeg(percorso, letti, riletta, errore, &scritti)) return false;
   if (riletta != misura) {
     errore = QStringLiteral("misura riletta diversa");
     return false;
@@ -871,10 +870,12 @@ bool Rileggi(Contesto& c, const QString& percorso, QSize misura, QByteArray* byt
   return true;
 }
 
-// Writes the picture as JPEG (300 dpi, quality 100).
-bool Scrivi(Contesto& c, const QImage& im, const QString& percorso, QString& errore) {
+// Writes the picture as JPEG (300 dpi, quality 100), its bytes counted into `scritti`.
+bool Scrivi(Contesto& c, const QImage& im, const QString& percorso, imaging::WrittenBytes& scritti,
+            QString& errore) {
   const qint64 inizio = c.cronologia.Ora();
-  if (!imaging::WriteImageFile(percorso, im, kQualita, kDpi, Qt::white, errore)) return false;
+  if (!imaging::WriteImageFile(percorso, im, kQualita, kDpi, Qt::white, errore, &scritti))
+    return false;
   c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": scrittura"), inizio);
   return true;
 }
@@ -893,7 +894,8 @@ void RigaDiPagina(QRgb* riga, const QImage* pagina, int x0, int y, int n) {
 // The sheet of two pages, written straight from their rows (no picture of the whole sheet is
 // made): each page loses its inner bleed; a missing half stays white.
 bool ScriviFoglio(Contesto& c, const QImage* sinistra, const QImage* destra,
-                  const QString& percorso, QSize& misura, QString& errore) {
+                  const QString& percorso, QSize& misura, imaging::WrittenBytes& scritti,
+                  QString& errore) {
   const int b = c.L.abbondanza;
   misura = MisuraFoglio(c.misure, b);
   const int W = misura.width(), H = misura.height(), meta = c.misure.larghezza + b;
@@ -918,7 +920,7 @@ bool ScriviFoglio(Contesto& c, const QImage* sinistra, const QImage* destra,
         }
         return true;
       },
-      errore);
+      errore, &scritti);
   if (!scritto) return false;
   c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": scrittura"), inizio);
   return true;
@@ -1376,6 +1378,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   struct DaRileggere {
     QString percorso;
     QSize misura;
+    imaging::WrittenBytes scritti;
     bool copertina = false;
     Risultato* risultato = nullptr;
     QString prefisso;  // of its error
@@ -1408,7 +1411,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     QString e;
     QByteArray byte;
     const bool pdfCopertina = v.copertina && L.pdf;
-    bool riletto = Rileggi(c, v.percorso, v.misura, pdfCopertina ? &byte : nullptr, e);
+    bool riletto = Rileggi(c, v.percorso, v.misura, v.scritti, pdfCopertina ? &byte : nullptr, e);
     if (!riletto) {
       e = v.prefisso + e;
     } else if (pdfCopertina) {
@@ -1571,10 +1574,12 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         nomeCompito = QStringLiteral("foglio ") + r.nome;
         QString e;
         QSize misura;
+        imaging::WrittenBytes scritti;
         const QString percorso = c.cartellaLavoro + u'/' + r.nome;
-        const bool scritto = ScriviFoglio(c, sx.isNull() ? nullptr : &sx,
-                                          dx.isNull() ? nullptr : &dx, percorso, misura, e) &&
-                             nelPdf(percorso, nPdf > 0 ? foglio : -1, misura, e);
+        const bool scritto =
+            ScriviFoglio(c, sx.isNull() ? nullptr : &sx, dx.isNull() ? nullptr : &dx, percorso,
+                         misura, scritti, e) &&
+            nelPdf(percorso, nPdf > 0 ? foglio : -1, misura, e);
         const QString prefisso = QStringLiteral("foglio ") + r.nome + QStringLiteral(": ");
         if (!scritto) r.errore = prefisso + e;
         std::lock_guard<std::mutex> g(mu);
@@ -1584,7 +1589,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         if (!r.errore.isEmpty())
           fallito = true;
         else
-          daRileggere.push_back({percorso, misura, false, &r, prefisso});
+          daRileggere.push_back({percorso, misura, scritti, false, &r, prefisso});
         ++pr.fatti;
       } else {
         const int compito = u.indice;
@@ -1613,11 +1618,12 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         } else if (!(L.accoppiate && paginaAlbum >= 0)) {
           // Single pages and the cover are files of the set; paired pages live on in their sheet.
           const QString percorso = c.cartellaLavoro + u'/' + r.nome;
-          if (Scrivi(c, im, percorso, e) &&
+          imaging::WrittenBytes scritti;
+          if (Scrivi(c, im, percorso, scritti, e) &&
               nelPdf(percorso, paginaAlbum >= 0 && nPdf > 0 ? compito : -1, im.size(), e)) {
             std::lock_guard<std::mutex> g(mu);
             daRileggere.push_back(
-                {percorso, im.size(), paginaAlbum < 0, &r, r.nome + QStringLiteral(": ")});
+                {percorso, im.size(), scritti, paginaAlbum < 0, &r, r.nome + QStringLiteral(": ")});
           } else {
             r.errore = r.nome + QStringLiteral(": ") + e;
           }

@@ -32,6 +32,7 @@
 #include <Magick++.h>
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
+#include <zlib.h>
 
 extern "C" {
 #include <jpeglib.h>
@@ -506,12 +507,36 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
 
 void LiberaBuffer(void* p) { GiveBackLargeBuffer(p); }
 
+// How libjpeg will read the colours of a JPEG (its J_COLOR_SPACE), and its size into w and h when
+// given; -1 when the header does not read. Plain C data only between setjmp and longjmp.
+int JpegHeader(const unsigned char* data, unsigned long size, int* w, int* h) {
+  jpeg_decompress_struct d;
+  JpegErr err;
+  std::memset(&d, 0, sizeof d);
+  SetUpJpegDecodeErrors(err);
+  d.err = &err.pub;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&d);
+    return -1;
+  }
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, data, size);
+  jpeg_read_header(&d, TRUE);
+  const int model = int(d.jpeg_color_space);
+  if (w) *w = int(d.image_width);
+  if (h) *h = int(d.image_height);
+  jpeg_destroy_decompress(&d);
+  return model;
+}
+
 // An encode in steps, each a C function of its own with its own setjmp, so an error of libjpeg
 // jumps back only into the step under way, never across the caller's frames. The file goes out
 // in chunks through `out`.
 struct JpegFileDest {
   jpeg_destination_mgr pub;
   fs::FileInSostituzione* out;
+  qint64 size;  // what went out, and its CRC-32
+  uLong crc;
   unsigned char chunk[1 << 16];
 };
 
@@ -520,16 +545,19 @@ void DestInit(j_compress_ptr c) {
   d->pub.next_output_byte = d->chunk;
   d->pub.free_in_buffer = sizeof d->chunk;
 }
+void DestWrite(JpegFileDest* d, size_t n) {
+  d->out->Scrivi(reinterpret_cast<const char*>(d->chunk), qint64(n));
+  d->crc = crc32_z(d->crc, d->chunk, n);
+  d->size += qint64(n);
+}
 boolean DestEmpty(j_compress_ptr c) {
-  auto* d = reinterpret_cast<JpegFileDest*>(c->dest);
-  d->out->Scrivi(reinterpret_cast<const char*>(d->chunk), qint64(sizeof d->chunk));
+  DestWrite(reinterpret_cast<JpegFileDest*>(c->dest), sizeof(JpegFileDest::chunk));
   DestInit(c);
   return TRUE;
 }
 void DestTerm(j_compress_ptr c) {
   auto* d = reinterpret_cast<JpegFileDest*>(c->dest);
-  d->out->Scrivi(reinterpret_cast<const char*>(d->chunk),
-                 qint64(sizeof d->chunk - d->pub.free_in_buffer));
+  DestWrite(d, sizeof d->chunk - d->pub.free_in_buffer);
 }
 
 struct JpegStepEncoder {
@@ -798,12 +826,28 @@ bool ReadJpegRows(const QString& path, ImageParams& params, const JpegRows& rows
   return true;
 }
 
-bool ReadBackJpeg(const QString& path, QByteArray& bytes, QSize& size, QString& error) {
+bool ReadBackJpeg(const QString& path, QByteArray& bytes, QSize& size, QString& error,
+                  const WrittenBytes* written) {
   SetUpDecoders();
   if (!ReadWhole(path, bytes, error)) return false;
   if (!JpegComplete(bytes)) {
     error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
     return false;
+  }
+  if (written && written->known) {
+    const auto* data = reinterpret_cast<const Bytef*>(bytes.constData());
+    if (bytes.size() != written->size ||
+        quint32(crc32_z(crc32_z(0, nullptr, 0), data, size_t(bytes.size()))) != written->crc) {
+      error = QStringLiteral("il file non contiene i dati scritti: %1").arg(path);
+      return false;
+    }
+    int w = 0, h = 0;
+    if (JpegHeader(data, (unsigned long)bytes.size(), &w, &h) < 0) {
+      error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
+      return false;
+    }
+    size = QSize(w, h);
+    return true;
   }
   char message[JMSG_LENGTH_MAX] = {0};
   int w = 0, h = 0;
@@ -1071,18 +1115,20 @@ QImage ApplyExifOrientation(const QImage& img, int o) {
 }
 
 bool WriteImageFile(const QString& path, const QImage& image, int jpegQuality, int dpi,
-                    QColor matte, QString& error) {
+                    QColor matte, QString& error, WrittenBytes* written) {
   const QByteArray format = FormatForPath(path);
   if (format.isEmpty()) {
     error = QStringLiteral("estensione di immagine non gestita: %1").arg(path);
     return false;
   }
-  return WriteImageFileAs(path, format, image, jpegQuality, dpi, matte, error);
+  return WriteImageFileAs(path, format, image, jpegQuality, dpi, matte, error, written);
 }
 
 bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImage& image,
-                      int jpegQuality, int dpi, QColor matte, QString& error) {
+                      int jpegQuality, int dpi, QColor matte, QString& error,
+                      WrittenBytes* written) {
   SetUpDecoders();
+  if (written) *written = WrittenBytes{};
   if (format != "jpeg" && format != "png" && format != "bmp" && format != "tiff" &&
       format != "psd") {
     error = QStringLiteral("formato di immagine non gestito: %1").arg(path);
@@ -1113,7 +1159,7 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
         [&img](const JpegRows& rows) {
           return rows(img.constBits(), img.bytesPerLine(), img.height());
         },
-        error);
+        error, written);
   }
   fs::FileInSostituzione out(path);
   if (!out.Apri()) {
@@ -1155,7 +1201,9 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
 }
 
 bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
-                   const std::function<bool(const JpegRows& sink)>& source, QString& error) {
+                   const std::function<bool(const JpegRows& sink)>& source, QString& error,
+                   WrittenBytes* written) {
+  if (written) *written = WrittenBytes{};
   if (w <= 0 || h <= 0) {
     error = QStringLiteral("nessuna immagine da salvare: %1").arg(path);
     return false;
@@ -1167,6 +1215,8 @@ bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
   }
   auto e = std::make_unique<JpegStepEncoder>();
   e->dest.out = &out;
+  e->dest.size = 0;
+  e->dest.crc = crc32_z(0, nullptr, 0);
   bool ok = EncoderStart(e.get(), w, h, std::clamp(jpegQuality, 1, 100), dpi) == 0;
   ok = ok && source([&](const uchar* rows, qsizetype bpl, int n) {
          return EncoderRows(e.get(), rows, size_t(bpl), n) == 0;
@@ -1183,6 +1233,7 @@ bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
     error = QStringLiteral("impossibile completare il file: %1").arg(path);
     return false;
   }
+  if (written) *written = {true, e->dest.size, quint32(e->dest.crc)};
   return true;
 }
 
@@ -1329,29 +1380,9 @@ bool JpegSegments(const QByteArray& b, std::vector<JpegSegment>& out) {
   return false;
 }
 
-// How libjpeg will read the colours of a JPEG (its J_COLOR_SPACE), -1 when the header does not
-// read. Plain C data only between setjmp and longjmp.
-int JpegColourModel(const unsigned char* data, unsigned long size) {
-  jpeg_decompress_struct d;
-  JpegErr err;
-  std::memset(&d, 0, sizeof d);
-  SetUpJpegDecodeErrors(err);
-  d.err = &err.pub;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&d);
-    return -1;
-  }
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, data, size);
-  jpeg_read_header(&d, TRUE);
-  const int model = int(d.jpeg_color_space);
-  jpeg_destroy_decompress(&d);
-  return model;
-}
-
 int JpegColourModel(const QByteArray& b) {
-  return JpegColourModel(reinterpret_cast<const unsigned char*>(b.constData()),
-                         (unsigned long)b.size());
+  return JpegHeader(reinterpret_cast<const unsigned char*>(b.constData()), (unsigned long)b.size(),
+                    nullptr, nullptr);
 }
 
 }  // namespace

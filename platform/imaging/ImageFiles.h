@@ -66,11 +66,20 @@ bool ReadImageFileForSize(const QString& path, int minW, int minH, LoadedImage& 
 using JpegRows = std::function<bool(const uchar* rows, qsizetype bytesPerLine, int n)>;
 bool ReadJpegRows(const QString& path, ImageParams& params, const JpegRows& rows, QString& error,
                   bool& otherwise);
+// What a JPEG writer sent to its file, counted as the bytes went out: how many, and their CRC-32.
+struct WrittenBytes {
+  bool known = false;  // false when the writer did not count them
+  qint64 size = 0;
+  quint32 crc = 0;
+};
+
 // Reads a JPEG just written back whole, as its check: its bytes into `bytes` and the size its
 // header gives into `size`. False with an error text when the file is missing, no JPEG, cut short
-// before its end marker, or its entropy-coded data (all of them decoded, at the smallest DCT
-// scale, no picture kept) are damaged.
-bool ReadBackJpeg(const QString& path, QByteArray& bytes, QSize& size, QString& error);
+// before its end marker, or its entropy-coded data are damaged. With what the writer counted, the
+// file must be those very bytes (the encoder's own output, so nothing is decoded); otherwise all
+// of its entropy-coded data are decoded, at the smallest DCT scale, no picture kept.
+bool ReadBackJpeg(const QString& path, QByteArray& bytes, QSize& size, QString& error,
+                  const WrittenBytes* written = nullptr);
 // Reads the files ahead, on worker threads (every core at once), as ReadImageFileForSize would
 // for that box: a later ReadImageFileForSize of one of them for the same box takes that
 // result, waiting for its worker when need be, instead of decoding the file again; a file
@@ -105,19 +114,23 @@ ThumbnailDecodePeak TakeThumbnailDecodePeak();
 // Writes by extension (jpg/jpeg, png, bmp, tif/tiff, psd) through a temporary file and a rename.
 // A picture with transparency written to a format without it is laid over `matte` first.
 // dpi <= 0 leaves the resolution unset.
+// An opaque JPEG's bytes are counted into `written` when one is given.
 bool WriteImageFile(const QString& path, const QImage& image, int jpegQuality, int dpi,
-                    QColor matte, QString& error);
+                    QColor matte, QString& error, WrittenBytes* written = nullptr);
 // The same in the format named ("jpeg", "png", "bmp", "tiff", "psd"), whatever the file's
 // extension says.
 bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImage& image,
-                      int jpegQuality, int dpi, QColor matte, QString& error);
+                      int jpegQuality, int dpi, QColor matte, QString& error,
+                      WrittenBytes* written = nullptr);
 
 // Writes a JPEG of w x h as WriteImageFile writes an opaque picture (baseline, the quality, a JFIF
 // resolution of dpi), byte for byte the same file, from rows that `source` hands to its sink top
 // to bottom (Format_RGB32), so the picture is never held whole. Through a temporary file and a
-// rename; false, with no file written, when `source` gives up or hands fewer rows.
+// rename; false, with no file written, when `source` gives up or hands fewer rows. The bytes
+// written are counted into `written` when one is given.
 bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
-                   const std::function<bool(const JpegRows& sink)>& source, QString& error);
+                   const std::function<bool(const JpegRows& sink)>& source, QString& error,
+                   WrittenBytes* written = nullptr);
 
 // Copies a JPEG's picture to another file as its own bytes, neither decoded nor encoded: the
 // tables, the frame, the scans and a colour profile as they stand, up to the picture's end marker

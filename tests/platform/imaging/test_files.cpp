@@ -1150,6 +1150,59 @@ TEST(PictureFiles, AJpegWhoseDataAreDamagedIsRefusedAtEveryScale) {
   }
 }
 
+// A JPEG read back against what its writer counted is checked byte for byte, with no decode: the
+// file as written passes with its size; one byte changed, one left out or another picture's file
+// fails. A picture the writer does not count (grey, through Qt's writer) is decoded as before.
+TEST(PictureFiles, ReadBackAgainstTheWrittenBytes) {
+  TempFolder dir;
+  const QString path = dir.Path(QStringLiteral("foglio.jpg"));
+  const QImage trama = prova::Trama(301, 203);
+  QString error;
+  WrittenBytes written;
+  ASSERT_TRUE(WriteImageFile(path, trama.convertToFormat(QImage::Format_RGB32), 100, 300, Qt::white,
+                             error, &written))
+      << error.toStdString();
+  const QByteArray whole = FileBytes(path);
+  EXPECT_TRUE(written.known);
+  EXPECT_EQ(written.size, whole.size());
+
+  QByteArray bytes;
+  QSize size;
+  ASSERT_TRUE(ReadBackJpeg(path, bytes, size, error, &written)) << error.toStdString();
+  EXPECT_EQ(bytes, whole);
+  EXPECT_EQ(size, QSize(301, 203));
+
+  QByteArray flipped = whole;
+  flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x10);
+  QByteArray shorter = whole;
+  shorter.remove(shorter.size() / 2, 1);
+  const QString other = dir.Path(QStringLiteral("altro.jpg"));
+  WrittenBytes otherWritten;
+  ASSERT_TRUE(WriteJpegRows(
+      other, 301, 203, 100, 300,
+      [&](const JpegRows& sink) {
+        const QImage im = prova::Trama(301, 203).mirrored().convertToFormat(QImage::Format_RGB32);
+        return sink(im.constBits(), im.bytesPerLine(), im.height());
+      },
+      error, &otherWritten));
+  EXPECT_EQ(otherWritten.size, FileBytes(other).size());
+  for (const auto& [name, content] :
+       {std::pair{"flipped", flipped}, {"shorter", shorter}, {"other", FileBytes(other)}}) {
+    WriteBytes(path, content);
+    error.clear();
+    EXPECT_FALSE(ReadBackJpeg(path, bytes, size, error, &written)) << name;
+    EXPECT_TRUE(error.contains(path)) << name;
+  }
+
+  // Written by Qt's writer: not counted, so read back by decoding.
+  const QString grey = dir.Path(QStringLiteral("grigio.jpg"));
+  ASSERT_TRUE(WriteImageFile(grey, trama.convertToFormat(QImage::Format_Grayscale8), 100, 300,
+                             Qt::white, error, &written));
+  EXPECT_FALSE(written.known);
+  EXPECT_TRUE(ReadBackJpeg(grey, bytes, size, error, &written)) << error.toStdString();
+  EXPECT_EQ(size, QSize(301, 203));
+}
+
 // A photo read and written band by band, as the copies are made, is the photo read whole and the
 // file written whole, to the byte; a band source that stops or falls short leaves no file.
 TEST(PictureFiles, RowsReadAndWrittenInBandsAreThoseOfTheWholePicture) {
