@@ -163,6 +163,7 @@ struct Contesto {
   PictureEffetti effetti;
   ProgressoStampa* progresso = nullptr;
   Cronologia cronologia;
+  imaging::JobRunner strisce;  // codes the stripes of a file written (the job's idle workers help)
 };
 
 // The last album page drawn on the plain model, without its photos.
@@ -874,7 +875,13 @@ bool Rileggi(Contesto& c, const QString& percorso, QSize misura,
 bool Scrivi(Contesto& c, const QImage& im, const QString& percorso, imaging::WrittenBytes& scritti,
             QString& errore) {
   const qint64 inizio = c.cronologia.Ora();
-  if (!imaging::WriteImageFile(percorso, im, kQualita, kDpi, Qt::white, errore, &scritti))
+  const QImage righe = im.convertToFormat(QImage::Format_RGB32);  // the page itself when opaque
+  if (!imaging::WriteJpegStripes(
+          percorso, righe.width(), righe.height(), kQualita, kDpi,
+          [&righe](int y0, int n, const imaging::JpegRows& sink) {
+            return sink(righe.constScanLine(y0), righe.bytesPerLine(), n);
+          },
+          errore, &scritti, c.strisce))
     return false;
   c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": scrittura"), inizio);
   return true;
@@ -903,13 +910,13 @@ bool ScriviFoglio(Contesto& c, const QImage* sinistra, const QImage* destra,
   if (sinistra) sx = sinistra->convertToFormat(QImage::Format_RGB32);
   if (destra) dx = destra->convertToFormat(QImage::Format_RGB32);
   const qint64 inizio = c.cronologia.Ora();
-  constexpr int kBanda = 16;
-  std::vector<QRgb> banda(size_t(W) * kBanda);
-  const bool scritto = imaging::WriteJpegRows(
+  const bool scritto = imaging::WriteJpegStripes(
       percorso, W, H, kQualita, kDpi,
-      [&](const imaging::JpegRows& righe) {
-        for (int y0 = 0; y0 < H; y0 += kBanda) {
-          const int n = std::min(kBanda, H - y0);
+      [&](int da, int quante, const imaging::JpegRows& righe) {
+        constexpr int kBanda = 16;
+        std::vector<QRgb> banda(size_t(W) * kBanda);
+        for (int y0 = da; y0 < da + quante; y0 += kBanda) {
+          const int n = std::min(kBanda, da + quante - y0);
           for (int i = 0; i < n; ++i) {
             QRgb* r = banda.data() + size_t(i) * size_t(W);
             RigaDiPagina(r, sinistra ? &sx : nullptr, 0, y0 + i, meta);
@@ -920,7 +927,7 @@ bool ScriviFoglio(Contesto& c, const QImage* sinistra, const QImage* destra,
         }
         return true;
       },
-      errore, &scritti);
+      errore, &scritti, c.strisce);
   if (!scritto) return false;
   c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": scrittura"), inizio);
   return true;
@@ -1184,7 +1191,8 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   ProgressoStampa& pr = progresso ? *progresso : locale;
   Contesto c{L,   MisurePaginaStampa(L.formato, L.laser, L.invertito && L.formato != u"quad"),
              {},  {},
-             &pr, {}};
+             &pr, {},
+             {}};
 
   // The output folder's parent, then the hidden folder the set is written into.
   const QString padre = QFileInfo(L.cartellaStampe).absolutePath();
@@ -1305,6 +1313,19 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
 
   std::mutex mu;
   std::condition_variable cv;
+  // The stripes of files being coded, for idle workers to help with.
+  std::vector<std::shared_ptr<imaging::SharedJobs>> strisce;
+  c.strisce = [&](size_t n, const std::function<void(size_t)>& job) {
+    auto s = std::make_shared<imaging::SharedJobs>(n, job);
+    {
+      std::lock_guard<std::mutex> g(mu);
+      strisce.push_back(s);
+    }
+    cv.notify_all();
+    s->Run();
+    std::lock_guard<std::mutex> g(mu);
+    std::erase(strisce, s);
+  };
   // Pictures of finished pages kept until their sheet is written; a sheet index ready to join.
   std::map<int, QImage> pronte;  // by album page
   std::vector<int> fogliPronti;
@@ -1451,6 +1472,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
       {
         std::unique_lock<std::mutex> g(mu);
         std::optional<DaRileggere> rilettura;
+        std::shared_ptr<imaging::SharedJobs> aiuto;
         // The first free part of the open pictures, in the order they were opened: the
         // background (the largest part), then the photos in slot order.
         const auto parteLibera = [&] {
@@ -1473,6 +1495,14 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         };
         for (;;) {
           if (fallito || pr.annulla) return;
+          // The stripes of a file being coded go first: they are short, and its sheet (often
+          // the job's last) waits for them.
+          const auto aperte = std::find_if(strisce.begin(), strisce.end(),
+                                           [](const auto& s) { return !s->AllTaken(); });
+          if (aperte != strisce.end()) {
+            aiuto = *aperte;
+            break;
+          }
           // A picture whose parts are all there is put together first: it lets its photos go
           // and brings its sheet nearer.
           const auto pronto = std::find_if(aperti.begin(), aperti.end(), [&](int t) {
@@ -1525,6 +1555,12 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         if (rilettura) {
           g.unlock();
           rileggiUno(std::move(*rilettura));
+          continue;
+        }
+        if (aiuto) {
+          g.unlock();
+          while (aiuto->TakeOne()) {
+          }
           continue;
         }
         ++attivi;

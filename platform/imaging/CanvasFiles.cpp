@@ -43,6 +43,7 @@
 #include <type_traits>
 
 #include "platform/fs/FileAtomico.h"
+#include "platform/imaging/FreeThreads.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/NumberText.h"
@@ -403,30 +404,14 @@ void Join(PictureToWrite& p, const Piece* pieces, int n) {
   Pictures().Add(p.fmt, p.img.width(), p.img.height(), p.raw, p.packing, p.key);
 }
 
-// The pictures packed side by side, in pieces, the largest first: the calling thread and the
-// helpers of Qt's shared pool take them one by one, so a pool kept to one thread packs them in
-// turn, and the calling thread never waits for a helper that has not begun.
+// The pictures packed side by side, in pieces, the largest first, on this thread and the free
+// ones of Qt's shared pool.
 void PackAll(std::vector<PictureToWrite*>& todo) {
   std::vector<PictureToWrite*> missed;
   for (PictureToWrite* p : todo)
     if (Gather(*p)) missed.push_back(p);
   if (missed.empty()) return;
-  struct Shared {
-    std::vector<Piece> pieces;
-    std::vector<Piece*> order;
-    std::atomic<size_t> next{0};
-    std::mutex mutex;
-    std::condition_variable done;
-    size_t finished = 0;
-    void Work() {
-      for (size_t i; (i = next.fetch_add(1)) < order.size();) {
-        PackPiece(*order[i]);
-        std::lock_guard lock(mutex);
-        if (++finished == order.size()) done.notify_all();
-      }
-    }
-  };
-  auto shared = std::make_shared<Shared>();
+  std::vector<Piece> pieces;
   for (PictureToWrite* p : missed) {
     const int n = PiecesOf(p->raw);
     for (int k = 0; k < n; ++k) {
@@ -436,28 +421,18 @@ void PackAll(std::vector<PictureToWrite*>& todo) {
       c.n = n;
       c.from = p->raw.size() * k / n;
       c.to = p->raw.size() * (k + 1) / n;
-      shared->pieces.push_back(std::move(c));
+      pieces.push_back(std::move(c));
     }
   }
-  for (Piece& c : shared->pieces) shared->order.push_back(&c);
-  std::stable_sort(shared->order.begin(), shared->order.end(), [](const Piece* a, const Piece* b) {
+  std::vector<Piece*> order;
+  for (Piece& c : pieces) order.push_back(&c);
+  std::stable_sort(order.begin(), order.end(), [](const Piece* a, const Piece* b) {
     return a->to - a->from > b->to - b->from;
   });
-  if (shared->order.size() < 2) {
-    shared->Work();
-  } else {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const size_t helpers =
-        std::min(shared->order.size() - 1, size_t(std::max(0, pool->maxThreadCount() - 1)));
-    for (size_t h = 0; h < helpers; ++h)
-      if (!pool->tryStart([shared] { shared->Work(); })) break;
-    shared->Work();
-    std::unique_lock lock(shared->mutex);
-    shared->done.wait(lock, [&] { return shared->finished == shared->order.size(); });
-  }
-  for (size_t i = 0; i < shared->pieces.size();) {
-    const int n = shared->pieces[i].n;
-    Join(*shared->pieces[i].p, &shared->pieces[i], n);
+  RunOnFreeThreads(order.size(), [&order](size_t i) { PackPiece(*order[i]); });
+  for (size_t i = 0; i < pieces.size();) {
+    const int n = pieces[i].n;
+    Join(*pieces[i].p, &pieces[i], n);
     i += size_t(n);
   }
 }

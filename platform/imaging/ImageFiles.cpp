@@ -534,7 +534,8 @@ int JpegHeader(const unsigned char* data, unsigned long size, int* w, int* h) {
 // in chunks through `out`.
 struct JpegFileDest {
   jpeg_destination_mgr pub;
-  fs::FileInSostituzione* out;
+  fs::FileInSostituzione* out;  // or, with none, into `bytes`
+  QByteArray* bytes;
   qint64 size;  // what went out, and its CRC-32
   uLong crc;
   unsigned char chunk[1 << 16];
@@ -546,9 +547,13 @@ void DestInit(j_compress_ptr c) {
   d->pub.free_in_buffer = sizeof d->chunk;
 }
 void DestWrite(JpegFileDest* d, size_t n) {
+  d->size += qint64(n);
+  if (!d->out) {
+    d->bytes->append(reinterpret_cast<const char*>(d->chunk), qsizetype(n));
+    return;
+  }
   d->out->Scrivi(reinterpret_cast<const char*>(d->chunk), qint64(n));
   d->crc = crc32_z(d->crc, d->chunk, n);
-  d->size += qint64(n);
 }
 boolean DestEmpty(j_compress_ptr c) {
   DestWrite(reinterpret_cast<JpegFileDest*>(c->dest), sizeof(JpegFileDest::chunk));
@@ -1215,6 +1220,7 @@ bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
   }
   auto e = std::make_unique<JpegStepEncoder>();
   e->dest.out = &out;
+  e->dest.bytes = nullptr;
   e->dest.size = 0;
   e->dest.crc = crc32_z(0, nullptr, 0);
   bool ok = EncoderStart(e.get(), w, h, std::clamp(jpegQuality, 1, 100), dpi) == 0;
@@ -1234,6 +1240,136 @@ bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
     return false;
   }
   if (written) *written = {true, e->dest.size, quint32(e->dest.crc)};
+  return true;
+}
+
+// ---- a JPEG coded in stripes ------------------------------------------------------------
+
+namespace {
+
+constexpr int kMcu = 16;          // libjpeg's default colour sampling, 2 x 2: MCUs of 16 x 16
+constexpr int kStripeRows = 128;  // rows of a stripe, whatever the threads
+
+// Where the frame header (SOF0) and the start of scan of a file the encoder has just made stand,
+// and where the scan's data begin; false when its headers are not those expected.
+bool EncodedParts(const QByteArray& b, int& sof, int& sos, int& data) {
+  const auto* p = reinterpret_cast<const uchar*>(b.constData());
+  const int n = int(b.size());
+  sof = sos = data = -1;
+  for (int i = 2; i + 3 < n && p[i] == 0xFF;) {
+    const uchar code = p[i + 1];
+    const int len = (p[i + 2] << 8) | p[i + 3];
+    if (code == 0xC0 || code == 0xC1) sof = i;  // baseline or extended sequential
+    if (code == 0xDA) {
+      sos = i;
+      data = i + 2 + len;
+      return sof >= 0 && data <= n - 2 && uchar(p[n - 2]) == 0xFF && uchar(p[n - 1]) == 0xD9;
+    }
+    i += 2 + len;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dpi,
+                      const JpegStripe& stripe, QString& error, WrittenBytes* written,
+                      const JobRunner& run) {
+  if (written) *written = WrittenBytes{};
+  const int mcusPerRow = (w + kMcu - 1) / kMcu;
+  const int rows =
+      std::max(1, std::min(kStripeRows / kMcu, 65535 / std::max(1, mcusPerRow))) * kMcu;
+  const int n = w > 0 && h > 0 ? (h + rows - 1) / rows : 0;
+  const auto whole = [&] {
+    return WriteJpegRows(
+        path, w, h, jpegQuality, dpi, [&](const JpegRows& sink) { return stripe(0, h, sink); },
+        error, written);
+  };
+  if (n < 2 || mcusPerRow > 65535) return whole();
+
+  // Each stripe coded on its own, as a picture of its rows: its DC predictions start from zero as
+  // they do after a restart marker, and its data end padded to a whole byte as before one.
+  struct Coded {
+    QByteArray bytes;
+    bool ok = false;
+    bool sampled = true;  // the sampling expected, so the stripes join
+    QString error;
+  };
+  std::vector<Coded> coded{size_t(n)};
+  (run ? run : JobRunner(RunOnFreeThreads))(size_t(n), [&](size_t i) {
+    Coded& k = coded[i];
+    const int y0 = int(i) * rows, m = std::min(rows, h - y0);
+    auto e = std::make_unique<JpegStepEncoder>();
+    e->dest.out = nullptr;
+    e->dest.bytes = &k.bytes;
+    e->dest.size = 0;
+    e->dest.crc = 0;
+    k.bytes.reserve(qsizetype(w) * m / 2);
+    bool ok = EncoderStart(e.get(), w, m, std::clamp(jpegQuality, 1, 100), dpi) == 0;
+    if (ok &&
+        (e->c.max_h_samp_factor * DCTSIZE != kMcu || e->c.max_v_samp_factor * DCTSIZE != kMcu))
+      k.sampled = ok = false;
+    ok = ok && stripe(y0, m, [&](const uchar* r, qsizetype bpl, int count) {
+           return EncoderRows(e.get(), r, size_t(bpl), count) == 0;
+         });
+    ok = ok && EncoderFinish(e.get()) == 0;
+    jpeg_destroy_compress(&e->c);
+    if (!ok && k.sampled)
+      k.error =
+          e->err.message[0] ? QString::fromUtf8(e->err.message) : QStringLiteral("righe mancanti");
+    k.ok = ok;
+  });
+  for (const Coded& k : coded) {
+    if (!k.sampled) return whole();
+    if (!k.ok) {
+      error = QStringLiteral("scrittura non riuscita: %1 (%2)").arg(path, k.error);
+      return false;
+    }
+  }
+
+  // The first stripe's headers with the whole height and a restart interval of a stripe, then
+  // each stripe's data, a restart marker between two.
+  std::vector<std::pair<int, int>> data{size_t(n)};
+  int sof = -1, sos = -1;
+  for (size_t i = 0; i < coded.size(); ++i) {
+    int f = -1, s = -1, d = -1;
+    if (!EncodedParts(coded[i].bytes, f, s, d)) {
+      error = QStringLiteral("scrittura non riuscita: %1 (intestazioni inattese)").arg(path);
+      return false;
+    }
+    if (i == 0) sof = f, sos = s;
+    data[i] = {d, int(coded[i].bytes.size()) - 2};
+  }
+  QByteArray head = coded[0].bytes.left(data[0].first);
+  head[sof + 5] = char(h >> 8);
+  head[sof + 6] = char(h & 0xFF);
+  const int interval = rows / kMcu * mcusPerRow;
+  const char dri[6] = {'\xFF', '\xDD', 0, 4, char(interval >> 8), char(interval & 0xFF)};
+  head.insert(sos, dri, 6);
+
+  fs::FileInSostituzione out(path);
+  if (!out.Apri()) {
+    error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
+    return false;
+  }
+  uLong crc = crc32_z(0, nullptr, 0);
+  qint64 size = 0;
+  const auto put = [&](const char* b, qsizetype len) {
+    out.Scrivi(b, len);
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(b), size_t(len));
+    size += len;
+  };
+  put(head.constData(), head.size());
+  for (size_t i = 0; i < coded.size(); ++i) {
+    put(coded[i].bytes.constData() + data[i].first, data[i].second - data[i].first);
+    const char marker[2] = {'\xFF', char(i + 1 < coded.size() ? 0xD0 + i % 8 : 0xD9)};
+    put(marker, 2);
+  }
+  if (!out.Conferma()) {
+    error = QStringLiteral("impossibile completare il file: %1").arg(path);
+    return false;
+  }
+  if (written) *written = {true, size, quint32(crc)};
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/imaging/FreeThreads.h"
+
 namespace q4::imaging {
 
 // Upper bounds for one decoded picture: 30000 pixels a side and 160 million pixels in all
@@ -131,6 +133,17 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
 bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
                    const std::function<bool(const JpegRows& sink)>& source, QString& error,
                    WrittenBytes* written = nullptr);
+
+// Writes the JPEG WriteJpegRows writes, coded in stripes of rows side by side on this thread and
+// the free ones of Qt's pool: the same pixels decoded, in a file whose stripes stand apart behind
+// restart markers. The stripes depend on the picture's size alone, so the file is the same
+// whatever the threads. `stripe` hands rows [y0, y0 + n) to its sink top to bottom, and is called
+// for several stripes at once; false, with no file written, when it gives up or falls short.
+// `run` codes the stripes (by default on this thread and the free ones of Qt's pool).
+using JpegStripe = std::function<bool(int y0, int n, const JpegRows& sink)>;
+bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dpi,
+                      const JpegStripe& stripe, QString& error, WrittenBytes* written = nullptr,
+                      const JobRunner& run = {});
 
 // Copies a JPEG's picture to another file as its own bytes, neither decoded nor encoded: the
 // tables, the frame, the scans and a colour profile as they stand, up to the picture's end marker

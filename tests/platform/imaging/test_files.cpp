@@ -1203,6 +1203,79 @@ TEST(PictureFiles, ReadBackAgainstTheWrittenBytes) {
   EXPECT_EQ(size, QSize(301, 203));
 }
 
+// A JPEG coded in stripes side by side is the picture WriteJpegRows codes, decoded pixel for
+// pixel, with a restart marker between stripes; the same bytes whatever order or threads code
+// them; one stripe's height or less is WriteJpegRows's file itself; a stripe that fails leaves
+// no file.
+TEST(PictureFiles, AJpegCodedInStripesIsThePictureCodedWhole) {
+  TempFolder dir;
+  const QImage picture = prova::Trama(301, 1000).convertToFormat(QImage::Format_RGB32);
+  const auto rowsOf = [](const QImage& im) {
+    return [&im](int y0, int n, const JpegRows& sink) {
+      // Handed in bands of 7, so a stripe's rows come in several calls.
+      for (int y = y0; y < y0 + n; y += 7)
+        if (!sink(im.constScanLine(y), im.bytesPerLine(), std::min(7, y0 + n - y))) return false;
+      return true;
+    };
+  };
+  QString error;
+  const QString whole = dir.Path(QStringLiteral("intera.jpg"));
+  ASSERT_TRUE(WriteImageFile(whole, picture, 100, 300, Qt::white, error));
+  const QString striped = dir.Path(QStringLiteral("strisce.jpg"));
+  WrittenBytes written;
+  ASSERT_TRUE(WriteJpegStripes(striped, 301, 1000, 100, 300, rowsOf(picture), error, &written))
+      << error.toStdString();
+
+  LoadedImage a, b;
+  ASSERT_TRUE(ReadImageFile(whole, a, error));
+  ASSERT_TRUE(ReadImageFile(striped, b, error)) << error.toStdString();
+  EXPECT_EQ(b.image.size(), QSize(301, 1000));
+  EXPECT_EQ(b.image, a.image);
+  EXPECT_EQ(QImage(striped).convertToFormat(QImage::Format_RGB32), b.image) << "Qt's reader";
+  EXPECT_EQ(qRound(QImage(striped).dotsPerMeterX() * 0.0254), 300);
+  const QByteArray bytes = FileBytes(striped);
+  EXPECT_TRUE(bytes.contains(QByteArray("\xFF\xDD\x00\x04", 4))) << "a restart interval";
+  // Stripes of 128 rows: eight, seven markers between them, counting from 0.
+  for (char k = 0; k < 7; ++k)
+    EXPECT_EQ(bytes.count(QByteArray("\xFF", 1) + char(0xD0 + k)), 1) << int(k);
+  EXPECT_FALSE(bytes.contains(QByteArray("\xFF\xD7", 2)));
+  QByteArray back;
+  QSize size;
+  EXPECT_TRUE(ReadBackJpeg(striped, back, size, error, &written)) << error.toStdString();
+  EXPECT_EQ(size, QSize(301, 1000));
+
+  // Coded last stripe first, all on this thread: the same file.
+  const QString reversed = dir.Path(QStringLiteral("rovescio.jpg"));
+  const JobRunner backwards = [](size_t n, const std::function<void(size_t)>& job) {
+    for (size_t i = n; i-- > 0;) job(i);
+  };
+  ASSERT_TRUE(
+      WriteJpegStripes(reversed, 301, 1000, 100, 300, rowsOf(picture), error, nullptr, backwards));
+  EXPECT_EQ(FileBytes(reversed), bytes);
+
+  // One stripe or less: coded whole.
+  const QImage small = picture.copy(0, 0, 301, 128);
+  const QString smallWhole = dir.Path(QStringLiteral("piccola.jpg"));
+  const QString smallStriped = dir.Path(QStringLiteral("piccola-strisce.jpg"));
+  ASSERT_TRUE(WriteImageFile(smallWhole, small, 100, 300, Qt::white, error));
+  ASSERT_TRUE(WriteJpegStripes(smallStriped, 301, 128, 100, 300, rowsOf(small), error));
+  EXPECT_EQ(FileBytes(smallStriped), FileBytes(smallWhole));
+
+  // A stripe that gives up, or hands fewer rows: no file, nothing hidden left behind.
+  const QString failed = dir.Path(QStringLiteral("fallita.jpg"));
+  for (const int shortBy : {-1, 5}) {
+    EXPECT_FALSE(WriteJpegStripes(
+        failed, 301, 1000, 100, 300,
+        [&](int y0, int n, const JpegRows& sink) {
+          if (y0 != 640) return rowsOf(picture)(y0, n, sink);
+          return shortBy >= 0 && rowsOf(picture)(y0, n - shortBy, sink);
+        },
+        error));
+    EXPECT_FALSE(QFile::exists(failed)) << shortBy;
+  }
+  EXPECT_EQ(QDir(dir.Path(QString())).entryList(QDir::Files | QDir::Hidden).size(), 5);
+}
+
 // A photo read and written band by band, as the copies are made, is the photo read whole and the
 // file written whole, to the byte; a band source that stops or falls short leaves no file.
 TEST(PictureFiles, RowsReadAndWrittenInBandsAreThoseOfTheWholePicture) {
