@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <map>
 
@@ -652,6 +655,25 @@ std::vector<std::pair<QByteArray, QByteArray>> PagineDelPdf(const QByteArray& pd
 
 // The album's PDF, written while the workers draw, holds each sheet (or single page) as its
 // file stands, in page order, on paper of its own size; the cover's PDF holds the cover.
+// What the lab's tools say of a PDF: empty when qpdf checks it clean and poppler renders every
+// page with nothing on its standard error (a JPEG it cannot decode whole is reported there).
+QString ProblemiDelPdf(const QString& pdf) {
+  QProcess q;
+  q.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+  q.waitForFinished(120000);
+  const QString qpdf = QString::fromUtf8(q.readAllStandardOutput() + q.readAllStandardError());
+  if (q.exitCode() != 0 || qpdf.contains(u"WARNING")) return QStringLiteral("qpdf: ") + qpdf;
+  QTemporaryDir dir;
+  QProcess r;
+  r.start(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf,
+           dir.filePath(QStringLiteral("p"))});
+  r.waitForFinished(120000);
+  const QString errori = QString::fromUtf8(r.readAllStandardError());
+  if (r.exitCode() != 0 || !errori.isEmpty()) return QStringLiteral("pdftoppm: ") + errori;
+  return {};
+}
+
 TEST_F(Render, IlPdfTieneIFileInOrdine) {
   const auto leggi = [&](const QString& nome) {
     QFile f(L.cartellaStampe + u'/' + nome);
@@ -693,6 +715,14 @@ TEST_F(Render, IlPdfTieneIFileInOrdine) {
     const auto copertina = PagineDelPdf(leggi(QStringLiteral("copertina.pdf")));
     ASSERT_EQ(copertina.size(), 1u);
     EXPECT_EQ(copertina[0].first, leggi(QStringLiteral("copertina.jpg")));
+    // The pictures, coded in stripes behind restart markers, read whole in the lab's tools.
+    if (!QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty() &&
+        !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+      for (const QString pdf :
+           {QStringLiteral("prova stampa.pdf"), QStringLiteral("copertina.pdf")})
+        EXPECT_EQ(ProblemiDelPdf(L.cartellaStampe + u'/' + pdf), QString())
+            << pdf.toStdString() << " " << accoppiate;
+    }
   }
 }
 
