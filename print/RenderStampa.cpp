@@ -875,7 +875,8 @@ bool Rileggi(Contesto& c, const QString& percorso, QSize misura,
 bool Scrivi(Contesto& c, const QImage& im, const QString& percorso, imaging::WrittenBytes& scritti,
             QString& errore) {
   const qint64 inizio = c.cronologia.Ora();
-  const QImage righe = im.convertToFormat(QImage::Format_RGB32);  // the page itself when opaque
+  // Pages and the cover come opaque: the page itself when it is RGB32 already.
+  const QImage righe = im.convertToFormat(QImage::Format_RGB32);
   if (!imaging::WriteJpegStripes(
           percorso, righe.width(), righe.height(), kQualita, kDpi,
           [&righe](int y0, int n, const imaging::JpegRows& sink) {
