@@ -28,7 +28,6 @@
 #include "editing/photos/Effetti.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/Lavoratori.h"
-#include "platform/fs/FileAtomico.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
@@ -1394,9 +1393,9 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     if (r.errore.isEmpty()) r.errore = e;
     fallito = true;
   };
-  // Written files waiting to be read back, by a thread of their own beside the workers (it
-  // takes little memory and no page to draw) and by workers with nothing left to draw: a
-  // picture goes into its PDF only once its file is read back whole.
+  // Written files outside the album's PDF waiting to be read back, by a thread of their own
+  // beside the workers (it takes little memory and no page to draw) and by workers with nothing
+  // left to draw.
   struct DaRileggere {
     QString percorso;
     QSize misura;
@@ -1409,19 +1408,16 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   int inRilettura = 0;
   bool lavoratoriFiniti = false;
 
-  // A written file of the album's PDF: its bytes go into the PDF at once, beside its read-back,
-  // so the PDF goes on filling while the files are checked, and the job's end waits for the
-  // last check, not for a check and then the PDF's pages after it. The PDF is put in place only
-  // once every file is read back whole: a file that fails its check fails the job, PDF and all.
-  const auto nelPdf = [&](const QString& percorso, int posto, QSize misura, QString& errore) {
-    if (posto < 0) return true;
+  // A written file of the album's PDF, at place `posto` of it, is read back at once (a read and
+  // a sum, no decode) and the very bytes checked go into the PDF, so each file is read once and
+  // the PDF goes on filling as the files are written. A file that fails its check fails the job,
+  // PDF and all.
+  const auto nelPdf = [&](const QString& percorso, int posto, QSize misura,
+                          const imaging::WrittenBytes& scritti, QString& errore) {
     const qint64 inizio = c.cronologia.Ora();
-    fs::Risultato<QByteArray> letto = fs::LeggiFile(percorso);
-    if (letto.fallito()) {
-      errore = letto.esito.descrizione();
-      return false;
-    }
-    pdf.Lascia(size_t(posto), std::move(letto.valore), misura);
+    QByteArray byte;
+    if (!Rileggi(c, percorso, misura, scritti, &byte, errore)) return false;
+    pdf.Lascia(size_t(posto), std::move(byte), misura);
     c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": al pdf"), inizio);
     return true;
   };
@@ -1616,7 +1612,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         const bool scritto =
             ScriviFoglio(c, sx.isNull() ? nullptr : &sx, dx.isNull() ? nullptr : &dx, percorso,
                          misura, scritti, e) &&
-            nelPdf(percorso, nPdf > 0 ? foglio : -1, misura, e);
+            (nPdf == 0 || nelPdf(percorso, foglio, misura, scritti, e));
         const QString prefisso = QStringLiteral("foglio ") + r.nome + QStringLiteral(": ");
         if (!scritto) r.errore = prefisso + e;
         std::lock_guard<std::mutex> g(mu);
@@ -1625,7 +1621,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         if (d >= 0) pronte.erase(d);
         if (!r.errore.isEmpty())
           fallito = true;
-        else
+        else if (nPdf == 0)
           daRileggere.push_back({percorso, misura, scritti, false, &r, prefisso});
         ++pr.fatti;
       } else {
@@ -1656,11 +1652,14 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           // Single pages and the cover are files of the set; paired pages live on in their sheet.
           const QString percorso = c.cartellaLavoro + u'/' + r.nome;
           imaging::WrittenBytes scritti;
+          const bool inPdf = paginaAlbum >= 0 && nPdf > 0;
           if (Scrivi(c, im, percorso, scritti, e) &&
-              nelPdf(percorso, paginaAlbum >= 0 && nPdf > 0 ? compito : -1, im.size(), e)) {
-            std::lock_guard<std::mutex> g(mu);
-            daRileggere.push_back(
-                {percorso, im.size(), scritti, paginaAlbum < 0, &r, r.nome + QStringLiteral(": ")});
+              (!inPdf || nelPdf(percorso, compito, im.size(), scritti, e))) {
+            if (!inPdf) {
+              std::lock_guard<std::mutex> g(mu);
+              daRileggere.push_back({percorso, im.size(), scritti, paginaAlbum < 0, &r,
+                                     r.nome + QStringLiteral(": ")});
+            }
           } else {
             r.errore = r.nome + QStringLiteral(": ") + e;
           }
