@@ -28,14 +28,11 @@
 #include <zlib.h>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <list>
 #include <mutex>

@@ -534,10 +534,10 @@ int JpegHeader(const unsigned char* data, unsigned long size, int* w, int* h) {
 // in chunks through `out`.
 struct JpegFileDest {
   jpeg_destination_mgr pub;
-  fs::FileInSostituzione* out;  // or, with none, into `bytes`
-  QByteArray* bytes;
-  qint64 size;  // what went out, and its CRC-32
-  uLong crc;
+  fs::FileInSostituzione* out = nullptr;  // or, with none, into `bytes`
+  QByteArray* bytes = nullptr;
+  qint64 size = 0;  // what went out, and its CRC-32 (of no bytes: 0)
+  uLong crc = 0;
   unsigned char chunk[1 << 16];
 };
 
@@ -842,7 +842,7 @@ bool ReadBackJpeg(const QString& path, QByteArray& bytes, QSize& size, QString& 
   if (written && written->known) {
     const auto* data = reinterpret_cast<const Bytef*>(bytes.constData());
     if (bytes.size() != written->size ||
-        quint32(crc32_z(crc32_z(0, nullptr, 0), data, size_t(bytes.size()))) != written->crc) {
+        quint32(crc32_z(0, data, size_t(bytes.size()))) != written->crc) {
       error = QStringLiteral("il file non contiene i dati scritti: %1").arg(path);
       return false;
     }
@@ -1220,9 +1220,6 @@ bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
   }
   auto e = std::make_unique<JpegStepEncoder>();
   e->dest.out = &out;
-  e->dest.bytes = nullptr;
-  e->dest.size = 0;
-  e->dest.crc = crc32_z(0, nullptr, 0);
   bool ok = EncoderStart(e.get(), w, h, std::clamp(jpegQuality, 1, 100), dpi) == 0;
   ok = ok && source([&](const uchar* rows, qsizetype bpl, int n) {
          return EncoderRows(e.get(), rows, size_t(bpl), n) == 0;
@@ -1300,10 +1297,7 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
     Coded& k = coded[i];
     const int y0 = int(i) * rows, m = std::min(rows, h - y0);
     auto e = std::make_unique<JpegStepEncoder>();
-    e->dest.out = nullptr;
     e->dest.bytes = &k.bytes;
-    e->dest.size = 0;
-    e->dest.crc = 0;
     k.bytes.reserve(qsizetype(w) * m / 2);
     bool ok = EncoderStart(e.get(), w, m, std::clamp(jpegQuality, 1, 100), dpi) == 0;
     if (ok &&
@@ -1352,7 +1346,7 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
     error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
     return false;
   }
-  uLong crc = crc32_z(0, nullptr, 0);
+  uLong crc = 0;  // of no bytes
   qint64 size = 0;
   const auto put = [&](const char* b, qsizetype len) {
     out.Scrivi(b, len);
