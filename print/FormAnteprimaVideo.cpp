@@ -12,6 +12,7 @@
 #include "foundation/StatoFondazione.h"
 #include "online/ImpostazioniServer.h"
 #include "platform/forms/pointer.h"
+#include "platform/imaging/ImageOps.h"
 #include "platform/shell/Apertura.h"
 #include "print/CopieStampa.h"
 #include "print/StatoStampa.h"
@@ -230,6 +231,10 @@ void AvviaStampa(ui::Form* finestra, const QString& tipo) {
   }
   forms().FormAnteprimaVideo().ShowModal(finestra);
   occupato.Revert();
+  // What the job freed goes back to the system once the user has closed its message.
+  struct Rendi {
+    ~Rendi() { imaging::GiveBackFreedMemory(); }
+  } rendi;
   const StatoStampa& s = stampa();
   const bool pdf = tipo == u"PDF";
   if (s.UltimoLavoroRiuscito) {

@@ -1186,6 +1186,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   struct Libera {
     ~Libera() { imaging::ForgetLargeBuffers(); }
   } libera;
+  const imaging::FreedMemoryKept tieni;
   EsitoStampa esito;
   ProgressoStampa locale;
   ProgressoStampa& pr = progresso ? *progresso : locale;

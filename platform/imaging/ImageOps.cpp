@@ -2,6 +2,7 @@
 
 #include "platform/imaging/Resampler.h"
 
+#include <malloc.h>
 #include <QColorSpace>
 #include <QPainter>
 #include <QTransform>
@@ -568,6 +569,34 @@ void GiveBackLargeBuffer(void* p) {
 }
 
 size_t LargeBuffersKeptAtMost() { return kKeptAtMost; }
+
+namespace {
+std::mutex gFreedKeptMutex;
+int gFreedKept = 0;
+}  // namespace
+
+// glibc's allocator: blocks up to 32 MB (a photo at print size) from its heaps rather than
+// from mappings of their own, the heaps grown 64 MB at a time and never cut back while a job
+// runs. The pictures of a page (some 36 MB each) stay with the kept buffers above.
+FreedMemoryKept::FreedMemoryKept() {
+  std::lock_guard lock(gFreedKeptMutex);
+  if (gFreedKept++ > 0) return;
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+// Back to what the allocator comes to on its own once large blocks have come and gone: its own
+// default pad, heaps cut back when 64 MB lie free at their top. What the job freed stays until
+// GiveBackFreedMemory: handing it back takes a good tenth of a second after a print job.
+FreedMemoryKept::~FreedMemoryKept() {
+  std::lock_guard lock(gFreedKeptMutex);
+  if (--gFreedKept > 0) return;
+  mallopt(M_TOP_PAD, 128 << 10);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
+void GiveBackFreedMemory() { malloc_trim(0); }
 
 void StartLargeBufferCounts() {
   KeptBuffers& k = Kept();

@@ -100,6 +100,23 @@ void GiveBackLargeBuffer(void* p);
 void ForgetLargeBuffers();
 // The most the kept buffers hold at once, in bytes.
 size_t LargeBuffersKeptAtMost();
+// While one lives, the memory the program frees stays with it for the next pictures, in place
+// of going back to the system at once and coming again page by page: a batch job that draws
+// page after page on every core spends less time in the kernel's page faults, and less waiting
+// on the lock that every mapping change takes for the whole process. When the last one goes,
+// the allocator works as before, keeping what it holds until GiveBackFreedMemory. One per job;
+// jobs may overlap.
+class FreedMemoryKept {
+ public:
+  FreedMemoryKept();
+  ~FreedMemoryKept();
+  FreedMemoryKept(const FreedMemoryKept&) = delete;
+  FreedMemoryKept& operator=(const FreedMemoryKept&) = delete;
+};
+// Hands the memory that lies free in the allocator back to the system: for when a job's result
+// is with the user, who no longer waits.
+void GiveBackFreedMemory();
+
 // How the large buffers were had since StartLargeBufferCounts, for whoever measures a job.
 struct LargeBufferCounts {
   size_t fresh = 0, reused = 0;            // buffers taken
