@@ -596,6 +596,7 @@ struct SfondoComune {
 
 struct FotoParte {
   StatoParte stato = StatoParte::kLibera;
+  bool lunga = false;  // with a shadow or a turn: some twice the work of a plain one
   bool riuscita = false;
   FotoPronta pronta;
   QString errore;
@@ -1256,8 +1257,11 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     k->S = S;
     k->fileLivelli = FileLivelli(L, record);
     k->nome = std::move(nome);
-    for (int i = 1; i <= UltimoSlot; ++i)
-      if (conLeFoto && !conLeFoto->Foto[size_t(i)].NomeFotoLocale.isEmpty()) k->foto.emplace_back();
+    for (int i = 1; i <= UltimoSlot; ++i) {
+      if (!conLeFoto || conLeFoto->Foto[size_t(i)].NomeFotoLocale.isEmpty()) continue;
+      const DatiFoto& slot = conLeFoto->Foto[size_t(i)];
+      k->foto.emplace_back().lunga = slot.Ombra == 1 || slot.Rotazione != 0;
+    }
     const DescrittoreSfondo d = LeggiDescrittoreSfondo(L.pagine[size_t(record)].Sfondo);
     const auto stesso = [&](const SfondoComune& s) {
       return s.file == file && s.grigio == d.Grigio && s.seppia == d.Seppia &&
@@ -1474,6 +1478,19 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         // The first free part of the open pictures, in the order they were opened: the
         // background (the largest part), then the photos in slot order.
         const auto parteLibera = [&] {
+          // Once every picture is open, the long photos of any of them go first, so the job
+          // does not end on one of them while the other workers stand idle.
+          if (prossimo >= nCompiti)
+            for (const int t : aperti) {
+              Disegno& k = *disegni[size_t(t)];
+              if (sfondi[size_t(k.sfondo)].stato == StatoParte::kLibera) break;
+              for (size_t i = 0; i < k.foto.size(); ++i)
+                if (k.foto[i].lunga && k.foto[i].stato == StatoParte::kLibera) {
+                  k.foto[i].stato = StatoParte::kPresa;
+                  u = {Unita::kFoto, t, int(i)};
+                  return true;
+                }
+            }
           for (const int t : aperti) {
             Disegno& k = *disegni[size_t(t)];
             SfondoComune& s = sfondi[size_t(k.sfondo)];
