@@ -4,7 +4,8 @@
 // a shadow and a turn among them, a text), quality "alta", bleed 3 mm, crop marks, paired sheets,
 // the cover and the PDF. Bare side, in the same run and on as many cores: the decode of every
 // JPEG the job reads (each photo at the DCT scale its print box needs, each background, the
-// effects once, each written file read back at 1/8) and the encode of every JPEG it writes.
+// effects once) and the encode of every JPEG it writes. The job reads each written file back
+// against the bytes it wrote, with no decode, so the bare side decodes none of them.
 // Prints the ratio (target: within 1.5), the one-worker ratio and the peak memory (target: under
 // 2 GB), after checking the output (qpdf --check, page sizes, pixel probes).
 #include <sys/resource.h>
@@ -220,9 +221,9 @@ double Nudo(const Ambiente& a, const QStringList& scritti, int thread) {
     if (!f.endsWith(u".jpg")) continue;
     // The very pixels the job wrote: a blank picture of the same size encodes in a third of
     // the time, and would make the bare side do less than the job.
-    const QImage im = QImage(a.stampe + u'/' + f).convertToFormat(QImage::Format_RGB32);
-    scritture.push_back(im);
-    letture.push_back({Leggi(a.stampe + u'/' + f), im.width() / 8, im.height() / 8});
+    // The job checks a written file against the bytes its encoder sent out, without decoding
+    // it: the bare side has nothing of it to do either.
+    scritture.push_back(QImage(a.stampe + u'/' + f).convertToFormat(QImage::Format_RGB32));
   }
   QElapsedTimer t;
   t.start();
