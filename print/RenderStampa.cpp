@@ -1478,18 +1478,23 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         // The first free part of the open pictures, in the order they were opened: the
         // background (the largest part), then the photos in slot order.
         const auto parteLibera = [&] {
+          // Picture t's first free photo (only a long one, with `lunga`).
+          const auto foto = [&](int t, bool lunga) {
+            std::vector<FotoParte>& f = disegni[size_t(t)]->foto;
+            for (size_t i = 0; i < f.size(); ++i)
+              if ((f[i].lunga || !lunga) && f[i].stato == StatoParte::kLibera) {
+                f[i].stato = StatoParte::kPresa;
+                u = {Unita::kFoto, t, int(i)};
+                return true;
+              }
+            return false;
+          };
           // Once every picture is open, the long photos of any of them go first, so the job
           // does not end on one of them while the other workers stand idle.
           if (prossimo >= nCompiti)
             for (const int t : aperti) {
-              Disegno& k = *disegni[size_t(t)];
-              if (sfondi[size_t(k.sfondo)].stato == StatoParte::kLibera) break;
-              for (size_t i = 0; i < k.foto.size(); ++i)
-                if (k.foto[i].lunga && k.foto[i].stato == StatoParte::kLibera) {
-                  k.foto[i].stato = StatoParte::kPresa;
-                  u = {Unita::kFoto, t, int(i)};
-                  return true;
-                }
+              if (sfondi[size_t(disegni[size_t(t)]->sfondo)].stato == StatoParte::kLibera) break;
+              if (foto(t, true)) return true;
             }
           for (const int t : aperti) {
             Disegno& k = *disegni[size_t(t)];
@@ -1499,12 +1504,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
               u = {Unita::kSfondo, k.sfondo, -1};
               return true;
             }
-            for (size_t i = 0; i < k.foto.size(); ++i)
-              if (k.foto[i].stato == StatoParte::kLibera) {
-                k.foto[i].stato = StatoParte::kPresa;
-                u = {Unita::kFoto, t, int(i)};
-                return true;
-              }
+            if (foto(t, false)) return true;
           }
           return false;
         };
