@@ -536,7 +536,7 @@ struct JpegFileDest {
   jpeg_destination_mgr pub;
   fs::FileInSostituzione* out = nullptr;  // or, with none, into `bytes`
   QByteArray* bytes = nullptr;
-  qint64 size = 0;  // what went out, and its CRC-32 (of no bytes: 0)
+  qint64 size = 0;  // what went out, and for a file its CRC-32 (of no bytes: 0)
   uLong crc = 0;
   unsigned char chunk[1 << 16];
 };
