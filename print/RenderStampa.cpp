@@ -32,8 +32,8 @@
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ImagePdf.h"
-#include "platform/imaging/LanczosEnlarger.h"
 #include "platform/imaging/Resampler.h"
+#include "platform/imaging/RowScaler.h"
 #include "platform/text/Numeri.h"
 
 namespace q4 {
@@ -203,11 +203,13 @@ QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, 
     // One enlarger and one resampler a worker: their filters, made for the first background,
     // serve every page of the same sizes after it. A background grown on both sides takes the
     // enlarger, which filters only the cut's columns; one reduced on a side, the resampler.
-    thread_local imaging::LanczosEnlarger e;
+    thread_local imaging::RowScaler e;
     thread_local imaging::Resampler r(imaging::ResampleKernel::Lanczos);
     imaging::ImageParams letti;
     bool altrimenti = false;
-    const bool ingrandito = !sfondo.isNull() && e.Begin(origine, misura, sfondo, taglio.topLeft());
+    const bool ingrandito = !sfondo.isNull() && misura.width() >= origine.width() &&
+                            misura.height() >= origine.height() &&
+                            e.Begin(origine, misura, sfondo, taglio.topLeft());
     if (ingrandito ||
         (!sfondo.isNull() &&
          r.BeginInto(origine, false, misura.width(), misura.height(), sfondo, taglio.topLeft()))) {

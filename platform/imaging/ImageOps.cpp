@@ -1,6 +1,7 @@
 #include "platform/imaging/ImageOps.h"
 
 #include "platform/imaging/Resampler.h"
+#include "platform/imaging/RowScaler.h"
 
 #include <malloc.h>
 #include <QColorSpace>
@@ -89,6 +90,13 @@ QImage Resampled(const QImage& src, int w, int h, int filter) {
   // keeps its edges instead of the softness of a bilinear stretch.
   if (filter == kFilterHigh && (s.width() > src.width() || s.height() > src.height()))
     return ResampledHighQuality(src, s.width(), s.height(), ResampleKernel::Lanczos);
+  // A smooth reduction to no less than half (a photo decoded at the DCT scale brought to its box)
+  // is the mean of the pixels each result pixel covers, as Qt's smooth scale makes it, in a
+  // fraction of its time.
+  if (filter != kFilterFast && s.width() <= src.width() && s.height() <= src.height()) {
+    QImage out = RowScaled(src, s.width(), s.height());
+    if (!out.isNull()) return out;
+  }
   QImage out =
       src.scaled(s, Qt::IgnoreAspectRatio,
                  filter == kFilterFast ? Qt::FastTransformation : Qt::SmoothTransformation);

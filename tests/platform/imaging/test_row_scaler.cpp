@@ -1,6 +1,7 @@
-// The enlargement a print background takes: its pixels against a plain double-precision
-// Lanczos-3 written here, beside the general scaler's; the exact sizes, the borders, a factor of
-// one and even colours; a part streamed in any band; what it refuses.
+// The enlargement a print background takes and the reduction a photo takes to its print box: the
+// pixels against a plain double-precision Lanczos-3 and mean of the covered pixels written here,
+// beside the general scalers'; the exact sizes, the borders, a factor of one, even colours and
+// premultiplied alpha; a part streamed in any band; what it refuses.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/imaging/LanczosEnlarger.h"
+#include "platform/imaging/ImageOps.h"
 #include "platform/imaging/Resampler.h"
+#include "platform/imaging/RowScaler.h"
 #include "tests/platform/imaging/Fixtures.h"
 
 namespace q4::imaging {
@@ -56,13 +58,26 @@ std::vector<std::pair<int, double>> Weights(int from, int to, int o) {
   return w;
 }
 
+// A side that shrinks: each source pixel weighed by how much of it result pixel o covers.
+std::vector<std::pair<int, double>> MeanWeights(int from, int to, int o) {
+  const double a = double(o) * from / to, b = double(o + 1) * from / to;
+  std::vector<std::pair<int, double>> w;
+  for (int i = int(std::floor(a)); i < from && i < b; ++i)
+    w.emplace_back(i, (std::min(b, i + 1.0) - std::max(a, double(i))) / (b - a));
+  return w;
+}
+
+std::vector<std::pair<int, double>> SideWeights(int from, int to, int o) {
+  return to > from ? Weights(from, to, o) : MeanWeights(from, to, o);
+}
+
 // Each result pixel straight from the source pixels under it, in double precision, rounded once.
 QImage Reference(const QImage& src, QSize to) {
   QImage out(to, QImage::Format_RGB32);
   for (int y = 0; y < to.height(); ++y) {
-    const auto wy = Weights(src.height(), to.height(), y);
+    const auto wy = SideWeights(src.height(), to.height(), y);
     for (int x = 0; x < to.width(); ++x) {
-      const auto wx = Weights(src.width(), to.width(), x);
+      const auto wx = SideWeights(src.width(), to.width(), x);
       double r = 0, g = 0, b = 0;
       for (const auto& [sy, ky] : wy)
         for (const auto& [sx, kx] : wx) {
@@ -87,9 +102,9 @@ int LargestDifference(const QImage& a, const QImage& b) {
   return d;
 }
 
-// The part `part` of src enlarged to `to`, its rows fed `band` at a time; null when refused or
+// The part `part` of src brought to `to`, its rows fed `band` at a time; null when refused or
 // left unfinished.
-QImage Enlarged(LanczosEnlarger& e, const QImage& src, QSize to, QRect part, int band) {
+QImage Scaled(RowScaler& e, const QImage& src, QSize to, QRect part, int band) {
   QImage into(part.size(), QImage::Format_RGB32);
   if (!e.Begin(src.size(), to, into, part.topLeft())) return QImage();
   for (int y = 0; y < src.height(); y += band)
@@ -98,47 +113,94 @@ QImage Enlarged(LanczosEnlarger& e, const QImage& src, QSize to, QRect part, int
   return e.End() ? into : QImage();
 }
 
-QImage Enlarged(const QImage& src, QSize to) {
-  LanczosEnlarger e;
-  return Enlarged(e, src, to, QRect(QPoint(), to), 16);
+QImage Scaled(const QImage& src, QSize to) {
+  RowScaler e;
+  return Scaled(e, src, to, QRect(QPoint(), to), 16);
 }
 
-// Within one level of the exact filter everywhere, borders included, and at least as close to it
-// as the general scaler: by the print background's factor, by two and by three, one side only,
-// and a picture narrower than the filter's reach.
-TEST(LanczosEnlarger, ComesWithinALevelOfTheExactFilterAndNoFurtherThanTheGeneralScaler) {
+// Within one level of the exact filter everywhere, borders included. Enlarged, at least as close
+// to it as the general scaler: by the print background's factor, by two and by three, one side
+// only, and a picture narrower than the filter's reach. Reduced, within two levels of Qt's smooth
+// scale, which makes the same mean: a photo decoded at the DCT scale to its box, close to half,
+// one side only, one side each way, and a picture of a few pixels; and Resampled's smooth and
+// high-quality reductions are these very pixels.
+TEST(RowScaler, ComesWithinALevelOfTheExactFilterAndNoFurtherThanTheGeneralScalers) {
   const struct {
     QSize from, to;
   } cases[] = {{{97, 67}, {100, 69}}, {{97, 67}, {194, 134}}, {{97, 67}, {301, 203}},
-               {{97, 67}, {97, 90}},  {{97, 67}, {140, 67}},  {{4, 3}, {13, 11}}};
+               {{97, 67}, {97, 90}},  {{97, 67}, {140, 67}},  {{4, 3}, {13, 11}},
+               {{97, 67}, {76, 53}},  {{97, 67}, {49, 34}},   {{97, 67}, {97, 40}},
+               {{97, 67}, {60, 67}},  {{97, 67}, {90, 80}},   {{5, 4}, {3, 2}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from.width() << "x" << c.from.height() << " to "
                                       << c.to.width() << "x" << c.to.height());
     const QImage src = Mix(c.from.width(), c.from.height());
-    const QImage ours = Enlarged(src, c.to);
+    const QImage ours = Scaled(src, c.to);
     ASSERT_EQ(ours.size(), c.to);
     const QImage exact = Reference(src, c.to);
     EXPECT_LE(LargestDifference(ours, exact), 1);
-    const QImage general = ResampledHighQuality(src, c.to.width(), c.to.height());
-    EXPECT_GE(Psnr(ours, exact), Psnr(general, exact));
+    if (c.to.width() >= c.from.width() && c.to.height() >= c.from.height()) {
+      const QImage general = ResampledHighQuality(src, c.to.width(), c.to.height());
+      EXPECT_GE(Psnr(ours, exact), Psnr(general, exact));
+    }
+    if (c.to.width() <= c.from.width() && c.to.height() <= c.from.height()) {
+      const QImage qt = src.scaled(c.to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      EXPECT_LE(LargestDifference(ours, qt.convertToFormat(QImage::Format_RGB32)), 2);
+      for (const int filter : {int(kFilterBilinear), int(kFilterHigh)})
+        EXPECT_EQ(Resampled(src, c.to.width(), c.to.height(), filter), ours) << filter;
+    }
   }
+}
+
+// A premultiplied picture reduced stays premultiplied: no colour above its alpha, an even
+// half-transparent colour that colour, a transparent picture transparent. A side that grows
+// takes no such picture, its kernel overshooting.
+TEST(RowScaler, APremultipliedPictureReducedKeepsEachColourWithinItsAlpha) {
+  QImage src(83, 59, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      const int a = (x * 37 + y * 11) % 256;
+      src.setPixel(x, y, qRgba(a * ((x / 3) % 2), a, a * (y % 2), a));
+    }
+  QImage out(50, 40, QImage::Format_ARGB32_Premultiplied);
+  RowScaler e;
+  ASSERT_TRUE(e.Begin(src.size(), {61, 41}, out, {5, 1}));
+  ASSERT_TRUE(e.Feed(src.constBits(), src.bytesPerLine(), src.height()));
+  ASSERT_TRUE(e.End());
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) {
+      const QRgb p = out.pixel(x, y);
+      ASSERT_LE(std::max({qRed(p), qGreen(p), qBlue(p)}), qAlpha(p)) << x << "," << y;
+    }
+  for (const QRgb even : {qRgba(64, 100, 0, 128), qRgba(0, 0, 0, 0)}) {
+    QImage flat(83, 59, QImage::Format_ARGB32_Premultiplied);
+    flat.fill(QColor::fromRgba(qUnpremultiply(even)));
+    const QImage r = RowScaled(flat, 47, 30);
+    ASSERT_EQ(r.size(), QSize(47, 30));
+    for (int y = 0; y < r.height(); ++y)
+      for (int x = 0; x < r.width(); ++x) ASSERT_EQ(r.pixel(x, y), flat.pixel(0, 0));
+  }
+  QImage grown(90, 60, QImage::Format_ARGB32_Premultiplied);
+  EXPECT_FALSE(e.Begin(src.size(), {90, 60}, grown, {0, 0}));
+  EXPECT_TRUE(RowScaled(src, 90, 60).isNull());
 }
 
 // A factor of one gives the picture back; an even colour stays exactly that colour, and the
 // result is opaque whatever the fourth byte of the rows fed.
-TEST(LanczosEnlarger, AFactorOfOneGivesThePictureBackAndAnEvenColourStaysThatColour) {
+TEST(RowScaler, AFactorOfOneGivesThePictureBackAndAnEvenColourStaysThatColour) {
   const QImage src = Mix(61, 43);
-  EXPECT_EQ(Enlarged(src, src.size()), src);
+  EXPECT_EQ(Scaled(src, src.size()), src);
   for (const QRgb colour :
        {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(1, 128, 254), qRgb(37, 200, 91)})
-    for (const QSize to : {QSize(50, 40), QSize(52, 41), QSize(123, 97)}) {
+    for (const QSize to :
+         {QSize(50, 40), QSize(52, 41), QSize(123, 97), QSize(37, 29), QSize(25, 20)}) {
       QImage even(50, 40, QImage::Format_RGB32);
       // The colour with a fourth byte of 0, as a decoder may leave it.
       for (int y = 0; y < even.height(); ++y) {
         auto* line = reinterpret_cast<quint32*>(even.scanLine(y));
         std::fill(line, line + even.width(), colour & 0xFFFFFFu);
       }
-      const QImage out = Enlarged(even, to);
+      const QImage out = Scaled(even, to);
       ASSERT_EQ(out.size(), to);
       for (int y = 0; y < to.height(); ++y) {
         const auto* line = reinterpret_cast<const quint32*>(out.constScanLine(y));
@@ -149,8 +211,9 @@ TEST(LanczosEnlarger, AFactorOfOneGivesThePictureBackAndAnEvenColourStaysThatCol
 }
 
 // A part of the result, streamed in bands of any height, is that part of the whole result: at a
-// corner, in the middle, a single row or column, the whole; one enlarger taken from size to size.
-TEST(LanczosEnlarger, APartStreamedInAnyBandIsThatPartOfTheWholeResult) {
+// corner, in the middle, a single row or column, the whole, enlarged and reduced; one scaler taken
+// from size to size.
+TEST(RowScaler, APartStreamedInAnyBandIsThatPartOfTheWholeResult) {
   const QImage src = Mix(97, 67);
   const struct {
     QSize to;
@@ -161,29 +224,32 @@ TEST(LanczosEnlarger, APartStreamedInAnyBandIsThatPartOfTheWholeResult) {
       {{100, 69}, {0, 0, 100, 69}, 67},   {{194, 134}, {150, 100, 44, 34}, 7},
       {{194, 134}, {0, 60, 194, 1}, 5},   {{301, 203}, {40, 0, 1, 203}, 16},
       {{301, 203}, {90, 70, 120, 60}, 3}, {{100, 69}, {2, 0, 96, 69}, 16},
+      {{76, 53}, {0, 0, 76, 53}, 16},     {{76, 53}, {30, 20, 20, 9}, 1},
+      {{49, 34}, {48, 0, 1, 34}, 5},      {{120, 40}, {10, 5, 100, 30}, 7},
   };
-  LanczosEnlarger e;
+  RowScaler e;
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << c.to.width() << "x" << c.to.height() << ", part at " << c.part.x() << ","
                  << c.part.y() << ", bands of " << c.band);
-    const QImage whole = Enlarged(src, c.to);
-    EXPECT_EQ(Enlarged(e, src, c.to, c.part, c.band), whole.copy(c.part));
+    const QImage whole = Scaled(src, c.to);
+    EXPECT_EQ(Scaled(e, src, c.to, c.part, c.band), whole.copy(c.part));
   }
 }
 
-// A side reduced, a part beyond the result, a picture of another format, rows beyond the picture
-// or too few of them: no result, never a half-made one reported whole.
-TEST(LanczosEnlarger, RefusesWhatItCannotMakeAndAShortPictureIsNoResult) {
+// A side below half, a part beyond the result, a picture of another format, rows beyond the
+// picture or too few of them: no result, never a half-made one reported whole.
+TEST(RowScaler, RefusesWhatItCannotMakeAndAShortPictureIsNoResult) {
   const QImage src = Mix(40, 30);
-  LanczosEnlarger e;
+  RowScaler e;
   QImage into(40, 30, QImage::Format_RGB32);
-  EXPECT_FALSE(e.Begin(src.size(), {39, 40}, into, {0, 0})) << "narrower";
-  EXPECT_FALSE(e.Begin(src.size(), {50, 29}, into, {0, 0})) << "lower";
+  EXPECT_FALSE(e.Begin(src.size(), {19, 40}, into, {0, 0})) << "narrower than half";
+  EXPECT_FALSE(e.Begin(src.size(), {50, 14}, into, {0, 0})) << "lower than half";
+  EXPECT_TRUE(RowScaled(src, 19, 30).isNull());
   EXPECT_FALSE(e.Begin(src.size(), {50, 40}, into, {11, 0})) << "part beyond the result";
   EXPECT_FALSE(e.Begin(QSize(), {50, 40}, into, {0, 0})) << "no picture";
-  QImage other(40, 30, QImage::Format_ARGB32_Premultiplied);
-  EXPECT_FALSE(e.Begin(src.size(), {50, 40}, other, {0, 0})) << "another format";
+  QImage other(40, 30, QImage::Format_ARGB32);
+  EXPECT_FALSE(e.Begin(src.size(), {40, 30}, other, {0, 0})) << "another format";
   QImage none;
   EXPECT_FALSE(e.Begin(src.size(), {50, 40}, none, {0, 0})) << "nowhere to go";
   EXPECT_FALSE(e.Feed(src.constBits(), src.bytesPerLine(), 1)) << "fed before it began";

@@ -1,0 +1,446 @@
+#include "platform/imaging/RowScaler.h"
+
+#include <QRect>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#define Q4_MEDIA_AVX2 1
+#endif
+
+#include "platform/imaging/ImageOps.h"
+
+// The two filter loops are built for the processor the build targets and again for ones with
+// AVX2 and with AVX-512, and the best the processor runs is taken at start: on integers all give
+// the same pixels.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define Q4_DUE_VERSIONI \
+  __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define Q4_DUE_VERSIONI
+#endif
+
+namespace q4::imaging {
+
+namespace {
+
+// An enlargement reaches three source pixels on each side of a result pixel's centre; a reduction
+// to no less than half covers at most three source pixels with each result pixel.
+constexpr int kLanczosTaps = 6;
+constexpr int kMeanTaps = 3;
+constexpr int kTaps = kLanczosTaps;  // the most a side takes
+// Weights in 1/16384: one is exactly 1 << kBits and fits a signed 16-bit lane.
+constexpr int kBits = 14;
+// Rows of the horizontal pass kept for the vertical one: the six a row takes at most and room to
+// spare.
+constexpr int kRing = 8;
+// A run of the horizontal pass is filtered in whole vectors of this many samples, running on into
+// the next run (which then writes its own): no run ends on a slow tail of single samples. The
+// rows and weights have this much room past their end.
+constexpr int kVector = 32;
+
+// Source samples go in as value << 7; a product through Mul comes out at 64 times the value
+// after the horizontal pass and at 32 times after the vertical one.
+constexpr int kInShift = 7;
+constexpr int kOutShift = 5;
+
+// (a * b) / 32768, rounded: one instruction where the processor has it (pmulhrsw), which the
+// compiler finds in this very form.
+inline int16_t Mul(int16_t a, int16_t b) {
+  return int16_t((((int32_t(a) * int32_t(b)) >> 14) + 1) >> 1);
+}
+
+double Lanczos3(double t) {
+  if (t == 0) return 1;
+  if (t <= -3 || t >= 3) return 0;
+  const double p = M_PI * t;
+  return 3 * std::sin(p) * std::sin(p / 3) / (p * p);
+}
+
+// The taps of one result pixel along one side: the first source index (before clamping) and the
+// weights, summing to exactly 1 << kBits (those past the side's count are 0).
+struct Taps {
+  int first = 0;
+  int16_t w[kTaps] = {};
+};
+
+// The weights rounded to kBits, what the rounding left over going to the largest, so the set
+// sums to one exactly.
+void Round(const double* w, int n, Taps& t) {
+  double sum = 0;
+  for (int k = 0; k < n; ++k) sum += w[k];
+  int total = 0, largest = 0;
+  for (int k = 0; k < n; ++k) {
+    t.w[k] = int16_t(std::lround(w[k] / sum * (1 << kBits)));
+    total += t.w[k];
+    if (t.w[k] > t.w[largest]) largest = k;
+  }
+  t.w[largest] = int16_t(t.w[largest] + ((1 << kBits) - total));
+}
+
+// How many taps a side from `from` to `to` pixels takes.
+int TapsOf(int from, int to) { return to > from ? kLanczosTaps : kMeanTaps; }
+
+// Result pixels [o0, o0 + n) of a side going from `from` to `to` pixels: growing, the Lanczos
+// kernel with the centres aligned; shrinking (or keeping its size), each result pixel the mean
+// of the source pixels it covers, a pixel covered in part counting for that part.
+std::vector<Taps> TapsFor(int from, int to, int o0, int n) {
+  std::vector<Taps> out(static_cast<size_t>(n));
+  const double scale = double(from) / double(to);
+  for (int i = 0; i < n; ++i) {
+    Taps& t = out[size_t(i)];
+    double w[kTaps] = {};
+    if (to > from) {
+      const double c = (o0 + i + 0.5) * scale - 0.5;
+      t.first = int(std::floor(c)) - 2;
+      for (int k = 0; k < kLanczosTaps; ++k) w[k] = Lanczos3(c - (t.first + k));
+      Round(w, kLanczosTaps, t);
+    } else {
+      const double a = (o0 + i) * scale, b = std::min<double>(from, (o0 + i + 1) * scale);
+      t.first = std::min(int(std::floor(a)), from - 1);
+      for (int k = 0; k < kMeanTaps; ++k) {
+        const double cell = t.first + k;
+        w[k] = std::max(0.0, std::min(b, cell + 1) - std::max(a, cell));
+      }
+      Round(w, kMeanTaps, t);
+    }
+  }
+  return out;
+}
+
+// n pixels of a source row as samples for the horizontal pass; the fourth byte, alpha, or'ed
+// with `opaque`: 255 takes it as opaque whatever came in (Format_RGB32), so it comes out opaque.
+Q4_DUE_VERSIONI
+void Widen(const uint8_t* __restrict src, int16_t* __restrict out, int n, uint8_t opaque) {
+  for (int j = 0; j < 4 * n; ++j)
+    out[j] = int16_t((src[j] | ((j & 3) == 3 ? opaque : 0)) << kInShift);
+}
+
+// One run of result samples whose taps start a fixed distance before them: out[j] from
+// src[j + 4 k] (a pixel is four samples) with weight w[k * stride + j], k below T.
+template <int T>
+inline __attribute__((always_inline)) void HorizontalRun(const int16_t* __restrict src,
+                                                         const int16_t* __restrict w,
+                                                         qsizetype stride, int16_t* __restrict out,
+                                                         int n) {
+  for (int j = 0; j < n; ++j) {
+    int16_t acc = 0;
+    for (int k = 0; k < T; ++k) acc = int16_t(acc + Mul(src[j + 4 * k], w[k * stride + j]));
+    out[j] = acc;
+  }
+}
+
+Q4_DUE_VERSIONI
+void Horizontal6(const int16_t* __restrict src, const int16_t* __restrict w, qsizetype stride,
+                 int16_t* __restrict out, int n) {
+  HorizontalRun<kLanczosTaps>(src, w, stride, out, n);
+}
+
+Q4_DUE_VERSIONI
+void Horizontal3(const int16_t* __restrict src, const int16_t* __restrict w, qsizetype stride,
+                 int16_t* __restrict out, int n) {
+  HorizontalRun<kMeanTaps>(src, w, stride, out, n);
+}
+
+// A reducing side's horizontal pass: result pixel x of a row from the three source pixels from
+// first[x] of `src` (the row's pixels, one more past the last reached), with the weights of its
+// first two at wa[8 x] and wa[8 x + 1] and of its third at wb[8 x] (each set repeated four times,
+// once a channel, as the vector form takes them). Each sample is the weighted sum in 32 bits
+// brought to 64 times the value, as the Lanczos pass leaves it, so the vertical pass takes both.
+// The vector form gives the very same samples.
+void MeanRowPlain(const uint8_t* src, const int32_t* first, const int16_t* wa, const int16_t* wb,
+                  int16_t* out, int n) {
+  for (int x = 0; x < n; ++x) {
+    const uint8_t* p = src + qsizetype(first[x]) * 4;
+    const int32_t w0 = wa[8 * qsizetype(x)], w1 = wa[8 * qsizetype(x) + 1],
+                  w2 = wb[8 * qsizetype(x)];
+    for (int c = 0; c < 4; ++c) {
+      const int32_t acc = w0 * p[c] + w1 * p[4 + c] + w2 * p[8 + c];
+      out[4 * x + c] = int16_t((acc + (1 << 7)) >> 8);
+    }
+  }
+}
+
+#ifdef Q4_MEDIA_AVX2
+// Two result pixels to a vector, one a lane: each lane takes 16 bytes from its pixel's first
+// source pixel, lays the channels of the first two side by side (b0 b1 g0 g1 ...) and those of
+// the third alone, widened to 16 bits, and multiplies and adds them in pairs with its weights.
+__attribute__((target("avx2"))) inline __m256i MeanTwo(const uint8_t* src, const int32_t* first,
+                                                       const int16_t* wa, const int16_t* wb,
+                                                       int i) {
+  const __m256i pairs = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0,
+                                         -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  const __m256i third =
+      _mm256_setr_epi8(8, -1, -1, -1, 9, -1, -1, -1, 10, -1, -1, -1, 11, -1, -1, -1, 8, -1, -1, -1,
+                       9, -1, -1, -1, 10, -1, -1, -1, 11, -1, -1, -1);
+  const __m256i px = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + qsizetype(first[i]) * 4))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + qsizetype(first[i + 1]) * 4)), 1);
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wa + 8 * qsizetype(i)));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wb + 8 * qsizetype(i)));
+  const __m256i acc = _mm256_add_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(px, pairs), a),
+                                       _mm256_madd_epi16(_mm256_shuffle_epi8(px, third), b));
+  return _mm256_srai_epi32(_mm256_add_epi32(acc, _mm256_set1_epi32(1 << 7)), 8);
+}
+
+__attribute__((target("avx2"))) void MeanRowAvx2(const uint8_t* src, const int32_t* first,
+                                                 const int16_t* wa, const int16_t* wb, int16_t* out,
+                                                 int n) {
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    // Pixels x, x + 1 in the lanes of the first, x + 2, x + 3 in those of the second: packed to
+    // 16 bits, the lanes put back in order.
+    const __m256i packed = _mm256_permute4x64_epi64(
+        _mm256_packs_epi32(MeanTwo(src, first, wa, wb, x), MeanTwo(src, first, wa, wb, x + 2)),
+        0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * qsizetype(x)), packed);
+  }
+  if (x < n)
+    MeanRowPlain(src, first + x, wa + 8 * qsizetype(x), wb + 8 * qsizetype(x),
+                 out + 4 * qsizetype(x), n - x);
+}
+#endif
+
+void MeanRow(const uint8_t* src, const int32_t* first, const int16_t* wa, const int16_t* wb,
+             int16_t* out, int n) {
+#ifdef Q4_MEDIA_AVX2
+  static const bool withAvx2 = __builtin_cpu_supports("avx2");
+  if (withAvx2) return MeanRowAvx2(src, first, wa, wb, out, n);
+#endif
+  MeanRowPlain(src, first, wa, wb, out, n);
+}
+
+// n pixels copied with the bits `set` set in each.
+Q4_DUE_VERSIONI
+void SetBits(const uint32_t* __restrict in, uint32_t* __restrict out, int n, uint32_t set) {
+  for (int x = 0; x < n; ++x) out[x] = in[x] | set;
+}
+
+inline uint8_t ToByte(int16_t acc) {
+  const int16_t v = int16_t((acc + (1 << (kOutShift - 1))) >> kOutShift);
+  return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+// One result row from three rows of the horizontal pass.
+Q4_DUE_VERSIONI
+void Vertical3(const int16_t* __restrict r0, const int16_t* __restrict r1,
+               const int16_t* __restrict r2, const int16_t* w, uint8_t* __restrict out, int n) {
+  const int16_t w0 = w[0], w1 = w[1], w2 = w[2];
+  for (int i = 0; i < n; ++i)
+    out[i] = ToByte(int16_t(Mul(r0[i], w0) + Mul(r1[i], w1) + Mul(r2[i], w2)));
+}
+
+// One result row from six rows of the horizontal pass, clamped to 8 bits.
+Q4_DUE_VERSIONI
+void Vertical6(const int16_t* __restrict r0, const int16_t* __restrict r1,
+               const int16_t* __restrict r2, const int16_t* __restrict r3,
+               const int16_t* __restrict r4, const int16_t* __restrict r5, const int16_t* w,
+               uint8_t* __restrict out, int n) {
+  const int16_t w0 = w[0], w1 = w[1], w2 = w[2], w3 = w[3], w4 = w[4], w5 = w[5];
+  for (int i = 0; i < n; ++i) {
+    out[i] = ToByte(int16_t(Mul(r0[i], w0) + Mul(r1[i], w1) + Mul(r2[i], w2) + Mul(r3[i], w3) +
+                            Mul(r4[i], w4) + Mul(r5[i], w5)));
+  }
+}
+
+}  // namespace
+
+struct RowScaler::Work {
+  QSize from, to;
+  QRect part;
+  // Along the width: the taps a column takes, the columns' taps as four-sample weight rows (one
+  // a tap), the runs of columns whose taps start the same distance before them, and the source
+  // columns they reach.
+  int colTaps = 0;
+  std::vector<int16_t> weights;
+  // A reducing side's columns instead: each one's first source pixel (from colFrom) and its
+  // weights as MeanRow takes them; the source row's pixels it reaches, as bytes.
+  std::vector<int32_t> meanFirst;
+  std::vector<int16_t> meanA, meanB;
+  std::vector<uint32_t> pixels;
+  struct Run {
+    int begin, end;  // samples of the part's row
+    int shift;       // where the run's first tap starts, in samples of the source row
+  };
+  std::vector<Run> runs;
+  int colFrom = 0, colTo = 0;
+  // Along the height: the taps a row takes, each part row's taps, and the source rows they reach.
+  int rowTaps = 0;
+  std::vector<Taps> rows;
+  int rowFrom = 0, rowTo = 0;
+  // A source row widened and its edges repeated; the ring of rows through the horizontal pass.
+  std::vector<int16_t> source;
+  std::vector<int16_t> ring;
+  qsizetype samples = 0;  // of a part row
+  uint8_t opaque = 255;
+  uchar* into = nullptr;
+  qsizetype intoBpl = 0;
+  int fed = 0, made = 0;
+  bool begun = false;
+};
+
+RowScaler::RowScaler() : work_(std::make_unique<Work>()) {}
+
+RowScaler::~RowScaler() = default;
+
+bool RowScaler::Takes(QSize from, QSize to) {
+  return !from.isEmpty() && !to.isEmpty() && 2 * qint64(to.width()) >= from.width() &&
+         2 * qint64(to.height()) >= from.height();
+}
+
+bool RowScaler::Begin(QSize from, QSize to, QImage& into, QPoint origin) {
+  Work& wk = *work_;
+  wk.begun = false;
+  const QRect part(origin, into.size());
+  const bool grows = to.width() > from.width() || to.height() > from.height();
+  const bool opaque = into.format() == QImage::Format_RGB32;
+  // A growing side's kernel overshoots: a premultiplied colour could come out above its alpha.
+  const bool alpha = into.format() == QImage::Format_ARGB32_Premultiplied && !grows;
+  if (!Takes(from, to) || into.isNull() || !(opaque || alpha) ||
+      !QRect(QPoint(), to).contains(part))
+    return false;
+  wk.opaque = opaque ? 255 : 0;
+  // The filters depend only on the sizes and the part: a worker that scales picture after
+  // picture of one size makes them once.
+  if (wk.from != from || wk.to != to || wk.part != part) {
+    wk.from = from;
+    wk.to = to;
+    wk.part = part;
+    const int pw = part.width();
+    wk.samples = qsizetype(pw) * 4;
+    wk.colTaps = TapsOf(from.width(), to.width());
+    const std::vector<Taps> cols = TapsFor(from.width(), to.width(), part.left(), pw);
+    wk.colFrom = cols.front().first;
+    wk.colTo = cols.back().first + wk.colTaps;
+    wk.weights.clear();
+    wk.runs.clear();
+    wk.meanFirst.clear();
+    wk.meanA.clear();
+    wk.meanB.clear();
+    if (wk.colTaps == kLanczosTaps) {
+      wk.weights.assign(size_t(wk.colTaps * wk.samples + kVector), 0);
+      for (int x = 0; x < pw; ++x) {
+        const Taps& t = cols[size_t(x)];
+        for (int k = 0; k < wk.colTaps; ++k)
+          for (int c = 0; c < 4; ++c) wk.weights[size_t(k * wk.samples + x * 4 + c)] = t.w[k];
+        // Sample j of the part row takes its first tap at j + shift of the widened source row.
+        const int shift = (t.first - wk.colFrom - x) * 4;
+        if (wk.runs.empty() || wk.runs.back().shift != shift)
+          wk.runs.push_back({x * 4, x * 4 + 4, shift});
+        else
+          wk.runs.back().end = x * 4 + 4;
+      }
+    } else {
+      wk.meanFirst.resize(size_t(pw));
+      wk.meanA.assign(size_t(pw) * 8, 0);
+      wk.meanB.assign(size_t(pw) * 8, 0);
+      for (int x = 0; x < pw; ++x) {
+        const Taps& t = cols[size_t(x)];
+        wk.meanFirst[size_t(x)] = t.first - wk.colFrom;
+        for (int c = 0; c < 4; ++c) {
+          wk.meanA[size_t(8 * x + 2 * c)] = t.w[0];
+          wk.meanA[size_t(8 * x + 2 * c + 1)] = t.w[1];
+          wk.meanB[size_t(8 * x + 2 * c)] = wk.meanB[size_t(8 * x + 2 * c + 1)] = t.w[2];
+        }
+      }
+      // The vector form reads four pixels from each one's first: one past the last reached.
+      wk.pixels.assign(size_t(wk.colTo - wk.colFrom + 1), 0);
+    }
+    wk.rowTaps = TapsOf(from.height(), to.height());
+    wk.rows = TapsFor(from.height(), to.height(), part.top(), part.height());
+    wk.rowFrom = std::max(0, wk.rows.front().first);
+    wk.rowTo = std::min(from.height(), wk.rows.back().first + wk.rowTaps);
+    wk.source.assign(wk.colTaps == kLanczosTaps ? size_t(wk.colTo - wk.colFrom) * 4 + kVector : 0,
+                     0);
+    wk.ring.assign(size_t(kRing * (wk.samples + kVector)), 0);
+  }
+  wk.into = into.bits();
+  wk.intoBpl = into.bytesPerLine();
+  wk.fed = wk.made = 0;
+  wk.begun = true;
+  return true;
+}
+
+bool RowScaler::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
+  Work& wk = *work_;
+  if (!wk.begun || n <= 0 || wk.fed + n > wk.from.height()) return false;
+  const int last = wk.from.width() - 1;
+  const auto horizontal = wk.colTaps == kLanczosTaps ? Horizontal6 : Horizontal3;
+  for (int i = 0; i < n; ++i, ++wk.fed) {
+    const int y = wk.fed;
+    if (y >= wk.rowFrom && y < wk.rowTo && wk.colTaps == kMeanTaps) {
+      // The pixels the columns reach, the last repeated past the picture's edge, alpha set
+      // where the picture is opaque.
+      const auto* line = reinterpret_cast<const uint32_t*>(rows + qsizetype(i) * bytesPerLine);
+      const uint32_t set = wk.opaque ? 0xFF000000u : 0;
+      const int n = int(wk.pixels.size()), inside = std::min(n, last + 1 - wk.colFrom);
+      uint32_t* p = wk.pixels.data();
+      SetBits(line + wk.colFrom, p, inside, set);
+      for (int x = inside; x < n; ++x) p[x] = line[last] | set;
+      MeanRow(reinterpret_cast<const uint8_t*>(p), wk.meanFirst.data(), wk.meanA.data(),
+              wk.meanB.data(), wk.ring.data() + (y % kRing) * (wk.samples + kVector),
+              wk.part.width());
+    } else if (y >= wk.rowFrom && y < wk.rowTo) {
+      const uchar* line = rows + qsizetype(i) * bytesPerLine;
+      // Widened, with the edge pixels standing in for the columns beyond the picture.
+      int16_t* s = wk.source.data();
+      const int inFrom = std::max(wk.colFrom, 0), inTo = std::min(wk.colTo, last + 1);
+      for (int x = wk.colFrom; x < inFrom; ++x) Widen(line, s + (x - wk.colFrom) * 4, 1, wk.opaque);
+      Widen(line + qsizetype(inFrom) * 4, s + (inFrom - wk.colFrom) * 4, inTo - inFrom, wk.opaque);
+      for (int x = inTo; x < wk.colTo; ++x)
+        Widen(line + qsizetype(last) * 4, s + (x - wk.colFrom) * 4, 1, wk.opaque);
+      int16_t* out = wk.ring.data() + (y % kRing) * (wk.samples + kVector);
+      for (const Work::Run& r : wk.runs)
+        horizontal(s + r.begin + r.shift, wk.weights.data() + r.begin, wk.samples, out + r.begin,
+                   (r.end - r.begin + kVector - 1) / kVector * kVector);
+    }
+    // Every part row whose lowest tap has now come in. The ring holds all it takes: a row made
+    // here reaches at most five rows above this one.
+    while (wk.made < wk.part.height()) {
+      const Taps& t = wk.rows[size_t(wk.made)];
+      if (std::min(t.first + wk.rowTaps - 1, wk.from.height() - 1) > y) break;
+      const int16_t* r[kTaps];
+      for (int k = 0; k < wk.rowTaps; ++k)
+        r[k] = wk.ring.data() +
+               (std::clamp(t.first + k, 0, wk.from.height() - 1) % kRing) * (wk.samples + kVector);
+      uchar* line = wk.into + qsizetype(wk.made) * wk.intoBpl;
+      // Opaque in, opaque out: an even 255 stays 255 through both passes.
+      if (wk.rowTaps == kLanczosTaps)
+        Vertical6(r[0], r[1], r[2], r[3], r[4], r[5], t.w, line, int(wk.samples));
+      else
+        Vertical3(r[0], r[1], r[2], t.w, line, int(wk.samples));
+      ++wk.made;
+    }
+  }
+  return true;
+}
+
+bool RowScaler::End() {
+  Work& wk = *work_;
+  const bool whole = wk.begun && wk.fed == wk.from.height() && wk.made == wk.part.height();
+  wk.begun = false;
+  return whole;
+}
+
+QImage RowScaled(const QImage& src, int w, int h) {
+  const QSize to(w, h);
+  const QImage::Format format = src.format();
+  if (src.isNull() || !RowScaler::Takes(src.size(), to) ||
+      (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied))
+    return QImage();
+  QImage out = LargeImage(w, h, format);
+  if (out.isNull()) out = QImage(to, format);
+  if (out.isNull()) return out;
+  // One a thread: its filters, made for the first picture, serve every one of the same sizes.
+  thread_local RowScaler scaler;
+  if (!scaler.Begin(src.size(), to, out, QPoint()) ||
+      !scaler.Feed(src.constBits(), src.bytesPerLine(), src.height()) || !scaler.End())
+    return QImage();
+  return out;
+}
+
+}  // namespace q4::imaging
