@@ -513,6 +513,9 @@ struct KeptBuffers {
   std::unordered_map<void*, size_t> capacity;  // every buffer handed out or kept
   size_t keptBytes = 0;
   size_t heldBytes = 0;  // of the buffers handed out and not given back
+  // While a job keeps its freed memory (FreedMemoryKept): the most its buffers held at once.
+  bool job = false;
+  size_t jobHeldAtMost = 0;
   LargeBufferCounts counts;
 };
 
@@ -523,7 +526,29 @@ KeptBuffers& Kept() {
 
 void Held(KeptBuffers& k, size_t n) {
   k.heldBytes += n;
+  if (k.job) k.jobHeldAtMost = std::max(k.jobHeldAtMost, k.heldBytes);
   k.counts.heldAtMost = std::max(k.counts.heldAtMost, k.heldBytes + k.keptBytes);
+}
+
+// How much may lie kept with `held` bytes handed out. While a job runs, besides the bound, what
+// its buffers held at their most and hold no longer: a job draws page after page of a few sizes
+// on every core, and a buffer it let go is taken again within moments rather than mapped
+// afresh. The buffers then hold no more at once than the bound beyond the job's own most, as
+// they would with the bound alone.
+size_t KeptAllowed(const KeptBuffers& k, size_t held) {
+  return kKeptAtMost + (k.job && k.jobHeldAtMost > held ? k.jobHeldAtMost - held : 0);
+}
+
+// Frees kept buffers, the smallest first, until what is kept is within `allowed`; the caller
+// frees the returned ones outside the lock.
+void KeepWithin(KeptBuffers& k, size_t allowed, std::vector<void*>& dropped) {
+  while (k.keptBytes > allowed && !k.free.empty()) {
+    const auto it = k.free.begin();
+    k.keptBytes -= it->first;
+    dropped.push_back(it->second);
+    k.capacity.erase(it->second);
+    k.free.erase(it);
+  }
 }
 
 }  // namespace
@@ -545,6 +570,16 @@ void* TakeLargeBuffer(size_t n) {
       return p;
     }
   }
+  // None fits: what is kept of other sizes makes room for the new one, so that the buffers never
+  // hold more at once than the kept ones are allowed beyond what is handed out.
+  std::vector<void*> dropped;
+  {
+    std::lock_guard lock(k.m);
+    const size_t held = k.heldBytes + n;
+    const size_t most = k.job ? std::max(k.jobHeldAtMost, held) : held;
+    KeepWithin(k, kKeptAtMost + (most - held), dropped);
+  }
+  for (void* d : dropped) std::free(d);
   void* p = LargeBuffer(n);
   if (p) {
     std::lock_guard lock(k.m);
@@ -565,7 +600,7 @@ void GiveBackLargeBuffer(void* p) {
     if (c != k.capacity.end()) {
       const size_t n = c->second;
       k.heldBytes -= n;
-      if (k.keptBytes + n <= kKeptAtMost) {
+      if (k.keptBytes + n <= KeptAllowed(k, k.heldBytes)) {
         k.free.emplace(n, p);
         k.keptBytes += n;
         return;
@@ -589,6 +624,12 @@ int gFreedKept = 0;
 FreedMemoryKept::FreedMemoryKept() {
   std::lock_guard lock(gFreedKeptMutex);
   if (gFreedKept++ > 0) return;
+  {
+    KeptBuffers& k = Kept();
+    std::lock_guard kept(k.m);
+    k.job = true;
+    k.jobHeldAtMost = k.heldBytes;
+  }
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TOP_PAD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
@@ -600,6 +641,16 @@ FreedMemoryKept::FreedMemoryKept() {
 FreedMemoryKept::~FreedMemoryKept() {
   std::lock_guard lock(gFreedKeptMutex);
   if (--gFreedKept > 0) return;
+  // The large buffers back to their bound.
+  std::vector<void*> dropped;
+  {
+    KeptBuffers& k = Kept();
+    std::lock_guard kept(k.m);
+    k.job = false;
+    k.jobHeldAtMost = 0;
+    KeepWithin(k, kKeptAtMost, dropped);
+  }
+  for (void* d : dropped) std::free(d);
   mallopt(M_TOP_PAD, 128 << 10);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
@@ -624,12 +675,7 @@ void ForgetLargeBuffers() {
   {
     KeptBuffers& k = Kept();
     std::lock_guard lock(k.m);
-    for (const auto& [n, p] : k.free) {
-      dropped.push_back(p);
-      k.capacity.erase(p);
-    }
-    k.free.clear();
-    k.keptBytes = 0;
+    KeepWithin(k, 0, dropped);
   }
   for (void* p : dropped) std::free(p);
 }

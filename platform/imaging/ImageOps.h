@@ -98,14 +98,16 @@ void* TakeLargeBuffer(size_t n);
 void GiveBackLargeBuffer(void* p);
 // Frees the kept buffers: a batch job calls it when it ends.
 void ForgetLargeBuffers();
-// The most the kept buffers hold at once, in bytes.
+// The most the kept buffers hold at once, in bytes, beyond what a job held at its most.
 size_t LargeBuffersKeptAtMost();
 // While one lives, the memory the program frees stays with it for the next pictures, in place
 // of going back to the system at once and coming again page by page: a batch job that draws
 // page after page on every core spends less time in the kernel's page faults, and less waiting
-// on the lock that every mapping change takes for the whole process. When the last one goes,
-// the allocator works as before, keeping what it holds until GiveBackFreedMemory. One per job;
-// jobs may overlap.
+// on the lock that every mapping change takes for the whole process. The large buffers it lets
+// go are kept beyond the bound too, up to what it held at its most (so they never hold more at
+// once than the bound beyond that). When the last one goes, the kept buffers come back to their
+// bound and the allocator works as before, keeping what it holds until GiveBackFreedMemory. One
+// per job; jobs may overlap.
 class FreedMemoryKept {
  public:
   FreedMemoryKept();

@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <tuple>
+#include <vector>
 
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageOps.h"
@@ -537,6 +539,46 @@ TEST(Riuso, ALargeBufferGivenBackIsTakenAgainByThePictureOfItsSize) {
   EXPECT_EQ(n.heldAtMost, prima + 25 * kMb);  // b (in a), c and d held at once
   GiveBackLargeBuffer(c);
   GiveBackLargeBuffer(d);
+  ForgetLargeBuffers();
+}
+
+// While a job keeps its freed memory, the large buffers it lets go stay kept beyond the bound, up
+// to what it held at its most, so it takes them all again without a fresh one; a buffer of
+// another size then makes room, the buffers never holding more than the bound beyond the job's
+// most; once the job ends only the bound is kept.
+TEST(Riuso, WhileAJobRunsTheBuffersItHeldAtItsMostStayKeptAndAfterItOnlyTheBound) {
+  ForgetLargeBuffers();
+  constexpr size_t kMb = size_t(1) << 20;
+  const size_t bound = LargeBuffersKeptAtMost(), piece = 40 * kMb;
+  const size_t n = bound / piece + 3;
+  std::set<void*> first;
+  {
+    FreedMemoryKept job;
+    StartLargeBufferCounts();
+    const size_t prima = LargeBufferCountsSoFar().heldAtMost;
+    std::vector<void*> taken;
+    for (size_t i = 0; i < n; ++i) taken.push_back(TakeLargeBuffer(piece));
+    first.insert(taken.begin(), taken.end());
+    for (void* p : taken) GiveBackLargeBuffer(p);
+    taken.clear();
+    for (size_t i = 0; i < n; ++i) taken.push_back(TakeLargeBuffer(piece));
+    EXPECT_EQ(std::set<void*>(taken.begin(), taken.end()), first);
+    LargeBufferCounts c = LargeBufferCountsSoFar();
+    EXPECT_EQ(c.fresh, n);
+    EXPECT_EQ(c.reused, n);
+    for (void* p : taken) GiveBackLargeBuffer(p);
+    void* other = TakeLargeBuffer(100 * kMb);
+    ASSERT_NE(other, nullptr);
+    c = LargeBufferCountsSoFar();
+    EXPECT_EQ(c.fresh, n + 1);
+    EXPECT_LE(c.heldAtMost, prima + n * piece + bound);
+    GiveBackLargeBuffer(other);
+  }
+  StartLargeBufferCounts();
+  std::vector<void*> after;
+  for (size_t i = 0; i < n; ++i) after.push_back(TakeLargeBuffer(piece));
+  EXPECT_LE(LargeBufferCountsSoFar().reused, bound / piece);
+  for (void* p : after) GiveBackLargeBuffer(p);
   ForgetLargeBuffers();
 }
 
