@@ -430,9 +430,10 @@ TEST_F(Render, FotoFalliteOAnnullateDaAltriLavoratori) {
     const QString errori = e.errori.join(u' ');
     EXPECT_TRUE(errori.contains(QString::fromLatin1(c.attesa)))
         << c.nome << ": " << errori.toStdString();
-    if (c.nonAttesa)
+    if (c.nonAttesa) {
       EXPECT_FALSE(errori.contains(QString::fromLatin1(c.nonAttesa)))
           << c.nome << ": " << errori.toStdString();
+    }
     EXPECT_EQ(QDir(L.cartellaStampe).entryList(QDir::Files), QStringList{"pagina_01.jpg"})
         << c.nome;
     NienteAvanzi();
@@ -608,8 +609,9 @@ TEST_F(Render, ProduttoreECreatoreDeiPdf) {
   for (const Caso& k : casi) {
     const QString ini = PercorsoProgrammaScrittura(QStringLiteral("ServerOnline.ini"));
     QFile::remove(ini);
-    if (k.indirizzo)
+    if (k.indirizzo) {
       ASSERT_TRUE(prova::ScriviImpostazioniServer(QString::fromLatin1(k.indirizzo), {}));
+    }
     const QString produttore = PreparaLavoroStampa().produttorePdf;
     EXPECT_EQ(produttore, k.produttore ? QString::fromLatin1(k.produttore) : QString())
         << k.indirizzo;
@@ -718,7 +720,7 @@ TEST_F(Render, IlPdfTieneIFileInOrdine) {
     // The pictures, coded in stripes behind restart markers, read whole in the lab's tools.
     if (!QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty() &&
         !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
-      for (const QString pdf :
+      for (const QString& pdf :
            {QStringLiteral("prova stampa.pdf"), QStringLiteral("copertina.pdf")})
         EXPECT_EQ(ProblemiDelPdf(L.cartellaStampe + u'/' + pdf), QString())
             << pdf.toStdString() << " " << accoppiate;
@@ -929,8 +931,9 @@ TEST_F(Render, CopieDiStampaCasoPerCaso) {
       EXPECT_TRUE(errori[0].contains(QString::fromLatin1(k.errore)))
           << k.nome << ": " << errori[0].toStdString();
       // A missing processed copy is named by its own path: the source photo is there.
-      if (k.conSorgente && !k.conElaborata && TipoRitaglio(slot.ParamRitaglio) == ParolaRitaglio)
+      if (k.conSorgente && !k.conElaborata && TipoRitaglio(slot.ParamRitaglio) == ParolaRitaglio) {
         EXPECT_TRUE(errori[0].contains(elaborate + u'/' + nomeOrigine)) << errori[0].toStdString();
+      }
       continue;
     }
     EXPECT_TRUE(errori.isEmpty()) << k.nome << ": " << errori.join(u' ').toStdString();
