@@ -2,6 +2,7 @@
 
 #include "platform/imaging/Resampler.h"
 #include "platform/imaging/RowScaler.h"
+#include "platform/imaging/Turn.h"
 
 #include <malloc.h>
 #include <QColorSpace>
@@ -122,6 +123,10 @@ QImage Rotated(const QImage& src, double degrees, int filter) {
   const double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
   const int w = int(std::ceil(src.width() * c + src.height() * s - 1e-6));
   const int h = int(std::ceil(src.width() * s + src.height() * c - 1e-6));
+  if (filter != kFilterFast) {
+    QImage out = BilinearTurn(src, d, w, h);
+    if (!out.isNull()) return out;
+  }
   // A page-sized turn goes into a kept buffer: its pages are mapped already.
   QImage out = LargeImage(w, h, QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) out = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
