@@ -347,17 +347,11 @@ bool ClaimFitsFile(const QByteArray& format, QSize s, qint64 bytes) {
   return qint64(s.width()) * s.height() <= std::max<qint64>(bytes, 1) * perByte;
 }
 
-// Opens a reader on the file's bytes and checks the header against the file's length.
-bool OpenReader(QImageReader& reader, const QString& path, ImageParams& params, QString& error,
-                qint64 fileSize) {
-  reader.setDecideFormatFromContent(true);
-  if (!reader.canRead()) {
-    error = QStringLiteral("formato di immagine non riconosciuto: %1").arg(path);
-    return false;
-  }
-  const QSize s = reader.size();
+// The size a header claims checked against the limits and the file's length, and taken.
+bool TakeHeader(QSize s, const QByteArray& format, const QString& path, qint64 fileSize,
+                ImageParams& params, QString& error) {
   if (!SizeAllowed(s.width(), s.height(), error, path)) return false;
-  if (!ClaimFitsFile(reader.format(), s, fileSize)) {
+  if (!ClaimFitsFile(format, s, fileSize)) {
     error = QStringLiteral("immagine danneggiata: %1 x %2 pixel in un file di %3 byte: %4")
                 .arg(s.width())
                 .arg(s.height())
@@ -367,7 +361,19 @@ bool OpenReader(QImageReader& reader, const QString& path, ImageParams& params, 
   }
   params.width = s.width();
   params.height = s.height();
-  params.format = reader.format();
+  params.format = format;
+  return true;
+}
+
+// Opens a reader on the file's bytes and checks the header against the file's length.
+bool OpenReader(QImageReader& reader, const QString& path, ImageParams& params, QString& error,
+                qint64 fileSize) {
+  reader.setDecideFormatFromContent(true);
+  if (!reader.canRead()) {
+    error = QStringLiteral("formato di immagine non riconosciuto: %1").arg(path);
+    return false;
+  }
+  if (!TakeHeader(reader.size(), reader.format(), path, fileSize, params, error)) return false;
   params.exifOrientation = ExifFromTransform(reader.transformation());
   return true;
 }
@@ -704,7 +710,22 @@ bool OpenForDecode(const QString& path, OpenedFile& f, ImageParams& params, QStr
   f.buffer.open(QIODevice::ReadOnly);
   f.reader.setDevice(&f.buffer);
   f.reader.setAutoTransform(false);
-  if (!OpenReader(f.reader, path, params, error, f.bytes.size())) return false;
+  f.reader.setDecideFormatFromContent(true);
+  // A JPEG is known by its first marker and its header read by libjpeg, not by Qt's reader,
+  // whose probe of the content runs under one lock for the whole process: every worker that
+  // opens a photo at once would wait on it. Its orientation, as every JPEG's, comes from the
+  // EXIF reader once it is decoded.
+  int w = 0, h = 0;
+  const auto* data = reinterpret_cast<const unsigned char*>(f.bytes.constData());
+  const bool jpeg = f.bytes.startsWith(QByteArrayLiteral("\xFF\xD8\xFF")) &&
+                    JpegHeader(data, (unsigned long)f.bytes.size(), &w, &h) >= 0;
+  if (jpeg) {
+    if (!TakeHeader(QSize(w, h), QByteArrayLiteral("jpeg"), path, f.bytes.size(), params, error))
+      return false;
+    params.exifOrientation = 1;
+  } else if (!OpenReader(f.reader, path, params, error, f.bytes.size())) {
+    return false;
+  }
   if (params.format == "jpeg" && !JpegComplete(f.bytes)) {
     error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
     return false;
