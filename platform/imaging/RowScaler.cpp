@@ -8,12 +8,12 @@
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #include <immintrin.h>
-#define Q4_MEDIA_AVX2 1
+#define Q4_MEAN_AVX2 1
 #endif
 
 #include "platform/imaging/ImageOps.h"
 
-// The two filter loops are built for the processor the build targets and again for ones with
+// The filter loops are built for the processor the build targets and again for ones with
 // AVX2 and with AVX-512, and the best the processor runs is taken at start: on integers all give
 // the same pixels.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
@@ -111,38 +111,25 @@ std::vector<Taps> TapsFor(int from, int to, int o0, int n) {
   return out;
 }
 
-// n pixels of a source row as samples for the horizontal pass; the fourth byte, alpha, or'ed
-// with `opaque`: 255 takes it as opaque whatever came in (Format_RGB32), so it comes out opaque.
+// n pixels of a source row as samples for a growing side's horizontal pass; the fourth byte,
+// alpha in Format_RGB32, taken as opaque whatever came in, so it comes out opaque (a growing side
+// takes only opaque pictures).
 Q4_DUE_VERSIONI
-void Widen(const uint8_t* __restrict src, int16_t* __restrict out, int n, uint8_t opaque) {
-  for (int j = 0; j < 4 * n; ++j)
-    out[j] = int16_t((src[j] | ((j & 3) == 3 ? opaque : 0)) << kInShift);
+void Widen(const uint8_t* __restrict src, int16_t* __restrict out, int n) {
+  for (int j = 0; j < 4 * n; ++j) out[j] = int16_t((src[j] | ((j & 3) == 3 ? 255 : 0)) << kInShift);
 }
 
 // One run of result samples whose taps start a fixed distance before them: out[j] from
-// src[j + 4 k] (a pixel is four samples) with weight w[k * stride + j], k below T.
-template <int T>
-inline __attribute__((always_inline)) void HorizontalRun(const int16_t* __restrict src,
-                                                         const int16_t* __restrict w,
-                                                         qsizetype stride, int16_t* __restrict out,
-                                                         int n) {
+// src[j + 4 k] (a pixel is four samples) with weight w[k * stride + j].
+Q4_DUE_VERSIONI
+void Horizontal(const int16_t* __restrict src, const int16_t* __restrict w, qsizetype stride,
+                int16_t* __restrict out, int n) {
   for (int j = 0; j < n; ++j) {
     int16_t acc = 0;
-    for (int k = 0; k < T; ++k) acc = int16_t(acc + Mul(src[j + 4 * k], w[k * stride + j]));
+    for (int k = 0; k < kLanczosTaps; ++k)
+      acc = int16_t(acc + Mul(src[j + 4 * k], w[k * stride + j]));
     out[j] = acc;
   }
-}
-
-Q4_DUE_VERSIONI
-void Horizontal6(const int16_t* __restrict src, const int16_t* __restrict w, qsizetype stride,
-                 int16_t* __restrict out, int n) {
-  HorizontalRun<kLanczosTaps>(src, w, stride, out, n);
-}
-
-Q4_DUE_VERSIONI
-void Horizontal3(const int16_t* __restrict src, const int16_t* __restrict w, qsizetype stride,
-                 int16_t* __restrict out, int n) {
-  HorizontalRun<kMeanTaps>(src, w, stride, out, n);
 }
 
 // A reducing side's horizontal pass: result pixel x of a row from the three source pixels from
@@ -164,7 +151,7 @@ void MeanRowPlain(const uint8_t* src, const int32_t* first, const int16_t* wa, c
   }
 }
 
-#ifdef Q4_MEDIA_AVX2
+#ifdef Q4_MEAN_AVX2
 // Two result pixels to a vector, one a lane: each lane takes 16 bytes from its pixel's first
 // source pixel, lays the channels of the first two side by side (b0 b1 g0 g1 ...) and those of
 // the third alone, widened to 16 bits, and multiplies and adds them in pairs with its weights.
@@ -207,7 +194,7 @@ __attribute__((target("avx2"))) void MeanRowAvx2(const uint8_t* src, const int32
 
 void MeanRow(const uint8_t* src, const int32_t* first, const int16_t* wa, const int16_t* wb,
              int16_t* out, int n) {
-#ifdef Q4_MEDIA_AVX2
+#ifdef Q4_MEAN_AVX2
   static const bool withAvx2 = __builtin_cpu_supports("avx2");
   if (withAvx2) return MeanRowAvx2(src, first, wa, wb, out, n);
 #endif
@@ -369,7 +356,6 @@ bool RowScaler::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
   Work& wk = *work_;
   if (!wk.begun || n <= 0 || wk.fed + n > wk.from.height()) return false;
   const int last = wk.from.width() - 1;
-  const auto horizontal = wk.colTaps == kLanczosTaps ? Horizontal6 : Horizontal3;
   for (int i = 0; i < n; ++i, ++wk.fed) {
     const int y = wk.fed;
     if (y >= wk.rowFrom && y < wk.rowTo && wk.colTaps == kMeanTaps) {
@@ -389,13 +375,13 @@ bool RowScaler::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
       // Widened, with the edge pixels standing in for the columns beyond the picture.
       int16_t* s = wk.source.data();
       const int inFrom = std::max(wk.colFrom, 0), inTo = std::min(wk.colTo, last + 1);
-      for (int x = wk.colFrom; x < inFrom; ++x) Widen(line, s + (x - wk.colFrom) * 4, 1, wk.opaque);
-      Widen(line + qsizetype(inFrom) * 4, s + (inFrom - wk.colFrom) * 4, inTo - inFrom, wk.opaque);
+      for (int x = wk.colFrom; x < inFrom; ++x) Widen(line, s + (x - wk.colFrom) * 4, 1);
+      Widen(line + qsizetype(inFrom) * 4, s + (inFrom - wk.colFrom) * 4, inTo - inFrom);
       for (int x = inTo; x < wk.colTo; ++x)
-        Widen(line + qsizetype(last) * 4, s + (x - wk.colFrom) * 4, 1, wk.opaque);
+        Widen(line + qsizetype(last) * 4, s + (x - wk.colFrom) * 4, 1);
       int16_t* out = wk.ring.data() + (y % kRing) * (wk.samples + kVector);
       for (const Work::Run& r : wk.runs)
-        horizontal(s + r.begin + r.shift, wk.weights.data() + r.begin, wk.samples, out + r.begin,
+        Horizontal(s + r.begin + r.shift, wk.weights.data() + r.begin, wk.samples, out + r.begin,
                    (r.end - r.begin + kVector - 1) / kVector * kVector);
     }
     // Every part row whose lowest tap has now come in. The ring holds all it takes: a row made
