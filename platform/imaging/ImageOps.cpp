@@ -580,9 +580,7 @@ void* TakeLargeBuffer(size_t n) {
   std::vector<void*> dropped;
   {
     std::lock_guard lock(k.m);
-    const size_t held = k.heldBytes + n;
-    const size_t most = k.job ? std::max(k.jobHeldAtMost, held) : held;
-    KeepWithin(k, kKeptAtMost + (most - held), dropped);
+    KeepWithin(k, KeptAllowed(k, k.heldBytes + n), dropped);
   }
   for (void* d : dropped) std::free(d);
   void* p = LargeBuffer(n);
