@@ -262,8 +262,8 @@ struct RowScaler::Work {
   // A source row widened and its edges repeated; the ring of rows through the horizontal pass.
   std::vector<int16_t> source;
   std::vector<int16_t> ring;
-  qsizetype samples = 0;  // of a part row
-  uint8_t opaque = 255;
+  qsizetype samples = 0;            // of a part row
+  uint32_t alphaSet = 0xFF000000u;  // or'ed into the pixels of an opaque picture
   uchar* into = nullptr;
   qsizetype intoBpl = 0;
   int fed = 0, made = 0;
@@ -290,7 +290,7 @@ bool RowScaler::Begin(QSize from, QSize to, QImage& into, QPoint origin) {
   if (!Takes(from, to) || into.isNull() || !(opaque || alpha) ||
       !QRect(QPoint(), to).contains(part))
     return false;
-  wk.opaque = opaque ? 255 : 0;
+  wk.alphaSet = opaque ? 0xFF000000u : 0;
   // The filters depend only on the sizes and the part: a worker that scales picture after
   // picture of one size makes them once.
   if (wk.from != from || wk.to != to || wk.part != part) {
@@ -358,19 +358,20 @@ bool RowScaler::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
   const int last = wk.from.width() - 1;
   for (int i = 0; i < n; ++i, ++wk.fed) {
     const int y = wk.fed;
-    if (y >= wk.rowFrom && y < wk.rowTo && wk.colTaps == kMeanTaps) {
+    int16_t* out = wk.ring.data() + (y % kRing) * (wk.samples + kVector);
+    if (y < wk.rowFrom || y >= wk.rowTo) {
+      // A row no part row reaches.
+    } else if (wk.colTaps == kMeanTaps) {
       // The pixels the columns reach, the last repeated past the picture's edge, alpha set
       // where the picture is opaque.
       const auto* line = reinterpret_cast<const uint32_t*>(rows + qsizetype(i) * bytesPerLine);
-      const uint32_t set = wk.opaque ? 0xFF000000u : 0;
-      const int n = int(wk.pixels.size()), inside = std::min(n, last + 1 - wk.colFrom);
+      const int reach = int(wk.pixels.size()), inside = std::min(reach, last + 1 - wk.colFrom);
       uint32_t* p = wk.pixels.data();
-      SetBits(line + wk.colFrom, p, inside, set);
-      for (int x = inside; x < n; ++x) p[x] = line[last] | set;
+      SetBits(line + wk.colFrom, p, inside, wk.alphaSet);
+      for (int x = inside; x < reach; ++x) p[x] = line[last] | wk.alphaSet;
       MeanRow(reinterpret_cast<const uint8_t*>(p), wk.meanFirst.data(), wk.meanA.data(),
-              wk.meanB.data(), wk.ring.data() + (y % kRing) * (wk.samples + kVector),
-              wk.part.width());
-    } else if (y >= wk.rowFrom && y < wk.rowTo) {
+              wk.meanB.data(), out, wk.part.width());
+    } else {
       const uchar* line = rows + qsizetype(i) * bytesPerLine;
       // Widened, with the edge pixels standing in for the columns beyond the picture.
       int16_t* s = wk.source.data();
@@ -379,7 +380,6 @@ bool RowScaler::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
       Widen(line + qsizetype(inFrom) * 4, s + (inFrom - wk.colFrom) * 4, inTo - inFrom);
       for (int x = inTo; x < wk.colTo; ++x)
         Widen(line + qsizetype(last) * 4, s + (x - wk.colFrom) * 4, 1);
-      int16_t* out = wk.ring.data() + (y % kRing) * (wk.samples + kVector);
       for (const Work::Run& r : wk.runs)
         Horizontal(s + r.begin + r.shift, wk.weights.data() + r.begin, wk.samples, out + r.begin,
                    (r.end - r.begin + kVector - 1) / kVector * kVector);
