@@ -28,15 +28,15 @@ namespace q4::imaging {
 namespace {
 
 // An enlargement reaches three source pixels on each side of a result pixel's centre; a reduction
-// to no less than half covers at most three source pixels with each result pixel.
+// to no less than half covers at most three source pixels with each result pixel for the mean,
+// and the Lanczos kernel stretched by the factor reaches at most twelve.
 constexpr int kLanczosTaps = 6;
 constexpr int kMeanTaps = 3;
-constexpr int kTaps = kLanczosTaps;  // the most a side takes
+constexpr int kTaps = 12;  // the most a side takes
+// A reducing side reads its source pixels four at a time: its taps in groups of four.
+constexpr int kGroup = 4;
 // Weights in 1/16384: one is exactly 1 << kBits and fits a signed 16-bit lane.
 constexpr int kBits = 14;
-// Rows of the horizontal pass kept for the vertical one: the six a row takes at most and room to
-// spare.
-constexpr int kRing = 8;
 // A run of the horizontal pass is filtered in whole vectors of this many samples, running on into
 // the next run (which then writes its own): no run ends on a slow tail of single samples. The
 // rows and weights have this much room past their end.
@@ -64,7 +64,7 @@ double Lanczos3(double t) {
 // weights, summing to exactly 1 << kBits (those past the side's count are 0).
 struct Taps {
   int first = 0;
-  int16_t w[kTaps] = {};
+  int16_t w[kTaps + 2] = {};  // two past the most, for the vertical pass's three at a time
 };
 
 // The weights rounded to kBits, what the rounding left over going to the largest, so the set
@@ -81,23 +81,44 @@ void Round(const double* w, int n, Taps& t) {
   t.w[largest] = int16_t(t.w[largest] + ((1 << kBits) - total));
 }
 
-// How many taps a side from `from` to `to` pixels takes.
-int TapsOf(int from, int to) { return to > from ? kLanczosTaps : kMeanTaps; }
+// How a side is filtered: growing, on the Lanczos kernel; shrinking (or keeping its size), by
+// the mean of the pixels covered or on the Lanczos kernel stretched by the factor.
+enum class Side { Grows, Mean, Lanczos };
+
+Side SideOf(int from, int to, RowScaler::Reduction reduction) {
+  if (to > from) return Side::Grows;
+  return reduction == RowScaler::Reduction::Lanczos && to < from ? Side::Lanczos : Side::Mean;
+}
+
+// How many taps a side from `from` to `to` pixels takes: a stretched kernel reaches three times
+// the factor on each side of a result pixel's centre.
+int TapsOf(Side side, int from, int to) {
+  if (side == Side::Grows) return kLanczosTaps;
+  if (side == Side::Mean) return kMeanTaps;
+  return std::min(kTaps, int(std::ceil(6.0 * from / to)));
+}
 
 // Result pixels [o0, o0 + n) of a side going from `from` to `to` pixels: growing, the Lanczos
-// kernel with the centres aligned; shrinking (or keeping its size), each result pixel the mean
-// of the source pixels it covers, a pixel covered in part counting for that part.
-std::vector<Taps> TapsFor(int from, int to, int o0, int n) {
+// kernel with the centres aligned; shrinking on the Lanczos kernel, the same stretched by the
+// factor; by the mean, each result pixel the mean of the source pixels it covers, a pixel covered
+// in part counting for that part.
+std::vector<Taps> TapsFor(Side side, int from, int to, int o0, int n) {
   std::vector<Taps> out(static_cast<size_t>(n));
   const double scale = double(from) / double(to);
+  const int taps = TapsOf(side, from, to);
   for (int i = 0; i < n; ++i) {
     Taps& t = out[size_t(i)];
     double w[kTaps] = {};
-    if (to > from) {
-      const double c = (o0 + i + 0.5) * scale - 0.5;
+    const double c = (o0 + i + 0.5) * scale - 0.5;
+    if (side == Side::Grows) {
       t.first = int(std::floor(c)) - 2;
       for (int k = 0; k < kLanczosTaps; ++k) w[k] = Lanczos3(c - (t.first + k));
       Round(w, kLanczosTaps, t);
+    } else if (side == Side::Lanczos) {
+      // The source pixels strictly inside the stretched kernel's reach.
+      t.first = int(std::floor(c - 3 * scale)) + 1;
+      for (int k = 0; k < taps; ++k) w[k] = Lanczos3((c - (t.first + k)) / scale);
+      Round(w, taps, t);
     } else {
       const double a = (o0 + i) * scale, b = std::min<double>(from, (o0 + i + 1) * scale);
       t.first = std::min(int(std::floor(a)), from - 1);
@@ -132,73 +153,96 @@ void Horizontal(const int16_t* __restrict src, const int16_t* __restrict w, qsiz
   }
 }
 
-// A reducing side's horizontal pass: result pixel x of a row from the three source pixels from
-// first[x] of `src` (the row's pixels, one more past the last reached), with the weights of its
-// first two at wa[8 x] and wa[8 x + 1] and of its third at wb[8 x] (each set repeated four times,
-// once a channel, as the vector form takes them). Each sample is the weighted sum in 32 bits
-// brought to 64 times the value, as the Lanczos pass leaves it, so the vertical pass takes both.
-// The vector form gives the very same samples.
-void MeanRowPlain(const uint8_t* src, const int32_t* first, const int16_t* wa, const int16_t* wb,
-                  int16_t* out, int n) {
+// A reducing side's horizontal pass: result pixel x of a row from the source pixels from
+// first[x] of `src` (the row's pixels, with room to read a whole group past the last reached),
+// its taps in `groups` groups of four. The weights of group g's first two taps are at
+// w[2 g stride + 8 x] and w[2 g stride + 8 x + 1], those of its last two at
+// w[(2 g + 1) stride + 8 x] and one further (each pair repeated four times, once a channel, as
+// the vector form takes them). Each sample is the weighted sum in 32 bits brought to 64 times the
+// value, as the enlarging pass leaves it, so the vertical pass takes both. The vector form gives
+// the very same samples.
+void ReduceRowPlain(const uint8_t* src, const int32_t* first, const int16_t* w, qsizetype stride,
+                    int groups, int16_t* out, int n) {
   for (int x = 0; x < n; ++x) {
     const uint8_t* p = src + qsizetype(first[x]) * 4;
-    const int32_t w0 = wa[8 * qsizetype(x)], w1 = wa[8 * qsizetype(x) + 1],
-                  w2 = wb[8 * qsizetype(x)];
-    for (int c = 0; c < 4; ++c) {
-      const int32_t acc = w0 * p[c] + w1 * p[4 + c] + w2 * p[8 + c];
-      out[4 * x + c] = int16_t((acc + (1 << 7)) >> 8);
+    int32_t acc[4] = {};
+    for (int g = 0; g < groups; ++g) {
+      const int16_t* a = w + 2 * g * stride + 8 * qsizetype(x);
+      const int16_t* b = a + stride;
+      const uint8_t* q = p + 16 * g;
+      for (int c = 0; c < 4; ++c)
+        acc[c] += a[0] * q[c] + a[1] * q[4 + c] + b[0] * q[8 + c] + b[1] * q[12 + c];
     }
+    for (int c = 0; c < 4; ++c) out[4 * x + c] = int16_t((acc[c] + (1 << 7)) >> 8);
   }
 }
 
 #ifdef Q4_MEAN_AVX2
-// Two result pixels to a vector, one a lane: each lane takes 16 bytes from its pixel's first
-// source pixel, lays the channels of the first two side by side (b0 b1 g0 g1 ...) and those of
-// the third alone, widened to 16 bits, and multiplies and adds them in pairs with its weights.
-__attribute__((target("avx2"))) inline __m256i MeanTwo(const uint8_t* src, const int32_t* first,
-                                                       const int16_t* wa, const int16_t* wb,
-                                                       int i) {
-  const __m256i pairs = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0,
-                                         -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
-  const __m256i third =
-      _mm256_setr_epi8(8, -1, -1, -1, 9, -1, -1, -1, 10, -1, -1, -1, 11, -1, -1, -1, 8, -1, -1, -1,
-                       9, -1, -1, -1, 10, -1, -1, -1, 11, -1, -1, -1);
-  const __m256i px = _mm256_inserti128_si256(
-      _mm256_castsi128_si256(
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + qsizetype(first[i]) * 4))),
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + qsizetype(first[i + 1]) * 4)), 1);
-  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wa + 8 * qsizetype(i)));
-  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wb + 8 * qsizetype(i)));
-  const __m256i acc = _mm256_add_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(px, pairs), a),
-                                       _mm256_madd_epi16(_mm256_shuffle_epi8(px, third), b));
-  return _mm256_srai_epi32(_mm256_add_epi32(acc, _mm256_set1_epi32(1 << 7)), 8);
+// Two result pixels to a vector, one a lane: for each group, each lane takes the 16 bytes of its
+// pixel's four source pixels, lays the channels of the first two side by side (b0 b1 g0 g1 ...)
+// and those of the last two, widened to 16 bits, and multiplies and adds them in pairs with its
+// weights.
+template <int kGroups>
+__attribute__((target("avx2"))) inline __m256i ReduceTwo(const uint8_t* src, const int32_t* first,
+                                                         const int16_t* w, qsizetype stride,
+                                                         int i) {
+  const __m256i low = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0,
+                                       -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  const __m256i high =
+      _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1, 8, -1, 12, -1,
+                       9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
+  const uint8_t* p0 = src + qsizetype(first[i]) * 4;
+  const uint8_t* p1 = src + qsizetype(first[i + 1]) * 4;
+  __m256i acc = _mm256_set1_epi32(1 << 7);
+  for (int g = 0; g < kGroups; ++g) {
+    const __m256i px = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 16 * g))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + 16 * g)), 1);
+    const int16_t* a = w + 2 * g * stride + 8 * qsizetype(i);
+    const __m256i wa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i wb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + stride));
+    acc = _mm256_add_epi32(acc,
+                           _mm256_add_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(px, low), wa),
+                                            _mm256_madd_epi16(_mm256_shuffle_epi8(px, high), wb)));
+  }
+  return _mm256_srai_epi32(acc, 8);
 }
 
-__attribute__((target("avx2"))) void MeanRowAvx2(const uint8_t* src, const int32_t* first,
-                                                 const int16_t* wa, const int16_t* wb, int16_t* out,
-                                                 int n) {
+// The number of groups fixed, so that the loop over them unrolls.
+template <int kGroups>
+__attribute__((target("avx2"))) void ReduceRowAvx2(const uint8_t* src, const int32_t* first,
+                                                   const int16_t* w, qsizetype stride, int16_t* out,
+                                                   int n) {
   int x = 0;
   for (; x + 4 <= n; x += 4) {
     // Pixels x, x + 1 in the lanes of the first, x + 2, x + 3 in those of the second: packed to
     // 16 bits, the lanes put back in order.
     const __m256i packed = _mm256_permute4x64_epi64(
-        _mm256_packs_epi32(MeanTwo(src, first, wa, wb, x), MeanTwo(src, first, wa, wb, x + 2)),
+        _mm256_packs_epi32(ReduceTwo<kGroups>(src, first, w, stride, x),
+                           ReduceTwo<kGroups>(src, first, w, stride, x + 2)),
         0xD8);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * qsizetype(x)), packed);
   }
   if (x < n)
-    MeanRowPlain(src, first + x, wa + 8 * qsizetype(x), wb + 8 * qsizetype(x),
-                 out + 4 * qsizetype(x), n - x);
+    ReduceRowPlain(src, first + x, w + 8 * qsizetype(x), stride, kGroups, out + 4 * qsizetype(x),
+                   n - x);
 }
 #endif
 
-void MeanRow(const uint8_t* src, const int32_t* first, const int16_t* wa, const int16_t* wb,
-             int16_t* out, int n) {
+void ReduceRow(const uint8_t* src, const int32_t* first, const int16_t* w, qsizetype stride,
+               int groups, int16_t* out, int n) {
 #ifdef Q4_MEAN_AVX2
   static const bool withAvx2 = __builtin_cpu_supports("avx2");
-  if (withAvx2) return MeanRowAvx2(src, first, wa, wb, out, n);
+  if (withAvx2) switch (groups) {
+      case 1:
+        return ReduceRowAvx2<1>(src, first, w, stride, out, n);
+      case 2:
+        return ReduceRowAvx2<2>(src, first, w, stride, out, n);
+      case 3:
+        return ReduceRowAvx2<3>(src, first, w, stride, out, n);
+    }
 #endif
-  MeanRowPlain(src, first, wa, wb, out, n);
+  ReduceRowPlain(src, first, w, stride, groups, out, n);
 }
 
 // n pixels copied with the bits `set` set in each.
@@ -234,34 +278,75 @@ void Vertical6(const int16_t* __restrict r0, const int16_t* __restrict r1,
   }
 }
 
+// Three rows of the horizontal pass weighed and added into `acc` (set by the first three).
+Q4_DUE_VERSIONI
+void Add3(int16_t* __restrict acc, const int16_t* __restrict r0, const int16_t* __restrict r1,
+          const int16_t* __restrict r2, const int16_t* w, int n, bool first) {
+  const int16_t w0 = w[0], w1 = w[1], w2 = w[2];
+  for (int i = 0; i < n; ++i)
+    acc[i] = int16_t((first ? 0 : acc[i]) + Mul(r0[i], w0) + Mul(r1[i], w1) + Mul(r2[i], w2));
+}
+
+// The last three added to `acc` and the sum clamped to 8 bits.
+Q4_DUE_VERSIONI
+void Last3(const int16_t* __restrict acc, const int16_t* __restrict r0,
+           const int16_t* __restrict r1, const int16_t* __restrict r2, const int16_t* w,
+           uint8_t* __restrict out, int n) {
+  const int16_t w0 = w[0], w1 = w[1], w2 = w[2];
+  for (int i = 0; i < n; ++i)
+    out[i] = ToByte(int16_t(acc[i] + Mul(r0[i], w0) + Mul(r1[i], w1) + Mul(r2[i], w2)));
+}
+
+// One result row from `taps` rows of the horizontal pass (those past the last weighing 0): the
+// mean's three and the enlargement's six at once, a stretched kernel's three at a time in blocks
+// that stay in the first-level cache while every row is added in.
+void Vertical(const int16_t* const* r, const int16_t* w, int taps, uint8_t* out, int n) {
+  if (taps == 3) return Vertical3(r[0], r[1], r[2], w, out, n);
+  if (taps == 6) return Vertical6(r[0], r[1], r[2], r[3], r[4], r[5], w, out, n);
+  constexpr int kBlock = 1024;
+  int16_t acc[kBlock];
+  for (int b = 0; b < n; b += kBlock) {
+    const int m = std::min(kBlock, n - b);
+    int k = 0;
+    for (; k + 3 < taps; k += 3) Add3(acc, r[k] + b, r[k + 1] + b, r[k + 2] + b, w + k, m, k == 0);
+    Last3(acc, r[k] + b, r[k + 1] + b, r[k + 2] + b, w + k, out + b, m);
+  }
+}
+
 }  // namespace
 
 struct RowScaler::Work {
   QSize from, to;
   QRect part;
-  // Along the width: the taps a column takes, the columns' taps as four-sample weight rows (one
-  // a tap), the runs of columns whose taps start the same distance before them, and the source
-  // columns they reach.
+  Reduction reduction = Reduction::Mean;
+  // Along the width: how it is filtered and the taps a column takes. Growing, the columns' taps
+  // as four-sample weight rows (one a tap), the runs of columns whose taps start the same
+  // distance before them, and the source columns they reach.
+  Side colSide = Side::Mean;
   int colTaps = 0;
   std::vector<int16_t> weights;
-  // A reducing side's columns instead: each one's first source pixel (from colFrom) and its
-  // weights as MeanRow takes them; the source row's pixels it reaches, as bytes.
-  std::vector<int32_t> meanFirst;
-  std::vector<int16_t> meanA, meanB;
-  std::vector<uint32_t> pixels;
   struct Run {
     int begin, end;  // samples of the part's row
     int shift;       // where the run's first tap starts, in samples of the source row
   };
   std::vector<Run> runs;
   int colFrom = 0, colTo = 0;
+  // Shrinking instead: each column's first source pixel (from colFrom) and its weights as
+  // ReduceRow takes them, in groups of four taps; the source row's pixels it reaches, as bytes.
+  std::vector<int32_t> reduceFirst;
+  std::vector<int16_t> reduceWeights;
+  qsizetype reduceStride = 0;
+  int groups = 0;
+  std::vector<uint32_t> pixels;
   // Along the height: the taps a row takes, each part row's taps, and the source rows they reach.
   int rowTaps = 0;
   std::vector<Taps> rows;
   int rowFrom = 0, rowTo = 0;
-  // A source row widened and its edges repeated; the ring of rows through the horizontal pass.
+  // A source row widened and its edges repeated; the ring of rows through the horizontal pass,
+  // as many as a result row takes and room to spare.
   std::vector<int16_t> source;
   std::vector<int16_t> ring;
+  int ringRows = 0;
   qsizetype samples = 0;            // of a part row
   uint32_t alphaSet = 0xFF000000u;  // or'ed into the pixels of an opaque picture
   uchar* into = nullptr;
@@ -279,36 +364,41 @@ bool RowScaler::Takes(QSize from, QSize to) {
          2 * qint64(to.height()) >= from.height();
 }
 
-bool RowScaler::Begin(QSize from, QSize to, QImage& into, QPoint origin) {
+bool RowScaler::Begin(QSize from, QSize to, QImage& into, QPoint origin, Reduction reduction) {
   Work& wk = *work_;
   wk.begun = false;
   const QRect part(origin, into.size());
-  const bool grows = to.width() > from.width() || to.height() > from.height();
+  const Side colSide = SideOf(from.width(), to.width(), reduction);
+  const Side rowSide = SideOf(from.height(), to.height(), reduction);
   const bool opaque = into.format() == QImage::Format_RGB32;
-  // A growing side's kernel overshoots: a premultiplied colour could come out above its alpha.
-  const bool alpha = into.format() == QImage::Format_ARGB32_Premultiplied && !grows;
+  // Only the mean keeps within its pixels: the Lanczos kernel overshoots, and a premultiplied
+  // colour could come out above its alpha.
+  const bool alpha = into.format() == QImage::Format_ARGB32_Premultiplied &&
+                     colSide == Side::Mean && rowSide == Side::Mean;
   if (!Takes(from, to) || into.isNull() || !(opaque || alpha) ||
       !QRect(QPoint(), to).contains(part))
     return false;
   wk.alphaSet = opaque ? 0xFF000000u : 0;
-  // The filters depend only on the sizes and the part: a worker that scales picture after
-  // picture of one size makes them once.
-  if (wk.from != from || wk.to != to || wk.part != part) {
+  // The filters depend only on the sizes, the part and the kernel: a worker that scales picture
+  // after picture of one size makes them once.
+  if (wk.from != from || wk.to != to || wk.part != part || wk.reduction != reduction) {
     wk.from = from;
     wk.to = to;
     wk.part = part;
+    wk.reduction = reduction;
     const int pw = part.width();
     wk.samples = qsizetype(pw) * 4;
-    wk.colTaps = TapsOf(from.width(), to.width());
-    const std::vector<Taps> cols = TapsFor(from.width(), to.width(), part.left(), pw);
+    wk.colSide = colSide;
+    wk.colTaps = TapsOf(colSide, from.width(), to.width());
+    const std::vector<Taps> cols = TapsFor(colSide, from.width(), to.width(), part.left(), pw);
     wk.colFrom = cols.front().first;
     wk.colTo = cols.back().first + wk.colTaps;
     wk.weights.clear();
     wk.runs.clear();
-    wk.meanFirst.clear();
-    wk.meanA.clear();
-    wk.meanB.clear();
-    if (wk.colTaps == kLanczosTaps) {
+    wk.reduceFirst.clear();
+    wk.reduceWeights.clear();
+    wk.pixels.clear();
+    if (colSide == Side::Grows) {
       wk.weights.assign(size_t(wk.colTaps * wk.samples + kVector), 0);
       for (int x = 0; x < pw; ++x) {
         const Taps& t = cols[size_t(x)];
@@ -322,28 +412,31 @@ bool RowScaler::Begin(QSize from, QSize to, QImage& into, QPoint origin) {
           wk.runs.back().end = x * 4 + 4;
       }
     } else {
-      wk.meanFirst.resize(size_t(pw));
-      wk.meanA.assign(size_t(pw) * 8, 0);
-      wk.meanB.assign(size_t(pw) * 8, 0);
+      wk.groups = (wk.colTaps + kGroup - 1) / kGroup;
+      // Room for the vector form's two pixels at a time past an odd last column.
+      wk.reduceStride = qsizetype(pw + 1) * 8;
+      wk.reduceFirst.resize(size_t(pw));
+      wk.reduceWeights.assign(size_t(2 * wk.groups * wk.reduceStride), 0);
       for (int x = 0; x < pw; ++x) {
         const Taps& t = cols[size_t(x)];
-        wk.meanFirst[size_t(x)] = t.first - wk.colFrom;
-        for (int c = 0; c < 4; ++c) {
-          wk.meanA[size_t(8 * x + 2 * c)] = t.w[0];
-          wk.meanA[size_t(8 * x + 2 * c + 1)] = t.w[1];
-          wk.meanB[size_t(8 * x + 2 * c)] = wk.meanB[size_t(8 * x + 2 * c + 1)] = t.w[2];
+        wk.reduceFirst[size_t(x)] = t.first - wk.colFrom;
+        for (int k = 0; k < wk.colTaps; ++k) {
+          // Tap k is of group k / 4, in its first pair or its second, first or second of the pair.
+          int16_t* pair = wk.reduceWeights.data() + (k / 2) * wk.reduceStride + 8 * qsizetype(x);
+          for (int c = 0; c < 4; ++c) pair[2 * c + k % 2] = t.w[k];
         }
       }
-      // The vector form reads four pixels from each one's first: one past the last reached.
-      wk.pixels.assign(size_t(wk.colTo - wk.colFrom + 1), 0);
+      // The vector form reads a whole group from each column's first: up to three past the last
+      // reached.
+      wk.pixels.assign(size_t(wk.colTo - wk.colFrom + kGroup), 0);
     }
-    wk.rowTaps = TapsOf(from.height(), to.height());
-    wk.rows = TapsFor(from.height(), to.height(), part.top(), part.height());
+    wk.rowTaps = TapsOf(rowSide, from.height(), to.height());
+    wk.rows = TapsFor(rowSide, from.height(), to.height(), part.top(), part.height());
     wk.rowFrom = std::max(0, wk.rows.front().first);
     wk.rowTo = std::min(from.height(), wk.rows.back().first + wk.rowTaps);
-    wk.source.assign(wk.colTaps == kLanczosTaps ? size_t(wk.colTo - wk.colFrom) * 4 + kVector : 0,
-                     0);
-    wk.ring.assign(size_t(kRing * (wk.samples + kVector)), 0);
+    wk.source.assign(colSide == Side::Grows ? size_t(wk.colTo - wk.colFrom) * 4 + kVector : 0, 0);
+    wk.ringRows = wk.rowTaps + 2;
+    wk.ring.assign(size_t(wk.ringRows * (wk.samples + kVector)), 0);
   }
   wk.into = into.bits();
   wk.intoBpl = into.bytesPerLine();
@@ -356,21 +449,25 @@ bool RowScaler::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
   Work& wk = *work_;
   if (!wk.begun || n <= 0 || wk.fed + n > wk.from.height()) return false;
   const int last = wk.from.width() - 1;
+  const qsizetype ringLine = wk.samples + kVector;
   for (int i = 0; i < n; ++i, ++wk.fed) {
     const int y = wk.fed;
-    int16_t* out = wk.ring.data() + (y % kRing) * (wk.samples + kVector);
+    int16_t* out = wk.ring.data() + (y % wk.ringRows) * ringLine;
     if (y < wk.rowFrom || y >= wk.rowTo) {
       // A row no part row reaches.
-    } else if (wk.colTaps == kMeanTaps) {
-      // The pixels the columns reach, the last repeated past the picture's edge, alpha set
-      // where the picture is opaque.
+    } else if (wk.colSide != Side::Grows) {
+      // The pixels the columns reach, the edge pixels repeated past the picture's edges, alpha
+      // set where the picture is opaque.
       const auto* line = reinterpret_cast<const uint32_t*>(rows + qsizetype(i) * bytesPerLine);
-      const int reach = int(wk.pixels.size()), inside = std::min(reach, last + 1 - wk.colFrom);
+      const int reach = int(wk.pixels.size());
+      const int before = std::clamp(-wk.colFrom, 0, reach);
+      const int inside = std::min(reach, last + 1 - wk.colFrom);
       uint32_t* p = wk.pixels.data();
-      SetBits(line + wk.colFrom, p, inside, wk.alphaSet);
+      for (int x = 0; x < before; ++x) p[x] = line[0] | wk.alphaSet;
+      SetBits(line + wk.colFrom + before, p + before, inside - before, wk.alphaSet);
       for (int x = inside; x < reach; ++x) p[x] = line[last] | wk.alphaSet;
-      MeanRow(reinterpret_cast<const uint8_t*>(p), wk.meanFirst.data(), wk.meanA.data(),
-              wk.meanB.data(), out, wk.part.width());
+      ReduceRow(reinterpret_cast<const uint8_t*>(p), wk.reduceFirst.data(), wk.reduceWeights.data(),
+                wk.reduceStride, wk.groups, out, wk.part.width());
     } else {
       const uchar* line = rows + qsizetype(i) * bytesPerLine;
       // Widened, with the edge pixels standing in for the columns beyond the picture.
@@ -385,20 +482,18 @@ bool RowScaler::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
                    (r.end - r.begin + kVector - 1) / kVector * kVector);
     }
     // Every part row whose lowest tap has now come in. The ring holds all it takes: a row made
-    // here reaches at most five rows above this one.
+    // here reaches no further up than its taps.
     while (wk.made < wk.part.height()) {
       const Taps& t = wk.rows[size_t(wk.made)];
       if (std::min(t.first + wk.rowTaps - 1, wk.from.height() - 1) > y) break;
-      const int16_t* r[kTaps];
+      // Taps past the row's count weigh 0: their rows are any rows.
+      const int16_t* r[kTaps + 2];
+      std::fill(std::begin(r), std::end(r), wk.ring.data());
       for (int k = 0; k < wk.rowTaps; ++k)
         r[k] = wk.ring.data() +
-               (std::clamp(t.first + k, 0, wk.from.height() - 1) % kRing) * (wk.samples + kVector);
-      uchar* line = wk.into + qsizetype(wk.made) * wk.intoBpl;
+               (std::clamp(t.first + k, 0, wk.from.height() - 1) % wk.ringRows) * ringLine;
       // Opaque in, opaque out: an even 255 stays 255 through both passes.
-      if (wk.rowTaps == kLanczosTaps)
-        Vertical6(r[0], r[1], r[2], r[3], r[4], r[5], t.w, line, int(wk.samples));
-      else
-        Vertical3(r[0], r[1], r[2], t.w, line, int(wk.samples));
+      Vertical(r, t.w, wk.rowTaps, wk.into + qsizetype(wk.made) * wk.intoBpl, int(wk.samples));
       ++wk.made;
     }
   }

@@ -6,11 +6,12 @@
 // kernel far wider than a small reduction asks.
 //
 // A side that grows takes a three-lobe Lanczos kernel; a side that shrinks, to no less than half,
-// the mean of the pixels each result pixel covers (the smooth reduction of the screen's scaler).
-// Each channel is filtered on its own. The weights are fixed-point, each set summing exactly to
-// one, so an even colour stays that colour and a factor of 1 gives the picture back; borders
-// repeat the edge pixel. The arithmetic is integer throughout: the result is the same on every
-// thread, in every run and whichever vector instructions the processor has.
+// the mean of the pixels each result pixel covers (the smooth reduction of the screen's scaler)
+// or, asked for, the Lanczos kernel stretched by the factor (a photo's copy). Each channel is
+// filtered on its own. The weights are fixed-point, each set summing exactly to one, so an even
+// colour stays that colour and a factor of 1 gives the picture back; borders repeat the edge pixel.
+// The arithmetic is integer throughout: the result is the same on every thread, in every run and
+// whichever vector instructions the processor has.
 
 #include <QImage>
 #include <QPoint>
@@ -26,16 +27,19 @@ class RowScaler {
   RowScaler(const RowScaler&) = delete;
   RowScaler& operator=(const RowScaler&) = delete;
 
+  enum class Reduction { Mean, Lanczos };
+
   // Whether a picture of `from` can be brought to `to`: neither side below half the picture's.
   static bool Takes(QSize from, QSize to);
 
   // A picture of `from` brought to `to`, the part of the result whose top left is `origin` and
   // whose size is into's going into `into` (kept by the caller until End). Only the rows and
-  // columns that part needs are filtered. `into` is Format_RGB32 (the result opaque whatever the
-  // fourth byte of the rows fed), or Format_ARGB32_Premultiplied where neither side grows (a mean
-  // of premultiplied pixels stays premultiplied). False when the sizes are refused or the part
-  // leaves the result.
-  bool Begin(QSize from, QSize to, QImage& into, QPoint origin);
+  // columns that part needs are filtered; a side that shrinks takes `reduction`. `into` is
+  // Format_RGB32 (the result opaque whatever the fourth byte of the rows fed), or
+  // Format_ARGB32_Premultiplied where both sides take the mean (a mean of premultiplied pixels
+  // stays premultiplied). False when the sizes are refused or the part leaves the result.
+  bool Begin(QSize from, QSize to, QImage& into, QPoint origin,
+             Reduction reduction = Reduction::Mean);
   // The picture's rows, top to bottom, 32 bits a pixel in into's format, in bands of any height.
   bool Feed(const uchar* rows, qsizetype bytesPerLine, int n);
   // True when every row came in and the whole part was filled.

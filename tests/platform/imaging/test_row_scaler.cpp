@@ -1,6 +1,7 @@
-// The enlargement a print background takes and the reduction a photo takes to its print box: the
-// pixels against a plain double-precision Lanczos-3 and mean of the covered pixels written here,
-// beside the general scalers'; the exact sizes, the borders, a factor of one, even colours and
+// The enlargement a print background takes, the reduction a photo takes to its print box and the
+// one its copy takes: the pixels against a plain double-precision Lanczos-3 (stretched when
+// reducing) and mean of the covered pixels written here, beside the general scalers'; the exact
+// sizes, the borders, a factor of one, even colours and
 // premultiplied alpha; a part streamed in any band; what it refuses.
 
 #include <gtest/gtest.h>
@@ -67,17 +68,35 @@ std::vector<std::pair<int, double>> MeanWeights(int from, int to, int o) {
   return w;
 }
 
-std::vector<std::pair<int, double>> SideWeights(int from, int to, int o) {
-  return to > from ? Weights(from, to, o) : MeanWeights(from, to, o);
+// A side that shrinks on the Lanczos kernel stretched by the factor: every source pixel within
+// its reach, the edge ones standing in for those beyond.
+std::vector<std::pair<int, double>> StretchedWeights(int from, int to, int o) {
+  const double s = double(from) / to, c = (o + 0.5) * s - 0.5;
+  std::vector<std::pair<int, double>> w;
+  double sum = 0;
+  for (int i = int(std::floor(c - 3 * s)); i <= int(std::ceil(c + 3 * s)); ++i) {
+    w.emplace_back(std::clamp(i, 0, from - 1), Lanczos3((c - i) / s));
+    sum += w.back().second;
+  }
+  for (auto& p : w) p.second /= sum;
+  return w;
+}
+
+using Reduction = RowScaler::Reduction;
+
+std::vector<std::pair<int, double>> SideWeights(int from, int to, int o, Reduction reduction) {
+  if (to > from) return Weights(from, to, o);
+  return reduction == Reduction::Lanczos && to < from ? StretchedWeights(from, to, o)
+                                                      : MeanWeights(from, to, o);
 }
 
 // Each result pixel straight from the source pixels under it, in double precision, rounded once.
-QImage Reference(const QImage& src, QSize to) {
+QImage Reference(const QImage& src, QSize to, Reduction reduction) {
   QImage out(to, QImage::Format_RGB32);
   for (int y = 0; y < to.height(); ++y) {
-    const auto wy = SideWeights(src.height(), to.height(), y);
+    const auto wy = SideWeights(src.height(), to.height(), y, reduction);
     for (int x = 0; x < to.width(); ++x) {
-      const auto wx = SideWeights(src.width(), to.width(), x);
+      const auto wx = SideWeights(src.width(), to.width(), x, reduction);
       double r = 0, g = 0, b = 0;
       for (const auto& [sy, ky] : wy)
         for (const auto& [sx, kx] : wx) {
@@ -104,18 +123,19 @@ int LargestDifference(const QImage& a, const QImage& b) {
 
 // The part `part` of src brought to `to`, its rows fed `band` at a time; null when refused or
 // left unfinished.
-QImage Scaled(RowScaler& e, const QImage& src, QSize to, QRect part, int band) {
+QImage Scaled(RowScaler& e, const QImage& src, QSize to, QRect part, int band,
+              Reduction reduction = Reduction::Mean) {
   QImage into(part.size(), QImage::Format_RGB32);
-  if (!e.Begin(src.size(), to, into, part.topLeft())) return QImage();
+  if (!e.Begin(src.size(), to, into, part.topLeft(), reduction)) return QImage();
   for (int y = 0; y < src.height(); y += band)
     if (!e.Feed(src.constScanLine(y), src.bytesPerLine(), std::min(band, src.height() - y)))
       return QImage();
   return e.End() ? into : QImage();
 }
 
-QImage Scaled(const QImage& src, QSize to) {
+QImage Scaled(const QImage& src, QSize to, Reduction reduction = Reduction::Mean) {
   RowScaler e;
-  return Scaled(e, src, to, QRect(QPoint(), to), 16);
+  return Scaled(e, src, to, QRect(QPoint(), to), 16, reduction);
 }
 
 // Within one level of the exact filter everywhere, borders included. Enlarged, at least as close
@@ -123,22 +143,27 @@ QImage Scaled(const QImage& src, QSize to) {
 // only, and a picture narrower than the filter's reach. Reduced, within two levels of Qt's smooth
 // scale, which makes the same mean: a photo decoded at the DCT scale to its box, close to half,
 // one side only, one side each way, and a picture of a few pixels; and Resampled's smooth and
-// high-quality reductions are these very pixels.
+// high-quality reductions are these very pixels. Reduced on the stretched kernel, within one
+// level of it too, the same sizes.
 TEST(RowScaler, ComesWithinALevelOfTheExactFilterAndNoFurtherThanTheGeneralScalers) {
   const struct {
     QSize from, to;
   } cases[] = {{{97, 67}, {100, 69}}, {{97, 67}, {194, 134}}, {{97, 67}, {301, 203}},
                {{97, 67}, {97, 90}},  {{97, 67}, {140, 67}},  {{4, 3}, {13, 11}},
                {{97, 67}, {76, 53}},  {{97, 67}, {49, 34}},   {{97, 67}, {97, 40}},
-               {{97, 67}, {60, 67}},  {{97, 67}, {90, 80}},   {{5, 4}, {3, 2}}};
+               {{97, 67}, {60, 67}},  {{97, 67}, {90, 80}},   {{5, 4}, {3, 2}},
+               {{97, 67}, {74, 51}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from.width() << "x" << c.from.height() << " to "
                                       << c.to.width() << "x" << c.to.height());
     const QImage src = Mix(c.from.width(), c.from.height());
     const QImage ours = Scaled(src, c.to);
     ASSERT_EQ(ours.size(), c.to);
-    const QImage exact = Reference(src, c.to);
+    const QImage exact = Reference(src, c.to, Reduction::Mean);
     EXPECT_LE(LargestDifference(ours, exact), 1);
+    const QImage stretched = Scaled(src, c.to, Reduction::Lanczos);
+    ASSERT_EQ(stretched.size(), c.to);
+    EXPECT_LE(LargestDifference(stretched, Reference(src, c.to, Reduction::Lanczos)), 1);
     if (c.to.width() >= c.from.width() && c.to.height() >= c.from.height()) {
       const QImage general = ResampledHighQuality(src, c.to.width(), c.to.height());
       EXPECT_GE(Psnr(ours, exact), Psnr(general, exact));
@@ -182,37 +207,40 @@ TEST(RowScaler, APremultipliedPictureReducedKeepsEachColourWithinItsAlpha) {
   }
   QImage grown(90, 60, QImage::Format_ARGB32_Premultiplied);
   EXPECT_FALSE(e.Begin(src.size(), {90, 60}, grown, {0, 0}));
+  EXPECT_FALSE(e.Begin(src.size(), {61, 41}, out, {5, 1}, RowScaler::Reduction::Lanczos));
   EXPECT_TRUE(RowScaled(src, 90, 60).isNull());
 }
 
 // A factor of one gives the picture back; an even colour stays exactly that colour, and the
-// result is opaque whatever the fourth byte of the rows fed.
+// result is opaque whatever the fourth byte of the rows fed; by either reduction.
 TEST(RowScaler, AFactorOfOneGivesThePictureBackAndAnEvenColourStaysThatColour) {
   const QImage src = Mix(61, 43);
-  EXPECT_EQ(Scaled(src, src.size()), src);
-  for (const QRgb colour :
-       {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(1, 128, 254), qRgb(37, 200, 91)})
-    for (const QSize to :
-         {QSize(50, 40), QSize(52, 41), QSize(123, 97), QSize(37, 29), QSize(25, 20)}) {
-      QImage even(50, 40, QImage::Format_RGB32);
-      // The colour with a fourth byte of 0, as a decoder may leave it.
-      for (int y = 0; y < even.height(); ++y) {
-        auto* line = reinterpret_cast<quint32*>(even.scanLine(y));
-        std::fill(line, line + even.width(), colour & 0xFFFFFFu);
+  for (const Reduction reduction : {Reduction::Mean, Reduction::Lanczos}) {
+    EXPECT_EQ(Scaled(src, src.size(), reduction), src);
+    for (const QRgb colour :
+         {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(1, 128, 254), qRgb(37, 200, 91)})
+      for (const QSize to :
+           {QSize(50, 40), QSize(52, 41), QSize(123, 97), QSize(37, 29), QSize(25, 20)}) {
+        QImage even(50, 40, QImage::Format_RGB32);
+        // The colour with a fourth byte of 0, as a decoder may leave it.
+        for (int y = 0; y < even.height(); ++y) {
+          auto* line = reinterpret_cast<quint32*>(even.scanLine(y));
+          std::fill(line, line + even.width(), colour & 0xFFFFFFu);
+        }
+        const QImage out = Scaled(even, to, reduction);
+        ASSERT_EQ(out.size(), to);
+        for (int y = 0; y < to.height(); ++y) {
+          const auto* line = reinterpret_cast<const quint32*>(out.constScanLine(y));
+          for (int x = 0; x < to.width(); ++x)
+            ASSERT_EQ(line[x], colour | 0xFF000000u) << x << "," << y << " to " << to.width();
+        }
       }
-      const QImage out = Scaled(even, to);
-      ASSERT_EQ(out.size(), to);
-      for (int y = 0; y < to.height(); ++y) {
-        const auto* line = reinterpret_cast<const quint32*>(out.constScanLine(y));
-        for (int x = 0; x < to.width(); ++x)
-          ASSERT_EQ(line[x], colour | 0xFF000000u) << x << "," << y << " to " << to.width();
-      }
-    }
+  }
 }
 
 // A part of the result, streamed in bands of any height, is that part of the whole result: at a
-// corner, in the middle, a single row or column, the whole, enlarged and reduced; one scaler taken
-// from size to size.
+// corner, in the middle, a single row or column, the whole, enlarged and reduced by either
+// reduction; one scaler taken from size to size and from kernel to kernel.
 TEST(RowScaler, APartStreamedInAnyBandIsThatPartOfTheWholeResult) {
   const QImage src = Mix(97, 67);
   const struct {
@@ -228,13 +256,14 @@ TEST(RowScaler, APartStreamedInAnyBandIsThatPartOfTheWholeResult) {
       {{49, 34}, {48, 0, 1, 34}, 5},      {{120, 40}, {10, 5, 100, 30}, 7},
   };
   RowScaler e;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << c.to.width() << "x" << c.to.height() << ", part at " << c.part.x() << ","
-                 << c.part.y() << ", bands of " << c.band);
-    const QImage whole = Scaled(src, c.to);
-    EXPECT_EQ(Scaled(e, src, c.to, c.part, c.band), whole.copy(c.part));
-  }
+  for (const auto& c : cases)
+    for (const Reduction reduction : {Reduction::Mean, Reduction::Lanczos}) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.to.width() << "x" << c.to.height() << ", part at " << c.part.x() << ","
+                   << c.part.y() << ", bands of " << c.band << ", kernel " << int(reduction));
+      const QImage whole = Scaled(src, c.to, reduction);
+      EXPECT_EQ(Scaled(e, src, c.to, c.part, c.band, reduction), whole.copy(c.part));
+    }
 }
 
 // A side below half, a part beyond the result, a picture of another format, rows beyond the
