@@ -221,7 +221,7 @@ qint64 MemoriaCopia(QSize o, qint64 byteFile, bool jpeg) {
   const QSize d = DimensioneCopia(o);
   const qint64 file = std::max<qint64>(byteFile, 0);
   if (jpeg && d != o)
-    return qint64(d.width()) * d.height() * 3 +
+    return qint64(d.width()) * d.height() * 4 +
            qint64(std::max(o.width(), std::max(d.width(), d.height()))) * 4 * 96 + file;
   return qint64(o.width()) * o.height() * 4 + qint64(d.width()) * d.height() * 4 * 2 + file;
 }

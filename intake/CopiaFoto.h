@@ -86,7 +86,7 @@ struct StatisticheCopia {
 };
 
 // The bytes one photo takes while it is copied, from its header: a JPEG brought to another size
-// goes through in bands, so it takes the resampled planes, a few rows and the file read whole;
+// goes through in bands, so it takes the resampled pixels, a few rows and the file read whole;
 // any other photo the decoded picture, the resampled one and its turned copy, and the file (the
 // resampler, which lets the decoded picture go before the copy is made and turns it in the same
 // pass, holds less).

@@ -33,7 +33,6 @@
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ImagePdf.h"
 #include "platform/imaging/Resampler.h"
-#include "platform/imaging/RowScaler.h"
 #include "platform/text/Numeri.h"
 
 namespace q4 {
@@ -185,10 +184,10 @@ int FotoDelRecordDaDisegnare(const LavoroStampa& L, int record) {
 // ---- the print background ------------------------------------------------------------------
 
 // A print background brought to `misura` with the high-quality filter, cut to `taglio` (inside
-// it). A JPEG to be enlarged goes from the decoder into the enlarger (or the resampler) band by
-// band and from there straight into the rows of the cut picture, so neither the picture at its
-// own size nor the whole resampled one is ever held; the pixels are those of the whole picture
-// decoded, resampled and then cut.
+// it). A JPEG to be enlarged goes from the decoder into the resampler band by band and from
+// there straight into the rows of the cut picture, so neither the picture at its own size nor
+// the whole resampled one is ever held; the pixels are those of the whole picture decoded,
+// resampled and then cut.
 // A page's picture goes into a kept buffer, for the next page to take; the cover's, of a size no
 // other picture of the job has, does not, so it takes no room there once it is written.
 QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, QSize misura,
@@ -200,26 +199,18 @@ QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, 
     if (daTenere)
       sfondo = imaging::LargeImage(taglio.width(), taglio.height(), QImage::Format_RGB32);
     if (sfondo.isNull()) sfondo = QImage(taglio.size(), QImage::Format_RGB32);
-    // One enlarger and one resampler a worker: their filters, made for the first background,
-    // serve every page of the same sizes after it. A background grown on both sides takes the
-    // enlarger, which filters only the cut's columns; one reduced on a side, the resampler.
-    thread_local imaging::RowScaler e;
+    // One resampler a worker: its filters, made for the first background, serve every page of
+    // the same sizes after it; only the cut's columns are filtered.
     thread_local imaging::Resampler r(imaging::ResampleKernel::Lanczos);
     imaging::ImageParams letti;
     bool altrimenti = false;
-    const bool ingrandito = !sfondo.isNull() && misura.width() >= origine.width() &&
-                            misura.height() >= origine.height() &&
-                            e.Begin(origine, misura, sfondo, taglio.topLeft());
-    if (ingrandito ||
-        (!sfondo.isNull() &&
-         r.BeginInto(origine, false, misura.width(), misura.height(), sfondo, taglio.topLeft()))) {
+    if (!sfondo.isNull() &&
+        r.BeginInto(origine, false, misura.width(), misura.height(), sfondo, taglio.topLeft())) {
       if (imaging::ReadJpegRows(
               percorso, letti,
-              [&](const uchar* righe, qsizetype bpl, int n) {
-                return ingrandito ? e.Feed(righe, bpl, n) : r.Feed(righe, bpl, n);
-              },
+              [&](const uchar* righe, qsizetype bpl, int n) { return r.Feed(righe, bpl, n); },
               errore, altrimenti)) {
-        if (!(ingrandito ? e.End() : r.End())) {
+        if (!r.End()) {
           errore = QStringLiteral("immagine danneggiata: %1").arg(percorso);
           return {};
         }

@@ -7,6 +7,7 @@
 
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
+#include "platform/imaging/RowScaler.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -110,11 +111,11 @@ inline uint32_t PackPixel(const uint8_t* const* planes, qsizetype i) {
   }
 }
 
-// Rows [yFrom, yTo) of the upright picture (ow pixels wide), packed from the planes into 32-bit
-// pixels along the walk, row y at bits + (y - yFrom) * bpl; in tiles, so that a turned walk stays
-// within the cache.
-template <bool kAlpha>
-void Pack(const uint8_t* const* planes, const Walk& wk, int ow, int yFrom, int yTo, uchar* bits,
+// Rows [yFrom, yTo) of the upright picture (ow pixels wide), element i of the walk as pixel(i)
+// gives it, row y at bits + (y - yFrom) * bpl; in tiles, so that a turned walk stays within the
+// cache.
+template <class Pixel>
+void Pack(const Pixel& pixel, const Walk& wk, int ow, int yFrom, int yTo, uchar* bits,
           qsizetype bpl) {
   constexpr int kTile = 64;
   for (int y0 = yFrom; y0 < yTo; y0 += kTile) {
@@ -124,7 +125,7 @@ void Pack(const uint8_t* const* planes, const Walk& wk, int ow, int yFrom, int y
       for (int y = y0; y < y1; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(bits + (y - yFrom) * bpl);
         qsizetype i = wk.base + x0 * wk.dx + y * wk.dy;
-        for (int x = x0; x < x1; ++x, i += wk.dx) line[x] = PackPixel<kAlpha>(planes, i);
+        for (int x = x0; x < x1; ++x, i += wk.dx) line[x] = pixel(i);
       }
     }
   }
@@ -141,9 +142,17 @@ void PackLine(const uint8_t* const* planes, qsizetype from, int n, uint32_t* lin
 void PackRows(bool alpha, const uint8_t* const* planes, const Walk& wk, int ow, int yFrom, int yTo,
               uchar* bits, qsizetype bpl) {
   if (alpha)
-    Pack<true>(planes, wk, ow, yFrom, yTo, bits, bpl);
+    Pack([planes](qsizetype i) { return PackPixel<true>(planes, i); }, wk, ow, yFrom, yTo, bits,
+         bpl);
   else
-    Pack<false>(planes, wk, ow, yFrom, yTo, bits, bpl);
+    Pack([planes](qsizetype i) { return PackPixel<false>(planes, i); }, wk, ow, yFrom, yTo, bits,
+         bpl);
+}
+
+// The same from a picture of 32-bit pixels, the walk's elements its pixels.
+void PackRows(const uint32_t* pixels, const Walk& wk, int ow, int yFrom, int yTo, uchar* bits,
+              qsizetype bpl) {
+  Pack([pixels](qsizetype i) { return pixels[i]; }, wk, ow, yFrom, yTo, bits, bpl);
 }
 
 bool Turned(int orientation) { return orientation >= 5 && orientation <= 8; }
@@ -193,6 +202,12 @@ struct Resampler::Work {
   Buffer planes;
   mutable Buffer band, smallPlanes;
   Planes result;
+  // An opaque picture on the Lanczos kernel, no side below half, goes through the row scaler:
+  // its result in 32-bit pixels, rows `packedBpl` apart, in place of the planes.
+  RowScaler rows;
+  bool rowScaled = false;
+  Buffer packed;
+  qsizetype packedBpl = 0;
   QSize from, to;
   bool alpha = false;
   int fed = 0, made = 0;
@@ -215,14 +230,34 @@ Resampler::Resampler(ResampleKernel kernel) : kernel_(kernel), work_(std::make_u
 
 Resampler::~Resampler() = default;
 
-bool Resampler::Start(QSize from, bool alpha, int w, int h) {
+bool Resampler::Start(QSize from, bool alpha, int w, int h, QImage* into, QPoint origin) {
   Work& wk = *work_;
   wk.ready = false;
   wk.fed = wk.made = 0;
   wk.into = nullptr;
+  wk.rowScaled = false;
   if (from.isEmpty()) return false;
   const QSize s = ResolveSize(from, w, h);
   if (s.isEmpty()) return false;
+  // The row scaler makes the same kernel in a third of the library's time, its taps a few
+  // hundred bytes of a row apart where the library splits the picture into planes and packs it
+  // again; the library keeps what the row scaler does not take.
+  if (kernel_ == ResampleKernel::Lanczos && !alpha && RowScaler::Takes(from, s)) {
+    if (into) {
+      if (!wk.rows.Begin(from, s, *into, origin, RowScaler::Reduction::Lanczos)) return false;
+      wk.into = into->bits();
+    } else {
+      wk.packedBpl = qsizetype(s.width()) * 4;
+      if (!Reserve(wk.packed, size_t(wk.packedBpl) * size_t(s.height()))) return false;
+      QImage kept(wk.packed.data, s.width(), s.height(), wk.packedBpl, QImage::Format_RGB32);
+      if (!wk.rows.Begin(from, s, kept, QPoint(), RowScaler::Reduction::Lanczos)) return false;
+    }
+    wk.from = from;
+    wk.to = s;
+    wk.alpha = false;
+    wk.rowScaled = true;
+    return true;
+  }
   QuietLibrary();
   // The picture goes in as its rows are and comes out in planes, one a channel: the library
   // then filters every channel apart, so a resample shifts no colour and bleeds no chroma.
@@ -239,13 +274,14 @@ bool Resampler::Start(QSize from, bool alpha, int w, int h) {
 
 bool Resampler::Begin(QSize from, bool alpha, int w, int h) {
   Work& wk = *work_;
-  return Start(from, alpha, w, h) &&
-         PlanesIn(wk.planes, wk.to.width(), wk.to.height(), alpha, wk.result);
+  if (!Start(from, alpha, w, h, nullptr, QPoint())) return false;
+  return wk.rowScaled || PlanesIn(wk.planes, wk.to.width(), wk.to.height(), alpha, wk.result);
 }
 
 bool Resampler::BeginInto(QSize from, bool alpha, int w, int h, QImage& into, QPoint origin) {
   Work& wk = *work_;
-  if (!Start(from, alpha, w, h)) return false;
+  if (!Start(from, alpha, w, h, &into, origin)) return false;
+  if (wk.rowScaled) return true;
   const QRect part(origin, into.size());
   const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
   if (into.isNull() || into.format() != format || !QRect(QPoint(), wk.to).contains(part))
@@ -264,7 +300,12 @@ bool Resampler::BeginInto(QSize from, bool alpha, int w, int h, QImage& into, QP
 
 bool Resampler::Feed(const uchar* rows, qsizetype bytesPerLine, int n) {
   Work& wk = *work_;
-  if (!wk.context || n <= 0 || wk.fed + n > wk.from.height()) return false;
+  if (!(wk.context || wk.rowScaled) || n <= 0 || wk.fed + n > wk.from.height()) return false;
+  if (wk.rowScaled) {
+    if (!wk.rows.Feed(rows, bytesPerLine, n)) return false;
+    wk.fed += n;
+    return true;
+  }
   if (wk.into) return FeedInto(rows, bytesPerLine, n);
   const uint8_t* const source[4] = {rows, nullptr, nullptr, nullptr};
   const int sourceStride[4] = {int(bytesPerLine), 0, 0, 0};
@@ -313,7 +354,12 @@ bool Resampler::FeedInto(const uchar* rows, qsizetype bytesPerLine, int n) {
 
 bool Resampler::End() {
   Work& wk = *work_;
-  wk.ready = wk.context && wk.fed == wk.from.height() && wk.made == wk.to.height();
+  if (wk.rowScaled) {
+    wk.ready = wk.rows.End();
+    if (wk.ready) wk.made = wk.to.height();
+  } else {
+    wk.ready = wk.context && wk.fed == wk.from.height() && wk.made == wk.to.height();
+  }
   return wk.ready;
 }
 
@@ -332,9 +378,21 @@ QImage Resampler::Packed(int orientation) const {
   QImage out = LargeImage(u.width(), u.height(), format);
   if (out.isNull()) out = QImage(u, format);
   if (out.isNull()) return out;
-  const Walk walk = WalkFor(orientation, wk.to.width(), wk.to.height(), wk.result.stride);
-  PackRows(wk.alpha, wk.result.p, walk, u.width(), 0, u.height(), out.bits(), out.bytesPerLine());
+  PackResult(orientation, 0, u.height(), out.bits(), out.bytesPerLine());
   return out;
+}
+
+void Resampler::PackResult(int orientation, int yFrom, int yTo, uchar* bits, qsizetype bpl) const {
+  const Work& wk = *work_;
+  const QSize u = ResultSize(orientation);
+  if (wk.rowScaled) {
+    const Walk walk = WalkFor(orientation, wk.to.width(), wk.to.height(), wk.packedBpl / 4);
+    PackRows(reinterpret_cast<const uint32_t*>(wk.packed.data), walk, u.width(), yFrom, yTo, bits,
+             bpl);
+  } else {
+    const Walk walk = WalkFor(orientation, wk.to.width(), wk.to.height(), wk.result.stride);
+    PackRows(wk.alpha, wk.result.p, walk, u.width(), yFrom, yTo, bits, bpl);
+  }
 }
 
 bool Resampler::UprightRows(
@@ -343,12 +401,20 @@ bool Resampler::UprightRows(
   const Work& wk = *work_;
   if (!wk.ready || wk.into || band <= 0) return false;
   const QSize u = ResultSize(orientation);
+  const bool upright = orientation < 2 || orientation > 8;
+  // Pixels already upright go out as they lie.
+  if (wk.rowScaled && upright) {
+    for (int y = 0; y < u.height(); y += band)
+      if (!rows(wk.packed.data + qsizetype(y) * wk.packedBpl, wk.packedBpl,
+                std::min(band, u.height() - y)))
+        return false;
+    return true;
+  }
   const qsizetype bpl = qsizetype(u.width()) * 4;
   if (!Reserve(wk.band, size_t(bpl) * size_t(band))) return false;
-  const Walk walk = WalkFor(orientation, wk.to.width(), wk.to.height(), wk.result.stride);
   for (int y = 0; y < u.height(); y += band) {
     const int n = std::min(band, u.height() - y);
-    PackRows(wk.alpha, wk.result.p, walk, u.width(), y, y + n, wk.band.data, bpl);
+    PackResult(orientation, y, y + n, wk.band.data, bpl);
     if (!rows(wk.band.data, bpl, n)) return false;
   }
   return true;
@@ -362,17 +428,21 @@ QImage Resampler::Reduced(int w, int h, int orientation) const {
   if (upright.isEmpty()) return QImage();
   const QSize s = turned ? upright.transposed() : upright;
   const AVPixelFormat planar = wk.alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP;
+  QuietLibrary();
   // Each small pixel the mean of the large ones it covers: what a large reduction wants, at
   // half the bicubic kernel's cost, whose taps grow with the ratio.
   wk.small = sws_getCachedContext(
-      wk.small, wk.to.width(), wk.to.height(), planar, s.width(), s.height(), planar,
-      SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP | SWS_FULL_CHR_H_INT, nullptr, nullptr,
-      nullptr);
+      wk.small, wk.to.width(), wk.to.height(), wk.rowScaled ? AV_PIX_FMT_0RGB32 : planar, s.width(),
+      s.height(), planar, SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP | SWS_FULL_CHR_H_INT,
+      nullptr, nullptr, nullptr);
   Planes p;
   if (!wk.small || !PlanesIn(wk.smallPlanes, s.width(), s.height(), wk.alpha, p)) return QImage();
-  const uint8_t* const source[4] = {wk.result.p[0], wk.result.p[1], wk.result.p[2], wk.result.p[3]};
-  if (sws_scale(wk.small, source, wk.result.strides, 0, wk.to.height(), p.p, p.strides) !=
-      s.height())
+  const uint8_t* const packed[4] = {wk.packed.data, nullptr, nullptr, nullptr};
+  const int packedStride[4] = {int(wk.packedBpl), 0, 0, 0};
+  const uint8_t* const planes[4] = {wk.result.p[0], wk.result.p[1], wk.result.p[2], wk.result.p[3]};
+  if (sws_scale(wk.small, wk.rowScaled ? packed : planes,
+                wk.rowScaled ? packedStride : wk.result.strides, 0, wk.to.height(), p.p,
+                p.strides) != s.height())
     return QImage();
   const QImage::Format format =
       wk.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
@@ -394,7 +464,7 @@ QImage Resampler::Resample(QImage src, int w, int h, int orientation) {
   if (in.isNull()) return QImage();
   if (s == from) return ApplyExifOrientation(in, orientation);
   if (!Begin(from, alpha, s.width(), s.height())) {
-    if (work_->context) return QImage();  // no memory for the planes
+    if (work_->context || work_->rowScaled) return QImage();  // no memory for the result
     // A size the library refuses: Qt's own smooth scale, turned the same way.
     QImage out = in.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return ApplyExifOrientation(out.convertToFormat(format), orientation);

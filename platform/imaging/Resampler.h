@@ -67,7 +67,10 @@ class Resampler {
 
  private:
   struct Work;
-  bool Start(QSize from, bool alpha, int w, int h);
+  // The result kept whole, or streamed into `into` at `origin` when given.
+  bool Start(QSize from, bool alpha, int w, int h, QImage* into, QPoint origin);
+  // Rows [yFrom, yTo) of the kept result turned upright, packed at bits, rows bpl apart.
+  void PackResult(int orientation, int yFrom, int yTo, uchar* bits, qsizetype bpl) const;
   bool FeedInto(const uchar* rows, qsizetype bytesPerLine, int n);
   ResampleKernel kernel_;
   std::unique_ptr<Work> work_;
