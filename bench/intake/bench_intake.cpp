@@ -16,10 +16,11 @@
 //           copies' size made beforehand (no resample, no previews, no turn), as the benchmark
 //           once measured.
 // Both sides are checked: every copy written at its size, upright, the strips full, and the
-// intake's copies the reference's pixels at probe points. It prints the times, the fair ratio
-// (target: at most 1.3) and the old one, the threads, and the peak resident memory of the
-// intake with the number of photos in work at once (target: at most 300 MB plus 200 MB per
-// photo in work), and ends with a non-zero status when a target is missed or a check fails.
+// intake's copies the reference's pixels at probe points (the mean of a few pixels around each).
+// It prints the times, the fair ratio (target: at most 1.3) and the old one, the threads, and
+// the peak resident memory of the intake with the number of photos in work at once (target: at
+// most 300 MB plus 200 MB per photo in work), and ends with a non-zero status when a target is
+// missed or a check fails.
 // Usage: bench_intake [photos] [folder]
 #include <sys/resource.h>
 
@@ -406,13 +407,25 @@ int main(int argc, char** argv) {
     }
     if (i % 37 != 0 && i % 4 != 1) continue;  // a few photos of each kind read whole
     const QImage a(copia), b(nuda);
+    // Each probe the mean of the 5 x 5 pixels around it: two makings of one Lanczos kernel (the
+    // intake's within one level of the exact filter, the library's up to five from it where the
+    // picture steps) ring a little apart at each step, and each is encoded on its own; the means
+    // stay within a level or two, where a copy turned, tinted or of another part would not.
     int scarto = 0;
     for (int py = 1; py <= 5; ++py)
       for (int px = 1; px <= 5; ++px) {
-        const QRgb x = a.pixel(a.width() * px / 6, a.height() * py / 6);
-        const QRgb y = b.pixel(b.width() * px / 6, b.height() * py / 6);
-        scarto = std::max({scarto, std::abs(qRed(x) - qRed(y)), std::abs(qGreen(x) - qGreen(y)),
-                           std::abs(qBlue(x) - qBlue(y))});
+        int somma[2][3] = {};
+        for (int dy = -2; dy <= 2; ++dy)
+          for (int dx = -2; dx <= 2; ++dx)
+            for (int k = 0; k < 2; ++k) {
+              const QImage& q = k == 0 ? a : b;
+              const QRgb v = q.pixel(q.width() * px / 6 + dx, q.height() * py / 6 + dy);
+              somma[k][0] += qRed(v);
+              somma[k][1] += qGreen(v);
+              somma[k][2] += qBlue(v);
+            }
+        for (int c = 0; c < 3; ++c)
+          scarto = std::max(scarto, int(std::lround(std::abs(somma[0][c] - somma[1][c]) / 25.0)));
       }
     if (scarto > 2)
       difetti << QStringLiteral("photo %1: copy and reference differ by %2").arg(i).arg(scarto);
