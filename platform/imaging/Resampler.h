@@ -1,5 +1,7 @@
 #pragma once
-// High-quality resampling on libswscale's kernels, for reducing and enlarging alike.
+// High-quality resampling on libswscale's kernels, for reducing and enlarging alike; an opaque
+// picture on the Lanczos kernel with no side brought below half goes through RowScaler's
+// Lanczos kernel instead, the same filter made nearer the exact one in a third of the time.
 //
 // Each colour channel (and alpha) is filtered on its own, with no colour model in between, so
 // a resample shifts no colour and bleeds no chroma. The result depends only on the picture,
