@@ -200,7 +200,7 @@ QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, 
       sfondo = imaging::LargeImage(taglio.width(), taglio.height(), QImage::Format_RGB32);
     if (sfondo.isNull()) sfondo = QImage(taglio.size(), QImage::Format_RGB32);
     // One resampler a worker: its filters, made for the first background, serve every page of
-    // the same sizes after it; only the cut's columns are filtered.
+    // the same sizes after it.
     thread_local imaging::Resampler r(imaging::ResampleKernel::Lanczos);
     imaging::ImageParams letti;
     bool altrimenti = false;

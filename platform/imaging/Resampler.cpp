@@ -464,7 +464,7 @@ QImage Resampler::Resample(QImage src, int w, int h, int orientation) {
   if (in.isNull()) return QImage();
   if (s == from) return ApplyExifOrientation(in, orientation);
   if (!Begin(from, alpha, s.width(), s.height())) {
-    if (work_->context || work_->rowScaled) return QImage();  // no memory for the result
+    if (work_->context) return QImage();  // no memory for the planes
     // A size the library refuses: Qt's own smooth scale, turned the same way.
     QImage out = in.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return ApplyExifOrientation(out.convertToFormat(format), orientation);

@@ -8,7 +8,7 @@
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #include <immintrin.h>
-#define Q4_MEAN_AVX2 1
+#define Q4_REDUCE_AVX2 1
 #endif
 
 #include "platform/imaging/ImageOps.h"
@@ -177,7 +177,7 @@ void ReduceRowPlain(const uint8_t* src, const int32_t* first, const int16_t* w, 
   }
 }
 
-#ifdef Q4_MEAN_AVX2
+#ifdef Q4_REDUCE_AVX2
 // Two result pixels to a vector, one a lane: for each group, each lane takes the 16 bytes of its
 // pixel's four source pixels, lays the channels of the first two side by side (b0 b1 g0 g1 ...)
 // and those of the last two, widened to 16 bits, and multiplies and adds them in pairs with its
@@ -231,7 +231,7 @@ __attribute__((target("avx2"))) void ReduceRowAvx2(const uint8_t* src, const int
 
 void ReduceRow(const uint8_t* src, const int32_t* first, const int16_t* w, qsizetype stride,
                int groups, int16_t* out, int n) {
-#ifdef Q4_MEAN_AVX2
+#ifdef Q4_REDUCE_AVX2
   static const bool withAvx2 = __builtin_cpu_supports("avx2");
   if (withAvx2) switch (groups) {
       case 1:

@@ -1,8 +1,8 @@
 // The enlargement a print background takes, the reduction a photo takes to its print box and the
 // one its copy takes: the pixels against a plain double-precision Lanczos-3 (stretched when
 // reducing) and mean of the covered pixels written here, beside the general scalers'; the exact
-// sizes, the borders, a factor of one, even colours and
-// premultiplied alpha; a part streamed in any band; what it refuses.
+// sizes, the borders, a factor of one, even colours and premultiplied alpha; a part streamed in
+// any band; what it refuses.
 
 #include <gtest/gtest.h>
 
