@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#define Q4_TURN_AVX2 1
+#endif
 
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
@@ -149,9 +155,82 @@ void PackRows(bool alpha, const uint8_t* const* planes, const Walk& wk, int ow, 
          bpl);
 }
 
-// The same from a picture of 32-bit pixels, the walk's elements its pixels.
+// Pixels [x0, x1) of rows [y0, y1) of the upright picture from a picture of 32-bit pixels, one
+// at a time along the walk, row y at bits + (y - yFrom) * bpl.
+void WalkPixels(const uint32_t* pixels, const Walk& wk, int x0, int x1, int y0, int y1, int yFrom,
+                uchar* bits, qsizetype bpl) {
+  for (int y = y0; y < y1; ++y) {
+    auto* line = reinterpret_cast<uint32_t*>(bits + (y - yFrom) * bpl);
+    for (int x = x0; x < x1; ++x) line[x] = pixels[wk.base + x * wk.dx + y * wk.dy];
+  }
+}
+
+#ifdef Q4_TURN_AVX2
+// A turned walk (a step across the upright picture is a row of the kept one, a step down it the
+// next pixel of that row, forwards or backwards) in blocks of 8 x 8: the eight kept rows of a
+// block loaded, turned in registers, and stored as eight upright rows; the edges beyond whole
+// blocks pixel by pixel.
+__attribute__((target("avx2"))) void TurnedAvx2(const uint32_t* pixels, const Walk& wk, int ow,
+                                                int yFrom, int yTo, uchar* bits, qsizetype bpl) {
+  const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  int y0 = yFrom;
+  for (; y0 + 8 <= yTo; y0 += 8) {
+    int x0 = 0;
+    for (; x0 + 8 <= ow; x0 += 8) {
+      __m256i r[8];
+      for (int i = 0; i < 8; ++i) {
+        // Pixels (x0 + i, y0 .. y0 + 7) of the upright picture lie side by side in a kept row.
+        const uint32_t* p = pixels + wk.base + (x0 + i) * wk.dx + y0 * wk.dy;
+        r[i] = wk.dy == 1
+                   ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+                   : _mm256_permutevar8x32_epi32(
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 7)), backwards);
+      }
+      __m256i t[8], u[8];
+      for (int k = 0; k < 8; k += 2) {
+        t[k] = _mm256_unpacklo_epi32(r[k], r[k + 1]);
+        t[k + 1] = _mm256_unpackhi_epi32(r[k], r[k + 1]);
+      }
+      for (int k = 0; k < 8; k += 4) {
+        u[k] = _mm256_unpacklo_epi64(t[k], t[k + 2]);
+        u[k + 1] = _mm256_unpackhi_epi64(t[k], t[k + 2]);
+        u[k + 2] = _mm256_unpacklo_epi64(t[k + 1], t[k + 3]);
+        u[k + 3] = _mm256_unpackhi_epi64(t[k + 1], t[k + 3]);
+      }
+      for (int j = 0; j < 4; ++j) {
+        auto* low = reinterpret_cast<uint32_t*>(bits + (y0 + j - yFrom) * bpl) + x0;
+        auto* high = reinterpret_cast<uint32_t*>(bits + (y0 + j + 4 - yFrom) * bpl) + x0;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(low),
+                            _mm256_permute2x128_si256(u[j], u[j + 4], 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(high),
+                            _mm256_permute2x128_si256(u[j], u[j + 4], 0x31));
+      }
+    }
+    WalkPixels(pixels, wk, x0, ow, y0, y0 + 8, yFrom, bits, bpl);
+  }
+  WalkPixels(pixels, wk, 0, ow, y0, yTo, yFrom, bits, bpl);
+}
+#endif
+
+// The same from a picture of 32-bit pixels, the walk's elements its pixels: a walk along the
+// rows copies them, backwards when mirrored; a turned one goes in blocks.
 void PackRows(const uint32_t* pixels, const Walk& wk, int ow, int yFrom, int yTo, uchar* bits,
               qsizetype bpl) {
+  if (wk.dx == 1 || wk.dx == -1) {
+    for (int y = yFrom; y < yTo; ++y) {
+      auto* line = reinterpret_cast<uint32_t*>(bits + (y - yFrom) * bpl);
+      const uint32_t* from = pixels + wk.base + y * wk.dy;
+      if (wk.dx == 1)
+        std::memcpy(line, from, size_t(ow) * 4);
+      else
+        std::reverse_copy(from - (ow - 1), from + 1, line);
+    }
+    return;
+  }
+#ifdef Q4_TURN_AVX2
+  static const bool withAvx2 = __builtin_cpu_supports("avx2");
+  if (withAvx2) return TurnedAvx2(pixels, wk, ow, yFrom, yTo, bits, bpl);
+#endif
   Pack([pixels](qsizetype i) { return pixels[i]; }, wk, ow, yFrom, yTo, bits, bpl);
 }
 

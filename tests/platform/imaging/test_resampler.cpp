@@ -164,13 +164,18 @@ TEST(Resampler, OddSizesComeOutAtTheSizeAskedAndAMissingSideKeepsTheProportions)
 
 // ---- the turn ----------------------------------------------------------------------------------
 
+// Brought below half by the library, and to no less than half by the row scaler (its upright
+// side not a whole number of the blocks a turn is made in).
 TEST(Resampler, TheTurnInTheSamePassIsTheExifTurnOfTheResampledPicture) {
   const QImage src = Quadrants(301, 207);
   Resampler r;
-  const QImage diritta = r.Resample(src, 150, 103).copy();
-  for (int o = 1; o <= 8; ++o) {
-    const QImage girata = r.Resample(src, 150, 103, o);
-    EXPECT_EQ(girata, ApplyExifOrientation(diritta, o)) << "orientation " << o;
+  for (const QSize to : {QSize(150, 103), QSize(203, 141)}) {
+    const QImage diritta = r.Resample(src, to.width(), to.height()).copy();
+    for (int o = 1; o <= 8; ++o) {
+      const QImage girata = r.Resample(src, to.width(), to.height(), o);
+      EXPECT_EQ(girata, ApplyExifOrientation(diritta, o))
+          << to.width() << " wide, orientation " << o;
+    }
   }
   // Unchanged in size, the picture is only turned.
   EXPECT_EQ(r.Resample(src, 301, 207, 6), ApplyExifOrientation(src, 6));
