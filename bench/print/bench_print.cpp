@@ -372,6 +372,9 @@ int main(int argc, char** argv) {
   const EsitoStampa tutti = EseguiLavoroStampa(a.L);
   const double sTutti = t.elapsed() / 1000.0;
   const long picco = PiccoKiB();
+  // The job's buffers go back to the system on a thread of their own: nothing of the job runs
+  // beside the bare side.
+  imaging::WaitForBuffersFreed();
   if (!Controlla(a, tutti)) {
     std::printf("uscita errata: %s\n", qPrintable(tutti.errori.join(u'\n')));
     QDir(radice).removeRecursively();
@@ -385,6 +388,7 @@ int main(int argc, char** argv) {
   a.L.thread = 1;
   const EsitoStampa uno = EseguiLavoroStampa(a.L);
   const double sUno = t.elapsed() / 1000.0;
+  imaging::WaitForBuffersFreed();
   if (!Controlla(a, uno)) {
     std::printf("uscita errata: %s\n", qPrintable(uno.errori.join(u'\n')));
     QDir(radice).removeRecursively();

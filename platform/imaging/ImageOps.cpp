@@ -11,11 +11,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -556,6 +559,38 @@ void KeepWithin(KeptBuffers& k, size_t allowed, std::vector<void*>& dropped) {
   }
 }
 
+// Frees the buffers a job let go on a thread of its own: unmapping a job's gigabyte takes the
+// kernel some 50 ms (every page freed, every core's mappings flushed), and nobody waits for it.
+struct FreeingAside {
+  std::mutex m;
+  std::condition_variable cv;
+  int running = 0;
+};
+
+FreeingAside& Aside() {
+  static FreeingAside* a = new FreeingAside;  // the threads may outlive static destructors
+  return *a;
+}
+
+void FreeAside(const std::vector<void*>& buffers) {
+  if (buffers.empty()) return;
+  FreeingAside& a = Aside();
+  {
+    std::lock_guard g(a.m);
+    ++a.running;
+  }
+  const auto free = [&a](const std::vector<void*>& b) {
+    for (void* p : b) std::free(p);
+    std::lock_guard g(a.m);
+    if (--a.running == 0) a.cv.notify_all();
+  };
+  try {
+    std::thread([buffers, free] { free(buffers); }).detach();
+  } catch (const std::system_error&) {
+    free(buffers);
+  }
+}
+
 }  // namespace
 
 void* TakeLargeBuffer(size_t n) {
@@ -653,12 +688,21 @@ FreedMemoryKept::~FreedMemoryKept() {
     k.jobHeldAtMost = 0;
     KeepWithin(k, kKeptAtMost, dropped);
   }
-  for (void* d : dropped) std::free(d);
+  FreeAside(dropped);
   mallopt(M_TOP_PAD, 128 << 10);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
-void GiveBackFreedMemory() { malloc_trim(0); }
+void WaitForBuffersFreed() {
+  FreeingAside& a = Aside();
+  std::unique_lock g(a.m);
+  a.cv.wait(g, [&] { return a.running == 0; });
+}
+
+void GiveBackFreedMemory() {
+  WaitForBuffersFreed();
+  malloc_trim(0);
+}
 
 void StartLargeBufferCounts() {
   KeptBuffers& k = Kept();
@@ -680,7 +724,7 @@ void ForgetLargeBuffers() {
     std::lock_guard lock(k.m);
     KeepWithin(k, 0, dropped);
   }
-  for (void* p : dropped) std::free(p);
+  FreeAside(dropped);
 }
 
 namespace {

@@ -96,8 +96,11 @@ void* LargeBuffer(size_t n);
 // malloc that did not come from here is freed.
 void* TakeLargeBuffer(size_t n);
 void GiveBackLargeBuffer(void* p);
-// Frees the kept buffers: a batch job calls it when it ends.
+// Frees the kept buffers: a batch job calls it when it ends. The buffers a job lets go at its
+// end, here or when its FreedMemoryKept goes, are freed on a thread of their own.
 void ForgetLargeBuffers();
+// Returns once the buffers being freed on threads of their own are freed.
+void WaitForBuffersFreed();
 // The most the kept buffers hold at once, in bytes, beyond what a job held at its most.
 size_t LargeBuffersKeptAtMost();
 // While one lives, the memory the program frees stays with it for the next pictures, in place

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 namespace q4::imaging {
 
@@ -91,9 +92,11 @@ bool ParseJpeg(const QByteArray& b, JpegInfo& info) {
 }  // namespace
 
 ImagePdf::ImagePdf() = default;
-ImagePdf::~ImagePdf() = default;  // an unclosed document leaves no file behind
+// An unclosed document leaves no file behind.
+ImagePdf::~ImagePdf() { StopWriteback(); }
 
 bool ImagePdf::Open(const QString& path, QString& error) {
+  StopWriteback();  // of a document left unclosed, before its file goes
   file_ = std::make_unique<QSaveFile>(path);
   if (!file_->open(QIODevice::WriteOnly)) {
     error = QStringLiteral("impossibile creare il PDF: %1").arg(path);
@@ -103,7 +106,6 @@ bool ImagePdf::Open(const QString& path, QString& error) {
   }
   open_ = true;
   written_ = 0;
-  sentToDisk_ = 0;
   offsets_.assign(4, 0);
   pageObjects_.clear();
   const QByteArray head = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
@@ -171,9 +173,47 @@ void ImagePdf::StartWriteback() {
   // as they are added, so the close waits for the last of them only, not for the whole album.
   if (!file_->flush()) return;
   const int fd = file_->handle();
-  if (fd < 0 || written_ <= sentToDisk_) return;
-  ::sync_file_range(fd, sentToDisk_, written_ - sentToDisk_, SYNC_FILE_RANGE_WRITE);
-  sentToDisk_ = written_;
+  if (fd < 0) return;
+  if (!writeback_) {
+    auto w = std::make_unique<Writeback>();
+    w->fd = fd;
+    Writeback* p = w.get();
+    try {
+      w->thread = std::thread([p] {
+        qint64 sent = 0;
+        std::unique_lock<std::mutex> g(p->m);
+        for (;;) {
+          p->cv.wait(g, [&] { return p->stop || p->upTo > sent; });
+          if (p->upTo <= sent) return;
+          const qint64 from = sent, to = p->upTo;
+          g.unlock();
+          ::sync_file_range(p->fd, from, to - from, SYNC_FILE_RANGE_WRITE);
+          g.lock();
+          sent = to;
+        }
+      });
+    } catch (const std::system_error&) {
+      return;  // no thread: the close syncs the whole file
+    }
+    writeback_ = std::move(w);
+  }
+  {
+    std::lock_guard<std::mutex> g(writeback_->m);
+    writeback_->upTo = written_;
+  }
+  writeback_->cv.notify_one();
+}
+
+// Waits for the pages handed to the write-back thread to be on their way, and ends it.
+void ImagePdf::StopWriteback() {
+  if (!writeback_) return;
+  {
+    std::lock_guard<std::mutex> g(writeback_->m);
+    writeback_->stop = true;
+  }
+  writeback_->cv.notify_one();
+  writeback_->thread.join();
+  writeback_.reset();
 }
 
 bool ImagePdf::AddImage(const QImage& image, int quality, QString& error) {
@@ -226,6 +266,7 @@ bool ImagePdf::Close(QString& error) {
        " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + Num((long long)xref) + "\n%%EOF\n";
   file_->write(x);
   open_ = false;
+  StopWriteback();
   const bool ok = file_->commit();
   file_.reset();
   if (!ok) error = QStringLiteral("scrittura del PDF non riuscita");

@@ -9,7 +9,10 @@
 #include <QImage>
 #include <QSaveFile>
 #include <QString>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace q4::imaging {
@@ -35,10 +38,21 @@ class ImagePdf {
  private:
   void WriteObject(int number, const QByteArray& body, const QByteArray* stream = nullptr);
   void StartWriteback();
+  void StopWriteback();
   bool open_ = false;
   std::unique_ptr<QSaveFile> file_;
   qint64 written_ = 0;
-  qint64 sentToDisk_ = 0;  // the bytes whose writing out was started
+  // The pages' way to the disk, started by a thread of its own: starting it can wait for the
+  // disk's queue, and the thread that adds pages should not.
+  struct Writeback {
+    std::thread thread;
+    std::mutex m;
+    std::condition_variable cv;
+    int fd = -1;
+    qint64 upTo = 0;  // the bytes handed to the file, to be sent on their way
+    bool stop = false;
+  };
+  std::unique_ptr<Writeback> writeback_;
   double paperW_ = 595, paperH_ = 842;
   QString creator_, producer_;
   std::vector<qint64> offsets_;  // by object number; 0 = not written yet

@@ -94,6 +94,31 @@ TEST(ImagePdf, AnEditedPictureIsEncodedAndANumberNeverTakesTheLocaleComma) {
   EXPECT_FALSE(FileBytes(pdf).contains("1694,25"));
 }
 
+// A document left unclosed leaves no file, and the next one opened on the same object is whole;
+// each is on its way to the disk while its pages are added.
+TEST(ImagePdf, ADocumentLeftUnclosedLeavesNoFileAndTheNextIsWhole) {
+  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+  if (pdfinfo.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+  TempFolder dir;
+  const QString lasciato = dir.Path(QStringLiteral("lasciato.pdf")),
+                intero = dir.Path(QStringLiteral("intero.pdf"));
+  QString error;
+  {
+    ImagePdf w;
+    ASSERT_TRUE(w.Open(lasciato, error));
+    ASSERT_TRUE(w.AddImage(Quadrants(300, 200), 90, error));
+    ASSERT_TRUE(w.Open(intero, error));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.AddImage(Quadrants(300 + i, 200), 90, error));
+    ASSERT_TRUE(w.Close(error)) << error.toStdString();
+    ImagePdf mai;
+    ASSERT_TRUE(mai.Open(dir.Path(QStringLiteral("mai.pdf")), error));
+    ASSERT_TRUE(mai.AddImage(Quadrants(30, 20), 90, error));
+  }
+  EXPECT_EQ(QDir(dir.Path(QString())).entryList(QDir::Files), QStringList{"intero.pdf"});
+  const QString info = RunTool(pdfinfo, {intero});
+  EXPECT_TRUE(info.contains(QStringLiteral("Pages:           3"))) << info.toStdString();
+}
+
 // ---- mouse work --------------------------------------------------------------------------------
 
 QImage Solid(int w, int h, QRgb c) {
