@@ -1454,6 +1454,12 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     int indice = -1, foto = -1;
   };
 
+  // The parts (background and photos) of the pictures from the k-th to open to the last.
+  std::vector<int> partiDa(size_t(nCompiti) + 1, 0);
+  for (int k = nCompiti - 1; k >= 0; --k)
+    partiDa[size_t(k)] =
+        partiDa[size_t(k) + 1] + 1 + int(disegni[size_t(disegnoNumero(k))]->foto.size());
+
   const auto lavoratore = [&](int indice) {
     Cronologia::lavoratore = indice;
     for (;;) {
@@ -1536,6 +1542,17 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
             u = {Unita::kFoglio, *primo, -1};
             fogliPronti.erase(primo);
             break;
+          }
+          // The last pictures open together once their parts are no more than the workers:
+          // their long photos then start first, not each behind the short parts of the
+          // picture before it, so the job does not end on one of them.
+          if (prossimo < nCompiti && partiDa[size_t(prossimo)] <= n &&
+              tenuti() + costoDisegno(disegnoNumero(prossimo)) <= memoria.PerLePagine()) {
+            do {
+              aperti.push_back(disegnoNumero(prossimo++));
+            } while (prossimo < nCompiti &&
+                     tenuti() + costoDisegno(disegnoNumero(prossimo)) <= memoria.PerLePagine());
+            continue;  // one of them may be whole already
           }
           if (parteLibera()) break;
           // No free part: the next picture opens, while the memory counted on holds it beside
