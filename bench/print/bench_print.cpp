@@ -3,11 +3,11 @@
 // Reference job: a horizontal laser album of 24 pages, 4 photos of 12 MP on each (frames, masks,
 // a shadow and a turn among them, a text), quality "alta", bleed 3 mm, crop marks, paired sheets,
 // the cover and the PDF. Bare side, in the same run and on as many cores: the decode of every
-// JPEG the job reads (each photo at the DCT scale its print box needs, each background, the
-// effects once) and the encode of every JPEG it writes. The job reads each written file back
-// against the bytes it wrote, with no decode, so the bare side decodes none of them.
-// Prints the ratio (target: within 1.5), the one-worker ratio and the peak memory (target: under
-// 2 GB), after checking the output (qpdf --check, page sizes, pixel probes).
+// JPEG the job reads (each photo at the DCT scale its print box needs, each background once for
+// the pictures that share it, the effects once) and the encode of every JPEG it writes. The job
+// reads each written file back against the bytes it wrote, with no decode, so the bare side decodes
+// none of them. Prints the ratio (target: within 1.5), the one-worker ratio and the peak memory
+// (target: under 2 GB), after checking the output (qpdf --check, page sizes, pixel probes).
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -200,11 +201,16 @@ double Nudo(const Ambiente& a, const QStringList& scritti, int thread) {
   std::vector<Lettura> letture;
   const LavoroStampa& L = a.L;
   const double S = L.scalaStampa;
+  // A background is decoded once for every picture drawing the same file in the same tone at
+  // the same size, as the job makes it once for them all.
+  std::set<std::tuple<QString, bool, bool, bool>> sfondi;
   for (int r = 1; r <= L.numeroPagine - 2; ++r) {
     if (r == 2) continue;
     const DatiPagina& p = L.pagine[size_t(r)];
-    letture.push_back(
-        {Leggi(sceltaModello(p.NumeroModello, p, L.formato, 0, L.sfondiPersonali)), 0, 0});
+    const QString sfondo = sceltaModello(p.NumeroModello, p, L.formato, 0, L.sfondiPersonali);
+    const DescrittoreSfondo d = LeggiDescrittoreSfondo(p.Sfondo);
+    if (sfondi.insert({sfondo, d.Grigio, d.Seppia, r == 1}).second)
+      letture.push_back({Leggi(sfondo), 0, 0});
     const double s = r == 1 ? 7016.0 / 640 : S;
     for (int i = 1; i <= kFotoPerPagina; ++i) {
       const DatiFoto& f = p.Foto[size_t(i)];
