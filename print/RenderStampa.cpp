@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QUuid>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -65,9 +66,17 @@ class PictureEffetti {
       else if (e.isEmpty())
         e = QStringLiteral("file mancante");
       if (v->immagine.isNull()) v->errore = e;
+      v->letta = true;
     });
     errore = v->errore;
     return v->immagine;
+  }
+
+  // Whether the picture of the file is being read by some thread: Prendi would wait for it.
+  bool InLettura(const QString& percorso) {
+    std::lock_guard<std::mutex> g(m_);
+    const auto it = cache_.find(Chiave{percorso, QSize().width(), QSize().height(), -1});
+    return it != cache_.end() && !it->second->letta;
   }
 
   // The picture resampled to `misura` by `filtro`, as imaging::Resampled makes it.
@@ -102,6 +111,7 @@ class PictureEffetti {
     std::once_flag fatta;
     QImage immagine;
     QString errore;
+    std::atomic<bool> letta{false};
   };
   using Chiave = std::tuple<QString, int, int, int>;  // file, size, filter (-1: as stored)
 
@@ -589,7 +599,8 @@ struct SfondoComune {
 
 struct FotoParte {
   StatoParte stato = StatoParte::kLibera;
-  bool lunga = false;  // with a shadow or a turn: some twice the work of a plain one
+  bool lunga = false;   // with a shadow or a turn: some twice the work of a plain one
+  QStringList effetti;  // the effect files it takes
   bool riuscita = false;
   FotoPronta pronta;
   QString errore;
@@ -1059,6 +1070,17 @@ class Lavoratori {
   int finiti_ = 0;
 };
 
+// The effect files a photo takes: its mask, its frame's shape and its frame.
+QStringList EffettiDellaFoto(const DatiFoto& slot) {
+  QStringList f;
+  if (!slot.Maschera.isEmpty()) f << FileMaschera(slot);
+  if (slot.Cornice.isEmpty()) return f;
+  const QString forma = FileFormaCornice(slot);
+  if (QFileInfo(forma).isFile()) f << forma;
+  f << FileCornice(slot).file;
+  return f;
+}
+
 // The effect files the photos of these pages (null: a page without photos) and the crop marks
 // will take, each once, the PSDs first: they are the slowest to read, by one worker at a time.
 QStringList EffettiDelLavoro(const LavoroStampa& L, const std::vector<const DatiPagina*>& pagine) {
@@ -1073,11 +1095,7 @@ QStringList EffettiDelLavoro(const LavoroStampa& L, const std::vector<const Dati
     for (int i = 1; i <= UltimoSlot; ++i) {
       const DatiFoto& slot = p->Foto[size_t(i)];
       if (slot.NomeFotoLocale.isEmpty()) continue;
-      if (!slot.Maschera.isEmpty()) aggiungi(FileMaschera(slot));
-      if (slot.Cornice.isEmpty()) continue;
-      const QString forma = FileFormaCornice(slot);
-      if (QFileInfo(forma).isFile()) aggiungi(forma);
-      aggiungi(FileCornice(slot).file);
+      for (const QString& f : EffettiDellaFoto(slot)) aggiungi(f);
     }
   }
   if (L.abbondanza > 0 && L.crocini)
@@ -1253,7 +1271,9 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     for (int i = 1; i <= UltimoSlot; ++i) {
       if (!conLeFoto || conLeFoto->Foto[size_t(i)].NomeFotoLocale.isEmpty()) continue;
       const DatiFoto& slot = conLeFoto->Foto[size_t(i)];
-      k->foto.emplace_back().lunga = slot.Ombra == 1 || slot.Rotazione != 0;
+      FotoParte& f = k->foto.emplace_back();
+      f.lunga = slot.Ombra == 1 || slot.Rotazione != 0;
+      f.effetti = EffettiDellaFoto(slot);
     }
     const DescrittoreSfondo d = LeggiDescrittoreSfondo(L.pagine[size_t(record)].Sfondo);
     const auto stesso = [&](const SfondoComune& s) {
@@ -1477,33 +1497,41 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         // The first free part of the open pictures, in the order they were opened: the
         // background (the largest part), then the photos in slot order.
         const auto parteLibera = [&] {
-          // Picture t's first free photo (only a long one, with `lunga`).
-          const auto foto = [&](int t, bool lunga) {
+          // Picture t's first free photo (only a long one, with `lunga`; with `inAttesa` too
+          // one whose effect file another thread is reading).
+          const auto foto = [&](int t, bool lunga, bool inAttesa) {
             std::vector<FotoParte>& f = disegni[size_t(t)]->foto;
             for (size_t i = 0; i < f.size(); ++i)
-              if ((f[i].lunga || !lunga) && f[i].stato == StatoParte::kLibera) {
+              if ((f[i].lunga || !lunga) && f[i].stato == StatoParte::kLibera &&
+                  (inAttesa ||
+                   std::none_of(f[i].effetti.begin(), f[i].effetti.end(),
+                                [&](const QString& e) { return c.effetti.InLettura(e); }))) {
                 f[i].stato = StatoParte::kPresa;
                 u = {Unita::kFoto, t, int(i)};
                 return true;
               }
             return false;
           };
-          // Once every picture is open, the long photos of any of them go first, so the job
-          // does not end on one of them while the other workers stand idle.
-          if (prossimo >= nCompiti)
+          // A photo whose frame or mask another thread is reading would only wait for it: it
+          // goes when no other part is free.
+          for (const bool inAttesa : {false, true}) {
+            // Once every picture is open, the long photos of any of them go first, so the job
+            // does not end on one of them while the other workers stand idle.
+            if (prossimo >= nCompiti)
+              for (const int t : aperti) {
+                if (sfondi[size_t(disegni[size_t(t)]->sfondo)].stato == StatoParte::kLibera) break;
+                if (foto(t, true, inAttesa)) return true;
+              }
             for (const int t : aperti) {
-              if (sfondi[size_t(disegni[size_t(t)]->sfondo)].stato == StatoParte::kLibera) break;
-              if (foto(t, true)) return true;
+              Disegno& k = *disegni[size_t(t)];
+              SfondoComune& s = sfondi[size_t(k.sfondo)];
+              if (s.stato == StatoParte::kLibera) {
+                s.stato = StatoParte::kPresa;
+                u = {Unita::kSfondo, k.sfondo, -1};
+                return true;
+              }
+              if (foto(t, false, inAttesa)) return true;
             }
-          for (const int t : aperti) {
-            Disegno& k = *disegni[size_t(t)];
-            SfondoComune& s = sfondi[size_t(k.sfondo)];
-            if (s.stato == StatoParte::kLibera) {
-              s.stato = StatoParte::kPresa;
-              u = {Unita::kSfondo, k.sfondo, -1};
-              return true;
-            }
-            if (foto(t, false)) return true;
           }
           return false;
         };
