@@ -579,15 +579,15 @@ void FreeAside(const std::vector<void*>& buffers) {
     std::lock_guard g(a.m);
     ++a.running;
   }
-  const auto free = [&a](const std::vector<void*>& b) {
+  const auto release = [&a](const std::vector<void*>& b) {
     for (void* p : b) std::free(p);
     std::lock_guard g(a.m);
     if (--a.running == 0) a.cv.notify_all();
   };
   try {
-    std::thread([buffers, free] { free(buffers); }).detach();
+    std::thread([buffers, release] { release(buffers); }).detach();
   } catch (const std::system_error&) {
-    free(buffers);
+    release(buffers);  // no thread: freed here
   }
 }
 
