@@ -1081,23 +1081,19 @@ QStringList EffettiDellaFoto(const DatiFoto& slot) {
   return f;
 }
 
-// The effect files the photos of these pages (null: a page without photos) and the crop marks
-// will take, each once, the PSDs first: they are the slowest to read, by one worker at a time.
-QStringList EffettiDelLavoro(const LavoroStampa& L, const std::vector<const DatiPagina*>& pagine) {
+// The effect files the photos of these pictures and the crop marks will take, each once, the
+// PSDs first: they are the slowest to read, by one worker at a time.
+QStringList EffettiDelLavoro(const LavoroStampa& L,
+                             const std::vector<std::unique_ptr<Disegno>>& disegni) {
   QStringList psd, altri;
   const auto aggiungi = [&](const QString& f) {
     if (f.isEmpty()) return;
     QStringList& l = f.endsWith(u".psd", Qt::CaseInsensitive) ? psd : altri;
     if (!l.contains(f)) l << f;
   };
-  for (const DatiPagina* p : pagine) {
-    if (!p) continue;
-    for (int i = 1; i <= UltimoSlot; ++i) {
-      const DatiFoto& slot = p->Foto[size_t(i)];
-      if (slot.NomeFotoLocale.isEmpty()) continue;
-      for (const QString& f : EffettiDellaFoto(slot)) aggiungi(f);
-    }
-  }
+  for (const auto& k : disegni)
+    for (const FotoParte& f : k->foto)
+      for (const QString& e : f.effetti) aggiungi(e);
   if (L.abbondanza > 0 && L.crocini)
     for (const char* segno : kSegniDiTaglio) aggiungi(FileSegnoDiTaglio(segno));
   return psd + altri;
@@ -1258,7 +1254,6 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   // every picture drawing the same file with the same tone at the same size.
   std::vector<std::unique_ptr<Disegno>> disegni;
   std::vector<SfondoComune> sfondi;
-  std::vector<const DatiPagina*> conFoto;
   const auto aggiungi = [&](int record, const DatiPagina* conLeFoto, double S, QString nome,
                             QString file, bool copertina, QSize misura) {
     auto k = std::make_unique<Disegno>();
@@ -1293,7 +1288,6 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     }
     ++it->daPrendere;
     k->sfondo = int(it - sfondi.begin());
-    conFoto.push_back(conLeFoto);
     disegni.push_back(std::move(k));
   };
   const QSize areaPagina(c.misure.larghezza + 2 * L.abbondanza,
@@ -1312,7 +1306,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
              sceltaModello(p.NumeroModello, p, L.formato, L.numeroModelloStampa, L.sfondiPersonali),
              true, AreaCopertina(L));
   }
-  const QStringList effetti = EffettiDelLavoro(L, conFoto);
+  const QStringList effetti = EffettiDelLavoro(L, disegni);
 
   // The album's PDF takes the sheets, or the pages when they are not paired.
   PdfInCorso pdf;
