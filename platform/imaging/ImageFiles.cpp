@@ -100,7 +100,25 @@ bool ReadWhole(const QString& path, QByteArray& bytes, QString& error) {
     error = QStringLiteral("file non leggibile: %1").arg(path);
     return false;
   }
-  bytes = f.readAll();
+  // The buffer's pages are touched here before the kernel copies into them: a page first
+  // touched inside read() is faulted in under the process's address-space lock, and on many
+  // workers reading their photos at once, beside others growing their heaps, those faults queue
+  // on it one by one; touched here, each worker faults its own pages in alone.
+  const qint64 size = f.size();
+  if (size > 0 && size < std::numeric_limits<int>::max()) {
+    bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+    char* p = bytes.data();
+    for (qint64 i = 0; i < size; i += 4096) p[i] = 0;
+    const qint64 n = f.read(p, size);
+    if (n < 0) {
+      error = QStringLiteral("file non leggibile: %1").arg(path);
+      return false;
+    }
+    bytes.resize(qsizetype(n));
+    bytes += f.readAll();  // what the file grew by meanwhile
+  } else {
+    bytes = f.readAll();
+  }
   if (bytes.isEmpty()) {
     error = QStringLiteral("file vuoto: %1").arg(path);
     return false;
