@@ -598,9 +598,11 @@ void* TakeLargeBuffer(size_t n) {
   KeptBuffers& k = Kept();
   {
     std::lock_guard lock(k.m);
-    // A kept buffer of that size or somewhat larger.
+    // A kept buffer of that size or up to twice as large: it lies in memory already, and a
+    // fresh one would have the kernel fault in and zero every page of it anew (a print job
+    // turns page after page of buffers of a few sizes, one about twice another).
     const auto it = k.free.lower_bound(n);
-    if (it != k.free.end() && it->first - n <= n / 2) {
+    if (it != k.free.end() && it->first - n <= n) {
       void* p = it->second;
       k.keptBytes -= it->first;
       Held(k, it->first);

@@ -529,16 +529,19 @@ TEST(Riuso, ALargeBufferGivenBackIsTakenAgainByThePictureOfItsSize) {
   void* c = TakeLargeBuffer(10 * kMb);  // the kept one is in use: a fresh one
   EXPECT_NE(c, a);
   GiveBackLargeBuffer(b);
-  void* d = TakeLargeBuffer(5 * kMb);  // twice its size: too large to keep it from another
+  void* d = TakeLargeBuffer(4 * kMb);  // over twice its size: too large to keep it from another
   EXPECT_NE(d, a);
+  void* e = TakeLargeBuffer(5 * kMb);  // twice its size: taken rather than a fresh one
+  EXPECT_EQ(e, a);
   const LargeBufferCounts n = LargeBufferCountsSoFar();
   EXPECT_EQ(n.fresh, 3u);
-  EXPECT_EQ(n.reused, 1u);
-  EXPECT_EQ(n.freshBytes, 25 * kMb);
-  EXPECT_EQ(n.reusedBytes, 9 * kMb);
-  EXPECT_EQ(n.heldAtMost, prima + 25 * kMb);  // b (in a), c and d held at once
+  EXPECT_EQ(n.reused, 2u);
+  EXPECT_EQ(n.freshBytes, 24 * kMb);
+  EXPECT_EQ(n.reusedBytes, 14 * kMb);
+  EXPECT_EQ(n.heldAtMost, prima + 24 * kMb);  // c, d and e (in a) held at once
   GiveBackLargeBuffer(c);
   GiveBackLargeBuffer(d);
+  GiveBackLargeBuffer(e);
   ForgetLargeBuffers();
 }
 
