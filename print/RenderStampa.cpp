@@ -75,7 +75,7 @@ class PictureEffetti {
   // Whether the picture of the file is being read by some thread: Prendi would wait for it.
   bool InLettura(const QString& percorso) {
     std::lock_guard<std::mutex> g(m_);
-    const auto it = cache_.find(Chiave{percorso, QSize().width(), QSize().height(), -1});
+    const auto it = cache_.find(ChiaveDi(percorso, QSize(), -1));
     return it != cache_.end() && !it->second->letta;
   }
 
@@ -114,9 +114,12 @@ class PictureEffetti {
     std::atomic<bool> letta{false};
   };
   using Chiave = std::tuple<QString, int, int, int>;  // file, size, filter (-1: as stored)
+  static Chiave ChiaveDi(const QString& percorso, QSize misura, int filtro) {
+    return {percorso, misura.width(), misura.height(), filtro};
+  }
 
   std::shared_ptr<Voce> VoceDi(const QString& percorso, QSize misura, int filtro) {
-    const Chiave k{percorso, misura.width(), misura.height(), filtro};
+    const Chiave k = ChiaveDi(percorso, misura, filtro);
     std::lock_guard<std::mutex> g(m_);
     std::shared_ptr<Voce>& p = cache_[k];
     if (p) return p;
@@ -1383,6 +1386,11 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
       if (!s.immagine.isNull()) b += byteSfondo(s);
     return b;
   };
+  // Whether the k-th picture to open fits in the memory counted on beside what is held (under
+  // lock).
+  const auto entra = [&](int k) {
+    return tenuti() + costoDisegno(disegnoNumero(k)) <= memoria.PerLePagine();
+  };
   // The backgrounds made and held for pictures none of which is open yet let go (under lock).
   const auto lasciaSfondi = [&] {
     for (size_t g = 0; g < sfondi.size(); ++g) {
@@ -1568,12 +1576,9 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           // The last pictures open together once their parts are no more than the workers:
           // their long photos then start first, not each behind the short parts of the
           // picture before it, so the job does not end on one of them.
-          if (prossimo < nCompiti && partiDa[size_t(prossimo)] <= n &&
-              tenuti() + costoDisegno(disegnoNumero(prossimo)) <= memoria.PerLePagine()) {
-            do {
+          if (prossimo < nCompiti && partiDa[size_t(prossimo)] <= n && entra(prossimo)) {
+            while (prossimo < nCompiti && entra(prossimo))
               aperti.push_back(disegnoNumero(prossimo++));
-            } while (prossimo < nCompiti &&
-                     tenuti() + costoDisegno(disegnoNumero(prossimo)) <= memoria.PerLePagine());
             continue;  // one of them may be whole already
           }
           if (parteLibera()) break;
@@ -1581,12 +1586,9 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           // what is made and waiting (or when nothing else is under way). Backgrounds held for
           // pictures not yet open go first when it would not: those pictures make them anew.
           if (prossimo < nCompiti) {
-            const int t = disegnoNumero(prossimo);
-            const qint64 serve = costoDisegno(t);
-            if (tenuti() + serve > memoria.PerLePagine()) lasciaSfondi();
-            if (tenuti() + serve <= memoria.PerLePagine() || attivi == 0) {
-              ++prossimo;
-              aperti.push_back(t);
+            if (!entra(prossimo)) lasciaSfondi();
+            if (entra(prossimo) || attivi == 0) {
+              aperti.push_back(disegnoNumero(prossimo++));
               continue;
             }
           }
