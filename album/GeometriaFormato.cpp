@@ -1,11 +1,11 @@
 #include "album/GeometriaFormato.h"
 
-#include <QCoreApplication>
 #include <QString>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "album/AiutiFinestra.h"
 #include "album/DatiAlbum.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
@@ -34,10 +34,6 @@ void ArrotondaA16(float v, std::int16_t& destinazione) {
 }
 
 QString CartellaProgramma() { return QString::fromStdString(CartellaInstallazione().string()); }
-
-void LasciaScorrereEventi() {
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
-}
 
 // The model folder of the format in the installation data, and the album's personal
 // backgrounds of the format in the working folder. The last folder is written "stampa", as the
