@@ -1329,6 +1329,9 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
     QByteArray bytes;
     bool ok = false;
     bool sampled = true;  // the sampling expected, so the stripes join
+    bool parts = false;   // its headers those expected: sof, sos and data found
+    int sof = -1, sos = -1, data = -1;
+    uLong crc = 0;  // of its scan's data, summed on its own thread
     QString error;
   };
   std::vector<Coded> coded{size_t(n)};
@@ -1351,6 +1354,12 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
       k.error =
           e->err.message[0] ? QString::fromUtf8(e->err.message) : QStringLiteral("righe mancanti");
     k.ok = ok;
+    // The stripe's share of the file's CRC-32 is summed here, beside the other stripes, rather
+    // than over the whole file on one thread as it is written.
+    k.parts = ok && EncodedParts(k.bytes, k.sof, k.sos, k.data);
+    if (k.parts)
+      k.crc = crc32_z(0, reinterpret_cast<const Bytef*>(k.bytes.constData()) + k.data,
+                      size_t(k.bytes.size() - 2 - k.data));
   });
   for (const Coded& k : coded) {
     if (!k.sampled) return whole();
@@ -1360,20 +1369,16 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
     }
   }
 
-  // The first stripe's headers with the whole height and a restart interval of a stripe, then
-  // each stripe's data, a restart marker between two.
-  std::vector<std::pair<int, int>> data{size_t(n)};
-  int sof = -1, sos = -1;
-  for (size_t i = 0; i < coded.size(); ++i) {
-    int f = -1, s = -1, d = -1;
-    if (!EncodedParts(coded[i].bytes, f, s, d)) {
+  for (const Coded& k : coded) {
+    if (!k.parts) {
       error = QStringLiteral("scrittura non riuscita: %1 (intestazioni inattese)").arg(path);
       return false;
     }
-    if (i == 0) sof = f, sos = s;
-    data[i] = {d, int(coded[i].bytes.size()) - 2};
   }
-  QByteArray head = coded[0].bytes.left(data[0].first);
+  // The first stripe's headers with the whole height and a restart interval of a stripe, then
+  // each stripe's data, a restart marker between two.
+  const int sof = coded[0].sof, sos = coded[0].sos;
+  QByteArray head = coded[0].bytes.left(coded[0].data);
   head[sof + 5] = char(h >> 8);
   head[sof + 6] = char(h & 0xFF);
   const int interval = rows / kMcu * mcusPerRow;
@@ -1394,7 +1399,11 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
   };
   put(head.constData(), head.size());
   for (size_t i = 0; i < coded.size(); ++i) {
-    put(coded[i].bytes.constData() + data[i].first, data[i].second - data[i].first);
+    const Coded& k = coded[i];
+    const qsizetype len = k.bytes.size() - 2 - k.data;
+    out.Scrivi(k.bytes.constData() + k.data, len);
+    crc = crc32_combine(crc, k.crc, z_off_t(len));
+    size += len;
     const char marker[2] = {'\xFF', char(i + 1 < coded.size() ? 0xD0 + i % 8 : 0xD9)};
     put(marker, 2);
   }
