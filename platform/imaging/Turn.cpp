@@ -119,32 +119,54 @@ __attribute__((target("avx2"))) void RowAvx2(const Source& s, const Row& r, int 
   RowPlain(s, r, x, to, out);
 }
 
-// The same where all four source pixels of every sample lie inside the picture: a pixel at a
-// time, each pair side by side had in one 64-bit read, widened to 16 bits a channel, blended down
-// and then across, with nothing masked. (Gathering the pixels of eight samples at once is slower
-// on processors whose gathers are microcoded.)
+// The same where all four source pixels of every sample lie inside the picture: each pair side
+// by side had in one 64-bit read, widened to 16 bits a channel, blended down and then across,
+// with nothing masked; two samples at a time, one in each 128-bit half. (Gathering the pixels of
+// eight samples at once is slower on processors whose gathers are microcoded.)
 __attribute__((target("avx2"))) void InsideAvx2(const Source& s, const Row& r, int from, int to,
                                                 uint32_t* out) {
   const __m128i opaque = _mm_set1_epi32(int(s.opaque));
-  for (int x = from; x < to; ++x) {
-    const int32_t u = r.u + x * r.du, v = r.v + x * r.dv;
-    const uint32_t* p = s.pixels + qsizetype(v >> 16) * s.stride + (u >> 16);
-    const int fx = (u >> 8) & 0xFF, fy = (v >> 8) & 0xFF;
-    const __m128i top = _mm_cvtepu8_epi16(
-        _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), opaque));
-    const __m128i bottom = _mm_cvtepu8_epi16(
-        _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)), opaque));
-    // Down: the left pixel's four channels and the right one's.
-    const __m128i down =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
-                                     _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
-                       8);
+  const __m256i full = _mm256_set1_epi16(256);
+  // Source pixels (x, y) and (x + 1, y) of the sample at u, v, then the same one row down.
+  const auto pair = [&](int32_t u, int32_t v, qsizetype below) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
+        s.pixels + qsizetype(v >> 16) * s.stride + (u >> 16) + below));
+  };
+  int x = from;
+  for (; x + 2 <= to; x += 2) {
+    const int32_t u0 = r.u + x * r.du, v0 = r.v + x * r.dv;
+    const int32_t u1 = u0 + r.du, v1 = v0 + r.dv;
+    const __m256i top = _mm256_cvtepu8_epi16(
+        _mm_or_si128(_mm_unpacklo_epi64(pair(u0, v0, 0), pair(u1, v1, 0)), opaque));
+    const __m256i bottom = _mm256_cvtepu8_epi16(
+        _mm_or_si128(_mm_unpacklo_epi64(pair(u0, v0, s.stride), pair(u1, v1, s.stride)), opaque));
+    // The weights, each repeated in every 16-bit lane of its 64 bits.
+    constexpr uint64_t kLanes = 0x0001000100010001u;
+    const uint64_t fy0 = uint64_t((v0 >> 8) & 0xFF) * kLanes,
+                   fy1 = uint64_t((v1 >> 8) & 0xFF) * kLanes;
+    const uint64_t fx0 = uint64_t((u0 >> 8) & 0xFF) * kLanes,
+                   fx1 = uint64_t((u1 >> 8) & 0xFF) * kLanes;
+    constexpr uint64_t kFull = 256 * kLanes;
+    // Down: each sample's left pixel's four channels and its right one's.
+    const __m256i fy = _mm256_setr_epi64x(static_cast<long long>(fy0), static_cast<long long>(fy0),
+                                          static_cast<long long>(fy1), static_cast<long long>(fy1));
+    const __m256i down =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(top, _mm256_sub_epi16(full, fy)),
+                                           _mm256_mullo_epi16(bottom, fy)),
+                          8);
     // Across: the left one by 256 - fx, the right one by fx, added.
-    const __m128i weighed = _mm_mullo_epi16(
-        down, _mm_setr_epi16(short(256 - fx), short(256 - fx), short(256 - fx), short(256 - fx),
-                             short(fx), short(fx), short(fx), short(fx)));
-    const __m128i across = _mm_srli_epi16(_mm_add_epi16(weighed, _mm_srli_si128(weighed, 8)), 8);
-    out[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(across, across)));
+    const __m256i weighed = _mm256_mullo_epi16(
+        down, _mm256_setr_epi64x(static_cast<long long>(kFull - fx0), static_cast<long long>(fx0),
+                                 static_cast<long long>(kFull - fx1), static_cast<long long>(fx1)));
+    const __m256i across =
+        _mm256_srli_epi16(_mm256_add_epi16(weighed, _mm256_srli_si256(weighed, 8)), 8);
+    const __m256i packed = _mm256_packus_epi16(across, across);
+    out[x] = uint32_t(_mm256_extract_epi32(packed, 0));
+    out[x + 1] = uint32_t(_mm256_extract_epi32(packed, 4));
+  }
+  if (x < to) {
+    const int32_t u = r.u + x * r.du, v = r.v + x * r.dv;
+    out[x] = Sample(s, u, v);
   }
 }
 #endif

@@ -115,10 +115,23 @@ QImage ExactTurn(const QImage& src, double degrees, int w, int h) {
 // Every pixel, the edges that fade into transparency included, within three levels of the exact
 // bilinear turn (weights in 1/256, positions in 1/65536 of a pixel, across a step of 60 levels): a
 // row's pixels over the picture, at its edges and beyond it each come the same way whatever the
-// processor, at angles of every quarter and a width no multiple of eight.
+// processor, at angles of every quarter and a width no multiple of eight. A picture of noise,
+// whose neighbouring pixels have nothing to do with each other, shows a sample weighed by the
+// fractions of its neighbour's sample, which the soft one hides.
 TEST(BilinearTurn, EveryPixelIsWithinThreeLevelsOfTheExactBilinearTurn) {
-  const QImage src = Soft(203, 141, QImage::Format_RGB32);
-  for (const double degrees : {8.0, 30.0, 89.5, 100.0, 200.0, 315.0}) {
+  const QImage soft = Soft(203, 141, QImage::Format_RGB32);
+  QImage noise(203, 141, QImage::Format_RGB32);
+  quint32 seed = 12345;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      noise.setPixel(x, y, 0xFF000000u | (seed >> 8));
+    }
+  const std::pair<const QImage*, double> cases[] = {
+      {&soft, 8.0},   {&soft, 30.0}, {&soft, 89.5},  {&soft, 100.0},  {&soft, 200.0},
+      {&soft, 315.0}, {&noise, 8.0}, {&noise, 30.0}, {&noise, 200.0}, {&noise, -41.0}};
+  for (const auto& [picture, degrees] : cases) {
+    const QImage& src = *picture;
     SCOPED_TRACE(degrees);
     const double r = degrees * M_PI / 180;
     const int w = int(std::ceil(203 * std::abs(std::cos(r)) + 141 * std::abs(std::sin(r))));
