@@ -1608,8 +1608,11 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         }
         if (aiuto) {
           g.unlock();
+          // Logged as a task of its own: the timeline would show the worker idle otherwise.
+          const qint64 inizio = c.cronologia.Ora();
           while (aiuto->TakeOne()) {
           }
+          c.cronologia.Segna(QStringLiteral("strisce di un file"), inizio);
           continue;
         }
         ++attivi;

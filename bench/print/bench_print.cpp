@@ -9,6 +9,7 @@
 // none of them. Prints the ratio (target: within 1.5), the one-worker ratio and the peak memory
 // (target: under 2 GB), after checking the output (qpdf --check, page sizes, pixel probes).
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -76,6 +77,17 @@ struct Risorse {
             u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6, u.ru_minflt};
   }
 };
+
+// The processor time the host took from this machine so far, every CPU summed (the "steal"
+// of /proc/stat), in seconds: a figure measured while the host took much is not the code's.
+double Sottratto() {
+  std::ifstream f("/proc/stat");
+  std::string cpu;
+  long long v[8] = {};
+  f >> cpu;
+  for (long long& x : v) f >> x;
+  return v[7] / double(sysconf(_SC_CLK_TCK));
+}
 
 QByteArray Leggi(const QString& p) {
   QFile f(p);
@@ -372,11 +384,13 @@ int main(int argc, char** argv) {
   }
 
   AzzeraPicco();
+  double sottratto = Sottratto();
   QElapsedTimer t;
   t.start();
   a.L.thread = 0;
   const EsitoStampa tutti = EseguiLavoroStampa(a.L);
   const double sTutti = t.elapsed() / 1000.0;
+  const double rubatoStampa = Sottratto() - sottratto;
   const long picco = PiccoKiB();
   // The job's buffers go back to the system on a thread of their own: nothing of the job runs
   // beside the bare side.
@@ -386,7 +400,9 @@ int main(int argc, char** argv) {
     QDir(radice).removeRecursively();
     return 1;
   }
+  sottratto = Sottratto();
   const double nTutti = Nudo(a, tutti.file, core);
+  const double rubatoNudo = Sottratto() - sottratto;
   StampaCronologia("tutti i core", tutti);
 
   QDir(a.stampe).removeRecursively();
@@ -407,6 +423,8 @@ int main(int argc, char** argv) {
               kPagine * kFotoPerPagina + 2, int(tutti.file.size()));
   std::printf("tutti i core (%d lavoratori): stampa %.2f s, nudo %.2f s, rapporto %.2f\n",
               tutti.threadUsati, sTutti, nTutti, sTutti / nTutti);
+  std::printf("  tempo sottratto dall'host, tutte le CPU: %.2f s alla stampa, %.2f s al nudo\n",
+              rubatoStampa, rubatoNudo);
   std::printf("un lavoratore: stampa %.2f s, nudo %.2f s, rapporto %.2f\n", sUno, nUno,
               sUno / nUno);
   std::printf("picco di memoria: %.0f MB\n", picco / 1024.0);
