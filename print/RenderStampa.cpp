@@ -1163,10 +1163,15 @@ struct MemoriaStampa {
   qint64 pagina = 0;         // one page picture, page plus bleed
   qint64 perLavoratore = 0;  // a worker drawing a page
   qint64 budget = 0;
+  qint64 fisso = 0;  // the buffers kept in any case and a sheet's two pages
   int lavoratori = 1;
   // What the job counts on for pages drawn and pages waiting: the workers' share and the two
   // pages of a sheet.
   qint64 PerLePagine() const { return lavoratori * perLavoratore + 2 * pagina; }
+  // What the budget leaves beyond that: backgrounds made and kept for later pictures may fill
+  // it, so that a job on fewer workers than the budget has room for does not make the same
+  // background again for each page that takes it.
+  qint64 PerGliSfondi() const { return std::max<qint64>(0, budget - fisso - PerLePagine()); }
 };
 
 MemoriaStampa PianoMemoria(const LavoroStampa& L, int compiti) {
@@ -1177,10 +1182,10 @@ MemoriaStampa PianoMemoria(const LavoroStampa& L, int compiti) {
   m.perLavoratore = m.pagina * 31 / 10;
   constexpr qint64 kMemoriaMassimaStampa = qint64(1900) << 20;
   m.budget = L.memoria > 0 ? L.memoria : std::min(MemoriaCopiaPredefinita(), kMemoriaMassimaStampa);
-  const qint64 fisso = qint64(imaging::LargeBuffersKeptAtMost()) + 2 * m.pagina;
+  m.fisso = qint64(imaging::LargeBuffersKeptAtMost()) + 2 * m.pagina;
   const int thread = std::max(1, L.thread > 0 ? L.thread : ThreadStampaPredefiniti());
   const int perMemoria =
-      int(std::max<qint64>(1, (m.budget - fisso) / std::max<qint64>(1, m.perLavoratore)));
+      int(std::max<qint64>(1, (m.budget - m.fisso) / std::max<qint64>(1, m.perLavoratore)));
   m.lavoratori = std::clamp(std::min(thread, perMemoria), 1, std::max(1, compiti));
   return m;
 }
@@ -1374,17 +1379,19 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     return qint64(s.misura.width()) * s.misura.height() * 4;
   };
   // What the job holds (under lock): each open picture its background and its photos (about two
-  // pictures of its size), each background made and still to be taken, each page waiting for
-  // its sheet, and beside them what each worker makes a part in (a page at the most).
+  // pictures of its size), each background made and still to be taken (beyond the room the
+  // budget leaves for them), each page waiting for its sheet, and beside them what each worker
+  // makes a part in (a page at the most).
   const auto costoDisegno = [&](int t) {
     return 2 * byteSfondo(sfondi[size_t(disegni[size_t(t)]->sfondo)]);
   };
   const auto tenuti = [&] {
     qint64 b = qint64(n) * memoria.pagina + qint64(pronte.size()) * memoria.pagina;
     for (const int t : aperti) b += costoDisegno(t);
+    qint64 sfondiTenuti = 0;
     for (const SfondoComune& s : sfondi)
-      if (!s.immagine.isNull()) b += byteSfondo(s);
-    return b;
+      if (!s.immagine.isNull()) sfondiTenuti += byteSfondo(s);
+    return b + std::max<qint64>(0, sfondiTenuti - memoria.PerGliSfondi());
   };
   // Whether the k-th picture to open fits in the memory counted on beside what is held (under
   // lock).

@@ -493,10 +493,10 @@ TEST_F(Render, SfondoComuneATuttePagineConIlLoroTono) {
   }
 }
 
-// Backgrounds shared by pages far apart are not held past the memory plan: on a tight one they
-// are let go and made again for their later pages, and the files are those of a job on more
-// workers and room.
-TEST_F(Render, SfondiComuniLasciatiSeLaMemoriaNonLiTiene) {
+// Backgrounds shared by pages far apart are held for their later pages while the memory budget
+// has room for them beside the workers' share, however few the workers; on a tight budget they
+// are let go and made again for their later pages. The files are the same either way.
+TEST_F(Render, SfondiComuniTenutiSeLaMemoriaLiTieneELasciatiAltrimenti) {
   prova::PreparaAlbumOrizzontale(10);  // album pages 1..6, records 3..8
   L.pagine = album().Pagine;
   L.numeroPagine = 10;
@@ -526,6 +526,18 @@ TEST_F(Render, SfondiComuniLasciatiSeLaMemoriaNonLiTiene) {
   for (const auto& [sfondo, volte] : sfondiFatti(stretto)) fatti += volte;
   EXPECT_EQ(sfondiFatti(stretto).size(), 3u);
   EXPECT_GT(fatti, 3);
+
+  // One worker on the budget the machine gives: each background made once.
+  ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+  L.memoria = 0;
+  L.thread = 1;
+  const EsitoStampa uno = EseguiLavoroStampa(L);
+  ASSERT_TRUE(uno.riuscito) << uno.errori.join(u'\n').toStdString();
+  EXPECT_EQ(uno.threadUsati, 1);
+  EXPECT_EQ(Impronta(L.cartellaStampe), atteso);
+  EXPECT_EQ(sfondiFatti(uno), (std::map<QString, int>{{QStringLiteral("sfondo 01.jpg"), 1},
+                                                      {QStringLiteral("sfondo 02.jpg"), 1},
+                                                      {QStringLiteral("sfondo 03.jpg"), 1}}));
 }
 
 // A frame and a mask are brought to a photo's size once a job: a page is the same file whether
