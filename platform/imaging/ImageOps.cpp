@@ -22,6 +22,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace q4::imaging {
 
 namespace {
@@ -304,6 +308,48 @@ void SetAlphaFromMask(QImage& img, const QImage& mask) {
   }
 }
 
+namespace {
+
+// Pixels [from, to) of a row given the alphas of `mask` and premultiplied by them, as
+// qPremultiply makes each: alpha 255 keeps the colour and alpha 0 clears the pixel on its own.
+void MaskedRowPlain(QRgb* line, const uchar* mask, int from, int to) {
+  for (int x = from; x < to; ++x)
+    line[x] = qPremultiply((line[x] & 0x00FFFFFFu) | (QRgb(mask[x]) << 24));
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define Q4_MASK_AVX2 1
+// The same eight pixels at a time, qPremultiply's steps on each 32-bit lane.
+__attribute__((target("avx2"))) void MaskedRowAvx2(QRgb* line, const uchar* mask, int w) {
+  const __m256i rb = _mm256_set1_epi32(0x00FF00FF), low = _mm256_set1_epi32(0xFF);
+  const __m256i roundRb = _mm256_set1_epi32(0x00800080), roundG = _mm256_set1_epi32(0x80);
+  const __m256i g = _mm256_set1_epi32(0xFF00);
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + x));
+    const __m256i a =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + x)));
+    __m256i t = _mm256_mullo_epi32(_mm256_and_si256(p, rb), a);
+    t = _mm256_and_si256(
+        _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_add_epi32(t, _mm256_and_si256(_mm256_srli_epi32(t, 8), rb)),
+                             roundRb),
+            8),
+        rb);
+    __m256i u = _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p, 8), low), a);
+    u = _mm256_and_si256(
+        _mm256_add_epi32(_mm256_add_epi32(u, _mm256_and_si256(_mm256_srli_epi32(u, 8), low)),
+                         roundG),
+        g);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + x),
+                        _mm256_or_si256(_mm256_or_si256(t, u), _mm256_slli_epi32(a, 24)));
+  }
+  MaskedRowPlain(line, mask, x, w);
+}
+#endif
+
+}  // namespace
+
 void SetPremultipliedAlphaFromMask(QImage& img, const QImage& mask) {
   if (img.format() != QImage::Format_RGB32 || mask.format() != QImage::Format_Grayscale8 ||
       mask.size() != img.size() || !img.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied)) {
@@ -314,14 +360,19 @@ void SetPremultipliedAlphaFromMask(QImage& img, const QImage& mask) {
   // An opaque picture holds the straight colour of every pixel: each takes its alpha and is
   // premultiplied by it in the same pass, in its own rows.
   const int w = img.width();
+#ifdef Q4_MASK_AVX2
+  static const bool withAvx2 = __builtin_cpu_supports("avx2");
+#endif
   for (int y = 0; y < img.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     const uchar* ml = mask.constScanLine(y);
-    for (int x = 0; x < w; ++x) {
-      const QRgb a = ml[x];
-      const QRgb straight = (line[x] & 0x00FFFFFFu) | (a << 24);
-      line[x] = a == 255 ? straight : a == 0 ? 0u : qPremultiply(straight);
+#ifdef Q4_MASK_AVX2
+    if (withAvx2) {
+      MaskedRowAvx2(line, ml, w);
+      continue;
     }
+#endif
+    MaskedRowPlain(line, ml, 0, w);
   }
 }
 
