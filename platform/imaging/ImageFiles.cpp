@@ -1331,7 +1331,8 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
     bool sampled = true;  // the sampling expected, so the stripes join
     bool parts = false;   // its headers those expected: sof, sos and data found
     int sof = -1, sos = -1, data = -1;
-    uLong crc = 0;  // of its scan's data, summed on its own thread
+    qsizetype len = 0;  // its scan's data, from `data` to the end marker
+    uLong crc = 0;      // of those bytes, summed on its own thread
     QString error;
   };
   std::vector<Coded> coded{size_t(n)};
@@ -1357,9 +1358,11 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
     // The stripe's share of the file's CRC-32 is summed here, beside the other stripes, rather
     // than over the whole file on one thread as it is written.
     k.parts = ok && EncodedParts(k.bytes, k.sof, k.sos, k.data);
-    if (k.parts)
-      k.crc = crc32_z(0, reinterpret_cast<const Bytef*>(k.bytes.constData()) + k.data,
-                      size_t(k.bytes.size() - 2 - k.data));
+    if (k.parts) {
+      k.len = k.bytes.size() - 2 - k.data;
+      k.crc =
+          crc32_z(0, reinterpret_cast<const Bytef*>(k.bytes.constData()) + k.data, size_t(k.len));
+    }
   });
   for (const Coded& k : coded) {
     if (!k.sampled) return whole();
@@ -1400,10 +1403,9 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
   put(head.constData(), head.size());
   for (size_t i = 0; i < coded.size(); ++i) {
     const Coded& k = coded[i];
-    const qsizetype len = k.bytes.size() - 2 - k.data;
-    out.Scrivi(k.bytes.constData() + k.data, len);
-    crc = crc32_combine(crc, k.crc, z_off_t(len));
-    size += len;
+    out.Scrivi(k.bytes.constData() + k.data, k.len);
+    crc = crc32_combine(crc, k.crc, z_off_t(k.len));
+    size += k.len;
     const char marker[2] = {'\xFF', char(i + 1 < coded.size() ? 0xD0 + i % 8 : 0xD9)};
     put(marker, 2);
   }
