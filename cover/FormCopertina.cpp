@@ -10,6 +10,7 @@
 #include "album/CopertinaTemp.h"
 #include "album/DatiAlbum.h"
 #include "album/GeometriaFormato.h"
+#include "cover/EffettiCopertina.h"
 #include "cover/GeometriaCopertina.h"
 #include "cover/StatoCopertina.h"
 #include "editing/canvas/StatoCanvas.h"
@@ -687,6 +688,9 @@ void FormCopertina::Form_Activate() {
   c.UltimoPassoScelto = -1;
   SalvaPassiStoria(QStringLiteral("apri"));
   if (RiempiElencoSfondi) RiempiElencoSfondi();
+  // The photo strip is the one in view: the other strips wait out of it, as a tab leaves them
+  // (the backgrounds' strip, just filled at the same place and wider, would show its end).
+  StrisceFuoriVista({ImageEnMultiX3, ImageEnMultiX5, ImageEnMultiX6, nullptr}, Verticale());
   Pict_Storia->raise();
 }
 
@@ -816,6 +820,9 @@ void FormCopertina::Pict_windows_Click() {
       s->SetWidth(W - margine);
   }
   PictStrumentiFine->raise();
+  // The navigator lies over the tool column's foot, as in the page editor: the strips reach the
+  // window's right edge with their last thumbnails and scroll arrow in view.
+  PictNavigatoreBasso->raise();
   const int T = PictStrumentiFine->Top();
   PictCaricaFoto->SetTop(T - 210);
   PictCancellaEffetto->SetTop(T - 210);

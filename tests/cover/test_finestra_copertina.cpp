@@ -148,6 +148,47 @@ TEST_F(FinestraCopertina, LaDidascaliaNonScendeSullaBandaDelNavigatore) {
   }
 }
 
+// Along the bottom the strips reach the window's right edge: the tool column above them stops at
+// its foot and covers neither the last thumbnails nor the scroll arrow, in every strip.
+TEST_F(FinestraCopertina, LaColonnaDegliStrumentiNonCopreLaFineDelleStrisce) {
+  for (const char* formato : {"orizz", "quad"}) {
+    SCOPED_TRACE(formato);
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina(formato));
+    FormCopertina& c = ApriCopertina();
+    ui::testing::SetPopupHook([](ui::PopupMenu&, QMenu& q) { q.close(); });
+    const auto scoperta = [&](QWidget* striscia, const char* quale) {
+      SCOPED_TRACE(quale);
+      ASSERT_TRUE(striscia->isVisible());
+      const QRect r(striscia->mapTo(&c, QPoint()), striscia->size());
+      ASSERT_GT(r.right(), c.PictStrumenti->geometry().left()) << "the strip ends short";
+      for (const QPoint p :
+           {QPoint(r.right() - 4, r.bottom() - 4), QPoint(r.right() - 4, r.top() + 20)}) {
+        QWidget* w = c.childAt(p);
+        EXPECT_TRUE(w == striscia || striscia->isAncestorOf(w))
+            << (w ? w->objectName().toStdString() : std::string("nothing")) << " at " << p.x()
+            << "," << p.y();
+      }
+    };
+    scoperta(c.ImageEnMultiX1, "foto");
+    // Beside the photo strip, narrower than the others, no other strip shows its end.
+    {
+      const QRect r(c.ImageEnMultiX1->mapTo(&c, QPoint()), c.ImageEnMultiX1->size());
+      QWidget* w = c.childAt(r.right() + 10, r.top() + 50);
+      for (QWidget* altra :
+           {static_cast<QWidget*>(c.ImageEnMultiX3), static_cast<QWidget*>(c.ImageEnMultiX5),
+            static_cast<QWidget*>(c.ImageEnMultiX6)})
+        EXPECT_FALSE(w == altra || altra->isAncestorOf(w)) << altra->objectName().toStdString();
+    }
+    c.PictPannellino_MouseDown(3, ui::MiddleButton, 0, 1, 1);
+    scoperta(c.ImageEnMultiX3, "sfondi");
+    ui::testing::SetPopupHook({});
+    c.Unload();
+    resetForms();
+    resetStatoCopertina();
+    resetAlbum();
+  }
+}
+
 TEST_F(FinestraCopertina, LaDidascaliaSottoIlModelloRestaSopraLeStrisce) {
   // On the test screen the caption under the template reaches over the strips' top edge: at the
   // opening and after each tab has put its strip in view, the caption is what shows there.
