@@ -572,6 +572,23 @@ TEST_F(AnnullaDallEditor, TestiScrittiSuUnaCopertinaMaiFattaNonTornano) {
   EXPECT_EQ(album().PaginaCorrente, 3);
 }
 
+// The cover editor works on its photos: back in the page editor the scope dots show the scope
+// that holds now, not the one chosen before the cover was opened.
+TEST_F(AnnullaDallEditor, AlRitornoIPalliniDiconoACosaSiApplica) {
+  FormAlbum_libero& f = Avvia();
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  f.Pict_ApplicaPagina_Click();
+  ASSERT_TRUE(HaImmagine(f.Pict_ApplicaPagina, QStringLiteral("Pict_applica_press"), true));
+  CopertinaAnnullata(f, [](FormCopertina&) {});
+  const QString ambito = album().AmbitoFoto;
+  SCOPED_TRACE(ambito.toStdString());
+  const QString premuto = QStringLiteral("Pict_applica_press");
+  EXPECT_EQ(HaImmagine(f.Pict_ApplicaPagina, premuto, true), ambito == u"pagina");
+  EXPECT_EQ(HaImmagine(f.Pict_ApplicaAlbum, premuto, true), ambito == u"album");
+  EXPECT_EQ(HaImmagine(f.Pict_ApplicaFoto, premuto, true),
+            ambito == u"foto" && album().FotoCorrente != 0);
+}
+
 TEST_F(AnnullaDallEditor, RitaglioRimessoComeEra) {
   FormAlbum_libero& f = Avvia();
   ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
