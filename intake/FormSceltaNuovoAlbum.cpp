@@ -121,12 +121,14 @@ void FormFormatoPagina::PictChiudi_Click() {
 
 FormTipoStampante::FormTipoStampante() : FinestraDialogo(QStringLiteral("FormTipoStampante")) {
   Pict_Laser = new ui::PictureBox(this, QStringLiteral("Pict_Laser"));
-  Pict_Laser->Move(40, 60, 310, 80);
+  Pict_Laser->Move(40, 60);
+  Pict_Laser->SetAutoSize(true);  // the box is its picture, with no band of its own ground
   MostraBis(Pict_Laser, QStringLiteral("Pict_Laser_press"));
   Pict_Laser->SetToolTipText(QStringLiteral(
       "formato cm. 21x29.7  (con possibilità di stampare multipli e sottomultipli)"));
   Pict_fotografica = new ui::PictureBox(this, QStringLiteral("Pict_fotografica"));
-  Pict_fotografica->Move(40, 160, 310, 80);
+  Pict_fotografica->Move(40, 160);
+  Pict_fotografica->SetAutoSize(true);  // the box is its picture, with no band of its own ground
   MostraBis(Pict_fotografica, QStringLiteral("Pict_fotografica_press"));
   Pict_fotografica->SetToolTipText(QStringLiteral(
       "formato cm. 20.3x30.5  (con possibilità di stampare multipli e sottomultipli)"));

@@ -318,6 +318,36 @@ TEST_F(Dialoghi, TheChoiceDialogsRecordTheirChoiceAndEscStepsBack) {
                                 u"Composizione: automatica"_qs}));
 }
 
+// A choice button is its picture and nothing more: a box larger than the picture would show a
+// band of its own ground under it, at rest and in yellow under the mouse.
+TEST_F(Dialoghi, EachChoiceButtonIsTheSizeOfItsPicture) {
+  const auto controlla = [](ui::Form& f, std::initializer_list<ui::PictureBox*> pulsanti) {
+    for (ui::PictureBox* p : pulsanti) {
+      SCOPED_TRACE(p->objectName().toStdString());
+      ASSERT_FALSE(p->Picture().isNull());
+      EXPECT_EQ(p->size(), p->Picture().size());
+      if (p->MouseMove) p->MouseMove(0, 0, 1, 1);
+      EXPECT_EQ(p->size(), p->Picture().size()) << "under the mouse";
+    }
+    f.Unload();
+  };
+  {
+    FormFormatoPagina& d = forms().FormFormatoPagina();
+    d.Form_Load();
+    controlla(d, {d.Pict_O_off, d.Pict_V_off, d.Pict_Q_off});
+  }
+  {
+    FormTipoStampante& d = forms().FormTipoStampante();
+    d.Form_Load();
+    controlla(d, {d.Pict_Laser, d.Pict_fotografica});
+  }
+  {
+    FormTipoComposizione& d = forms().FormTipoComposizione();
+    d.Form_Load();
+    controlla(d, {d.PictAutocomp, d.PictCompLibera});
+  }
+}
+
 TEST_F(Dialoghi, TheNameDialogKeepsItsLimitsAndChecksTheNameWhole) {
   forms().FormAlbum_libero();
   const auto mostra = [&](const std::function<void(FormNuovoAlbum&)>& agisci) {
