@@ -659,7 +659,9 @@ void FormAlbum_libero::List2_Click() {
       RipristinaPasso(FinestraDiPagina(), ImageEnMultiX1, s + 1, a.PaginaCorrente);
   StatoCanvas& c = statoCanvas();
   if (esito.caricato) {
+    // The page comes back with no photo shown chosen: the angle box goes with the photo tools.
     Pic_contenitore_puls_foto->SetVisible(false);
+    Pict_rotazione->SetVisible(false);
     AggiornaDati(FinestraDiPagina());
     a.AlbumModificato = Vero;
     c.VoceMostrata = s;

@@ -195,6 +195,24 @@ TEST_F(StoriaPagina, DieciPassiRipristinatiInOgniOrdineDannoLaPaginaRegistrata) 
   EXPECT_EQ(Leggi(L("CopiaFoto/monte_5_2.jpg")), Jpeg("ritaglio 1"));
 }
 
+// A restore shows no photo selected: the photo tools go, and the angle box with them, so no
+// angle typed there turns a photo the page does not show as chosen.
+TEST_F(StoriaPagina, DopoUnRipristinoNessunoStrumentoDiFotoRestaInVista) {
+  Pagina();
+  Origine(QStringLiteral("a"));
+  Passo(QStringLiteral("apri"));
+  Inserisci(1, QStringLiteral("a"), 30);
+  Passo(QStringLiteral("inserisce foto"));
+  album().FotoCorrente = 1;
+  f->ImageEnX1->LayersCurrent(1);
+  f->ImageEnX1_CambioSelezione();
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  ASSERT_TRUE(f->Pict_rotazione->Visible());
+  Ripristina(0);
+  EXPECT_FALSE(f->Pic_contenitore_puls_foto->Visible());
+  EXPECT_FALSE(f->Pict_rotazione->Visible());
+}
+
 TEST_F(StoriaPagina, UnaCopiaCheNonRiesceNonPerdeNullaELoDice) {
   Pagina();
   Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
