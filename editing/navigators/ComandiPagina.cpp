@@ -137,15 +137,19 @@ EsitoSpostamento SpostaPaginaConFile(
   const QString lavoro = f.PercorsoLavoro + QLatin1Char('/');
   struct Terna {
     QString c, d, temp;
+    bool puoMancare;  // the navigator thumbnail, drawn only once the page has been shown
   };
-  const Terna terne[3] = {
-      {FileLivelliPagina(c), FileLivelliPagina(d), lavoro + QStringLiteral("pagina temp.lyr")},
-      {FileOggettiPagina(c), FileOggettiPagina(d), lavoro + QStringLiteral("pagina temp.iev")},
-      {MiniaturaPagina(c), MiniaturaPagina(d), lavoro + QStringLiteral("Nav_pagina temp.jpg")}};
+  const Terna terne[3] = {{FileLivelliPagina(c), FileLivelliPagina(d),
+                           lavoro + QStringLiteral("pagina temp.lyr"), false},
+                          {FileOggettiPagina(c), FileOggettiPagina(d),
+                           lavoro + QStringLiteral("pagina temp.iev"), false},
+                          {MiniaturaPagina(c), MiniaturaPagina(d),
+                           lavoro + QStringLiteral("Nav_pagina temp.jpg"), true}};
   // Everything checked before the first rename, so a refusal changes nothing.
   for (const Terna& t : terne) {
-    for (const QString& file : {t.c, t.d})
-      if (!f.FileSystem.FileExists(file)) return {false, file};
+    if (!t.puoMancare)
+      for (const QString& file : {t.c, t.d})
+        if (!f.FileSystem.FileExists(file)) return {false, file};
     if (f.FileSystem.FileExists(t.temp) || f.FileSystem.FolderExists(t.temp))
       return {false, t.temp};
   }
@@ -154,7 +158,15 @@ EsitoSpostamento SpostaPaginaConFile(
     for (auto it = fatti.rbegin(); it != fatti.rend(); ++it) muovi(it->second, it->first);
   };
   for (const Terna& t : terne) {
-    const std::pair<QString, QString> passi[3] = {{t.d, t.temp}, {t.c, t.d}, {t.temp, t.c}};
+    // Each file follows its page; a thumbnail that one page lacks leaves the other page without.
+    const bool haC = f.FileSystem.FileExists(t.c), haD = f.FileSystem.FileExists(t.d);
+    std::vector<std::pair<QString, QString>> passi;
+    if (haC && haD)
+      passi = {{t.d, t.temp}, {t.c, t.d}, {t.temp, t.c}};
+    else if (haC)
+      passi = {{t.c, t.d}};
+    else if (haD)
+      passi = {{t.d, t.c}};
     for (const auto& [da, a] : passi) {
       if (muovi(da, a).fallito()) {
         annulla();

@@ -79,8 +79,10 @@ void ScambiaRecordPagina(int c, int d);
 
 // The whole move of record c with its neighbour d: the three page files of each exchange their
 // names through a temporary name ("pagina temp.lyr", "pagina temp.iev", "Nav_pagina temp.jpg"),
-// then the records are exchanged. Refused before anything changes when a page file is missing or
-// a temporary name is taken; a rename that fails undoes the earlier ones and leaves the records.
+// then the records are exchanged. A page that has not been drawn since it was made or opened has
+// no navigator thumbnail: the other page's thumbnail, if any, then takes its name alone. Refused
+// before anything changes when a layers or objects file is missing or a temporary name is taken;
+// a rename that fails undoes the earlier ones and leaves the records.
 // `sposta` renames a file (source, new name); empty: the file-system object's MoveFile.
 struct EsitoSpostamento {
   bool riuscito = false;

@@ -221,6 +221,30 @@ TEST_F(SpostamentoSuDisco, MissingFileOrTakenTemporaryNameRefusesBeforeAnyChange
   EXPECT_EQ(m[1], QStringLiteral("La pagina è rimasta al suo posto."));
 }
 
+// A page not drawn since the album was made or opened has no navigator thumbnail: the move
+// goes ahead, the thumbnail that exists follows its page and the other page stays without one.
+TEST_F(SpostamentoSuDisco, APageWithoutThumbnailMovesAndTheOtherThumbnailFollowsItsPage) {
+  for (const int senza : {7, 8}) {
+    SCOPED_TRACE(senza);
+    const int con = senza == 7 ? 8 : 7;
+    ASSERT_TRUE(QFile::remove(MiniaturaPagina(senza)));
+    ASSERT_TRUE(SpostaPaginaConFile(7, 8).riuscito);
+    EXPECT_FALSE(QFileInfo::exists(MiniaturaPagina(con)));
+    EXPECT_EQ(Leggi(MiniaturaPagina(senza)), MiniaturaPagina(con).toUtf8());
+    EXPECT_EQ(Leggi(FileLivelliPagina(8)), FileLivelliPagina(7).toUtf8());
+    EXPECT_EQ(album().Pagine[8].Foto[1].NomeFotoOrigine, QStringLiteral("\\sette.jpg"));
+    ASSERT_TRUE(SpostaPaginaConFile(8, 7).riuscito);
+    EXPECT_FALSE(QFileInfo::exists(MiniaturaPagina(senza)));
+    Scrivi(MiniaturaPagina(senza), MiniaturaPagina(senza).toUtf8());
+    AttendiComePrima();
+  }
+  // Neither page drawn yet: the records and the other files still move.
+  for (int r : {7, 8}) ASSERT_TRUE(QFile::remove(MiniaturaPagina(r)));
+  ASSERT_TRUE(SpostaPaginaConFile(7, 8).riuscito);
+  EXPECT_EQ(Leggi(FileOggettiPagina(7)), FileOggettiPagina(8).toUtf8());
+  EXPECT_EQ(QDir(lavoro).entryList({"Nav_*"}, QDir::Files), QStringList());
+}
+
 TEST_F(SpostamentoSuDisco, AFailingRenameUndoesTheEarlierOnes) {
   // Each of the nine renames fails in turn; every time all is left as before.
   for (int fallisce = 0; fallisce < 9; ++fallisce) {
