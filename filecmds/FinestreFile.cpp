@@ -375,6 +375,8 @@ FormScegliAlbum::FormScegliAlbum()
   Giallo(this, PictOk, QStringLiteral("PictOK_giallo"));
   Giallo(this, PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
   Giallo(this, PictChiudiElenco, QStringLiteral("PictEsci_Giallo"));
+  // The shared frame gave the buttons the export window's resting pictures: this window's own.
+  pulsanti_mod_Norm();
 }
 
 void FormScegliAlbum::Form_Load() {

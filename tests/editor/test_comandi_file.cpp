@@ -19,6 +19,7 @@
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "filecmds/FinestreFile.h"
+#include "foundation/Forms.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/FormCartelle.h"
@@ -402,6 +403,31 @@ TEST_F(ComandiFile, EsportareSoloUnAlbumSalvato) {
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
   }
+}
+
+// Each folder window opens with its buttons at rest, the pictures the mouse leaves on them: the
+// archive chooser's are not the export window's.
+TEST_F(ComandiFile, LeFinestreCartellaSiApronoConIPulsantiARiposo) {
+  Avvia();
+  const auto aRiposo = [](FinestraCartella& w, const char* chiudi, const char* ok,
+                          const char* annulla) {
+    SCOPED_TRACE(w.objectName().toStdString());
+    EXPECT_TRUE(HaImmagine(w.PictChiudiElenco, QString::fromLatin1(chiudi)));
+    EXPECT_TRUE(HaImmagine(w.PictOk, QString::fromLatin1(ok)));
+    EXPECT_TRUE(HaImmagine(w.PictAnnulla, QString::fromLatin1(annulla)));
+    w.Unload();
+  };
+  altraModale = [&](ui::Form& form) {
+    if (auto* w = dynamic_cast<FormPercorso*>(&form))
+      aRiposo(*w, "PictEsci_Giallo", "PictOK_press", "PictAnnulla_Press");
+    else if (auto* w = dynamic_cast<FormScegliAlbum*>(&form))
+      aRiposo(*w, "PictEsci_press", "PictOK_norm", "PictAnnulla_norm");
+    else
+      form.Unload();
+  };
+  forms().FormPercorso().ShowModal();
+  forms().FormScegliAlbum().ShowModal();
+  altraModale = {};
 }
 
 TEST_F(ComandiFile, UnAlbumNuovoLiberoDiVentiPagine) {
