@@ -24,6 +24,8 @@
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #include <immintrin.h>
+// The AVX2 paths are built beside the plain ones and taken where the processor has it.
+#define Q4_OPS_AVX2 1
 #endif
 
 namespace q4::imaging {
@@ -317,8 +319,12 @@ void MaskedRowPlain(QRgb* line, const uchar* mask, int from, int to) {
     line[x] = qPremultiply((line[x] & 0x00FFFFFFu) | (QRgb(mask[x]) << 24));
 }
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define Q4_MASK_AVX2 1
+#ifdef Q4_OPS_AVX2
+bool WithAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
 // The same eight pixels at a time, qPremultiply's steps on each 32-bit lane.
 __attribute__((target("avx2"))) void MaskedRowAvx2(QRgb* line, const uchar* mask, int w) {
   const __m256i rb = _mm256_set1_epi32(0x00FF00FF), low = _mm256_set1_epi32(0xFF);
@@ -360,14 +366,11 @@ void SetPremultipliedAlphaFromMask(QImage& img, const QImage& mask) {
   // An opaque picture holds the straight colour of every pixel: each takes its alpha and is
   // premultiplied by it in the same pass, in its own rows.
   const int w = img.width();
-#ifdef Q4_MASK_AVX2
-  static const bool withAvx2 = __builtin_cpu_supports("avx2");
-#endif
   for (int y = 0; y < img.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     const uchar* ml = mask.constScanLine(y);
-#ifdef Q4_MASK_AVX2
-    if (withAvx2) {
+#ifdef Q4_OPS_AVX2
+    if (WithAvx2()) {
       MaskedRowAvx2(line, ml, w);
       continue;
     }
@@ -444,7 +447,7 @@ class BoxQuotient {
 namespace sse2 {
 #include "platform/imaging/BoxPipeline.inc"
 }  // namespace sse2
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#ifdef Q4_OPS_AVX2
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace avx2 {
@@ -455,9 +458,8 @@ namespace avx2 {
 
 template <bool kMultiplied>
 void RunBoxPipeline(uint8_t* plane, int w, int h, int k, const BoxQuotient& q) {
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-  static const bool withAvx2 = __builtin_cpu_supports("avx2");
-  if (withAvx2) {
+#ifdef Q4_OPS_AVX2
+  if (WithAvx2()) {
     avx2::BoxPipeline<kMultiplied>(w, h, k, q).Run(plane);
     return;
   }
