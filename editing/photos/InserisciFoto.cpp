@@ -8,6 +8,7 @@
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
+#include "editing/canvas/Misure.h"
 #include "editing/canvas/StoriaPagina.h"
 #include "editing/photos/ComuniFoto.h"
 #include "editing/photos/FinestraFoto.h"
@@ -15,6 +16,7 @@
 #include "foundation/CMouseBusy.h"
 #include "foundation/NomeEstensione.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/text/Numeri.h"
@@ -166,9 +168,10 @@ EsitoClicFoto ImageEnMultiX1_ThumbClick(FinestraFoto& ff, int indice) {
     }
     Abilita(striscia, true);
   }
-  // The photo just placed is the selected one: its boxes, not the previous photo's.
+  // The photo just placed is the selected one: its boxes and angle, not the previous photo's.
   if (posata && ff.MisureWH_legge) ff.MisureWH_legge();
   if (posata && ff.MisureXY_legge) ff.MisureXY_legge();
+  if (posata && ff.TextGradi) ff.TextGradi->SetText(TestoGradi(0));
   return {false, posata};
 }
 

@@ -84,6 +84,9 @@ TEST_F(FotoFinestra, LeCaselleMostranoLaFotoAppenaPosata) {
   const auto millimetri = [&](int pixel) { return QString::number(std::nearbyint(pixel * mm)); };
   f.ImageEnMultiX1->ThumbClick(0);
   EXPECT_EQ(f.Text_X->Text(), millimetri(c.LayersGetPosX(1)));
+  // The first photo turned: its angle is in the box when the next one comes.
+  Slot(1).Rotazione = -15;
+  f.TextGradi->SetText(QStringLiteral("15"));
   f.ImageEnMultiX1->ThumbClick(0);
   ASSERT_EQ(c.LayersCount(), 3);
   ASSERT_NE(c.LayersGetPosX(2), c.LayersGetPosX(1));
@@ -91,6 +94,7 @@ TEST_F(FotoFinestra, LeCaselleMostranoLaFotoAppenaPosata) {
   EXPECT_EQ(f.Text_Y->Text(), millimetri(c.LayersGetPosY(2)));
   EXPECT_EQ(f.Text_L->Text(), millimetri(int(Slot(2).Larghezza)));
   EXPECT_EQ(f.Text_A->Text(), millimetri(int(Slot(2).Altezza)));
+  EXPECT_EQ(f.TextGradi->Text(), QStringLiteral("0"));
 }
 
 TEST_F(FotoFinestra, PulsantiEVociDelMenuRaggiungonoIComandi) {
