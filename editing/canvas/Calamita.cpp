@@ -104,6 +104,8 @@ void calamita(FinestraFoto& ff, const QString& direzione) {
     tela.UpdateView();
     if (ff.SpostaLineeGuida) ff.SpostaLineeGuida();
   }
+  // The place boxes show where the photo now stands.
+  MisureXY_legge(ff);
   SalvaPassiStoria(*ff.pagina, QStringLiteral("sposta FOTO"));
 }
 

@@ -114,7 +114,11 @@ TEST_F(MisureVista, LaCalamitaSpingeControIlBordoPiuVicino) {
     int foto;
     const char* direzione;
     int x, y;
-  } casi[] = {{1, "su", 50, 70}, {1, "sx", 50, 70}, {3, "sx", 300, 70}, {2, "su", 300, 40}};
+    const char *mmX, *mmY;  // what the boxes show at 0.6 mm a pixel
+  } casi[] = {{1, "su", 50, 70, "30", "42"},
+              {1, "sx", 50, 70, "30", "42"},
+              {3, "sx", 300, 70, "180", "42"},
+              {2, "su", 300, 40, "180", "24"}};
   for (const auto& c : casi) {
     Seleziona(c.foto);
     calamita(ff, QString::fromLatin1(c.direzione));
@@ -122,6 +126,9 @@ TEST_F(MisureVista, LaCalamitaSpingeControIlBordoPiuVicino) {
     EXPECT_EQ(x1.LayersGetPosY(c.foto), c.y) << c.foto << c.direzione;
     EXPECT_EQ(Slot(c.foto).PosX, c.x);
     EXPECT_EQ(Slot(c.foto).PosY, c.y);
+    // The boxes say where the photo now is, not where it was.
+    EXPECT_EQ(Text_X->Text(), QString::fromLatin1(c.mmX)) << c.foto << c.direzione;
+    EXPECT_EQ(Text_Y->Text(), QString::fromLatin1(c.mmY)) << c.foto << c.direzione;
   }
   // Every push is a step, a push with no target too.
   EXPECT_EQ(Storia().size(), 4);
