@@ -663,6 +663,7 @@ void FormAlbum_libero::List2_Click() {
     Pic_contenitore_puls_foto->SetVisible(false);
     Pict_rotazione->SetVisible(false);
     AggiornaDati(FinestraDiPagina());
+    pulsanti_mod_foto_Norm();  // and the scope dots say so
     a.AlbumModificato = Vero;
     c.VoceMostrata = s;
   } else if (c.VoceMostrata < List2->ListCount()) {

@@ -207,10 +207,16 @@ TEST_F(StoriaPagina, DopoUnRipristinoNessunoStrumentoDiFotoRestaInVista) {
   f->ImageEnX1->LayersCurrent(1);
   f->ImageEnX1_CambioSelezione();
   f->Pic_contenitore_puls_foto->SetVisible(true);
+  album().AmbitoFoto = QStringLiteral("foto");
+  f->pulsanti_mod_foto_Norm();
   ASSERT_TRUE(f->Pict_rotazione->Visible());
+  ASSERT_TRUE(HaImmagine(f->Pict_ApplicaFoto, QStringLiteral("Pict_applica_press"), true));
   Ripristina(0);
   EXPECT_FALSE(f->Pic_contenitore_puls_foto->Visible());
   EXPECT_FALSE(f->Pict_rotazione->Visible());
+  // Nor does the scope dot say a photo is chosen, before the mouse moves on.
+  EXPECT_EQ(album().FotoCorrente, 0);
+  EXPECT_TRUE(HaImmagine(f->Pict_ApplicaFoto, QStringLiteral("Pict_applica_norm"), true));
 }
 
 TEST_F(StoriaPagina, UnaCopiaCheNonRiesceNonPerdeNullaELoDice) {
