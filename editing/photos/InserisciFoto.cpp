@@ -168,10 +168,18 @@ EsitoClicFoto ImageEnMultiX1_ThumbClick(FinestraFoto& ff, int indice) {
     }
     Abilita(striscia, true);
   }
-  // The photo just placed is the selected one: its boxes and angle, not the previous photo's.
-  if (posata && ff.MisureWH_legge) ff.MisureWH_legge();
-  if (posata && ff.MisureXY_legge) ff.MisureXY_legge();
-  if (posata && ff.TextGradi) ff.TextGradi->SetText(TestoGradi(0));
+  // The photo just placed is the selected one: the window hears of it as of a selection by
+  // the mouse, so its boxes and its angle are the new photo's, and a click on it finds it
+  // selected already.
+  if (posata) {
+    if (canvas.CanvasSelectionChanged) {
+      canvas.CanvasSelectionChanged();
+    } else {
+      if (ff.MisureWH_legge) ff.MisureWH_legge();
+      if (ff.MisureXY_legge) ff.MisureXY_legge();
+      if (ff.TextGradi) ff.TextGradi->SetText(TestoGradi(0));
+    }
+  }
   return {false, posata};
 }
 

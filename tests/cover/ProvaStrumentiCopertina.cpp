@@ -499,5 +499,38 @@ TEST_F(StrumentiCopertina, StrumentiTolteERidate) {
   EXPECT_FALSE(c.PictPannellinoGrigio->Visible());
 }
 
+// A chosen photo's angle box is in view in every format, the photo just placed too: the
+// placement makes it the canvas's current layer, so the click on it changes no selection.
+TEST_F(StrumentiCopertina, LaCasellaDellAngoloSiVedeConLaFotoScelta) {
+  for (const char* formato : {"orizz", "quad", "vert"}) {
+    for (const bool posata : {false, true}) {
+      SCOPED_TRACE(std::string(formato) + (posata ? " placed from the strip" : " on the cover"));
+      FormCopertina& c = posata ? Apri({}, formato) : Apri({{60, 30}}, formato);
+      ASSERT_FALSE(c.Pict_rotazione->isVisible());
+      if (posata) {
+        const QString file = fondazione().PercorsoFotoOrigine + QStringLiteral("/nuova.jpg");
+        QImage im(120, 90, QImage::Format_RGB32);
+        im.fill(QColor(200, 40, 40));
+        ASSERT_TRUE(im.save(file));
+        c.ImageEnMultiX1->ThumbInsertFile(0, file);
+        c.ImageEnMultiX1_ThumbClick(0);
+        ASSERT_EQ(c.ImageEnX1->LayersCount(), 2);
+      }
+      const imaging::ImageCanvas& tela = *c.ImageEnX1;
+      Clic(c, QPoint(tela.LayersGetPosX(1) + tela.LayersGetWidth(1) / 2,
+                     tela.LayersGetPosY(1) + tela.LayersGetHeight(1) / 2));
+      ASSERT_EQ(album().FotoCorrente, 1);
+      EXPECT_TRUE(c.Pict_rotazione->isVisible());
+      const QPoint centro = c.TextGradi->mapTo(&c, c.TextGradi->rect().center());
+      QWidget* w = c.childAt(centro);
+      EXPECT_EQ(w, c.TextGradi) << (w ? w->objectName().toStdString() : std::string("nothing"));
+      c.Unload();
+      resetForms();
+      resetStatoCopertina();
+      resetAlbum();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace q4::prova

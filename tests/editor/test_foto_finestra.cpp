@@ -75,7 +75,7 @@ TEST_F(FotoFinestra, IlClicDellaStrisciaPosaLeFotoACascata) {
   EXPECT_EQ(Slot(2).NomeFotoLocale, QStringLiteral("\\f1_5_2.jpg"));
 }
 
-// The boxes follow the photo just placed, not the one selected before it.
+// The boxes and the angle follow the photo just placed, not the one selected before it.
 TEST_F(FotoFinestra, LeCaselleMostranoLaFotoAppenaPosata) {
   FormAlbum_libero& f = ConFoto(3);
   imaging::ImageCanvas& c = *f.ImageEnX1;
@@ -95,6 +95,7 @@ TEST_F(FotoFinestra, LeCaselleMostranoLaFotoAppenaPosata) {
   EXPECT_EQ(f.Text_L->Text(), millimetri(int(Slot(2).Larghezza)));
   EXPECT_EQ(f.Text_A->Text(), millimetri(int(Slot(2).Altezza)));
   EXPECT_EQ(f.TextGradi->Text(), QStringLiteral("0"));
+  EXPECT_TRUE(f.Pict_rotazione->Visible());
 }
 
 TEST_F(FotoFinestra, PulsantiEVociDelMenuRaggiungonoIComandi) {
