@@ -62,12 +62,16 @@ void AggiornaModelloCopertina(FinestraPagina& f, int numero, const QString& file
     tela.LayersCurrent(0);
   }
   if (passo) passo(QStringLiteral("modifica sfondo"));
-  // The caption from what layer 0 now carries; an empty category leaves it empty.
+  DidascaliaSfondoCopertina(f);
+  LasciaScorrereEventi();
+}
+
+void DidascaliaSfondoCopertina(FinestraPagina& f) {
   ScriviEtichetta(f.LabNomeFoto, QString());
-  const QString nome = tela.LayersGetName(0);
+  if (!f.ImageEnX1) return;
+  const QString nome = f.ImageEnX1->LayersGetName(0);
   if (!nome.section(u'[', 0, 0).section(u'|', 0, 0).trimmed().isEmpty())
     ScriviEtichetta(f.LabNomeFoto, TestoNomeSotto(nome, 0, 0, 0, 0));
-  LasciaScorrereEventi();
 }
 
 void AggiornaModelloGrigioSeppiaCopertina(FinestraPagina& f, QSize misura,

@@ -48,6 +48,10 @@ QString FileSfondoCopertina(const QString& categoria, int numero, const QString&
 void AggiornaModelloCopertina(FinestraPagina& finestra, int numero, const QString& file,
                               QSize misura, bool segnaModifica, const PassoCopertina& passo);
 
+// The caption under the cover for its background, from what layer 0 of the canvas carries:
+// "   sfondo: category   (tipo: number)"; empty when layer 0 names no category.
+void DidascaliaSfondoCopertina(FinestraPagina& finestra);
+
 // The cover's own background reloaded after a grey or sepia click, from the category its
 // descriptor names (a personal background through its row of the window's table), toned anew,
 // the step "aggiorna sfondo" and the caption. The window is disabled meanwhile.

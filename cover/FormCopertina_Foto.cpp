@@ -1,6 +1,7 @@
 // The cover editor's photo and history handlers: each reads its controls, runs the shared photo
 // routines on the cover's views and writes the result back.
 #include "album/DatiAlbum.h"
+#include "cover/EffettiCopertina.h"
 #include "cover/FormCopertina.h"
 #include "cover/StatoCopertina.h"
 #include "editing/canvas/BarreOpacita.h"
@@ -47,6 +48,13 @@ void FormCopertina::List2_Click() {
   if (esito.caricato) {
     AggiornaDati();
     SalvaOggettiCopertina();  // the texts brought back are what a photo refresh reads
+    // The cover comes back with no photo chosen: nothing of the one chosen before stays on view.
+    Pic_contenitore_puls_foto->SetVisible(false);
+    Pict_rotazione->SetVisible(false);
+    if (MisureXY_legge) MisureXY_legge();
+    if (MisureWH_legge) MisureWH_legge();
+    DidascaliaSfondoCopertina(finestraPagina_);
+    pulsanti_mod_foto_Norm();
     album().AlbumModificato = Vero;
     c.VoceStoriaMostrata = scelto;
   } else if (c.VoceStoriaMostrata >= 0 && c.VoceStoriaMostrata < List2->ListCount()) {

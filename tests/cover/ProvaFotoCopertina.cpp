@@ -203,6 +203,29 @@ TEST_F(StoriaDellaCopertina, OgniPassoRipristinatoInOgniOrdineRidaLaCopertinaReg
   }
 }
 
+// After a restore no photo is chosen, and nothing of the photo chosen before stays on view: not
+// its tools, its angle, its boxes or its name under the cover.
+TEST_F(StoriaDellaCopertina, DopoUnRipristinoNullaDellaFotoSceltaPrimaRestaInVista) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  FormCopertina& c = Apri();
+  Trascina(c, QPoint(60, 50), QPoint(80, 60));
+  Clic(c, QPoint(80, 60));
+  ASSERT_EQ(album().FotoCorrente, 1);
+  ASSERT_TRUE(c.Pic_contenitore_puls_foto->Visible());
+  ASSERT_TRUE(c.Pict_rotazione->Visible());
+  ASSERT_FALSE(c.Text_X->Text().isEmpty());
+  ASSERT_TRUE(c.LabNomeFoto->Caption().contains(QStringLiteral("foto")));
+  Scegli(c, 0);
+  EXPECT_EQ(album().FotoCorrente, 0);
+  EXPECT_FALSE(c.Pic_contenitore_puls_foto->Visible());
+  EXPECT_FALSE(c.Pict_rotazione->Visible());
+  for (ui::TextBox* t : {c.Text_X, c.Text_Y, c.Text_L, c.Text_A})
+    EXPECT_TRUE(t->Text().isEmpty()) << t->objectName().toStdString();
+  EXPECT_FALSE(c.LabNomeFoto->Caption().contains(QStringLiteral("foto")))
+      << c.LabNomeFoto->Caption().toStdString();
+}
+
 // A photo that leaves the cover in a restore comes back to the strip once, though the cover's
 // backup (record 2) still names it; one that comes onto the cover leaves the strip.
 TEST_F(StoriaDellaCopertina, UnaFotoCheLasciaLaCopertinaTornaNellaStrisciaUnaVolta) {
