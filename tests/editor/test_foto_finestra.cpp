@@ -125,6 +125,8 @@ TEST_F(FotoFinestra, PulsantiEVociDelMenuRaggiungonoIComandi) {
   EXPECT_EQ(Slot(2).Bloccata, Falso);
 
   // The delete asks, with the photo shown beside the question.
+  f.pulsanti_mod_foto_Norm();
+  ASSERT_TRUE(HaImmagine(f.Pict_ApplicaFoto, QStringLiteral("Pict_applica_press"), true));
   QTest::mouseClick(f.Pict_cancellaFoto, Qt::LeftButton);
   ASSERT_FALSE(modali.empty());
   EXPECT_EQ(modali.back().riga1,
@@ -132,6 +134,10 @@ TEST_F(FotoFinestra, PulsantiEVociDelMenuRaggiungonoIComandi) {
   EXPECT_EQ(c.LayersCount(), 2);
   EXPECT_EQ(f.ImageEnMultiX1->ThumbCount(), 1);
   EXPECT_FALSE(f.Pic_contenitore_puls_foto->isVisible());
+  // Nothing of the photo gone stays on view: not its angle, its place, or the scope dot.
+  EXPECT_FALSE(f.Pict_rotazione->Visible());
+  EXPECT_TRUE(f.Text_X->Text().isEmpty());
+  EXPECT_TRUE(HaImmagine(f.Pict_ApplicaFoto, QStringLiteral("Pict_applica_norm"), true));
 }
 
 TEST_F(FotoFinestra, IngrandisceSulTimerFinoAlRilascio) {
