@@ -12,6 +12,7 @@
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/RoutineFoto.h"
+#include "album/SfondoPagina.h"
 #include "editing/canvas/BarreOpacita.h"
 #include "editing/canvas/Calamita.h"
 #include "editing/canvas/LineeGuida.h"
@@ -664,6 +665,8 @@ void FormAlbum_libero::List2_Click() {
     Pict_rotazione->SetVisible(false);
     AggiornaDati(FinestraDiPagina());
     pulsanti_mod_foto_Norm();  // and the scope dots say so
+    if (const DatiPagina* pagina = RecordCorrente())
+      LabNomeFoto->SetCaption(DidascaliaSfondo(*pagina).value_or(QString()));
     a.AlbumModificato = Vero;
     c.VoceMostrata = s;
   } else if (c.VoceMostrata < List2->ListCount()) {

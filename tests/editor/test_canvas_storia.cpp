@@ -207,6 +207,7 @@ TEST_F(StoriaPagina, DopoUnRipristinoNessunoStrumentoDiFotoRestaInVista) {
   f->ImageEnX1->LayersCurrent(1);
   f->ImageEnX1_CambioSelezione();
   f->Pic_contenitore_puls_foto->SetVisible(true);
+  f->LabNomeFoto->SetCaption(QStringLiteral("   foto: a.jpg"));
   album().AmbitoFoto = QStringLiteral("foto");
   f->pulsanti_mod_foto_Norm();
   ASSERT_TRUE(f->Pict_rotazione->Visible());
@@ -214,9 +215,12 @@ TEST_F(StoriaPagina, DopoUnRipristinoNessunoStrumentoDiFotoRestaInVista) {
   Ripristina(0);
   EXPECT_FALSE(f->Pic_contenitore_puls_foto->Visible());
   EXPECT_FALSE(f->Pict_rotazione->Visible());
-  // Nor does the scope dot say a photo is chosen, before the mouse moves on.
+  // Nor does the scope dot or the line under the page say a photo is chosen, before the mouse
+  // moves on.
   EXPECT_EQ(album().FotoCorrente, 0);
   EXPECT_TRUE(HaImmagine(f->Pict_ApplicaFoto, QStringLiteral("Pict_applica_norm"), true));
+  EXPECT_TRUE(f->LabNomeFoto->Caption().startsWith(QStringLiteral("   sfondo: ")))
+      << f->LabNomeFoto->Caption().toStdString();
 }
 
 TEST_F(StoriaPagina, UnaCopiaCheNonRiesceNonPerdeNullaELoDice) {
