@@ -1061,6 +1061,8 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
     ImageEnX1->LayersCurrent(1);
     a.FotoCorrente = 1;
   }
+  // The first photo is the chosen one now: its boxes and its angle, not the photo's chosen before.
+  ImageEnX1_CambioSelezione();
   a.AlbumModificato = Vero;
   fine();
 }

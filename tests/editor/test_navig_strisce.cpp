@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <cmath>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -446,6 +447,34 @@ TEST_F(NavigStrisce, ALayoutFromTheSetTheStripWasFilledFrom) {
   EXPECT_EQ(Leggi(FileOggettiPagina(5)), testi);
   EXPECT_TRUE(f.isEnabled());
   EXPECT_TRUE(f.updatesEnabled()) << "the window paints again";
+}
+
+// After a layout the first photo is the chosen one: the boxes and the angle box are its own, not
+// those of the photo chosen before the click.
+TEST_F(NavigStrisce, AfterALayoutTheBoxesAndTheAngleAreTheFirstPhotos) {
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  Foto(5, 1, QStringLiteral("a.jpg"));
+  Foto(5, 2, QStringLiteral("b.jpg"), 60, 80).Rotazione = -15;
+  Costruisci(f, 5);
+  f.ImageEnX1->LayersCurrent(2);
+  a.FotoCorrente = 2;
+  f.ImageEnX1_CambioSelezione();
+  ASSERT_EQ(f.TextGradi->Text(), QStringLiteral("15"));
+  f.CaricaMenuCorniciSfondi();
+  navigatori().CategoriaLayout = QStringLiteral("fantasia\\");
+  f.RiempiElencoLayout();
+  ASSERT_GT(f.ImageEnMultiX4->ThumbCount(), 0);
+  f.ImageEnMultiX4_ThumbClick(0);
+  ASSERT_EQ(a.FotoCorrente, 1);
+  EXPECT_TRUE(f.Pict_rotazione->Visible());
+  // The box shows the angle the other way round, as the user types it.
+  const float gradi = a.Pagine[5].Foto[1].Rotazione;
+  ASSERT_EQ(gradi, std::trunc(gradi));
+  EXPECT_EQ(f.TextGradi->Text(), QString::number(gradi == 0 ? 0 : -gradi));
+  const double mm = fondazione().MmPerPixel;
+  EXPECT_EQ(f.Text_X->Text(), QString::number(std::nearbyint(a.Pagine[5].Foto[1].PosX * mm)));
+  EXPECT_EQ(f.Text_L->Text(), QString::number(std::nearbyint(a.Pagine[5].Foto[1].Larghezza * mm)));
 }
 
 // What was on the canvas when the layout was clicked, not yet saved, reaches the page; its three
