@@ -589,6 +589,18 @@ TEST_F(AnnullaDallEditor, AlRitornoIPalliniDiconoACosaSiApplica) {
             ambito == u"foto" && album().FotoCorrente != 0);
 }
 
+// Back from the cover editor the page is built again with no photo shown chosen and the photo
+// tools hidden: the angle box of the photo chosen before goes with them.
+TEST_F(AnnullaDallEditor, AlRitornoLaCasellaDellAngoloNonResta) {
+  FormAlbum_libero& f = Avvia();
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  f.Pict_rotazione->SetVisible(true);
+  f.TextGradi->SetText(QStringLiteral("15"));
+  CopertinaAnnullata(f, [](FormCopertina&) {});
+  EXPECT_FALSE(f.Pic_contenitore_puls_foto->Visible());
+  EXPECT_FALSE(f.Pict_rotazione->Visible());
+}
+
 TEST_F(AnnullaDallEditor, RitaglioRimessoComeEra) {
   FormAlbum_libero& f = Avvia();
   ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
