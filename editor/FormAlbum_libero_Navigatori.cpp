@@ -375,8 +375,8 @@ void FormAlbum_libero::PictCopertina_Click() {
   TonoDalDescrittore();
   CreaCartellaSoria(finestraPagina_);
   SalvaPassiStoria(finestraPagina_, QStringLiteral("apri"));
-  // The page comes back with no photo shown chosen: the angle box goes with the photo tools.
-  Pict_rotazione->SetVisible(false);
+  // The angle box and the boxes follow the photo chosen on the page built again, or go.
+  ImageEnX1_CambioSelezione();
   // The cover editor set the scope for its own photos: the buttons show the state it left.
   pulsanti_mod_foto_Norm();
 }

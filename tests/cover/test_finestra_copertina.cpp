@@ -589,16 +589,28 @@ TEST_F(AnnullaDallEditor, AlRitornoIPalliniDiconoACosaSiApplica) {
             ambito == u"foto" && album().FotoCorrente != 0);
 }
 
-// Back from the cover editor the page is built again with no photo shown chosen and the photo
-// tools hidden: the angle box of the photo chosen before goes with them.
-TEST_F(AnnullaDallEditor, AlRitornoLaCasellaDellAngoloNonResta) {
-  FormAlbum_libero& f = Avvia();
-  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
-  f.Pict_rotazione->SetVisible(true);
-  f.TextGradi->SetText(QStringLiteral("15"));
-  CopertinaAnnullata(f, [](FormCopertina&) {});
-  EXPECT_FALSE(f.Pic_contenitore_puls_foto->Visible());
-  EXPECT_FALSE(f.Pict_rotazione->Visible());
+// Back from the cover editor the angle box follows the photo chosen on the page built again: in
+// view with that photo's angle when one is chosen, gone when none is.
+TEST_F(AnnullaDallEditor, AlRitornoLaCasellaDellAngoloSegueLaFotoScelta) {
+  for (const int scelta : {0, 1}) {
+    SCOPED_TRACE(scelta);
+    FormAlbum_libero& f = Avvia();
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+    ASSERT_NO_FATAL_FAILURE(ScriviFotoDiProva(1));
+    ASSERT_NO_FATAL_FAILURE(PosaFoto(3, 1, 1, 40, 40));
+    album().Pagine[3].Foto[1].Rotazione = -15;
+    album().FotoCorrente = static_cast<std::uint8_t>(scelta);
+    f.Pict_rotazione->SetVisible(true);
+    f.TextGradi->SetText(QStringLiteral("7"));
+    CopertinaAnnullata(f, [](FormCopertina&) {});
+    ASSERT_EQ(album().FotoCorrente, scelta);
+    EXPECT_EQ(f.Pict_rotazione->Visible(), scelta != 0);
+    if (scelta != 0) EXPECT_EQ(f.TextGradi->Text(), QStringLiteral("15"));
+    f.Unload();
+    resetForms();
+    resetStatoCopertina();
+    resetAlbum();
+  }
 }
 
 TEST_F(AnnullaDallEditor, RitaglioRimessoComeEra) {
