@@ -518,6 +518,7 @@ void FormCopertina::CollegaFinestre() {
   f.MisureWH_legge = [this] {
     if (MisureWH_legge) MisureWH_legge();
   };
+  f.MostraFotoScelta = [this] { MostraFotoScelta(); };
   f.RiempiElencoEffettiMaschere = [this] {
     if (RiempiElencoEffettiMaschere) RiempiElencoEffettiMaschere();
   };

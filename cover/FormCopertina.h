@@ -186,6 +186,8 @@ class FormCopertina : public ui::Form {
   void ImageEnX1_CanvasMouseUp(int Button, int Shift, int X, int Y);
   void ImageEnX1_DoppioClicCopertina();
   void ImageEnX1_CanvasSelectionChanged();
+  // The boxes and the angle box of the chosen photo, or emptied and hidden with none chosen.
+  void MostraFotoScelta();
   void ImageEnX1_CanvasObjectsChanged();
   void ImageEnX1_CanvasObjectCreated(int indice);
   void ImageEnXPagina_CanvasMouseDown(int Button, int Shift, int X, int Y);

@@ -369,9 +369,13 @@ void FormCopertina::StileTestoDopoDialogo(int i) {
 }
 
 void FormCopertina::ImageEnX1_CanvasSelectionChanged() {
+  statoCanvas().OggettoSelezionato = 0;
+  MostraFotoScelta();
+}
+
+void FormCopertina::MostraFotoScelta() {
   if (MisureWH_legge) MisureWH_legge();
   if (MisureXY_legge) MisureXY_legge();
-  statoCanvas().OggettoSelezionato = 0;
   Pict_rotazione->SetVisible(false);
   const DatiFoto* slot = album().FotoCorrente > 0 ? SlotFotoCorrente() : nullptr;
   if (!slot) return;

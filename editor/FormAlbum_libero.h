@@ -520,6 +520,8 @@ class FormAlbum_libero : public ui::Form {
   void ImageEnX1_CanvasMouseUp(int Button, int Shift, int X, int Y);
   void ImageEnXPagina_CanvasMouseMove(int Shift, int X, int Y);
   void ImageEnX1_CambioSelezione();
+  // The boxes and the angle box of the chosen photo, or emptied and hidden with none chosen.
+  void MostraFotoScelta();
   // The typed position and size of the selected photo in millimetres, and their apply.
   // Both empty while no photo of the page on view is selected.
   void MisureXY_legge();

@@ -78,9 +78,13 @@ void FormAlbum_libero::SpostaLineeGuida() {
 // ---- the selection ---------------------------------------------------------------------------
 
 void FormAlbum_libero::ImageEnX1_CambioSelezione() {
+  statoCanvas().OggettoSelezionato = 0;
+  MostraFotoScelta();
+}
+
+void FormAlbum_libero::MostraFotoScelta() {
   MisureWH_legge();
   MisureXY_legge();
-  statoCanvas().OggettoSelezionato = 0;
   Pict_rotazione->SetVisible(false);
   if (album().FotoCorrente == 0) return;
   Pict_rotazione->SetVisible(true);

@@ -61,6 +61,7 @@ void FormAlbum_libero::CollegaFoto() {
     MisureWH_legge();
     EtichettaFotoSelezionata();
   };
+  f.MostraFotoScelta = [this] { MostraFotoScelta(); };
   f.RiempiElencoEffettiMaschere = [this] { RiempiElencoEffettiMaschere(); };
   f.MostraPulsante = [](ui::PictureBox* p, const QString& nome, bool bis) {
     MostraPulsante(p, nome, bis);

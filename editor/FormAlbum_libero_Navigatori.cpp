@@ -376,7 +376,7 @@ void FormAlbum_libero::PictCopertina_Click() {
   CreaCartellaSoria(finestraPagina_);
   SalvaPassiStoria(finestraPagina_, QStringLiteral("apri"));
   // The angle box and the boxes follow the photo chosen on the page built again, or go.
-  ImageEnX1_CambioSelezione();
+  MostraFotoScelta();
   // The cover editor set the scope for its own photos: the buttons show the state it left.
   pulsanti_mod_foto_Norm();
 }
@@ -1064,7 +1064,7 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
     a.FotoCorrente = 1;
   }
   // The first photo is the chosen one now: its boxes and its angle, not the photo's chosen before.
-  ImageEnX1_CambioSelezione();
+  MostraFotoScelta();
   a.AlbumModificato = Vero;
   fine();
 }

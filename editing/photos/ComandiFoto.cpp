@@ -535,9 +535,9 @@ void Pict_cancellaFoto_Click(FinestraFoto& ff) {
   LasciaScorrereEventi();
   album().FotoCorrente = 0;
   Mostra(ff.Pic_contenitore_puls_foto, false);
-  // The window hears that no photo is chosen now: the angle and the boxes of the photo gone
-  // leave the view, and the scope dots say so.
-  if (canvas.CanvasSelectionChanged) canvas.CanvasSelectionChanged();
+  // No photo is chosen now: the angle and the boxes of the photo gone leave the view, and the
+  // scope dots say so.
+  Chiama(ff.MostraFotoScelta);
   Chiama(ff.pulsanti_mod_foto_Norm);
   clessidra.Revert();
   if (const DatiPagina* p = RecordCorrente()) {

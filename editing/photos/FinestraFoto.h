@@ -65,6 +65,10 @@ struct FinestraFoto {
   std::function<void()> SpostaLineeGuida;
   std::function<void()> MisureXY_legge;
   std::function<void()> MisureWH_legge;
+  // The window's views of the chosen photo brought up to date after a command changed which
+  // photo is chosen: its boxes, and its angle box in view with its angle or hidden with none.
+  // Unlike a selection by the mouse, it leaves the text selection as it stands.
+  std::function<void()> MostraFotoScelta;
   // The layouts strip and the masks strip refilled for the page and the selected photo.
   std::function<void()> RiempiElencoLayout;
   std::function<void()> RiempiElencoEffettiMaschere;

@@ -168,12 +168,10 @@ EsitoClicFoto ImageEnMultiX1_ThumbClick(FinestraFoto& ff, int indice) {
     }
     Abilita(striscia, true);
   }
-  // The photo just placed is the selected one: the window hears of it as of a selection by
-  // the mouse, so its boxes and its angle are the new photo's, and a click on it finds it
-  // selected already.
+  // The photo just placed is the chosen one: the window's boxes and angle box are its own.
   if (posata) {
-    if (canvas.CanvasSelectionChanged) {
-      canvas.CanvasSelectionChanged();
+    if (ff.MostraFotoScelta) {
+      ff.MostraFotoScelta();
     } else {
       if (ff.MisureWH_legge) ff.MisureWH_legge();
       if (ff.MisureXY_legge) ff.MisureXY_legge();

@@ -606,6 +606,18 @@ TEST_F(AnnullaDallEditor, AlRitornoLaCasellaDellAngoloSegueLaFotoScelta) {
     ASSERT_EQ(album().FotoCorrente, scelta);
     EXPECT_EQ(f.Pict_rotazione->Visible(), scelta != 0);
     if (scelta != 0) EXPECT_EQ(f.TextGradi->Text(), QStringLiteral("15"));
+    // Nor is a text taken as chosen: with no photo chosen an arrow records no text move.
+    const int t = f.ImageEnX1->AddObject();
+    f.ImageEnX1->SetObjectProperty(t, QStringLiteral("TEXT"), QStringLiteral("Estate"));
+    CopertinaAnnullata(f, [](FormCopertina&) {});
+    ASSERT_EQ(f.ImageEnX1->ObjectsCount(), 1) << "the text came back with the page";
+    if (scelta == 0) {
+      const int passi = f.List2->ListCount();
+      int tasto = ui::vk::Right;
+      f.Form_KeyUp(tasto, 0);
+      EXPECT_EQ(f.List2->ListCount(), passi)
+          << f.List2->List(f.List2->ListCount() - 1).toStdString();
+    }
     f.Unload();
     resetForms();
     resetStatoCopertina();
