@@ -965,13 +965,17 @@ void FormCopertina::riempiListaFoto() {
   }
   copertina.SelectedThumb(0);
   // The photo strip is the one shown when the window opens, at the strips' place, its tab
-  // pressed.
+  // pressed and the backgrounds' tab at rest, whichever was chosen at the last opening.
   StatoCopertina& c = statoCopertina();
   ImageEnMultiX1->Move(c.LeftNavigatori, c.TopNavigatori);
   c.PannellinoPremuto = {};
   c.PannellinoPremuto[2] = Vero;
+  PannellinoAttivo = 2;
+  const bool vert = Verticale();
+  MostraPulsante(PictPannellino[3],
+                 Indice(vert ? "PictPannellino_vert_norm" : "PictPannellino_norm", 3));
   MostraPulsante(PictPannellino[2],
-                 Indice(Verticale() ? "PictPannellino_Vert_Press" : "PictPannellino_Press", 2));
+                 Indice(vert ? "PictPannellino_Vert_Press" : "PictPannellino_Press", 2));
   ImageEnMultiX1->SetVisible(true);
   ImageEnMultiX1->raise();
   LabNomeFoto->raise();

@@ -120,7 +120,15 @@ TEST_F(FinestraCopertina, LaLinguettaImmaginiSiAprePremuta) {
     EXPECT_TRUE(c.ImageEnMultiX1->Visible());
     EXPECT_TRUE(HaImmagine(c.PictPannellino[2], QString::fromLatin1(k.premuta)));
     EXPECT_TRUE(HaImmagine(c.PictPannellino[3], QString::fromLatin1(k.riposo)));
-    c.Unload();
+    // Opened again after the backgrounds' tab was the one chosen: only the photos' tab is
+    // pressed, as the photo strip is the one in view.
+    c.PictPannellino_MouseDown(3, ui::MiddleButton, 0, 1, 1);
+    ChiudiConOk(c);
+    FormCopertina& di = ApriCopertina();
+    EXPECT_TRUE(di.ImageEnMultiX1->Visible());
+    EXPECT_TRUE(HaImmagine(di.PictPannellino[2], QString::fromLatin1(k.premuta)));
+    EXPECT_TRUE(HaImmagine(di.PictPannellino[3], QString::fromLatin1(k.riposo)));
+    di.Unload();
     resetForms();
     resetStatoCopertina();
     resetAlbum();
@@ -137,8 +145,9 @@ TEST_F(FinestraCopertina, LaDidascaliaNonScendeSullaBandaDelNavigatore) {
     ASSERT_TRUE(c.LabNomeFoto->Visible());
     const QRect r = c.LabNomeFoto->geometry();
     // The vertical album's navigator stands at the side, the others' along the bottom.
-    if (QByteArray(formato) != "vert")
+    if (QByteArray(formato) != "vert") {
       EXPECT_LE(r.bottom(), c.PictNavigatoreBasso->geometry().top() - 1);
+    }
     EXPECT_LE(r.bottom(), c.ScaleHeight() - 1);
     EXPECT_FALSE(r.intersects(c.ImageEnX1->geometry()));
     c.Unload();
@@ -605,7 +614,9 @@ TEST_F(AnnullaDallEditor, AlRitornoLaCasellaDellAngoloSegueLaFotoScelta) {
     CopertinaAnnullata(f, [](FormCopertina&) {});
     ASSERT_EQ(album().FotoCorrente, scelta);
     EXPECT_EQ(f.Pict_rotazione->Visible(), scelta != 0);
-    if (scelta != 0) EXPECT_EQ(f.TextGradi->Text(), QStringLiteral("15"));
+    if (scelta != 0) {
+      EXPECT_EQ(f.TextGradi->Text(), QStringLiteral("15"));
+    }
     // Nor is a text taken as chosen: with no photo chosen an arrow records no text move.
     const int t = f.ImageEnX1->AddObject();
     f.ImageEnX1->SetObjectProperty(t, QStringLiteral("TEXT"), QStringLiteral("Estate"));
