@@ -377,7 +377,9 @@ void ThumbStripModel::ThumbRemove(int index) {
   if (!Valid(index)) return;
   CancelJob(thumbs_[size_t(index)]);
   thumbs_.erase(thumbs_.begin() + index);
-  Changed();
+  // The strip is shorter: a view scrolled to its end comes back to the new end rather than
+  // showing empty space below it.
+  StripScrollTo(scrollX_, scrollY_);
 }
 
 void ThumbStripModel::ForgetReductions() {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QScreen>
+#include <QScrollBar>
 #include <functional>
 #include <vector>
 
@@ -556,6 +557,40 @@ TEST(ThumbStrip, OneRowOrOneColumnAndScrolling) {
   EXPECT_EQ(s.ScrollY(), s.ContentSize().height() - 300) << "held at the end";
   s.VertBorder(14);
   EXPECT_EQ(s.ThumbGapY(), 14);
+}
+
+// The customer scrolls a photo strip to its end and places the last photo: the strip closes up
+// to its new end, with no empty cell below and its bar at the bottom.
+TEST(ThumbStrip, ACellTakenFromTheEndLeavesTheViewAtTheNewEnd) {
+  ThumbStrip strip;
+  strip.ThumbWidth(156);
+  strip.ThumbHeight(105);
+  strip.ThumbGapY(8);
+  strip.StripSettingE(1);
+  strip.resize(180, 300);
+  for (int i = 0; i < 10; ++i) {
+    QImage img(70, 50, QImage::Format_RGB32);
+    img.fill(QColor::fromHsv(i * 36, 200, 220));
+    strip.ThumbSetPicture(i, img);
+  }
+  strip.show();
+  QCoreApplication::processEvents();
+  const int vista = strip.viewport()->height();
+  strip.StripScrollTo(0, 100000);
+  for (int tolte = 1; tolte <= 3; ++tolte) {
+    SCOPED_TRACE(tolte);
+    strip.ThumbRemove(strip.ThumbCount() - 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(strip.ScrollY(), strip.ContentSize().height() - vista);
+    EXPECT_EQ(strip.verticalScrollBar()->value(), strip.ScrollY());
+    EXPECT_EQ(strip.verticalScrollBar()->value(), strip.verticalScrollBar()->maximum());
+    EXPECT_EQ(strip.ThumbAtPos(20, vista - 20), strip.ThumbCount() - 1)
+        << "the last cell is at the bottom of the view";
+  }
+  // Fewer cells than fill the view: nothing is scrolled.
+  while (strip.ThumbCount() > 1) strip.ThumbRemove(strip.ThumbCount() - 1);
+  EXPECT_EQ(strip.ScrollY(), 0);
+  EXPECT_EQ(strip.ThumbAtPos(20, 20), 0);
 }
 
 // Each change repaints only the cells it touched: what the window shows after every change is
