@@ -272,6 +272,9 @@ void FormAlbum_libero::CreaControlli() {
   HScroll1->SetMin(0);
   HScroll1->SetMax(255);
   LabPerCento = Etichetta(Pict_trasparenza, "LabPerCento", 73, 7, 30, 17);
+  // In the small type of the cover editor's, so that "100%" is read whole in its 30 pixels.
+  LabPerCento->SetFontName(QStringLiteral("Arial"));
+  LabPerCento->SetFontSize(8);
   PictMisureFoto = Gruppo(Pic_contenitore_puls_foto, "PictMisureFoto", 0, 108, 259, 80);
   const char* misure[4][2] = {{"Text_X", "X"}, {"Text_Y", "Y"}, {"Text_L", "L"}, {"Text_A", "A"}};
   std::array<ui::TextBox*, 4> caselle{};

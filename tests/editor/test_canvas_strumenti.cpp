@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -128,6 +129,12 @@ TEST_F(Strumenti, LOpacitaDellaFotoSegueLaBarraEUnTrascinamentoEUnPasso) {
   f->HScroll1->SetValue(254);
   EXPECT_EQ(f->LabPerCento->Caption(), QStringLiteral("99%"));
   EXPECT_EQ(RecordCorrente()->Foto[1].Trasparenza, 3);
+  // The widest value is read whole beside the bar.
+  f->HScroll1->SetValue(255);
+  ASSERT_EQ(f->LabPerCento->Caption(), QStringLiteral("100%"));
+  EXPECT_LE(QFontMetrics(f->LabPerCento->font()).horizontalAdvance(QStringLiteral("100%")),
+            f->LabPerCento->Width());
+  EXPECT_LE(f->LabPerCento->Left() + f->LabPerCento->Width(), f->Pict_trasparenza->Width());
 }
 
 TEST_F(Strumenti, LOpacitaDelloSfondoUnPassoPerTrascinamento) {
