@@ -377,6 +377,18 @@ void FormAlbum_libero::PictCopertina_Click() {
   SalvaPassiStoria(finestraPagina_, QStringLiteral("apri"));
   // The angle box and the boxes follow the photo chosen on the page built again, or go.
   MostraFotoScelta();
+  // That photo comes back chosen, with its handles: its tools and its name under the page show
+  // it as before the cover was opened, where the page built again shows the background's.
+  const DatiFoto* slot = SlotFotoCorrente();
+  if (slot && a.FotoCorrente != 0 && a.FotoCorrente < ImageEnX1->LayersCount()) {
+    MostraStrumentiFoto();
+    Pict_trasparenza->SetVisible(slot->Cornice.isEmpty() && slot->Bloccata == Falso);
+    if (slot->Bloccata != Falso)
+      PulsantiFotoBloccata();
+    else
+      PulsantiFotoSbloccata();
+    DidascaliaFoto(a.FotoCorrente);
+  }
   // The cover editor set the scope for its own photos: the buttons show the state it left.
   pulsanti_mod_foto_Norm();
 }

@@ -13,6 +13,7 @@
 #include "cover/FormCopertina.h"
 #include "cover/StatoCopertina.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
@@ -598,9 +599,10 @@ TEST_F(AnnullaDallEditor, AlRitornoIPalliniDiconoACosaSiApplica) {
             ambito == u"foto" && album().FotoCorrente != 0);
 }
 
-// Back from the cover editor the angle box follows the photo chosen on the page built again: in
-// view with that photo's angle when one is chosen, gone when none is.
-TEST_F(AnnullaDallEditor, AlRitornoLaCasellaDellAngoloSegueLaFotoScelta) {
+// Back from the cover editor the views follow the photo chosen on the page built again: with one
+// chosen, its tools with its boxes, the angle box with its angle and the line under the page with
+// its name; with none, no tool, no angle box and the page's background under the page.
+TEST_F(AnnullaDallEditor, AlRitornoStrumentiDidascaliaEAngoloSeguonoLaFotoScelta) {
   for (const int scelta : {0, 1}) {
     SCOPED_TRACE(scelta);
     FormAlbum_libero& f = Avvia();
@@ -608,14 +610,26 @@ TEST_F(AnnullaDallEditor, AlRitornoLaCasellaDellAngoloSegueLaFotoScelta) {
     ASSERT_NO_FATAL_FAILURE(ScriviFotoDiProva(1));
     ASSERT_NO_FATAL_FAILURE(PosaFoto(3, 1, 1, 40, 40));
     album().Pagine[3].Foto[1].Rotazione = -15;
+    // The page on view holds the photo, chosen when `scelta` says so.
+    album().PaginaCorrente = 3;
+    CostruisceLaPagina(f.FinestraDiPagina());
+    ASSERT_EQ(f.ImageEnX1->LayersCount(), 2);
     album().FotoCorrente = static_cast<std::uint8_t>(scelta);
     f.Pict_rotazione->SetVisible(true);
     f.TextGradi->SetText(QStringLiteral("7"));
     CopertinaAnnullata(f, [](FormCopertina&) {});
     ASSERT_EQ(album().FotoCorrente, scelta);
     EXPECT_EQ(f.Pict_rotazione->Visible(), scelta != 0);
+    EXPECT_EQ(f.Pic_contenitore_puls_foto->Visible(), scelta != 0);
     if (scelta != 0) {
       EXPECT_EQ(f.TextGradi->Text(), QStringLiteral("15"));
+      EXPECT_TRUE(f.LabNomeFoto->Caption().startsWith(QStringLiteral("foto: FOTO01")))
+          << f.LabNomeFoto->Caption().toStdString();
+      EXPECT_FALSE(f.Text_X->Text().isEmpty());
+      EXPECT_FALSE(f.Pict_SchedaOpzioni->Visible());
+    } else {
+      EXPECT_FALSE(f.LabNomeFoto->Caption().startsWith(QStringLiteral("foto")))
+          << f.LabNomeFoto->Caption().toStdString();
     }
     // Nor is a text taken as chosen: with no photo chosen an arrow records no text move.
     const int t = f.ImageEnX1->AddObject();
