@@ -87,10 +87,13 @@ void MetteOmbra(imaging::ImageCanvas& canvas) {
   slot->Ombra = 1;
   canvas.LayersSetPosX(album().FotoCorrente, static_cast<int>(std::nearbyint(x0 - 5.1)));
   canvas.LayersSetPosY(album().FotoCorrente, static_cast<int>(std::nearbyint(y0 - 5.1)));
+  // The photo with its shadow takes the slot's own size. Every command that reads the size back
+  // from the layer (a click, the grow and shrink buttons, a typed angle) stores what it finds, so
+  // a shadow drawn larger than the slot made the photo grow at every drawing, even when shrunk.
   if (slot->Orientamento == u"V") {
-    if (const auto h = Pixel(slot->Altezza + 2.0)) canvas.Resample(-1, *h);
+    if (const auto h = Pixel(slot->Altezza)) canvas.Resample(-1, *h);
   } else {
-    if (const auto w = Pixel(slot->Larghezza + 2.0)) canvas.Resample(*w, -1);
+    if (const auto w = Pixel(slot->Larghezza)) canvas.Resample(*w, -1);
   }
 }
 

@@ -113,7 +113,7 @@ TEST_F(Costruzione, RecordCaseDressesEachPhotoFromItsSlot) {
   // The stored corner is the shadowed layer's: the layout fitting already took 5.1 pixels off.
   EXPECT_EQ(x1.LayersGetPosX(2), 300);
   EXPECT_EQ(x1.LayersGetPosY(2), 100);
-  EXPECT_GT(x1.LayersGetHeight(2), 120);  // the shadow widens the picture
+  EXPECT_EQ(x1.LayersGetHeight(2), 120);  // the photo with its shadow keeps the slot's height
   EXPECT_EQ(x1.LayersGetTransparency(2), 90);
   EXPECT_TRUE(x1.LayersGetLocked(2));
   EXPECT_FALSE(x1.LayersGetLocked(1));

@@ -259,7 +259,8 @@ TEST_F(Comandi, LOmbraTogleCorniceEMascheraESpostaDiCinque) {
   EXPECT_EQ(Slot(1).PosX, 95);
   EXPECT_EQ(Slot(1).PosY, 75);
   EXPECT_EQ(CampiDaStringa(x1.LayersGetName(1))[CampoOmbra], QStringLiteral("1"));
-  EXPECT_GT(x1.LayersGetWidth(1), 150);
+  EXPECT_EQ(x1.LayersGetWidth(1), 150) << "the photo with its shadow keeps its width";
+  EXPECT_GT(x1.LayersGetHeight(1), 100) << "the shadow below it";
 
   Pict_ombra_OFF_Click(ff);
   EXPECT_EQ(Slot(1).Ombra, 0);
@@ -523,6 +524,36 @@ TEST_F(Comandi, CresceEDiminuisceACicliDelTimer) {
   Ridimensiona_Ciclo(ff);
   EXPECT_EQ(x1.LayersGetWidth(1), massima);
   Ridimensiona_Rilascia(ff, true);
+}
+
+// A photo with its shadow: each press of the shrink button makes it smaller and each press of the
+// grow button larger, by the step; the boxes read the size the photo has on the page, and
+// drawing the photo again with its effects leaves that size as it is.
+TEST_F(Comandi, UnaFotoConLOmbraCresceEDiminuisceDelPasso) {
+  TreFoto(1);
+  Slot(1).Larghezza = 200;
+  Slot(1).Ombra = 1;
+  Rivesti(1);
+  x1.LayersCurrent(1);
+  album().FotoCorrente = 1;
+  const int prima = x1.LayersGetWidth(1);
+  EXPECT_EQ(static_cast<int>(Slot(1).Larghezza), prima) << "the stored size is the one on view";
+  const struct {
+    bool cresce;
+    int dopo;  // the width after the press, from the width before it
+  } pressioni[] = {{false, -1}, {false, -1}, {false, -1}, {true, +1}, {true, +1}};
+  int larghezza = prima;
+  for (const auto& p : pressioni) {
+    SCOPED_TRACE(p.cresce ? "cresce" : "diminuisce");
+    ASSERT_TRUE(Ridimensiona_Premi(ff, p.cresce));
+    Ridimensiona_Rilascia(ff, p.cresce);
+    larghezza += p.dopo;
+    EXPECT_EQ(x1.LayersGetWidth(1), larghezza);
+    EXPECT_EQ(static_cast<int>(Slot(1).Larghezza), larghezza);
+    // Drawn again, as every effect command does: the same size.
+    Rivesti(1);
+    EXPECT_EQ(x1.LayersGetWidth(1), larghezza);
+  }
 }
 
 TEST_F(Comandi, CrescereSoloConLaFotoSceltaSbloccata) {

@@ -171,6 +171,8 @@ const Vestito kVestiti[] = {
      {{3, 3, A::Cornice}, {150, 100, A::Foto}, {20, 20, A::Trasparente}}},
     // A fillet reloads the photo: the mask is gone.
     {"ovale_filetto", 300, 200, "filetti\\03", "classiche\\1", 0, 0, 300, 204, {{1, 1, A::Bianco}}},
+    // The photo with its shadow keeps the slot's width: the shadow along the right and bottom
+    // edges, the corner it leaves clear.
     {"ombra",
      300,
      200,
@@ -178,9 +180,9 @@ const Vestito kVestiti[] = {
      "",
      1,
      0,
-     302,
-     205,
-     {{150, 100, A::Foto}, {296, 199, A::Ombra}, {300, 2, A::Trasparente}}},
+     300,
+     204,
+     {{150, 100, A::Foto}, {294, 190, A::Ombra}, {150, 198, A::Ombra}, {299, 2, A::Trasparente}}},
     {"cuore_quadrata",
      200,
      200,
