@@ -300,6 +300,10 @@ void TextGradi_Invio(FinestraFoto& ff) {
   }
   aggiornaLayerStringa(*tela, CampoParamRitaglio, slot->ParamRitaglio);
   aggiornaLayerStringa(*tela, CampoRotazione, text::StrSingle(slot->Rotazione));
+  // The turned photo's box is another: the boxes and the line under the page say the new one.
+  MisureXY_legge(ff);
+  MisureWH_legge(ff);
+  EtichettaFotoSelezionata(ff);
 }
 
 }  // namespace q4

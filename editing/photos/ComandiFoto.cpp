@@ -12,6 +12,7 @@
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/RoutineFoto.h"
+#include "editing/canvas/Misure.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
 #include "editing/pages/AggiornaDati.h"
@@ -600,6 +601,10 @@ void Pict_ruota_off_Click(FinestraFoto& ff) {
   canvas.LoadFromFileIEV(oggetti);
   canvas.UpdateView();
   if (ff.TextGradi) ff.TextGradi->SetText(text::CStrSingle(-slot->Rotazione + 0.0f));
+  // Straight again, the photo has its own box: the boxes and the line under the page say it.
+  MisureXY_legge(ff);
+  MisureWH_legge(ff);
+  EtichettaFotoSelezionata(ff);
   Chiama(ff.SpostaLineeGuida);
   Passo(ff, QStringLiteral("ruota NO"));
   Abilita(fp.Finestra, true);

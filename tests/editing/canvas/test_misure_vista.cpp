@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <cmath>
 
 #include "album/DatiAlbum.h"
 #include "editing/canvas/BarreOpacita.h"
@@ -104,6 +105,23 @@ TEST_F(MisureVista, LAngoloDigitatoGiraLaFotoSenzaPasso) {
   TextGradi_Invio(ff);
   EXPECT_FLOAT_EQ(Slot(1).Rotazione, -12.5f);
   EXPECT_EQ(TextGradi->Text(), QStringLiteral("12,5"));
+}
+
+// A turn changes the photo's box on the page: after a typed angle the boxes and the line under
+// the page say the size it now has.
+TEST_F(MisureVista, LeCaselleSeguonoLAngoloDigitato) {
+  Foto(1, 40, 30, 150, 100);
+  MisureWH_legge(ff);
+  ASSERT_EQ(Text_A->Text(), QStringLiteral("60"));
+  const auto mm = [](int pixel) { return QString::number(std::lround(pixel * 0.6)); };
+  TextGradi->SetText(QStringLiteral("20"));
+  TextGradi_Invio(ff);
+  const int alta = x1.LayersGetHeight(1);
+  ASSERT_GT(alta, 100);
+  EXPECT_EQ(Text_A->Text(), mm(alta));
+  EXPECT_EQ(Text_L->Text(), mm(x1.LayersGetWidth(1)));
+  EXPECT_TRUE(LabNomeFoto->Caption().contains(QStringLiteral("x H. ") + mm(alta)))
+      << LabNomeFoto->Caption().toStdString();
 }
 
 TEST_F(MisureVista, LaCalamitaSpingeControIlBordoPiuVicino) {

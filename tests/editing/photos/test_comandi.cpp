@@ -459,6 +459,12 @@ TEST_F(Comandi, RuotaEAnnullaRuota) {
   x1.LayersSetRotation(1, 30);
   ui::TextBox gradi(nullptr, QStringLiteral("TextGradi"));
   ff.TextGradi = &gradi;
+  // The size boxes still say the turned photo's box.
+  ui::TextBox larga(nullptr, QStringLiteral("Text_L")), alta(nullptr, QStringLiteral("Text_A"));
+  larga.SetText(QStringLiteral("99"));
+  alta.SetText(QStringLiteral("99"));
+  ff.Text_L = &larga;
+  ff.Text_A = &alta;
   Pict_ruota_off_Click(ff);
   EXPECT_EQ(Slot(1).Rotazione, 0);
   EXPECT_EQ(Slot(1).ParamRitaglio, QStringLiteral("occhi rossi"));
@@ -467,8 +473,15 @@ TEST_F(Comandi, RuotaEAnnullaRuota) {
   EXPECT_EQ(gradi.Text(), QStringLiteral("0"));
   EXPECT_EQ(x1.LayersGetWidth(1), 150);
   EXPECT_EQ(x1.LayersGetRotation(1), 0);
+  // They say the size the photo has again.
+  const auto mm = [this](int pixel) {
+    return QString::number(std::lround(pixel * ff.Millimetri()));
+  };
+  EXPECT_EQ(larga.Text(), mm(x1.LayersGetWidth(1)));
+  EXPECT_EQ(alta.Text(), mm(x1.LayersGetHeight(1)));
   EXPECT_EQ(Passi(), 3);
   ff.TextGradi = nullptr;
+  ff.Text_L = ff.Text_A = nullptr;
 
   // Another scope, or a locked photo: neither command acts.
   album().AmbitoFoto = QStringLiteral("pagina");
