@@ -269,6 +269,8 @@ void FormAlbum_libero::ImageEnMultiX2_ThumbClick(int index) {
   ImageEnX1->LayersCurrent(0);
   a.FotoCorrente = 0;
   a.AmbitoFoto = QStringLiteral("foto");
+  // The scope dots say so: the one pressed before the change no longer holds.
+  pulsanti_mod_foto_Norm();
   MisureXY_legge();
   MisureWH_legge();
   ImageEnMultiX2->StripRefresh();

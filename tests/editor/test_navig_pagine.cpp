@@ -565,5 +565,24 @@ TEST_F(NavigPagine, APageChangeEmptiesTheBoxesAndTellsTheNewPagesBackground) {
   EXPECT_LE(PannelliVisti(f).size(), 1u);
 }
 
+// A page change sets the scope back to the photo, with no photo chosen on the new page: no scope
+// dot shows pressed, where the one chosen before stayed.
+TEST_F(NavigPagine, APageChangeLeavesNoScopeDotPressed) {
+  FormAlbum_libero& f = ConAlbum(16);
+  const QString premuto = QStringLiteral("Pict_applica_press");
+  for (auto ambito :
+       {&FormAlbum_libero::Pict_ApplicaPagina_Click, &FormAlbum_libero::Pict_ApplicaAlbum_Click}) {
+    (f.*ambito)();
+    ASSERT_TRUE(HaImmagine(f.Pict_ApplicaPagina, premuto, true) ||
+                HaImmagine(f.Pict_ApplicaAlbum, premuto, true));
+    const int prima = album().PaginaCorrente;
+    QTest::mouseClick(f.Pict_pagina_Su, Qt::LeftButton);
+    ASSERT_EQ(album().PaginaCorrente, prima + 1);
+    EXPECT_EQ(album().AmbitoFoto, QStringLiteral("foto"));
+    for (const ui::PictureBox* p : {f.Pict_ApplicaFoto, f.Pict_ApplicaPagina, f.Pict_ApplicaAlbum})
+      EXPECT_FALSE(HaImmagine(p, premuto, true)) << p->objectName().toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace q4::prova
