@@ -512,6 +512,12 @@ void FormAlbum_libero::Pict_ok_pagine_Click() {
   ImageEnX1->SetVisible(true);
   PictPagina->SetVisible(true);
   navigatori().PaginaLasciataNota = false;
+  // The page comes back built afresh, and the photo chosen before may sit on a page that is
+  // gone or on the canvas the added pages were built on: no photo stays chosen, so the boxes and
+  // the photo tools do not act on a photo of the page now shown. The page left is not read back
+  // as a page change does: it was saved above and may no longer exist.
+  a.FotoCorrente = 0;
+  ImageEnX1->LayersCurrent(0);
   TextPagina->SetText(QString::number(p - 2));
   int invio = 13;
   TextPagina_KeyPress(invio);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -543,6 +544,84 @@ TEST_F(NavigPagine, AfterAddingPagesThePhotoToolsComeBackAloneWithNoStaleValues)
   // The pages tab shows the page card alone.
   f.PremiPannellino(1);
   EXPECT_EQ(PannelliVisti(f), std::vector<QWidget*>{f.Pict_SchedaOpzioni});
+}
+
+// A photo placed from the photo strip and chosen on an album page, then the page count changed:
+// the page shown afterwards has no photo chosen, whether the page of the chosen photo went or
+// stayed. Its boxes are empty, a place typed moves none of its photos and the photos tab leaves
+// the scope on the page.
+TEST_F(NavigPagine, AfterThePageCountChangesNoPhotoStaysChosen) {
+  struct Caso {
+    const char* nome;
+    int pagineAlbumPrima;  // album pages when the photo is placed
+    int paginaScelta;      // the album page it is placed and chosen on
+    int passi;             // clicks of the count's + (above 0) or − (below 0)
+  };
+  const Caso casi[] = {
+      {"removing the page of the chosen photo", 18, 17, -1},
+      {"adding pages after the page of the chosen photo", 16, 16, +1},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    FormAlbum_libero& f = ConAlbum(16);
+    StatoAlbum& a = album();
+    ScriviFotoDiProva(2);
+    for (int k = 1; k <= 2; ++k)
+      f.ImageEnMultiX1->ThumbInsertFile(
+          k - 1, fondazione().PercorsoFotoOrigine +
+                     QStringLiteral("/foto%1.jpg").arg(k, 2, 10, QChar(u'0')));
+    const auto vai = [&](int paginaAlbum) {  // the user types the page and Enter
+      f.TextPagina->setFocus();
+      f.TextPagina->selectAll();
+      QTest::keyClicks(f.TextPagina, QString::number(paginaAlbum));
+      QTest::keyClick(f.TextPagina, Qt::Key_Return);
+      ASSERT_EQ(a.PaginaCorrente, paginaAlbum + 2);
+    };
+    const auto conteggio = [&](int passi) {
+      f.PictPagine_Click();
+      for (int i = 0; i < std::abs(passi); ++i)
+        passi > 0 ? f.PictAvanti_Click() : f.PictIndietro_Click();
+      risposteMsg = {true};
+      f.Pict_ok_pagine_Click();
+    };
+    if (c.pagineAlbumPrima != 16) conteggio((c.pagineAlbumPrima - 16) / 2);
+    ASSERT_EQ(a.NumeroPagine, c.pagineAlbumPrima + 4);
+
+    // Page 16 holds a photo of its own, the one chosen when pages are added; for the removal the
+    // user then goes to page 17 and places the chosen photo there.
+    ASSERT_NO_FATAL_FAILURE(vai(16));
+    f.ImageEnMultiX1->ThumbClick(0);
+    ASSERT_EQ(f.ImageEnX1->LayersCount(), 2);
+    if (c.paginaScelta != 16) {
+      ASSERT_NO_FATAL_FAILURE(vai(c.paginaScelta));
+      f.ImageEnMultiX1->ThumbClick(0);
+    }
+    ASSERT_EQ(a.FotoCorrente, 1);
+    ASSERT_NE(Misure(f)[0], QString());
+    const int x16 = a.Pagine[18].Foto[1].PosX;
+
+    conteggio(c.passi);
+    ASSERT_EQ(a.NumeroPagine, c.pagineAlbumPrima + 2 * c.passi + 4);
+    ASSERT_EQ(a.PaginaCorrente, 18);
+    ASSERT_EQ(f.ImageEnX1->LayersCount(), 2);
+    EXPECT_EQ(a.FotoCorrente, 0);
+    EXPECT_EQ(f.ImageEnX1->LayersCurrent(), 0);
+    EXPECT_EQ(Misure(f), QStringList(4, QString()));
+    EXPECT_TRUE(f.LabNomeFoto->Caption().contains(QStringLiteral("sfondo:")))
+        << f.LabNomeFoto->Caption().toStdString();
+    const int xTela = f.ImageEnX1->LayersGetPosX(1);
+    f.Text_X->setFocus();
+    f.Text_X->SetText(QString());
+    QTest::keyClicks(f.Text_X, QStringLiteral("40"));
+    QTest::keyClick(f.Text_X, Qt::Key_Return);
+    EXPECT_EQ(f.ImageEnX1->LayersGetPosX(1), xTela);
+    EXPECT_EQ(a.Pagine[18].Foto[1].PosX, x16);
+    f.PremiPannellino(2);
+    EXPECT_EQ(a.AmbitoFoto, QStringLiteral("pagina"));
+    EXPECT_TRUE(HaImmagine(f.Pict_ApplicaFoto, QStringLiteral("Pict_applica_norm"), true));
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(NavigPagine, APageChangeEmptiesTheBoxesAndTellsTheNewPagesBackground) {
