@@ -224,6 +224,21 @@ TEST_F(ComandiFile, SalvaChiudiEApriDallElenco) {
   EXPECT_TRUE(f.isEnabled());
 }
 
+// What the user sees around the page: the canvas, the line under it and the "applica a" panel.
+struct VistaPagina {
+  bool pagina, canvas, riga, opzioni;
+  QString didascalia;
+  bool operator==(const VistaPagina&) const = default;
+};
+void PrintTo(const VistaPagina& v, std::ostream* os) {
+  *os << "pagina " << v.pagina << " canvas " << v.canvas << " riga " << v.riga << " opzioni "
+      << v.opzioni << " \"" << v.didascalia.toStdString() << '"';
+}
+VistaPagina Vista(const FormAlbum_libero& f) {
+  return {f.PictPagina->Visible(), f.ImageEnX1->Visible(), f.LabNomeFoto->Visible(),
+          f.PictOpzioniEffetti->Visible(), f.LabNomeFoto->Caption()};
+}
+
 TEST_F(ComandiFile, UnaSovrascritturaRifiutataNonEUnSalvataggio) {
   FormAlbum_libero& f = AlbumNuovo();
   NomeConfermato(QStringLiteral("vacanze"));
@@ -235,11 +250,18 @@ TEST_F(ComandiFile, UnaSovrascritturaRifiutataNonEUnSalvataggio) {
   }();
   album().Pagine[3].Foto[1].PosX = 90;
   album().AlbumModificato = Vero;
+  const VistaPagina prima = Vista(f);
+  ASSERT_TRUE(prima.riga && prima.opzioni) << ::testing::PrintToString(prima);
   NomeConfermato(QStringLiteral("vacanze"));
   modali.clear();
   risposteMsg = {false};  // "L'album esiste già! Vuoi sovrascriverlo?": Annulla
   QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1, u"L'album esiste già! Vuoi sovrascriverlo?");
   EXPECT_EQ(album().AlbumModificato, Vero);
+  // The window as before the command: the page, its line and its "applica a" panel.
+  EXPECT_EQ(Vista(f), prima);
+  EXPECT_TRUE(f.isEnabled());
   QFile d(Album(u"vacanze"_qs) + u"/dati.txt"_qs);
   ASSERT_TRUE(d.open(QIODevice::ReadOnly));
   EXPECT_EQ(d.readAll(), primo);
@@ -251,6 +273,48 @@ TEST_F(ComandiFile, UnaSovrascritturaRifiutataNonEUnSalvataggio) {
   ASSERT_FALSE(modali.empty());
   EXPECT_EQ(modali.back().riga1, u"Hai fatto delle modifiche e non hai salvato il lavoro!");
   EXPECT_EQ(album().AlbumAperto, Vero);  // Annulla: still open
+}
+
+// Every other way the save command ends without a save gives the page back as it was too.
+TEST_F(ComandiFile, UnSalvataggioNonFattoLasciaLaPaginaComEra) {
+  struct Caso {
+    const char* nome;
+    const char* nomeAlbum;  // confirmed in the name window; nullptr: the window is closed
+    bool fotoPerduta;       // a source photo of the working folder that cannot be copied
+    const char* messaggio;  // the start of the last message shown, or nullptr
+  };
+  const Caso casi[] = {
+      {"finestra del nome chiusa", nullptr, false, nullptr},
+      {"nome rifiutato", "../fuori", false, nullptr},
+      {"salvataggio fallito", "vacanze", true,
+       "ATTENZIONE: si é verificato un errore durante il salvataggio"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    FormAlbum_libero& f = AlbumNuovo();
+    const QString perduta = Lavoro() + u"/FotoOrigine/rotta.jpg"_qs;
+    if (c.fotoPerduta) {
+      ASSERT_TRUE(QFile::link(Lavoro() + u"/nessuna.jpg"_qs, perduta));
+    }
+    const VistaPagina prima = Vista(f);
+    ASSERT_TRUE(prima.riga && prima.opzioni) << ::testing::PrintToString(prima);
+    if (c.nomeAlbum)
+      NomeConfermato(QString::fromUtf8(c.nomeAlbum));
+    else
+      altraModale = [](ui::Form& w) { w.Unload(); };
+    modali.clear();
+    QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+    QFile::remove(perduta);
+    EXPECT_FALSE(QFileInfo::exists(Album(u"vacanze"_qs)));
+    EXPECT_EQ(album().AlbumModificato, Vero);
+    if (c.messaggio) {
+      ASSERT_FALSE(modali.empty());
+      EXPECT_TRUE(modali.back().riga1.startsWith(QString::fromUtf8(c.messaggio)))
+          << modali.back().riga1.toStdString();
+    }
+    EXPECT_EQ(Vista(f), prima);
+    EXPECT_TRUE(f.isEnabled());
+  }
 }
 
 TEST_F(ComandiFile, UnNomeIncollatoConUnSeparatoreERifiutato) {
