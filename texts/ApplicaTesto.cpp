@@ -1,5 +1,6 @@
 #include "texts/ApplicaTesto.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "album/DatiAlbum.h"
@@ -11,6 +12,7 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/text/Numeri.h"
 #include "texts/AdattaBox.h"
+#include "texts/Caratteri.h"
 #include "texts/StatoTesti.h"
 
 namespace q4 {
@@ -67,11 +69,12 @@ void AdattaBoxTesto(imaging::ImageCanvas& tela, int indice) {
   const QString testo = Prop(tela, indice, "TEXT");
   Imposta(tela, indice, "TEXT", testo);
   const RigheMisurate m = CalcolaLenLinee(testo, r.fattori.maiuscole);
-  const QSize box = Prop(tela, indice, "KIND") == u"11"
-                        ? BoxMultilinea(H, m.pesoMassimo, m.numero, r.fattori,
-                                        f.ScalaTesto != 0 ? f.ScalaTesto : 1.0)
-                        : BoxSingolaLinea(H, m.pesoMassimo, r.fattori,
-                                          LeggiAngolo(Prop(tela, indice, "FONTANGLE")));
+  const bool multilinea = Prop(tela, indice, "KIND") == u"11";
+  QSize box = multilinea ? BoxMultilinea(H, m.pesoMassimo, m.numero, r.fattori,
+                                         f.ScalaTesto != 0 ? f.ScalaTesto : 1.0)
+                         : BoxSingolaLinea(H, m.pesoMassimo, r.fattori,
+                                           LeggiAngolo(Prop(tela, indice, "FONTANGLE")));
+  if (multilinea) box.setWidth(std::max(box.width(), LarghezzaSostituto(tela.ObjectAt(indice))));
   Imposta(tela, indice, "WIDTH", QString::number(box.width()));
   Imposta(tela, indice, "HEIGHT", QString::number(box.height()));
 }

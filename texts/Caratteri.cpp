@@ -1,6 +1,9 @@
 #include "texts/Caratteri.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -136,6 +139,30 @@ QFont RisolviFont(const QString& nomeFont, bool grassetto, bool corsivo) {
   font.setBold(grassetto || f.grassetto);
   font.setItalic(corsivo || f.corsivo);
   return font;
+}
+
+int LarghezzaSostituto(const imaging::TextObject& testo) {
+  const FacciaFont faccia = ScegliFaccia(testo.Get(QStringLiteral("FONTNAME")));
+  if (!faccia.sostituito || faccia.gemello) return 0;
+  // The table's factors are those of the missing font, often narrower than its stand-in: the
+  // box it gives would wrap a typed line in two. The face measured is the one the canvas draws.
+  const QFont font = imaging::TextObjectFont(testo);
+  // The print draws the same box many times larger, where the letters take the face's own
+  // widths; a screen that rounds them may measure a line narrower: the wider of the two counts.
+  QFont lineare = font;
+  lineare.setHintingPreference(QFont::PreferNoHinting);
+  const QFontMetricsF fm(font), fl(lineare);
+  QString righe = testo.Get(QStringLiteral("TEXT"));
+  righe.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  righe.replace(u'\r', u'\n');
+  double riga = 0;
+  for (const QString& r : righe.split(u'\n'))
+    riga = std::max({riga, fm.horizontalAdvance(r), fl.horizontalAdvance(r)});
+  constexpr double kMargini = 4;  // the canvas keeps the letters 2 pixels inside each side
+  const double H = testo.Number(QStringLiteral("FONTHEIGHT"));
+  const double larghezza = std::ceil(riga + kMargini + H / 1.7);
+  if (!std::isfinite(larghezza)) return 0;
+  return static_cast<int>(std::min(larghezza, 32767.0));
 }
 
 void InstallaRisolutoreFont() { imaging::SetFontResolver(&RisolviFont); }

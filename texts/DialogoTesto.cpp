@@ -1,5 +1,6 @@
 #include "texts/DialogoTesto.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "album/DatiAlbum.h"
@@ -194,7 +195,18 @@ void DialogoTesto::CalcolaBoxTesto() {
   const RigheMisurate m = CalcolaLenLinee(TestoInModifica, Numero(TextMaiuscole));
   RigheTesto = m.righe;
   NumeroRighe = m.numero;
-  const QSize box = BoxMultilinea(v, m.pesoMassimo, m.numero, Fattori(), Scala());
+  QSize box = BoxMultilinea(v, m.pesoMassimo, m.numero, Fattori(), Scala());
+  if (!legame_.vuoto()) {
+    const int i = legame_.Indice();
+    if (i >= 0 && i < legame_.tela->ObjectsCount()) {
+      // Measured in the font and height the dialog has chosen, which a font choice writes to
+      // the object only after its sizes have fitted the box.
+      imaging::TextObject oggetto = legame_.tela->ObjectAt(i);
+      oggetto.Set(QStringLiteral("FONTNAME"), NomeFont);
+      oggetto.Set(QStringLiteral("FONTHEIGHT"), DimensioneFont);
+      box.setWidth(std::max(box.width(), LarghezzaSostituto(oggetto)));
+    }
+  }
   LarghezzaCalcolata = box.width();
   Scrivi("WIDTH", QString::number(box.width()));
   Scrivi("HEIGHT", QString::number(box.height()));
@@ -212,8 +224,8 @@ void DialogoTesto::SceltaFont(int indice) {
   IndiceFont = indice;
   f.RigaFontCorrente = static_cast<std::int16_t>(indice);
   TuningDaRiga(indice);
-  RiempiDimensioni(false);
   NomeFont = ElencoFont[indice];
+  RiempiDimensioni(false);
   Scrivi("FONTNAME", NomeFont);
   const QString testo = Leggi("TEXT");
   Scrivi("FONTHEIGHT", DimensioneFont);

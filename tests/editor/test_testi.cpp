@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include "album/DatiAlbum.h"
@@ -13,6 +16,9 @@
 #include "editing/canvas/StatoCanvas.h"
 #include "editor/FormAlbum_libero.h"
 #include "foundation/StatoFondazione.h"
+#include "foundation/TabellaFont.h"
+#include "platform/imaging/TextObjects.h"
+#include "print/LogicaStampa.h"
 #include "project/SalvaLibro.h"
 #include "tests/editor/ProvaFinestra.h"
 #include "texts/CasellaMultilinea.h"
@@ -58,6 +64,26 @@ class TestiPagina : public ProvaFinestra {
 
 void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3)); }
 
+// The lines a text object shows once drawn: the bands of rows with ink, apart by blank rows.
+int RigheDisegnate(const imaging::TextObject& o) {
+  const QRectF box = o.Box();
+  QImage img(int(box.right()) + 20, int(box.bottom()) + 20, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    imaging::DrawTextObject(p, o);
+  }
+  int bande = 0;
+  bool dentro = false;
+  for (int y = 0; y < img.height(); ++y) {
+    bool inchiostro = false;
+    for (int x = 0; x < img.width() && !inchiostro; ++x) inchiostro = qGray(img.pixel(x, y)) < 160;
+    if (inchiostro && !dentro) ++bande;
+    dentro = inchiostro;
+  }
+  return bande;
+}
+
 }  // namespace
 
 TEST_F(TestiPagina, UnTestoMultilineaDalPulsanteScrittoCentratoEConfermato) {
@@ -91,6 +117,53 @@ TEST_F(TestiPagina, UnTestoMultilineaDalPulsanteScrittoCentratoEConfermato) {
   EXPECT_EQ(Passi(f), QStringList{QStringLiteral("testo multilinea")});
   EXPECT_EQ(album().AlbumModificato, Vero);
   EXPECT_TRUE(modali.size() == 1 && modali[0].finestra == u"FormTesti");
+}
+
+TEST_F(TestiPagina, UnaRigaInUnFontNonInstallatoStaSuUnaRigaSullaPaginaEInStampa) {
+  struct Caso {
+    const char *testo, *font, *altezza;  // altezza: empty keeps the new text's size
+  };
+  const Caso casi[] = {
+      {"Buongiorno a tutti", "Aparajita", ""},
+      {"Ciao mare", "Aparajita Italic", ""},
+      {"Buongiorno a tutti", "Aparajita Bold", "36"},
+      {"Buongiorno a tutti", "Calibri", "12"},
+  };
+  FormAlbum_libero& f = Apri();
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.font);
+    if (QFontDatabase::families().contains(QString::fromLatin1(c.font).section(u' ', 0, 0),
+                                           Qt::CaseInsensitive))
+      continue;  // the font itself draws here
+    f.ImageEnX1->RemoveAllObjects();
+    Dialogo([&](FormTesti& d) {
+      d.Text1->selectAll();
+      QTest::keyClicks(d.Text1, QString::fromLatin1(c.testo));
+      d.List2->SetListIndex(CercaRigaFont(QString::fromLatin1(c.font)));
+      if (*c.altezza) {
+        for (int k = 0; k < d.List_DIM->ListCount(); ++k)
+          if (d.List_DIM->List(k) == QLatin1String(c.altezza)) d.List_DIM->SetListIndex(k);
+      }
+      Clic(d.PictOK);
+    });
+    Clic(f.Pict_Testo);
+    ASSERT_EQ(f.ImageEnX1->ObjectsCount(), 1);
+    EXPECT_EQ(P(f, 0, "FONTNAME"), QString::fromLatin1(c.font));  // the stored name stays
+    if (*c.altezza) EXPECT_EQ(P(f, 0, "FONTHEIGHT"), QLatin1String(c.altezza));
+    EXPECT_EQ(RigheDisegnate(f.ImageEnX1->ObjectAt(0)), 1)
+        << "box " << P(f, 0, "WIDTH").toStdString();
+
+    // The lab prints the page's objects file at print size.
+    for (const double scala : {4.5, 3.0, 6.2}) {
+      SCOPED_TRACE(scala);
+      imaging::ImageCanvas stampa;
+      ASSERT_TRUE(stampa.LoadFromFileIEV(FileOggettiPagina(5)));
+      ASSERT_EQ(stampa.ObjectsCount(), 1);
+      scriveTesto(stampa, scala, 0);
+      EXPECT_EQ(RigheDisegnate(stampa.ObjectAt(0)), 1)
+          << "box " << stampa.GetObjectProperty(0, QStringLiteral("WIDTH")).toStdString();
+    }
+  }
 }
 
 TEST_F(TestiPagina, UnTestoAnnullatoOLasciatoComEraSiToglie) {

@@ -1,10 +1,13 @@
 // The fonts of the texts on this computer: the family itself when installed, else a stand-in
 // (a metric twin for Arial, Times New Roman and Courier New); the notice that names the fonts
-// drawn by a different face, once per run; the stored name never changes.
+// drawn by a different face, once per run; the stored name never changes; the box of a text
+// drawn by a stand-in holds each of its lines in that face.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -12,9 +15,11 @@
 #include "platform/imaging/TextObjects.h"
 #include "project/FileDatiAlbum.h"
 #include "tests/texts/AmbienteTesti.h"
+#include "texts/ApplicaTesto.h"
 #include "texts/Caratteri.h"
 #include "texts/CreaTesto.h"
 #include "texts/DialogoTesto.h"
+#include "texts/StatoTesti.h"
 
 using namespace q4;
 using namespace q4::prova;
@@ -31,6 +36,26 @@ class Caratteri : public AmbienteTesti {
     return QFontDatabase::families().contains(famiglia, Qt::CaseInsensitive);
   }
 };
+
+// The lines a text object shows once drawn: the bands of rows with ink, apart by blank rows.
+int RigheDisegnate(const imaging::TextObject& o) {
+  const QRectF box = o.Box();
+  QImage img(int(box.right()) + 20, int(box.bottom()) + 20, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    imaging::DrawTextObject(p, o);
+  }
+  int bande = 0;
+  bool dentro = false;
+  for (int y = 0; y < img.height(); ++y) {
+    bool inchiostro = false;
+    for (int x = 0; x < img.width() && !inchiostro; ++x) inchiostro = qGray(img.pixel(x, y)) < 160;
+    if (inchiostro && !dentro) ++bande;
+    dentro = inchiostro;
+  }
+  return bande;
+}
 
 }  // namespace
 
@@ -146,4 +171,79 @@ TEST_F(Caratteri, UnFontSceltoNelDialogoPortaLAvviso) {
   album().Pagine[5].Testi[2].Testo = QStringLiteral("y|11|0");
   album().Pagine[5].Testi[2].Font = QStringLiteral("georgia");
   EXPECT_EQ(CaratteriDellAlbum(), QStringList{QStringLiteral("Georgia")});
+}
+
+TEST_F(Caratteri, IlBoxDiUnTestoColSostitutoTieneOgniRigaPerOgniVia) {
+  // Each way a multi-line box is fitted, on the text `i` of the page canvas in `font`.
+  const auto nuovoTesto = [&](const QString& testo, const QString& font) {
+    return Oggetto(tela, {{"KIND", "11"},
+                          {"TEXT", testo},
+                          {"FONTNAME", font},
+                          {"FONTHEIGHT", "20"},
+                          {"LEFT", "10"},
+                          {"TOP", "10"},
+                          {"WIDTH", "1"},
+                          {"HEIGHT", "1"}});
+  };
+  struct Via {
+    const char* nome;
+    std::function<int(const QString& testo, const QString& font)> adatta;
+  };
+  const Via vie[] = {
+      {"the dialog, its font chosen, still open",
+       [&](const QString& testo, const QString& font) {
+         const int i = nuovoTesto(QStringLiteral("x"), QStringLiteral("Arial"));
+         statoCanvas().TestoCorrente = static_cast<float>(i);
+         DialogoTesto d(LegamePagina(tela));
+         d.Apri();
+         d.TestoCambiato(testo);
+         d.SceltaFont(static_cast<int>(d.ElencoFont.indexOf(font)));
+         return i;
+       }},
+      {"the dialog, bold, confirmed",
+       [&](const QString& testo, const QString& font) {
+         const int i = nuovoTesto(testo, font);
+         statoCanvas().TestoCorrente = static_cast<float>(i);
+         DialogoTesto d(LegamePagina(tela));
+         d.Apri();
+         d.Grassetto();
+         d.Conferma();
+         return i;
+       }},
+      {"the slot of an older album",
+       [&](const QString& testo, const QString& font) {
+         DatiTesto& t = album().Pagine[5].Testi[1];
+         t.Testo = testo + QStringLiteral("|11|0");
+         t.Font = font;
+         t.Dimensione = 20;
+         CreaILtesto(tela, 5, 1);
+         return tela.ObjectsCount() - 1;
+       }},
+      {"the font given to the page's texts",
+       [&](const QString& testo, const QString& font) {
+         const int scelto = nuovoTesto(QStringLiteral("x"), font);
+         const int i = nuovoTesto(testo, QStringLiteral("Arial"));
+         album().AmbitoTesto = QStringLiteral("pagina");
+         testi().ApplicaCarattere = Vero;
+         ApplicaParamTesto(tela, scelto);
+         return i;
+       }},
+  };
+  const QString casi[][2] = {
+      {QStringLiteral("Buongiorno a tutti"), QStringLiteral("Aparajita")},
+      {QStringLiteral("Ciao mare"), QStringLiteral("Aparajita Italic")},
+      {QStringLiteral("Ciao mare\r\nBuongiorno a tutti"), QStringLiteral("Georgia")},
+  };
+  for (const Via& via : vie)
+    for (const auto& [testo, font] : casi) {
+      SCOPED_TRACE(std::string(via.nome) + " / " + font.toStdString());
+      if (Installato(font.section(u' ', 0, 0))) continue;  // the font itself draws here
+      tela.RemoveAllObjects();
+      testi().CaratteriSegnalati.clear();
+      const int i = via.adatta(testo, font);
+      ASSERT_GE(i, 0);
+      EXPECT_EQ(P(tela, i, "FONTNAME"), font);
+      EXPECT_EQ(RigheDisegnate(tela.ObjectAt(i)), testo.count(u'\n') + 1)
+          << "box " << P(tela, i, "WIDTH").toStdString();
+    }
 }
