@@ -3,6 +3,7 @@
 // live in filecmds/; the work on the album in project/.
 #include <QFileInfo>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "album/DatiAlbum.h"
@@ -607,7 +608,20 @@ void FormAlbum_libero::PictSalva_Click() {
   };
   s.controlloTipologia = [this] { controlloTipologia(); };
   s.salvataggio = ServiziSalvataggioFinestra();
+  // What the save hides around the page. A save shows the page again when it ends; an overwrite
+  // declined leaves the page as it was, its photo still chosen, so these come back as they were.
+  const bool riga = LabNomeFoto->Visible(), opzioni = PictOpzioniEffetti->Visible();
+  std::vector<std::pair<ui::PictureBox*, bool>> guide;
+  for (auto* l : PictLineetta_Oz)
+    if (l) guide.emplace_back(l, l->Visible());
+  for (auto* l : PictLineetta_Vt)
+    if (l) guide.emplace_back(l, l->Visible());
   const EsitoComandoSalva r = EseguiComandoSalva(s);
+  if (r.annullato) {
+    LabNomeFoto->SetVisible(riga);
+    PictOpzioniEffetti->SetVisible(opzioni);
+    for (const auto& [l, vista] : guide) l->SetVisible(vista);
+  }
   if (r.controlloFallito) {
     const QString& fase = progetto().FaseControllo;
     if (fase == u"ANTEPRIME")

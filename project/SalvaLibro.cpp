@@ -297,13 +297,6 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
 
   if (s.NascondiLineeGuida) s.NascondiLineeGuida();
 
-  // The save command hides the photo-name line and the effects panel for the save; showing the
-  // page again brings them back, so every way out of the save shows it, a save not made too.
-  const int paginaMostrata = al.PaginaCorrente - 2;
-  auto mostraPagina = [&] {
-    if (s.MostraPagina) s.MostraPagina(paginaMostrata);
-  };
-
   const QString nome = al.NomeAlbum;
   // The name typed is checked whole by the save command; here it must name one folder of
   // "progetti" and never the working folder.
@@ -311,7 +304,6 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
     r.esito = fs::Esito::Errore(fs::ChiamataNonValida, nome);
     r.messaggio = MessaggioNomeAlbumNonValido(nome, *motivo);
     al.AlbumModificato = Vero;
-    mostraPagina();
     if (s.MostraMessaggio) s.MostraMessaggio(r.messaggio);
     return r;
   }
@@ -327,10 +319,10 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   if (fsys.FolderExists(finale) && s.ChiediSovrascrivi &&
       !s.ChiediSovrascrivi({QStringLiteral("L'album esiste già! Vuoi sovrascriverlo?"), {}})) {
     r.annullato = true;
-    mostraPagina();
     return r;
   }
 
+  const int paginaMostrata = al.PaginaCorrente - 2;
   a.eventi();
   a.pannello(true);
   const int passiPrimi = al.NumeroPagine + 10;
@@ -340,7 +332,7 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   auto fine = [&] {
     a.pannello(false);
     if (s.Occupato) s.Occupato(false);
-    mostraPagina();
+    if (s.MostraPagina) s.MostraPagina(paginaMostrata);
   };
   auto fallisci = [&](const fs::Esito& e, const QString& tipo = {}) {
     CancellaCartellaInProgetti(nuovo, f.PercorsoDati, true);

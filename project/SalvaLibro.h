@@ -40,8 +40,7 @@ struct ServiziSalvataggio {
   // After a save: the table of personal backgrounds rebuilt, then the backgrounds strip.
   std::function<void()> RiempiArraySfondiPersonali;
   std::function<void()> RiempiElencoSfondi;
-  // Shows album page n again, as typing n and Enter in TextPagina does; called on every way out
-  // of the save, a declined overwrite and a failure included, with the page shown at its start.
+  // Shows album page n again, as typing n and Enter in TextPagina does.
   std::function<void(int paginaAlbum)> MostraPagina;
   Avanzamento avanzamento;
   // For tests: asked between the two renames of the swap; true stops the save right there, as

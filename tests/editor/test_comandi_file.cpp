@@ -250,6 +250,11 @@ TEST_F(ComandiFile, UnaSovrascritturaRifiutataNonEUnSalvataggio) {
   }();
   album().Pagine[3].Foto[1].PosX = 90;
   album().AlbumModificato = Vero;
+  // A photo of the page chosen, in the page scope.
+  ASSERT_GT(f.ImageEnX1->LayersCount(), 1);
+  album().FotoCorrente = 1;
+  f.ImageEnX1->LayersCurrent(1);
+  album().AmbitoFoto = QStringLiteral("pagina");
   const VistaPagina prima = Vista(f);
   ASSERT_TRUE(prima.riga && prima.opzioni) << ::testing::PrintToString(prima);
   NomeConfermato(QStringLiteral("vacanze"));
@@ -259,9 +264,13 @@ TEST_F(ComandiFile, UnaSovrascritturaRifiutataNonEUnSalvataggio) {
   ASSERT_FALSE(modali.empty());
   EXPECT_EQ(modali.back().riga1, u"L'album esiste già! Vuoi sovrascriverlo?");
   EXPECT_EQ(album().AlbumModificato, Vero);
-  // The window as before the command: the page, its line and its "applica a" panel.
+  // The window as before the command: the page, its line and its "applica a" panel, the same
+  // photo chosen in the same scope.
   EXPECT_EQ(Vista(f), prima);
   EXPECT_TRUE(f.isEnabled());
+  EXPECT_EQ(album().FotoCorrente, 1);
+  EXPECT_EQ(f.ImageEnX1->LayersCurrent(), 1);
+  EXPECT_EQ(album().AmbitoFoto, QStringLiteral("pagina"));
   QFile d(Album(u"vacanze"_qs) + u"/dati.txt"_qs);
   ASSERT_TRUE(d.open(QIODevice::ReadOnly));
   EXPECT_EQ(d.readAll(), primo);

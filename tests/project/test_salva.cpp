@@ -301,8 +301,6 @@ TEST_F(Salva, AnnullaLasciaLAlbumSalvatoComEra) {
   EXPECT_EQ(reg.domande.size(), 1u);
   EXPECT_EQ(reg.linee, 1);  // only the guide lines went
   EXPECT_TRUE(reg.occupato.empty());
-  // The page is shown again, as after a save: the command hid what lies around it.
-  EXPECT_EQ(reg.pagine, std::vector<int>{3});
   EXPECT_EQ(reg.testi, 0);
   EXPECT_TRUE(reg.messaggi.empty());
   EXPECT_EQ(Fotografa(progetti()), prima);
