@@ -522,8 +522,6 @@ class FormAlbum_libero : public ui::Form {
   void ImageEnX1_CambioSelezione();
   // The boxes and the angle box of the chosen photo, or emptied and hidden with none chosen.
   void MostraFotoScelta();
-  // The line under the page for the photo of slot L: its name and its size in millimetres.
-  void DidascaliaFoto(int L);
   // The typed position and size of the selected photo in millimetres, and their apply.
   // Both empty while no photo of the page on view is selected.
   void MisureXY_legge();

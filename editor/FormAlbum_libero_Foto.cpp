@@ -178,16 +178,14 @@ void FormAlbum_libero::ImageEnMultiX1_ThumbClick(int index) {
   if (foto().RimozioneMiniatura == Falso && !EPaginaAlbum(a.PaginaCorrente, a.NumeroPagine)) return;
   const EsitoClicFoto esito = q4::ImageEnMultiX1_ThumbClick(ServiziFoto, index);
   if (esito.rimozione) return;
-  if (esito.posata) DidascaliaFoto(ImageEnX1->LayersCurrent());
+  const int L = ImageEnX1->LayersCurrent();
+  DatiPagina* pagina = RecordCorrente();
+  if (esito.posata && pagina && L >= 1 && L <= UltimoSlot) {
+    const DatiFoto& slot = pagina->Foto[static_cast<size_t>(L)];
+    LabNomeFoto->SetCaption(QStringLiteral("foto: ") + slot.NomeFotoOrigine.mid(1).toUpper() +
+                            FormatoFoto(AnteprimaFoto(slot.NomeFotoLocale), L));
+  }
   PictCancella_Foto->SetVisible(ImageEnMultiX1->ThumbTotal() > 0);
-}
-
-void FormAlbum_libero::DidascaliaFoto(int L) {
-  const DatiPagina* pagina = RecordCorrente();
-  if (!pagina || L < 1 || L > UltimoSlot) return;
-  const DatiFoto& slot = pagina->Foto[static_cast<size_t>(L)];
-  LabNomeFoto->SetCaption(QStringLiteral("foto: ") + slot.NomeFotoOrigine.mid(1).toUpper() +
-                          FormatoFoto(AnteprimaFoto(slot.NomeFotoLocale), L));
 }
 void FormAlbum_libero::Pict_ripristina_Click() { q4::Pict_ripristina_Click(ServiziFoto); }
 void FormAlbum_libero::Pict_PortaSu_Click() { q4::Pict_PortaSu_Click(ServiziFoto); }

@@ -389,7 +389,7 @@ void FormAlbum_libero::PictCopertina_Click() {
       PulsantiFotoBloccata();
     else
       PulsantiFotoSbloccata();
-    DidascaliaFoto(a.FotoCorrente);
+    EtichettaFotoSelezionata();
   }
   // The cover editor set the scope for its own photos: the buttons show the state it left.
   pulsanti_mod_foto_Norm();

@@ -623,7 +623,9 @@ TEST_F(AnnullaDallEditor, AlRitornoStrumentiDidascaliaEAngoloSeguonoLaFotoScelta
     EXPECT_EQ(f.Pic_contenitore_puls_foto->Visible(), scelta != 0);
     if (scelta != 0) {
       EXPECT_EQ(f.TextGradi->Text(), QStringLiteral("15"));
-      EXPECT_TRUE(f.LabNomeFoto->Caption().startsWith(QStringLiteral("foto: FOTO01")))
+      // The line a photo chosen by the mouse shows: its name and its size.
+      EXPECT_TRUE(f.LabNomeFoto->Caption().contains(QStringLiteral("foto: foto01")) &&
+                  f.LabNomeFoto->Caption().contains(QStringLiteral("mm = L. ")))
           << f.LabNomeFoto->Caption().toStdString();
       EXPECT_FALSE(f.Text_X->Text().isEmpty());
       EXPECT_FALSE(f.Pict_SchedaOpzioni->Visible());
