@@ -149,7 +149,9 @@ TEST_F(TestiPagina, UnaRigaInUnFontNonInstallatoStaSuUnaRigaSullaPaginaEInStampa
     Clic(f.Pict_Testo);
     ASSERT_EQ(f.ImageEnX1->ObjectsCount(), 1);
     EXPECT_EQ(P(f, 0, "FONTNAME"), QString::fromLatin1(c.font));  // the stored name stays
-    if (*c.altezza) EXPECT_EQ(P(f, 0, "FONTHEIGHT"), QLatin1String(c.altezza));
+    if (*c.altezza) {
+      EXPECT_EQ(P(f, 0, "FONTHEIGHT"), QLatin1String(c.altezza));
+    }
     EXPECT_EQ(RigheDisegnate(f.ImageEnX1->ObjectAt(0)), 1)
         << "box " << P(f, 0, "WIDTH").toStdString();
 
