@@ -531,6 +531,9 @@ void FormAlbum_libero::ApriAlbumScelto(Flag apertoPrima, const QString& nomePrim
   Pict_p_storia->SetVisible(statoCanvas().StoriaAttiva != Falso);
   Pict_GestionePagine->SetVisible(true);
   PictOpzioniEffetti->SetVisible(false);
+  // In view from now on, under the keys' help too, before the page is shown: none of this
+  // album's photos is chosen yet, so nothing of the album before stays in its boxes.
+  for (ui::TextBox* t : {Text_X, Text_Y, Text_L, Text_A}) t->SetText(QString());
   Pic_contenitore_puls_foto->SetVisible(true);
   Pict_SchedaOpzioni->SetVisible(false);
   TimerSalvataggio->SetInterval(65000);

@@ -76,6 +76,35 @@ TEST_F(Apertura, UnAlbumSalvatoSiApreConLaPrimaPaginaSullaTela) {
   EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/FotoOrigine/mare.jpg")));
 }
 
+// The boxes of the photo chosen in the album before say nothing while the keys' help stands over
+// the album just opened, where none of its photos is chosen yet.
+TEST_F(Apertura, LeCaselleDellAlbumDiPrimaNonRestanoSottoLAiutoDeiTasti) {
+  FormAlbum_libero& f = Avvia();
+  AlbumInMemoria(16, 3);
+  ASSERT_TRUE(CreaCartelleLavoro().riuscito());
+  f.ImpostaFormatoPagina();
+  f.ControllaAlbumAperto();
+  f.Oggettivisibili_SI_NO(Vero);
+  f.PulsantiNavigPagine();
+  const QList<ui::TextBox*> caselle = {f.Text_X, f.Text_Y, f.Text_L, f.Text_A};
+  for (ui::TextBox* t : caselle) t->SetText(QStringLiteral("53"));
+  fondazione().NonMostrareAvvisoTasti[0] = Falso;
+  QStringList sottoLAiuto;
+  bool aiuto = false;
+  altraModale = [&](ui::Form& w) {
+    if (w.objectName() == u"FormCRTLavviso") {
+      aiuto = true;
+      for (ui::TextBox* t : caselle)
+        if (t->isVisibleTo(&f)) sottoLAiuto << t->objectName() + u'=' + t->Text();
+    }
+    w.Unload();
+  };
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
+  altraModale = {};
+  ASSERT_TRUE(aiuto) << "the keys' help was not shown";
+  EXPECT_EQ(sottoLAiuto, (QStringList{u"Text_X="_qs, u"Text_Y="_qs, u"Text_L="_qs, u"Text_A="_qs}));
+}
+
 // Opened in a maximised window, the page canvas stands at the window's zoom over its frame: the
 // page fills the canvas to its right and bottom edges, nothing of it is cut and no band of the
 // frame's paper shows beside it.
