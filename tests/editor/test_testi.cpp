@@ -21,6 +21,7 @@
 #include "print/LogicaStampa.h"
 #include "project/SalvaLibro.h"
 #include "tests/editor/ProvaFinestra.h"
+#include "tests/support/RigheDisegnate.h"
 #include "texts/CasellaMultilinea.h"
 #include "texts/FormSceltaColori.h"
 #include "texts/FormTesti.h"
@@ -63,26 +64,6 @@ class TestiPagina : public ProvaFinestra {
 };
 
 void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3)); }
-
-// The lines a text object shows once drawn: the bands of rows with ink, apart by blank rows.
-int RigheDisegnate(const imaging::TextObject& o) {
-  const QRectF box = o.Box();
-  QImage img(int(box.right()) + 20, int(box.bottom()) + 20, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  {
-    QPainter p(&img);
-    imaging::DrawTextObject(p, o);
-  }
-  int bande = 0;
-  bool dentro = false;
-  for (int y = 0; y < img.height(); ++y) {
-    bool inchiostro = false;
-    for (int x = 0; x < img.width() && !inchiostro; ++x) inchiostro = qGray(img.pixel(x, y)) < 160;
-    if (inchiostro && !dentro) ++bande;
-    dentro = inchiostro;
-  }
-  return bande;
-}
 
 }  // namespace
 

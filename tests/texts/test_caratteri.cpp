@@ -14,6 +14,7 @@
 #include "editing/canvas/StatoCanvas.h"
 #include "platform/imaging/TextObjects.h"
 #include "project/FileDatiAlbum.h"
+#include "tests/support/RigheDisegnate.h"
 #include "tests/texts/AmbienteTesti.h"
 #include "texts/ApplicaTesto.h"
 #include "texts/Caratteri.h"
@@ -36,26 +37,6 @@ class Caratteri : public AmbienteTesti {
     return QFontDatabase::families().contains(famiglia, Qt::CaseInsensitive);
   }
 };
-
-// The lines a text object shows once drawn: the bands of rows with ink, apart by blank rows.
-int RigheDisegnate(const imaging::TextObject& o) {
-  const QRectF box = o.Box();
-  QImage img(int(box.right()) + 20, int(box.bottom()) + 20, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  {
-    QPainter p(&img);
-    imaging::DrawTextObject(p, o);
-  }
-  int bande = 0;
-  bool dentro = false;
-  for (int y = 0; y < img.height(); ++y) {
-    bool inchiostro = false;
-    for (int x = 0; x < img.width() && !inchiostro; ++x) inchiostro = qGray(img.pixel(x, y)) < 160;
-    if (inchiostro && !dentro) ++bande;
-    dentro = inchiostro;
-  }
-  return bande;
-}
 
 }  // namespace
 
