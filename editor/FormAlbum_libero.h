@@ -325,6 +325,8 @@ class FormAlbum_libero : public ui::Form {
   void pulsanti_mod_foto_Norm();
   void PulsantiFotoBloccata();
   void PulsantiFotoSbloccata();
+  // The opacity bar and the lock buttons as the chosen photo's slot says.
+  void PulsantiDellaFoto(const DatiFoto& slot);
   void AttivaPulsanti_basso();
   void disattivaPulsanti_basso();
   void grupponavigatori(Flag stato);

@@ -91,6 +91,14 @@ void FormAlbum_libero::MostraFotoScelta() {
   if (const DatiFoto* slot = SlotFotoCorrente()) TextGradi->SetText(TestoGradi(slot->Rotazione));
 }
 
+void FormAlbum_libero::PulsantiDellaFoto(const DatiFoto& slot) {
+  Pict_trasparenza->SetVisible(slot.Cornice.isEmpty() && slot.Bloccata == Falso);
+  if (slot.Bloccata != Falso)
+    PulsantiFotoBloccata();
+  else
+    PulsantiFotoSbloccata();
+}
+
 // ---- the mouse on the page canvas
 // ----------------------------------------------------------------
 
@@ -184,13 +192,7 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
     statoCanvas().LarghezzaDopo = statoCanvas().LarghezzaPrima;
     c.FotoPremuta = a.FotoCorrente;
     Pict_SchedaPagine->SetVisible(false);
-    if (const DatiFoto* slot = SlotFotoCorrente()) {
-      Pict_trasparenza->SetVisible(slot->Cornice.isEmpty() && slot->Bloccata == Falso);
-      if (slot->Bloccata != Falso)
-        PulsantiFotoBloccata();
-      else
-        PulsantiFotoSbloccata();
-    }
+    if (const DatiFoto* slot = SlotFotoCorrente()) PulsantiDellaFoto(*slot);
     SpostaLineeGuida();
     for (int i = 0; i < 2; ++i) {
       PictLineetta_Oz[size_t(i)]->SetVisible(true);

@@ -384,11 +384,7 @@ void FormAlbum_libero::PictCopertina_Click() {
   const DatiFoto* slot = SlotFotoCorrente();
   if (slot && a.FotoCorrente != 0 && a.FotoCorrente < ImageEnX1->LayersCount()) {
     MostraStrumentiFoto();
-    Pict_trasparenza->SetVisible(slot->Cornice.isEmpty() && slot->Bloccata == Falso);
-    if (slot->Bloccata != Falso)
-      PulsantiFotoBloccata();
-    else
-      PulsantiFotoSbloccata();
+    PulsantiDellaFoto(*slot);
     EtichettaFotoSelezionata();
   }
   // The cover editor set the scope for its own photos: the buttons show the state it left.
