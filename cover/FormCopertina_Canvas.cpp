@@ -16,6 +16,7 @@
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/AggiornaDati.h"
 #include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/ModelliSfondo.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/ComandiFoto.h"
 #include "editing/photos/StatoFoto.h"
@@ -52,9 +53,23 @@ void FormCopertina::CostruisceLaPagina() {
                        fondazione().FileSystem.FileExists(FileLivelliPagina(1)) &&
                        CaricaDaiFilePagina(finestraPagina_, *r, 1);
   if (daiFile) {
+    imaging::ImageCanvas& tela = *ImageEnX1;
+    // The layers file keeps the background as wide as the spine was when it was written; a
+    // paper thickness changed since (the print dialog asks for it) makes this album's spine
+    // wider or narrower, and the print draws the background over the whole cover of this
+    // spine. So the background is put again at this cover's size, from its own picture, toned
+    // as its descriptor says; its level and data string stay those of the file.
+    const QSize misura = MisuraSfondo();
+    if (tela.LayersGetWidth(0) != misura.width() || tela.LayersGetHeight(0) != misura.height()) {
+      const QString nome = tela.LayersGetName(0);
+      SfondoTonato(
+          finestraPagina_, *r,
+          PercorsoSfondoRecord(r->Sfondo, r->NumeroModello, finestraPagina_.SfondiPersonaliAlbum),
+          true, misura);
+      tela.LayersSetName(0, nome);
+    }
     // The layers file keeps the selection the photos had when it was written: a reopened cover
     // starts with no photo chosen, as one built from its record.
-    imaging::ImageCanvas& tela = *ImageEnX1;
     for (int i = 0; i < tela.LayersCount(); ++i) tela.LayersSetSelected(i, false);
     tela.LayersCurrent(-1);
     return;

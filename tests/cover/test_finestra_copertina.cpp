@@ -2,14 +2,17 @@
 // builds from the cover's files or record, the mouse and keys on the canvas, OK and Annulla.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <cmath>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "album/GeometriaFormato.h"
 #include "cover/FormCopertina.h"
 #include "cover/StatoCopertina.h"
 #include "editing/canvas/StatoCanvas.h"
@@ -21,6 +24,7 @@
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
+#include "print/LogicaStampa.h"
 #include "tests/cover/ProvaCopertina.h"
 #include "texts/StatoTesti.h"
 
@@ -311,6 +315,75 @@ TEST_F(FinestraCopertina, QualeCostruzioneCorre) {
     }
     // A background that cannot be read leaves the background layer empty.
     EXPECT_EQ(c.ImageEnX1->ImageHeight(), k.caso == Caso::SenzaSfondo ? 0 : 225);
+    c.Unload();
+    resetForms();
+    resetStatoCopertina();
+    resetAlbum();
+  }
+}
+
+TEST_F(FinestraCopertina, LoSfondoDiUnaCopertinaFattaPrimaCopreIlDorsoDiUnAltroSpessore) {
+  // The cover made and confirmed at 0,2 mm, then opened again from its files after the print
+  // dialog took another thickness: the background covers the whole canvas, spine included, to
+  // its right edge, as the print draws it.
+  const QColor rosso(200, 30, 30);
+  QImage tinta(64, 32, QImage::Format_RGB32);
+  tinta.fill(rosso);
+  QByteArray jpeg;
+  QBuffer buf(&jpeg);
+  ASSERT_TRUE(buf.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(tinta.save(&buf, "JPG", 95));
+  const auto simile = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 14 && std::abs(a.green() - b.green()) <= 14 &&
+           std::abs(a.blue() - b.blue()) <= 14;
+  };
+  const int grigio = qGray(rosso.rgb());
+  const struct {
+    float spessore;
+    bool grigio;  // the background greyed before the cover was confirmed
+  } casi[] = {{2.0f, false}, {1.5f, false}, {0.05f, false}, {2.0f, true}};
+  for (const auto& k : casi) {
+    const float spessore = k.spessore;
+    SCOPED_TRACE(testing::Message() << "spessore " << spessore << (k.grigio ? " grigio" : ""));
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+    ImpostaFormatoCopertina();
+    ASSERT_NO_FATAL_FAILURE(ScriviFileProgramma(
+        fondazione().PercorsoModelliPagina + QStringLiteral("copertina/pagina/02.jpg"), jpeg));
+    ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+    if (k.grigio) {
+      FormCopertina& g = ApriCopertina();
+      g.PictGrigio_Click();
+      ChiudiConOk(g);
+      resetStatoCopertina();
+    }
+    album().SpessoreCarta = spessore;
+    FormCopertina& c = ApriCopertina();
+    const QColor sfondo = k.grigio ? QColor(grigio, grigio, grigio) : rosso;
+    const StatoFondazione& f = fondazione();
+    imaging::ImageCanvas& tela = *c.ImageEnX1;
+    const int larghezza =
+        static_cast<int>(std::nearbyint(f.CopertinaLarghezza + statoCopertina().LarghezzaDorso));
+    EXPECT_EQ(tela.LayersGetWidth(0), larghezza);
+    EXPECT_EQ(tela.LayersGetHeight(0), 225);
+    EXPECT_EQ(tela.ImageWidth(), larghezza);
+    // The photos and the text come from the files all the same.
+    EXPECT_EQ(LivelliFoto(c), 3);
+    EXPECT_EQ(tela.ObjectsCount(), 1);
+    // The print's background: both covers and the spine of this thickness, in print pixels.
+    const double stampa = MisuraCopertina(QStringLiteral("orizz"), true, false).width() +
+                          LarghezzaDorso(spessore, album().NumeroPagine, f.PaginePerFoglio);
+    EXPECT_NEAR(tela.LayersGetWidth(0) * f.ScalaStampaCopertina, stampa, f.ScalaStampaCopertina);
+    // On the screen the canvas's first and last columns are the background, top to bottom.
+    const QImage schermo = c.ImageEnX1->grab().toImage();
+    const double z = c.ImageEnX1->Zoom() / 100.0;
+    const int ultima = static_cast<int>(std::floor(larghezza * z)) - 2;
+    ASSERT_LT(ultima, schermo.width());
+    for (const int y : {3, schermo.height() / 2, schermo.height() - 4})
+      for (const int x : {2, ultima, ultima - 10}) {
+        SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+        EXPECT_TRUE(simile(schermo.pixelColor(x, y), sfondo))
+            << qPrintable(schermo.pixelColor(x, y).name());
+      }
     c.Unload();
     resetForms();
     resetStatoCopertina();
