@@ -601,7 +601,10 @@ void FormAlbum_libero::PictSalva_Click() {
   s.Oggetti_Attivi = [this] { Oggetti_Attivi(); };
   s.MostraCanvas = [this](bool v) {
     PictPagina->SetVisible(v);
-    ImageEnX1->SetVisible(v);
+    // The covers and inside covers show their fixed picture in the frame, with the canvas
+    // hidden: shown again, the canvas would cover it with the last album page it held.
+    const StatoAlbum& al = album();
+    ImageEnX1->SetVisible(v && EPaginaAlbum(al.PaginaCorrente, al.NumeroPagine));
     if (!v) PictOpzioniEffetti->SetVisible(false);
   };
   s.TimerSalvataggio = [this](int ms) { TimerSalvataggio->SetInterval(ms); };

@@ -1,5 +1,7 @@
 // What the main window lends to the long jobs of project storage: the open and the save of an
 // album run their window steps through these services.
+#include <algorithm>
+
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/GeometriaFormato.h"
@@ -121,13 +123,23 @@ ServiziSalvataggio FormAlbum_libero::ServiziSalvataggioFinestra() {
     setEnabled(!occupato);
   };
   s.MostraPagina = [this](int paginaAlbum) {
-    TextPagina->SetText(QString::number(paginaAlbum));
     StatoAlbum& a = album();
-    a.PaginaCorrente = static_cast<std::int16_t>(paginaAlbum + 2);
-    if (a.PaginaCorrente > a.NumeroPagine - 2)
-      a.PaginaCorrente = static_cast<std::int16_t>(a.NumeroPagine - 2);
+    const QString ambito = a.AmbitoFoto;
+    TextPagina->SetText(QString::number(paginaAlbum));
+    // The very record that was on view, the covers and inside covers too: held to the album
+    // pages as the go-to box is, a save on the inside back cover or the back cover would end on
+    // the last album page.
+    a.PaginaCorrente =
+        static_cast<std::int16_t>(std::clamp(paginaAlbum + 2, 1, int(a.NumeroPagine)));
     statoPagine().DirezionePagina = Falso;
     PulsantiNavigPagine();
+    // The page comes back afresh, no photo chosen on it, but a save is no change of page: the
+    // scope the user chose stays, where showing the page again would set the page scope.
+    a.FotoCorrente = 0;
+    a.AmbitoFoto = ambito;
+    pulsanti_mod_foto_Norm();
+    MisureXY_legge();
+    MisureWH_legge();
     AvvisaCaratteriSostituiti(CaratteriDellAlbum());
   };
   s.RiempiArraySfondiPersonali = [] { RiempiArraySfondiPersonali(); };

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "album/DatiAlbum.h"
@@ -322,6 +323,125 @@ TEST_F(ComandiFile, UnSalvataggioNonFattoLasciaLaPaginaComEra) {
           << modali.back().riga1.toStdString();
     }
     EXPECT_EQ(Vista(f), prima);
+    EXPECT_TRUE(f.isEnabled());
+  }
+}
+
+// The scope dot that shows pressed, or nothing.
+QString PuntinoPremuto(const FormAlbum_libero& f) {
+  for (const ui::PictureBox* p : {f.Pict_ApplicaFoto, f.Pict_ApplicaPagina, f.Pict_ApplicaAlbum})
+    if (HaImmagine(p, QStringLiteral("Pict_applica_press"), true)) return p->objectName();
+  return {};
+}
+
+// The frame's picture at a grid of probe points, the same as `prima` within a small tolerance.
+bool StessaVista(const QImage& prima, const QImage& dopo) {
+  if (prima.size() != dopo.size()) return false;
+  for (int i = 1; i <= 5; ++i)
+    for (int j = 1; j <= 5; ++j) {
+      const QPoint p(prima.width() * i / 6, prima.height() * j / 6);
+      const QRgb a = prima.pixel(p), b = dopo.pixel(p);
+      if (std::abs(qRed(a) - qRed(b)) > 8 || std::abs(qGreen(a) - qGreen(b)) > 8 ||
+          std::abs(qBlue(a) - qBlue(b)) > 8)
+        return false;
+    }
+  return true;
+}
+
+// A save shows again the page that was on view, whichever kind of page it is: the page box, the
+// strip's choice, the canvas (hidden on the covers, whose fixed picture the frame shows), the
+// "applica a" panel with the scope the user chose, and the picture in the frame are those of
+// before. A photo chosen is chosen no longer: the page is shown afresh.
+TEST_F(ComandiFile, UnSalvataggioMostraDiNuovoLaPaginaInVista) {
+  FormAlbum_libero& f = AlbumNuovo();
+  const int N = album().NumeroPagine;
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
+  ASSERT_EQ(album().PaginaCorrente, 3);
+  enum class Scelta { Nessuna, AmbitoAlbum, AmbitoPagina, Foto };
+  struct Caso {
+    const char* nome;
+    void (FormAlbum_libero::*comando)();  // nullptr: the page typed in the box
+    int da;                               // the record before the command
+    int record;                           // the record on view, before the save and after it
+    Scelta scelta;                        // what the user chose on the page before the save
+  };
+  const Caso casi[] = {
+      {"copertina interna (prima pagina)", &FormAlbum_libero::Pict_pagina_Ini_Click, 5, 2,
+       Scelta::Nessuna},
+      {"copertina interna di retro (ultima pagina)", &FormAlbum_libero::Pict_pagina_Fin_Click, 5,
+       N - 1, Scelta::Nessuna},
+      {"copertina", &FormAlbum_libero::Pict_pagina_Giu_Click, 2, 1, Scelta::Nessuna},
+      {"retro", &FormAlbum_libero::Pict_pagina_Su_Click, N - 1, N, Scelta::Nessuna},
+      {"pagina 1 dalla casella", nullptr, 5, 3, Scelta::Nessuna},
+      {"pagina 1, la sua foto scelta", nullptr, 5, 3, Scelta::Foto},
+      {"pagina 2, ambito album", &FormAlbum_libero::Pict_pagina_Su_Click, 3, 4,
+       Scelta::AmbitoAlbum},
+      {"copertina interna, ambito pagina", &FormAlbum_libero::Pict_pagina_Ini_Click, 4, 2,
+       Scelta::AmbitoPagina},
+      {"ultima pagina dell'album", nullptr, 5, N - 2, Scelta::Nessuna},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    // Saved: leaving the record set here writes nothing of the canvas into its files.
+    ASSERT_EQ(album().AlbumModificato, Falso);
+    album().PaginaCorrente = static_cast<std::int16_t>(c.da);
+    if (c.comando) {
+      (f.*c.comando)();
+    } else {
+      f.TextPagina->SetText(QString::number(c.record - 2));
+      f.TextPagina_InvioUtente();
+    }
+    ui::DoEvents();
+    ASSERT_EQ(album().PaginaCorrente, c.record);
+    const QString casella = f.TextPagina->Text();
+    const int miniatura = f.ImageEnMultiX2->SelectedThumb();
+    const bool canvas = f.ImageEnX1->Visible();
+    // The album pages on the canvas; the covers not.
+    ASSERT_EQ(canvas, c.record >= 3 && c.record <= N - 2);
+    const QImage vista = f.PictPagina->grab().toImage();
+    switch (c.scelta) {
+      case Scelta::Nessuna:
+        break;
+      case Scelta::AmbitoAlbum:
+        f.Pict_ApplicaAlbum_Click();
+        break;
+      case Scelta::AmbitoPagina:
+        f.Pict_ApplicaPagina_Click();
+        break;
+      case Scelta::Foto:
+        ASSERT_GT(f.ImageEnX1->LayersCount(), 1);
+        album().FotoCorrente = 1;
+        f.ImageEnX1->LayersCurrent(1);
+        album().AmbitoFoto = QStringLiteral("foto");
+        f.pulsanti_mod_foto_Norm();
+        ASSERT_EQ(PuntinoPremuto(f), u"Pict_ApplicaFoto");
+        break;
+    }
+    const VistaPagina prima = Vista(f);
+    const QString ambito = album().AmbitoFoto;
+    const QString puntino = c.scelta == Scelta::Foto ? QString() : PuntinoPremuto(f);
+
+    NomeConfermato(QStringLiteral("vacanze"));
+    modali.clear();
+    risposteMsg = {true};  // "L'album esiste già! Vuoi sovrascriverlo?": OK
+    QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+    ui::DoEvents();
+    ASSERT_FALSE(modali.empty());
+    EXPECT_EQ(modali.back().riga1, u"L'album esiste già! Vuoi sovrascriverlo?");
+    EXPECT_EQ(album().AlbumModificato, Falso);
+
+    EXPECT_EQ(album().PaginaCorrente, c.record);
+    EXPECT_EQ(f.TextPagina->Text(), casella);
+    EXPECT_EQ(f.ImageEnMultiX2->SelectedThumb(), miniatura);
+    EXPECT_EQ(f.ImageEnX1->Visible(), canvas);
+    EXPECT_EQ(Vista(f).pagina, prima.pagina);
+    EXPECT_EQ(Vista(f).opzioni, prima.opzioni);
+    EXPECT_EQ(album().AmbitoFoto, ambito);
+    EXPECT_EQ(PuntinoPremuto(f), puntino);
+    EXPECT_EQ(album().FotoCorrente, 0);
+    EXPECT_EQ(f.ImageEnX1->LayersCurrent(), 0);
+    EXPECT_TRUE(StessaVista(vista, f.PictPagina->grab().toImage()))
+        << "the frame shows another page";
     EXPECT_TRUE(f.isEnabled());
   }
 }
