@@ -13,6 +13,7 @@
 #include "editing/canvas/Misure.h"
 #include "editing/canvas/PannelloStoria.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/canvas/TestoPremuto.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/AggiornaDati.h"
 #include "editing/pages/CostruzionePagina.h"
@@ -136,12 +137,9 @@ void FormCopertina::ImageEnX1_CanvasMouseDown(int Button, int /*Shift*/, int X, 
   if (sc.RotazioneInCorso != Falso) return;
 
   sotto = tela.LayersAtPos(X, Y);
-  if (testo >= 0 && testo < tela.ObjectsCount()) {
-    sc.TestoSinistraPrima =
-        static_cast<float>(text::Val(tela.GetObjectProperty(testo, QStringLiteral("LEFT"))));
-    sc.TestoAltoPrima =
-        static_cast<float>(text::Val(tela.GetObjectProperty(testo, QStringLiteral("TOP"))));
-  }
+  // The text pressed is the current one: the keys, the keypad's turn and the double click work
+  // on it, not on the text made last.
+  TestoPremuto(tela, X, Y, testi().TestoCorrenteCopertina);
   if (statoCanvas().TastoAlt == Falso) {
     if (sotto > 0) {
       tela.SetInteractionOption(QStringLiteral("MOVELAYERS"), QStringLiteral("1"));

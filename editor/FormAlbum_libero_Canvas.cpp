@@ -20,6 +20,7 @@
 #include "editing/canvas/PannelloStoria.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
+#include "editing/canvas/TestoPremuto.h"
 #include "editing/pages/AggiornaDati.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
@@ -135,13 +136,7 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
   if (c.RotazioneInCorso != Falso) return;
 
   const int colpito = tela.LayersAtPos(X, Y);
-  statoCanvas().TestoCorrente = static_cast<float>(tela.ObjectAtPos(X, Y));
-  if (const auto l = text::CDbl(
-          tela.GetObjectProperty(int(statoCanvas().TestoCorrente), QStringLiteral("LEFT"))))
-    c.TestoSinistraPrima = static_cast<float>(*l);
-  if (const auto t = text::CDbl(
-          tela.GetObjectProperty(int(statoCanvas().TestoCorrente), QStringLiteral("TOP"))))
-    c.TestoAltoPrima = static_cast<float>(*t);
+  TestoPremuto(tela, X, Y, statoCanvas().TestoCorrente);
   if (statoCanvas().TastoAlt == Falso) {
     const bool foto = colpito > 0;
     tela.SetInteractionOption(QStringLiteral("MOVELAYERS"),

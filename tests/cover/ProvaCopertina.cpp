@@ -104,6 +104,16 @@ void ProvaCopertina::Clic(FormCopertina& c, QPoint punto, Qt::MouseButton tasto)
   ui::DoEvents();
 }
 
+void ProvaCopertina::DoppioClicSu(FormCopertina& c, QPoint punto) {
+  QWidget* w = c.ImageEnX1;
+  const QPoint p = Schermo(c, punto);
+  Invia(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+  Invia(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+  Invia(w, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+  Invia(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+  ui::DoEvents();
+}
+
 void ProvaCopertina::Tasto(FormCopertina& c, int codice, int shift) {
   int k = codice;
   c.Form_KeyDown(k, shift);

@@ -31,6 +31,9 @@ class ProvaCopertina : public ProvaFinestra {
   // pixels.
   void Trascina(FormCopertina& c, QPoint da, QPoint a);
   void Clic(FormCopertina& c, QPoint punto, Qt::MouseButton tasto = Qt::LeftButton);
+  // A double click of the left button at `punto`, as the window system sends it: a press and a
+  // release, then the double click and its release.
+  void DoppioClicSu(FormCopertina& c, QPoint punto);
   // A key pressed and released as the window and the canvas get it (the window first).
   void Tasto(FormCopertina& c, int codice, int shift = 0);
 

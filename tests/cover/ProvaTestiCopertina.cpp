@@ -356,6 +356,97 @@ TEST_F(TestiCopertina, UnTestoRuotatoFattoNelDialogo) {
   }
 }
 
+// ---- the text clicked is the one worked on ------------------------------------------------------
+
+// Two single lines made with the button, the first dragged aside: a click on the first makes it
+// the text the arrows move, the keypad's minus turns and the double click opens, though the
+// second was made last. Opened again after OK, and after a text is deleted, the cover opens the
+// dialog on a saved text double-clicked.
+TEST_F(TestiCopertina, IlTestoCliccatoEQuelloDiTastiRotazioneEDoppioClic) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  album().Pagine[1].Sfondo = QStringLiteral("copertina\\ | 255 | False | False");
+  FormCopertina* c = &ApriCopertina();
+  fondazione().ScalaTesto = 1.0f;
+  const auto centro = [&c](const QString& testo) {
+    const imaging::ImageCanvas& t = *c->ImageEnX1;
+    const int i = Trova(t, testo);
+    EXPECT_GE(i, 0) << testo.toStdString();
+    const auto v = [&](const char* k) { return P(t, i, k).toInt(); };
+    return QPoint(v("LEFT") + v("WIDTH") / 2, v("TOP") + v("HEIGHT") / 2);
+  };
+  const auto nuovo = [&](const QString& testo) {
+    Dialoghi([testo](FormTestiCopertina& d) {
+      d.Text2->setFocus();
+      d.Text2->selectAll();
+      QTest::keyClicks(d.Text2, testo);
+      Premi(d.PictOK);
+    });
+    c->Pict_TestoRuotato_Click();
+  };
+  const QString sardegna = QStringLiteral("Sardegna 2026"), terzo = QStringLiteral("Terzo testo");
+  nuovo(sardegna);
+  Trascina(*c, centro(sardegna), centro(sardegna) + QPoint(200, 150));
+  nuovo(terzo);
+  imaging::ImageCanvas* tela = c->ImageEnX1;
+  ASSERT_EQ(tela->ObjectsCount(), 2);
+  const auto di = [&tela](const QString& testo, const char* k) {
+    return P(*tela, Trova(*tela, testo), k);
+  };
+  const QString altoTerzo = di(terzo, "TOP"), angoloTerzo = di(terzo, "FONTANGLE");
+
+  Clic(*c, centro(sardegna));
+  const int alto = di(sardegna, "TOP").toInt();
+  for (int volta = 0; volta < 15; ++volta) Tasto(*c, ui::vk::Down);
+  EXPECT_EQ(di(sardegna, "TOP").toInt(), alto + 15);
+  EXPECT_EQ(di(terzo, "TOP"), altoTerzo);
+
+  const int angolo = di(sardegna, "FONTANGLE").toInt();
+  for (int k : {ui::vk::Menu, ui::vk::Subtract}) c->Form_KeyDown(k, ui::AltMask);
+  int su = ui::vk::Menu;
+  c->Form_KeyUp(su, 0);
+  EXPECT_EQ(di(sardegna, "FONTANGLE").toInt(), angolo + 1);
+  EXPECT_EQ(di(terzo, "FONTANGLE"), angoloTerzo);
+
+  // The double click: the dialog opens on the text under the pointer, and OK writes it there.
+  QStringList aperti;
+  const auto riscrivi = [&](const QString& nuovoTesto) {
+    Dialoghi([&aperti, nuovoTesto](FormTestiCopertina& d) {
+      aperti << d.Text2->Text();
+      d.Text2->setFocus();
+      d.Text2->selectAll();
+      QTest::keyClicks(d.Text2, nuovoTesto);
+      Premi(d.PictOK);
+    });
+  };
+  riscrivi(QStringLiteral("Sardegna 2027"));
+  DoppioClicSu(*c, centro(sardegna));
+  EXPECT_EQ(aperti, QStringList{sardegna});
+  EXPECT_GE(Trova(*tela, QStringLiteral("Sardegna 2027")), 0);
+  EXPECT_GE(Trova(*tela, terzo), 0);
+  EXPECT_EQ(UltimoPasso(*c), QStringLiteral("testo modificato"));
+
+  // Opened again after OK: the saved texts, none current until one is clicked.
+  ChiudiConOk(*c);
+  c = &ApriCopertina();
+  tela = c->ImageEnX1;
+  ASSERT_EQ(tela->ObjectsCount(), 2);
+  aperti.clear();
+  riscrivi(QStringLiteral("Terzo e ultimo"));
+  DoppioClicSu(*c, centro(terzo));
+  EXPECT_EQ(aperti, QStringList{terzo});
+  ASSERT_GE(Trova(*tela, QStringLiteral("Terzo e ultimo")), 0);
+
+  // A text deleted: the other one still opens.
+  Clic(*c, centro(QStringLiteral("Sardegna 2027")));
+  Tasto(*c, ui::vk::Delete);
+  ASSERT_EQ(tela->ObjectsCount(), 1);
+  aperti.clear();
+  riscrivi(QStringLiteral("Fine"));
+  DoppioClicSu(*c, centro(QStringLiteral("Terzo e ultimo")));
+  EXPECT_EQ(aperti, QStringList{QStringLiteral("Terzo e ultimo")});
+  EXPECT_GE(Trova(*tela, QStringLiteral("Fine")), 0);
+}
+
 // ---- the scope of the change
 // ---------------------------------------------------------------------
 
