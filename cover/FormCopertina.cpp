@@ -36,7 +36,8 @@ namespace {
 // The cover editor keeps painting glitches behind a message that comes up over it: its panels
 // are painted again, in the order they lie over each other. Each repaint is done at once, so
 // no pending events are let run here: this runs inside the window system's activation, which
-// must not be entered again.
+// must not be entered again. Nothing is hidden for good: a question answered Annulla leaves the
+// cover as it was, the photo tools of the photo chosen included.
 void RidisegnaDietroMessaggio(QWidget* copertina) {
   if (!copertina->isVisible()) return;
   const auto figlio = [copertina](const char* nome) {
@@ -46,9 +47,8 @@ void RidisegnaDietroMessaggio(QWidget* copertina) {
     for (const char* n : nomi)
       if (QWidget* w = figlio(n)) w->repaint();
   };
-  if (QWidget* w = figlio("Pic_contenitore_puls_foto")) w->hide();
-  ridisegna({"PictNavigatoreBasso", "PictPannellino(2)", "PictPannellino(3)", "PictEffetti(1)",
-             "PictEffetti(2)"});
+  ridisegna({"Pic_contenitore_puls_foto", "PictNavigatoreBasso", "PictPannellino(2)",
+             "PictPannellino(3)", "PictEffetti(1)", "PictEffetti(2)"});
   ridisegna({"Pict_trasparenza_sfondo", "Pict_pann_testo", "Pict_p_storia", "Pict_TestoRuotato",
              "PictCaricaFoto", "PictCancellaEffetto", "PictMisureFoto", "Pict_trasparenza",
              "Pict_ok_pagine", "Label9", "Picture7"});

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenu>
 #include <cmath>
+#include <functional>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -240,16 +241,45 @@ TEST_F(FinestraCopertina, LaDidascaliaSottoIlModelloRestaSopraLeStrisce) {
   ui::testing::SetPopupHook({});
 }
 
-TEST_F(FinestraCopertina, UnMessaggioSopraLaCopertinaNeRidisegnaIPannelliFinCheEAperta) {
-  // A message coming up over the open cover repaints its panels and takes the photo tools away
-  // (the next click on a photo brings them back); once the cover is closed a message touches
-  // nothing of it.
+TEST_F(FinestraCopertina, UnaDomandaRifiutataLasciaLaCopertinaComEra) {
+  // A question coming up over the open cover repaints its panels and leaves them as they were:
+  // declined, the photo chosen keeps its tools, its boxes, its angle and its name under the
+  // cover. Once the cover is closed a message touches nothing of it.
   ASSERT_NO_FATAL_FAILURE(AlbumCopertina("orizz"));
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
   FormCopertina& c = ApriCopertina();
   ASSERT_EQ(fondazione().EditorAttivo, QStringLiteral("Copertina"));
-  c.Pic_contenitore_puls_foto->SetVisible(true);
-  forms().FormMsg().Form_Activate();
-  EXPECT_FALSE(c.Pic_contenitore_puls_foto->isVisible());
+  const struct {
+    const char* nome;
+    std::function<void()> comando;
+    const char* domanda;
+  } casi[] = {
+      {"Annulla", [&c] { c.PictAnnulla_Click(); }, "ATTENZIONE:"},
+      {"cestino", [&c] { c.Pict_cancellaFoto_Click(); },
+       "confermi la cancellazione della foto selezionata??"},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.nome);
+    Clic(c, QPoint(60, 50));
+    ASSERT_EQ(album().FotoCorrente, 1);
+    ASSERT_TRUE(c.Pic_contenitore_puls_foto->Visible());
+    const QString x = c.Text_X->Text(), gradi = c.TextGradi->Text();
+    const QString didascalia = c.LabNomeFoto->Caption();
+    modali.clear();
+    risposteMsg = {false};
+    k.comando();
+    ASSERT_EQ(modali.size(), 1u);
+    EXPECT_EQ(modali.back().riga1, QString::fromUtf8(k.domanda));
+    ASSERT_TRUE(forms().FormCopertina.loaded());
+    EXPECT_EQ(LivelliFoto(c), 3);
+    EXPECT_EQ(album().FotoCorrente, 1);
+    EXPECT_EQ(c.ImageEnX1->LayersCurrent(), 1);
+    EXPECT_TRUE(c.Pic_contenitore_puls_foto->Visible());
+    EXPECT_TRUE(c.Pict_rotazione->Visible());
+    EXPECT_EQ(c.Text_X->Text(), x);
+    EXPECT_EQ(c.TextGradi->Text(), gradi);
+    EXPECT_EQ(c.LabNomeFoto->Caption(), didascalia);
+  }
   c.Unload();
   fondazione().EditorAttivo = QStringLiteral("Copertina");
   forms().FormMsg().Form_Activate();
