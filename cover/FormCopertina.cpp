@@ -274,6 +274,8 @@ void FormCopertina::CreaControlli() {
   HScroll1->Move(3, 7, 68, 17);
   HScroll1->SetMin(0);
   HScroll1->SetMax(255);
+  HScroll1->SetSmallChange(2);
+  HScroll1->SetLargeChange(10);
   LabPerCento = Etichetta(Pict_trasparenza, "LabPerCento", 73, 7, 30, 17);
   PictMisureFoto = Gruppo(Pic_contenitore_puls_foto, "PictMisureFoto", 0, 108, 259, 80);
   const char* misure[4][2] = {{"Text_X", "X"}, {"Text_Y", "Y"}, {"Text_L", "L"}, {"Text_A", "A"}};
@@ -301,6 +303,8 @@ void FormCopertina::CreaControlli() {
   HScroll2->Move(14, 8, 180, 17);
   HScroll2->SetMin(0);
   HScroll2->SetMax(255);
+  HScroll2->SetSmallChange(2);
+  HScroll2->SetLargeChange(10);
   LabPerCento_sfondo = Etichetta(Pict_trasparenza_sfondo, "LabPerCento_sfondo", 200, 8, 50, 17);
   PictGrigio = Pannello(Pict_trasparenza_sfondo, "PictGrigio", 30, 38, 19, 20);
   Etichetta(Pict_trasparenza_sfondo, "Picture9", 52, 40, 60, 16, QStringLiteral("grigio"));

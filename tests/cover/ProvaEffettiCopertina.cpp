@@ -5,6 +5,7 @@
 // effect removal.
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -284,6 +285,15 @@ TEST_F(EffettiCopertina, LaBarraDelloSfondo) {
   EXPECT_EQ(c.List2->ListCount(), prima + 1);
   EXPECT_EQ(UltimoPasso(c), QStringLiteral("opacità sfondo 0%"));
   EXPECT_EQ(c.ImageEnX1->LayersGetTransparency(0), 0);
+  // The bar's arrows move it by 2 and a click in its track by 10, as the page's bar.
+  c.HScroll2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(c.HScroll2->Value(), 2);
+  EXPECT_EQ(c.ImageEnX1->LayersGetTransparency(0), 2);
+  c.HScroll2->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(c.HScroll2->Value(), 12);
+  EXPECT_EQ(UltimoPasso(c), QStringLiteral("opacità sfondo 4%"));
+  EXPECT_EQ(c.List2->ListCount(), prima + 3);
+  EXPECT_EQ(r.Sfondo, QStringLiteral("copertina\\ |12| False | False"));
   const int dopo = c.List2->ListCount();
   // Read back from the canvas: the level goes to the bar with no step.
   c.ImageEnX1->LayersSetName(

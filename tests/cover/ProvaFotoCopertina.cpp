@@ -3,6 +3,7 @@
 // previews and processed copies following.
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -1049,6 +1050,28 @@ TEST_F(StrumentiFotoCopertina, OpacitaDellaFoto) {
   c.HScroll1->setSliderDown(false);
   EXPECT_EQ(c.List2->ListCount(), passi + 1);
   EXPECT_EQ(UltimaVoce(c), QStringLiteral("opacità 62%"));
+
+  // The bar's arrows move it by 2 and a click in its track by 10, as the page's bar, each move
+  // one step.
+  const struct {
+    QAbstractSlider::SliderAction azione;
+    int valore;
+    const char* voce;
+  } mosse[] = {
+      {QAbstractSlider::SliderSingleStepAdd, 162, "opacità 63%"},
+      {QAbstractSlider::SliderSingleStepSub, 160, "opacità 62%"},
+      {QAbstractSlider::SliderPageStepAdd, 170, "opacità 66%"},
+      {QAbstractSlider::SliderPageStepSub, 160, "opacità 62%"},
+  };
+  for (const auto& m : mosse) {
+    SCOPED_TRACE(m.voce);
+    const int prima = c.List2->ListCount();
+    c.HScroll1->triggerAction(m.azione);
+    EXPECT_EQ(c.HScroll1->Value(), m.valore);
+    EXPECT_EQ(c.ImageEnX1->LayersGetTransparency(1), m.valore);
+    EXPECT_EQ(c.List2->ListCount(), prima + 1);
+    EXPECT_EQ(UltimaVoce(c), QString::fromUtf8(m.voce));
+  }
 }
 
 // "Carica foto": with the dialog's OK the photos tab is pressed and its strip, with the new
