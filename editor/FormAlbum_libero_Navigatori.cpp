@@ -353,6 +353,8 @@ void FormAlbum_libero::PictCopertina_Click() {
   const auto foto = a.FotoCorrente;
   const auto pagina = a.PaginaCorrente;
   const auto indiceFoto = q4::foto().IndiceFotoElenco;
+  // The cover editor applies its photo tools in a scope of its own; the page's comes back.
+  const QString ambito = a.AmbitoFoto;
   CopiaCopertinaTemp();
   // A cover editor that closes other than by its own OK counts as cancelled: the cover is put
   // back rather than taken half-edited.
@@ -370,6 +372,7 @@ void FormAlbum_libero::PictCopertina_Click() {
   a.PaginaCorrente = pagina;
   a.FotoCorrente = foto;
   q4::foto().IndiceFotoElenco = indiceFoto;
+  a.AmbitoFoto = ambito;
   statoPagine().CopertinaAperta = Falso;
   // The page shown again with its own tone, and its history started again: the cover kept its
   // steps in the history folder while it was open.
@@ -387,7 +390,7 @@ void FormAlbum_libero::PictCopertina_Click() {
     PulsantiDellaFoto(*slot);
     EtichettaFotoSelezionata();
   }
-  // The cover editor set the scope for its own photos: the buttons show the state it left.
+  // The scope dots show the page's scope again.
   pulsanti_mod_foto_Norm();
 }
 

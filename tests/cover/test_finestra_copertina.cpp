@@ -654,14 +654,23 @@ class AnnullaDallEditor : public ProvaCopertina {
   // The page editor's cover command with the cover editor driven by `fai`, then Annulla
   // confirmed.
   void CopertinaAnnullata(FormAlbum_libero& f, const std::function<void(FormCopertina&)>& fai) {
-    altraModale = [&, fai](ui::Form& form) {
+    CopertinaChiusa(f, false, fai);
+  }
+  // The same, the cover editor closed by its OK (`ok`) or by Annulla confirmed.
+  void CopertinaChiusa(FormAlbum_libero& f, bool ok,
+                       const std::function<void(FormCopertina&)>& fai = {}) {
+    altraModale = [&, ok, fai](ui::Form& form) {
       auto* c = dynamic_cast<FormCopertina*>(&form);
       if (!c) {
         form.Unload();
         return;
       }
       if (statoCopertina().GiaAttivata == Falso) c->Form_Activate();
-      fai(*c);
+      if (fai) fai(*c);
+      if (ok) {
+        c->Pict_ok_pagine_Click();
+        return;
+      }
       risposteMsg = {true};
       c->PictAnnulla_Click();
     };
@@ -685,21 +694,47 @@ TEST_F(AnnullaDallEditor, TestiScrittiSuUnaCopertinaMaiFattaNonTornano) {
   EXPECT_EQ(album().PaginaCorrente, 3);
 }
 
-// The cover editor works on its photos: back in the page editor the scope dots show the scope
-// that holds now, not the one chosen before the cover was opened.
+// The cover editor works on its photos in a scope of its own: back in the page editor, by OK or
+// by Annulla, the page's scope is the one chosen before the cover was opened, and its dot alone
+// shows pressed.
 TEST_F(AnnullaDallEditor, AlRitornoIPalliniDiconoACosaSiApplica) {
   FormAlbum_libero& f = Avvia();
   ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
-  f.Pict_ApplicaPagina_Click();
-  ASSERT_TRUE(HaImmagine(f.Pict_ApplicaPagina, QStringLiteral("Pict_applica_press"), true));
-  CopertinaAnnullata(f, [](FormCopertina&) {});
-  const QString ambito = album().AmbitoFoto;
-  SCOPED_TRACE(ambito.toStdString());
+  ASSERT_NO_FATAL_FAILURE(ScriviFotoDiProva(1));
+  ASSERT_NO_FATAL_FAILURE(PosaFoto(3, 1, 1, 40, 40));
+  album().PaginaCorrente = 3;
+  CostruisceLaPagina(f.FinestraDiPagina());
+  ASSERT_EQ(f.ImageEnX1->LayersCount(), 2);
+  using Pallino = ui::PictureBox* FormAlbum_libero::*;
+  const struct {
+    const char* ambito;
+    Pallino pallino;
+    void (FormAlbum_libero::*scegli)();
+    int foto;  // the photo chosen on the page
+  } casi[] = {
+      {"pagina", &FormAlbum_libero::Pict_ApplicaPagina, &FormAlbum_libero::Pict_ApplicaPagina_Click,
+       0},
+      {"album", &FormAlbum_libero::Pict_ApplicaAlbum, &FormAlbum_libero::Pict_ApplicaAlbum_Click,
+       0},
+      {"foto", &FormAlbum_libero::Pict_ApplicaFoto, &FormAlbum_libero::Pict_ApplicaFoto_Click, 1},
+  };
   const QString premuto = QStringLiteral("Pict_applica_press");
-  EXPECT_EQ(HaImmagine(f.Pict_ApplicaPagina, premuto, true), ambito == u"pagina");
-  EXPECT_EQ(HaImmagine(f.Pict_ApplicaAlbum, premuto, true), ambito == u"album");
-  EXPECT_EQ(HaImmagine(f.Pict_ApplicaFoto, premuto, true),
-            ambito == u"foto" && album().FotoCorrente != 0);
+  for (const bool ok : {true, false}) {
+    for (const auto& k : casi) {
+      SCOPED_TRACE(testing::Message() << k.ambito << (ok ? ", OK" : ", Annulla"));
+      album().FotoCorrente = static_cast<std::uint8_t>(k.foto);
+      f.ImageEnX1->LayersCurrent(k.foto);
+      (f.*k.scegli)();
+      ASSERT_EQ(album().AmbitoFoto, QString::fromLatin1(k.ambito));
+      ASSERT_TRUE(HaImmagine(f.*k.pallino, premuto, true));
+      CopertinaChiusa(f, ok);
+      EXPECT_EQ(album().AmbitoFoto, QString::fromLatin1(k.ambito));
+      for (Pallino p : {&FormAlbum_libero::Pict_ApplicaFoto, &FormAlbum_libero::Pict_ApplicaPagina,
+                        &FormAlbum_libero::Pict_ApplicaAlbum})
+        EXPECT_EQ(HaImmagine(f.*p, premuto, true), p == k.pallino)
+            << (f.*p)->objectName().toStdString();
+    }
+  }
 }
 
 // Back from the cover editor the views follow the photo chosen on the page built again: with one
