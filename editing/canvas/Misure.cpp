@@ -87,7 +87,11 @@ std::optional<double> LeggiGradi(const QString& testo) {
   return v;
 }
 
-QString TestoGradi(float rotazione) { return text::CStrSingle(rotazione == 0 ? 0 : -rotazione); }
+QString TestoGradi(float rotazione) {
+  // A turn made with the mouse ends at an angle with many decimals, which the box would cut.
+  const double gradi = std::round(-static_cast<double>(rotazione) * 100) / 100;
+  return text::CStrDouble(gradi == 0 ? 0 : gradi);
+}
 
 bool CarattereMisura(int codice) { return codice == 8 || (codice >= 44 && codice <= 57); }
 

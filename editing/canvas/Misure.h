@@ -33,7 +33,7 @@ std::optional<int> LarghezzaDaAltezza(int altezza, double rapporto);
 // "12.5" alike), blanks around ignored. Nothing for an empty or non-numeric text.
 std::optional<double> LeggiGradi(const QString& testo);
 // What the angle box shows for a stored rotation: its negation (the slot keeps the sign
-// opposite to the angle shown), written with the decimal comma.
+// opposite to the angle shown), to two decimals at most, written with the decimal comma.
 QString TestoGradi(float rotazione);
 
 // The characters a measure or angle box lets through: Backspace and the codes from 44 to 57

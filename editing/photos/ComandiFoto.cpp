@@ -600,7 +600,7 @@ void Pict_ruota_off_Click(FinestraFoto& ff) {
   ripristinaParametriFoto(fp);
   canvas.LoadFromFileIEV(oggetti);
   canvas.UpdateView();
-  if (ff.TextGradi) ff.TextGradi->SetText(text::CStrSingle(-slot->Rotazione + 0.0f));
+  if (ff.TextGradi) ff.TextGradi->SetText(TestoGradi(slot->Rotazione));
   // Straight again, the photo has its own box: the boxes and the line under the page say it.
   MisureXY_legge(ff);
   MisureWH_legge(ff);

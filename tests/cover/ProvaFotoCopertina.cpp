@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -1018,6 +1020,32 @@ TEST_F(StrumentiFotoCopertina, RotazioneEAnnullaRuota) {
     EXPECT_EQ(UltimaVoce(c), QStringLiteral("ruota NO"));
     ASSERT_EQ(c.ImageEnX1->ObjectsCount(), 0);
   }
+}
+
+// A turn with the mouse: the slot keeps the angle reached, the angle box shows its opposite to
+// two decimals at most, as the page editor's box shows it, so that it fits in the box.
+TEST_F(StrumentiFotoCopertina, UnaRotazioneColMouseMostraLAngoloInDueDecimali) {
+  ScriviFileProgramma(QStringLiteral("TestRotate.dat"), QByteArray());
+  FormCopertina& c = ConFoto({{"t.jpg", 300, 200}});
+  imaging::ImageCanvas& tela = *c.ImageEnX1;
+  Scegli(c, 1);
+  c.Pict_ruota_Click();
+  ASSERT_EQ(statoCanvas().RotazioneInCorso, Vero);
+  const QPoint centro(tela.LayersGetPosX(1) + tela.LayersGetWidth(1) / 2,
+                      tela.LayersGetPosY(1) + tela.LayersGetHeight(1) / 2);
+  // From right of the centre to a point up and to the right of it: some 60 degrees.
+  Trascina(c, centro + QPoint(tela.LayersGetWidth(1) / 3, 0), centro + QPoint(20, -37));
+  EXPECT_EQ(statoCanvas().RotazioneInCorso, Falso);
+  const float rotazione = Slot(1).Rotazione;
+  ASSERT_GT(std::abs(rotazione), 30.f);
+  ASSERT_NE(rotazione * 100, std::round(rotazione * 100)) << "a whole angle proves nothing";
+  ASSERT_TRUE(c.Pict_rotazione->Visible());
+  const QString gradi = c.TextGradi->Text();
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^-?[0-9]+(,[0-9]{1,2})?$")).match(gradi).hasMatch())
+      << gradi.toStdString();
+  EXPECT_NEAR(text::Val(QString(gradi).replace(u',', u'.')), -rotazione, 0.005)
+      << gradi.toStdString();
 }
 
 // The opacity bar: the label by value, the layer, the slot and its field 14; a drag one step,

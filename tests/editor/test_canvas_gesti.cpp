@@ -2,9 +2,10 @@
 // record and records in the history.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 
-#include <QMenu>
 #include "album/DatiAlbum.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editor/FormAlbum_libero.h"
@@ -12,6 +13,7 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/text/Numeri.h"
 #include "tests/editor/ProvaCanvas.h"
 
 namespace q4::prova {
@@ -204,7 +206,13 @@ TEST_F(Gesti, LaFineDiUnaRotazioneSommaLAngoloSenzaPasso) {
   EXPECT_GT(tela.LayersGetRotation(1), 80);
   EXPECT_FALSE(tela.InteractionOption(QStringLiteral("ROTATELAYERS")));
   EXPECT_TRUE(d.ParamRitaglio.startsWith(QStringLiteral("|")));
-  EXPECT_EQ(f->TextGradi->Text().left(3), QStringLiteral("-10"));
+  // The angle box: the opposite of the angle, to two decimals at most so that it fits.
+  const QString gradi = f->TextGradi->Text();
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^-?[0-9]+(,[0-9]{1,2})?$")).match(gradi).hasMatch())
+      << gradi.toStdString();
+  EXPECT_NEAR(text::Val(QString(gradi).replace(u',', u'.')), -d.Rotazione, 0.005)
+      << gradi.toStdString();
   EXPECT_EQ(Storia(), QStringList{});
 }
 

@@ -60,6 +60,11 @@ TEST(Misure, IMillimetriMostratiEIGradi) {
   EXPECT_EQ(TestoGradi(15), QStringLiteral("-15"));
   EXPECT_EQ(TestoGradi(-12.5f), QStringLiteral("12,5"));
   EXPECT_EQ(TestoGradi(0), QStringLiteral("0"));
+  // An angle reached with the mouse, to two decimals.
+  EXPECT_EQ(TestoGradi(32.36795f), QStringLiteral("-32,37"));
+  EXPECT_EQ(TestoGradi(-100.3472f), QStringLiteral("100,35"));
+  EXPECT_EQ(TestoGradi(7.004f), QStringLiteral("-7"));
+  EXPECT_EQ(TestoGradi(0.004f), QStringLiteral("0"));
 }
 
 TEST(LineeGuida, SulBoxConLoSpostamentoDellaPaginaDispari) {
