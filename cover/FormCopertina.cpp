@@ -610,6 +610,8 @@ void FormCopertina::Form_Load() {
   tela.RotationOptionB(false);
 
   c.CategoriaSfondiEditore = a.CategoriaSfondi;
+  c.CategoriaCorniciEditore = navigatori().CategoriaCornici;
+  c.CategoriaMaschereEditore = navigatori().CategoriaMaschere;
   if (CaricaMenuCorniciSfondi) CaricaMenuCorniciSfondi();
   if (RiempiElencoEffettiMaschere) RiempiElencoEffettiMaschere();
   tela.CanvasFlagE(true);
@@ -702,6 +704,8 @@ void FormCopertina::Form_Activate() {
 void FormCopertina::Form_Unload(int& /*Cancel*/) {
   ImpostaRidisegnoDietroMessaggio({});
   album().CategoriaSfondi = statoCopertina().CategoriaSfondiEditore;
+  navigatori().CategoriaCornici = statoCopertina().CategoriaCorniciEditore;
+  navigatori().CategoriaMaschere = statoCopertina().CategoriaMaschereEditore;
   ImmagineAppoggio.reset();
   StatoTesti& t = testi();
   if (t.TelaCopertina == ImageEnX1) t.TelaCopertina = nullptr;

@@ -40,6 +40,11 @@ struct StatoCopertina {
   std::int16_t NumeroPassoCopertina = 0;
   int VoceStoriaMostrata = -1;
   std::int16_t DimensioneTestoIniziale = 20;
+  // The page editor's frames and masks categories, given back at the close with its background
+  // one: this window's menus start on their first categories, while the page editor's strips and
+  // menu checks still show its own.
+  QString CategoriaCorniciEditore;
+  QString CategoriaMaschereEditore;
 
   // ---- the navigator panel ---------------------------------------------------------------------
   std::uint8_t MargineNavigatori = 95;

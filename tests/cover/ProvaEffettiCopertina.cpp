@@ -23,9 +23,11 @@
 #include "cover/FormCopertina.h"
 #include "cover/StatoCopertina.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/StatoFoto.h"
+#include "editor/FormAlbum_libero.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/popupmenu.h"
@@ -416,6 +418,70 @@ TEST_F(EffettiCopertina, IMenuOffronoSoloLeCategorieDellaCopertina) {
   EXPECT_TRUE(c.ImageEnMultiX3->ThumbFileName(0).contains(QStringLiteral("/Pittorico/nav/")));
   EXPECT_EQ(album().Pagine[1].Sfondo, prima);
   EXPECT_EQ(album().Pagine[1].NumeroModello, numero);
+}
+
+// The cover's menus start on their first categories; back in the page editor, by OK as by
+// Annulla, its frames and masks are again those its menus show checked: its strips list them and
+// a click on a picture gives the photo the effect the picture shows.
+TEST_F(EffettiCopertina, TornandoAllEditoreLeCategorieSonoQuelleDeiSuoiMenu) {
+  FormAlbum_libero& f = Avvia();
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  foto().PercorsoCornici = PercorsoProgrammaLettura(QStringLiteral("/Effetti/cornici/"));
+  foto().PercorsoNavCornici = foto().PercorsoCornici + QStringLiteral("navigatore/");
+  foto().PercorsoMaschere = PercorsoProgrammaLettura(QStringLiteral("/Effetti/maschere/"));
+  ASSERT_NO_FATAL_FAILURE(ScriviFotoDiProva(1));
+  ASSERT_NO_FATAL_FAILURE(PosaFoto(5, 1, 1, 40, 30));
+  album().PaginaCorrente = 5;
+  CostruisceLaPagina(f.FinestraDiPagina());
+  // The installation's menus: frames filetti, legno, ...; masks classiche, fantasia.
+  f.CaricaMenuCorniciSfondi();
+  ASSERT_GE(f.Mnu_Cornice.size(), 2u);
+  ASSERT_EQ(f.Mnu_maschere.size(), 2u);
+  ASSERT_EQ(f.Mnu_Cornice[1]->Caption(), QStringLiteral("legno"));
+  ASSERT_EQ(f.Mnu_maschere[1]->Caption(), QStringLiteral("fantasia"));
+  f.Mnu_Cornice_Click(1);
+  f.Mnu_maschere_Click(1);
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Annulla");
+    altraModale = [&](ui::Form& form) {
+      auto* c = dynamic_cast<FormCopertina*>(&form);
+      if (!c) {
+        form.Unload();
+        return;
+      }
+      if (statoCopertina().GiaAttivata == Falso) c->Form_Activate();
+      // The cover's own strips start on the first category of each menu.
+      EXPECT_EQ(navigatori().CategoriaCornici, QStringLiteral("filetti\\"));
+      EXPECT_EQ(navigatori().CategoriaMaschere, QStringLiteral("classiche\\"));
+      if (ok) {
+        c->Pict_ok_pagine_Click();
+      } else {
+        risposteMsg = {true};
+        c->PictAnnulla_Click();
+      }
+    };
+    f.PictCopertina_Click();
+    altraModale = {};
+    ASSERT_EQ(album().PaginaCorrente, 5);
+    EXPECT_TRUE(f.Mnu_Cornice[1]->Checked());
+    EXPECT_TRUE(f.Mnu_maschere[1]->Checked());
+    // The frames strip still lists legno: its second picture is legno's frame 2 on the photo.
+    ASSERT_EQ(f.ImageEnMultiX6->ThumbCount(), 2);
+    EXPECT_TRUE(f.ImageEnMultiX6->ThumbFileName(1).contains(QStringLiteral("/legno/")));
+    album().AmbitoFoto = QStringLiteral("foto");
+    album().FotoCorrente = 1;
+    f.ImageEnX1->LayersCurrent(1);
+    f.ImageEnMultiX6_ThumbClick(1);
+    EXPECT_EQ(album().Pagine[5].Foto[1].Cornice, QStringLiteral("legno\\02"));
+    // The masks strip refilled for the photo, as a click on it does, lists fantasia's three.
+    f.RiempiElencoEffettiMaschere();
+    ASSERT_EQ(f.ImageEnMultiX5->ThumbCount(), 3);
+    EXPECT_TRUE(f.ImageEnMultiX5->ThumbFileName(2).contains(QStringLiteral("/fantasia/")));
+    f.ImageEnMultiX5_ThumbClick(2);
+    EXPECT_EQ(album().Pagine[5].Foto[1].Maschera, QStringLiteral("fantasia\\3"));
+    album().Pagine[5].Foto[1].Maschera.clear();
+    modali.clear();
+  }
 }
 
 TEST_F(EffettiCopertina, LaStrisciaDelleMaschereSegueLaLetteraDellaFoto) {
