@@ -49,6 +49,7 @@ class IstanzaUnica;
 }
 struct ServiziApertura;
 struct ServiziSalvataggio;
+enum class OperaEffetto;
 
 // The imaging controls of the window, with the placement and visibility of a control.
 using TelaImmagine = ui::ControlBase<imaging::ImageCanvasWidget>;
@@ -481,9 +482,9 @@ class FormAlbum_libero : public ui::Form {
   // The page change and the go-to box share this: the page left read back and written.
   void LasciaPagina(int pagina);
   // Masks, frames and effect removal over the page or album scope: `applica` on every slot the
-  // scope reaches, each page rebuilt with its texts kept.
+  // scope reaches for `opera` (SlotDellAmbito), each page rebuilt with its texts kept.
   void ApplicaEffettoAmbito(const std::function<void(DatiFoto&, int slot)>& applica,
-                            bool escludiPngPsd);
+                            OperaEffetto opera);
   // ---- end of the navigators and page commands ----------------------------------------------
 
   // ---- photo layers ------------------------------------------------------------------------

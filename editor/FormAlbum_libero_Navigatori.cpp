@@ -1097,7 +1097,7 @@ void FormAlbum_libero::RiempiElencoEffettiMaschere() {
 void FormAlbum_libero::RiempiElencoEffettiCornici() { q4::RiempiElencoEffettiCornici(ServiziFoto); }
 
 void FormAlbum_libero::ApplicaEffettoAmbito(const std::function<void(DatiFoto&, int slot)>& applica,
-                                            bool escludiPngPsd) {
+                                            OperaEffetto opera) {
   StatoAlbum& a = album();
   const bool tutto = a.AmbitoFoto == QLatin1String("album");
   salvaNavigPagina(finestraPagina_);
@@ -1115,8 +1115,7 @@ void FormAlbum_libero::ApplicaEffettoAmbito(const std::function<void(DatiFoto&, 
     DatiPagina* pagina = RecordPagina(p);
     if (!pagina || !EPaginaAlbum(p, a.NumeroPagine)) continue;
     a.PaginaCorrente = static_cast<std::int16_t>(p);
-    // Locked photos keep their effects; PNG and PSD photos take no mask or frame.
-    const std::vector<int> slot = SlotDellAmbito(*pagina, escludiPngPsd);
+    const std::vector<int> slot = SlotDellAmbito(*pagina, opera);
     for (int k : slot) {
       a.FotoCorrente = static_cast<std::uint8_t>(k);
       applica(pagina->Foto[static_cast<std::size_t>(k)], k);
@@ -1190,7 +1189,8 @@ void FormAlbum_libero::ImageEnMultiX5_ThumbClick(int index) {
   if (a.FotoCorrente > 0) ImageEnX1->LayersSetVisible(a.FotoCorrente, false);
   if (ambito == u"pagina" || ambito == u"album") {
     ApplicaEffettoAmbito(
-        [&descrittore](DatiFoto& slot, int) { ApplicaMascheraAlloSlot(slot, descrittore); }, true);
+        [&descrittore](DatiFoto& slot, int) { ApplicaMascheraAlloSlot(slot, descrittore); },
+        OperaEffetto::Applica);
     Pict_trasparenza->SetVisible(true);
   }
   FineEffetto(*this);
@@ -1222,7 +1222,8 @@ void FormAlbum_libero::ImageEnMultiX6_ThumbClick(int index) {
   const QString descrittore = DescrittoreCornice(navigatori().CategoriaCornici, numero);
   if (ambito == u"pagina" || ambito == u"album") {
     ApplicaEffettoAmbito(
-        [&descrittore](DatiFoto& slot, int) { ApplicaCorniceAlloSlot(slot, descrittore); }, true);
+        [&descrittore](DatiFoto& slot, int) { ApplicaCorniceAlloSlot(slot, descrittore); },
+        OperaEffetto::Applica);
   }
   Pict_trasparenza->SetVisible(false);
   FineEffetto(*this);
@@ -1242,7 +1243,7 @@ void FormAlbum_libero::PictCancellaEffetto_Click() {
           slot.Cornice.clear();
           slot.Maschera.clear();
         },
-        false);
+        OperaEffetto::Togli);
     if (a.AmbitoFoto == u"album")
       LabCaricamentiInCorso->SetCaption(QStringLiteral("aggiornamento pagine in corso...."));
   }

@@ -76,12 +76,13 @@ bool FotoPngPsd(const QString& nomeFotoOrigine) {
   return n.contains(u".png") || n.contains(u".psd");
 }
 
-std::vector<int> SlotDellAmbito(const DatiPagina& pagina, bool escludiPngPsd) {
+std::vector<int> SlotDellAmbito(const DatiPagina& pagina, OperaEffetto opera) {
   std::vector<int> slot;
   for (int k = 1; k <= UltimoSlot; ++k) {
     const DatiFoto& f = pagina.Foto[static_cast<std::size_t>(k)];
-    if (f.NomeFotoLocale.isEmpty() || f.Bloccata != Falso) continue;
-    if (escludiPngPsd && FotoPngPsd(f.NomeFotoOrigine)) continue;
+    if (f.NomeFotoLocale.isEmpty()) continue;
+    if (opera == OperaEffetto::Applica && (f.Bloccata != Falso || FotoPngPsd(f.NomeFotoOrigine)))
+      continue;
     slot.push_back(k);
   }
   return slot;

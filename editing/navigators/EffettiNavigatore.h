@@ -50,9 +50,12 @@ void ApplicaCorniceAlloSlot(DatiFoto& slot, const QString& descrittore);
 // A source photo the effects refuse: its name holds ".png" or ".psd" (any case).
 bool FotoPngPsd(const QString& nomeFotoOrigine);
 
-// The slots of a page that a page or album scope gives an effect: those with a preview, not
-// locked (a locked photo keeps its effects), and, for masks and frames, not PNG or PSD.
-std::vector<int> SlotDellAmbito(const DatiPagina& pagina, bool escludiPngPsd);
+// What a page or album scope does to the masks and frames of its photos.
+enum class OperaEffetto { Applica, Togli };
+// The slots of a page that a page or album scope works on: those with a preview. Giving a mask
+// or a frame passes over locked photos (a locked photo keeps its effects) and PNG or PSD ones;
+// taking them away reaches every photo, locked ones too.
+std::vector<int> SlotDellAmbito(const DatiPagina& pagina, OperaEffetto opera);
 
 // ---- toning --------------------------------------------------------------------------------
 

@@ -340,12 +340,16 @@ TEST_F(NavigStrisce, GreyAndSepiaWriteTheDescriptor) {
   EXPECT_EQ(p.NumeroModello, 3);
 }
 
+// A mask over the page passes over a locked photo; taking the effects off the page reaches it
+// too. The page's texts and the other pages stay as they were.
 TEST_F(NavigStrisce, MaskOverThePageKeepsLockedPhotosAndTexts) {
   FormAlbum_libero& f = ConAlbum();
   Foto(5, 1, QStringLiteral("a.jpg"));
-  Foto(5, 2, QStringLiteral("b.jpg")).Bloccata = Vero;
+  DatiFoto& bloccata = Foto(5, 2, QStringLiteral("b.jpg"));
+  bloccata.Bloccata = Vero;
+  bloccata.Maschera = QStringLiteral("fantasia\\2");
   Foto(5, 3, QStringLiteral("c.jpg"), 60, 80);
-  Foto(6, 1, QStringLiteral("d.jpg"));
+  Foto(6, 1, QStringLiteral("d.jpg")).Cornice = QStringLiteral("legno\\01");
   Costruisci(f, 6);
   Costruisci(f, 5);
   const QByteArray testi = ConTesto(f, 5, QStringLiteral("testi della pagina cinque"));
@@ -359,12 +363,26 @@ TEST_F(NavigStrisce, MaskOverThePageKeepsLockedPhotosAndTexts) {
   f.ImageEnMultiX5_ThumbClick(0);
   const DatiPagina& p = album().Pagine[5];
   EXPECT_EQ(p.Foto[1].Maschera, QStringLiteral("classiche\\1"));
-  EXPECT_TRUE(p.Foto[2].Maschera.isEmpty()) << "a locked photo keeps its effects";
+  EXPECT_EQ(p.Foto[2].Maschera, QStringLiteral("fantasia\\2"))
+      << "a locked photo keeps its effects";
   EXPECT_EQ(p.Foto[3].Maschera, QStringLiteral("classiche\\1"));
   EXPECT_TRUE(album().Pagine[6].Foto[1].Maschera.isEmpty()) << "other pages are left";
   EXPECT_EQ(Leggi(FileOggettiPagina(5)), testi);
   EXPECT_TRUE(modali.empty()) << "no question with the history off";
   EXPECT_TRUE(f.isEnabled());
+
+  // Removing over the page: every photo loses its mask, the locked one too, in the records and
+  // in the page's layers file; the frame of the other page stays.
+  ASSERT_TRUE(LivelliDelFile(FileLivelliPagina(5)).join(u' ').contains(u"fantasia\\2"));
+  album().AmbitoFoto = QStringLiteral("pagina");
+  f.PictCancellaEffetto_Click();
+  for (int s : {1, 2, 3}) EXPECT_TRUE(p.Foto[std::size_t(s)].Maschera.isEmpty()) << s;
+  EXPECT_EQ(p.Foto[2].Bloccata, Vero) << "the photo stays locked";
+  const QString livelli = LivelliDelFile(FileLivelliPagina(5)).join(u' ');
+  EXPECT_FALSE(livelli.contains(u"fantasia\\") || livelli.contains(u"classiche\\"))
+      << livelli.toStdString();
+  EXPECT_EQ(album().Pagine[6].Foto[1].Cornice, QStringLiteral("legno\\01"));
+  EXPECT_EQ(Leggi(FileOggettiPagina(5)), testi);
 }
 
 TEST_F(NavigStrisce, FramesOverTheAlbumAfterTheQuestion) {
@@ -402,14 +420,15 @@ TEST_F(NavigStrisce, FramesOverTheAlbumAfterTheQuestion) {
   EXPECT_TRUE(a.Pagine[1].Foto[1].Cornice.isEmpty());
   EXPECT_EQ(Leggi(FileOggettiPagina(9)), testi);
   EXPECT_EQ(a.PaginaCorrente, 5) << "the page shown before is shown again";
-  // Removing over the album takes frames and masks away again, the locked photo excepted.
+  // Removing over the album takes frames and masks away again, from a locked photo too.
   a.Pagine[18].Foto[1].Bloccata = Vero;
   EXPECT_EQ(a.AmbitoFoto, QStringLiteral("pagina")) << "the page shown again sets the page scope";
   a.AmbitoFoto = QStringLiteral("album");
   f.PictCancellaEffetto_Click();
   EXPECT_TRUE(a.Pagine[5].Foto[1].Cornice.isEmpty());
   EXPECT_TRUE(a.Pagine[9].Foto[1].Cornice.isEmpty());
-  EXPECT_EQ(a.Pagine[18].Foto[1].Cornice, QStringLiteral("legno\\100"));
+  EXPECT_TRUE(a.Pagine[18].Foto[1].Cornice.isEmpty());
+  EXPECT_EQ(a.Pagine[18].Foto[1].Bloccata, Vero);
   EXPECT_EQ(Leggi(FileOggettiPagina(9)), testi);
 }
 

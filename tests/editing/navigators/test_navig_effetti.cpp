@@ -54,6 +54,8 @@ TEST(EffettiTest, MaskOrientationFolders) {
   EXPECT_TRUE(CartellaOrientamentoMaschere(QStringLiteral("X")).isEmpty());
 }
 
+// Giving an effect passes over locked, empty and PNG or PSD slots; taking effects away passes
+// over the empty ones only.
 TEST(EffettiTest, ScopesPassOverLockedAndEmptyAndPngPsdPhotos) {
   DatiPagina p;
   auto metti = [&](int k, const char* nome, bool bloccata = false) {
@@ -66,8 +68,8 @@ TEST(EffettiTest, ScopesPassOverLockedAndEmptyAndPngPsdPhotos) {
   metti(4, "\\c.PNG");
   metti(5, "\\d.psd");
   metti(7, "\\e.jpg");
-  EXPECT_EQ(SlotDellAmbito(p, true), (std::vector<int>{1, 7}));
-  EXPECT_EQ(SlotDellAmbito(p, false), (std::vector<int>{1, 4, 5, 7}));
+  EXPECT_EQ(SlotDellAmbito(p, OperaEffetto::Applica), (std::vector<int>{1, 7}));
+  EXPECT_EQ(SlotDellAmbito(p, OperaEffetto::Togli), (std::vector<int>{1, 2, 4, 5, 7}));
 }
 
 TEST(EffettiTest, ToningDescriptors) {
