@@ -54,7 +54,9 @@ FormCancellaFotoNavig::FormCancellaFotoNavig()
   Pict_cancella_tutto->Click = [this] { Pict_cancella_tutto_Click(); };
   GialloAlPassaggio(Pict_cancella_tutto, QStringLiteral("Pict_cancella_tutto_giallo"));
   PictTutte = new ui::PictureBox(this, QStringLiteral("PictTutte"));
-  PictTutte->Move(0, 0, 92, 31);
+  // The size of its picture, wider than the other buttons': its caption shows whole.
+  PictTutte->Move(0, 0, 120, 31);
+  PictTutte->SetAutoSize(true);
   PictTutte->SetPicture(ImmaginePulsantiBis(QStringLiteral("PictTutte_press")));
   PictTutte->Click = [this] { PictTutte_Click(); };
   PictTutte->MouseMove = [this](int, int, double, double) {
@@ -104,9 +106,11 @@ void FormCancellaFotoNavig::Form_Load() {
   s.StripSettingF(4);
 
   PosizionaPulsanteChiudi(*this, *PictEsci, 1);
-  PictTutte->Move(700, TopPulsantiBasso(*this, *PictTutte));
   Pict_cancella_tutto->Move(800, TopPulsantiBasso(*this, *Pict_cancella_tutto));
   PictAnnulla->Move(900, TopPulsantiBasso(*this, *PictAnnulla));
+  // The wider select-all button keeps the others' gap of 8 pixels before the delete button.
+  PictTutte->Move(Pict_cancella_tutto->Left() - 8 - PictTutte->Width(),
+                  TopPulsantiBasso(*this, *PictTutte));
   RiempiLista();
 }
 

@@ -319,7 +319,8 @@ TEST_F(Dialoghi, TheChoiceDialogsRecordTheirChoiceAndEscStepsBack) {
 }
 
 // A choice button is its picture and nothing more: a box larger than the picture would show a
-// band of its own ground under it, at rest and in yellow under the mouse.
+// band of its own ground under it, a smaller one would cut its caption, at rest and in yellow
+// under the mouse. The bottom buttons of the photo-delete dialog stay clear of its other controls.
 TEST_F(Dialoghi, EachChoiceButtonIsTheSizeOfItsPicture) {
   const auto controlla = [](ui::Form& f, std::initializer_list<ui::PictureBox*> pulsanti) {
     for (ui::PictureBox* p : pulsanti) {
@@ -345,6 +346,21 @@ TEST_F(Dialoghi, EachChoiceButtonIsTheSizeOfItsPicture) {
     FormTipoComposizione& d = forms().FormTipoComposizione();
     d.Form_Load();
     controlla(d, {d.PictAutocomp, d.PictCompLibera});
+  }
+  {
+    ASSERT_TRUE(ScriviFoto(fotoOrigine() + u"/a.jpg"_qs, 40, 30));  // the delete button shows
+    FormCancellaFotoNavig& d = forms().FormCancellaFotoNavig();
+    d.Form_Load();
+    ASSERT_TRUE(d.Pict_cancella_tutto->isVisibleTo(&d));
+    for (ui::PictureBox* p : {d.PictTutte, d.Pict_cancella_tutto, d.PictAnnulla}) {
+      SCOPED_TRACE(p->objectName().toStdString());
+      EXPECT_TRUE(d.rect().contains(p->geometry()));
+      for (QWidget* w : d.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != p && w->isVisibleTo(&d)) {
+          EXPECT_FALSE(w->geometry().intersects(p->geometry())) << w->objectName().toStdString();
+        }
+    }
+    controlla(d, {d.PictTutte, d.Pict_cancella_tutto, d.PictAnnulla});
   }
 }
 
