@@ -589,13 +589,16 @@ void FormAlbum_libero::PictSpostaPagine_Click() { Pict_SchedaPagine->SetVisible(
 
 namespace {
 
+// A strip out of view, off the navigator band along its length.
+void FuoriVista(StrisciaMiniature* s) {
+  if (Verticale())
+    s->SetLeft(-1000);
+  else
+    s->SetTop(-1000);
+}
+
 void NascondiStrisce(FormAlbum_libero& w) {
-  for (int k = 1; k <= 6; ++k) {
-    if (Verticale())
-      w.ImageEnMultiX[static_cast<size_t>(k)]->SetLeft(-1000);
-    else
-      w.ImageEnMultiX[static_cast<size_t>(k)]->SetTop(-1000);
-  }
+  for (int k = 1; k <= 6; ++k) FuoriVista(w.ImageEnMultiX[static_cast<size_t>(k)]);
 }
 
 void MostraStriscia(StrisciaMiniature* s) {
@@ -1090,11 +1093,18 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
 
 // ---- masks and frames -----------------------------------------------------------------------
 
+// The fills put their strip in view at the strips' place; a strip filled under another tab (the
+// masks after a click on a photo, the frames after an album is made or opened) waits out of view
+// instead, or it would lie behind the strip in view and show where that one ends.
 void FormAlbum_libero::RiempiElencoEffettiMaschere() {
   q4::RiempiElencoEffettiMaschere(ServiziFoto, navigatori().CategoriaMaschere);
+  if (editor().StatoEffetti[2] == Falso) FuoriVista(ImageEnMultiX5);
 }
 
-void FormAlbum_libero::RiempiElencoEffettiCornici() { q4::RiempiElencoEffettiCornici(ServiziFoto); }
+void FormAlbum_libero::RiempiElencoEffettiCornici() {
+  q4::RiempiElencoEffettiCornici(ServiziFoto);
+  if (editor().StatoEffetti[1] == Falso) FuoriVista(ImageEnMultiX6);
+}
 
 void FormAlbum_libero::ApplicaEffettoAmbito(const std::function<void(DatiFoto&, int slot)>& applica,
                                             OperaEffetto opera) {

@@ -196,6 +196,59 @@ TEST_F(NavigStrisce, FramesAndMasksTabsRefuseAPageWithoutPhotos) {
   EXPECT_EQ(statoPagine().PannelloAttivo, QStringLiteral("maschere"));
 }
 
+// A click on a photo of the page refills the masks strip for that photo. Under the photos tab the
+// masks strip stays out of view, where it lay behind the photo strip and showed as a grey band
+// round the delete button; under the masks tab it is in view at the strips' place, listing the
+// masks for the photo. The frames strip's fill likewise shows it under its own tab only.
+TEST_F(NavigStrisce, AStripFilledUnderAnotherTabStaysOutOfView) {
+  FormAlbum_libero& f = ConAlbum();
+  Foto(5, 1, QStringLiteral("a.jpg"));          // landscape
+  Foto(5, 2, QStringLiteral("b.jpg"), 60, 80);  // upright
+  Foto(7, 1, QStringLiteral("c.jpg"));
+  QFile::copy(fondazione().PercorsoFotoOrigine + QStringLiteral("/c.jpg"),
+              fondazione().PercorsoFotoOrigine + QStringLiteral("/libera.jpg"));
+  Costruisci(f, 5);
+  Mostra(f, 5);
+  f.riempiListaFoto();
+  ASSERT_GT(f.ImageEnMultiX1->ThumbCount(), 0);
+  navigatori().CategoriaMaschere = QStringLiteral("classiche\\");
+  navigatori().CategoriaCornici = QStringLiteral("legno\\");
+  const QPoint posto(navigatori().StrisciaSinistra, navigatori().StrisciaAlto);
+  const auto clic = [&f](int x, int y) {
+    const QPointF v = f.ImageEnX1->CanvasToView(QPointF(x, y));
+    f.ImageEnX1->MouseDown(0, 0, int(v.x()), int(v.y()));
+    f.ImageEnX1->MouseUp(0, 0, int(v.x()), int(v.y()));
+  };
+  f.PremiPannellino(2);
+  ASSERT_TRUE(InVista(f.ImageEnMultiX1));
+  ASSERT_TRUE(f.PictCancella_Foto->Visible());
+  clic(40, 40);
+  ASSERT_EQ(album().FotoCorrente, 1);
+  ASSERT_EQ(f.ImageEnMultiX5->ThumbCount(), 2) << "filled for the photo all the same";
+  EXPECT_TRUE(f.ImageEnMultiX5->ThumbFileName(0).contains(QStringLiteral("/orizzontali/"),
+                                                          Qt::CaseInsensitive));
+  EXPECT_FALSE(InVista(f.ImageEnMultiX5));
+  EXPECT_TRUE(InVista(f.ImageEnMultiX1));
+  EXPECT_EQ(f.ImageEnMultiX1->pos(), posto);
+  f.RiempiElencoEffettiCornici();
+  ASSERT_EQ(f.ImageEnMultiX6->ThumbCount(), 2);
+  EXPECT_FALSE(InVista(f.ImageEnMultiX6));
+  // The masks tab: a click on the other photo refills the strip in view for it.
+  f.PictEffetti_MouseDown(2, 3, 0, 0, 0);  // the middle button: no menu
+  ASSERT_TRUE(InVista(f.ImageEnMultiX5));
+  clic(50, 60);
+  ASSERT_EQ(album().FotoCorrente, 2);
+  EXPECT_TRUE(InVista(f.ImageEnMultiX5));
+  EXPECT_EQ(f.ImageEnMultiX5->pos(), posto);
+  EXPECT_TRUE(f.ImageEnMultiX5->ThumbFileName(0).contains(QStringLiteral("/verticali/"),
+                                                          Qt::CaseInsensitive));
+  // The frames tab and its fill from its menu.
+  f.PictEffetti_MouseDown(1, 3, 0, 0, 0);
+  f.RiempiElencoEffettiCornici();
+  EXPECT_TRUE(InVista(f.ImageEnMultiX6));
+  EXPECT_EQ(f.ImageEnMultiX6->pos(), posto);
+}
+
 TEST_F(NavigStrisce, ThePhotosTabOnAnEmptyStripOpensThePhotoDialog) {
   FormAlbum_libero& f = ConAlbum();
   int dialoghi = 0;
