@@ -932,6 +932,9 @@ void FormAlbum_libero::RiempiElencoSfondi() {
   if (ImageEnMultiX3->ThumbCount() > 0) ImageEnMultiX3->SelectedThumb(0);
   ImageEnMultiX3->SetVisible(true);
   ImageEnMultiX3->Move(navigatori().StrisciaSinistra, navigatori().StrisciaAlto);
+  // The save fills it again under whatever tab is pressed: there it waits out of view, or it
+  // would come in front of that tab's strip.
+  if (editor().StatoPannellino[3] == Falso) FuoriVista(ImageEnMultiX3);
 }
 
 void FormAlbum_libero::ImageEnMultiX3_ThumbClick(int index) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "album/DatiAlbum.h"
+#include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/GruppoPagine.h"
 #include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
@@ -37,10 +38,11 @@ namespace {
 class ComandiFile : public ProvaFinestra {
  protected:
   // A new album of 16 pages with one photo on its first page, shown in the window.
-  FormAlbum_libero& AlbumNuovo() {
+  FormAlbum_libero& AlbumNuovo(const QString& formato = QStringLiteral("orizz")) {
     FormAlbum_libero& f = Avvia();
     modali.clear();
     AlbumInMemoria(16, 3);
+    album().FormatoAlbum = formato;
     album().TipoStampante = Vero;
     EXPECT_TRUE(CreaCartelleLavoro().riuscito());
     f.ImpostaFormatoPagina();
@@ -443,6 +445,42 @@ TEST_F(ComandiFile, UnSalvataggioMostraDiNuovoLaPaginaInVista) {
     EXPECT_TRUE(StessaVista(vista, f.PictPagina->grab().toImage()))
         << "the frame shows another page";
     EXPECT_TRUE(f.isEnabled());
+  }
+}
+
+// The save fills the backgrounds strip again, whatever tab is pressed: the strip in view after it
+// is still the one of the tab pressed, the backgrounds strip only under its own tab.
+TEST_F(ComandiFile, DopoUnSalvataggioSiVedeLaStrisciaDellaLinguettaPremuta) {
+  for (const char* formato : {"orizz", "vert"}) {
+    SCOPED_TRACE(formato);
+    FormAlbum_libero& f = AlbumNuovo(QString::fromLatin1(formato));
+    ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
+    ASSERT_EQ(album().FormatoAlbum, QLatin1String(formato));
+    f.MostraFormCartelle = [] {};  // an empty photo strip would ask for photos
+    const QPoint posto(navigatori().StrisciaSinistra, navigatori().StrisciaAlto);
+    const auto inVista = [&posto](StrisciaMiniature* s) {
+      return s->Visible() && s->pos() == posto;
+    };
+    const struct {
+      int linguetta;
+      StrisciaMiniature* striscia;
+    } casi[] = {
+        {2, f.ImageEnMultiX1}, {0, f.ImageEnMultiX4}, {1, f.ImageEnMultiX2}, {3, f.ImageEnMultiX3}};
+    for (const auto& c : casi) {
+      SCOPED_TRACE(c.linguetta);
+      f.PremiPannellino(c.linguetta);
+      ASSERT_TRUE(inVista(c.striscia));
+      NomeConfermato(QStringLiteral("vacanze"));
+      risposteMsg = {true};  // "L'album esiste già! Vuoi sovrascriverlo?": OK
+      QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+      ui::DoEvents();
+      ASSERT_EQ(album().AlbumModificato, Falso);
+      EXPECT_TRUE(inVista(c.striscia));
+      EXPECT_EQ(inVista(f.ImageEnMultiX3), c.linguetta == 3);
+      EXPECT_GT(f.ImageEnMultiX3->ThumbCount(), 0) << "filled all the same";
+    }
+    TearDown();
+    SetUp();
   }
 }
 
