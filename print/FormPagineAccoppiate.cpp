@@ -143,10 +143,9 @@ void FormPagineAccoppiate::Form_Load() {
   Spunta(PictSingola, true);
   Spunta(PictDoppia, false);
   Spunta(Pict_flagModifica, false);
-  Spunta(PictOpzione1, true);
-  Spunta(PictOpzione2, false);
   PictOpzioni->SetVisible(false);
   s.OpzioneAccoppiamento = 0;
+  SpunteAccoppiamento();
   TexSpessore->SetText(text::CStrSingle(album().SpessoreCarta));
   s.FormatoStampaInvertito = Falso;
   album().SpessoreConfermato = Falso;
@@ -178,6 +177,15 @@ void FormPagineAccoppiate::PictDoppia_Click() {
   PictOpzioni->SetVisible(true);
   stampa().StampaCopertina = Vero;
   Dimensioni(true);
+  // Single pages forgot the pairing picked before: the ticks show the one the sheets get now.
+  SpunteAccoppiamento();
+}
+
+void FormPagineAccoppiate::SpunteAccoppiamento() {
+  // Nothing picked is joined as "0 e 1".
+  const bool unoEDue = stampa().OpzioneAccoppiamento == 2;
+  Spunta(PictOpzione1, !unoEDue);
+  Spunta(PictOpzione2, unoEDue);
 }
 
 void FormPagineAccoppiate::PictOpzione1_Click() {

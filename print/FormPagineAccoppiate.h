@@ -55,6 +55,8 @@ class FormPagineAccoppiate : public FinestraDialogo {
  private:
   void Dimensioni(bool accoppiate);
   void Spunta(ui::PictureBox* p, bool on);
+  // The two pairing ticks from OpzioneAccoppiamento.
+  void SpunteAccoppiamento();
 };
 
 }  // namespace q4

@@ -1,0 +1,133 @@
+// The two print dialogs driven as the user drives them: the thickness and pairing dialog and the
+// page range dialog, what they show and what they hand over to the print.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "album/DatiAlbum.h"
+#include "editing/pages/StatoPagine.h"
+#include "foundation/ArchiviPulsanti.h"
+#include "foundation/Forms.h"
+#include "foundation/StatoFondazione.h"
+#include "platform/forms/testhook.h"
+#include "print/FormPagineAccoppiate.h"
+#include "print/FormStampa.h"
+#include "print/LogicaStampa.h"
+#include "print/StatoStampa.h"
+#include "tests/support/RispostaMessaggio.h"
+#include "tests/support/TempHome.h"
+
+namespace q4 {
+namespace {
+
+// A landscape album of 20 pages for the laser printer, paper 0,2 mm; the message window is
+// answered with OK and its lines kept, the dialog under test is handed to the test's steps.
+class DialoghiStampa : public prova::ConTempHome {
+ protected:
+  void SetUp() override {
+    ConTempHome::SetUp();
+    resetForms();
+    resetFondazione();
+    resetAlbum();
+    resetStampa();
+    resetStatoPagine();
+    StatoAlbum& a = album();
+    a.NumeroPagine = 24;
+    a.FormatoAlbum = QStringLiteral("orizz");
+    a.TipoStampante = Vero;
+    a.SpessoreCarta = 0.2f;
+    ui::testing::SetModalHook([this](ui::Form& form) {
+      QApplication::processEvents();
+      if (auto righe = prova::RispondiMessaggio(form, risposte)) {
+        messaggi.push_back(*righe);
+        return;
+      }
+      if (azione) {
+        auto a = std::move(azione);
+        azione = nullptr;
+        a(form);
+      }
+      if (form.isVisible()) form.Unload();
+    });
+  }
+  void TearDown() override {
+    ui::testing::SetModalHook({});
+    resetForms();
+    resetStampa();
+    resetStatoPagine();
+    resetAlbum();
+    ConTempHome::TearDown();
+  }
+
+  // Runs `passi` inside the next dialog of type F shown.
+  template <class F>
+  void Dentro(std::function<void(F&)> passi) {
+    azione = [passi](ui::Form& f) {
+      auto* w = dynamic_cast<F*>(&f);
+      ASSERT_NE(w, nullptr) << f.objectName().toStdString();
+      passi(*w);
+    };
+  }
+
+  static bool Spuntata(const ui::PictureBox* p) {
+    return p->Picture().toImage() ==
+           FormPulsanti().Picture(QStringLiteral("PictCheck_press")).toImage();
+  }
+
+  std::vector<std::pair<QString, QString>> messaggi;
+  std::vector<bool> risposte;
+  std::function<void(ui::Form&)> azione;
+};
+
+// Whatever way the user went between single and paired pages, the pairing tick shown is the
+// pairing the sheets are joined by: "0 e 1" ticked, the first sheet is pages 0 and 1; "1 e 2"
+// ticked, it is pages 1 and 2.
+TEST_F(DialoghiStampa, LaSpuntaDellAccoppiamentoEQuelloCheSiStampa) {
+  enum Clic { Singole, Accoppiate, ZeroEUno, UnoEDue };
+  struct Caso {
+    const char* nome;
+    std::vector<Clic> clic;
+    bool unoEDue;  // the "1 e 2" tick shown at the end, else "0 e 1"
+  } const casi[] = {
+      {"paired alone", {Accoppiate}, false},
+      {"1 e 2", {Accoppiate, UnoEDue}, true},
+      {"1 e 2, then 0 e 1", {Accoppiate, UnoEDue, ZeroEUno}, false},
+      {"1 e 2, single, paired again", {Accoppiate, UnoEDue, Singole, Accoppiate}, false},
+      {"1 e 2, single, paired, 1 e 2", {Accoppiate, UnoEDue, Singole, Accoppiate, UnoEDue}, true},
+      {"0 e 1, single, paired again", {Accoppiate, ZeroEUno, Singole, Accoppiate}, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    resetStampa();
+    bool visto = false;
+    Dentro<FormPagineAccoppiate>([&](FormPagineAccoppiate& w) {
+      visto = true;
+      for (const Clic k : c.clic) {
+        QWidget* bersaglio = k == Singole      ? static_cast<QWidget*>(w.Picture1)
+                             : k == Accoppiate ? static_cast<QWidget*>(w.Picture2)
+                             : k == ZeroEUno   ? static_cast<QWidget*>(w.PictOpzione1)
+                                               : static_cast<QWidget*>(w.PictOpzione2);
+        QTest::mouseClick(bersaglio, Qt::LeftButton);
+      }
+      ASSERT_TRUE(w.PictOpzioni->isVisible());
+      EXPECT_EQ(Spuntata(w.PictOpzione1), !c.unoEDue);
+      EXPECT_EQ(Spuntata(w.PictOpzione2), c.unoEDue);
+      QTest::keyClick(&w, Qt::Key_Return);
+    });
+    forms().FormPagineAccoppiate().ShowModal();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
+    EXPECT_EQ(statoPagine().PagineAccoppiate, Vero);
+    const auto fogli = CoppieFogli(20, stampa().OpzioneAccoppiamento);
+    ASSERT_FALSE(fogli.empty());
+    EXPECT_EQ(fogli.front(), c.unoEDue ? std::make_pair(1, 2) : std::make_pair(0, 1));
+  }
+  EXPECT_TRUE(messaggi.empty());
+}
+
+}  // namespace
+}  // namespace q4
