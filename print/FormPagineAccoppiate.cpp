@@ -7,6 +7,7 @@
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "foundation/TestoMessaggio.h"
 #include "platform/text/Numeri.h"
 #include "print/StatoStampa.h"
 
@@ -74,10 +75,13 @@ FormPagineAccoppiate::FormPagineAccoppiate()
   Picture4->Move(235, 30, 80, 22);
   Pict_flagModifica = NuovaSpunta(Picture4, "Pict_flagModifica", 0, 3);
   Testo(Picture4, "LabModifica", QStringLiteral("modifica"), 20, 3, 60, 16);
-  PictMessaggio = Testo(this, "PictMessaggio",
-                        QStringLiteral("attenzione:\nmodificando il formato di stampa le "
-                                       "proporzioni delle foto verranno leggermente modificate!"),
-                        20, 188, 320, 36);
+  PictMessaggio = new TestoMessaggio(this, QStringLiteral("PictMessaggio"));
+  PictMessaggio->Move(20, 188, 320, 36);
+  PictMessaggio->SetCaption(
+      QStringLiteral("attenzione:\nmodificando il formato di stampa le "
+                     "proporzioni delle foto verranno leggermente modificate!"));
+  PictMessaggio->SetFontName(QStringLiteral("Arial"));
+  PictMessaggio->SetFontSize(9);
   PictMessaggio->SetForeColor(QColor(192, 0, 0));
   PictMessaggio->SetWordWrap(true);
   PictMessaggio->SetVisible(false);
@@ -105,6 +109,17 @@ FormPagineAccoppiate::FormPagineAccoppiate()
   Testo(PictOpzioni, "LabOpzione2", QStringLiteral("1 e 2\n3 e 4\n5 e 6 ecc."), 196, 10, 90, 60);
 
   Pictok = CreaPulsante(QStringLiteral("Pictok"), QStringLiteral("PictOK_norm"), 92, 31);
+
+  // The warning wraps to more lines than its box holds in the font the machine gives: the box
+  // takes them all and the rows under it move down by as much, into the room both window sizes
+  // keep above OK.
+  const int cresce = AltezzaTesto(PictMessaggio) - PictMessaggio->Height();
+  if (cresce > 0) {
+    PictMessaggio->SetHeight(PictMessaggio->Height() + cresce);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{PictSingola, Picture1, PictDoppia, Picture2, PictOpzioni})
+      w->move(w->x(), w->y() + cresce);
+  }
 
   PictChiudi->Click = [this] { PictChiudi_Click(); };
   PictChiudi->MouseMove = [this](int, int, double, double) {

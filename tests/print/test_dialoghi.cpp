@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -127,6 +128,44 @@ TEST_F(DialoghiStampa, LaSpuntaDellAccoppiamentoEQuelloCheSiStampa) {
     EXPECT_EQ(fogli.front(), c.unoEDue ? std::make_pair(1, 2) : std::make_pair(0, 1));
   }
   EXPECT_TRUE(messaggi.empty());
+}
+
+// With "modifica" ticked the red warning reads whole, with single and with paired pages: its
+// box holds every line of it, it covers no other control and the OK button stays in the window.
+TEST_F(DialoghiStampa, LAvvisoDelFormatoSiLeggeTuttoESenzaCoprireAltro) {
+  bool visto = false;
+  Dentro<FormPagineAccoppiate>([&](FormPagineAccoppiate& w) {
+    visto = true;
+    QTest::mouseClick(w.Pict_flagModifica, Qt::LeftButton);
+    ui::Label* avviso = w.PictMessaggio;
+    ASSERT_TRUE(avviso->isVisible());
+    const QRect testo = avviso->fontMetrics().boundingRect(QRect(0, 0, avviso->width(), 100000),
+                                                           Qt::TextWordWrap, avviso->Caption());
+    EXPECT_GE(testo.height(), 3 * avviso->fontMetrics().lineSpacing() - 2) << "three lines";
+    EXPECT_LE(testo.height(), avviso->height()) << "every line in the box";
+    EXPECT_LE(testo.width(), avviso->width());
+    const std::vector<const QWidget*> cornice = {w.PictTitoloFinestra, w.LabTitoloFinestra,
+                                                 w.PictFineDX,         w.PictFineBasso,
+                                                 w.PictAngolo,         w.PictChiudi};
+    for (QWidget* scelta : {static_cast<QWidget*>(w.Picture2), static_cast<QWidget*>(w.Picture1)}) {
+      QTest::mouseClick(scelta, Qt::LeftButton);
+      SCOPED_TRACE(w.PictOpzioni->isVisible() ? "paired pages" : "single pages");
+      std::vector<QWidget*> controlli;
+      for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (c->isVisible() && std::find(cornice.begin(), cornice.end(), c) == cornice.end())
+          controlli.push_back(c);
+      ASSERT_GE(controlli.size(), 8u);
+      for (size_t i = 0; i < controlli.size(); ++i)
+        for (size_t j = i + 1; j < controlli.size(); ++j)
+          EXPECT_FALSE(controlli[i]->geometry().intersects(controlli[j]->geometry()))
+              << controlli[i]->objectName().toStdString() << " and "
+              << controlli[j]->objectName().toStdString();
+      EXPECT_LT(w.Pictok->geometry().bottom(), w.PictFineBasso->y()) << "OK above the edge";
+    }
+    QTest::keyClick(&w, Qt::Key_Escape);
+  });
+  forms().FormPagineAccoppiate().ShowModal();
+  EXPECT_TRUE(visto);
 }
 
 }  // namespace
