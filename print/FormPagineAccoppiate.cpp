@@ -239,7 +239,8 @@ void FormPagineAccoppiate::PictOK_Click() {
   if (!v) {
     StatoFondazione& f = fondazione();
     f.MsgRiga1 = QStringLiteral("ATTENZIONE: lo spessore della carta non è valido!");
-    f.MsgRiga2 = QStringLiteral("Scrivi un numero maggiore di 0, per esempio 0,2");
+    f.MsgRiga2 =
+        QStringLiteral("Scrivi un numero maggiore di 0 e non più grande di 10, per esempio 0,2");
     f.MsgConAnnulla = Falso;
     forms().FormMsg().ShowModal(this);
     TexSpessore->SetFocus();

@@ -11,8 +11,8 @@
 
 namespace q4 {
 
-// The paper thickness typed in the box: a positive number with "," or "." as decimal sign, the
-// whole text; nothing for an empty box or any other text.
+// The paper thickness typed in the box: a number above 0 and at most 10 with "," or "." as
+// decimal sign, the whole text; nothing for an empty box or any other text.
 std::optional<double> LeggiSpessore(const QString& testo);
 
 class FormPagineAccoppiate : public FinestraDialogo {

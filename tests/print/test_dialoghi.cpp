@@ -168,5 +168,45 @@ TEST_F(DialoghiStampa, LAvvisoDelFormatoSiLeggeTuttoESenzaCoprireAltro) {
   EXPECT_TRUE(visto);
 }
 
+// A thickness no paper has is refused with a message that tells the numbers taken, and the album
+// keeps its thickness; one in the range is taken and sends the user to the cover.
+TEST_F(DialoghiStampa, LoSpessoreFuoriMisuraDiceQualiNumeriPrende) {
+  struct Caso {
+    const char* scritto;
+    bool preso;
+    float spessore;  // SpessoreCarta after the dialog
+  } const casi[] = {
+      {"15", false, 0.2f},  {"10,5", false, 0.2f}, {"0", false, 0.2f},
+      {"0/2", false, 0.2f}, {"10", true, 10.0f},   {"0.3", true, 0.3f},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.scritto);
+    album().SpessoreCarta = 0.2f;
+    messaggi.clear();
+    bool aperta = false;
+    Dentro<FormPagineAccoppiate>([&](FormPagineAccoppiate& w) {
+      w.TexSpessore->selectAll();
+      QTest::keyClicks(w.TexSpessore, QString::fromLatin1(c.scritto));
+      QTest::keyClick(w.TexSpessore, Qt::Key_Return);
+      aperta = w.isVisible();
+      if (aperta) QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    forms().FormPagineAccoppiate().ShowModal();
+    EXPECT_EQ(aperta, !c.preso) << "the dialog stays open on a refusal";
+    EXPECT_FLOAT_EQ(album().SpessoreCarta, c.spessore);
+    EXPECT_EQ(album().SpessoreConfermato, ComeFlag(c.preso));
+    if (c.preso) {
+      EXPECT_TRUE(messaggi.empty());
+    } else {
+      ASSERT_EQ(messaggi.size(), 1u);
+      EXPECT_EQ(messaggi[0].first,
+                QStringLiteral("ATTENZIONE: lo spessore della carta non è valido!"));
+      EXPECT_EQ(messaggi[0].second,
+                QStringLiteral("Scrivi un numero maggiore di 0 e non più grande di 10, per "
+                               "esempio 0,2"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace q4

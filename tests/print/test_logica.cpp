@@ -266,6 +266,9 @@ TEST(Dialoghi, SpessoreEIntervallo) {
   EXPECT_FALSE(LeggiSpessore(QStringLiteral("0/2")));
   EXPECT_FALSE(LeggiSpessore(QStringLiteral("-0,2")));
   EXPECT_FALSE(LeggiSpessore(QStringLiteral("0")));
+  EXPECT_EQ(LeggiSpessore(QStringLiteral("10")), 10.0);  // the thickest paper taken
+  EXPECT_FALSE(LeggiSpessore(QStringLiteral("10,5")));
+  EXPECT_FALSE(LeggiSpessore(QStringLiteral("15")));
   EXPECT_TRUE(ControllaIntervallo(QStringLiteral("1"), QStringLiteral("20"), 20).valido());
   EXPECT_TRUE(ControllaIntervallo(QStringLiteral("0"), QStringLiteral("2"), 20).valido());
   const ErroreIntervallo rovescio =
