@@ -130,6 +130,7 @@ FormStampa::FormStampa() : FinestraDialogo(QStringLiteral("FormStampa")) {
 void FormStampa::Form_Load() {
   ImpostaCornice(5835, 5065);
   fondazione().FormAttivo = QStringLiteral("FormStampa");
+  attivata_ = false;
   PosizionaPulsanteChiudi(*this, *PictChiudi, 1);
   PictOK->Move(101, TopPulsantiBasso(*this, *PictOK));
   PictAnnulla->Move(193, TopPulsantiBasso(*this, *PictAnnulla) + 1);
@@ -145,7 +146,13 @@ void FormStampa::Form_Load() {
   Pict_Pag_Copertina_Click();
 }
 
-void FormStampa::Form_Activate() { TextDA->SetFocus(); }
+void FormStampa::Form_Activate() {
+  // The dialog is active again once a message about the range has closed, and the caret must
+  // stay in the box that message put it in: only the opening puts it in the first box.
+  if (attivata_) return;
+  attivata_ = true;
+  TextDA->SetFocus();
+}
 
 void FormStampa::Memorizza() {
   // A cover-only choice shows 0 to 0: the range kept before it stays.

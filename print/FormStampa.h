@@ -62,6 +62,7 @@ class FormStampa : public FinestraDialogo {
   void Scelta(int quale);
   void Memorizza();
   int scelta_ = 0;
+  bool attivata_ = false;  // this opening's first activation has put the caret in TextDA
 };
 
 }  // namespace q4

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,11 @@ class DialoghiStampa : public prova::ConTempHome {
   static bool Spuntata(const ui::PictureBox* p) {
     return p->Picture().toImage() ==
            FormPulsanti().Picture(QStringLiteral("PictCheck_press")).toImage();
+  }
+
+  // The control of the window the caret is in, by name.
+  static QString Fuoco(const QWidget& w) {
+    return w.focusWidget() ? w.focusWidget()->objectName() : QString();
   }
 
   std::vector<std::pair<QString, QString>> messaggi;
@@ -205,6 +211,50 @@ TEST_F(DialoghiStampa, LoSpessoreFuoriMisuraDiceQualiNumeriPrende) {
                 QStringLiteral("Scrivi un numero maggiore di 0 e non più grande di 10, per "
                                "esempio 0,2"));
     }
+  }
+}
+
+// The range dialog opens with the caret in "da pagina". After the message about a wrong range the
+// caret is in the box to mend, and stays there as the dialog becomes active again.
+TEST_F(DialoghiStampa, DopoIlMessaggioIlCursoreENellaCasellaDaCorreggere) {
+  struct Caso {
+    const char *da, *a;
+    bool finale;  // the last page is to mend, else the first
+    const char* riga1;
+  } const casi[] = {
+      {"1", "21", true, "ATTENZIONE: il valore finale"},
+      {"1", "", true, "ATTENZIONE: manca la pagina finale!"},
+      {"5", "3", false, "ATTENZIONE: il valore iniziale NON può essere"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.da) + " to " + c.a);
+    messaggi.clear();
+    bool visto = false;
+    Dentro<FormStampa>([&](FormStampa& w) {
+      visto = true;
+      ui::testing::Activate(w);  // as the window system does when the dialog comes up
+      QApplication::processEvents();
+      EXPECT_EQ(Fuoco(w), QStringLiteral("TextDA"));
+      w.TextDA->selectAll();
+      QTest::keyClicks(w.TextDA, QString::fromUtf8(c.da));
+      QTest::keyClick(w.TextDA, Qt::Key_Return);
+      EXPECT_EQ(Fuoco(w), QStringLiteral("TextA"));
+      w.TextA->selectAll();
+      QTest::keyClick(w.TextA, Qt::Key_Backspace);
+      QTest::keyClicks(w.TextA, QString::fromUtf8(c.a));
+      QTest::keyClick(w.TextA, Qt::Key_Return);
+      // The message has gone: the dialog is active again.
+      QApplication::processEvents();
+      ui::testing::Activate(w);
+      ASSERT_TRUE(w.isVisible());
+      ASSERT_EQ(messaggi.size(), 1u);
+      EXPECT_EQ(messaggi[0].first, QString::fromUtf8(c.riga1));
+      EXPECT_EQ(Fuoco(w), c.finale ? QStringLiteral("TextA") : QStringLiteral("TextDA"));
+      QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    forms().FormStampa().ShowModal();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(fondazione().DialogoAnnullato, Vero);
   }
 }
 
