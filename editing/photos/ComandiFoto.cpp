@@ -1,6 +1,7 @@
 #include "editing/photos/ComandiFoto.h"
 
 #include <QFile>
+#include <QPoint>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -89,6 +90,25 @@ bool SoloFotoScelta(imaging::ImageCanvas& canvas) {
          slot->Bloccata == Falso;
 }
 
+// The place stored for a photo is its layer's corner, and a shadow grows the layer up and left:
+// with a shadow the photo itself stands SpostamentoOmbra right of and below PosX and PosY. The
+// corner for the layer of `slot` once its shadow is `ombra` (1 or 0), the photo staying where
+// it is.
+QPoint AngoloConOmbra(const DatiFoto& slot, std::uint8_t ombra) {
+  const int prima = slot.Ombra == 1 ? 1 : 0, dopo = ombra == 1 ? 1 : 0;
+  const double d = (prima - dopo) * SpostamentoOmbra;
+  return {Pixel(slot.PosX + d).value_or(slot.PosX), Pixel(slot.PosY + d).value_or(slot.PosY)};
+}
+
+// A shadow put on or taken off in the record alone (a page built again from it), the photo
+// kept in its place.
+void OmbraNelRecord(DatiFoto& slot, std::uint8_t ombra) {
+  const QPoint angolo = AngoloConOmbra(slot, ombra);
+  slot.PosX = static_cast<std::int16_t>(angolo.x());
+  slot.PosY = static_cast<std::int16_t>(angolo.y());
+  slot.Ombra = ombra;
+}
+
 }  // namespace
 
 // ---- restore ----------------------------------------------------------------------------------
@@ -169,8 +189,10 @@ void RipristinaUna(FinestraFoto& ff, imaging::ImageCanvas& canvas, int k) {
   canvas.LayersSetVisible(k, false);
   DatiFoto* slot = SlotFotoDelLivello(canvas, k);
   if (!slot) return;
-  const std::int16_t x = slot->PosX < 0 ? 10 : slot->PosX;
-  const std::int16_t y = slot->PosY < 0 ? 10 : slot->PosY;
+  // The photo, no longer grown by a shadow, keeps its own corner.
+  const QPoint angolo = AngoloConOmbra(*slot, 0);
+  const auto x = static_cast<std::int16_t>(angolo.x() < 0 ? 10 : angolo.x());
+  const auto y = static_cast<std::int16_t>(angolo.y() < 0 ? 10 : angolo.y());
   if (!RipristinaLaFoto(ff)) {
     canvas.LayersSetVisible(k, true);
     return;
@@ -335,7 +357,8 @@ void TogliOmbraSingola(FinestraFoto& ff, imaging::ImageCanvas& canvas, DatiFoto&
 }
 
 // The album scope: every unlocked photo of every album page gets the shadow (or loses it) in its
-// record, the pages are built again from their records, and the kept page is shown again.
+// record, in its own place, the pages are built again from their records, and the kept page is
+// shown again.
 void OmbraAlbum(FinestraFoto& ff, bool ombra) {
   FinestraPagina& fp = *ff.pagina;
   StatoAlbum& a = album();
@@ -352,7 +375,7 @@ void OmbraAlbum(FinestraFoto& ff, bool ombra) {
       DatiFoto& slot = pagina->Foto[static_cast<size_t>(k)];
       if (slot.NomeFotoLocale.isEmpty() || slot.Bloccata != Falso) continue;
       a.FotoCorrente = static_cast<std::uint8_t>(k);
-      slot.Ombra = ombra ? 1 : 0;
+      OmbraNelRecord(slot, ombra ? 1 : 0);
       if (ombra) {
         slot.Cornice.clear();
         slot.Maschera.clear();

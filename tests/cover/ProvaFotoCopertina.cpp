@@ -733,7 +733,8 @@ TEST_F(StrumentiFotoCopertina, RipristinoDellaFoto) {
   const Caso casi[] = {
       {"negativo", -35, 60, 10, 60, false},
       {"a zero", 0, 40, 0, 40, false},
-      {"con ogni effetto", 70, 50, 70, 50, true},
+      // The shadow grew the picture 5 pixels up and left of the photo, whose corner is kept.
+      {"con ogni effetto", 70, 50, 75, 55, true},
   };
   for (const Caso& k : casi) {
     SCOPED_TRACE(k.nome);

@@ -12,12 +12,16 @@
 #include "album/StringaDatiLivello.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/ComandiFoto.h"
 #include "editing/photos/StatoFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "tests/editing/photos/AmbienteFoto.h"
+
+// Readable places in test failures.
+static void PrintTo(const QPoint& p, std::ostream* os) { *os << p.x() << ',' << p.y(); }
 
 namespace q4::prova {
 namespace {
@@ -141,8 +145,9 @@ TEST_F(Comandi, IlRipristinoTornaAllaSorgenteETieneLAngolo) {
   EXPECT_EQ(s.Trasparenza, 255);
   EXPECT_EQ(s.Grigio, Falso);
   EXPECT_EQ(s.Bloccata, Falso);
+  // The photo's own corner: its shadow grew its picture by 5 pixels up and left of it.
   EXPECT_EQ(s.PosX, 10);
-  EXPECT_EQ(s.PosY, 60);
+  EXPECT_EQ(s.PosY, 65);
   // The letter of the source photo, as on insertion.
   EXPECT_EQ(s.Orientamento, QStringLiteral("O"));
   EXPECT_EQ(s.Larghezza, 180);
@@ -331,6 +336,90 @@ TEST_F(Comandi, LOmbraDellAlbumToccaSoloLePagineDellAlbum) {
   EXPECT_EQ(album().PaginaCorrente, 5);
   EXPECT_EQ(mostrata, 5);
 }
+
+// Where the user sees photo k of the page shown: its layer's corner and the first pixel of its
+// colour along the middle row and column of its picture (a shadow grows the picture up and left,
+// so the photo starts inside it).
+QPoint PostoVisto(const imaging::ImageCanvas& tela, int k, QColor colore) {
+  const QImage& im = tela.LayerAt(k).image;
+  const auto suo = [&](int x, int y) {
+    return Simile(QColor::fromRgba(im.pixel(x, y)), colore, 30);
+  };
+  int x = 0, y = 0;
+  while (x < im.width() && !suo(x, im.height() / 2)) ++x;
+  while (y < im.height() && !suo(im.width() / 2, y)) ++y;
+  return {tela.LayersGetPosX(k) + x, tela.LayersGetPosY(k) + y};
+}
+
+// The shadow keeps the photo where the user put it in every scope and in any mix of scopes: the
+// picture grown by the shadow stands 5 pixels up and left, the photo itself does not move, on
+// the page built again from its records (the album scope) as on the page shown; nor does it move
+// when the shadow goes with the restore.
+struct AmbitiOmbra {
+  const char* mette;       // the shadow put on
+  const char* toglie;      // taken off
+  const char* ripristina;  // put on again in `mette`, then the restore
+};
+
+void PrintTo(const AmbitiOmbra& c, std::ostream* os) {
+  *os << c.mette << ", " << c.toglie << ", " << c.ripristina;
+}
+
+class OmbraNegliAmbiti : public Comandi, public testing::WithParamInterface<AmbitiOmbra> {
+ protected:
+  // The shadow on or off for A in `ambito`, A chosen on page 5 afterwards: the album scope
+  // builds every album page again, and the window shows page 5 from its files.
+  void Ombra(const char* ambito, bool ombra) {
+    Scegli(ambito);
+    ombra ? Pict_ombra_Click(ff) : Pict_ombra_OFF_Click(ff);
+    if (album().AmbitoFoto == u"album") {
+      ASSERT_TRUE(CaricaDaiFilePagina(pagina, *RecordPagina(5), 5));
+      album().FotoCorrente = 1;
+      x1.LayersCurrent(1);
+    }
+  }
+  void Scegli(const char* ambito) {
+    album().AmbitoFoto = QString::fromLatin1(ambito);
+    album().FotoCorrente = 1;
+    x1.LayersCurrent(1);
+  }
+};
+
+TEST_P(OmbraNegliAmbiti, LaFotoRestaDoveLUtenteLaMise) {
+  const AmbitiOmbra& caso = GetParam();
+  TreFoto(1);
+  ASSERT_EQ(PostoVisto(x1, 1, Rosso), QPoint(100, 80));
+
+  ASSERT_NO_FATAL_FAILURE(Ombra(caso.mette, true));
+  EXPECT_EQ(Slot(1).Ombra, 1);
+  EXPECT_EQ(QPoint(Slot(1).PosX, Slot(1).PosY), QPoint(95, 75)) << "the grown picture's corner";
+  EXPECT_EQ(QPoint(x1.LayersGetPosX(1), x1.LayersGetPosY(1)), QPoint(95, 75));
+  const QPoint conOmbra = PostoVisto(x1, 1, Rosso);
+  EXPECT_LE((conOmbra - QPoint(100, 80)).manhattanLength(), 2)
+      << "the photo with its shadow stands at " << conOmbra.x() << "," << conOmbra.y();
+
+  ASSERT_NO_FATAL_FAILURE(Ombra(caso.toglie, false));
+  EXPECT_EQ(Slot(1).Ombra, 0);
+  EXPECT_EQ(QPoint(Slot(1).PosX, Slot(1).PosY), QPoint(100, 80));
+  EXPECT_EQ(PostoVisto(x1, 1, Rosso), QPoint(100, 80));
+
+  ASSERT_NO_FATAL_FAILURE(Ombra(caso.mette, true));
+  ASSERT_EQ(Slot(1).Ombra, 1);
+  Scegli(caso.ripristina);
+  Pict_ripristina_Click(ff);
+  EXPECT_EQ(Slot(1).Ombra, 0);
+  EXPECT_EQ(QPoint(Slot(1).PosX, Slot(1).PosY), QPoint(100, 80));
+  EXPECT_EQ(PostoVisto(x1, 1, Rosso), QPoint(100, 80));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , OmbraNegliAmbiti,
+    testing::Values(AmbitiOmbra{"foto", "foto", "foto"}, AmbitiOmbra{"pagina", "pagina", "pagina"},
+                    AmbitiOmbra{"album", "album", "foto"}, AmbitiOmbra{"album", "pagina", "pagina"},
+                    AmbitiOmbra{"pagina", "album", "foto"}, AmbitiOmbra{"foto", "album", "pagina"}),
+    [](const auto& info) {
+      return std::string(info.param.mette) + "_" + info.param.toglie + "_" + info.param.ripristina;
+    });
 
 // ---- lock and delete -----------------------------------------------------------------------
 
