@@ -13,6 +13,7 @@
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/RoutineFoto.h"
+#include "album/SfondoPagina.h"
 #include "editing/canvas/Misure.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
@@ -88,6 +89,13 @@ bool SoloFotoScelta(imaging::ImageCanvas& canvas) {
   const DatiFoto* slot = FotoScelta(canvas);
   return Ambito("foto") && album().FotoCorrente != 0 && canvas.LayersCurrent() >= 1 && slot &&
          slot->Bloccata == Falso;
+}
+
+// A command of the whole page chose each photo in turn and leaves the last one chosen: the boxes,
+// the angle box and the line under the page say that photo, not the one clicked before it.
+void MostraUltimaFotoScelta(FinestraFoto& ff) {
+  Chiama(ff.MostraFotoScelta);
+  EtichettaFotoSelezionata(ff);
 }
 
 // The place stored for a photo is its layer's corner, and a shadow grows the layer up and left:
@@ -244,6 +252,12 @@ void Pict_ripristina_Click(FinestraFoto& ff) {
   Passo(ff, QStringLiteral("ripristina"));
   Mostra(ff.Pic_contenitore_puls_foto, false);
   canvas.LayersCurrent(0);
+  // No photo stays chosen, as after a delete: the boxes are empty and typing in them moves
+  // nothing, and the line under the page names the page's background.
+  album().FotoCorrente = 0;
+  Chiama(ff.MostraFotoScelta);
+  if (const DatiPagina* p = RecordCorrente())
+    ScriviEtichetta(fp.LabNomeFoto, DidascaliaSfondo(*p).value_or(QString()));
   Mostra(fp.PictOpzioniEffetti, true);
   if (StrisciaInVista(fp, 4)) Chiama(ff.RiempiElencoLayout);
   Abilita(fp.Finestra, true);
@@ -413,6 +427,7 @@ void Pict_ombra_Click(FinestraFoto& ff) {
       Seleziona(canvas, k);
       OmbraSingola(ff, canvas, *slot);
     }
+    MostraUltimaFotoScelta(ff);
   } else if (Ambito("album")) {
     OmbraAlbum(ff, true);
   }
@@ -444,6 +459,7 @@ void Pict_ombra_OFF_Click(FinestraFoto& ff) {
       Seleziona(canvas, k);
       TogliOmbraSingola(ff, canvas, *slot);
     }
+    MostraUltimaFotoScelta(ff);
   } else if (Ambito("album")) {
     OmbraAlbum(ff, false);
   }
@@ -483,6 +499,7 @@ void Pict_BloccaFoto_Click(FinestraFoto& ff) {
       Seleziona(canvas, k);
       blocca(k);
     }
+    MostraUltimaFotoScelta(ff);
   };
   if (Ambito("foto")) {
     blocca(album().FotoCorrente);

@@ -12,6 +12,7 @@
 #include "album/DatiAlbum.h"
 #include "cover/StatoCopertina.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/StatoPagine.h"
 #include "editor/CartellaLavoroAvvio.h"
 #include "editor/FineProgramma.h"
@@ -48,6 +49,9 @@ void Azzera() {
   resetEditor();
   resetStatoPagine();
   resetStatoCanvas();
+  // A click on a photo fills the masks strip for its orientation; the next test's window must
+  // not start with that strip.
+  resetNavigatori();
   resetProgetto();
   resetTesti();
   resetOnline();

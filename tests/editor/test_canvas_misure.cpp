@@ -2,9 +2,12 @@
 // and the guide lines on the selection's edges.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "album/DatiAlbum.h"
+#include "album/SfondoPagina.h"
 #include "editing/canvas/LineeGuida.h"
 #include "editing/canvas/Misure.h"
 #include "editing/canvas/StatoCanvas.h"
@@ -205,6 +208,90 @@ TEST_F(CaselleMisure, LaRigaInfoDiceLaMisuraNuovaDopoOgniRidimensionamento) {
   EXPECT_TRUE(f->LabNomeFoto->Caption().contains(MisuraLetta(*f, 1)))
       << f->LabNomeFoto->Caption().toStdString();
 }
+
+// A command of the whole page chooses each photo in turn and leaves the last one chosen (the
+// restore leaves none): the boxes and the line under the page say the photo the canvas shows
+// chosen, or nothing of a photo, never the one clicked before the command.
+using P = ui::PictureBox* FormAlbum_libero::*;  // a button of the window
+struct ComandiDellaPagina {
+  const char* nome;
+  bool ombraPrima;          // the page's photos have their shadows first
+  std::vector<P> pulsanti;  // clicked in turn
+  bool nessunaScelta;
+};
+
+void PrintTo(const ComandiDellaPagina& c, std::ostream* os) { *os << c.nome; }
+
+class CaselleDopoLaPagina : public CaselleMisure,
+                            public testing::WithParamInterface<ComandiDellaPagina> {};
+
+TEST_P(CaselleDopoLaPagina, DiconoLaFotoSceltaDopoIComandi) {
+  const ComandiDellaPagina& caso = GetParam();
+  Pagina();
+  // A landscape photo and a portrait one, each with its source photo for the restore.
+  Foto(1, 40, 30, 150, 100, Qt::red, QStringLiteral("foto_7"));
+  Foto(2, 300, 60, 80, 120, Qt::blue, QStringLiteral("verticale"));
+  const QString origine = fondazione().PercorsoFotoOrigine;
+  ASSERT_TRUE(QDir().mkpath(origine));
+  for (const char* n : {"foto_7.jpg", "verticale.jpg"})
+    ASSERT_TRUE(QFile::copy(fondazione().PercorsoLavoro + u'/' + QLatin1String(n),
+                            origine + u'/' + QLatin1String(n)));
+  imaging::ImageCanvas& tela = *f->ImageEnX1;
+  if (caso.ombraPrima) {
+    Seleziona(1);
+    album().AmbitoFoto = QStringLiteral("pagina");
+    f->Pict_ombra_Click();
+    ASSERT_EQ(RecordCorrente()->Foto[2].Ombra, 1);
+  }
+
+  // The user clicks foto_7, then the page's scope dot, then the commands.
+  Muovi(100, 70);
+  Premi(100, 70);
+  Rilascia(100, 70);
+  ASSERT_EQ(album().FotoCorrente, 1);
+  ASSERT_TRUE(f->LabNomeFoto->Caption().contains(QStringLiteral("foto_7.jpg")));
+  ASSERT_EQ(f->Text_L->Text(), TestoMillimetri(RecordCorrente()->Foto[1].Larghezza, 0.6));
+  QTest::mouseClick(f->Pict_ApplicaPagina, Qt::LeftButton);
+  ASSERT_EQ(album().AmbitoFoto, QStringLiteral("pagina"));
+  const int passi = Storia().size();
+  for (P pulsante : caso.pulsanti) QTest::mouseClick(f->*pulsante, Qt::LeftButton);
+  ASSERT_EQ(Storia().size(), passi + int(caso.pulsanti.size())) << "every command ran";
+
+  const int scelta = tela.LayersCurrent();
+  EXPECT_EQ(album().FotoCorrente, scelta) << "the photo chosen is the one shown chosen";
+  const QStringList caselle = {f->Text_X->Text(), f->Text_Y->Text(), f->Text_L->Text(),
+                               f->Text_A->Text()};
+  if (caso.nessunaScelta) {
+    EXPECT_EQ(scelta, 0);
+    EXPECT_EQ(caselle, QStringList(4, QString()));
+    EXPECT_EQ(f->LabNomeFoto->Caption(), DidascaliaSfondo(*RecordCorrente()).value_or(QString()));
+    return;
+  }
+  ASSERT_EQ(scelta, 2) << "the last photo handled stays chosen";
+  const DatiFoto& verticale = RecordCorrente()->Foto[2];
+  EXPECT_EQ(caselle, (QStringList{TestoMillimetri(tela.LayersGetPosX(2), 0.6),
+                                  TestoMillimetri(tela.LayersGetPosY(2), 0.6),
+                                  TestoMillimetri(verticale.Larghezza, 0.6),
+                                  TestoMillimetri(verticale.Altezza, 0.6)}));
+  EXPECT_TRUE(f->LabNomeFoto->Caption().contains(QStringLiteral("foto: verticale.jpg")))
+      << f->LabNomeFoto->Caption().toStdString();
+  EXPECT_TRUE(f->LabNomeFoto->Caption().contains(MisuraLetta(*f, 2)))
+      << f->LabNomeFoto->Caption().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CaselleDopoLaPagina,
+    testing::Values(
+        ComandiDellaPagina{"ombra", false, {P(&FormAlbum_libero::Pict_ombra)}, false},
+        ComandiDellaPagina{"togli_ombra", true, {P(&FormAlbum_libero::Pict_ombra_OFF)}, false},
+        ComandiDellaPagina{"blocca", false, {P(&FormAlbum_libero::Pict_BloccaFoto)}, false},
+        // The restore of the page needs a photo chosen on the canvas, which the shadow leaves.
+        ComandiDellaPagina{
+            "ombra_e_ripristina",
+            false,
+            {P(&FormAlbum_libero::Pict_ombra), P(&FormAlbum_libero::Pict_ripristina)},
+            true}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(CaselleMisure, LAngoloDigitatoSiLeggeConVirgolaOPunto) {
   Pagina();
