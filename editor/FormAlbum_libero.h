@@ -347,6 +347,10 @@ class FormAlbum_libero : public ui::Form {
   void PosizionaPagina();
   // The strip's delete button, drawn and placed for the album's format.
   void PosizionaCancellaFoto();
+  // The buttons of the tool column that hang from its end piece PictStrumentiFine (the photo
+  // loading, effect removal, cover, page management and history buttons, the rotation box and
+  // the text row), placed from where that piece stands.
+  void PosizionaPulsantiStrumenti();
   void PosizionaPagina(double Z);
   void adattaPagina();
   void AdattaLineette();

@@ -97,18 +97,7 @@ void FormAlbum_libero::Pict_windows_Click() {
   }
 
   PosizionaCancellaFoto();
-
-  // The tool-column buttons hang from the end piece: its window top is used as a top inside
-  // the column.
-  PictStrumentiFine->ZOrder(0);
-  const int t = PictStrumentiFine->Top();
-  PictCaricaFoto->SetTop(t - 210);
-  PictCancellaEffetto->SetTop(t - 210);
-  Pict_pann_testo->SetTop(t - 280);
-  Pict_rotazione->SetTop(t - 310);
-  PictCopertina->SetTop(t - 240);
-  Pict_GestionePagine->SetTop(t - 240);
-  Pict_p_storia->SetTop(t - 240);
+  PosizionaPulsantiStrumenti();
   ui::DoEvents();
 
   if (Massimizzata(*this))
@@ -147,6 +136,20 @@ void FormAlbum_libero::Pict_windows_Click() {
   PictLineetta_Oz[2]->SetTop(
       static_cast<int>(PictPagina->Top() + ImageEnX1->Top() + ImageEnX1->Height() / 2.0f));
   ui::DoEvents();
+}
+
+void FormAlbum_libero::PosizionaPulsantiStrumenti() {
+  // The tool-column buttons hang from the end piece: its window top is used as a top inside
+  // the column.
+  PictStrumentiFine->ZOrder(0);
+  const int t = PictStrumentiFine->Top();
+  PictCaricaFoto->SetTop(t - 210);
+  PictCancellaEffetto->SetTop(t - 210);
+  Pict_pann_testo->SetTop(t - 280);
+  Pict_rotazione->SetTop(t - 310);
+  PictCopertina->SetTop(t - 240);
+  Pict_GestionePagine->SetTop(t - 240);
+  Pict_p_storia->SetTop(t - 240);
 }
 
 void FormAlbum_libero::PosizionaCancellaFoto() {
@@ -285,9 +288,10 @@ void FormAlbum_libero::PosizionaNavigatore() {
   } else {
     PictPannellinoGrigio->Move(5, 4);
     navigatori().StrisciaMargine = 95;
-    PictStrumentiFine->SetTop(H - PictNavigatoreBasso->Height() - 10);
     PictNavigatoreBasso->SetPicture(ImmaginePulsantiBis(QStringLiteral("Pict_Navigatore_Orizz")));
     PictNavigatoreBasso->resize(3000, 153);
+    // Over the band at its horizontal height, not at the height a vertical band had.
+    PictStrumentiFine->SetTop(H - PictNavigatoreBasso->Height() - 10);
     PictNavigatoreBassoFine->SetPicture(
         ImmaginePulsantiBis(QStringLiteral("Pict_Navigatore_Orizz_fine")));
     PictNavigatoreBassoFine->resize(10, 153);
@@ -364,6 +368,9 @@ void FormAlbum_libero::PosizionaNavigatore() {
       s->Move(navigatori().StrisciaSinistra, navigatori().StrisciaAlto,
               navigatori().StrisciaLarghezza, navigatori().StrisciaAltezza);
   }
+  // The end piece stands where the format puts it: the buttons hanging from it come along, also
+  // where no layout of the whole window follows (a new album, one given up).
+  PosizionaPulsantiStrumenti();
 }
 
 // ---- chrome ----------------------------------------------------------------------------------

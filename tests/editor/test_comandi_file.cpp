@@ -2,6 +2,7 @@
 // from the album list, export, and the cases where nothing may change.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "album/DatiAlbum.h"
+#include "autocompose/FormEffetti.h"
+#include "autocompose/FormNuovoAutoComponi.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/GruppoPagine.h"
 #include "editing/pages/StatoPagine.h"
@@ -86,7 +89,8 @@ class ComandiFile : public ProvaFinestra {
 
   // The answers to the new-album dialogs: the format ('O', 'V', 'Q') and the printer; then a
   // free album named `nome` (the photo-folder dialog left), or with `annulla` every dialog from
-  // the name back to the format cancelled; `automatica` takes the automatic road instead.
+  // the name back to the format cancelled; `automatica` takes the automatic road instead, the
+  // effects as offered and every photo of a folder of 16.
   void RisposteNuovo(char formato, bool laser, const QString& nome, bool automatica = false,
                      bool annulla = false) {
     altraModale = [=, this](ui::Form& w) {
@@ -121,6 +125,13 @@ class ComandiFile : public ProvaFinestra {
         }
         d->TexNomeAlbum->SetText(nome);
         QTest::mouseClick(d->PictOK, Qt::LeftButton);
+      } else if (auto* d = dynamic_cast<FormEffetti*>(&w)) {
+        QTest::mouseClick(d->PictOK, Qt::LeftButton);
+      } else if (auto* d = dynamic_cast<FormNuovoAutoComponi*>(&w)) {
+        d->CnTreeView1->SetCurrentFolder(cartellaFotoAuto_);
+        QApplication::processEvents();
+        QTest::mouseClick(d->Pict_tutte_giu, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(d->PictOK, Qt::LeftButton, {}, QPoint(5, 5));
       } else if (auto* d = dynamic_cast<FormSalva*>(&w)) {
         d->TextNomeAlbum->SetText(nome);
         QTest::mouseClick(d->PictSalva, Qt::LeftButton);
@@ -133,6 +144,14 @@ class ComandiFile : public ProvaFinestra {
       }
     };
     formatoChiesto_ = stampanteChiesta_ = composizioneChiesta_ = false;
+    if (automatica && !annulla && cartellaFotoAuto_.isEmpty()) {
+      // The photos the picker offers: enough for the least album.
+      cartellaFotoAuto_ = casa->percorso(u"Pictures/auto");
+      QDir().mkpath(cartellaFotoAuto_);
+      for (int k = 1; k <= 16; ++k)
+        EXPECT_TRUE(
+            FotoSfumata(k, 720, 540).save(cartellaFotoAuto_ + QStringLiteral("/a%1.jpg").arg(k)));
+    }
   }
   // A free album made, saved under its name and closed.
   void NuovoSalvatoEChiuso(FormAlbum_libero& f, char formato, bool laser, const QString& nome) {
@@ -148,6 +167,7 @@ class ComandiFile : public ProvaFinestra {
  private:
   // With `annulla`, each dialog answered the first time and cancelled the next.
   bool formatoChiesto_ = false, stampanteChiesta_ = false, composizioneChiesta_ = false;
+  QString cartellaFotoAuto_;
 };
 
 int Px(double v) { return static_cast<int>(std::lround(v)); }
@@ -815,6 +835,11 @@ VistaNavigatore Navigatore(FormAlbum_libero& f) {
   for (QWidget* t : f.PictPannellino) pezzi.push_back(t);
   pezzi.push_back(f.PictEffetti[1]);
   pezzi.push_back(f.PictEffetti[2]);
+  // The buttons hanging from the column's end.
+  for (QWidget* b : std::initializer_list<QWidget*>{
+           f.PictCaricaFoto, f.PictCancellaEffetto, f.Pict_pann_testo, f.Pict_rotazione,
+           f.PictCopertina, f.Pict_GestionePagine, f.Pict_p_storia})
+    pezzi.push_back(b);
   for (QWidget* w : pezzi) {
     v.posti.push_back(w->geometry());
     v.visibili.push_back(w->isVisible());
@@ -871,6 +896,72 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoAnnullato{"QuadratoAutomaticoDopoUnOrizzontale", 'O', 'Q', true, true},
                       CasoAnnullato{"OrizzontaleAutomaticoDopoUnVerticale", 'V', 'O', false, true},
                       CasoAnnullato{"VerticaleLiberoDopoUnOrizzontale", 'O', 'V', false, false}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+// The buttons that hang from the end of the tool column, by name and top inside the column.
+std::vector<std::pair<QString, int>> PulsantiAppesi(const FormAlbum_libero& f) {
+  std::vector<std::pair<QString, int>> v;
+  for (const ui::PictureBox* b :
+       {f.PictCaricaFoto, f.PictCancellaEffetto, f.Pict_pann_testo, f.Pict_rotazione,
+        f.PictCopertina, f.Pict_GestionePagine, f.Pict_p_storia})
+    v.emplace_back(b->objectName(), b->Top());
+  return v;
+}
+
+struct CasoColonna {
+  const char* nome;
+  char primo, formato;  // the album opened and closed before, and the new one's format
+  bool automatica;
+};
+
+void PrintTo(const CasoColonna& c, std::ostream* os) { *os << c.nome; }
+
+class ColonnaNuovo : public ComandiFile, public ::testing::WithParamInterface<CasoColonna> {};
+
+// A new album's tool column is laid out for its own format, as an opened album's is, whatever
+// the format of the album opened and closed before: the buttons under the measure boxes lie
+// inside the column, none under the navigator band or halfway up.
+TEST_P(ColonnaNuovo, ComeDiUnAlbumAperto) {
+  const CasoColonna& c = GetParam();
+  FormAlbum_libero& f = Avvia();
+  ASSERT_NO_FATAL_FAILURE(NuovoSalvatoEChiuso(f, c.primo, true, u"prima"_qs));
+  RisposteNuovo(c.primo, true, u"prima"_qs);
+  QTest::mouseClick(f.PictElenco, Qt::LeftButton);
+  ASSERT_EQ(album().NomeAlbum, u"prima");
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+
+  // The new album; a free one's photo picker left without a photo.
+  RisposteNuovo(c.formato, true, u"nuovo"_qs, c.automatica);
+  QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
+  ASSERT_EQ(album().AlbumAperto, Vero);
+  ASSERT_EQ(album().FormatoAlbum, c.formato == 'O'   ? u"orizz"
+                                  : c.formato == 'V' ? u"vert"
+                                                     : u"quad");
+  const auto nuovo = PulsantiAppesi(f);
+  for (ui::PictureBox* b : {f.PictCaricaFoto, f.PictCancellaEffetto, f.Pict_pann_testo,
+                            f.PictCopertina, f.Pict_GestionePagine, f.Pict_p_storia}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    EXPECT_TRUE(b->isVisible());
+    // What shows at the button's middle is the button, not what lies over it.
+    QWidget* sopra = f.childAt(b->mapTo(&f, b->rect().center()));
+    EXPECT_TRUE(sopra == b || b->isAncestorOf(sopra))
+        << (sopra ? sopra->objectName().toStdString() : "nulla");
+    EXPECT_LE(b->mapTo(&f, QPoint(0, b->height())).y(), f.PictStrumentiFine->Top());
+  }
+
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  ASSERT_EQ(album().AlbumModificato, Falso);
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+  QTest::mouseClick(f.PictElenco, Qt::LeftButton);
+  ASSERT_EQ(album().NomeAlbum, u"nuovo");
+  EXPECT_EQ(nuovo, PulsantiAppesi(f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ColonnaNuovo,
+    ::testing::Values(CasoColonna{"OrizzontaleDopoUnVerticale", 'V', 'O', false},
+                      CasoColonna{"VerticaleDopoUnOrizzontale", 'O', 'V', false},
+                      CasoColonna{"QuadratoAutomaticoDopoUnVerticale", 'V', 'Q', true}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace
