@@ -282,6 +282,9 @@ void FormAlbum_libero::AvvioAlbumAutomatico() {
   PremiPannellino(1);
   a.PaginaCorrente = 2;
   Pict_pagina_Su_Click();
+  // The page change leaves the photo's scope with no photo chosen, no dot lit: the album starts
+  // on the page's scope, as an opened or a free new album does.
+  Pict_ApplicaPagina_Click();
   foto().ComposizioneAutomatica = Falso;
   Oggetti_Attivi();
   ListaScelte->SetVisible(false);

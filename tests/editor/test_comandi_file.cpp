@@ -908,6 +908,24 @@ std::vector<std::pair<QString, int>> PulsantiAppesi(const FormAlbum_libero& f) {
   return v;
 }
 
+// The scope dots of the "applica a" panel as drawn: photo, page, album; lit or not. And whether
+// the panel shows.
+struct VistaAmbito {
+  bool pannello;
+  std::vector<bool> accesi;
+  bool operator==(const VistaAmbito&) const = default;
+};
+void PrintTo(const VistaAmbito& v, std::ostream* os) {
+  *os << (v.pannello ? "pannello, punti" : "senza pannello, punti");
+  for (bool a : v.accesi) *os << ' ' << a;
+}
+VistaAmbito Ambito(const FormAlbum_libero& f) {
+  VistaAmbito v{f.PictOpzioniEffetti->isVisible(), {}};
+  for (const ui::PictureBox* p : {f.Pict_ApplicaFoto, f.Pict_ApplicaPagina, f.Pict_ApplicaAlbum})
+    v.accesi.push_back(HaImmagine(p, QStringLiteral("Pict_applica_press"), true));
+  return v;
+}
+
 struct CasoColonna {
   const char* nome;
   char primo, formato;  // the album opened and closed before, and the new one's format
@@ -920,7 +938,8 @@ class ColonnaNuovo : public ComandiFile, public ::testing::WithParamInterface<Ca
 
 // A new album's tool column is laid out for its own format, as an opened album's is, whatever
 // the format of the album opened and closed before: the buttons under the measure boxes lie
-// inside the column, none under the navigator band or halfway up.
+// inside the column, none under the navigator band or halfway up; and one scope dot is lit, the
+// one an opened album shows.
 TEST_P(ColonnaNuovo, ComeDiUnAlbumAperto) {
   const CasoColonna& c = GetParam();
   FormAlbum_libero& f = Avvia();
@@ -938,6 +957,10 @@ TEST_P(ColonnaNuovo, ComeDiUnAlbumAperto) {
                                   : c.formato == 'V' ? u"vert"
                                                      : u"quad");
   const auto nuovo = PulsantiAppesi(f);
+  const VistaAmbito ambitoNuovo = Ambito(f);
+  const QString ambitoScelto = album().AmbitoFoto;
+  EXPECT_EQ(std::count(ambitoNuovo.accesi.begin(), ambitoNuovo.accesi.end(), true), 1)
+      << "one scope chosen";
   for (ui::PictureBox* b : {f.PictCaricaFoto, f.PictCancellaEffetto, f.Pict_pann_testo,
                             f.PictCopertina, f.Pict_GestionePagine, f.Pict_p_storia}) {
     SCOPED_TRACE(b->objectName().toStdString());
@@ -955,6 +978,9 @@ TEST_P(ColonnaNuovo, ComeDiUnAlbumAperto) {
   QTest::mouseClick(f.PictElenco, Qt::LeftButton);
   ASSERT_EQ(album().NomeAlbum, u"nuovo");
   EXPECT_EQ(nuovo, PulsantiAppesi(f));
+  // The scope too: the one the dots show is the one the photo commands act on.
+  EXPECT_EQ(ambitoNuovo, Ambito(f));
+  EXPECT_EQ(ambitoScelto, album().AmbitoFoto);
 }
 
 INSTANTIATE_TEST_SUITE_P(
