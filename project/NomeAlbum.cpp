@@ -18,7 +18,10 @@ bool CarattereVietatoNome(QChar c) {
 
 namespace {
 
-std::optional<QString> Motivo(const QString& nome, bool carattereVietato) {
+bool TroppoLungo(const QString& nome) { return nome.trimmed().size() > CaratteriMassimiNomeAlbum; }
+
+// `nuovo`: a name given to an album, held to the refused characters and the length too.
+std::optional<QString> Motivo(const QString& nome, bool nuovo) {
   const QString pulito = nome.trimmed();
   if (pulito.isEmpty()) return QStringLiteral("Il nome dell'album è vuoto.");
   if (pulito == u"." || pulito == u"..")
@@ -26,7 +29,7 @@ std::optional<QString> Motivo(const QString& nome, bool carattereVietato) {
   if (nome.contains(u'/') || nome.contains(u'\\'))
     return QStringLiteral("Il nome dell'album non può contenere le barre ''/'' e ''\\''.");
   for (QChar c : nome) {
-    if (carattereVietato && CarattereVietatoNome(c))
+    if (nuovo && CarattereVietatoNome(c))
       return QStringLiteral("Il nome dell'album non può contenere il carattere ") +
              Citato(QString(c)) + u'.';
     if (c.unicode() < 0x20 || c.unicode() == 0x7f)
@@ -34,6 +37,10 @@ std::optional<QString> Motivo(const QString& nome, bool carattereVietato) {
   }
   if (pulito.compare(u"temp", Qt::CaseInsensitive) == 0)
     return QStringLiteral("Il nome ''Temp'' è riservato alla cartella di lavoro del programma.");
+  if (nuovo && TroppoLungo(pulito))
+    return QStringLiteral("Il nome dell'album è troppo lungo: al massimo %1 caratteri, ne ha %2.")
+        .arg(CaratteriMassimiNomeAlbum)
+        .arg(pulito.size());
   return std::nullopt;
 }
 
@@ -46,8 +53,9 @@ std::optional<QString> MotivoCartellaAlbumNonValida(const QString& nome) {
 }
 
 Messaggio MessaggioNomeAlbumNonValido(const QString& nome, const QString& motivo) {
-  return {QStringLiteral("ATTENZIONE: il nome dell'album ") + Citato(nome) +
-              QStringLiteral(" non è valido!"),
+  return {QStringLiteral("ATTENZIONE: il nome dell'album ") +
+              (TroppoLungo(nome) ? QString() : Citato(nome) + u' ') +
+              QStringLiteral("non è valido!"),
           motivo};
 }
 

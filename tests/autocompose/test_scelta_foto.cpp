@@ -50,6 +50,11 @@ TEST(ControlliOK, NameCountsAndTheirMessages) {
   } casi[] = {
       {"   ", 30, false, EsitoControllo::Ferma, "Devi inserire il nome dell'album!"},
       {"mare/2024", 30, false, EsitoControllo::Ferma, nullptr},
+      {"Le nostre vacanze al mare in Sardegna con i nonni e con gli zii 2X", 30, false,
+       EsitoControllo::Ferma,
+       "Il nome dell'album è troppo lungo: al massimo 65 caratteri, ne ha 66."},
+      {"Le nostre vacanze al mare in Sardegna con i nonni e con gli zii 2", 30, false,
+       EsitoControllo::Passa, ""},
       {"mare", 20, false, EsitoControllo::Passa, ""},
       {"mare", 60, false, EsitoControllo::Passa, ""},
       {"mare", 19, false, EsitoControllo::Ferma,

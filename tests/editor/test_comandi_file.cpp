@@ -515,6 +515,21 @@ TEST_F(ComandiFile, UnNomeIncollatoConUnSeparatoreERifiutato) {
   bool detto = false;
   for (const Modale& m : modali) detto |= m.finestra == u"FormMsg";
   EXPECT_TRUE(detto);
+
+  // A name too long for the disk's names is refused for what it is, not as a failed save.
+  modali.clear();
+  NomeConfermato(QString(260, u'v'));
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  EXPECT_EQ(album().AlbumModificato, Vero);
+  EXPECT_EQ(album().NomeAlbum, u"vacanze");
+  std::vector<QString> righe;
+  for (const Modale& m : modali)
+    if (m.finestra == u"FormMsg") righe.push_back(m.riga1 + u" / "_qs + m.riga2);
+  EXPECT_EQ(righe, std::vector<QString>{u"ATTENZIONE: il nome dell'album non è valido! / Il nome "
+                                        u"dell'album è troppo lungo: al massimo 65 caratteri, ne "
+                                        u"ha 260."_qs});
+  EXPECT_EQ(QDir(Dati() + u"/progetti"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList{u"Temp"_qs});
 }
 
 TEST_F(ComandiFile, UnaperturaAnnullataLasciaLAlbumComEra) {

@@ -394,12 +394,22 @@ TEST_F(Dialoghi, TheNameDialogKeepsItsLimitsAndChecksTheNameWhole) {
     d.TexNomeAlbum->SetText(u" temp "_qs);
     Clic(d.PictOK);
     EXPECT_TRUE(forms().FormNuovoAlbum.loaded());
+    // Too long for the names the program makes from it on disk.
+    d.TexNomeAlbum->SetFocus();
+    d.TexNomeAlbum->selectAll();
+    QTest::keyClicks(d.TexNomeAlbum, QString(260, u'v'));
+    ASSERT_EQ(d.TexNomeAlbum->Text().size(), 260);
+    Clic(d.PictOK);
+    EXPECT_TRUE(forms().FormNuovoAlbum.loaded());
     d.TexNomeAlbum->SetText(u"  vacanze 2024 "_qs);
     Tasto(&d, Qt::Key_Return);
   });
-  ASSERT_EQ(modali.size(), 2u);
+  ASSERT_EQ(modali.size(), 3u);
   EXPECT_EQ(modali[0].riga1, "Devi inserire il nome dell'album!");
   EXPECT_FALSE(modali[1].riga1.isEmpty()) << "Temp names the working folder";
+  EXPECT_EQ(modali[2].riga1, "ATTENZIONE: il nome dell'album non è valido!");
+  EXPECT_EQ(modali[2].riga2,
+            "Il nome dell'album è troppo lungo: al massimo 65 caratteri, ne ha 260.");
   EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
   EXPECT_EQ(album().NomeAlbum, "vacanze 2024");
   EXPECT_EQ(album().NumeroPagine, 24);

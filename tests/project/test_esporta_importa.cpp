@@ -9,6 +9,7 @@
 #include "project/Apertura.h"
 #include "project/ArchivioZip.h"
 #include "project/EsportaImporta.h"
+#include "project/NomeAlbum.h"
 #include "project/SalvaLibro.h"
 #include "project/StatoProgetto.h"
 #include "tests/platform/zip/Supporto.h"
@@ -217,6 +218,62 @@ TEST_F(Archivi, LAlbumImportatoColNomeDatatoSiApreSiEsportaESiSalva) {
   EXPECT_TRUE(rifiutato.messaggio.MsgRiga1.contains(QStringLiteral("non è valido")));
   EXPECT_FALSE(QFileInfo::exists(progetti() + QStringLiteral("/Nozze.copia")));
   EXPECT_EQ(al.NomeAlbum, nome);
+}
+
+// The longest name a user may give, in characters that take three bytes each on disk: saved,
+// exported, imported beside itself with the longest time ("-21-dic-2026-23.59.58"), that album
+// saved again and exported in turn, every name made from it fits. One character more is refused
+// with its reason, and nothing is written.
+TEST_F(Archivi, IlNomePiuLungoTrovaPostoInOgniNomeCheNeNasce) {
+  CreaAlbum();
+  StatoAlbum& al = q4::album();
+  al.NomeAlbum = QStringLiteral("Nozze");
+  ASSERT_TRUE(ApreReraRidad().riuscita);
+  auto salva = [&](const QString& come) {
+    ServiziComandoSalva c;
+    c.ControlloGenerale = [] { return false; };
+    c.ChiediNomeAlbum = [come] { return std::optional<QString>(come); };
+    al.AlbumModificato = Vero;
+    return EseguiComandoSalva(c);
+  };
+  auto esporta = [&](const QString& nome) {
+    Esportazione e = Export(esportati());
+    e.NomeAlbum = nome;
+    e.PercorsoAlbum = progetti() + u'/' + nome;
+    e.ChiediSovrascrivi = [](const QString&) { return true; };
+    return EsportaAlbum(e);
+  };
+
+  const QString lungo(CaratteriMassimiNomeAlbum, u'€');
+  ASSERT_EQ(lungo.toUtf8().size(), 195);
+  const EsitoComandoSalva salvato = salva(lungo);
+  ASSERT_TRUE(salvato.salvato) << salvato.messaggio.MsgRiga2.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(progetti() + u'/' + lungo + QStringLiteral("/dati.txt")));
+  const EsitoArchivio esportato = esporta(lungo);
+  ASSERT_TRUE(esportato.riuscita) << esportato.dettaglio.toStdString();
+
+  Importazione imp = Import(esportati() + u'/' + lungo + QStringLiteral(".zip"));
+  imp.Adesso = QDateTime(QDate(2026, 12, 21), QTime(23, 59, 58));
+  const EsitoImportazione importato = importaAlbum(imp);
+  ASSERT_TRUE(importato.riuscita) << importato.dettaglio.toStdString();
+  const QString datato = lungo + QStringLiteral("-21-dic-2026-23.59.58");
+  ASSERT_EQ(importato.NomeAlbum, datato);
+  al.NomeAlbum = datato;
+  ASSERT_TRUE(ApreReraRidad().riuscita);
+  const EsitoComandoSalva risalvato = salva(datato);
+  EXPECT_TRUE(risalvato.salvato) << risalvato.messaggio.MsgRiga2.toStdString();
+  const EsitoArchivio riesportato = esporta(datato);
+  EXPECT_TRUE(riesportato.riuscita) << riesportato.dettaglio.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(esportati() + u'/' + datato + QStringLiteral(".zip")));
+
+  const QStringList prima = InProgetti();
+  const EsitoComandoSalva rifiutato = salva(lungo + u'€');
+  EXPECT_FALSE(rifiutato.salvato);
+  EXPECT_EQ(rifiutato.messaggio.MsgRiga1, u"ATTENZIONE: il nome dell'album non è valido!"_qs);
+  EXPECT_EQ(rifiutato.messaggio.MsgRiga2,
+            u"Il nome dell'album è troppo lungo: al massimo 65 caratteri, ne ha 66."_qs);
+  EXPECT_EQ(InProgetti(), prima);
+  EXPECT_EQ(al.NomeAlbum, datato);
 }
 
 TEST_F(Archivi, UnArchivioGiaPresenteSiSostituisceSoloSeLUtenteLoVuole) {

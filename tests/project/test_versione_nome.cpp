@@ -153,6 +153,31 @@ TEST(NomeAlbum, IlNomeSiControllaTutto) {
       QStringLiteral("Temp"), *MotivoNomeAlbumNonValido(QStringLiteral("Temp")));
   EXPECT_EQ(m.MsgRiga1, QStringLiteral("ATTENZIONE: il nome dell'album ''Temp'' non è valido!"));
   EXPECT_TRUE(m.MsgRiga2.contains(QStringLiteral("Temp")));
+
+  // The length, in characters whatever bytes they take, the blanks at the ends left out.
+  const struct {
+    QString nome;
+    bool valido;
+  } lunghi[] = {
+      {QString(65, u'a'), true},
+      {QString(65, u'€'), true},
+      {u"  "_qs + QString(65, u'a') + u" "_qs, true},
+      {QString(66, u'a'), false},
+      {QString(66, u'è'), false},
+      {QString(260, u'a'), false},
+  };
+  for (const auto& c : lunghi) {
+    SCOPED_TRACE(c.nome.size());
+    EXPECT_EQ(NomeAlbumValido(c.nome), c.valido);
+  }
+  // Too long a name is not repeated in the message: the reason says so, with the limit.
+  const QString lungo(260, u'a');
+  const Messaggio l = MessaggioNomeAlbumNonValido(lungo, *MotivoNomeAlbumNonValido(lungo));
+  EXPECT_EQ(l.MsgRiga1, u"ATTENZIONE: il nome dell'album non è valido!"_qs);
+  EXPECT_EQ(l.MsgRiga2,
+            u"Il nome dell'album è troppo lungo: al massimo 65 caratteri, ne ha 260."_qs);
+  // The folder of an album imported beside one of its name carries the time after the name.
+  EXPECT_FALSE(MotivoCartellaAlbumNonValida(QString(65, u'€') + u"-21-dic-2026-23.59.58"_qs));
 }
 
 class Progetti : public AmbienteProgetto {};
