@@ -3,6 +3,8 @@
 // logic lives in editing/canvas; these handlers read the controls, call it and write back.
 #include <QApplication>
 #include <QLineEdit>
+#include <QLineF>
+#include <QRectF>
 #include <QStringList>
 #include <cmath>
 #include <cstdlib>
@@ -43,6 +45,25 @@ namespace {
 // Runs what the button's click runs, when its command is there.
 void PremiPulsante(ui::PictureBox* pulsante) {
   if (pulsante && pulsante->Click) pulsante->Click();
+}
+
+// True when the view point lies on one of the eight grips of photo layer `i`, where a press
+// starts the canvas's resize of that layer (a turned or locked layer has no grips). The reach
+// is the canvas's own: 5 view pixels around each grip.
+bool SuUnaPresa(const imaging::ImageCanvas& tela, int i, int x, int y) {
+  if (i < 1 || i >= tela.LayersCount() || tela.LayersGetRotation(i) != 0 || tela.LayersGetLocked(i))
+    return false;
+  const double sx = tela.LayersGetPosX(i), sy = tela.LayersGetPosY(i);
+  const QPointF a = tela.CanvasToView(QPointF(sx, sy));
+  const QPointF b =
+      tela.CanvasToView(QPointF(sx + tela.LayersGetWidth(i), sy + tela.LayersGetHeight(i)));
+  const QRectF r(a, b);
+  const QPointF prese[8] = {
+      r.topLeft(),     {r.center().x(), r.top()},    r.topRight(),   {r.right(), r.center().y()},
+      r.bottomRight(), {r.center().x(), r.bottom()}, r.bottomLeft(), {r.left(), r.center().y()}};
+  for (const QPointF& g : prese)
+    if (QLineF(g, QPointF(x, y)).length() <= 5.0) return true;
+  return false;
 }
 
 }  // namespace
@@ -118,8 +139,12 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
     return;
   }
   if (a.FotoCorrente > tela.LayersCount() - 1) return;
-  if (c.TastoCtrl != Falso) {
-    // Ctrl held on a photo: the press keeps that photo for the canvas's resize.
+  // Ctrl held: a press on a photo chooses it, as a plain press does, so that the photo the
+  // tools and Canc act on is the one that shows its grips; a press on a grip of the chosen photo
+  // or off every photo keeps the chosen one for the canvas's resize.
+  const int sottoCtrl = c.TastoCtrl != Falso ? tela.LayersAtPos(X, Y) : -1;
+  if (c.TastoCtrl != Falso &&
+      (sottoCtrl < 1 || sottoCtrl > UltimoSlot || SuUnaPresa(tela, a.FotoCorrente, X, Y))) {
     for (int i = 1; i < tela.LayersCount(); ++i) tela.LayersSetSelected(i, false);
     tela.LayersSetSelected(a.FotoCorrente, true);
     c.FotoPremuta = a.FotoCorrente;

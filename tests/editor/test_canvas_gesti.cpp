@@ -216,19 +216,54 @@ TEST_F(Gesti, LaFineDiUnaRotazioneSommaLAngoloSenzaPasso) {
   EXPECT_EQ(Storia(), QStringList{});
 }
 
-TEST_F(Gesti, ConCtrlLaPressioneTieneLaFotoCorrente) {
-  Pagina();
-  Foto(1, 100, 80, 150, 100);
-  Foto(2, 400, 80, 150, 100);
-  album().FotoCorrente = 1;
-  f->ImageEnX1->LayersCurrent(1);
-  statoCanvas().TastoCtrl = Vero;
-  Premi(450, 120);  // over the other photo
-  EXPECT_EQ(album().FotoCorrente, 1);
-  EXPECT_TRUE(f->ImageEnX1->LayersGetSelected(1));
-  EXPECT_FALSE(f->ImageEnX1->LayersGetSelected(2));
-  Rilascia(450, 120);
-  EXPECT_EQ(statoCanvas().TastoCtrl, Falso);
+// The page as a layout leaves it: every photo selected, the top one current with its grips, no
+// tools. With Ctrl held a press on a photo chooses that photo (grips, tools, boxes) and Canc then
+// takes away the photo chosen; a press on a grip of the chosen photo, or on the background,
+// keeps the chosen photo for the resize.
+TEST_F(Gesti, ConCtrlLaPressioneSceglieLaFotoECancTogliQuellaScelta) {
+  struct Caso {
+    const char* nome;
+    int x, y;       // canvas pixels; photo 1 lies at 100, 80 and photo 2 at 100, 250, 150 x 100
+    int foto;       // the photo chosen after the press
+    bool pannello;  // the photo tools shown
+  };
+  const Caso casi[] = {
+      {"l'altra foto", 150, 300, 2, true},
+      {"la foto scelta", 150, 120, 1, true},
+      {"una presa della foto scelta", 249, 179, 1, false},
+      {"lo sfondo", 500, 400, 1, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Pagina();
+    Foto(1, 100, 80, 150, 100);
+    Foto(2, 100, 250, 150, 100);
+    imaging::ImageCanvas& tela = *f->ImageEnX1;
+    for (int i = 1; i < tela.LayersCount(); ++i) tela.LayersSetSelected(i, true);
+    tela.LayersCurrent(1);
+    album().FotoCorrente = 1;
+    f->Pic_contenitore_puls_foto->SetVisible(false);
+    f->ImageEnX1->setFocus();
+    QTest::keyPress(f, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_EQ(statoCanvas().TastoCtrl, Vero);
+    Premi(c.x, c.y);
+    EXPECT_EQ(album().FotoCorrente, c.foto);
+    EXPECT_EQ(tela.LayersCurrent(), c.foto) << "the grips are on the photo chosen";
+    EXPECT_EQ(f->Pic_contenitore_puls_foto->Visible(), c.pannello);
+    if (c.pannello)
+      EXPECT_EQ(f->Text_Y->Text(), QString::number(c.foto == 2 ? 150 : 48));  // y x 0.6
+    Rilascia(c.x, c.y);
+    QTest::keyRelease(f, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(statoCanvas().TastoCtrl, Falso);
+    // Canc, answered OK: the photo left is the one not chosen.
+    QTest::keyClick(f->ImageEnX1, Qt::Key_Delete);
+    ASSERT_EQ(tela.LayersCount(), 2);
+    EXPECT_EQ(tela.LayersGetPosY(1), c.foto == 2 ? 80 : 250);
+    EXPECT_EQ(RecordCorrente()->Foto[1].NomeFotoLocale,
+              c.foto == 2 ? QStringLiteral("\\foto1.jpg") : QStringLiteral("\\foto2.jpg"));
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(Gesti, UnTestoTrascinatoEUnPassoUnaVoltaSola) {
