@@ -214,9 +214,13 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
     Pict_SchedaPagine->SetVisible(false);
     if (const DatiFoto* slot = SlotFotoCorrente()) PulsantiDellaFoto(*slot);
     SpostaLineeGuida();
-    for (int i = 0; i < 2; ++i) {
-      PictLineetta_Oz[size_t(i)]->SetVisible(true);
-      PictLineetta_Vt[size_t(i)]->SetVisible(true);
+    // The guides last while the press does and go at its release. The right button's popup
+    // has closed by now and took the release with it: that press is over and shows none.
+    if (Button != 1) {
+      for (int i = 0; i < 2; ++i) {
+        PictLineetta_Oz[size_t(i)]->SetVisible(true);
+        PictLineetta_Vt[size_t(i)]->SetVisible(true);
+      }
     }
   }
 

@@ -158,6 +158,42 @@ TEST_F(Gesti, IlMenuDellaTelaApreIlPannelloDellePagineDopoLaChiusura) {
   EXPECT_EQ(editor().RichiestaSpostaPagina, Falso);
 }
 
+// A right press on a photo opens the canvas's popup, which takes the release: once it has
+// closed the press is over, no guide line is left on the page, and the window shows what the
+// entry chosen left.
+TEST_F(Gesti, ChiusoIlMenuDellaTelaLaFinestraMostraCioCheLaVoceHaLasciato) {
+  struct Caso {
+    const char* nome;
+    QStringList voce;  // none: Esc
+    int foto;          // the photo chosen once the popup has closed
+    bool pannello;     // the photo tools shown
+  };
+  const Caso casi[] = {
+      {"Esc", {}, 1, true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Pagina();
+    Foto(1, 100, 80, 150, 100);
+    ui::testing::ScopedPopupHook hook([&](ui::PopupMenu&, QMenu& q) {
+      if (c.voce.isEmpty())
+        ui::testing::DismissMenu(q);
+      else
+        EXPECT_TRUE(ui::testing::ChooseMenuItem(q, c.voce));
+    });
+    Premi(150, 120, 1);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FALSE(f->PictLineetta_Oz[size_t(i)]->Visible()) << i;
+      EXPECT_FALSE(f->PictLineetta_Vt[size_t(i)]->Visible()) << i;
+    }
+    EXPECT_EQ(album().FotoCorrente, c.foto);
+    EXPECT_EQ(f->ImageEnX1->LayersCurrent(), c.foto) << "the grips are on the photo chosen";
+    EXPECT_EQ(f->Pic_contenitore_puls_foto->Visible(), c.pannello);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(Gesti, IlPuntatoreSuUnLivelloNeScriveNomeEMisure) {
   Pagina();
   Foto(1, 100, 80, 150, 100, Qt::red, QStringLiteral("mare_5_1"));
