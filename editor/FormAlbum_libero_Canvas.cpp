@@ -179,7 +179,15 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
 
   if (Button == 1) {  // the canvas numbers the right button 1
     tela.LayersCurrent(colpito);
+    const std::uint8_t scelta = a.FotoCorrente;
     MostraMenuOpzioni();
+    // An entry that changed the choice (a restore or a delete leaves no photo chosen) is what
+    // the window shows now: the rest of the press would show the clicked photo's tools again
+    // with no photo chosen behind them.
+    if (a.FotoCorrente != scelta || tela.LayersCurrent() != colpito) {
+      EseguiRichiestePagine();
+      return;
+    }
   }
   a.AlbumModificato = Vero;
   FinestraPagina& finestra = FinestraDiPagina();

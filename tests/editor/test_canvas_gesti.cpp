@@ -170,6 +170,8 @@ TEST_F(Gesti, ChiusoIlMenuDellaTelaLaFinestraMostraCioCheLaVoceHaLasciato) {
   };
   const Caso casi[] = {
       {"Esc", {}, 1, true},
+      // The restore leaves no photo chosen: no tools with nothing behind them.
+      {"ripristina", {QStringLiteral("Ripristina la foto originale")}, 0, false},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -189,6 +191,9 @@ TEST_F(Gesti, ChiusoIlMenuDellaTelaLaFinestraMostraCioCheLaVoceHaLasciato) {
     EXPECT_EQ(album().FotoCorrente, c.foto);
     EXPECT_EQ(f->ImageEnX1->LayersCurrent(), c.foto) << "the grips are on the photo chosen";
     EXPECT_EQ(f->Pic_contenitore_puls_foto->Visible(), c.pannello);
+    EXPECT_EQ(Storia(),
+              c.voce.isEmpty() ? QStringList{} : QStringList{QStringLiteral("ripristina")})
+        << "the entry ran";
     TearDown();
     SetUp();
   }
