@@ -37,11 +37,9 @@ void Jpeg(const QString& file, QSize misura = QSize(60, 40), QColor colore = QCo
   ASSERT_TRUE(img.save(file, "JPG")) << file.toStdString();
 }
 
-struct Messaggio {
-  QString riga1, riga2;
-};
+using Messaggio = ModaliDiProva::Messaggio;
 
-class Finestre : public ConTempHome {
+class Finestre : public ConTempHome, protected ModaliDiProva {
  protected:
   void SetUp() override {
     ConTempHome::SetUp();
@@ -76,22 +74,10 @@ class Finestre : public ConTempHome {
     a.NumeroPagine = 20;
     a.Pagine.assign(21, DatiPagina{});
 
-    ui::testing::SetModalHook([this](ui::Form& form) {
-      QApplication::processEvents();
-      if (auto righe = RispondiMessaggio(form, risposte)) {
-        messaggi.push_back({righe->first, righe->second});
-        return;
-      }
-      if (azione) {
-        auto a = std::move(azione);
-        azione = nullptr;
-        a(form);
-      }
-      if (form.isVisible()) form.Unload();
-    });
+    InstallaModali();
   }
   void TearDown() override {
-    ui::testing::SetModalHook({});
+    TogliModali();
     resetForms();
     entrateSfondiPersonali() = {};
     qputenv("QUARNELO4_PROGRAMMA", precedente_);
@@ -115,9 +101,6 @@ class Finestre : public ConTempHome {
   }
 
   QString installazione;
-  std::vector<Messaggio> messaggi;
-  std::vector<bool> risposte;
-  std::function<void(ui::Form&)> azione;
 
  private:
   QByteArray precedente_;

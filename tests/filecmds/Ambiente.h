@@ -22,11 +22,9 @@
 
 namespace q4::prova {
 
-struct MessaggioVisto {
-  QString riga1, riga2;
-};
+using MessaggioVisto = ModaliDiProva::Messaggio;
 
-class AmbienteFile : public ConTempHome {
+class AmbienteFile : public ConTempHome, protected ModaliDiProva {
  protected:
   void SetUp() override {
     ConTempHome::SetUp();
@@ -42,45 +40,18 @@ class AmbienteFile : public ConTempHome {
     f.PercorsoDati = casa->documenti() + QStringLiteral("/QUARNELO4");
     f.PercorsoLavoro = f.PercorsoDati + QStringLiteral("/progetti/Temp");
     QDir().mkpath(f.PercorsoLavoro);
-    ui::testing::SetModalHook([this](ui::Form& form) {
-      QApplication::processEvents();
-      if (auto righe = RispondiMessaggio(form, risposte)) {
-        messaggi.push_back({righe->first, righe->second});
-        return;
-      }
-      finestre.push_back(form.objectName());
-      if (azione) {
-        auto a = std::move(azione);
-        azione = nullptr;
-        a(form);
-      }
-      if (form.isVisible()) form.Unload();
-    });
+    InstallaModali();
   }
   void TearDown() override {
-    ui::testing::SetModalHook({});
+    TogliModali();
     resetForms();
     qputenv("QUARNELO4_PROGRAMMA", precedente_);
     ConTempHome::TearDown();
   }
 
-  // Runs `passi` inside the next dialog of type F shown.
-  template <class F>
-  void Dentro(std::function<void(F&)> passi) {
-    azione = [passi](ui::Form& f) {
-      auto* w = dynamic_cast<F*>(&f);
-      ASSERT_NE(w, nullptr) << f.objectName().toStdString();
-      passi(*w);
-    };
-  }
-
   QString progetti() const { return fondazione().PercorsoDati + QStringLiteral("/progetti"); }
 
   QString installazione;
-  std::vector<MessaggioVisto> messaggi;
-  std::vector<bool> risposte;
-  std::vector<QString> finestre;
-  std::function<void(ui::Form&)> azione;
 
  private:
   QByteArray precedente_;

@@ -28,7 +28,7 @@ namespace {
 
 // A landscape album of 20 pages for the laser printer, paper 0,2 mm; the message window is
 // answered with OK and its lines kept, the dialog under test is handed to the test's steps.
-class DialoghiStampa : public prova::ConTempHome {
+class DialoghiStampa : public prova::ConTempHome, protected prova::ModaliDiProva {
  protected:
   void SetUp() override {
     ConTempHome::SetUp();
@@ -42,37 +42,15 @@ class DialoghiStampa : public prova::ConTempHome {
     a.FormatoAlbum = QStringLiteral("orizz");
     a.TipoStampante = Vero;
     a.SpessoreCarta = 0.2f;
-    ui::testing::SetModalHook([this](ui::Form& form) {
-      QApplication::processEvents();
-      if (auto righe = prova::RispondiMessaggio(form, risposte)) {
-        messaggi.push_back(*righe);
-        return;
-      }
-      if (azione) {
-        auto a = std::move(azione);
-        azione = nullptr;
-        a(form);
-      }
-      if (form.isVisible()) form.Unload();
-    });
+    InstallaModali();
   }
   void TearDown() override {
-    ui::testing::SetModalHook({});
+    TogliModali();
     resetForms();
     resetStampa();
     resetStatoPagine();
     resetAlbum();
     ConTempHome::TearDown();
-  }
-
-  // Runs `passi` inside the next dialog of type F shown.
-  template <class F>
-  void Dentro(std::function<void(F&)> passi) {
-    azione = [passi](ui::Form& f) {
-      auto* w = dynamic_cast<F*>(&f);
-      ASSERT_NE(w, nullptr) << f.objectName().toStdString();
-      passi(*w);
-    };
   }
 
   static bool Spuntata(const ui::PictureBox* p) {
@@ -84,10 +62,6 @@ class DialoghiStampa : public prova::ConTempHome {
   static QString Fuoco(const QWidget& w) {
     return w.focusWidget() ? w.focusWidget()->objectName() : QString();
   }
-
-  std::vector<std::pair<QString, QString>> messaggi;
-  std::vector<bool> risposte;
-  std::function<void(ui::Form&)> azione;
 };
 
 // Whatever way the user went between single and paired pages, the pairing tick shown is the
@@ -205,9 +179,9 @@ TEST_F(DialoghiStampa, LoSpessoreFuoriMisuraDiceQualiNumeriPrende) {
       EXPECT_TRUE(messaggi.empty());
     } else {
       ASSERT_EQ(messaggi.size(), 1u);
-      EXPECT_EQ(messaggi[0].first,
+      EXPECT_EQ(messaggi[0].riga1,
                 QStringLiteral("ATTENZIONE: lo spessore della carta non è valido!"));
-      EXPECT_EQ(messaggi[0].second,
+      EXPECT_EQ(messaggi[0].riga2,
                 QStringLiteral("Scrivi un numero maggiore di 0 e non più grande di 10, per "
                                "esempio 0,2"));
     }
@@ -248,7 +222,7 @@ TEST_F(DialoghiStampa, DopoIlMessaggioIlCursoreENellaCasellaDaCorreggere) {
       ui::testing::Activate(w);
       ASSERT_TRUE(w.isVisible());
       ASSERT_EQ(messaggi.size(), 1u);
-      EXPECT_EQ(messaggi[0].first, QString::fromUtf8(c.riga1));
+      EXPECT_EQ(messaggi[0].riga1, QString::fromUtf8(c.riga1));
       EXPECT_EQ(Fuoco(w), c.finale ? QStringLiteral("TextA") : QStringLiteral("TextDA"));
       QTest::keyClick(&w, Qt::Key_Escape);
     });
