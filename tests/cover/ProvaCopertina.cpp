@@ -48,6 +48,15 @@ void ProvaCopertina::ChiudiConOk(FormCopertina& c) {
   ui::DeleteUnloadedForms();
 }
 
+void ProvaCopertina::ChiudiDallInterno(FormCopertina& c, bool ok) {
+  if (ok) {
+    c.Pict_ok_pagine_Click();
+  } else {
+    risposteMsg = {true};
+    c.PictAnnulla_Click();
+  }
+}
+
 void ProvaCopertina::CopertinaFattaPrima() {
   DatiPagina& r = album().Pagine[1];
   r.Sfondo = QStringLiteral("copertina\\ | 255 | False | False");

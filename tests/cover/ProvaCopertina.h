@@ -23,6 +23,9 @@ class ProvaCopertina : public ProvaFinestra {
   FormCopertina& ApriCopertina();
   // Closed by its OK (the files written) and the window gone.
   void ChiudiConOk(FormCopertina& c);
+  // Closed from inside its modal show: by its OK, or by its Annulla with the question answered
+  // OK.
+  void ChiudiDallInterno(FormCopertina& c, bool ok);
   // Record 1 with the cover background, photos 1 to 3 at three places and one text, built and
   // confirmed with OK once: "pagina 1.lyr" and "pagina 1.iev" in the working folder.
   void CopertinaFattaPrima();

@@ -453,12 +453,7 @@ TEST_F(EffettiCopertina, TornandoAllEditoreLeCategorieSonoQuelleDeiSuoiMenu) {
       // The cover's own strips start on the first category of each menu.
       EXPECT_EQ(navigatori().CategoriaCornici, QStringLiteral("filetti\\"));
       EXPECT_EQ(navigatori().CategoriaMaschere, QStringLiteral("classiche\\"));
-      if (ok) {
-        c->Pict_ok_pagine_Click();
-      } else {
-        risposteMsg = {true};
-        c->PictAnnulla_Click();
-      }
+      ChiudiDallInterno(*c, ok);
     };
     f.PictCopertina_Click();
     altraModale = {};

@@ -601,12 +601,7 @@ class CopertinaDallEditore : public AmbitoTestiCopertina {
       }
       if (statoCopertina().GiaAttivata == Falso) c->Form_Activate();
       c->Pict_Testo_Click();
-      if (ok) {
-        c->Pict_ok_pagine_Click();
-      } else {
-        risposteMsg = {true};
-        c->PictAnnulla_Click();
-      }
+      ChiudiDallInterno(*c, ok);
     };
     f.PictCopertina_Click();
     altraModale = {};
