@@ -55,6 +55,14 @@ namespace {
 
 bool Verticale() { return album().FormatoAlbum == QLatin1String("vert"); }
 
+// A strip out of view, off the navigator band along its length.
+void FuoriVista(StrisciaMiniature* s) {
+  if (Verticale())
+    s->SetLeft(-1000);
+  else
+    s->SetTop(-1000);
+}
+
 QString Indice(const char* famiglia, int i) {
   return QString::fromLatin1(famiglia) + QStringLiteral("(%1)").arg(i);
 }
@@ -246,12 +254,7 @@ void FormAlbum_libero::ImageEnMultiX2_ThumbClick(int index) {
   const bool layoutInVista = Verticale() ? ImageEnMultiX4->Left() > 0 : ImageEnMultiX4->Top() > 0;
   if (layoutInVista) {
     PremiPannellino(0);
-    for (int k : {1, 3, 4, 5, 6}) {
-      if (Verticale())
-        ImageEnMultiX[static_cast<size_t>(k)]->SetLeft(-1000);
-      else
-        ImageEnMultiX[static_cast<size_t>(k)]->SetTop(-1000);
-    }
+    for (int k : {1, 3, 4, 5, 6}) FuoriVista(ImageEnMultiX[static_cast<size_t>(k)]);
     if (Verticale())
       ImageEnMultiX2->SetLeft(navigatori().StrisciaSinistra);
     else
@@ -588,14 +591,6 @@ void FormAlbum_libero::PictSpostaPagine_Click() { Pict_SchedaPagine->SetVisible(
 // ---- tabs -------------------------------------------------------------------------------------
 
 namespace {
-
-// A strip out of view, off the navigator band along its length.
-void FuoriVista(StrisciaMiniature* s) {
-  if (Verticale())
-    s->SetLeft(-1000);
-  else
-    s->SetTop(-1000);
-}
 
 void NascondiStrisce(FormAlbum_libero& w) {
   for (int k = 1; k <= 6; ++k) FuoriVista(w.ImageEnMultiX[static_cast<size_t>(k)]);
