@@ -295,7 +295,7 @@ void AdattaMisureLayout(imaging::ImageCanvas& canvas, const QStringList& cella, 
   DatiFoto& s = pagina->Foto[static_cast<std::size_t>(L)];
   const DatiFoto* corrente = SlotFotoCorrente();
   // The shadow grows the picture by 1.5 x 3.4 pixels on each side.
-  const double scarto = corrente && corrente->Ombra == 1 ? 5.1 : 0.0;
+  const double scarto = corrente && corrente->Ombra == 1 ? SpostamentoOmbra : 0.0;
   const double altezza = text::Val(cella[3]);
   const auto x = Intero(text::Val(cella[0]) - scarto);
   const auto y = Intero(text::Val(cella[1]) - scarto);

@@ -85,8 +85,10 @@ void MetteOmbra(imaging::ImageCanvas& canvas) {
   canvas.LayersAddShadow(1.5, 2, 2, true, QStringLiteral("50,50,50"));
   if (!slot) return;
   slot->Ombra = 1;
-  canvas.LayersSetPosX(album().FotoCorrente, static_cast<int>(std::nearbyint(x0 - 5.1)));
-  canvas.LayersSetPosY(album().FotoCorrente, static_cast<int>(std::nearbyint(y0 - 5.1)));
+  canvas.LayersSetPosX(album().FotoCorrente,
+                       static_cast<int>(std::nearbyint(x0 - SpostamentoOmbra)));
+  canvas.LayersSetPosY(album().FotoCorrente,
+                       static_cast<int>(std::nearbyint(y0 - SpostamentoOmbra)));
   // The photo with its shadow takes the slot's own size. Every command that reads the size back
   // from the layer (a click, the grow and shrink buttons, a typed angle) stores what it finds, so
   // a shadow drawn larger than the slot made the photo grow at every drawing, even when shrunk.

@@ -32,8 +32,13 @@ void IlluminaLIvelli(imaging::ImageCanvas& canvas);
 // read leaves the layer's picture. The layer is left hidden.
 void Ripristina_La_Foto_Locale(FinestraPagina& finestra);
 
-// The drop shadow on the canvas's current photo layer: the layer moves 5.1 pixels left and up
-// and its picture is scaled to the slot's stored side plus 2. Slot FotoCorrente gets Ombra 1.
+// How far a drop shadow grows a photo layer to the left and above, in canvas pixels: with a
+// shadow the photo itself stands this far right of and below its layer's corner.
+inline constexpr double SpostamentoOmbra = 5.1;
+
+// The drop shadow on the canvas's current photo layer: the layer moves SpostamentoOmbra pixels
+// left and up and its picture is scaled to the slot's stored side. Slot FotoCorrente gets
+// Ombra 1.
 void MetteOmbra(imaging::ImageCanvas& canvas);
 
 }  // namespace q4

@@ -41,7 +41,6 @@ namespace q4 {
 
 namespace {
 
-constexpr double SpostamentoOmbra = 5.1;  // the shadow's growth to the left and above
 constexpr int LarghezzaMinima = 8;
 
 imaging::ImageCanvas* Tela(FinestraFoto& ff) { return ff.pagina ? ff.pagina->ImageEnX1 : nullptr; }
