@@ -122,6 +122,9 @@ struct StatoAlbum {
 StatoAlbum& album();
 void resetAlbum();
 
+// The vertical format: its strips run down the window's left side, not along its foot.
+inline bool AlbumVerticale() { return album().FormatoAlbum == QLatin1String("vert"); }
+
 // ---- record layout ------------------------------------------------------------------------
 // 1 front cover, 2 inside front cover (the cover backup while the cover editor is open),
 // 3 to NumeroPagine - 2 the album pages, NumeroPagine - 1 inside back cover, NumeroPagine back

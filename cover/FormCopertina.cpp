@@ -100,12 +100,6 @@ QPixmap ImmagineFinestra(const char* nome) {
   return Immagine(ArchivioFinestra(QStringLiteral("FormCopertina")), QString::fromLatin1(nome));
 }
 
-QString Indice(const char* nome, int i) {
-  return QString::fromLatin1(nome) + QStringLiteral("(%1)").arg(i);
-}
-
-bool Verticale() { return album().FormatoAlbum == QLatin1String("vert"); }
-
 // The red outline over the spine; it lets every pointer event through to the canvas.
 class MarcatoreDorsoWidget : public QWidget {
  public:
@@ -697,7 +691,7 @@ void FormCopertina::Form_Activate() {
   if (RiempiElencoSfondi) RiempiElencoSfondi();
   // The photo strip is the one in view: the other strips wait out of it, as a tab leaves them
   // (the backgrounds' strip, just filled at the same place and wider, would show its end).
-  StrisceFuoriVista({ImageEnMultiX3, ImageEnMultiX5, ImageEnMultiX6, nullptr}, Verticale());
+  StrisceFuoriVista({ImageEnMultiX3, ImageEnMultiX5, ImageEnMultiX6, nullptr}, AlbumVerticale());
   Pict_Storia->raise();
 }
 
@@ -777,7 +771,7 @@ void FormCopertina::dimensioniExtend() {
 
 void FormCopertina::Pict_windows_Click() {
   const StatoCopertina& c = statoCopertina();
-  const bool vert = Verticale();
+  const bool vert = AlbumVerticale();
   PictNavigatoreBasso->SetVisible(false);
   if (State() == ui::WindowState::Maximized) {
     LabNomeFoto->SetFontSize(8);
@@ -875,7 +869,7 @@ void FormCopertina::PosizionaMarcatore() {
 
 void FormCopertina::PosizionaNavigatore() {
   StatoCopertina& c = statoCopertina();
-  const bool vert = Verticale();
+  const bool vert = AlbumVerticale();
   const int W = ScaleWidth();
   const int H = ScaleHeight();
   c.MargineNavigatori = 95;
@@ -979,7 +973,7 @@ void FormCopertina::riempiListaFoto() {
   c.PannellinoPremuto = {};
   c.PannellinoPremuto[2] = Vero;
   PannellinoAttivo = 2;
-  const bool vert = Verticale();
+  const bool vert = AlbumVerticale();
   MostraPulsante(PictPannellino[3],
                  Indice(vert ? "PictPannellino_vert_norm" : "PictPannellino_norm", 3));
   MostraPulsante(PictPannellino[2],
@@ -1014,8 +1008,8 @@ void FormCopertina::PictPannellino_MouseMove(int i) {
   tab->SetToolTipText(QString::fromLatin1(suggerimenti[i]));
   pulsanti_mod_foto_Norm();
   if (statoCopertina().PannellinoPremuto[static_cast<size_t>(i)] == Falso)
-    MostraPulsante(tab,
-                   Indice(Verticale() ? "PictPannellino_vert_Giallo" : "PictPannellino_Giallo", i));
+    MostraPulsante(
+        tab, Indice(AlbumVerticale() ? "PictPannellino_vert_Giallo" : "PictPannellino_Giallo", i));
 }
 
 void FormCopertina::BarraTrascina_MouseDown(int /*Button*/, int /*Shift*/, double X, double Y) {

@@ -28,12 +28,6 @@ namespace q4 {
 
 namespace {
 
-bool Verticale() { return album().FormatoAlbum == QLatin1String("vert"); }
-
-QString Indice(const char* nome, int i) {
-  return QString::fromLatin1(nome) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
-}
-
 // A category menu opened at the tab's right edge, at the height of the pointer.
 void MenuAlBordo(ui::PopupMenu& menu, QWidget* linguetta, double Y) {
   menu.PopupAt(linguetta->mapToGlobal(QPoint(linguetta->width(), static_cast<int>(Y))));
@@ -193,7 +187,7 @@ void FormCopertina::PictSeppia_MouseMove() {
 void FormCopertina::PictPannellino_MouseDown(int Index, int Button, int, double, double Y) {
   if (Index < 0 || Index > 3) return;
   StatoCopertina& c = statoCopertina();
-  const bool vert = Verticale();
+  const bool vert = AlbumVerticale();
   PannellinoAttivo = static_cast<std::uint8_t>(Index);
   EffettoPremuto[1] = Falso;
   EffettoPremuto[2] = Falso;
@@ -233,7 +227,7 @@ void FormCopertina::PictPannellino_MouseDown(int Index, int Button, int, double,
 void FormCopertina::PictEffetti_MouseDown(int Index, int Button, int, double, double Y) {
   if (Index != 1 && Index != 2) return;
   StatoCopertina& c = statoCopertina();
-  const bool vert = Verticale();
+  const bool vert = AlbumVerticale();
   const QString nome = Index == 1 ? QStringLiteral("la CORNICE") : QStringLiteral("la MASCHERA");
   if (controllaPNG_PSB(nome, QString()) || ImageEnX1->LayersCount() < 2) return;
   for (auto& p : c.PannellinoPremuto) p = Falso;
@@ -266,8 +260,8 @@ void FormCopertina::PictEffetti_MouseMove(int Index) {
                                  : QStringLiteral("navigatore maschere"));
   pulsanti_mod_foto_Norm();
   if (EffettoPremuto[static_cast<size_t>(Index)] != Falso) return;
-  MostraPulsante(tab,
-                 Indice(Verticale() ? "PictEffetti_Vert_Giallo" : "PictEffetti_Giallo", Index));
+  MostraPulsante(
+      tab, Indice(AlbumVerticale() ? "PictEffetti_Vert_Giallo" : "PictEffetti_Giallo", Index));
 }
 
 // ---- wiring -----------------------------------------------------------------------------------
@@ -298,7 +292,7 @@ void FormCopertina::CollegaEffetti() {
   RiempiElencoEffettiMaschere = [this] {
     q4::RiempiElencoEffettiMaschere(finestraFoto_, navigatori().CategoriaMaschere);
     // The refill after a click on a photo leaves the strip in view only under its own tab.
-    if (EffettoPremuto[2] == Falso) StrisceFuoriVista({ImageEnMultiX5}, Verticale());
+    if (EffettoPremuto[2] == Falso) StrisceFuoriVista({ImageEnMultiX5}, AlbumVerticale());
   };
   AggiornaModello = [this] {
     const DatiPagina* r = RecordPagina(1);

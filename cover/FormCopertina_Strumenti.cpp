@@ -23,12 +23,6 @@ namespace q4 {
 
 namespace {
 
-QString Indice(const char* nome, int i) {
-  return QString::fromLatin1(nome) + QStringLiteral("(%1)").arg(i);
-}
-
-bool Verticale() { return album().FormatoAlbum == QLatin1String("vert"); }
-
 // Runs what the button's click runs, when its command is there.
 void Premi(ui::PictureBox* pulsante) {
   if (pulsante && pulsante->Click) pulsante->Click();
@@ -273,7 +267,7 @@ void FormCopertina::pulsanti_mod_foto_Norm() {
   MostraPulsante(PictCaricaFoto, QStringLiteral("PictCaricaFoto_Press"));
   MostraPulsante(Pict_windows, QStringLiteral("Pict_windows_press"));
 
-  const bool vert = Verticale();
+  const bool vert = AlbumVerticale();
   const StatoCopertina& c = statoCopertina();
   for (int i : {2, 3})
     MostraPulsante(PictPannellino[static_cast<size_t>(i)],

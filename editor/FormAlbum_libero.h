@@ -55,6 +55,9 @@ enum class OperaEffetto;
 using TelaImmagine = ui::ControlBase<imaging::ImageCanvasWidget>;
 using StrisciaMiniature = ui::ControlBase<imaging::ThumbStrip>;
 
+// A strip out of view, off the navigator band along its length.
+void FuoriVista(StrisciaMiniature* s);
+
 class FormAlbum_libero : public ui::Form {
  public:
   FormAlbum_libero();

@@ -246,15 +246,10 @@ void FormAlbum_libero::PictNuovo_Click() {
 }
 
 void FormAlbum_libero::PosizionaStrisceNuovoAlbum() {
-  const bool verticale = album().FormatoAlbum == u"vert";
   for (StrisciaMiniature* s :
-       {ImageEnMultiX1, ImageEnMultiX3, ImageEnMultiX4, ImageEnMultiX5, ImageEnMultiX6}) {
-    if (verticale)
-      s->SetLeft(-1000);
-    else
-      s->SetTop(-1000);
-  }
-  if (verticale)
+       {ImageEnMultiX1, ImageEnMultiX3, ImageEnMultiX4, ImageEnMultiX5, ImageEnMultiX6})
+    FuoriVista(s);
+  if (AlbumVerticale())
     ImageEnMultiX2->SetLeft(navigatori().StrisciaSinistra);
   else
     ImageEnMultiX2->SetTop(navigatori().StrisciaAlto);

@@ -36,6 +36,7 @@
 #include "editing/photos/StatoFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
+#include "foundation/ArchiviPulsanti.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/CorniceDialogo.h"
 #include "foundation/FormMsg.h"
@@ -52,20 +53,6 @@
 namespace q4 {
 
 namespace {
-
-bool Verticale() { return album().FormatoAlbum == QLatin1String("vert"); }
-
-// A strip out of view, off the navigator band along its length.
-void FuoriVista(StrisciaMiniature* s) {
-  if (Verticale())
-    s->SetLeft(-1000);
-  else
-    s->SetTop(-1000);
-}
-
-QString Indice(const char* famiglia, int i) {
-  return QString::fromLatin1(famiglia) + QStringLiteral("(%1)").arg(i);
-}
 
 // The message dialog: true for OK.
 bool ChiediMsg(ui::Form* proprietario, const QString& riga1, const QString& riga2,
@@ -118,6 +105,13 @@ void ComandoPaginaFinestra(FormAlbum_libero& w, ComandoPagina comando) {
 }
 
 }  // namespace
+
+void FuoriVista(StrisciaMiniature* s) {
+  if (AlbumVerticale())
+    s->SetLeft(-1000);
+  else
+    s->SetTop(-1000);
+}
 
 // ---- the page strip -------------------------------------------------------------------------
 
@@ -251,11 +245,12 @@ void FormAlbum_libero::ImageEnMultiX2_ThumbClick(int index) {
   a.PaginaCorrente = n.PaginaDestinazione;
   pulsanti_mod_foto_Norm();
   PulsantiNavigPagine();
-  const bool layoutInVista = Verticale() ? ImageEnMultiX4->Left() > 0 : ImageEnMultiX4->Top() > 0;
+  const bool layoutInVista =
+      AlbumVerticale() ? ImageEnMultiX4->Left() > 0 : ImageEnMultiX4->Top() > 0;
   if (layoutInVista) {
     PremiPannellino(0);
     for (int k : {1, 3, 4, 5, 6}) FuoriVista(ImageEnMultiX[static_cast<size_t>(k)]);
-    if (Verticale())
+    if (AlbumVerticale())
       ImageEnMultiX2->SetLeft(navigatori().StrisciaSinistra);
     else
       ImageEnMultiX2->SetTop(navigatori().StrisciaAlto);
@@ -621,7 +616,7 @@ void FormAlbum_libero::PictPannellino_MouseDown(int Index, int Button, int, doub
   if (Index < 0 || Index > 3) return;
   StatoEditor& e = editor();
   const StatoAlbum& a = album();
-  const bool vert = Verticale();
+  const bool vert = AlbumVerticale();
   e.UltimoPannellino = static_cast<std::uint8_t>(Index);
   ListaScelte->SetVisible(false);
   e.StatoEffetti[1] = Falso;
@@ -704,7 +699,7 @@ void FormAlbum_libero::PictEffetti_MouseDown(int Index, int Button, int, double,
   if (Index != 1 && Index != 2) return;
   StatoEditor& e = editor();
   const StatoAlbum& a = album();
-  const bool vert = Verticale();
+  const bool vert = AlbumVerticale();
   e.UltimoEffetto = static_cast<std::uint8_t>(Index);
   const QString nome = Index == 1 ? QStringLiteral("la CORNICE") : QStringLiteral("la MASCHERA");
   if (controllaPNG_PSB(nome, QString())) return;
@@ -781,7 +776,7 @@ void FormAlbum_libero::PictCaricaFoto_Click() {
 }
 
 void FormAlbum_libero::PictCancella_Foto_MouseDown(int, int, double, double) {
-  const bool vert = Verticale();
+  const bool vert = AlbumVerticale();
   MostraPulsante(PictCancella_Foto, vert ? QStringLiteral("PictCancella_orizz_press")
                                          : QStringLiteral("PictCancella_vert_press"));
   statoPagine().OperazioneInCorso = Vero;

@@ -7,6 +7,7 @@
 #include "editing/photos/PulsantiFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
+#include "foundation/ArchiviPulsanti.h"
 #include "foundation/CorniceDialogo.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
@@ -14,10 +15,6 @@
 namespace q4 {
 
 namespace {
-
-QString Indice(const char* famiglia, int i) {
-  return QString::fromLatin1(famiglia) + QStringLiteral("(%1)").arg(i);
-}
 
 // The selected photo slot; the tests on it count as met when it cannot be read.
 bool FotoBloccata() {
@@ -30,8 +27,6 @@ bool FotoConNota() {
   const DatiFoto* f = SlotFotoCorrente();
   return f && !f->ParamRitaglio.section(u'|', 0, 0).isEmpty();
 }
-
-bool Verticale() { return album().FormatoAlbum == QLatin1String("vert"); }
 
 }  // namespace
 
@@ -136,7 +131,7 @@ void FormAlbum_libero::pulsanti_mod_foto_Norm() {
   MostraPulsante(Pict_windows, QStringLiteral("Pict_windows_press"));
 
   // Tabs and the strip's delete button, by the layout of the format.
-  const bool vert = Verticale();
+  const bool vert = AlbumVerticale();
   for (int i = 0; i < 4; ++i)
     MostraPulsante(PictPannellino[static_cast<size_t>(i)],
                    Indice(vert ? "PictPannellino_vert_norm" : "PictPannellino_norm", i));
@@ -428,7 +423,7 @@ void FormAlbum_libero::CollegaPassaggi() {
       pulsanti_mod_foto_Norm();
       if (e.StatoPannellino[static_cast<size_t>(i)]) return;
       MostraPulsante(
-          t, Indice(Verticale() ? "PictPannellino_vert_Giallo" : "PictPannellino_Giallo", i));
+          t, Indice(AlbumVerticale() ? "PictPannellino_vert_Giallo" : "PictPannellino_Giallo", i));
     });
   }
   for (int i = 1; i <= 2; ++i) {
@@ -438,7 +433,8 @@ void FormAlbum_libero::CollegaPassaggi() {
                                : QStringLiteral("navigatore maschere"));
       pulsanti_mod_foto_Norm();
       if (e.StatoEffetti[static_cast<size_t>(i)]) return;
-      MostraPulsante(t, Indice(Verticale() ? "PictEffetti_Vert_Giallo" : "PictEffetti_Giallo", i));
+      MostraPulsante(
+          t, Indice(AlbumVerticale() ? "PictEffetti_Vert_Giallo" : "PictEffetti_Giallo", i));
     });
   }
 
@@ -500,8 +496,9 @@ void FormAlbum_libero::CollegaPassaggi() {
     MostraPulsante(Pict_TestoRuotato, QStringLiteral("Pict_TestoRuotato_giallo"));
   });
   su(PictCancella_Foto, [this](int, int, double, double) {
-    MostraPulsante(PictCancella_Foto, Verticale() ? QStringLiteral("PictCancella_orizz_giallo")
-                                                  : QStringLiteral("PictCancella_vert_giallo"));
+    MostraPulsante(PictCancella_Foto, AlbumVerticale()
+                                          ? QStringLiteral("PictCancella_orizz_giallo")
+                                          : QStringLiteral("PictCancella_vert_giallo"));
   });
   su(PictCancellaEffetto, [this](int, int, double, double) {
     MostraPulsante(PictCancellaEffetto, QStringLiteral("PictCancellaEffetto_giallo"), true);

@@ -36,6 +36,11 @@ inline QPixmap ImmaginePulsantiBis(const QString& nome) {
 }
 inline QPixmap ImmagineCornice(const QString& nome) { return Immagine(ArchivioCornice(), nome); }
 
+// The name of the i-th picture of an indexed family, as the stores name them: "PictX(3)".
+inline QString Indice(const char* famiglia, int i) {
+  return QString::fromLatin1(famiglia) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
+}
+
 // The picture of a store into a button: FormPulsanti, or FormPulsantiBis with `bis`. Every
 // window shows its buttons so; nothing for a null button.
 void MostraPulsante(ui::PictureBox* pulsante, const QString& nome, bool bis = false);
