@@ -883,10 +883,11 @@ void FormCopertina::PosizionaNavigatore() {
         0, H - PictNavigatoreBassoFine->Height() - PictNavigatoreBasso->Top(), 209, 10);
   } else {
     PictPannellinoGrigio->Move(5, 4);
-    PictStrumentiFine->SetTop(H - PictNavigatoreBasso->Height() - 10);
     MostraPulsante(PictNavigatoreBasso, QStringLiteral("Pict_Navigatore_Orizz"), true);
     MostraPulsante(PictNavigatoreBassoFine, QStringLiteral("Pict_Navigatore_Orizz_fine"), true);
     PictNavigatoreBasso->Move(0, H - 153, 3000, 153);
+    // Over the band at the height just given to it.
+    PictStrumentiFine->SetTop(H - PictNavigatoreBasso->Height() - 10);
     PictNavigatoreBassoFine->Move(
         W - PictNavigatoreBassoFine->Width() - PictNavigatoreBasso->Left(), 0, 10, 153);
   }
