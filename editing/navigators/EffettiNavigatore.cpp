@@ -6,6 +6,7 @@
 #include "album/FinestraPagina.h"
 #include "album/SfondoPagina.h"
 #include "editing/pages/ModelliSfondo.h"
+#include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/FinestraFoto.h"
 #include "platform/text/Numeri.h"
 
@@ -59,14 +60,17 @@ QString PassoStoriaCornice(const QString& categoria, int numero) {
   return QStringLiteral("cornice ") + categoria + QStringLiteral(" nr. ") + DueCifre(numero);
 }
 
+// The layer is dressed again (or its page built again) from the record, whose corner is the
+// grown layer's while the photo has a shadow: the shadow goes with that corner moved back to the
+// photo's own, or the photo would move up and left by the shadow's reach.
 void ApplicaMascheraAlloSlot(DatiFoto& slot, const QString& descrittore) {
-  slot.Ombra = 0;
+  OmbraNelRecord(slot, 0);
   slot.Cornice.clear();
   slot.Maschera = descrittore;
 }
 
 void ApplicaCorniceAlloSlot(DatiFoto& slot, const QString& descrittore) {
-  slot.Ombra = 0;
+  OmbraNelRecord(slot, 0);
   slot.Maschera.clear();
   slot.Cornice = descrittore;
 }

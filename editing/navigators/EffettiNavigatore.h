@@ -43,7 +43,8 @@ int NumeroDidascalia(const QString& didascalia);
 QString PassoStoriaMaschera(const QString& categoria, int numero);
 QString PassoStoriaCornice(const QString& categoria, int numero);
 
-// A slot's mask or frame set: the other one and the shadow cleared.
+// A slot's mask or frame set: the other one and the shadow cleared, the photo kept in its place
+// (a shadow's corner moved back to the photo's own).
 void ApplicaMascheraAlloSlot(DatiFoto& slot, const QString& descrittore);
 void ApplicaCorniceAlloSlot(DatiFoto& slot, const QString& descrittore);
 

@@ -76,6 +76,19 @@ void Ripristina_La_Foto_Locale(FinestraPagina& f) {
   canvas.LoadFromFileIEV(FileOggettiPagina(album().PaginaCorrente));
 }
 
+QPoint AngoloConOmbra(const DatiFoto& slot, std::uint8_t ombra) {
+  const int prima = slot.Ombra == 1 ? 1 : 0, dopo = ombra == 1 ? 1 : 0;
+  const double d = (prima - dopo) * SpostamentoOmbra;
+  return {Pixel(slot.PosX + d).value_or(slot.PosX), Pixel(slot.PosY + d).value_or(slot.PosY)};
+}
+
+void OmbraNelRecord(DatiFoto& slot, std::uint8_t ombra) {
+  const QPoint angolo = AngoloConOmbra(slot, ombra);
+  slot.PosX = static_cast<std::int16_t>(angolo.x());
+  slot.PosY = static_cast<std::int16_t>(angolo.y());
+  slot.Ombra = ombra;
+}
+
 void MetteOmbra(imaging::ImageCanvas& canvas) {
   const int livello = canvas.LayersCurrent();
   if (livello <= 0) return;

@@ -3,12 +3,16 @@
 // canvas gets its picture, size, mask, frame, shadow, opacity, rotation and position. The caller
 // has written the slot (slot FotoCorrente of record PaginaCorrente) and made FotoCorrente the
 // layer's index.
+#include <QPoint>
+#include <cstdint>
+
 namespace q4 {
 
 namespace imaging {
 class ImageCanvas;
 }
 struct FinestraPagina;
+struct DatiFoto;
 
 // Rebuilds layer FotoCorrente of the page canvas from its slot: the picture reloaded from the
 // slot's preview with its stored edits; the box from the side that matches the orientation
@@ -35,6 +39,14 @@ void Ripristina_La_Foto_Locale(FinestraPagina& finestra);
 // How far a drop shadow grows a photo layer to the left and above, in canvas pixels: with a
 // shadow the photo itself stands this far right of and below its layer's corner.
 inline constexpr double SpostamentoOmbra = 5.1;
+
+// The place stored for a photo (PosX, PosY) is its layer's corner, which a shadow grows. The
+// corner for the layer of `slot` once its shadow is `ombra` (1 or 0), the photo itself staying
+// where it is; the stored corner when the shadow stays as it is.
+QPoint AngoloConOmbra(const DatiFoto& slot, std::uint8_t ombra);
+// The shadow put on or taken off in the record alone (the layer dressed again from it, a page
+// built again from it), the corner moved so that the photo keeps its place.
+void OmbraNelRecord(DatiFoto& slot, std::uint8_t ombra);
 
 // The drop shadow on the canvas's current photo layer: the layer moves SpostamentoOmbra pixels
 // left and up and its picture is scaled to the slot's stored side. Slot FotoCorrente gets

@@ -97,25 +97,6 @@ void MostraUltimaFotoScelta(FinestraFoto& ff) {
   EtichettaFotoSelezionata(ff);
 }
 
-// The place stored for a photo is its layer's corner, and a shadow grows the layer up and left:
-// with a shadow the photo itself stands SpostamentoOmbra right of and below PosX and PosY. The
-// corner for the layer of `slot` once its shadow is `ombra` (1 or 0), the photo staying where
-// it is.
-QPoint AngoloConOmbra(const DatiFoto& slot, std::uint8_t ombra) {
-  const int prima = slot.Ombra == 1 ? 1 : 0, dopo = ombra == 1 ? 1 : 0;
-  const double d = (prima - dopo) * SpostamentoOmbra;
-  return {Pixel(slot.PosX + d).value_or(slot.PosX), Pixel(slot.PosY + d).value_or(slot.PosY)};
-}
-
-// A shadow put on or taken off in the record alone (a page built again from it), the photo
-// kept in its place.
-void OmbraNelRecord(DatiFoto& slot, std::uint8_t ombra) {
-  const QPoint angolo = AngoloConOmbra(slot, ombra);
-  slot.PosX = static_cast<std::int16_t>(angolo.x());
-  slot.PosY = static_cast<std::int16_t>(angolo.y());
-  slot.Ombra = ombra;
-}
-
 }  // namespace
 
 // ---- restore ----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QPoint>
 #include <cmath>
 
 #include "album/DatiAlbum.h"
@@ -27,6 +28,9 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
+
+// Readable places in test failures.
+static void PrintTo(const QPoint& p, std::ostream* os) { *os << p.x() << ',' << p.y(); }
 
 namespace q4::prova {
 namespace {
@@ -484,6 +488,110 @@ TEST_F(NavigStrisce, FramesOverTheAlbumAfterTheQuestion) {
   EXPECT_EQ(a.Pagine[18].Foto[1].Bloccata, Vero);
   EXPECT_EQ(Leggi(FileOggettiPagina(9)), testi);
 }
+
+// A frame or a mask from the strips takes the shadow away from every photo it reaches, in each
+// scope, and each photo stays where it stood (the place stored for a photo is its layer's
+// corner, which the shadow grew 5 pixels up and left): on the page shown, on another album page
+// built again from its record, and in the album saved and opened again. A photo without a
+// shadow does not move; one the scope does not reach keeps its shadow and its corner.
+struct EffettoNellAmbito {
+  const char* ambito;
+  bool cornice;  // a frame, else a mask
+  bool ombra;    // the photos had their shadows
+};
+
+void PrintTo(const EffettoNellAmbito& c, std::ostream* os) {
+  *os << c.ambito << (c.cornice ? " frame" : " mask") << (c.ombra ? " shadow" : "");
+}
+
+class EffectOnShadowedPhotos : public NavigStrisce,
+                               public testing::WithParamInterface<EffettoNellAmbito> {};
+
+TEST_P(EffectOnShadowedPhotos, EveryPhotoStaysWhereItStood) {
+  const EffettoNellAmbito& caso = GetParam();
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  // Two photos on records 5 and 7, their layers' corners at 20,20 and 40,40.
+  for (int r : {5, 7}) {
+    Foto(r, 1, QStringLiteral("a%1.jpg").arg(r)).Ombra = caso.ombra ? 1 : 0;
+    Foto(r, 2, QStringLiteral("b%1.jpg").arg(r), 60, 80).Ombra = caso.ombra ? 1 : 0;
+    Costruisci(f, r);
+  }
+  Mostra(f, 5);
+  ASSERT_EQ(a.PaginaCorrente, 5);
+  const QString ambito = QString::fromLatin1(caso.ambito);
+  const auto raggiunta = [&](int r, int k) {
+    return ambito == u"album" || (r == 5 && (ambito == u"pagina" || k == 1));
+  };
+  // Where the layer of slot k of record r stands after the click: the photo's own place once
+  // reached (5.1 pixels from the grown corner, to the nearest pixel), else where it was.
+  const auto angolo = [&](int r, int k) {
+    const int d = raggiunta(r, k) && caso.ombra ? 5 : 0;
+    return QPoint(20 * k + d, 20 * k + d);
+  };
+  const auto ombra = [&](int r, int k) { return !raggiunta(r, k) && caso.ombra ? 1 : 0; };
+  const auto verifica = [&](int r, const char* dove) {
+    for (int k : {1, 2}) {
+      const DatiFoto& s = a.Pagine[std::size_t(r)].Foto[std::size_t(k)];
+      EXPECT_EQ(s.Ombra, ombra(r, k)) << dove << ", record " << r << ", slot " << k;
+      EXPECT_EQ(QPoint(s.PosX, s.PosY), angolo(r, k)) << dove << ", record " << r << ", slot " << k;
+      if (a.PaginaCorrente == r) {
+        EXPECT_EQ(QPoint(f.ImageEnX1->LayersGetPosX(k), f.ImageEnX1->LayersGetPosY(k)),
+                  angolo(r, k))
+            << dove << ", the canvas of record " << r << ", layer " << k;
+      }
+    }
+  };
+
+  StrisciaMiniature& striscia = caso.cornice ? *f.ImageEnMultiX6 : *f.ImageEnMultiX5;
+  striscia.ThumbClear();
+  striscia.ThumbInsertFile(0, QString());
+  striscia.ThumbSetText(0, 2, QStringLiteral("01"));
+  navigatori().CategoriaCornici = QStringLiteral("legno\\");
+  navigatori().CategoriaMaschere = QStringLiteral("classiche\\");
+  statoCanvas().StoriaAttiva = Falso;
+  a.AmbitoFoto = ambito;
+  a.FotoCorrente = 1;
+  f.ImageEnX1->LayersCurrent(1);
+  if (caso.cornice)
+    f.ImageEnMultiX6_ThumbClick(0);
+  else
+    f.ImageEnMultiX5_ThumbClick(0);
+  const QString effetto = a.Pagine[5].Foto[1].Cornice + a.Pagine[5].Foto[1].Maschera;
+  ASSERT_EQ(effetto, caso.cornice ? QStringLiteral("legno\\01") : QStringLiteral("classiche\\1"));
+  ASSERT_EQ(a.PaginaCorrente, 5);
+  verifica(5, "after the click");
+  verifica(7, "after the click");
+  // The page left as the user leaves it, its work written into its files.
+  const auto cambia = [&f](int r) {
+    f.TextPagina->SetText(QString::number(r - 2));
+    f.TextPagina_InvioUtente();
+  };
+  cambia(7);
+  ASSERT_EQ(a.PaginaCorrente, 7);
+  verifica(7, "page shown");
+
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
+  for (int r : {5, 7}) {
+    cambia(r);
+    ASSERT_EQ(a.PaginaCorrente, r);
+    verifica(r, "opened again");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , EffectOnShadowedPhotos,
+    testing::Values(
+        EffettoNellAmbito{"foto", true, true}, EffettoNellAmbito{"foto", false, true},
+        EffettoNellAmbito{"foto", true, false}, EffettoNellAmbito{"foto", false, false},
+        EffettoNellAmbito{"pagina", true, true}, EffettoNellAmbito{"pagina", false, true},
+        EffettoNellAmbito{"pagina", true, false}, EffettoNellAmbito{"pagina", false, false},
+        EffettoNellAmbito{"album", true, true}, EffettoNellAmbito{"album", false, true},
+        EffettoNellAmbito{"album", true, false}, EffettoNellAmbito{"album", false, false}),
+    [](const auto& info) {
+      return std::string(info.param.ambito) + (info.param.cornice ? "_cornice" : "_maschera") +
+             (info.param.ombra ? "_ombra" : "");
+    });
 
 TEST_F(NavigStrisce, ALayoutFromTheSetTheStripWasFilledFrom) {
   FormAlbum_libero& f = ConAlbum();

@@ -2,8 +2,13 @@
 // album scope reaches.
 #include <gtest/gtest.h>
 
+#include <QPoint>
+
 #include "album/DatiAlbum.h"
 #include "editing/navigators/EffettiNavigatore.h"
+
+// Readable places in test failures.
+static void PrintTo(const QPoint& p, std::ostream* os) { *os << p.x() << ',' << p.y(); }
 
 namespace q4::prova {
 namespace {
@@ -20,19 +25,53 @@ TEST(EffettiTest, MaskAndFrameDescriptorsAndSteps) {
             QStringLiteral("cornice filetti\\ nr. 12"));
 }
 
+// A mask takes the frame and the shadow away, a frame the mask and the shadow. The place stored
+// for a photo is its layer's corner, which a shadow grows 5.1 pixels up and left: the shadow
+// gone, the corner comes back to the photo's own, so the photo does not move; a photo without a
+// shadow keeps its corner.
 TEST(EffettiTest, AMaskTakesTheFrameAndShadowAwayAndTheOtherWayRound) {
-  DatiFoto f;
-  f.Cornice = QStringLiteral("filetti\\03");
-  f.Ombra = 1;
-  ApplicaMascheraAlloSlot(f, QStringLiteral("cuori\\2"));
-  EXPECT_EQ(f.Maschera, QStringLiteral("cuori\\2"));
-  EXPECT_TRUE(f.Cornice.isEmpty());
-  EXPECT_EQ(f.Ombra, 0);
-  f.Ombra = 1;
-  ApplicaCorniceAlloSlot(f, QStringLiteral("filetti\\04"));
-  EXPECT_EQ(f.Cornice, QStringLiteral("filetti\\04"));
-  EXPECT_TRUE(f.Maschera.isEmpty());
-  EXPECT_EQ(f.Ombra, 0);
+  struct Caso {
+    bool maschera;  // a mask given, else a frame
+    std::uint8_t ombra;
+    QPoint angolo;  // PosX, PosY before
+    QPoint foto;    // where the photo itself stands: PosX, PosY after
+  };
+  const Caso casi[] = {
+      {true, 1, {95, 75}, {100, 80}},
+      {false, 1, {95, 75}, {100, 80}},
+      {true, 0, {100, 80}, {100, 80}},
+      {false, 0, {100, 80}, {100, 80}},
+      // A photo at the page's left edge: its shadow's corner stood beyond it.
+      {false, 1, {-5, 12}, {0, 17}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.maschera ? "mask" : "frame") << ", shadow " << int(c.ombra) << ", at "
+                 << c.angolo.x() << "," << c.angolo.y());
+    DatiFoto f;
+    f.Cornice = c.maschera ? QStringLiteral("filetti\\03") : QString();
+    f.Maschera = c.maschera ? QString() : QStringLiteral("cuori\\1");
+    f.Ombra = c.ombra;
+    f.PosX = static_cast<std::int16_t>(c.angolo.x());
+    f.PosY = static_cast<std::int16_t>(c.angolo.y());
+    if (c.maschera) {
+      ApplicaMascheraAlloSlot(f, QStringLiteral("cuori\\2"));
+      EXPECT_EQ(f.Maschera, QStringLiteral("cuori\\2"));
+      EXPECT_TRUE(f.Cornice.isEmpty());
+    } else {
+      ApplicaCorniceAlloSlot(f, QStringLiteral("filetti\\04"));
+      EXPECT_EQ(f.Cornice, QStringLiteral("filetti\\04"));
+      EXPECT_TRUE(f.Maschera.isEmpty());
+    }
+    EXPECT_EQ(f.Ombra, 0);
+    EXPECT_EQ(QPoint(f.PosX, f.PosY), c.foto);
+    // Given again, the photo without its shadow stays.
+    if (c.maschera)
+      ApplicaMascheraAlloSlot(f, QStringLiteral("cuori\\3"));
+    else
+      ApplicaCorniceAlloSlot(f, QStringLiteral("filetti\\05"));
+    EXPECT_EQ(QPoint(f.PosX, f.PosY), c.foto);
+  }
 }
 
 TEST(EffettiTest, NumberedItemsAndModels) {

@@ -12,7 +12,10 @@
 #include "album/StringaDatiLivello.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
+#include "editing/navigators/StatoNavigatori.h"
+#include "editing/navigators/StrisceEffetti.h"
 #include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/ComandiFoto.h"
 #include "editing/photos/StatoFoto.h"
@@ -420,6 +423,73 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::string(info.param.mette) + "_" + info.param.toglie + "_" + info.param.ripristina;
     });
+
+// A frame or a mask from the strips, given to the chosen photo, takes its shadow away and the
+// photo stays where it stood: on the canvas (no longer grown, its layer's corner is the photo's),
+// in its record, on the page read back from the files written for it (an album saved and opened
+// again) and on the page built again from its record. A photo without a shadow does not move.
+struct EffettoDallaStriscia {
+  const char* nome;
+  bool cornice;  // a frame, else a mask
+  bool ombra;    // the photo had its shadow
+};
+
+void PrintTo(const EffettoDallaStriscia& c, std::ostream* os) { *os << c.nome; }
+
+class EffettoSullOmbra : public Comandi, public testing::WithParamInterface<EffettoDallaStriscia> {
+ protected:
+  void TearDown() override {
+    resetNavigatori();
+    Comandi::TearDown();
+  }
+  QPoint Angolo() const { return {x1.LayersGetPosX(1), x1.LayersGetPosY(1)}; }
+};
+
+TEST_P(EffettoSullOmbra, LaFotoRestaDoveStava) {
+  const EffettoDallaStriscia& caso = GetParam();
+  TreFoto(1);
+  const QPoint foto(100, 80);
+  if (caso.ombra) {
+    Pict_ombra_Click(ff);
+    ASSERT_EQ(QPoint(Slot(1).PosX, Slot(1).PosY), QPoint(95, 75)) << "the grown picture's corner";
+  }
+  ASSERT_LE((PostoVisto(x1, 1, Rosso) - foto).manhattanLength(), 2);
+
+  imaging::ThumbStripModel effetti;
+  effetti.ThumbInsertFile(0, QString());
+  effetti.ThumbSetText(0, 2, QStringLiteral("01"));
+  navigatori().CategoriaCornici = QStringLiteral("legno\\");
+  navigatori().CategoriaMaschere = QStringLiteral("classiche\\");
+  album().FotoCorrente = 1;
+  x1.LayersCurrent(1);
+  ASSERT_TRUE(caso.cornice ? ClicCorniceFoto(ff, effetti, 0, 0, false)
+                           : ClicMascheraFoto(ff, effetti, 0, 0));
+  ASSERT_EQ(caso.cornice ? Slot(1).Cornice : Slot(1).Maschera,
+            caso.cornice ? QStringLiteral("legno\\01") : QStringLiteral("classiche\\1"));
+  EXPECT_EQ(Slot(1).Ombra, 0);
+  EXPECT_EQ(QPoint(Slot(1).PosX, Slot(1).PosY), foto) << "the record";
+  EXPECT_EQ(Angolo(), foto) << "the canvas";
+  EXPECT_EQ(x1.LayersGetWidth(1), 150) << "the photo keeps its size";
+  EXPECT_EQ(x1.LayersGetHeight(1), 100) << "no shadow below it";
+
+  salvaNavigPagina(pagina);
+  ASSERT_TRUE(CaricaDaiFilePagina(pagina, *RecordPagina(5), 5));
+  EXPECT_EQ(Angolo(), foto) << "read back from the page files";
+  EXPECT_EQ(QPoint(Slot(1).PosX, Slot(1).PosY), foto) << "the record from the page files";
+
+  statoPagine().RicostruisciDaRecord = Vero;
+  CostruisceLaPagina(pagina);
+  statoPagine().RicostruisciDaRecord = Falso;
+  ASSERT_GE(x1.LayersCount(), 2);
+  EXPECT_EQ(Angolo(), foto) << "built again from the record";
+}
+
+INSTANTIATE_TEST_SUITE_P(, EffettoSullOmbra,
+                         testing::Values(EffettoDallaStriscia{"cornice_ombra", true, true},
+                                         EffettoDallaStriscia{"cornice", true, false},
+                                         EffettoDallaStriscia{"maschera_ombra", false, true},
+                                         EffettoDallaStriscia{"maschera", false, false}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- lock and delete -----------------------------------------------------------------------
 
