@@ -298,6 +298,10 @@ void FormAlbum_libero::TextPagina_KeyPress(int& KeyAscii) {
   a.PaginaCorrente =
       static_cast<std::int16_t>(RecordDellaCasella(TextPagina->Text(), a.NumeroPagine));
   statoPagine().DirezionePagina = Falso;
+  // The page comes back afresh with the background current, so no photo stays chosen: the
+  // boxes and the photo tools shown below would otherwise tell the photo chosen before, as
+  // after a print, which shows its page again through here without leaving it.
+  a.FotoCorrente = 0;
   PulsantiNavigPagine();
   SetMousePointer(ui::MousePointer::Default);
   MostraStrumentiFoto();

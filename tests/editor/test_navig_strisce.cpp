@@ -411,7 +411,10 @@ TEST_F(NavigStrisce, MaskOverThePageKeepsLockedPhotosAndTexts) {
   Costruisci(f, 5);
   const QByteArray testi = ConTesto(f, 5, QStringLiteral("testi della pagina cinque"));
   ASSERT_TRUE(testi.contains("testi della pagina cinque"));
+  // The masks strip is filled for the orientation of a chosen photo, the upright third one: the
+  // page shown through the go-to box has none chosen.
   navigatori().CategoriaMaschere = QStringLiteral("classiche\\");
+  album().FotoCorrente = 3;
   f.RiempiElencoEffettiMaschere();
   ASSERT_GT(f.ImageEnMultiX5->ThumbCount(), 0);
   album().AmbitoFoto = QStringLiteral("pagina");
