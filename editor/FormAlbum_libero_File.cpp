@@ -556,6 +556,9 @@ void FormAlbum_libero::ApriAlbumScelto(Flag apertoPrima, const QString& nomePrim
   SetMousePointer(ui::MousePointer::Default);
   TextPagina->SetText(QStringLiteral("1"));
   a.PaginaCorrente = 3;
+  // None of this album's photos is chosen yet: a photo chosen before the close would name a
+  // layer of this page in the boxes and take what is typed in them.
+  a.FotoCorrente = 0;
   statoPagine().DirezionePagina = Falso;
   PulsantiNavigPagine();
   // The measure boxes tell this album's selection, never what the album before left there.

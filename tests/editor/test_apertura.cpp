@@ -22,7 +22,27 @@
 namespace q4::prova {
 namespace {
 
-class Apertura : public ProvaFinestra {};
+class Apertura : public ProvaFinestra {
+ protected:
+  // A red photo, "mare.jpg", at 40, 30 on the first album page's record, its source and preview
+  // in the working folder.
+  void MareSullaPrimaPagina() {
+    QImage rossa(160, 120, QImage::Format_RGB32);
+    rossa.fill(QColor(220, 30, 30));
+    ASSERT_TRUE(rossa.save(Lavoro() + QStringLiteral("/FotoOrigine/mare.jpg")));
+    ASSERT_TRUE(rossa.save(Lavoro() + QStringLiteral("/anteprima mare.jpg")));
+    DatiFoto& foto = album().Pagine[3].Foto[1];
+    foto.NomeFotoOrigine = QStringLiteral("\\mare.jpg");
+    foto.NomeFotoLocale = QStringLiteral("\\anteprima mare.jpg");
+    foto.PosX = 40;
+    foto.PosY = 30;
+    foto.Larghezza = 160;
+    foto.Altezza = 120;
+    foto.Orientamento = QStringLiteral("O");
+    foto.RapportoDim = 160.0f / 120.0f;
+    foto.Trasparenza = 255;
+  }
+};
 
 TEST_F(Apertura, UnAlbumSalvatoSiApreConLaPrimaPaginaSullaTela) {
   FormAlbum_libero& f = Avvia();
@@ -33,20 +53,7 @@ TEST_F(Apertura, UnAlbumSalvatoSiApreConLaPrimaPaginaSullaTela) {
   album().TipoStampante = Vero;
   ASSERT_TRUE(CreaCartelleLavoro().riuscito());
   f.ImpostaFormatoPagina();
-  QImage rossa(160, 120, QImage::Format_RGB32);
-  rossa.fill(QColor(220, 30, 30));
-  ASSERT_TRUE(rossa.save(Lavoro() + QStringLiteral("/FotoOrigine/mare.jpg")));
-  ASSERT_TRUE(rossa.save(Lavoro() + QStringLiteral("/anteprima mare.jpg")));
-  DatiFoto& foto = album().Pagine[3].Foto[1];
-  foto.NomeFotoOrigine = QStringLiteral("\\mare.jpg");
-  foto.NomeFotoLocale = QStringLiteral("\\anteprima mare.jpg");
-  foto.PosX = 40;
-  foto.PosY = 30;
-  foto.Larghezza = 160;
-  foto.Altezza = 120;
-  foto.Orientamento = QStringLiteral("O");
-  foto.RapportoDim = 160.0f / 120.0f;
-  foto.Trasparenza = 255;
+  ASSERT_NO_FATAL_FAILURE(MareSullaPrimaPagina());
   f.ControllaAlbumAperto();
   f.Oggettivisibili_SI_NO(Vero);
   f.PulsantiNavigPagine();  // the page built, its files written
@@ -103,6 +110,39 @@ TEST_F(Apertura, LeCaselleDellAlbumDiPrimaNonRestanoSottoLAiutoDeiTasti) {
   altraModale = {};
   ASSERT_TRUE(aiuto) << "the keys' help was not shown";
   EXPECT_EQ(sottoLAiuto, (QStringList{u"Text_X="_qs, u"Text_Y="_qs, u"Text_L="_qs, u"Text_A="_qs}));
+}
+
+// A photo chosen before the close is not chosen in the album opened after it: no photo is chosen
+// there, so the boxes stay empty and a place typed in them moves nothing.
+TEST_F(Apertura, LaFotoSceltaPrimaDellaChiusuraNonESceltaNellAlbumAperto) {
+  FormAlbum_libero& f = Avvia();
+  AlbumInMemoria(16, 3);
+  ASSERT_TRUE(CreaCartelleLavoro().riuscito());
+  f.ImpostaFormatoPagina();
+  ASSERT_NO_FATAL_FAILURE(MareSullaPrimaPagina());
+  f.ControllaAlbumAperto();
+  f.Oggettivisibili_SI_NO(Vero);
+  f.PulsantiNavigPagine();
+  ASSERT_GE(f.ImageEnX1->LayersCount(), 2);
+  const QString nome = album().NomeAlbum;
+  ASSERT_TRUE(SalvaIlLibro(f.ServiziSalvataggioFinestra()).riuscito);
+  // The photo chosen after the save, and the album closed by its command.
+  album().FotoCorrente = 1;
+  f.MisureXY_legge();
+  ASSERT_FALSE(f.Text_X->Text().isEmpty()) << "the photo is chosen before the close";
+  album().AlbumModificato = Falso;
+  f.PictChiudi_Click();
+  ASSERT_EQ(album().AlbumAperto, Falso);
+
+  album().NomeAlbum = nome;
+  f.ApriAlbumScelto(Falso, QString());
+  ASSERT_EQ(album().AlbumAperto, Vero);
+  EXPECT_EQ(album().FotoCorrente, 0);
+  for (ui::TextBox* t : {f.Text_X, f.Text_Y, f.Text_L, f.Text_A})
+    EXPECT_EQ(t->Text(), QString()) << t->objectName().toStdString();
+  f.Text_X->SetText(QStringLiteral("90"));
+  f.Text_X_Invio();
+  EXPECT_EQ(f.ImageEnX1->LayersGetPosX(1), 40) << "no photo moves";
 }
 
 // Opened in a maximised window, the page canvas stands at the window's zoom over its frame: the
