@@ -32,6 +32,7 @@
 #include "editing/pages/PagineNascoste.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
+#include "editing/photos/ComandiFoto.h"
 #include "editing/photos/Effetti.h"
 #include "editing/photos/StatoFoto.h"
 #include "editor/FormAlbum_libero.h"
@@ -1078,12 +1079,14 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
   statoPagine().CostruzioneInSerie = Falso;
   ImageEnX1->SetVisible(true);
   Pic_contenitore_puls_foto->SetVisible(false);
-  if (ImageEnX1->LayersCount() > 1) {
-    ImageEnX1->LayersCurrent(1);
-    a.FotoCorrente = 1;
-  }
-  // The first photo is the chosen one now: its boxes and its angle, not the photo's chosen before.
-  MostraFotoScelta();
+  // The first photo is the chosen one now, with its handles; a canvas left with no photo has none
+  // chosen, rather than the photo chosen before the click.
+  const bool conFoto = ImageEnX1->LayersCount() > 1;
+  ImageEnX1->LayersCurrent(conFoto ? 1 : 0);
+  a.FotoCorrente = conFoto ? 1 : 0;
+  // The boxes, the angle box and the line under the page say it: the pointer is on the strip, so
+  // no hover over the page writes that line.
+  MostraUltimaFotoScelta(ServiziFoto);
   a.AlbumModificato = Vero;
   fine();
 }

@@ -90,14 +90,19 @@ bool SoloFotoScelta(imaging::ImageCanvas& canvas) {
          slot->Bloccata == Falso;
 }
 
-// A command of the whole page chose each photo in turn and leaves the last one chosen: the boxes,
-// the angle box and the line under the page say that photo, not the one clicked before it.
+}  // namespace
+
 void MostraUltimaFotoScelta(FinestraFoto& ff) {
   Chiama(ff.MostraFotoScelta);
-  EtichettaFotoSelezionata(ff);
+  imaging::ImageCanvas* canvas = Tela(ff);
+  if (canvas && FotoScelta(*canvas)) {
+    EtichettaFotoSelezionata(ff);
+  } else if (const DatiPagina* p = RecordCorrente(); p && ff.pagina) {
+    // No photo is chosen: the line names the page's background, as after a delete, and never
+    // the photo chosen before.
+    ScriviEtichetta(ff.pagina->LabNomeFoto, DidascaliaSfondo(*p).value_or(QString()));
+  }
 }
-
-}  // namespace
 
 // ---- restore ----------------------------------------------------------------------------------
 

@@ -12,6 +12,12 @@ namespace q4 {
 
 struct FinestraFoto;
 
+// A command chose the photo itself, away from the pointer whose hover writes the line under the
+// page (a command of the whole page leaves the last photo it went through chosen, a layout the
+// first one): the boxes, the angle box and that line say the photo chosen now, or the page's
+// background when no photo of the canvas is chosen.
+void MostraUltimaFotoScelta(FinestraFoto& finestra);
+
 // ---- restore ------------------------------------------------------------------------------
 // The photo of slot FotoCorrente back to its source: its screen copy written again from the
 // source photo (which is read first: a photo that cannot be read stays as it was, and the user

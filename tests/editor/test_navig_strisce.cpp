@@ -632,32 +632,47 @@ TEST_F(NavigStrisce, ALayoutFromTheSetTheStripWasFilledFrom) {
   EXPECT_TRUE(f.updatesEnabled()) << "the window paints again";
 }
 
-// After a layout the first photo is the chosen one: the boxes and the angle box are its own, not
-// those of the photo chosen before the click.
-TEST_F(NavigStrisce, AfterALayoutTheBoxesAndTheAngleAreTheFirstPhotos) {
+// After a layout the first photo is the chosen one, with its handles: the boxes, the angle box and
+// the line under the page are its own, not those of the photo the user clicked before the layout.
+TEST_F(NavigStrisce, AfterALayoutTheBoxesTheAngleAndTheNameLineAreTheFirstPhotos) {
   FormAlbum_libero& f = ConAlbum();
   StatoAlbum& a = album();
   Foto(5, 1, QStringLiteral("a.jpg"));
   Foto(5, 2, QStringLiteral("b.jpg"), 60, 80).Rotazione = -15;
   Costruisci(f, 5);
-  f.ImageEnX1->LayersCurrent(2);
-  a.FotoCorrente = 2;
-  f.ImageEnX1_CambioSelezione();
+  imaging::ImageCanvas& tela = *f.ImageEnX1;
+  // The user clicks the second photo where the first one does not reach.
+  const QPointF v = tela.CanvasToView(QPointF(100, 150));
+  const int vx = int(std::lround(v.x())), vy = int(std::lround(v.y()));
+  tela.MouseMove(0, vx, vy);
+  tela.MouseDown(0, 0, vx, vy);
+  tela.MouseUp(0, 0, vx, vy);
+  ASSERT_EQ(a.FotoCorrente, 2);
   ASSERT_EQ(f.TextGradi->Text(), QStringLiteral("15"));
+  ASSERT_TRUE(f.LabNomeFoto->Caption().contains(QStringLiteral("foto: b.jpg")))
+      << f.LabNomeFoto->Caption().toStdString();
   f.CaricaMenuCorniciSfondi();
   navigatori().CategoriaLayout = QStringLiteral("fantasia\\");
   f.RiempiElencoLayout();
   ASSERT_GT(f.ImageEnMultiX4->ThumbCount(), 0);
   f.ImageEnMultiX4_ThumbClick(0);
   ASSERT_EQ(a.FotoCorrente, 1);
+  ASSERT_EQ(tela.LayersCurrent(), 1);
   EXPECT_TRUE(f.Pict_rotazione->Visible());
   // The box shows the angle the other way round, as the user types it.
-  const float gradi = a.Pagine[5].Foto[1].Rotazione;
+  const DatiFoto& prima = a.Pagine[5].Foto[1];
+  const float gradi = prima.Rotazione;
   ASSERT_EQ(gradi, std::trunc(gradi));
   EXPECT_EQ(f.TextGradi->Text(), QString::number(gradi == 0 ? 0 : -gradi));
   const double mm = fondazione().MmPerPixel;
-  EXPECT_EQ(f.Text_X->Text(), QString::number(std::nearbyint(a.Pagine[5].Foto[1].PosX * mm)));
-  EXPECT_EQ(f.Text_L->Text(), QString::number(std::nearbyint(a.Pagine[5].Foto[1].Larghezza * mm)));
+  const auto inMm = [mm](double px) { return QString::number(std::nearbyint(px * mm)); };
+  EXPECT_EQ((QStringList{f.Text_X->Text(), f.Text_Y->Text(), f.Text_L->Text(), f.Text_A->Text()}),
+            (QStringList{inMm(prima.PosX), inMm(prima.PosY), inMm(prima.Larghezza),
+                         inMm(prima.Altezza)}));
+  // The line under the page names that photo with the size it has in its cell.
+  EXPECT_EQ(f.LabNomeFoto->Caption(), QStringLiteral("   foto: a.jpg          mm = L. ") +
+                                          inMm(tela.LayersGetWidth(1)) + QStringLiteral(" x H. ") +
+                                          inMm(tela.LayersGetHeight(1)));
 }
 
 // What was on the canvas when the layout was clicked, not yet saved, reaches the page; its three
