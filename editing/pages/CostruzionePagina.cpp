@@ -14,6 +14,7 @@
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/SfondoPagina.h"
+#include "album/StringaDatiLivello.h"
 #include "editing/navigators/OrientamentoPagina.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
@@ -49,6 +50,19 @@ void AbilitaStrisce(FinestraPagina& f, bool abilitate) {
   for (QWidget* striscia : f.ImageEnMultiX) Abilita(striscia, abilitate);
 }
 
+// A photo layer read from the page files locked as its record says, and its data string saying
+// so: a lock over the album changes the records of every page, while the files of a page keep
+// the layers as they were when it was last left.
+void BloccoDelRecord(imaging::ImageCanvas& canvas, int livello, const DatiFoto& slot) {
+  const bool bloccata = slot.Bloccata != Falso;
+  canvas.LayersSetLocked(livello, bloccata);
+  const QString stringa = canvas.LayersGetName(livello);
+  const QString dato = text::CStrBool(bloccata);
+  if (!stringa.isEmpty() && CampiDaStringa(stringa)[CampoBloccata] != dato)
+    canvas.LayersSetName(livello, RiscriviCampoLivello(stringa, CampoBloccata, dato,
+                                                       slot.NomeFotoOrigine, slot.NomeFotoLocale));
+}
+
 }  // namespace
 
 bool CaricaDaiFilePagina(FinestraPagina& f, DatiPagina& pagina, int p) {
@@ -67,6 +81,7 @@ bool CaricaDaiFilePagina(FinestraPagina& f, DatiPagina& pagina, int p) {
     if (!slot) continue;
     if (const auto x = Posizione16(canvas.LayersGetPosX(i))) slot->PosX = *x;
     if (const auto y = Posizione16(canvas.LayersGetPosY(i))) slot->PosY = *y;
+    BloccoDelRecord(canvas, i, *slot);
   }
   return true;
 }

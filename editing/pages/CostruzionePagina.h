@@ -30,12 +30,13 @@ void CostruisceLaPagina(FinestraPagina& finestra);
 
 // The two builds of record `record` on the canvas, for the page above and for the cover. The
 // file case loads the layers file and the objects file (the texts from the record's text slots
-// when that does not read) and gives the slots their layers' positions; false when the layers
-// file cannot be read, nothing then being built. The record case puts `fileSfondo` on the
-// background layer, stretched to `misuraSfondo` (at its own size without one), toned as the
-// descriptor says, one dressed photo layer per used slot, then the texts as the file case does;
-// the pointer busy and the strips disabled meanwhile. Neither writes a file or sets
-// ModelloCorrente: the caller chooses the background and saves.
+// when that does not read), gives the slots their layers' positions and each photo layer its
+// slot's lock (the record's, whatever the file kept); false when the layers file cannot be
+// read, nothing then being built. The record case puts `fileSfondo` on the background layer,
+// stretched to `misuraSfondo` (at its own size without one), toned as the descriptor says, one
+// dressed photo layer per used slot, then the texts as the file case does; the pointer busy and
+// the strips disabled meanwhile. Neither writes a file or sets ModelloCorrente: the caller
+// chooses the background and saves.
 bool CaricaDaiFilePagina(FinestraPagina& finestra, DatiPagina& pagina, int record);
 void CostruisceDalRecord(FinestraPagina& finestra, DatiPagina& pagina, int record,
                          const QString& fileSfondo, std::optional<QSize> misuraSfondo);

@@ -8,10 +8,15 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "album/StringaDatiLivello.h"
+#include "editing/pages/CostruzionePagina.h"
+#include "editing/pages/StatoPagine.h"
 #include "editing/photos/StatoFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
+#include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "tests/editor/ProvaFinestra.h"
 
 namespace q4::prova {
@@ -161,6 +166,118 @@ TEST_F(FotoFinestra, IngrandisceSulTimerFinoAlRilascio) {
   QTest::mouseRelease(f.Pict_riduce, Qt::LeftButton);
   EXPECT_EQ(Slot(1).Larghezza, 181);
   EXPECT_EQ(foto().StatoPulsantiFoto[1], Falso);
+}
+
+// The lock over the album changes the records of every page: each page shown after it, from its
+// page files (the go-to box, the page strip, the album opened again) or from its record, has its
+// photo layers locked as its records say, the page shown at the lock among them, for the lock
+// and for the unlock.
+class BloccoAlbum : public ProvaFinestra {
+ protected:
+  // A 16-page album on disk: one photo on records 5 and 7, two on record 6, every album page
+  // built with its files and the page strip filled; record 5 shown.
+  FormAlbum_libero& ConAlbum() {
+    FormAlbum_libero& f = Avvia();
+    EXPECT_FALSE(CreaCartelleLavoro().fallito());
+    StatoAlbum& a = album();
+    a.FormatoAlbum = QStringLiteral("orizz");
+    a.TipoStampante = Vero;
+    f.ImpostaFormatoPagina();
+    AlbumInMemoria(16, 3);
+    for (int p = 1; p <= a.NumeroPagine; ++p) {
+      a.Pagine[std::size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+      a.Pagine[std::size_t(p)].NumeroModello = 1;
+    }
+    ScriviFotoDiProva(3);
+    PosaFoto(5, 1, 1, 60, 60);
+    PosaFoto(6, 1, 2, 60, 60);
+    PosaFoto(6, 2, 3, 330, 200);
+    PosaFoto(7, 1, 3, 60, 60);
+    for (int p = 3; p <= a.NumeroPagine - 2; ++p) {
+      a.PaginaCorrente = static_cast<std::int16_t>(p);
+      CostruisceLaPagina(f.FinestraDiPagina());
+    }
+    f.PosizionaNavigatore();
+    f.riempiNavigatore();
+    Vai(f, 5);
+    a.AlbumModificato = Falso;
+    return f;
+  }
+  // The user types the album page into the go-to box and presses Enter.
+  static void Vai(FormAlbum_libero& f, int record) {
+    f.TextPagina->SetText(QString::number(record - 2));
+    f.TextPagina_InvioUtente();
+  }
+  // The user presses photo 1 of the page shown, the album scope and the lock button.
+  static void BloccaNellAlbum(FormAlbum_libero& f) {
+    imaging::ImageCanvas& c = *f.ImageEnX1;
+    const QPointF v = c.CanvasToView(QPointF(c.LayersGetPosX(1) + 20, c.LayersGetPosY(1) + 20));
+    c.MouseDown(0, 0, v.x(), v.y());
+    c.MouseUp(0, 0, v.x(), v.y());
+    ASSERT_EQ(album().FotoCorrente, 1);
+    f.Pict_ApplicaAlbum_Click();
+    ASSERT_EQ(album().AmbitoFoto, QStringLiteral("album"));
+    QTest::mouseClick(f.Pict_BloccaFoto, Qt::LeftButton);
+  }
+  // Every photo of record `record`, shown, locked (or not) in its record and on its layer.
+  static void Concorda(FormAlbum_libero& f, int record, bool bloccate, const char* dove) {
+    const StatoAlbum& a = album();
+    ASSERT_EQ(a.PaginaCorrente, record) << dove;
+    const imaging::ImageCanvas& c = *f.ImageEnX1;
+    ASSERT_EQ(c.LayersCount(), record == 6 ? 3 : 2) << dove << ", record " << record;
+    for (int k = 1; k < c.LayersCount(); ++k) {
+      EXPECT_EQ(a.Pagine[std::size_t(record)].Foto[std::size_t(k)].Bloccata, ComeFlag(bloccate))
+          << dove << ", record " << record << ", slot " << k;
+      EXPECT_EQ(c.LayersGetLocked(k), bloccate)
+          << dove << ", the layer of record " << record << ", slot " << k;
+      EXPECT_EQ(CampiDaStringa(c.LayersGetName(k))[CampoBloccata],
+                bloccate ? QStringLiteral("True") : QStringLiteral("False"))
+          << dove << ", the data string of record " << record << ", slot " << k;
+    }
+  }
+};
+
+TEST_F(BloccoAlbum, OgniPaginaMostrataHaLeFotoBloccateComeIlSuoRecord) {
+  FormAlbum_libero& f = ConAlbum();
+  const auto striscia = [&f](int record) { f.ImageEnMultiX2_ThumbClick(record - 2); };
+  const auto dalRecord = [&f](int record) {
+    album().PaginaCorrente = static_cast<std::int16_t>(record);
+    statoPagine().RicostruisciDaRecord = Vero;
+    CostruisceLaPagina(f.FinestraDiPagina());
+    statoPagine().RicostruisciDaRecord = Falso;
+  };
+
+  ASSERT_NO_FATAL_FAILURE(BloccaNellAlbum(f));
+  ASSERT_NO_FATAL_FAILURE(Concorda(f, 5, true, "the page of the lock"));
+  Vai(f, 6);
+  ASSERT_NO_FATAL_FAILURE(Concorda(f, 6, true, "locked, by the go-to box"));
+  striscia(7);
+  ASSERT_NO_FATAL_FAILURE(Concorda(f, 7, true, "locked, by the page strip"));
+  dalRecord(6);
+  ASSERT_NO_FATAL_FAILURE(Concorda(f, 6, true, "locked, from the record"));
+  Vai(f, 5);
+  ASSERT_NO_FATAL_FAILURE(Concorda(f, 5, true, "locked, back on the page of the lock"));
+  Vai(f, 7);
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
+  for (int r : {5, 6, 7}) {
+    Vai(f, r);
+    ASSERT_NO_FATAL_FAILURE(Concorda(f, r, true, "locked, opened again"));
+  }
+
+  // Unlocked from record 7: the page shown at the lock, record 5, is free again too.
+  ASSERT_NO_FATAL_FAILURE(BloccaNellAlbum(f));
+  ASSERT_NO_FATAL_FAILURE(Concorda(f, 7, false, "the page of the unlock"));
+  Vai(f, 5);
+  ASSERT_NO_FATAL_FAILURE(Concorda(f, 5, false, "unlocked, by the go-to box"));
+  striscia(6);
+  ASSERT_NO_FATAL_FAILURE(Concorda(f, 6, false, "unlocked, by the page strip"));
+  dalRecord(5);
+  ASSERT_NO_FATAL_FAILURE(Concorda(f, 5, false, "unlocked, from the record"));
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
+  for (int r : {5, 6, 7}) {
+    Vai(f, r);
+    ASSERT_NO_FATAL_FAILURE(Concorda(f, r, false, "unlocked, opened again"));
+  }
 }
 
 }  // namespace
