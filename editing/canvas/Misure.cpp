@@ -223,9 +223,11 @@ void ApplicaPosizioneDigitata(FinestraFoto& ff, ui::TextBox* casella, bool orizz
   imaging::ImageCanvas* tela = Tela(ff);
   DatiFoto* slot = tela && casella ? FotoSelezionata(*tela) : nullptr;
   if (!slot) return;
-  const std::optional<int> n = PixelPosizione(casella->Text(), ff.Millimetri());
+  // A locked photo keeps its place against a typed one as against every other command.
+  const std::optional<int> n =
+      slot->Bloccata != Falso ? std::nullopt : PixelPosizione(casella->Text(), ff.Millimetri());
   if (!n) {
-    // Nothing readable was typed: the box shows the photo's place again.
+    // Nothing readable was typed, or the photo is locked: the box shows its place again.
     MisureXY_legge(ff);
     return;
   }
@@ -251,12 +253,14 @@ void ApplicaDimensioneDigitata(FinestraFoto& ff, ui::TextBox* casella, bool larg
   DatiFoto* slot = tela && casella ? FotoSelezionata(*tela) : nullptr;
   if (!slot) return;
   const double mm = ff.Millimetri();
-  const std::optional<int> s = PixelDimensione(casella->Text(), mm);
+  // A locked photo keeps its size against a typed one as against every other command.
+  const std::optional<int> s =
+      slot->Bloccata != Falso ? std::nullopt : PixelDimensione(casella->Text(), mm);
   const std::optional<int> altro = !s          ? std::nullopt
                                    : larghezza ? AltezzaDaLarghezza(*s, slot->RapportoDim)
                                                : LarghezzaDaAltezza(*s, slot->RapportoDim);
   if (!s || !altro || *altro <= 0) {
-    // A size that is no size keeps the photo as it is.
+    // A size that is no size, or a locked photo: the photo stays as it is.
     MisureWH_legge(ff);
     return;
   }
@@ -278,7 +282,9 @@ void TextGradi_Invio(FinestraFoto& ff) {
   imaging::ImageCanvas* tela = Tela(ff);
   DatiFoto* slot = tela && ff.TextGradi ? FotoSelezionata(*tela) : nullptr;
   if (!slot) return;
-  const std::optional<double> gradi = LeggiGradi(ff.TextGradi->Text());
+  // A locked photo keeps its angle against a typed one as against every other command.
+  const std::optional<double> gradi =
+      slot->Bloccata != Falso ? std::nullopt : LeggiGradi(ff.TextGradi->Text());
   if (!gradi) {
     ff.TextGradi->SetText(TestoGradi(slot->Rotazione));
     return;

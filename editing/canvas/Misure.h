@@ -63,10 +63,11 @@ void MisureWH_Applica(FinestraFoto& finestra);
 void EtichettaFotoSelezionata(FinestraFoto& finestra);
 // Enter in a position box: the typed value into PosX (or PosY); a place off the page takes the
 // photo away without a question. Enter in a size box: the typed side and the other from the
-// photo's ratio. What is no value shows the photo's own again.
+// photo's ratio. What is no value, or any value for a locked photo, shows the photo's own again.
 void ApplicaPosizioneDigitata(FinestraFoto& finestra, ui::TextBox* casella, bool orizzontale);
 void ApplicaDimensioneDigitata(FinestraFoto& finestra, ui::TextBox* casella, bool larghezza);
-// Enter in the angle box: the photo turned to the typed angle, its box and data string after it.
+// Enter in the angle box: the photo turned to the typed angle, its box and data string after it;
+// a locked photo keeps its angle, which the box shows again.
 void TextGradi_Invio(FinestraFoto& finestra);
 
 }  // namespace q4

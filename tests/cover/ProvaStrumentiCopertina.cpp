@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QRect>
 #include <QTest>
 #include <cmath>
 
@@ -188,11 +189,30 @@ TEST_F(StrumentiCopertina, LeCaselleInMillimetriDellaCopertina) {
   EXPECT_FLOAT_EQ(Slot(1).Rotazione, -7.5f);
   EXPECT_EQ(c.TextGradi->Text(), QStringLiteral("7,5"));
 
-  // A locked photo is moved by a typed place all the same.
+  // A locked photo keeps its place, size and angle against typed ones, as against the align
+  // buttons, and each box shows the photo's own value again.
   Seleziona(c, 2);
   Slot(2).Bloccata = Vero;
-  Digita(c.Text_Y, QStringLiteral("20"));  // 21.55 pixels
-  EXPECT_EQ(Slot(2).PosY, 22);
+  c.MisureXY_legge();
+  c.MisureWH_legge();
+  const DatiFoto prima = Slot(2);
+  const QRect livello(c.ImageEnX1->LayersGetPosX(2), c.ImageEnX1->LayersGetPosY(2),
+                      c.ImageEnX1->LayersGetWidth(2), c.ImageEnX1->LayersGetHeight(2));
+  const QString y = c.Text_Y->Text(), l = c.Text_L->Text();
+  const int passiPrima = c.List2->ListCount();
+  Digita(c.Text_Y, QStringLiteral("20"));
+  Digita(c.Text_L, QStringLiteral("40"));
+  Digita(c.TextGradi, QStringLiteral("15"));
+  EXPECT_EQ(Slot(2).PosY, prima.PosY);
+  EXPECT_EQ(Slot(2).Larghezza, prima.Larghezza);
+  EXPECT_FLOAT_EQ(Slot(2).Rotazione, 0);
+  EXPECT_EQ(QRect(c.ImageEnX1->LayersGetPosX(2), c.ImageEnX1->LayersGetPosY(2),
+                  c.ImageEnX1->LayersGetWidth(2), c.ImageEnX1->LayersGetHeight(2)),
+            livello);
+  EXPECT_EQ(c.Text_Y->Text(), y);
+  EXPECT_EQ(c.Text_L->Text(), l);
+  EXPECT_EQ(c.TextGradi->Text(), QStringLiteral("0"));
+  EXPECT_EQ(c.List2->ListCount(), passiPrima);
 }
 
 TEST_F(StrumentiCopertina, UnaPosizioneFuoriDallaCopertinaRimetteLaFotoNellaStriscia) {
@@ -231,8 +251,15 @@ TEST_F(StrumentiCopertina, UnaPosizioneFuoriDallaCopertinaRimetteLaFotoNellaStri
     } else {
       EXPECT_EQ(Slot(1).PosX, 100) << "the typed place is not kept";
     }
-    EXPECT_EQ(album().FotoCorrente, 0);
-    EXPECT_EQ(c.ImageEnX1->LayersCurrent(), 0);
+    if (k.bloccata) {
+      // A locked photo takes no typed place: it stays chosen and the box shows its own.
+      EXPECT_EQ(album().FotoCorrente, 1);
+      EXPECT_EQ(c.ImageEnX1->LayersCurrent(), 1);
+      EXPECT_EQ(c.Text_X->Text(), QStringLiteral("93"));  // 100 x 0.928
+    } else {
+      EXPECT_EQ(album().FotoCorrente, 0);
+      EXPECT_EQ(c.ImageEnX1->LayersCurrent(), 0);
+    }
     EXPECT_EQ(statoCanvas().CancellaSenzaConferma, Falso);
     c.Unload();
     resetForms();

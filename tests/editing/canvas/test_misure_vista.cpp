@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <array>
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "album/StringaDatiLivello.h"
 #include "editing/canvas/BarreOpacita.h"
 #include "editing/canvas/Calamita.h"
 #include "editing/canvas/Misure.h"
@@ -123,6 +125,112 @@ TEST_F(MisureVista, LeCaselleSeguonoLAngoloDigitato) {
   EXPECT_TRUE(LabNomeFoto->Caption().contains(QStringLiteral("x H. ") + mm(alta)))
       << LabNomeFoto->Caption().toStdString();
 }
+
+// A value typed in a box moves, sizes or turns an unlocked photo; a locked photo keeps its place,
+// size and angle, as it does against every other command, and the box shows its own value again.
+enum class Casella { X, Y, L, A, Gradi };
+
+struct CasoDigitato {
+  const char* nome;
+  Casella casella;
+  const char* digitato;
+  bool bloccata;
+  // The record's box after the Enter, which the layer shows too (a width of 0: the box of the
+  // turned picture), and its rotation.
+  int x, y, w, h;
+  float rotazione;
+  const char* mostrato;  // what the box shows after it
+};
+
+void PrintTo(const CasoDigitato& c, std::ostream* os) { *os << c.nome; }
+
+class MisureDigitate : public AmbienteCanvas, public testing::WithParamInterface<CasoDigitato> {
+ protected:
+  ui::TextBox* Scatola(Casella c) const {
+    switch (c) {
+      case Casella::X:
+        return Text_X;
+      case Casella::Y:
+        return Text_Y;
+      case Casella::L:
+        return Text_L;
+      case Casella::A:
+        return Text_A;
+      case Casella::Gradi:
+        return TextGradi;
+    }
+    return nullptr;
+  }
+  void Invio(Casella c) {
+    switch (c) {
+      case Casella::X:
+        ApplicaPosizioneDigitata(ff, Text_X, true);
+        break;
+      case Casella::Y:
+        ApplicaPosizioneDigitata(ff, Text_Y, false);
+        break;
+      case Casella::L:
+        ApplicaDimensioneDigitata(ff, Text_L, true);
+        break;
+      case Casella::A:
+        ApplicaDimensioneDigitata(ff, Text_A, false);
+        break;
+      case Casella::Gradi:
+        TextGradi_Invio(ff);
+        break;
+    }
+  }
+};
+
+TEST_P(MisureDigitate, IlValoreDigitatoCambiaSoloLaFotoSbloccata) {
+  const CasoDigitato& c = GetParam();
+  Foto(1, 40, 30, 150, 100);  // 24, 18, 90 x 60 mm
+  Slot(1).Bloccata = ComeFlag(c.bloccata);
+  x1.LayersSetLocked(1, c.bloccata);
+  MisureXY_legge(ff);
+  MisureWH_legge(ff);
+  TextGradi->SetText(QStringLiteral("0"));
+  album().AlbumModificato = Falso;
+
+  ui::TextBox* t = Scatola(c.casella);
+  t->SetText(QString::fromLatin1(c.digitato));
+  Invio(c.casella);
+
+  const DatiFoto& s = Slot(1);
+  EXPECT_FLOAT_EQ(s.Rotazione, c.rotazione);
+  EXPECT_EQ(t->Text(), QString::fromLatin1(c.mostrato));
+  const std::array<int, 4> record{s.PosX, s.PosY, int(s.Larghezza), int(s.Altezza)};
+  const std::array<int, 4> livello{x1.LayersGetPosX(1), x1.LayersGetPosY(1), x1.LayersGetWidth(1),
+                                   x1.LayersGetHeight(1)};
+  EXPECT_EQ(livello, record) << "the layer shows the record's box";
+  if (c.w == 0)  // a turned photo's box is its turned picture's
+    EXPECT_GT(record[3], 100);
+  else
+    EXPECT_EQ(record, (std::array<int, 4>{c.x, c.y, c.w, c.h}));
+  EXPECT_EQ(x1.LayersGetLocked(1), c.bloccata);
+  if (c.bloccata) {
+    EXPECT_EQ(Storia(), QStringList{});
+    EXPECT_EQ(album().AlbumModificato, Falso);
+    EXPECT_EQ(CampiDaStringa(x1.LayersGetName(1))[CampoRotazione], QStringLiteral("0"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MisureDigitate,
+    testing::Values(
+        // 60 mm are 100 pixels; 120 mm wide are 200 pixels, 133 high by the ratio 1.5; 90 mm
+        // high are 150 pixels, 225 wide.
+        CasoDigitato{"X", Casella::X, "60", false, 100, 30, 150, 100, 0, "60"},
+        CasoDigitato{"X_bloccata", Casella::X, "60", true, 40, 30, 150, 100, 0, "24"},
+        CasoDigitato{"Y", Casella::Y, "60", false, 40, 100, 150, 100, 0, "60"},
+        CasoDigitato{"Y_bloccata", Casella::Y, "60", true, 40, 30, 150, 100, 0, "18"},
+        CasoDigitato{"L", Casella::L, "120", false, 40, 30, 200, 133, 0, "120"},
+        CasoDigitato{"L_bloccata", Casella::L, "120", true, 40, 30, 150, 100, 0, "90"},
+        CasoDigitato{"A", Casella::A, "90", false, 40, 30, 225, 150, 0, "90"},
+        CasoDigitato{"A_bloccata", Casella::A, "90", true, 40, 30, 150, 100, 0, "60"},
+        CasoDigitato{"gradi", Casella::Gradi, "20", false, 0, 0, 0, 0, -20, "20"},
+        CasoDigitato{"gradi_bloccata", Casella::Gradi, "20", true, 40, 30, 150, 100, 0, "0"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(MisureVista, LaCalamitaSpingeControIlBordoPiuVicino) {
   Foto(1, 50, 100, 100, 80);
