@@ -967,7 +967,9 @@ void FormAlbum_libero::RiempiElencoLayout() {
   StatoNavigatori& nav = navigatori();
   const int n = ImageEnX1->LayersCount() - 1;
   ImageEnMultiX4->ThumbClear();
-  if (n < 1) return;
+  // A cover shows its fixed picture alone, and the canvas hidden under it still holds the layers
+  // of the page left: no layout is listed there.
+  if (n < 1 || !EPaginaAlbum(album().PaginaCorrente, album().NumeroPagine)) return;
   const QString set = SetLayoutDellaCategoria(navigatori().CategoriaLayout);
   const QString dati = PercorsoProgrammaLettura(
       FileDatiLayoutRelativo(navigatori().FamigliaLayout, set, n, progetto().SuffissoLayout));
@@ -994,6 +996,10 @@ void FormAlbum_libero::RiempiElencoLayout() {
 
 void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
   StatoAlbum& a = album();
+  // The strip may still list the layouts of the page left (the go-to box does not fill it
+  // again): on a cover they would rearrange its record by that page's layers and show that page
+  // over the cover's picture.
+  if (!EPaginaAlbum(a.PaginaCorrente, a.NumeroPagine)) return;
   const StatoNavigatori& nav = navigatori();
   auto fine = [this] {
     SetMousePointer(ui::MousePointer::Default);

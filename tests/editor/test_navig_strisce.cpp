@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPoint>
+#include <QTest>
 #include <cmath>
 
 #include "album/DatiAlbum.h"
@@ -779,6 +780,82 @@ TEST_F(NavigStrisce, ALayoutDrawsThePagesThumbnailAsItsFilesDoAndItsUndoGivesThe
   EXPECT_EQ(LivelliDelFile(FileLivelliPagina(5)), livelliPrima);
   EXPECT_EQ(Leggi(FileOggettiPagina(5)), testi);
 }
+
+// The page editor shows the covers as their fixed picture alone, while its canvas still holds the
+// layers of the page left. A layout clicked in the strip there changes neither cover record nor
+// the cover's files, and the canvas with the page left stays hidden: on the inside front cover
+// reached by the go-to box, whose strip still lists the layouts of the page left, and on the
+// front cover reached by the previous-page button, whose layouts tab fills the strip there.
+struct LayoutSullaCopertina {
+  const char* nome;
+  int record;  // 2: by the go-to box, the layouts strip in view; 1: then back a page, its tab
+};
+
+void PrintTo(const LayoutSullaCopertina& c, std::ostream* os) { *os << c.nome; }
+
+class LayoutOnACover : public NavigStrisce,
+                       public testing::WithParamInterface<LayoutSullaCopertina> {};
+
+TEST_P(LayoutOnACover, LeavesTheCoverRecordsTheirFilesAndTheHiddenCanvasAlone) {
+  const LayoutSullaCopertina& caso = GetParam();
+  FormAlbum_libero& f = ConAlbum();
+  StatoAlbum& a = album();
+  ui::testing::ScopedPopupHook menu([](ui::PopupMenu&, QMenu& m) { ui::testing::DismissMenu(m); });
+  // Album page 3 (record 5) and the front cover both hold two landscape photos: the cover's key
+  // is one of those the layouts for the page's two photo layers carry.
+  Foto(5, 1, QStringLiteral("a.jpg"));
+  Foto(5, 2, QStringLiteral("b.jpg"));
+  Costruisci(f, 5);
+  Foto(1, 1, QStringLiteral("fronte.jpg")).PosX = 777;
+  Foto(1, 2, QStringLiteral("retro.jpg")).PosX = 888;
+  CreaFile(FileLivelliPagina(1), "livelli copertina");
+  CreaFile(FileOggettiPagina(1), "testi copertina");
+  f.CaricaMenuCorniciSfondi();
+  navigatori().CategoriaLayout = QStringLiteral("fantasia\\");
+  const auto vai = [&](int paginaAlbum) {  // the user types the page and Enter
+    f.TextPagina->setFocus();
+    f.TextPagina->selectAll();
+    QTest::keyClicks(f.TextPagina, QString::number(paginaAlbum));
+    QTest::keyClick(f.TextPagina, Qt::Key_Return);
+  };
+  vai(3);
+  ASSERT_EQ(a.PaginaCorrente, 5);
+  ASSERT_EQ(f.ImageEnX1->LayersCount(), 3);
+  if (caso.record == 2) {
+    QTest::mouseClick(f.PictPannellino[0], Qt::LeftButton);
+    ASSERT_GT(f.ImageEnMultiX4->ThumbCount(), 0) << "the page's layouts are listed";
+  }
+  vai(0);
+  ASSERT_EQ(a.PaginaCorrente, 2);
+  if (caso.record == 1) {
+    QTest::mouseClick(f.Pict_pagina_Giu, Qt::LeftButton);
+    ASSERT_EQ(a.PaginaCorrente, 1);
+    QTest::mouseClick(f.PictPannellino[0], Qt::LeftButton);
+    EXPECT_EQ(f.ImageEnMultiX4->ThumbCount(), 0) << "the cover lists no layout";
+  }
+  ASSERT_TRUE(InVista(f.ImageEnMultiX4));
+  ASSERT_FALSE(f.ImageEnX1->Visible()) << "a cover shows its fixed picture alone";
+  const DatiPagina copertina = a.Pagine[1], interna = a.Pagine[2];
+  const QString posti = Posti(copertina);
+
+  f.ImageEnMultiX4->StripScrollTo(0, 0);
+  QTest::mouseClick(f.ImageEnMultiX4->viewport(), Qt::LeftButton, {},
+                    f.ImageEnMultiX4->ThumbRect(0).center());
+  EXPECT_EQ(a.PaginaCorrente, caso.record);
+  EXPECT_EQ(Posti(a.Pagine[1]), posti);
+  EXPECT_TRUE(a.Pagine[1] == copertina) << "the front cover record is as it was";
+  EXPECT_TRUE(a.Pagine[2] == interna) << "the inside front cover record is as it was";
+  EXPECT_EQ(Leggi(FileLivelliPagina(1)), QByteArray("livelli copertina"));
+  EXPECT_EQ(Leggi(FileOggettiPagina(1)), QByteArray("testi copertina"));
+  EXPECT_FALSE(f.ImageEnX1->Visible()) << "the page left does not show over the cover";
+  EXPECT_TRUE(f.isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NavigStrisce, LayoutOnACover,
+    testing::Values(LayoutSullaCopertina{"inside_front_cover_by_the_go_to_box", 2},
+                    LayoutSullaCopertina{"front_cover_by_the_previous_page_button", 1}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(NavigStrisce, CoverCancelledLeavesRecordAndFilesAsTheyWere) {
   FormAlbum_libero& f = ConAlbum();
