@@ -34,6 +34,10 @@ FormCartelle::FormCartelle() : FinestraDueStrisce(QStringLiteral("FormCartelle")
   LabPercorso2->SetForeColor(Qt::black);
   LabPercorso->Move(14, 700, 480, 18);
   LabPercorso2->Move(15, 701, 480, 18);
+  // A caption lies on the dialog's ground: the rotate buttons that share its row show over it
+  // and take a click anywhere on their face. The shadow stays under the white text.
+  LabPercorso->ZOrder(1);
+  LabPercorso2->ZOrder(1);
 
   PictAnnulla->MouseDown = [this](int, int, double, double) { PictAnnulla_MouseDown(); };
   // The add and give-back buttons left of the date switch, which shares their bar.

@@ -70,6 +70,9 @@ FormNuovoAlbum::FormNuovoAlbum() : FinestraDialogo(QStringLiteral("FormNuovoAlbu
   LabPag = Etichetta(this, "LabPag", QStringLiteral("16"), 222, 115, 40);
   LabPag->SetAlignment(ui::Alignment::Center);
   LabPag->SetToolTipText(QStringLiteral("elenco delle pagine"));
+  // Under the back button, whose picture reaches into it: a click on the button's edge counts
+  // down, it does not open the list.
+  LabPag->ZOrder(1);
   PictAvanti =
       CreaPulsante(QStringLiteral("PictAvanti"), QStringLiteral("Pict_pagina_Su_press"), 26, 26);
   PictAvanti->Move(266, 110);

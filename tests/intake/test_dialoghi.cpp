@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "autocompose/FormNuovoAutoComponi.h"
 #include "editing/photos/StatoFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "foundation/FormMsg.h"
@@ -555,6 +556,95 @@ TEST_F(Dialoghi, TheBarsBetweenTheStripsHoldNoOverlappingControl) {
             << barra[j]->objectName().toStdString();
     d.Unload();
   });
+}
+
+// The rotate buttons share the bottom row with the folder's path: a click anywhere on a button's
+// face, sent to the window as the mouse sends it, turns the chosen photo.
+TEST_F(Dialoghi, ARotateButtonTurnsThePhotoWhereverItsFaceIsClicked) {
+  const QString vac = cartella(u"vacanze"_qs);
+  ASSERT_TRUE(ScriviFoto(vac + u"/verticale.jpg"_qs, 60, 80));
+  // The quadrants read top left, top right, bottom left, bottom right.
+  const auto orario = [](const QString& q) { return QString(q[2]) + q[0] + q[3] + q[1]; };
+  const auto antiorario = [](const QString& q) { return QString(q[1]) + q[3] + q[0] + q[2]; };
+  MostraCartelle([&](FormCartelle& f) {
+    f.CnTreeView1->SetCurrentFolder(vac);
+    f.ImageEnMultiX1_ThumbClick(0);
+    f.ImageEnMultiX1_ThumbDblClick(0);
+    f.ImageEnMultiX2->SelectedThumb(0);
+    f.ImageEnMultiX2_ThumbClick(0);
+    ASSERT_TRUE(f.PictRuota->isVisible() && f.PictRuota_sx->isVisible());
+    EXPECT_EQ(f.LabPercorso->Caption(), vac) << "the path shows in the same row";
+    ASSERT_EQ(Quadranti(f.ImageEnMultiX2->ThumbPicture(0)), u"RGBW"_qs);
+    for (ui::PictureBox* p : {f.PictRuota, f.PictRuota_sx}) {
+      const QRect r = p->geometry();
+      const QPoint c = r.center();
+      for (const QPoint punto : {c, QPoint(c.x(), r.top() + 2), QPoint(c.x(), r.bottom() - 2),
+                                 QPoint(r.left() + 2, c.y()), QPoint(r.right() - 2, c.y())}) {
+        SCOPED_TRACE(p->objectName().toStdString() + " at " + std::to_string(punto.x()) + "," +
+                     std::to_string(punto.y()));
+        const QString prima = Quadranti(f.ImageEnMultiX2->ThumbPicture(0));
+        QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, punto);
+        EXPECT_EQ(Quadranti(f.ImageEnMultiX2->ThumbPicture(0)),
+                  p == f.PictRuota ? orario(prima) : antiorario(prima));
+        EXPECT_TRUE(f.ImageEnMultiX2->ThumbFileName(0).contains(u"FotoTemp"_qs));
+      }
+    }
+    Clic(f.PictEsci);
+  });
+}
+
+// In every intake dialog no caption lies over a control that answers the mouse, made before it
+// or not: the window sends a click anywhere on the control's face to the control.
+TEST_F(Dialoghi, NoCaptionLiesOverAControlThatAnswersTheMouse) {
+  forms().FormAlbum_libero();
+  const QString vac = cartella(u"vacanze"_qs);
+  ASSERT_TRUE(ScriviFoto(vac + u"/a.jpg"_qs, 80, 60));
+  ASSERT_TRUE(ScriviFoto(fotoOrigine() + u"/b.jpg"_qs, 40, 30));  // one photo to delete
+  QStringList viste;
+  altraModale = [&](ui::Form& f) {
+    if (auto* d = dynamic_cast<FinestraDueStrisce*>(&f)) {
+      // A photo chosen, so the rotate buttons show.
+      d->CnTreeView1->SetCurrentFolder(vac);
+      d->ImageEnMultiX1_ThumbClick(0);
+      d->ImageEnMultiX1_ThumbDblClick(0);
+      d->ImageEnMultiX2->SelectedThumb(0);
+      d->ImageEnMultiX2_ThumbClick(0);
+      EXPECT_TRUE(d->PictRuota->isVisible()) << f.objectName().toStdString();
+    } else if (auto* d = dynamic_cast<FormSceltaFoto*>(&f)) {
+      d->CnTreeView1->SetCurrentFolder(vac);
+    }
+    QApplication::processEvents();
+    viste << f.objectName();
+    for (QWidget* w : f.findChildren<QWidget*>()) {
+      const auto* e = dynamic_cast<const ui::ControlEvents*>(w);
+      if (!e || !w->isVisible()) continue;
+      if (!e->Click && !e->DblClick && !e->MouseDown && !e->MouseUp) continue;
+      const QRect faccia = QRect(w->mapTo(&f, QPoint(0, 0)), w->size()) & f.rect();
+      int coperti = 0;
+      QString sopra;
+      for (int y = faccia.top(); y <= faccia.bottom(); ++y)
+        for (int x = faccia.left(); x <= faccia.right(); ++x)
+          if (QWidget* c = f.childAt(x, y); dynamic_cast<ui::Label*>(c) && !w->isAncestorOf(c)) {
+            ++coperti;
+            sopra = c->objectName();
+          }
+      EXPECT_EQ(coperti, 0) << f.objectName().toStdString() << ": " << w->objectName().toStdString()
+                            << " lies under " << sopra.toStdString();
+    }
+    f.Unload();
+  };
+  forms().FormCartelle().ShowModal();
+  forms().FormNuovoAutoComponi().ShowModal();
+  forms().FormSceltaFoto().ShowModal();
+  forms().FormCancellaFotoNavig().ShowModal();
+  forms().FormFormatoPagina().ShowModal();
+  forms().FormTipoStampante().ShowModal();
+  forms().FormTipoComposizione().ShowModal();
+  forms().FormNuovoAlbum().ShowModal();
+  EXPECT_EQ(viste, (QStringList{u"FormCartelle"_qs, u"FormNuovoAutoComponi"_qs,
+                                u"FormSceltaFoto"_qs, u"FormCancellaFotoNavig"_qs,
+                                u"FormFormatoPagina"_qs, u"FormTipoStampante"_qs,
+                                u"FormTipoComposizione"_qs, u"FormNuovoAlbum"_qs}));
 }
 
 }  // namespace
