@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "album/DatiAlbum.h"
 #include "editing/navigators/StrisciaFoto.h"
 #include "foundation/NomeEstensione.h"
 #include "project/StatoProgetto.h"
@@ -72,6 +73,8 @@ QStringList CancellaFotoProgetto(const QStringList& foto) {
     }
     const QString nome = QFileInfo(p).fileName();
     if (!cancellate.contains(nome, Qt::CaseInsensitive)) cancellate << nome;
+    // The saved album still holds the photo until a save: the close must ask, or it comes back.
+    album().AlbumModificato = Vero;
   }
   return rimaste;
 }

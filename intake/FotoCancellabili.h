@@ -17,7 +17,8 @@ QString BaseFotoAnteprima(const QString& nomeAnteprima);
 QStringList FotoCancellabili(const QString& lavoro);
 
 // Deletes the files; returns those that could not be deleted (a file already gone counts as
-// deleted). The names deleted are kept in FotoOrigineCancellate for the save.
+// deleted). The names deleted are kept in FotoOrigineCancellate for the save, and a deletion
+// marks the album changed.
 QStringList CancellaFotoProgetto(const QStringList& foto);
 
 }  // namespace q4

@@ -27,6 +27,7 @@
 #include "foundation/Forms.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "intake/FormCancellaFotoNavig.h"
 #include "intake/FormCartelle.h"
 #include "intake/FormNuovoAlbum.h"
 #include "intake/FormSceltaNuovoAlbum.h"
@@ -305,6 +306,70 @@ TEST_F(ComandiFile, UnaSovrascritturaRifiutataNonEUnSalvataggio) {
   ASSERT_FALSE(modali.empty());
   EXPECT_EQ(modali.back().riga1, u"Hai fatto delle modifiche e non hai salvato il lavoro!");
   EXPECT_EQ(album().AlbumAperto, Vero);  // Annulla: still open
+}
+
+// Photos deleted in the delete-photos window, after its warning that the deletion cannot be
+// undone, are a change of the album: the close asks before it drops them, and a save leaves them
+// gone from the saved album. The window closed without a deletion changes nothing.
+TEST_F(ComandiFile, LeFotoCancellateSonoUnaModificaDaSalvare) {
+  FormAlbum_libero& f = AlbumNuovo();
+  const QString origine = Lavoro() + u"/FotoOrigine/"_qs;
+  for (int k = 1; k <= 2; ++k)
+    ASSERT_TRUE(FotoSfumata(k, 80, 60).save(origine + QStringLiteral("libera%1.jpg").arg(k)));
+  NomeConfermato(QStringLiteral("vacanze"));
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  const QString salvate = Album(u"vacanze"_qs) + u"/FotoOrigine/"_qs;
+  ASSERT_TRUE(QFileInfo::exists(salvate + u"libera1.jpg"_qs));
+  ASSERT_EQ(album().AlbumModificato, Falso);
+  f.riempiListaFoto();
+  f.PremiPannellino(2);
+  ASSERT_TRUE(f.PictCancella_Foto->isVisible());
+
+  const auto cancellaFoto = [&](bool cancella) {
+    altraModale = [cancella](ui::Form& w) {
+      auto* d = dynamic_cast<FormCancellaFotoNavig*>(&w);
+      if (!d) {
+        w.Unload();
+        return;
+      }
+      EXPECT_EQ(d->ImageEnMultiX1->ThumbCount(), 2);
+      if (cancella) {
+        QTest::mouseClick(d->PictTutte, Qt::LeftButton);
+        QTest::mouseClick(d->Pict_cancella_tutto, Qt::LeftButton);
+      } else {
+        QTest::mouseClick(d->PictEsci, Qt::LeftButton);
+      }
+    };
+    modali.clear();
+    QTest::mouseClick(f.PictCancella_Foto, Qt::LeftButton, {}, QPoint(5, 5));
+    altraModale = nullptr;
+  };
+  cancellaFoto(false);
+  EXPECT_EQ(album().AlbumModificato, Falso);
+  EXPECT_TRUE(QFileInfo::exists(origine + u"libera1.jpg"_qs));
+
+  cancellaFoto(true);
+  ASSERT_EQ(modali.size(), 2u);
+  EXPECT_EQ(modali[1].riga2,
+            u"Attenzione perché non é possibile annullare questa cancellazione!"_qs);
+  EXPECT_FALSE(forms().FormCancellaFotoNavig.loaded());
+  EXPECT_FALSE(QFileInfo::exists(origine + u"libera1.jpg"_qs));
+  EXPECT_FALSE(QFileInfo::exists(origine + u"libera2.jpg"_qs));
+  EXPECT_EQ(album().AlbumModificato, Vero);
+
+  modali.clear();
+  risposteMsg = {false};
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1, u"Hai fatto delle modifiche e non hai salvato il lavoro!"_qs);
+  EXPECT_EQ(album().AlbumAperto, Vero);
+
+  NomeConfermato(QStringLiteral("vacanze"));
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);  // over the album saved before
+  EXPECT_EQ(album().AlbumModificato, Falso);
+  EXPECT_TRUE(QFileInfo::exists(salvate + u"mare.jpg"_qs));
+  EXPECT_FALSE(QFileInfo::exists(salvate + u"libera1.jpg"_qs));
+  EXPECT_FALSE(QFileInfo::exists(salvate + u"libera2.jpg"_qs));
 }
 
 // Every other way the save command ends without a save gives the page back as it was too.

@@ -471,9 +471,11 @@ TEST_F(Dialoghi, OnlyUnusedPhotosAreListedAndAnUndeletableOneIsTold) {
       Tasto(&d, Qt::Key_Escape);
     }
   };
+  ASSERT_EQ(album().AlbumModificato, Falso);
   forms().FormCancellaFotoNavig().ShowModal();
   ASSERT_GE(modali.size(), 1u);
   EXPECT_EQ(modali[0].riga1, "confermi la cancellazione delle foto selezionate?");
+  EXPECT_EQ(album().AlbumModificato, Vero) << "a deletion is a change the save must apply";
   if (immutabile) {
     ASSERT_EQ(modali.size(), 2u);
     EXPECT_EQ(modali[1].riga1, "Queste foto non sono state cancellate:");
