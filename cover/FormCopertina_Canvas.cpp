@@ -126,6 +126,9 @@ void FormCopertina::ImageEnX1_CanvasMouseDown(int Button, int /*Shift*/, int X, 
     c.LivelloPremuto = a.FotoCorrente;
     c.MousePremuto = Vero;
     statoCanvas().LarghezzaPrima = static_cast<float>(tela.LayersGetWidth(a.FotoCorrente));
+    // The current text stays: the release measures its move from where it stands now, not from
+    // where an earlier press found it (a restore may have put it elsewhere since).
+    InizioTesto(tela, testo);
     return;
   }
   tela.DeselectObjects();

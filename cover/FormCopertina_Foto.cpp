@@ -1,5 +1,7 @@
 // The cover editor's photo and history handlers: each reads its controls, runs the shared photo
 // routines on the cover's views and writes the result back.
+#include <QGuiApplication>
+
 #include "album/DatiAlbum.h"
 #include "cover/EffettiCopertina.h"
 #include "cover/FormCopertina.h"
@@ -20,6 +22,7 @@
 #include "photoedit/FormModifica_OcchiRossi.h"
 #include "photoedit/FormModifica_foto.h"
 #include "photoedit/FormRitaglio.h"
+#include "platform/forms/keys.h"
 #include "platform/imaging/NumberText.h"
 
 namespace q4 {
@@ -65,6 +68,13 @@ void FormCopertina::List2_Click() {
     sc.SalvataggioPasso = Falso;
   }
   SetEnabled(true);
+  // The keys let go while the restore ran (the releases of Ctrl+Z, Alt+Z) never reached the
+  // disabled window: their key-up runs now, or the Ctrl or Alt mode would outlast its key and the
+  // next press on the cover would keep the old photo or leave the photos unmovable.
+  if (ModoSenzaTasto(ui::ShiftState(QGuiApplication::queryKeyboardModifiers()))) {
+    int tasto = 0;
+    Form_KeyUp(tasto, 0);
+  }
   SetMousePointer(ui::MousePointer::Default);
   const MessaggioRipristino m =
       MessaggioRipristinoNonRiuscito(finestraPagina_, esito, scelto + 1, List2->List(scelto));

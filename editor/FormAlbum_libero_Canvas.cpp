@@ -32,6 +32,7 @@
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "photoedit/FormIngrandisciFoto.h"
+#include "platform/forms/keys.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/NumberText.h"
 #include "platform/text/Numeri.h"
@@ -716,6 +717,13 @@ void FormAlbum_libero::List2_Click() {
   }
   List2->SetEnabled(true);
   SetEnabled(true);
+  // The keys let go while the restore ran (the releases of Ctrl+Z) never reached the disabled
+  // window: their key-up runs now, or the Ctrl mode would outlast its key and take the next press
+  // on the page for a Ctrl press (a click on the background would not show its panel).
+  if (ModoSenzaTasto(ui::ShiftState(QGuiApplication::queryKeyboardModifiers()))) {
+    int tasto = 0;
+    Form_KeyUp(tasto, 0);
+  }
   SetMousePointer(ui::MousePointer::Default);
   const MessaggioRipristino m =
       MessaggioRipristinoNonRiuscito(FinestraDiPagina(), esito, s + 1, List2->List(s));

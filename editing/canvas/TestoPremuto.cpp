@@ -9,6 +9,10 @@ namespace q4 {
 void TestoPremuto(const imaging::ImageCanvas& tela, int x, int y, float& testoCorrente) {
   const int testo = tela.ObjectAtPos(x, y);
   testoCorrente = static_cast<float>(testo);
+  InizioTesto(tela, testo);
+}
+
+void InizioTesto(const imaging::ImageCanvas& tela, int testo) {
   StatoCanvas& c = statoCanvas();
   if (const auto l = text::CDbl(tela.GetObjectProperty(testo, QStringLiteral("LEFT"))))
     c.TestoSinistraPrima = static_cast<float>(*l);

@@ -13,4 +13,9 @@ class ImageCanvas;
 // from (both keep their values when no text is under the pointer).
 void TestoPremuto(const imaging::ImageCanvas& tela, int x, int y, float& testoCorrente);
 
+// The place text object `testo` starts the gesture from, for a press that keeps the current
+// text: its "LEFT" and "TOP" go to TestoSinistraPrima and TestoAltoPrima (both keep their values
+// when there is no such text).
+void InizioTesto(const imaging::ImageCanvas& tela, int testo);
+
 }  // namespace q4

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QTest>
 #include <cmath>
 #include <functional>
 
@@ -25,6 +26,7 @@
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "print/LogicaStampa.h"
 #include "tests/cover/ProvaCopertina.h"
 #include "texts/StatoTesti.h"
@@ -38,6 +40,12 @@ int LivelliFoto(const FormCopertina& c) { return c.ImageEnX1->LayersCount() - 1;
 
 QString UltimoPasso(const FormCopertina& c) {
   return c.List2->ListCount() ? c.List2->List(c.List2->ListCount() - 1) : QString();
+}
+
+QStringList Voci(const FormCopertina& c) {
+  QStringList v;
+  for (int i = 0; i < c.List2->ListCount(); ++i) v << c.List2->List(i);
+  return v;
 }
 
 // ---- opening ------------------------------------------------------------------------------------
@@ -601,6 +609,90 @@ TEST_F(FinestraCopertina, Tasti) {
   ASSERT_EQ(d.List2->ListCount(), 3);
   Tasto(d, 90, ui::CtrlMask);
   EXPECT_EQ(d.List2->ListIndex(), 1);
+}
+
+// After Ctrl+Z or Alt+Z, whose key releases come while the restore runs, the cover answers the
+// mouse as after any key: a click on the background shows its panel, a photo dragged moves and
+// records its one step.
+TEST_F(FinestraCopertina, DopoCtrlZEAltZLaCopertinaRispondeAlMouse) {
+  const struct {
+    const char* nome;
+    Qt::Key tasto;
+    Qt::KeyboardModifier mod;
+  } casi[] = {{"Ctrl+Z", Qt::Key_Control, Qt::ControlModifier},
+              {"Alt+Z", Qt::Key_Alt, Qt::AltModifier}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.nome);
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+    ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+    FormCopertina& c = ApriCopertina();
+    imaging::ImageCanvas& tela = *c.ImageEnX1;
+    DatiPagina& r = album().Pagine[1];
+    const int x = tela.LayersGetPosX(1);
+    Trascina(c, QPoint(60, 50), QPoint(90, 70));
+    ASSERT_EQ(Voci(c), (QStringList{QStringLiteral("apri"), QStringLiteral("sposta FOTO")}));
+    ASSERT_EQ(album().FotoCorrente, 1);
+    const int xMosso = tela.LayersGetPosX(1), yMosso = tela.LayersGetPosY(1);
+    ASSERT_GT(xMosso, x);
+
+    ASSERT_TRUE(
+        TastoDellaStoria(c, k.tasto, k.mod, {{Qt::Key_Z, k.mod}, {k.tasto, Qt::NoModifier}}));
+    ASSERT_EQ(c.List2->ListIndex(), 0);
+    ASSERT_EQ(tela.LayersGetPosX(1), x) << "the cover is back at \"apri\"";
+
+    Clic(c, QPoint(600, 215));
+    EXPECT_EQ(album().FotoCorrente, 0);
+    EXPECT_TRUE(c.Pict_trasparenza_sfondo->Visible());
+    EXPECT_FALSE(c.Pic_contenitore_puls_foto->Visible());
+
+    Trascina(c, QPoint(60, 50), QPoint(90, 70));  // the same drag moves it as far again
+    EXPECT_EQ(tela.LayersGetPosX(1), xMosso);
+    EXPECT_EQ(tela.LayersGetPosY(1), yMosso);
+    EXPECT_EQ(r.Foto[1].PosX, xMosso);
+    EXPECT_TRUE(c.Pic_contenitore_puls_foto->Visible());
+    // One step, the move: the entry after "apri" is the new one, chosen.
+    EXPECT_EQ(Voci(c), (QStringList{QStringLiteral("apri"), QStringLiteral("sposta FOTO")}));
+    EXPECT_EQ(c.List2->ListIndex(), 1);
+    TearDown();
+    SetUp();
+  }
+}
+
+// Ctrl held on after Ctrl+Z keeps the resize mode: a press on a photo then keeps the current
+// text, and its release records no text move for a text the restore put back elsewhere.
+TEST_F(FinestraCopertina, CtrlTenutoDopoCtrlZNonRegistraUnTestoFermo) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  FormCopertina& c = ApriCopertina();
+  imaging::ImageCanvas& tela = *c.ImageEnX1;
+  const auto posto = [&tela] {
+    return QPoint(tela.GetObjectProperty(0, QStringLiteral("LEFT")).toInt(),
+                  tela.GetObjectProperty(0, QStringLiteral("TOP")).toInt());
+  };
+  const QPoint prima = posto();
+  // With Alt held the text is dragged onto photo 1, then a click on it there makes it the current
+  // text and photo 1 the chosen photo.
+  QTest::keyPress(&c, Qt::Key_Alt, Qt::AltModifier);
+  Trascina(c, prima + QPoint(5, 5), QPoint(65, 65));
+  QTest::keyRelease(&c, Qt::Key_Alt, Qt::NoModifier);
+  const QPoint sullaFoto = posto();
+  ASSERT_EQ(tela.LayersAtPos(sullaFoto.x() + 5, sullaFoto.y() + 5), 1);
+  ASSERT_EQ(Voci(c), (QStringList{QStringLiteral("apri"), QStringLiteral("sposta TESTO")}));
+  Clic(c, sullaFoto + QPoint(5, 5));
+  ASSERT_EQ(album().FotoCorrente, 1);
+  ASSERT_EQ(c.List2->ListCount(), 2);
+
+  // Ctrl+Z with Ctrl still held when Z is let go: the text is back where it stood.
+  ASSERT_TRUE(TastoDellaStoria(c, Qt::Key_Control, Qt::ControlModifier,
+                               {{Qt::Key_Z, Qt::ControlModifier}}));
+  ASSERT_EQ(c.List2->ListIndex(), 0);
+  ASSERT_EQ(posto(), prima);
+  ASSERT_EQ(statoCanvas().TastoCtrl, Vero) << "Ctrl is still held";
+  Clic(c, QPoint(150, 40));  // photo 1, away from where the text stood on it
+  QTest::keyRelease(&c, Qt::Key_Control, Qt::NoModifier);
+  EXPECT_EQ(posto(), prima);
+  EXPECT_EQ(Voci(c), (QStringList{QStringLiteral("apri"), QStringLiteral("sposta TESTO")}));
+  EXPECT_EQ(c.List2->ListIndex(), 0) << "no step recorded";
 }
 
 // ---- OK and Annulla ----------------------------------------------------------------------------

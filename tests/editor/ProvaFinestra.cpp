@@ -12,6 +12,7 @@
 #include "album/DatiAlbum.h"
 #include "cover/StatoCopertina.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/canvas/StoriaPagina.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/StatoPagine.h"
 #include "editor/CartellaLavoroAvvio.h"
@@ -230,6 +231,21 @@ void Passa(QWidget* controllo) {
 
 void PremiDestro(QWidget* controllo) {
   QTest::mousePress(controllo, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+}
+
+bool TastoDellaStoria(QWidget& finestra, Qt::Key modificatore, Qt::KeyboardModifiers tenuti,
+                      const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& rilasci) {
+  bool arrivati = false;
+  ImpostaPuntoStoriaPerProva([&](const QString& punto) {
+    if (punto != u"passo controllato" || arrivati) return;
+    arrivati = true;
+    EXPECT_FALSE(finestra.isEnabled());
+    for (const auto& [tasto, mod] : rilasci) QTest::keyRelease(&finestra, tasto, mod);
+  });
+  QTest::keyPress(&finestra, modificatore, tenuti);
+  QTest::keyPress(&finestra, Qt::Key_Z, tenuti);
+  ImpostaPuntoStoriaPerProva({});
+  return arrivati;
 }
 
 void CreaFile(const QString& percorso, const QByteArray& contenuto) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "tests/support/TempHome.h"
 
@@ -79,6 +81,13 @@ QString ImmagineDi(const ui::PictureBox* pulsante, const QStringList& nomi, bool
 void Passa(QWidget* controllo);
 // A press of the right button on the control.
 void PremiDestro(QWidget* controllo);
+
+// A key of the history (Ctrl+Z, Alt+Z) pressed on the window with its modifier, as the keyboard
+// sends them. The restore it starts disables the window and lets events run: the releases in
+// `rilasci`, which the user makes meanwhile, come then, to the disabled window. False when no
+// restore ran.
+bool TastoDellaStoria(QWidget& finestra, Qt::Key modificatore, Qt::KeyboardModifiers tenuti,
+                      const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& rilasci);
 
 // A file made with its folders.
 void CreaFile(const QString& percorso, const QByteArray& contenuto = "x");

@@ -7,6 +7,7 @@
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/canvas/StoriaPagina.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
@@ -120,6 +121,28 @@ TEST_F(Tasti, CtrlZPassaTraLUltimoPassoEIlPrecedente) {
   QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(ripristini, (std::vector<int>{0, 1}));
+}
+
+// Ctrl+Z on a chosen photo, its key releases coming while the restore runs: the next click on
+// the background shows the background panel, as after any key.
+TEST_F(Tasti, DopoCtrlZUnClicSulloSfondoMostraLoSfondo) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  f->List2->SetListIndex(f->List2->ListCount() - 1);
+  SalvaPassiStoria(f->FinestraDiPagina(), QStringLiteral("apri"));
+  Trascina(150, 120, 180, 140);
+  ASSERT_EQ(Storia(), (QStringList{QStringLiteral("apri"), QStringLiteral("sposta FOTO")}));
+  ASSERT_EQ(album().FotoCorrente, 1);
+  ASSERT_TRUE(
+      TastoDellaStoria(*f, Qt::Key_Control, Qt::ControlModifier,
+                       {{Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Control, Qt::NoModifier}}));
+  ASSERT_EQ(f->List2->ListIndex(), 0);
+  ASSERT_EQ(f->ImageEnX1->LayersGetPosX(1), 100);
+  Premi(500, 400);
+  Rilascia(500, 400);
+  EXPECT_EQ(album().FotoCorrente, 0);
+  EXPECT_TRUE(f->Pict_trasparenza_sfondo->Visible());
+  EXPECT_FALSE(f->Pic_contenitore_puls_foto->Visible());
 }
 
 TEST_F(Tasti, AltECtrlCambianoIlModoDellaTelaFinoAlRilascio) {
