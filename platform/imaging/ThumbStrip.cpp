@@ -1,5 +1,6 @@
 #include "platform/imaging/ThumbStrip.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -13,9 +14,11 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 
@@ -638,6 +641,12 @@ void ThumbStrip::UpdateBars() {
   verticalScrollBar()->setRange(0, std::max(0, c.height() - viewport()->height()));
   horizontalScrollBar()->setPageStep(viewport()->width());
   verticalScrollBar()->setPageStep(viewport()->height());
+  // An arrow click moves the strip by one cell, and a wheel notch (three steps, at most a page)
+  // by a row or a column of thumbnails or more; never by more than the view holds.
+  horizontalScrollBar()->setSingleStep(
+      std::clamp(ThumbWidth() + ThumbGapX(), 1, std::max(1, viewport()->width())));
+  verticalScrollBar()->setSingleStep(
+      std::clamp(ThumbHeight() + ThumbGapY(), 1, std::max(1, viewport()->height())));
   horizontalScrollBar()->setValue(ScrollX());
   verticalScrollBar()->setValue(ScrollY());
   syncing_ = false;
@@ -647,6 +656,16 @@ void ThumbStrip::resizeEvent(QResizeEvent*) {
   SetViewportSize(viewport()->width(), viewport()->height());
   StripScrollTo(ScrollX(), ScrollY());
   UpdateBars();
+}
+
+void ThumbStrip::wheelEvent(QWheelEvent* e) {
+  // A strip that runs sideways has nowhere to go up or down: the wheel moves it sideways.
+  if (verticalScrollBar()->maximum() == 0 && horizontalScrollBar()->maximum() > 0 &&
+      std::abs(e->angleDelta().y()) >= std::abs(e->angleDelta().x())) {
+    QCoreApplication::sendEvent(horizontalScrollBar(), e);
+    return;
+  }
+  QAbstractScrollArea::wheelEvent(e);
 }
 
 void ThumbStrip::scrollContentsBy(int, int) {

@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <functional>
 #include <vector>
 
@@ -591,6 +592,72 @@ TEST(ThumbStrip, ACellTakenFromTheEndLeavesTheViewAtTheNewEnd) {
   while (strip.ThumbCount() > 1) strip.ThumbRemove(strip.ThumbCount() - 1);
   EXPECT_EQ(strip.ScrollY(), 0);
   EXPECT_EQ(strip.ThumbAtPos(20, 20), 0);
+}
+
+// The customer turns the mouse wheel over a strip of photos: one notch brings at least the next
+// row of thumbnails into view (the next column in a strip that runs sideways), and no more than
+// a view's worth; an arrow of the scroll bar moves it by one row or column.
+TEST(ThumbStrip, AWheelNotchAndAnArrowOfTheBarMoveTheStripByItsCells) {
+  struct Case {
+    const char* name;
+    int columns;  // StripSettingE
+    QSize size;
+    bool sideways;
+  };
+  const Case cases[] = {
+      {"one column, as the photo strip of a vertical album", 1, {170, 500}, false},
+      {"six columns, as the photo pickers", 6, {695, 262}, false},
+      {"one row, as the photo strip of a horizontal album", 0, {700, 138}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThumbStrip strip;
+    strip.ThumbWidth(108);
+    strip.ThumbHeight(105);
+    strip.ThumbGapX(8);
+    strip.ThumbGapY(4);
+    strip.StripSettingE(c.columns);
+    strip.resize(c.size);
+    for (int i = 0; i < 72; ++i) {
+      QImage img(70, 50, QImage::Format_RGB32);
+      img.fill(QColor::fromHsv(i * 5, 200, 220));
+      strip.ThumbSetPicture(i, img);
+    }
+    strip.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = c.sideways ? strip.horizontalScrollBar() : strip.verticalScrollBar();
+    const int cell = c.sideways ? 108 + 8 : 105 + 4;
+    const int page = c.sideways ? strip.viewport()->width() : strip.viewport()->height();
+    const auto scroll = [&] { return c.sideways ? strip.ScrollX() : strip.ScrollY(); };
+    ASSERT_GT(bar->maximum(), 2 * page + 2 * cell);
+
+    const QPointF over(strip.viewport()->width() / 2.0, strip.viewport()->height() / 2.0);
+    QWheelEvent notch(over, strip.viewport()->mapToGlobal(over), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(strip.viewport(), &notch);
+    EXPECT_GE(scroll(), cell) << "a notch brings the next row in";
+    EXPECT_LE(scroll(), page) << "and no more than a view";
+    EXPECT_EQ(bar->value(), scroll());
+    // What the view shows moved with it: the cell first in view is a later one.
+    int first = -1;
+    for (int v = 0; v < page && first < 0; ++v)
+      first = c.sideways ? strip.ThumbAtPos(v, 20) : strip.ThumbAtPos(20, v);
+    EXPECT_GE(first, std::max(1, c.columns)) << "the first cell in view";
+
+    QWheelEvent back(over, strip.viewport()->mapToGlobal(over), QPoint(), QPoint(0, 120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(strip.viewport(), &back);
+    EXPECT_EQ(scroll(), 0) << "the notch back returns to the start";
+
+    for (int k = 1; k <= 3; ++k) {
+      bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      EXPECT_EQ(scroll(), k * cell) << "arrow click " << k;
+    }
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(scroll(), 2 * cell);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(scroll(), 2 * cell + page) << "the page step stays a view";
+  }
 }
 
 // Each change repaints only the cells it touched: what the window shows after every change is
