@@ -169,6 +169,8 @@ void FinestraDueStrisce::ImpostaStriscia(imaging::ThumbStrip& s, int l, int t, i
   s.SetStripColor(fondo);
   s.StripSettingH(1);
   s.StripFlagD(true);
+  // The arrow buttons move the selected photos: Ctrl+click and Shift+click take several.
+  s.StripFlagE(true);
   s.ThumbAutoOrientation(true);
   s.ThumbKeepDamaged(true);  // a damaged photo stays in view; the OK step tells it
 }
@@ -267,7 +269,10 @@ void FinestraDueStrisce::ImageEnMultiX1_ThumbDblClick(int) {
 }
 
 void FinestraDueStrisce::ImageEnMultiX2_ThumbClick(int i) {
-  IndiceScelta = i;
+  // A Ctrl+click that took the photo out of the selection leaves the turn to the one still
+  // selected.
+  const imaging::ThumbStrip& s = *ImageEnMultiX2;
+  IndiceScelta = s.ThumbIsSelected(i) || s.SelectedCount() == 0 ? i : s.SelectedThumb();
   MostraRuota(true);
   if (ImageEnMultiX2->SelectedCount() >= 2) MostraRuota(false);
 }

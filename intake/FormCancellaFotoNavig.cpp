@@ -104,6 +104,8 @@ void FormCancellaFotoNavig::Form_Load() {
   s.StripFlagD(true);
   s.StripFlagB(true);
   s.StripSettingF(4);
+  // The photos to delete are taken several at once, by Ctrl+click and Shift+click.
+  s.StripFlagE(true);
 
   PosizionaPulsanteChiudi(*this, *PictEsci, 1);
   Pict_cancella_tutto->Move(800, TopPulsantiBasso(*this, *Pict_cancella_tutto));

@@ -416,10 +416,25 @@ void ThumbStripModel::SelectedThumb(int index) {
   if (!multiSelect_)
     for (Thumb& t : thumbs_) t.selected = false;
   if (Valid(index)) {
-    thumbs_[size_t(index)].selected = true;
-    thumbs_[size_t(index)].order = ++selectCounter_;
+    Select(index);
+    SetAnchor(index);
   }
   Changed();
+}
+
+void ThumbStripModel::Select(int index) {
+  thumbs_[size_t(index)].selected = true;
+  thumbs_[size_t(index)].order = ++selectCounter_;
+}
+
+void ThumbStripModel::SetAnchor(int index) {
+  for (int i = 0; i < int(thumbs_.size()); ++i) thumbs_[size_t(i)].anchor = i == index;
+}
+
+int ThumbStripModel::Anchor() const {
+  for (int i = 0; i < int(thumbs_.size()); ++i)
+    if (thumbs_[size_t(i)].anchor) return i;
+  return -1;
 }
 
 int ThumbStripModel::SelectedCount() const {
@@ -438,7 +453,7 @@ void ThumbStripModel::ThumbDeselect(int index) {
 }
 
 void ThumbStripModel::DeselectAllThumbs() {
-  for (Thumb& t : thumbs_) t.selected = false;
+  for (Thumb& t : thumbs_) t.selected = t.anchor = false;
   Changed();
 }
 
@@ -565,12 +580,29 @@ void ThumbStripModel::MouseDown(int button, int shift, int x, int y) {
     }
     return;
   }
-  if (multiSelect_ && (shift & 2) && thumbs_[size_t(i)].selected) {
+  // Ctrl (2) and Shift (1) count only where the strip takes several thumbnails.
+  const bool several = StripFlagE() || multiSelect_;
+  const bool ctrl = several && (shift & 2), range = several && (shift & 1);
+  if (range) {
+    // The run from the last thumbnail clicked without Shift (or selected by the window) to this
+    // one, in place of the selection or, with Ctrl, added to it; the one clicked is the last.
+    int from = Anchor();
+    if (from < 0) from = SelectedThumb();
+    if (from < 0) from = i;
+    if (!ctrl)
+      for (Thumb& t : thumbs_) t.selected = false;
+    for (int k = from; k != i; k += (i > from ? 1 : -1)) Select(k);
+    Select(i);
+    Changed();
+  } else if (ctrl && thumbs_[size_t(i)].selected) {
+    SetAnchor(i);
     ThumbDeselect(i);
   } else {
-    if (!multiSelect_ || !(shift & 3))
+    if (!ctrl)
       for (Thumb& t : thumbs_) t.selected = false;
-    SelectedThumb(i);
+    Select(i);
+    SetAnchor(i);
+    Changed();
   }
   if (StripSelectionChanged) StripSelectionChanged();
   if (ThumbClick) ThumbClick(i);

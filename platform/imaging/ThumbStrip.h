@@ -141,6 +141,9 @@ class ThumbStripModel {
   void StripFlagC(bool v) { SetStripFlag('C', v); }
   bool StripFlagD() const { return StripFlag('D'); }
   void StripFlagD(bool v) { SetStripFlag('D', v); }
+  // On: the user takes several thumbnails, a Ctrl+click taking one into the selection or out of
+  // it and a Shift+click the run from the last one clicked without Shift. Off: a click selects
+  // the one clicked alone.
   bool StripFlagE() const { return StripFlag('E'); }
   void StripFlagE(bool v) { SetStripFlag('E', v); }
   bool StripFlagF() const { return StripFlag('F'); }
@@ -206,9 +209,13 @@ class ThumbStripModel {
     bool autoOrient = true;
     QString texts[4];
     bool selected = false;
-    quint64 order = 0;  // when it was selected, for SelectedThumb
+    quint64 order = 0;    // when it was selected, for SelectedThumb
+    bool anchor = false;  // where a Shift+click's run starts
   };
   bool Valid(int i) const { return i >= 0 && i < int(thumbs_.size()); }
+  void Select(int index);  // adds it to the selection, as the last one selected
+  void SetAnchor(int index);
+  int Anchor() const;  // -1 for none
   void Changed() {
     if (updates_) StripChanged();
   }

@@ -42,6 +42,14 @@ QStringList Didascalie(const imaging::ThumbStripModel& s) {
   return l;
 }
 
+// A click on the thumbnail with the caption given, as the user makes it, keys held.
+void ClicFoto(imaging::ThumbStrip& s, const QString& nome, Qt::KeyboardModifiers tasti = {}) {
+  const int i = Didascalie(s).indexOf(nome);
+  ASSERT_GE(i, 0) << nome.toStdString();
+  QTest::mouseClick(s.viewport(), Qt::LeftButton, tasti,
+                    s.ThumbRect(i).center() - QPoint(s.ScrollX(), s.ScrollY()));
+}
+
 class Dialoghi : public ConIntake {
  protected:
   // The photo-folder dialog shown, `agisci` run in it.
@@ -434,6 +442,57 @@ TEST_F(Dialoghi, TheNameDialogStaysOpenWhenTheWorkingFolderCannotBeMade) {
   EXPECT_EQ(album().NumeroPagine, 0);
 }
 
+// The customer picks some photos of a folder with Ctrl+click and a run of them with Shift+click:
+// the add button takes every one picked down, and the give-back button the ones picked below.
+TEST_F(Dialoghi, CtrlAndShiftClicksPickSeveralPhotosAndTheArrowsMoveThemAll) {
+  const QString vac = cartella(QStringLiteral("vacanze"));
+  for (int i = 1; i <= 12; ++i)
+    ASSERT_TRUE(ScriviFoto(vac + QStringLiteral("/foto_%1.jpg").arg(i), 40, 30));
+  MostraCartelle([&](FormCartelle& f) {
+    f.CnTreeView1->SetCurrentFolder(vac);
+    imaging::ThumbStrip& sopra = *f.ImageEnMultiX1;
+    imaging::ThumbStrip& sotto = *f.ImageEnMultiX2;
+    ASSERT_EQ(sopra.ThumbCount(), 12);
+    ClicFoto(sopra, u"foto_1.jpg"_qs);
+    ClicFoto(sopra, u"foto_10.jpg"_qs, Qt::ControlModifier);
+    ClicFoto(sopra, u"foto_11.jpg"_qs, Qt::ControlModifier);
+    EXPECT_EQ(sopra.SelectedCount(), 3);
+    Clic(f.Pict_giu);
+    EXPECT_EQ(Didascalie(sotto),
+              (QStringList{u"foto_1.jpg"_qs, u"foto_10.jpg"_qs, u"foto_11.jpg"_qs}));
+    EXPECT_EQ(f.Label1->Caption(), "totale foto = 9");
+    EXPECT_EQ(f.Label2->Caption(), "totale foto = 3");
+    EXPECT_FALSE(Didascalie(sopra).contains(u"foto_10.jpg"_qs));
+
+    // A run, from the photo clicked to the one Shift+clicked, backwards too.
+    ClicFoto(sopra, u"foto_5.jpg"_qs);
+    ClicFoto(sopra, u"foto_3.jpg"_qs, Qt::ShiftModifier);
+    EXPECT_EQ(sopra.SelectedCount(), 3);
+    Clic(f.Pict_giu);
+    EXPECT_EQ(Didascalie(sotto),
+              (QStringList{u"foto_1.jpg"_qs, u"foto_10.jpg"_qs, u"foto_11.jpg"_qs, u"foto_3.jpg"_qs,
+                           u"foto_4.jpg"_qs, u"foto_5.jpg"_qs}));
+    EXPECT_EQ(sopra.ThumbCount(), 6);
+
+    // Two picked below: no turn offered; both go back up.
+    ClicFoto(sotto, u"foto_10.jpg"_qs);
+    EXPECT_TRUE(f.PictRuota->isVisibleTo(&f));
+    ClicFoto(sotto, u"foto_4.jpg"_qs, Qt::ControlModifier);
+    EXPECT_FALSE(f.PictRuota->isVisibleTo(&f));
+    // One taken out again: the turn is for the photo still picked.
+    ClicFoto(sotto, u"foto_10.jpg"_qs, Qt::ControlModifier);
+    EXPECT_EQ(sotto.SelectedCount(), 1);
+    EXPECT_TRUE(f.PictRuota->isVisibleTo(&f));
+    EXPECT_EQ(sotto.ThumbGetText(f.IndiceScelta, 2), u"foto_4.jpg"_qs);
+    ClicFoto(sotto, u"foto_10.jpg"_qs, Qt::ControlModifier);
+    Clic(f.Pict_su);
+    EXPECT_EQ(Didascalie(sotto), (QStringList{u"foto_1.jpg"_qs, u"foto_11.jpg"_qs, u"foto_3.jpg"_qs,
+                                              u"foto_5.jpg"_qs}));
+    EXPECT_EQ(sopra.ThumbCount(), 8);
+    f.Unload();
+  });
+}
+
 // ---- deleting project photos ------------------------------------------------------------------
 
 TEST_F(Dialoghi, OnlyUnusedPhotosAreListedAndAnUndeletableOneIsTold) {
@@ -495,6 +554,33 @@ TEST_F(Dialoghi, OnlyUnusedPhotosAreListedAndAnUndeletableOneIsTold) {
   if (!immutabile) GTEST_SKIP() << "no immutable files here: the undeletable case is not run";
 }
 
+// The customer picks the photos to delete with Ctrl+click and Shift+click: the count tells how
+// many, and the delete takes every one picked.
+TEST_F(Dialoghi, SeveralPhotosPickedByCtrlAndShiftAreDeletedTogether) {
+  for (const char* n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"})
+    ASSERT_TRUE(ScriviFoto(fotoOrigine() + u'/' + QString::fromLatin1(n), 40, 30));
+  altraModale = [&](ui::Form& f) {
+    auto& d = dynamic_cast<FormCancellaFotoNavig&>(f);
+    imaging::ThumbStrip& s = *d.ImageEnMultiX1;
+    EXPECT_EQ(d.Label1->Caption(), "selezionate: 1");
+    ClicFoto(s, u"c.jpg"_qs, Qt::ControlModifier);
+    EXPECT_EQ(d.Label1->Caption(), "selezionate: 2");
+    ClicFoto(s, u"e.jpg"_qs);
+    ClicFoto(s, u"f.jpg"_qs, Qt::ShiftModifier);
+    EXPECT_EQ(d.Label1->Caption(), "selezionate: 2");
+    ClicFoto(s, u"a.jpg"_qs, Qt::ControlModifier);
+    EXPECT_EQ(d.Label1->Caption(), "selezionate: 3");
+    Tasto(&d, Qt::Key_Delete);
+    EXPECT_EQ(Didascalie(s), (QStringList{u"b.jpg"_qs, u"c.jpg"_qs, u"d.jpg"_qs}));
+    EXPECT_EQ(d.Label1->Caption(), "selezionate: 0");
+    Tasto(&d, Qt::Key_Escape);
+  };
+  forms().FormCancellaFotoNavig().ShowModal();
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_EQ(modali[0].riga1, "confermi la cancellazione delle foto selezionate?");
+  EXPECT_EQ(fileOrigine(), (QStringList{u"b.jpg"_qs, u"c.jpg"_qs, u"d.jpg"_qs}));
+}
+
 // ---- the single photo chooser ---------------------------------------------------------------
 
 TEST_F(Dialoghi, TheChooserReturnsTheClickedPhotoAndItsIndexRestartsWithEachFolder) {
@@ -508,6 +594,13 @@ TEST_F(Dialoghi, TheChooserReturnsTheClickedPhotoAndItsIndexRestartsWithEachFold
     d.CnTreeView1->SetCurrentFolder(uno);
     EXPECT_EQ(d.ImageEnMultiX1->ThumbGetText(0, 2), u"a.jpg"_qs) << "the file name, not a path";
     EXPECT_EQ(d.ImageEnMultiX1->ThumbFileName(0), uno + u"/a.jpg"_qs);
+    // One photo is chosen here: Ctrl and Shift pick no second one.
+    ClicFoto(*d.ImageEnMultiX1, u"a.jpg"_qs);
+    ClicFoto(*d.ImageEnMultiX1, u"b.jpg"_qs, Qt::ControlModifier);
+    ClicFoto(*d.ImageEnMultiX1, u"c.jpg"_qs, Qt::ShiftModifier);
+    EXPECT_EQ(d.ImageEnMultiX1->SelectedCount(), 1);
+    EXPECT_TRUE(d.ImageEnMultiX1->ThumbIsSelected(2));
+    EXPECT_EQ(d.IndiceFotoScelta, 2);
     d.ImageEnMultiX1->ThumbClick(2);
     d.CnTreeView1->SetCurrentFolder(vuota);
     Tasto(&d, Qt::Key_Return);  // no photo there: nothing happens

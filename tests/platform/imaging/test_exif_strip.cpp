@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #pragma GCC diagnostic push
@@ -746,6 +748,112 @@ TEST(ThumbStrip, ClicksSelectAndRaiseTheEventsWithTheRightButtonNumberedOne) {
                                          "move 5",    "dbl 0",   "down 0 300", "cleared"};
   EXPECT_EQ(log, want);
   EXPECT_EQ(s.SelectedCount(), 0);
+}
+
+// The customer picks several photos in a strip: with the strip's Ctrl/Shift option on, Ctrl+click
+// takes a thumbnail into the selection or out of it and Shift+click takes the run from the last
+// one clicked without Shift; with it off every click selects the one clicked alone.
+TEST(ThumbStrip, CtrlAndShiftClicksSelectSeveralWhereTheStripTakesSeveral) {
+  constexpr int kShift = 1, kCtrl = 2;
+  struct Click {
+    int index;
+    int shift;
+  };
+  struct Case {
+    const char* name;
+    int byCode;  // selected by the window before the clicks, -1 none
+    std::vector<Click> clicks;
+    const char* withOption;  // which of the 8 end selected, and the one SelectedThumb gives
+    int lastWith;
+    const char* without;
+    int lastWithout;
+  };
+  const Case cases[] = {
+      {"plain clicks", -1, {{1, 0}, {4, 0}}, "00001000", 4, "00001000", 4},
+      {"Ctrl+clicks add", -1, {{1, 0}, {4, kCtrl}, {6, kCtrl}}, "01001010", 6, "00000010", 6},
+      {"a Ctrl+click on a selected one takes it out",
+       -1,
+       {{1, 0}, {4, kCtrl}, {1, kCtrl}},
+       "00001000",
+       4,
+       "01000000",
+       1},
+      {"Shift+click takes the run onwards",
+       -1,
+       {{2, 0}, {5, kShift}},
+       "00111100",
+       5,
+       "00000100",
+       5},
+      {"Shift+click takes the run backwards",
+       -1,
+       {{5, 0}, {2, kShift}},
+       "00111100",
+       2,
+       "00100000",
+       2},
+      {"the run starts at the last Ctrl+click and replaces the rest",
+       -1,
+       {{0, 0}, {6, kCtrl}, {4, kShift}},
+       "00001110",
+       4,
+       "00001000",
+       4},
+      {"Ctrl+Shift+click adds the run",
+       -1,
+       {{0, 0}, {5, kCtrl}, {7, kCtrl | kShift}},
+       "10000111",
+       7,
+       "00000001",
+       7},
+      {"a plain click after several selects one",
+       -1,
+       {{1, 0}, {3, kCtrl}, {5, kShift}, {6, 0}},
+       "00000010",
+       6,
+       "00000010",
+       6},
+      {"Shift+click runs from the one the window selected",
+       0,
+       {{3, kShift}},
+       "11110000",
+       3,
+       "00010000",
+       3},
+      {"a first Shift+click with nothing selected takes the one",
+       -1,
+       {{3, kShift}},
+       "00010000",
+       3,
+       "00010000",
+       3},
+  };
+  for (const Case& c : cases) {
+    for (const bool option : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (option ? ", option on" : ", option off"));
+      ThumbStripModel s = StripOf(8);
+      s.ThumbWidth(50);
+      s.ThumbHeight(50);
+      s.ThumbGapX(10);
+      s.ThumbGapY(10);
+      s.StripSettingE(0);
+      s.SetViewportSize(500, 70);
+      s.StripFlagE(option);
+      if (c.byCode >= 0) s.SelectedThumb(c.byCode);
+      int changed = 0;
+      s.StripSelectionChanged = [&] { ++changed; };
+      std::vector<int> clicked;
+      s.ThumbClick = [&](int i) { clicked.push_back(i); };
+      for (const Click& k : c.clicks) s.MouseDown(0, k.shift, 10 + 60 * k.index + 25, 35);
+      std::string selected;
+      for (int i = 0; i < 8; ++i) selected += s.ThumbIsSelected(i) ? '1' : '0';
+      EXPECT_EQ(selected, option ? c.withOption : c.without);
+      EXPECT_EQ(s.SelectedThumb(), option ? c.lastWith : c.lastWithout);
+      EXPECT_EQ(s.SelectedCount(), int(std::count(selected.begin(), selected.end(), '1')));
+      EXPECT_EQ(changed, int(c.clicks.size())) << "each click tells the window";
+      EXPECT_EQ(clicked.size(), c.clicks.size());
+    }
+  }
 }
 
 TEST(ThumbStrip, DisplaySettingsAreKeptByValue) {
