@@ -151,6 +151,9 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseDown(int Button, int, int X, int Y) 
     c.FotoPremuta = a.FotoCorrente;
     c.LivelloPremuto = Vero;
     statoCanvas().LarghezzaPrima = static_cast<float>(tela.LayersGetWidth(a.FotoCorrente));
+    // The current text stays: the release measures its move from where it stands now, not from
+    // where an earlier press found it (a restore may have put it elsewhere since).
+    InizioTesto(tela, testo);
     return;
   }
   tela.DeselectObjects();

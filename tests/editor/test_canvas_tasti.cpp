@@ -145,6 +145,46 @@ TEST_F(Tasti, DopoCtrlZUnClicSulloSfondoMostraLoSfondo) {
   EXPECT_FALSE(f->Pic_contenitore_puls_foto->Visible());
 }
 
+// Ctrl held on after Ctrl+Z keeps the resize mode: a press off every photo then keeps the
+// current text, and its release records no text move for a text the restore put back elsewhere.
+TEST_F(Tasti, CtrlTenutoDopoCtrlZNonRegistraUnTestoFermo) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  const int t = Testo(400, 300);
+  imaging::ImageCanvas& tela = *f->ImageEnX1;
+  const auto posto = [&] {
+    return QPoint(tela.GetObjectProperty(t, QStringLiteral("LEFT")).toInt(),
+                  tela.GetObjectProperty(t, QStringLiteral("TOP")).toInt());
+  };
+  f->List2->SetListIndex(f->List2->ListCount() - 1);
+  SalvaPassiStoria(f->FinestraDiPagina(), QStringLiteral("apri"));
+  // With Alt held the text is dragged onto photo 1, then a click on it there makes it the current
+  // text and photo 1 the chosen photo.
+  QTest::keyPress(f, Qt::Key_Alt, Qt::AltModifier);
+  Trascina(405, 305, 125, 105);
+  QTest::keyRelease(f, Qt::Key_Alt, Qt::NoModifier);
+  const QPoint sullaFoto = posto();
+  ASSERT_EQ(tela.LayersAtPos(sullaFoto.x() + 5, sullaFoto.y() + 5), 1);
+  ASSERT_EQ(Storia(), (QStringList{QStringLiteral("apri"), QStringLiteral("sposta TESTO")}));
+  Premi(sullaFoto.x() + 5, sullaFoto.y() + 5);
+  Rilascia(sullaFoto.x() + 5, sullaFoto.y() + 5);
+  ASSERT_EQ(album().FotoCorrente, 1);
+  ASSERT_EQ(Storia().size(), 2);
+
+  // Ctrl+Z with Ctrl still held when Z is let go: the text is back where it stood.
+  ASSERT_TRUE(TastoDellaStoria(*f, Qt::Key_Control, Qt::ControlModifier,
+                               {{Qt::Key_Z, Qt::ControlModifier}}));
+  ASSERT_EQ(f->List2->ListIndex(), 0);
+  ASSERT_EQ(posto(), QPoint(400, 300));
+  ASSERT_EQ(statoCanvas().TastoCtrl, Vero) << "Ctrl is still held";
+  Premi(600, 450);  // the background, away from the text
+  Rilascia(600, 450);
+  QTest::keyRelease(f, Qt::Key_Control, Qt::NoModifier);
+  EXPECT_EQ(posto(), QPoint(400, 300));
+  EXPECT_EQ(Storia(), (QStringList{QStringLiteral("apri"), QStringLiteral("sposta TESTO")}));
+  EXPECT_EQ(f->List2->ListIndex(), 0) << "no step recorded";
+}
+
 TEST_F(Tasti, AltECtrlCambianoIlModoDellaTelaFinoAlRilascio) {
   Pagina();
   Foto(1, 100, 80, 150, 100);
