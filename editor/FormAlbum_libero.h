@@ -652,6 +652,8 @@ class FormAlbum_libero : public ui::Form {
 
   std::unique_ptr<shell::IstanzaUnica> istanza_;
   FinestraPagina finestraPagina_;
+  // The album name as given and as the title shows it (cut to its room), for allineaNomeReraridad.
+  QString nomeAlbumIntero_, nomeAlbumMostrato_;
 };
 
 // The automatic composition run on the page editor window, with the window's own services; the

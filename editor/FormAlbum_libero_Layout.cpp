@@ -119,7 +119,7 @@ void FormAlbum_libero::Pict_windows_Click() {
 
   LabDataOra->Move(Pict_pann_aperto->Left() - Pict_pann_aperto->Width() + 30, 10);
   Lab_spostaFinestra->SetWidth(W);
-  Label1->SetLeft(LabDataOra->Left() + LabDataOra->Width() - Label1->Width());
+  allineaNomeReraridad();
   Label1->SetVisible(true);
 
   LabNomeFoto->SetVisible(!a.NomeAlbum.isEmpty() && a.AlbumAperto != Falso);

@@ -2,6 +2,8 @@
 // during long jobs, the page buttons after a page change, the album information box and its
 // timers, and the edition switch.
 #include <QDateTime>
+#include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 #include "album/DatiAlbum.h"
@@ -222,8 +224,20 @@ void FormAlbum_libero::info_redim_Click() {
 }
 
 void FormAlbum_libero::allineaNomeReraridad() {
-  const int m = ScaleWidth() - (LabDataOra->Left() + LabDataOra->Width());
-  Label1->SetLeft(ScaleWidth() - (Label1->Width() + m));
+  // The title ends where the clock ends and keeps to the room right of the version: a longer
+  // name is cut with "…", never drawn over the version. The whole name stays for the next layout.
+  if (Label1->Caption() != nomeAlbumMostrato_) nomeAlbumIntero_ = Label1->Caption();
+  const int destra = LabDataOra->Left() + LabDataOra->Width();
+  const int spazio = destra - (LabelVersione->Left() + LabelVersione->Width()) - 12;
+  Label1->SetCaption(nomeAlbumIntero_);
+  if (Label1->Width() > spazio) {
+    const QFontMetrics fm(Label1->font());
+    const int margine = Label1->Width() - fm.horizontalAdvance(nomeAlbumIntero_);
+    Label1->SetCaption(
+        fm.elidedText(nomeAlbumIntero_, Qt::ElideRight, std::max(0, spazio - margine)));
+  }
+  nomeAlbumMostrato_ = Label1->Caption();
+  Label1->SetLeft(destra - Label1->Width());
 }
 
 // ---- edition switch -----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/InfoAlbum.h"
+#include "editor/StatoEditor.h"
 #include "platform/forms/testhook.h"
 #include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
@@ -134,6 +135,33 @@ TEST_F(Info, LeVociDiMenuEIPannelliChiudonoLaLista) {
   f.ImageEnX1->MouseDown(0, 0, 5, 5);
   EXPECT_FALSE(f.ListaScelte->Visible());
   EXPECT_TRUE(f.Timer4->Running());
+}
+
+// A long album name is cut with "…" where it would run over the version, and shown whole again
+// once it fits; the title still ends where the clock ends.
+TEST_F(Info, UnNomeLungoNonCopreLaVersione) {
+  FormAlbum_libero& f = Carica();
+  editor().SoloRiposiziona = Vero;
+  f.Pict_windows_Click();  // the window laid out at its own size
+  const QString lungo = QStringLiteral("Le vacanze al mare di Nonna Wilma e dei suoi nipoti 2026");
+  ASSERT_LE(lungo.size(), 65) << "a name the album takes";
+  for (const QString& nome : {lungo, QStringLiteral("vacanze al mare"), lungo}) {
+    SCOPED_TRACE(nome.toStdString());
+    f.Label1->SetCaption(nome);
+    f.allineaNomeReraridad();
+    const QRect versione = f.LabelVersione->geometry(), titolo = f.Label1->geometry();
+    EXPECT_EQ(titolo.right(), f.LabDataOra->geometry().right());
+    EXPECT_LT(versione.right(), titolo.left()) << "the title starts after the version";
+    const QFontMetrics fm(f.Label1->font());
+    EXPECT_GE(titolo.width(), fm.horizontalAdvance(f.Label1->Caption())) << "drawn whole";
+    if (fm.horizontalAdvance(nome) <= f.LabDataOra->geometry().right() - versione.right() - 20) {
+      EXPECT_EQ(f.Label1->Caption(), nome);
+    } else {
+      EXPECT_TRUE(f.Label1->Caption().endsWith(QChar(0x2026)));
+      EXPECT_TRUE(nome.startsWith(f.Label1->Caption().chopped(1)));
+    }
+  }
+  EXPECT_NE(f.Label1->Caption(), lungo) << "this name is too long for the title's room";
 }
 
 TEST_F(Info, TitoloDellAlbumEOrologio) {
