@@ -474,6 +474,8 @@ class FormAlbum_libero : public ui::Form {
   void PictGrigio_Click();
   void PictSeppia_Click();
   void RiempiElencoLayout();
+  // The layouts strip is in view (its left above 0 in a vertical album, else its top).
+  bool LayoutInVista() const;
   void ImageEnMultiX4_ThumbClick(int index);
   void RiempiElencoEffettiMaschere();
   void RiempiElencoEffettiCornici();

@@ -246,9 +246,7 @@ void FormAlbum_libero::ImageEnMultiX2_ThumbClick(int index) {
   a.PaginaCorrente = n.PaginaDestinazione;
   pulsanti_mod_foto_Norm();
   PulsantiNavigPagine();
-  const bool layoutInVista =
-      AlbumVerticale() ? ImageEnMultiX4->Left() > 0 : ImageEnMultiX4->Top() > 0;
-  if (layoutInVista) {
+  if (LayoutInVista()) {
     PremiPannellino(0);
     for (int k : {1, 3, 4, 5, 6}) FuoriVista(ImageEnMultiX[static_cast<size_t>(k)]);
     if (AlbumVerticale())
@@ -313,6 +311,13 @@ void FormAlbum_libero::TextPagina_KeyPress(int& KeyAscii) {
   ImageEnMultiX2->DeselectAllThumbs();
   if (pagina >= 0 && pagina < ImageEnMultiX2->ThumbCount()) ImageEnMultiX2->SelectedThumb(pagina);
   ImageEnMultiX2->StripRefresh();
+  // The layouts in view are those of the page shown, for its number of photos: a click applies
+  // the layout of that number, so a thumbnail of the page left would not be what it applies.
+  if (LayoutInVista()) RiempiElencoLayout();
+}
+
+bool FormAlbum_libero::LayoutInVista() const {
+  return AlbumVerticale() ? ImageEnMultiX4->Left() > 0 : ImageEnMultiX4->Top() > 0;
 }
 
 void FormAlbum_libero::TextPagina_InvioUtente() {

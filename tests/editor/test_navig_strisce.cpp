@@ -597,6 +597,39 @@ INSTANTIATE_TEST_SUITE_P(
              (info.param.ombra ? "_ombra" : "");
     });
 
+// The go-to box shows another page with the layouts strip in view: the strip lists that page's
+// layouts, so the layout clicked is the one its thumbnail shows.
+TEST_F(NavigStrisce, TheGoToBoxListsTheLayoutsOfThePageItShows) {
+  FormAlbum_libero& f = ConAlbum();
+  const auto elenco = [&f] {
+    QStringList l;
+    for (int i = 0; i < f.ImageEnMultiX4->ThumbCount(); ++i)
+      l << f.ImageEnMultiX4->ThumbFileName(i);
+    return l;
+  };
+  for (int slot : {1, 2, 3}) Foto(7, slot, QStringLiteral("t%1.jpg").arg(slot));
+  Costruisci(f, 7);
+  salvaNavigPagina(f.FinestraDiPagina());
+  Foto(5, 1, QStringLiteral("a.jpg"));
+  Foto(5, 2, QStringLiteral("b.jpg"));
+  Costruisci(f, 5);
+  salvaNavigPagina(f.FinestraDiPagina());
+  f.CaricaMenuCorniciSfondi();
+  f.PremiPannellino(0);
+  ASSERT_TRUE(InVista(f.ImageEnMultiX4));
+  const QStringList due = elenco();
+  ASSERT_FALSE(due.isEmpty());
+
+  Mostra(f, 7);
+  ASSERT_EQ(album().PaginaCorrente, 7);
+  ASSERT_EQ(f.ImageEnX1->LayersCount() - 1, 3);
+  const QStringList tre = elenco();
+  EXPECT_NE(tre, due) << "the strip still lists the two-photo layouts";
+  f.RiempiElencoLayout();
+  EXPECT_EQ(tre, elenco()) << "the three-photo layouts, as the layouts tab lists them";
+  EXPECT_TRUE(InVista(f.ImageEnMultiX4));
+}
+
 TEST_F(NavigStrisce, ALayoutFromTheSetTheStripWasFilledFrom) {
   FormAlbum_libero& f = ConAlbum();
   StatoAlbum& a = album();
