@@ -1,4 +1,5 @@
-// The automatic composition of a new album against the bare decode of its photos.
+// The automatic composition of a new album against the bare decode of its photos on one core,
+// and against the same copy work done bare on every core.
 //
 // 160 photo-like JPEGs of 24 MP (6000 x 4000 and 4000 x 6000, a quarter tagged with EXIF
 // orientation 6 or 8, each with its shooting date) are made once into a cache folder of the
@@ -8,7 +9,14 @@
 //   on one core: the process pinned to one CPU (as taskset pins it), the copy pass on one
 //           worker (QUARNELO4_THREAD_COPIA=1); against libjpeg-turbo alone decoding the same
 //           160 files at full size on that CPU, before and after (their mean);
-//   on every core: against libjpeg-turbo decoding the same files on every core;
+//   on every core: against the copies the picker's OK makes of the same 160 files done bare on
+//           every core and followed by nothing else (bench/comune/CopiaNuda.h, as the intake
+//           benchmark's reference): libjpeg-turbo decodes each photo whole, libswscale brings it
+//           to a long side of 4606 with Lanczos, the EXIF turn is made while it is packed again,
+//           libjpeg-turbo encodes it at quality 100, the file is written, and the copy is reduced
+//           to the page preview (700 wide) and from it to the strip's thumbnail. A copy is about
+//           2.2 decodes of work, so the bare decode on every core is no measure of the same work;
+//           the composition against it is still printed as an old figure;
 //   the old measure: the copy pass on one worker but the process free to use every core
 //           (previews read ahead and Qt's pool still take other cores), against the one-core
 //           decode, as the benchmark once measured.
@@ -17,19 +25,23 @@
 // peak memory (VmHWM) and its CPU time are its own. Every composed album is checked on disk: 40
 // filled page records whose counts add up to 160, each page's layers and objects files and the
 // previews of its photos, the 160 copies in "FotoOrigine" upright at a long side of 4606; and
-// the runs must have written the same files byte for byte. A photo the picker's OK leaves out
-// is named with its reason. Targets: on one core within 3 times the one-core decode, on every
-// core within 1.5 times the every-core decode; peak under 1.5 GB. Exits non-zero when a target
-// is missed or a check fails.
+// the runs must have written the same files byte for byte. The bare copies are checked too:
+// each written upright at its size, and a fifth of them decoded whole and compared with the
+// every-core composition's copies at probe points. A photo the picker's OK leaves out is named
+// with its reason. Targets: on one core within 3 times the one-core decode, on every core within
+// 1.5 times the bare copies on every core; peak under 1.5 GB. Exits non-zero when a target is
+// missed or a check fails. The disks are synced before each measure, so none pays for the
+// writes of the one before.
 //
 // Usage: bench_autocompose [--conserva FOLDER]   (keeps the composed working folders there)
 //        bench_autocompose --ripeti N            (composes on every core N times, each album
 //                                                 checked; ends at the first fault)
 //        bench_autocompose --ogni-core [--conserva FOLDER]
 //                                                (the every-core measure alone, against the
-//                                                 every-core decode, its album checked)
+//                                                 bare copies on every core, both checked)
 #include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -62,6 +74,7 @@ extern "C" {
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 
+#include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/FinestraPagina.h"
@@ -70,6 +83,7 @@ extern "C" {
 #include "autocompose/ConfermaSceltaAuto.h"
 #include "autocompose/Distribuzione.h"
 #include "autocompose/StatoComposizione.h"
+#include "bench/comune/CopiaNuda.h"
 #include "bench/comune/Memoria.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/photos/FinestraFoto.h"
@@ -259,6 +273,83 @@ int FaseDecodifica(const QString& cache, int thread) {
   return 0;
 }
 
+// ---- the reference: the copies done bare, every core ------------------------------------------
+
+// What a copy makes besides itself in the picker's OK: the page preview the pages are composed
+// from and the editor strip's thumbnail.
+copianuda::Compiti CompitiCopia() {
+  const q4::imaging::ThumbStripModel striscia;
+  copianuda::Compiti c;
+  c.anteprima = QSize(q4::LarghezzaAnteprima, 1);
+  c.miniatura = QSize(striscia.ThumbWidth() * 2, striscia.ThumbHeight() * 2);
+  return c;
+}
+
+int FaseRiferimento(const QString& cache, const QString& cartella, int thread) {
+  QDir(cartella).removeRecursively();
+  QDir().mkpath(cartella);
+  const copianuda::Compiti compiti = CompitiCopia();
+  std::vector<copianuda::Lavoratore> lavoratori(size_t(std::max(1, thread)));
+  QElapsedTimer t;
+  t.start();
+  std::atomic<int> buone{0}, prossima{1};
+  std::vector<std::thread> th;
+  for (copianuda::Lavoratore& l : lavoratori)
+    th.emplace_back([&, pl = &l] {
+      for (int i; (i = prossima++) <= kFoto;)
+        if (!copianuda::CopiaNuda(*pl, cache + "/" + NomeFoto(i), OrientamentoFoto(i), compiti,
+                                  cartella + "/" + NomeFoto(i))
+                 .isEmpty())
+          ++buone;
+    });
+  for (auto& x : th) x.join();
+  const qint64 ms = t.elapsed();
+  if (buone != kFoto) {
+    std::fprintf(stderr, "bare copies: %d of %d photos\n", buone.load(), kFoto);
+    return 1;
+  }
+  std::printf("%lld %ld %lld\n", (long long)ms, Memoria("VmHWM:"), TempoCpu());
+  return 0;
+}
+
+// The bare copies beside the composition's: every one upright at its size, a fifth of them (of
+// every kind: stored portrait or not, turned either way or not) decoded whole and showing the
+// same picture at probe points. Empty when all is well, else the faults.
+QStringList ControllaRiferimento(const QString& nude, const QString& origine) {
+  QStringList difetti;
+  for (int i = 1; i <= kFoto; ++i) {
+    const QSize d = QImageReader(nude + "/" + NomeFoto(i)).size();
+    const bool girata = OrientamentoFoto(i) == 6 || OrientamentoFoto(i) == 8;
+    const QSize attesa = copianuda::DimensioneCopia(
+        VerticaleSalvata(i) != girata ? QSize(kCorto, kLungo) : QSize(kLungo, kCorto));
+    if (d != attesa)
+      difetti << QStringLiteral("bare copy %1 is %2 x %3")
+                     .arg(NomeFoto(i))
+                     .arg(d.width())
+                     .arg(d.height());
+  }
+  if (!difetti.isEmpty()) return difetti;
+  std::vector<int> scarti(size_t(kFoto) + 1, 0);
+  std::atomic<int> prossima{1};
+  std::vector<std::thread> th;
+  for (int k = 0; k < std::max(1, QThread::idealThreadCount()); ++k)
+    th.emplace_back([&] {
+      for (int i; (i = prossima++) <= kFoto;)
+        if (i % 5 == 0)
+          scarti[size_t(i)] = copianuda::ScartoSonde(QImage(nude + "/" + NomeFoto(i)),
+                                                     QImage(origine + "/" + NomeFoto(i)));
+    });
+  for (auto& x : th) x.join();
+  for (int i = 5; i <= kFoto; i += 5)
+    if (scarti[size_t(i)] < 0 || scarti[size_t(i)] > 2)
+      difetti << QStringLiteral("%1: the bare copy and the composition's %2")
+                     .arg(NomeFoto(i))
+                     .arg(scarti[size_t(i)] < 0
+                              ? QStringLiteral("are not both decodable at one size")
+                              : QStringLiteral("differ by %1").arg(scarti[size_t(i)]));
+  return difetti;
+}
+
 // ---- the composition -------------------------------------------------------------------------
 
 // What the run must have left; empty when all is there, else what is missing.
@@ -416,6 +507,7 @@ int FaseComposizione(const QString& cache, const QString& uscita) {
 // One measure in a process of its own; pinned to `cpu` when it is 0 or more.
 QList<long long> Fase(const QStringList& argomenti, const QProcessEnvironment& ambiente,
                       int cpu = -1) {
+  ::sync();  // the writes of the measure before are not this one's
   QProcess p;
   p.setProcessEnvironment(ambiente);
   QStringList a{QStringLiteral("--fase")};
@@ -479,6 +571,8 @@ int main(int argc, char** argv) {
   const QStringList arg = app.arguments();
   if (arg.size() >= 5 && arg[1] == u"--fase") {
     if (arg[2] == u"decodifica") return FaseDecodifica(arg[3], arg[4].toInt());
+    if (arg[2] == u"riferimento" && arg.size() == 6)
+      return FaseRiferimento(arg[3], arg[4], arg[5].toInt());
     if (arg[2] == u"composizione" && arg.size() == 5) return FaseComposizione(arg[3], arg[4]);
     return 2;
   }
@@ -542,21 +636,29 @@ int main(int argc, char** argv) {
 
   const int cpu = UltimaCpu();
   const QString uno = QString::number(1), tutti = QString::number(QThread::idealThreadCount());
+  const QString nude = radice + QStringLiteral("/copie-nude");
+  const QString origineOgniCore =
+      radice + QStringLiteral("/ogni-core") + lavoro + QStringLiteral("/FotoOrigine");
   if (soloOgniCore) {
     Fase({QStringLiteral("decodifica"), cache, tutti}, base);
     const QList<long long> d = Fase({QStringLiteral("decodifica"), cache, tutti}, base);
+    const QList<long long> rif = Fase({QStringLiteral("riferimento"), cache, nude, tutti}, base);
     const QList<long long> c = componi(QStringLiteral("ogni-core"), false, -1);
-    if (d.size() != 3 || c.size() != 6 || d[0] <= 0) {
+    if (d.size() != 3 || rif.size() != 3 || c.size() != 6 || d[0] <= 0 || rif[0] <= 0) {
       std::fprintf(stderr, "a measure failed\n");
       return 1;
     }
-    const double r = double(c[1]) / double(d[0]);
+    const QStringList difetti = ControllaRiferimento(nude, origineOgniCore);
+    const double r = double(c[1]) / double(rif[0]), vecchio = double(c[1]) / double(d[0]);
     std::printf(
-        "bare decode on %s cores %lld ms; composition on every core %lld ms (OK and copies %lld, "
-        "pages %lld), %.2f cores busy = %.2f x the every-core decode (target <= 1.5) %s\n",
-        qPrintable(tutti), d[0], c[1], c[0], c[1] - c[0], double(c[5]) / double(c[1]), r,
-        r <= 1.5 ? "OK" : "OVER");
-    return r <= 1.5 ? 0 : 1;
+        "bare copies on %s cores %lld ms, bare decode %lld ms; composition on every core %lld ms "
+        "(OK and copies %lld, pages %lld), %.2f cores busy = %.2f x the bare copies (target <= "
+        "1.5) %s; old: %.2f x the every-core decode\n",
+        qPrintable(tutti), rif[0], d[0], c[1], c[0], c[1] - c[0], double(c[5]) / double(c[1]), r,
+        r <= 1.5 ? "OK" : "OVER", vecchio);
+    for (const QString& x : difetti) std::printf("check failed: %s\n", qPrintable(x));
+    std::printf("bare copies checked: %s\n", difetti.isEmpty() ? "OK" : "FAILED");
+    return r <= 1.5 && difetti.isEmpty() ? 0 : 1;
   }
   // The decode on one core twice, the first run warming the file cache; again after the
   // one-core composition, so a change in the machine's load shows in both.
@@ -567,9 +669,11 @@ int main(int argc, char** argv) {
   const QList<long long> cVecchio = componi(QStringLiteral("un-worker"), true, -1);
   Fase({QStringLiteral("decodifica"), cache, tutti}, base);
   const QList<long long> dN = Fase({QStringLiteral("decodifica"), cache, tutti}, base);
+  const QList<long long> rifN = Fase({QStringLiteral("riferimento"), cache, nude, tutti}, base);
   const QList<long long> cN = componi(QStringLiteral("ogni-core"), false, -1);
-  if (d1a.size() != 3 || d1b.size() != 3 || dN.size() != 3 || c1.size() != 6 ||
-      cVecchio.size() != 6 || cN.size() != 6 || d1a[0] <= 0 || d1b[0] <= 0 || dN[0] <= 0) {
+  if (d1a.size() != 3 || d1b.size() != 3 || dN.size() != 3 || rifN.size() != 3 || c1.size() != 6 ||
+      cVecchio.size() != 6 || cN.size() != 6 || d1a[0] <= 0 || d1b[0] <= 0 || dN[0] <= 0 ||
+      rifN[0] <= 0) {
     std::fprintf(stderr, "a measure failed\n");
     return 1;
   }
@@ -589,13 +693,16 @@ int main(int argc, char** argv) {
     }
     diverse += int(iN.size() > i1.size() ? iN.size() - i1.size() : 0);
   }
+  const QStringList difettiNude = ControllaRiferimento(nude, origineOgniCore);
 
   const double d1 = (d1a[0] + d1b[0]) / 2.0;
-  const double r1 = double(c1[1]) / d1, rN = double(cN[1]) / double(dN[0]);
+  const double r1 = double(c1[1]) / d1, rN = double(cN[1]) / double(rifN[0]);
+  const double rNDecodifica = double(cN[1]) / double(dN[0]);
   const double r1Vecchio = double(cVecchio[1]) / d1, rNVecchio = double(cN[1]) / d1;
   const auto core = [](const QList<long long>& c) { return double(c[5]) / double(c[1]); };
   const long piccoMb = long(std::max({c1[2], cVecchio[2], cN[2]}) / 1024);
-  const bool ok1 = r1 <= 3.0, okN = rN <= 1.5, okPicco = piccoMb < 1536, okFile = diverse == 0;
+  const bool ok1 = r1 <= 3.0, okN = rN <= 1.5, okPicco = piccoMb < 1536, okFile = diverse == 0,
+             okNude = difettiNude.isEmpty();
   std::printf(
       "photos: %d of %d x %d (a quarter turned by EXIF), album: %d pages, up to %d a page\n", kFoto,
       kLungo, kCorto, kPagine, kPerPagina);
@@ -605,22 +712,30 @@ int main(int argc, char** argv) {
       d1a[0], d1b[0], d1);
   std::printf("bare decode (libjpeg-turbo) on %s cores: %lld ms\n", qPrintable(tutti), dN[0]);
   std::printf(
+      "bare copies on %s cores (decode, Lanczos to 4606, turn, encode q100, write, preview, "
+      "thumbnail): %lld ms, %.2f cores busy, peak %lld MB\n",
+      qPrintable(tutti), rifN[0], double(rifN[2]) / double(rifN[0]), rifN[1] / 1024);
+  std::printf(
       "composition on 1 core (pinned, one copy worker): %lld ms (OK and copies %lld, pages "
       "%lld), %.2f cores busy = %.2f x the 1-core decode (target <= 3) %s\n",
       c1[1], c1[0], c1[1] - c1[0], core(c1), r1, ok1 ? "OK" : "OVER");
   std::printf(
       "composition on every core: %lld ms (OK and copies %lld, pages %lld), %.2f cores busy = "
-      "%.2f x the every-core decode (target <= 1.5) %s\n",
+      "%.2f x the bare copies on every core (target <= 1.5) %s\n",
       cN[1], cN[0], cN[1] - cN[0], core(cN), rN, okN ? "OK" : "OVER");
   std::printf(
       "old figures: one copy worker unpinned %lld ms, %.2f cores busy = %.2f x the 1-core decode "
-      "(old target <= 3); every core = %.2f x the 1-core decode (old target <= 1)\n",
-      cVecchio[1], core(cVecchio), r1Vecchio, rNVecchio);
+      "(old target <= 3); every core = %.2f x the 1-core decode (old target <= 1); every core = "
+      "%.2f x the every-core decode (old target <= 1.5)\n",
+      cVecchio[1], core(cVecchio), r1Vecchio, rNVecchio, rNDecodifica);
   std::printf(
       "peak resident (VmHWM): %lld MB on 1 core, %lld MB one worker unpinned, %lld MB on every "
       "core (target < 1536) %s\n",
       c1[2] / 1024, cVecchio[2] / 1024, cN[2] / 1024, okPicco ? "OK" : "OVER");
   std::printf("files of the runs: %zu each, %d differing %s\n", i1.size(), diverse,
               okFile ? "OK" : "DIFFERENT");
-  return ok1 && okN && okPicco && okFile ? 0 : 1;
+  for (const QString& x : difettiNude) std::printf("check failed: %s\n", qPrintable(x));
+  std::printf("bare copies checked (sizes, upright, %d decoded and probed): %s\n", kFoto / 5,
+              okNude ? "OK" : "FAILED");
+  return ok1 && okN && okPicco && okFile && okNude ? 0 : 1;
 }

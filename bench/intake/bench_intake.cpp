@@ -11,7 +11,8 @@
 //           scale of the folder strip's preview and reduces it into the preview's box, decodes
 //           it whole, libswscale resamples it to 4606 with Lanczos, the turn is made while the
 //           planes are packed, libjpeg-turbo encodes it at quality 100 and the file is written,
-//           and the copy is reduced into the editor strip's thumbnail box;
+//           and the copy is reduced into the editor strip's thumbnail box (bench/comune/
+//           CopiaNuda.h, the routine the composition benchmark sets its copies beside too);
 //   Old reference: libjpeg-turbo decoding the 200 files and encoding 200 pictures of the
 //           copies' size made beforehand (no resample, no previews, no turn), as the benchmark
 //           once measured.
@@ -40,16 +41,12 @@
 #include <thread>
 #include <vector>
 
-extern "C" {
-#include <jpeglib.h>
-#include <libswscale/swscale.h>
-}
-
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 
+#include "bench/comune/CopiaNuda.h"
 #include "editing/navigators/StrisciaFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/AmmissioneFoto.h"
@@ -59,6 +56,11 @@ extern "C" {
 #include "platform/imaging/ThumbStrip.h"
 
 namespace {
+
+using copianuda::Codifica;
+using copianuda::Decodifica;
+using copianuda::LeggiFile;
+using copianuda::Pixel;
 
 constexpr int kW = 6000, kH = 4000;
 
@@ -114,161 +116,6 @@ void Etichetta(const QString& p, int orientamento, int giorno) {
   img->writeMetadata();
 }
 #pragma GCC diagnostic pop
-
-// ---- the references ------------------------------------------------------------------------
-
-std::vector<unsigned char> LeggiFile(const QString& p) {
-  QFile f(p);
-  f.open(QIODevice::ReadOnly);
-  const QByteArray b = f.readAll();
-  return std::vector<unsigned char>(b.begin(), b.end());
-}
-
-struct Pixel {
-  std::vector<unsigned char> bgrx;
-  int w = 0, h = 0;
-};
-
-// Decodes at the DCT scale m/8 into 32-bit rows.
-void Decodifica(const std::vector<unsigned char>& dati, int m, Pixel& out) {
-  jpeg_decompress_struct d;
-  jpeg_error_mgr e;
-  d.err = jpeg_std_error(&e);
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, dati.data(), (unsigned long)dati.size());
-  jpeg_read_header(&d, TRUE);
-  d.out_color_space = JCS_EXT_BGRX;
-  d.scale_num = unsigned(m);
-  d.scale_denom = 8;
-  jpeg_start_decompress(&d);
-  out.w = int(d.output_width);
-  out.h = int(d.output_height);
-  out.bgrx.resize(size_t(out.w) * 4 * size_t(out.h));
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW r = out.bgrx.data() + size_t(d.output_scanline) * size_t(out.w) * 4;
-    jpeg_read_scanlines(&d, &r, 1);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-}
-
-// Encodes at quality 100 into a buffer of the file's size at most, given beforehand (libjpeg
-// would otherwise grow its own by doubling), and writes the file.
-void Codifica(const unsigned char* bgrx, int w, int h, const QString& dest,
-              std::vector<unsigned char>& spazio) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr e;
-  c.err = jpeg_std_error(&e);
-  jpeg_create_compress(&c);
-  spazio.resize(size_t(w) * size_t(h) * 3 + 65536);
-  unsigned char* buf = spazio.data();
-  unsigned long n = (unsigned long)spazio.size();
-  jpeg_mem_dest(&c, &buf, &n);
-  c.image_width = JDIMENSION(w);
-  c.image_height = JDIMENSION(h);
-  c.input_components = 4;
-  c.in_color_space = JCS_EXT_BGRX;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW r = const_cast<unsigned char*>(bgrx) + size_t(c.next_scanline) * size_t(w) * 4;
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  FILE* f = std::fopen(QFile::encodeName(dest).constData(), "wb");
-  if (f) {
-    std::fwrite(buf, 1, n, f);
-    std::fclose(f);
-  }
-  if (buf != spazio.data()) std::free(buf);
-}
-
-// One worker's scaling contexts and buffers, kept from photo to photo.
-struct Lavoratore {
-  SwsContext* copia = nullptr;
-  SwsContext* anteprima = nullptr;
-  SwsContext* miniatura = nullptr;
-  std::vector<unsigned char> piani, uscita, piccola, pianiPiccoli, file;
-  Pixel intera, ridotta;
-  ~Lavoratore() {
-    sws_freeContext(copia);
-    sws_freeContext(anteprima);
-    sws_freeContext(miniatura);
-  }
-};
-
-constexpr int Allineato(int n) { return (n + 63) / 64 * 64; }
-
-// Packed 32-bit rows scaled to w x h into planes (G, B, R; rows on 64-byte boundaries, as
-// libswscale's vector code wants them) with the kernel given.
-void InPiani(SwsContext*& c, const unsigned char* bgrx, int sw, int sh, int w, int h, int filtro,
-             std::vector<unsigned char>& piani, uint8_t* p[3]) {
-  c = sws_getCachedContext(c, sw, sh, AV_PIX_FMT_BGR0, w, h, AV_PIX_FMT_GBRP,
-                           filtro | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP | SWS_FULL_CHR_H_INT,
-                           nullptr, nullptr, nullptr);
-  const size_t piano = size_t(Allineato(w)) * size_t(h);
-  piani.resize(piano * 3 + 64);
-  for (int k = 0; k < 3; ++k) p[k] = piani.data() + size_t(k) * piano;
-  const int ps[4] = {Allineato(w), Allineato(w), Allineato(w)};
-  const uint8_t* s[4] = {bgrx};
-  const int ss[4] = {sw * 4};
-  sws_scale(c, s, ss, 0, sh, p, ps);
-}
-
-// Packed 32-bit rows scaled into a box with libswscale's area filter.
-void InScatola(SwsContext*& c, const unsigned char* bgrx, int w, int h, QSize box,
-               std::vector<unsigned char>& piani, std::vector<unsigned char>& out) {
-  const QSize d = QSize(w, h).scaled(box, Qt::KeepAspectRatio);
-  uint8_t* p[3];
-  InPiani(c, bgrx, w, h, d.width(), d.height(), SWS_AREA, piani, p);
-  out.resize(size_t(d.width()) * 4 * size_t(d.height()));
-  const size_t passo = size_t(Allineato(d.width()));
-  for (int y = 0; y < d.height(); ++y) {
-    auto* riga = reinterpret_cast<uint32_t*>(out.data() + size_t(y) * size_t(d.width()) * 4);
-    for (int x = 0; x < d.width(); ++x) {
-      const size_t i = size_t(y) * passo + size_t(x);
-      riga[x] = 0xFF000000u | (uint32_t(p[2][i]) << 16) | (uint32_t(p[0][i]) << 8) | p[1][i];
-    }
-  }
-}
-
-// The copy of one photo, bare: preview, decode, Lanczos to 4606, turn, encode, write, thumbnail.
-void CopiaNuda(Lavoratore& l, const QString& sorgente, bool girata, QSize boxAnteprima,
-               QSize boxMiniatura, const QString& dest) {
-  const std::vector<unsigned char> dati = LeggiFile(sorgente);
-  // The folder strip's preview: the smallest DCT scale that covers its box.
-  int m = 1;
-  while (m < 8 &&
-         ((kW * m + 7) / 8 < boxAnteprima.width() || (kH * m + 7) / 8 < boxAnteprima.height()))
-    ++m;
-  Decodifica(dati, m, l.ridotta);
-  InScatola(l.anteprima, l.ridotta.bgrx.data(), l.ridotta.w, l.ridotta.h, boxAnteprima,
-            l.pianiPiccoli, l.piccola);
-
-  Decodifica(dati, 8, l.intera);
-  const int w = 4606, h = 3071;
-  uint8_t* p[3];
-  InPiani(l.copia, l.intera.bgrx.data(), l.intera.w, l.intera.h, w, h, SWS_LANCZOS, l.piani, p);
-  const size_t passo = size_t(Allineato(w));
-  // Packed again, a quarter turn clockwise for orientation 6.
-  const int ow = girata ? h : w, oh = girata ? w : h;
-  l.uscita.resize(size_t(ow) * 4 * size_t(oh));
-  constexpr int kBlocco = 64;  // the turn walks columns: block by block, in the cache
-  for (int y0 = 0; y0 < oh; y0 += kBlocco)
-    for (int x0 = 0; x0 < ow; x0 += kBlocco)
-      for (int y = y0; y < std::min(oh, y0 + kBlocco); ++y) {
-        auto* riga = reinterpret_cast<uint32_t*>(l.uscita.data() + size_t(y) * size_t(ow) * 4);
-        for (int x = x0; x < std::min(ow, x0 + kBlocco); ++x) {
-          const size_t i =
-              girata ? size_t(h - 1 - x) * passo + size_t(y) : size_t(y) * passo + size_t(x);
-          riga[x] = 0xFF000000u | (uint32_t(p[2][i]) << 16) | (uint32_t(p[0][i]) << 8) | p[1][i];
-        }
-      }
-  Codifica(l.uscita.data(), ow, oh, dest, l.file);
-  InScatola(l.miniatura, l.uscita.data(), ow, oh, boxMiniatura, l.pianiPiccoli, l.piccola);
-}
 
 }  // namespace
 
@@ -346,15 +193,18 @@ int main(int argc, char** argv) {
   ResetPeak();
   t.restart();
   {
-    std::vector<Lavoratore> lavoratori(size_t(std::max(1, QThread::idealThreadCount())));
+    std::vector<copianuda::Lavoratore> lavoratori(size_t(std::max(1, QThread::idealThreadCount())));
+    copianuda::Compiti compiti;
+    compiti.cartella = boxAnteprima;
+    compiti.miniatura = opzioni.miniatura;
     std::atomic<int> prossimo{0};
     std::vector<std::thread> th;
-    for (Lavoratore& l : lavoratori)
+    for (copianuda::Lavoratore& l : lavoratori)
       th.emplace_back([&, pl = &l] {
         for (int i; (i = prossimo++) < n;)
-          CopiaNuda(*pl, sorgenti + QStringLiteral("/IMG_%1.jpg").arg(i, 4, 10, QChar('0')),
-                    i % 4 == 0, boxAnteprima, opzioni.miniatura,
-                    tmp.filePath(QStringLiteral("nuda/%1.jpg").arg(i)));
+          copianuda::CopiaNuda(
+              *pl, sorgenti + QStringLiteral("/IMG_%1.jpg").arg(i, 4, 10, QChar('0')),
+              i % 4 == 0 ? 6 : 1, compiti, tmp.filePath(QStringLiteral("nuda/%1.jpg").arg(i)));
       });
     for (auto& x : th) x.join();
   }
@@ -407,27 +257,10 @@ int main(int argc, char** argv) {
     }
     if (i % 37 != 0 && i % 4 != 1) continue;  // a few photos of each kind read whole
     const QImage a(copia), b(nuda);
-    // Each probe the mean of the 5 x 5 pixels around it: two makings of one Lanczos kernel (the
-    // intake's within one level of the exact filter, the library's up to five from it where the
-    // picture steps) ring a little apart at each step, and each is encoded on its own; the means
-    // stay within a level or two, where a copy turned, tinted or of another part would not.
-    int scarto = 0;
-    for (int py = 1; py <= 5; ++py)
-      for (int px = 1; px <= 5; ++px) {
-        int somma[2][3] = {};
-        for (int dy = -2; dy <= 2; ++dy)
-          for (int dx = -2; dx <= 2; ++dx)
-            for (int k = 0; k < 2; ++k) {
-              const QImage& q = k == 0 ? a : b;
-              const QRgb v = q.pixel(q.width() * px / 6 + dx, q.height() * py / 6 + dy);
-              somma[k][0] += qRed(v);
-              somma[k][1] += qGreen(v);
-              somma[k][2] += qBlue(v);
-            }
-        for (int c = 0; c < 3; ++c)
-          scarto = std::max(scarto, int(std::lround(std::abs(somma[0][c] - somma[1][c]) / 25.0)));
-      }
-    if (scarto > 2)
+    // Two makings of one Lanczos kernel (the intake's within one level of the exact filter, the
+    // library's up to five from it where the picture steps) stay within a level or two.
+    const int scarto = copianuda::ScartoSonde(a, b);
+    if (scarto < 0 || scarto > 2)
       difetti << QStringLiteral("photo %1: copy and reference differ by %2").arg(i).arg(scarto);
   }
 
