@@ -25,6 +25,7 @@
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgInput.h"
 #include "foundation/Forms.h"
+#include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "online/StatoOnline.h"
@@ -153,6 +154,22 @@ void ProvaFinestra::AlbumInMemoria(int pagineAlbum, int pagina) {
   a.NomeAlbum = QStringLiteral("vacanze");
   a.FormatoAlbum = QStringLiteral("orizz");
   nuovoAlbum().PagineRichieste = static_cast<std::int16_t>(pagineAlbum);
+}
+
+FormAlbum_libero& ProvaFinestra::AvviaAlbumOrizzontale(int pagineAlbum,
+                                                       const std::function<int(int)>& modello) {
+  FormAlbum_libero& f = Avvia();
+  EXPECT_FALSE(CreaCartelleLavoro().fallito());
+  StatoAlbum& a = album();
+  a.FormatoAlbum = QStringLiteral("orizz");
+  a.TipoStampante = Vero;
+  f.ImpostaFormatoPagina();
+  AlbumInMemoria(pagineAlbum, 3);
+  for (int p = 1; p <= a.NumeroPagine; ++p) {
+    a.Pagine[std::size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+    a.Pagine[std::size_t(p)].NumeroModello = static_cast<std::int16_t>(modello(p));
+  }
+  return f;
 }
 
 QImage FotoSfumata(int n, int w, int h) {

@@ -55,6 +55,10 @@ class ProvaFinestra : public ConTempHome {
 
   // An open album of `pagineAlbum` pages in memory (no files), on record `pagina`.
   void AlbumInMemoria(int pagineAlbum = 20, int pagina = 5);
+  // The window started with an open horizontal laser album of `pagineAlbum` pages in memory, on
+  // record 3, its working folders made and every record on the plain pictorial background with
+  // page model `modello(record)`; no page built yet.
+  FormAlbum_libero& AvviaAlbumOrizzontale(int pagineAlbum, const std::function<int(int)>& modello);
   // The album in memory saved as NomeAlbum, closed (the working folder gone, no album in memory,
   // the canvas emptied) and opened again by that name onto the window on page 1, as the open
   // command does it. A step that fails fails the test (call through ASSERT_NO_FATAL_FAILURE).

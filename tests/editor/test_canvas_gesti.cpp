@@ -291,8 +291,9 @@ TEST_F(Gesti, ConCtrlLaPressioneSceglieLaFotoECancTogliQuellaScelta) {
     EXPECT_EQ(album().FotoCorrente, c.foto);
     EXPECT_EQ(tela.LayersCurrent(), c.foto) << "the grips are on the photo chosen";
     EXPECT_EQ(f->Pic_contenitore_puls_foto->Visible(), c.pannello);
-    if (c.pannello)
+    if (c.pannello) {
       EXPECT_EQ(f->Text_Y->Text(), QString::number(c.foto == 2 ? 150 : 48));  // y x 0.6
+    }
     Rilascia(c.x, c.y);
     QTest::keyRelease(f, Qt::Key_Control, Qt::NoModifier);
     EXPECT_EQ(statoCanvas().TastoCtrl, Falso);

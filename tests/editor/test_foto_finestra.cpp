@@ -177,17 +177,8 @@ class BloccoAlbum : public ProvaFinestra {
   // A 16-page album on disk: one photo on records 5 and 7, two on record 6, every album page
   // built with its files and the page strip filled; record 5 shown.
   FormAlbum_libero& ConAlbum() {
-    FormAlbum_libero& f = Avvia();
-    EXPECT_FALSE(CreaCartelleLavoro().fallito());
+    FormAlbum_libero& f = AvviaAlbumOrizzontale(16, [](int) { return 1; });
     StatoAlbum& a = album();
-    a.FormatoAlbum = QStringLiteral("orizz");
-    a.TipoStampante = Vero;
-    f.ImpostaFormatoPagina();
-    AlbumInMemoria(16, 3);
-    for (int p = 1; p <= a.NumeroPagine; ++p) {
-      a.Pagine[std::size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
-      a.Pagine[std::size_t(p)].NumeroModello = 1;
-    }
     ScriviFotoDiProva(3);
     PosaFoto(5, 1, 1, 60, 60);
     PosaFoto(6, 1, 2, 60, 60);

@@ -42,17 +42,8 @@ class NavigPagine : public ProvaFinestra {
   // An open album of `pagine` album pages, every album page built with its files, the strips
   // filled and album page 1 shown.
   FormAlbum_libero& ConAlbum(int pagine = 16) {
-    FormAlbum_libero& f = Avvia();
-    EXPECT_FALSE(CreaCartelleLavoro().fallito());
+    FormAlbum_libero& f = AvviaAlbumOrizzontale(pagine, [](int p) { return 1 + p % 3; });
     StatoAlbum& a = album();
-    a.FormatoAlbum = QStringLiteral("orizz");
-    a.TipoStampante = Vero;
-    f.ImpostaFormatoPagina();
-    AlbumInMemoria(pagine, 3);
-    for (int p = 1; p <= a.NumeroPagine; ++p) {
-      a.Pagine[std::size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
-      a.Pagine[std::size_t(p)].NumeroModello = 1 + p % 3;
-    }
     for (int p = 3; p <= a.NumeroPagine - 2; ++p) {
       a.PaginaCorrente = static_cast<std::int16_t>(p);
       CostruisceLaPagina(f.FinestraDiPagina());

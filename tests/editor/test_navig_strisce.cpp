@@ -54,17 +54,7 @@ class NavigStrisce : public ProvaFinestra {
     ProvaFinestra::TearDown();
   }
   FormAlbum_libero& ConAlbum() {
-    FormAlbum_libero& f = Avvia();
-    EXPECT_FALSE(CreaCartelleLavoro().fallito());
-    StatoAlbum& a = album();
-    a.FormatoAlbum = QStringLiteral("orizz");
-    a.TipoStampante = Vero;
-    f.ImpostaFormatoPagina();
-    AlbumInMemoria(16, 3);
-    for (int p = 1; p <= a.NumeroPagine; ++p) {
-      a.Pagine[std::size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
-      a.Pagine[std::size_t(p)].NumeroModello = 1;
-    }
+    FormAlbum_libero& f = AvviaAlbumOrizzontale(16, [](int) { return 1; });
     f.PosizionaNavigatore();
     return f;
   }
