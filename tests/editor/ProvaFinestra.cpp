@@ -156,6 +156,23 @@ void ProvaFinestra::AlbumInMemoria(int pagineAlbum, int pagina) {
   nuovoAlbum().PagineRichieste = static_cast<std::int16_t>(pagineAlbum);
 }
 
+void ProvaFinestra::MareSullaPrimaPagina() {
+  QImage rossa(160, 120, QImage::Format_RGB32);
+  rossa.fill(QColor(220, 30, 30));
+  ASSERT_TRUE(rossa.save(Lavoro() + QStringLiteral("/FotoOrigine/mare.jpg")));
+  ASSERT_TRUE(rossa.save(Lavoro() + QStringLiteral("/anteprima mare.jpg")));
+  DatiFoto& foto = album().Pagine[3].Foto[1];
+  foto.NomeFotoOrigine = QStringLiteral("\\mare.jpg");
+  foto.NomeFotoLocale = QStringLiteral("\\anteprima mare.jpg");
+  foto.PosX = 40;
+  foto.PosY = 30;
+  foto.Larghezza = 160;
+  foto.Altezza = 120;
+  foto.Orientamento = QStringLiteral("O");
+  foto.RapportoDim = 160.0f / 120.0f;
+  foto.Trasparenza = 255;
+}
+
 FormAlbum_libero& ProvaFinestra::AvviaAlbumOrizzontale(int pagineAlbum,
                                                        const std::function<int(int)>& modello) {
   FormAlbum_libero& f = Avvia();

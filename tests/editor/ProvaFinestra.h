@@ -53,6 +53,9 @@ class ProvaFinestra : public ConTempHome {
   // Called for a modal other than FormMsg; by default it closes it with its OK.
   std::function<void(ui::Form&)> altraModale;
 
+  // A red photo, "mare.jpg", 160 x 120 at 40, 30 on the first album page's record, its source
+  // and preview in the working folder (call through ASSERT_NO_FATAL_FAILURE).
+  void MareSullaPrimaPagina();
   // An open album of `pagineAlbum` pages in memory (no files), on record `pagina`.
   void AlbumInMemoria(int pagineAlbum = 20, int pagina = 5);
   // The window started with an open horizontal laser album of `pagineAlbum` pages in memory, on

@@ -22,27 +22,7 @@
 namespace q4::prova {
 namespace {
 
-class Apertura : public ProvaFinestra {
- protected:
-  // A red photo, "mare.jpg", at 40, 30 on the first album page's record, its source and preview
-  // in the working folder.
-  void MareSullaPrimaPagina() {
-    QImage rossa(160, 120, QImage::Format_RGB32);
-    rossa.fill(QColor(220, 30, 30));
-    ASSERT_TRUE(rossa.save(Lavoro() + QStringLiteral("/FotoOrigine/mare.jpg")));
-    ASSERT_TRUE(rossa.save(Lavoro() + QStringLiteral("/anteprima mare.jpg")));
-    DatiFoto& foto = album().Pagine[3].Foto[1];
-    foto.NomeFotoOrigine = QStringLiteral("\\mare.jpg");
-    foto.NomeFotoLocale = QStringLiteral("\\anteprima mare.jpg");
-    foto.PosX = 40;
-    foto.PosY = 30;
-    foto.Larghezza = 160;
-    foto.Altezza = 120;
-    foto.Orientamento = QStringLiteral("O");
-    foto.RapportoDim = 160.0f / 120.0f;
-    foto.Trasparenza = 255;
-  }
-};
+class Apertura : public ProvaFinestra {};
 
 TEST_F(Apertura, UnAlbumSalvatoSiApreConLaPrimaPaginaSullaTela) {
   FormAlbum_libero& f = Avvia();

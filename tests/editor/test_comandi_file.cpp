@@ -50,24 +50,11 @@ class ComandiFile : public ProvaFinestra {
     album().TipoStampante = Vero;
     EXPECT_TRUE(CreaCartelleLavoro().riuscito());
     f.ImpostaFormatoPagina();
-    QImage rossa(160, 120, QImage::Format_RGB32);
-    rossa.fill(QColor(220, 30, 30));
-    EXPECT_TRUE(rossa.save(Lavoro() + QStringLiteral("/FotoOrigine/mare.jpg")));
-    EXPECT_TRUE(rossa.save(Lavoro() + QStringLiteral("/anteprima mare.jpg")));
     for (DatiPagina& p : album().Pagine) {
       p.Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
       p.NumeroModello = 1;
     }
-    DatiFoto& foto = album().Pagine[3].Foto[1];
-    foto.NomeFotoOrigine = QStringLiteral("\\mare.jpg");
-    foto.NomeFotoLocale = QStringLiteral("\\anteprima mare.jpg");
-    foto.PosX = 40;
-    foto.PosY = 30;
-    foto.Larghezza = 160;
-    foto.Altezza = 120;
-    foto.Orientamento = QStringLiteral("O");
-    foto.RapportoDim = 160.0f / 120.0f;
-    foto.Trasparenza = 255;
+    MareSullaPrimaPagina();
     f.ControllaAlbumAperto();
     f.Oggettivisibili_SI_NO(Vero);
     f.PulsantiNavigPagine();
