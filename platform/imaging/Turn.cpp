@@ -119,55 +119,67 @@ __attribute__((target("avx2"))) void RowAvx2(const Source& s, const Row& r, int 
   RowPlain(s, r, x, to, out);
 }
 
-// The same where all four source pixels of every sample lie inside the picture: each pair side
-// by side had in one 64-bit read, widened to 16 bits a channel, blended down and then across,
-// with nothing masked; two samples at a time, one in each 128-bit half. (Gathering the pixels of
-// eight samples at once is slower on processors whose gathers are microcoded.)
+// lerp(a, b, w) = (a (256 - f) + b f) >> 8 in every 16-bit lane, w holding 128 f: that is
+// a + ((b - a) f >> 8), which one high multiply of 2 (b - a) by 128 f gives exactly.
+__attribute__((target("avx2"))) inline __m256i Lerp(__m256i a, __m256i b, __m256i w) {
+  const __m256i d = _mm256_sub_epi16(b, a);
+  return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_add_epi16(d, d), w));
+}
+
+// Two 64-bit reads: the pixel pairs at a and at b.
+__attribute__((target("avx2"))) inline __m128i Pairs(const uint32_t* a, const uint32_t* b) {
+  return _mm_castpd_si128(
+      _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                   reinterpret_cast<const double*>(b)));
+}
+
+// The same where all four source pixels of every sample lie inside the picture: four samples at
+// a time, each pixel pair side by side had in one 64-bit read, the left pixels and the right
+// ones set apart and widened to 16 bits a channel, blended down and then across with nothing
+// masked. (Gathering the pixels of eight samples at once is slower on processors whose gathers
+// are microcoded.)
 __attribute__((target("avx2"))) void InsideAvx2(const Source& s, const Row& r, int from, int to,
                                                 uint32_t* out) {
-  const __m128i opaque = _mm_set1_epi32(int(s.opaque));
-  const __m256i full = _mm256_set1_epi16(256);
-  // Source pixels (x, y) and (x + 1, y) of the sample at u, v, then the same one row down.
-  const auto pair = [&](int32_t u, int32_t v, qsizetype below) {
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
-        s.pixels + qsizetype(v >> 16) * s.stride + (u >> 16) + below));
-  };
+  const __m256i opaque = _mm256_set1_epi32(int(s.opaque));
+  const __m256i apart = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  const __m256i spread = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+  const __m128i steps = _mm_setr_epi32(0, 1, 2, 3), low = _mm_set1_epi32(0xFF);
+  const __m128i du = _mm_mullo_epi32(steps, _mm_set1_epi32(r.du));
+  const __m128i dv = _mm_mullo_epi32(steps, _mm_set1_epi32(r.dv));
+  const qsizetype below = s.stride;
   int x = from;
-  for (; x + 2 <= to; x += 2) {
+  for (; x + 4 <= to; x += 4) {
     const int32_t u0 = r.u + x * r.du, v0 = r.v + x * r.dv;
-    const int32_t u1 = u0 + r.du, v1 = v0 + r.dv;
-    const __m256i top = _mm256_cvtepu8_epi16(
-        _mm_or_si128(_mm_unpacklo_epi64(pair(u0, v0, 0), pair(u1, v1, 0)), opaque));
-    const __m256i bottom = _mm256_cvtepu8_epi16(
-        _mm_or_si128(_mm_unpacklo_epi64(pair(u0, v0, s.stride), pair(u1, v1, s.stride)), opaque));
-    // The weights, each repeated in every 16-bit lane of its 64 bits.
-    constexpr uint64_t kLanes = 0x0001000100010001u;
-    const uint64_t fy0 = uint64_t((v0 >> 8) & 0xFF) * kLanes,
-                   fy1 = uint64_t((v1 >> 8) & 0xFF) * kLanes;
-    const uint64_t fx0 = uint64_t((u0 >> 8) & 0xFF) * kLanes,
-                   fx1 = uint64_t((u1 >> 8) & 0xFF) * kLanes;
-    constexpr uint64_t kFull = 256 * kLanes;
-    // Down: each sample's left pixel's four channels and its right one's.
-    const __m256i fy = _mm256_setr_epi64x(static_cast<long long>(fy0), static_cast<long long>(fy0),
-                                          static_cast<long long>(fy1), static_cast<long long>(fy1));
-    const __m256i down =
-        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(top, _mm256_sub_epi16(full, fy)),
-                                           _mm256_mullo_epi16(bottom, fy)),
-                          8);
-    // Across: the left one by 256 - fx, the right one by fx, added.
-    const __m256i weighed = _mm256_mullo_epi16(
-        down, _mm256_setr_epi64x(static_cast<long long>(kFull - fx0), static_cast<long long>(fx0),
-                                 static_cast<long long>(kFull - fx1), static_cast<long long>(fx1)));
-    const __m256i across =
-        _mm256_srli_epi16(_mm256_add_epi16(weighed, _mm256_srli_si256(weighed, 8)), 8);
-    const __m256i packed = _mm256_packus_epi16(across, across);
-    out[x] = uint32_t(_mm256_extract_epi32(packed, 0));
-    out[x + 1] = uint32_t(_mm256_extract_epi32(packed, 4));
+    const uint32_t* p[4];
+    for (int i = 0; i < 4; ++i)
+      p[i] = s.pixels + qsizetype((v0 + i * r.dv) >> 16) * below + ((u0 + i * r.du) >> 16);
+    const __m256i top = _mm256_or_si256(
+        _mm256_permutevar8x32_epi32(_mm256_setr_m128i(Pairs(p[0], p[1]), Pairs(p[2], p[3])), apart),
+        opaque);
+    const __m256i bottom = _mm256_or_si256(
+        _mm256_permutevar8x32_epi32(
+            _mm256_setr_m128i(Pairs(p[0] + below, p[1] + below), Pairs(p[2] + below, p[3] + below)),
+            apart),
+        opaque);
+    // The weights times 128, each in the four lanes of its sample.
+    const __m128i u = _mm_add_epi32(_mm_set1_epi32(u0), du);
+    const __m128i v = _mm_add_epi32(_mm_set1_epi32(v0), dv);
+    const __m128i fx = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(u, 8), low), 7);
+    const __m128i fy = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(v, 8), low), 7);
+    const __m256i wx = _mm256_permutevar8x32_epi32(
+        _mm256_castsi128_si256(_mm_or_si128(fx, _mm_slli_epi32(fx, 16))), spread);
+    const __m256i wy = _mm256_permutevar8x32_epi32(
+        _mm256_castsi128_si256(_mm_or_si128(fy, _mm_slli_epi32(fy, 16))), spread);
+    const __m256i left = Lerp(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(top)),
+                              _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bottom)), wy);
+    const __m256i right = Lerp(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(top, 1)),
+                               _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bottom, 1)), wy);
+    const __m256i sample = Lerp(left, right, wx);
+    const __m256i packed = _mm256_packus_epi16(sample, sample);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)));
   }
-  if (x < to) {
-    const int32_t u = r.u + x * r.du, v = r.v + x * r.dv;
-    out[x] = Sample(s, u, v);
-  }
+  for (; x < to; ++x) out[x] = Sample(s, r.u + x * r.du, r.v + x * r.dv);
 }
 #endif
 
@@ -204,9 +216,10 @@ void Span(double a, double d, double lo, double hi, int spare, int w, int& from,
 
 }  // namespace
 
-QImage BilinearTurn(const QImage& src, double degrees, int w, int h) {
+QImage BilinearTurnFitted(const QImage& src, double degrees, int turnedW, int turnedH, int w,
+                          int h) {
   const bool opaque = src.format() == QImage::Format_RGB32;
-  if (src.isNull() || w <= 0 || h <= 0 ||
+  if (src.isNull() || w <= 0 || h <= 0 || turnedW <= 0 || turnedH <= 0 ||
       !(opaque || src.format() == QImage::Format_ARGB32_Premultiplied))
     return QImage();
   QImage out = LargeImage(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -214,34 +227,64 @@ QImage BilinearTurn(const QImage& src, double degrees, int w, int h) {
   if (out.isNull()) return out;
   const Source s{reinterpret_cast<const uint32_t*>(src.constBits()), src.width(), src.height(),
                  src.bytesPerLine() / 4, opaque ? 0xFF000000u : 0u};
-  // Result pixel (X, Y), at its centre, comes from source point R (X + 1/2 - w/2, Y + 1/2 - h/2)
-  // + (sw/2, sh/2), R turning by `degrees` the way the painter's rotate(degrees) does; the
-  // samples are taken about the source pixels' centres.
+  // Result pixel (X, Y), at its centre, stands at ((X + 1/2) kx, (Y + 1/2) ky) of the turned
+  // picture, which comes from source point R ((X + 1/2) kx - tw/2, (Y + 1/2) ky - th/2) +
+  // (sw/2, sh/2), R turning by `degrees` the way the painter's rotate(degrees) does; the samples
+  // are taken about the source pixels' centres.
+  const double kx = double(turnedW) / w, ky = double(turnedH) / h;
   const double rad = degrees * M_PI / 180.0, c = std::cos(rad), sn = std::sin(rad);
+  const double cu = c * kx, sv = sn * kx;  // the source step of one result pixel along a row
   constexpr double kOne = 65536.0;
-  const int32_t du = int32_t(std::lround(c * kOne)), dv = int32_t(std::lround(sn * kOne));
-  for (int y = 0; y < h; ++y) {
-    const double py = y + 0.5 - h / 2.0, px = 0.5 - w / 2.0;
-    const double u = px * c - py * sn + src.width() / 2.0 - 0.5;
-    const double v = px * sn + py * c + src.height() / 2.0 - 0.5;
-    const Row r{int32_t(std::lround(u * kOne)), int32_t(std::lround(v * kOne)), du, dv};
-    auto* line = reinterpret_cast<uint32_t*>(out.scanLine(y));
-    // The positions step in whole 1/65536ths, which leaves them up to some 1/40 of a pixel from
-    // the exact ones by the row's end: the spans below keep that far off their edges.
-    constexpr double kOff = 0.05;
-    // Where some source pixel reaches the sample, with two pixels to spare; where the sample and
-    // the pixels right of it and below it lie inside the picture.
-    int from = 0, to = w;
-    Span(u, c, -1.0 - kOff, src.width() + kOff, 2, w, from, to);
-    Span(v, sn, -1.0 - kOff, src.height() + kOff, 2, w, from, to);
-    int inFrom = from, inTo = to;
-    Span(u, c, kOff, src.width() - 1.0 - kOff, 0, w, inFrom, inTo);
-    Span(v, sn, kOff, src.height() - 1.0 - kOff, 0, w, inFrom, inTo);
-    std::memset(line, 0, size_t(from) * 4);
-    if (to > from) SampleRow(s, r, from, to, inFrom, inTo, line);
-    std::memset(line + to, 0, size_t(w - to) * 4);
+  const int32_t du = int32_t(std::lround(cu * kOne)), dv = int32_t(std::lround(sv * kOne));
+  // The result is made in tiles of a few rows by a few columns, so the source pixels a tile
+  // reads stay in the cache for all its rows: a row across a turned picture reads a little of
+  // many source rows, and the next row reads the same ones again.
+  constexpr int kBand = 32, kColumns = 128;
+  struct Span4 {
+    Row r;
+    int from, to, inFrom, inTo;
+  };
+  Span4 band[kBand];
+  for (int y0 = 0; y0 < h; y0 += kBand) {
+    const int rows = std::min(kBand, h - y0);
+    for (int i = 0; i < rows; ++i) {
+      const int y = y0 + i;
+      const double py = (y + 0.5 - h / 2.0) * ky, px = (0.5 - w / 2.0) * kx;
+      const double u = px * c - py * sn + src.width() / 2.0 - 0.5;
+      const double v = px * sn + py * c + src.height() / 2.0 - 0.5;
+      Span4& b = band[i];
+      b.r = Row{int32_t(std::lround(u * kOne)), int32_t(std::lround(v * kOne)), du, dv};
+      // The positions step in whole 1/65536ths, which leaves them up to some 1/40 of a pixel
+      // from the exact ones by the row's end: the spans below keep that far off their edges.
+      constexpr double kOff = 0.05;
+      // Where some source pixel reaches the sample, with two pixels to spare; where the sample
+      // and the pixels right of it and below it lie inside the picture.
+      b.from = 0, b.to = w;
+      Span(u, cu, -1.0 - kOff, src.width() + kOff, 2, w, b.from, b.to);
+      Span(v, sv, -1.0 - kOff, src.height() + kOff, 2, w, b.from, b.to);
+      b.inFrom = b.from, b.inTo = b.to;
+      Span(u, cu, kOff, src.width() - 1.0 - kOff, 0, w, b.inFrom, b.inTo);
+      Span(v, sv, kOff, src.height() - 1.0 - kOff, 0, w, b.inFrom, b.inTo);
+      auto* line = reinterpret_cast<uint32_t*>(out.scanLine(y));
+      std::memset(line, 0, size_t(b.from) * 4);
+      std::memset(line + b.to, 0, size_t(w - b.to) * 4);
+    }
+    for (int x0 = 0; x0 < w; x0 += kColumns) {
+      const int x1 = std::min(w, x0 + kColumns);
+      for (int i = 0; i < rows; ++i) {
+        const Span4& b = band[i];
+        const int from = std::max(b.from, x0), to = std::min(b.to, x1);
+        if (to > from)
+          SampleRow(s, b.r, from, to, b.inFrom, b.inTo,
+                    reinterpret_cast<uint32_t*>(out.scanLine(y0 + i)));
+      }
+    }
   }
   return out;
+}
+
+QImage BilinearTurn(const QImage& src, double degrees, int w, int h) {
+  return BilinearTurnFitted(src, degrees, w, h, w, h);
 }
 
 }  // namespace q4::imaging

@@ -14,4 +14,11 @@ namespace q4::imaging {
 // memory. Integer arithmetic: the same pixels on every thread and processor.
 QImage BilinearTurn(const QImage& src, double degrees, int w, int h);
 
+// The turn of BilinearTurn into turnedW x turnedH, stretched to w x h in the same sampling: each
+// result pixel sampled bilinearly once, at the point of the turned picture its centre stands
+// for, rather than the turned picture made and then resampled. With w x h the turned size it is
+// BilinearTurn, to the pixel.
+QImage BilinearTurnFitted(const QImage& src, double degrees, int turnedW, int turnedH, int w,
+                          int h);
+
 }  // namespace q4::imaging

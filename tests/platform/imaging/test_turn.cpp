@@ -87,8 +87,11 @@ TEST(BilinearTurn, ComesWithinFourLevelsOfThePaintersTurnAndDrawsNothingBeyondIt
 }
 
 // The exact bilinear turn, in double precision: each result pixel's centre taken back to the
-// picture, its four neighbours weighed by distance, those beyond the picture transparent.
-QImage ExactTurn(const QImage& src, double degrees, int w, int h) {
+// picture, its four neighbours weighed by distance, those beyond the picture transparent. With a
+// turned size, the turn into it stretched to w x h: the centre first taken to the turned picture.
+QImage ExactTurn(const QImage& src, double degrees, int w, int h, QSize turned = {}) {
+  const double kx = turned.isEmpty() ? 1 : double(turned.width()) / w;
+  const double ky = turned.isEmpty() ? 1 : double(turned.height()) / h;
   QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
   const double r = degrees * M_PI / 180, c = std::cos(r), s = std::sin(r);
   const auto at = [&](int x, int y, int k) -> double {
@@ -98,7 +101,7 @@ QImage ExactTurn(const QImage& src, double degrees, int w, int h) {
   };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const double px = x + 0.5 - w / 2.0, py = y + 0.5 - h / 2.0;
+      const double px = (x + 0.5 - w / 2.0) * kx, py = (y + 0.5 - h / 2.0) * ky;
       const double u = px * c - py * s + src.width() / 2.0 - 0.5;
       const double v = px * s + py * c + src.height() / 2.0 - 0.5;
       const int i = int(std::floor(u)), j = int(std::floor(v));
@@ -146,6 +149,50 @@ TEST(BilinearTurn, EveryPixelIsWithinThreeLevelsOfTheExactBilinearTurn) {
                           std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
       }
     EXPECT_LE(worst, 3);
+  }
+}
+
+// Turned and stretched at once (a photo turned within its box): every pixel within three levels
+// of the exact turn stretched the same way, squeezed or widened on either side, opaque or not.
+// The same turn into its own size is BilinearTurn's, to the pixel.
+TEST(BilinearTurnFitted, EveryPixelIsWithinThreeLevelsOfTheExactStretchedTurn) {
+  const QImage soft = Soft(203, 141, QImage::Format_RGB32);
+  QImage glass(160, 120, QImage::Format_ARGB32_Premultiplied);
+  quint32 seed = 777;
+  for (int y = 0; y < glass.height(); ++y)
+    for (int x = 0; x < glass.width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const int a = 128 + int(seed >> 25);
+      glass.setPixel(x, y, qRgba(a * (x % 3) / 2, a * ((seed >> 8) & 255) / 255, a / 2, a));
+    }
+  struct Caso {
+    const QImage* picture;
+    double degrees;
+    double sx, sy;  // the result's size over the turned size
+  } const cases[] = {{&soft, 8.0, 0.88, 0.81},   {&soft, -12.5, 0.6, 0.95},
+                     {&soft, 100.0, 1.0, 0.7},   {&soft, 200.0, 1.2, 1.1},
+                     {&glass, 8.0, 0.88, 0.81},  {&glass, 33.0, 0.55, 0.9},
+                     {&glass, 315.0, 0.75, 1.0}, {&soft, 30.0, 1.0, 1.0}};
+  for (const Caso& k : cases) {
+    const QImage& src = *k.picture;
+    SCOPED_TRACE(k.degrees);
+    const QSize t = Rotated(src, k.degrees, kFilterHigh).size();
+    const int w = int(t.width() * k.sx), h = int(t.height() * k.sy);
+    const QImage ours = BilinearTurnFitted(src, k.degrees, t.width(), t.height(), w, h);
+    const QImage exact = ExactTurn(src, k.degrees, w, h, t);
+    ASSERT_EQ(ours.size(), QSize(w, h));
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const QRgb a = ours.pixel(x, y), b = exact.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        ASSERT_LE(std::max({qRed(a), qGreen(a), qBlue(a)}), qAlpha(a)) << x << "," << y;
+      }
+    EXPECT_LE(worst, 3);
+    if (w == t.width() && h == t.height()) {
+      EXPECT_EQ(ours, BilinearTurn(src, k.degrees, w, h));
+    }
   }
 }
 
