@@ -523,10 +523,11 @@ bool FotoStampa(Contesto& c, const PostoFoto& posto, const DatiFoto& slot, doubl
   const bool ruotata = slot.Rotazione != 0;
   if (!c.L.albumPrima421) {
     if (ruotata) {
+      // Turned and brought to its box in one sampling: the turned picture is never made whole.
       const qint64 inizio = c.cronologia.Ora();
       canvas.LayersFixSizes(k);
       canvas.LayersSetRotation(k, slot.Rotazione);
-      canvas.LayersFixRotation(k);
+      canvas.LayersFixRotationToSize(k, Pixel(Wp), Pixel(Hp));
       c.cronologia.Segna(nome + QStringLiteral(": girata"), inizio);
     }
     canvas.LayersSetWidth(k, Pixel(Wp));

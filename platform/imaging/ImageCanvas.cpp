@@ -663,6 +663,30 @@ void ImageCanvas::LayersFixRotation(int layer) {
   }
 }
 
+void ImageCanvas::LayersFixRotationToSize(int layer, int w, int h) {
+  if (!Valid(layer)) return;
+  Layer& l = layers_[size_t(layer)];
+  if (l.rotation == 0 || l.image.isNull() || w <= 0 || h <= 0 || l.resampleFilter == kFilterFast) {
+    LayersFixRotation(layer);
+    LayersSetWidth(layer, w);
+    LayersSetHeight(layer, h);
+    LayersFixSizes(layer);
+    return;
+  }
+  if (l.image.width() != l.width || l.image.height() != l.height)
+    l.image = Resampled(l.image, l.width, l.height, l.resampleFilter);
+  // Placed as LayersFixRotation places the turned picture, about the same centre.
+  const QSize turned = TurnedSize(l.image.size(), l.rotation);
+  const double cx = l.posX + l.width / 2.0, cy = l.posY + l.height / 2.0;
+  l.image = RotatedToSize(l.image, l.rotation, w, h, l.resampleFilter);
+  l.posX = int(RoundEven(cx - turned.width() / 2.0));
+  l.posY = int(RoundEven(cy - turned.height() / 2.0));
+  l.width = l.image.width();
+  l.height = l.image.height();
+  l.rotation = 0;
+  PictureChanged(l);
+}
+
 #define Q4_LAYER_GET(name, expr, fallback) \
   if (!Valid(i)) return fallback;          \
   const Layer& l = layers_[size_t(i)];     \

@@ -198,6 +198,10 @@ class ImageCanvas {
   void MergeObjectsIntoImage();            // draws the text objects into layer 0's picture
   void LayersFixSizes(int layer = -1);     // -1: every layer
   void LayersFixRotation(int layer = -1);  // -1: every layer
+  // LayersFixRotation of the layer, then its picture brought to w x h (LayersSetWidth,
+  // LayersSetHeight, LayersFixSizes); a turned picture reduced by no more than half is turned
+  // and resampled in one sampling (RotatedToSize).
+  void LayersFixRotationToSize(int layer, int w, int h);
   int LayersGetPosX(int i) const;
   int LayersGetPosY(int i) const;
   int LayersGetWidth(int i) const;

@@ -114,6 +114,43 @@ QImage Resampled(const QImage& src, int w, int h, int filter) {
   return out;
 }
 
+namespace {
+// The angle within [0, 360), and whether it is a multiple of 90 (0 included).
+double Angle(double degrees) {
+  double d = std::fmod(degrees, 360.0);
+  if (d < 0) d += 360.0;
+  return d;
+}
+bool Square(double d) {
+  for (const int q : {0, 90, 180, 270, 360})
+    if (std::abs(d - q) < 1e-9) return true;
+  return false;
+}
+}  // namespace
+
+QSize TurnedSize(QSize size, double degrees) {
+  const double rad = Angle(degrees) * M_PI / 180.0;
+  const double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
+  return {int(std::ceil(size.width() * c + size.height() * s - 1e-6)),
+          int(std::ceil(size.width() * s + size.height() * c - 1e-6))};
+}
+
+QImage RotatedToSize(const QImage& src, double degrees, int w, int h, int filter) {
+  if (src.isNull()) return src;
+  const double d = Angle(degrees);
+  if (!Square(d) && filter != kFilterFast && w > 0 && h > 0) {
+    // A reduction to no less than half: one bilinear sample for each result pixel takes in
+    // every source pixel as the mean of the two resamplings would (no pixel falls between two
+    // samples), and interpolates once in place of twice.
+    const QSize t = TurnedSize(src.size(), d);
+    if (w <= t.width() && h <= t.height() && 2 * w >= t.width() && 2 * h >= t.height()) {
+      QImage out = BilinearTurnFitted(src, d, t.width(), t.height(), w, h);
+      if (!out.isNull()) return out;
+    }
+  }
+  return Resampled(Rotated(src, degrees, filter), w, h, filter);
+}
+
 QImage Rotated(const QImage& src, double degrees, int filter) {
   if (src.isNull()) return src;
   double d = std::fmod(degrees, 360.0);
@@ -128,10 +165,8 @@ QImage Rotated(const QImage& src, double degrees, int filter) {
       return out;
     }
   }
-  const double rad = d * M_PI / 180.0;
-  const double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
-  const int w = int(std::ceil(src.width() * c + src.height() * s - 1e-6));
-  const int h = int(std::ceil(src.width() * s + src.height() * c - 1e-6));
+  const QSize turned = TurnedSize(src.size(), d);
+  const int w = turned.width(), h = turned.height();
   if (filter != kFilterFast) {
     QImage out = BilinearTurn(src, d, w, h);
     if (!out.isNull()) return out;

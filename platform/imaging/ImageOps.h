@@ -28,6 +28,12 @@ QImage Resampled(const QImage& src, int w, int h, int filter);
 // The picture turned by `degrees` anticlockwise on a canvas grown to hold all of it; the new
 // corners are transparent. Multiples of 90 turn exactly, without resampling.
 QImage Rotated(const QImage& src, double degrees, int filter);
+// The size of that canvas.
+QSize TurnedSize(QSize size, double degrees);
+// The turned picture brought to w x h, as Resampled(Rotated(...)) makes it; where that resample
+// reduces by no more than half (a photo turned within its box), the turn and the resample are
+// one bilinear sampling (BilinearTurnFitted).
+QImage RotatedToSize(const QImage& src, double degrees, int w, int h, int filter);
 
 // 0 mirrors left to right, 1 top to bottom.
 void Flip(QImage& img, int mode);

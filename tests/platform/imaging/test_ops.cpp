@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageOps.h"
 #include "tests/platform/imaging/Fixtures.h"
 
 namespace q4::imaging {
@@ -356,6 +357,43 @@ TEST(LayerBoxes, RotationByAnyAngleGrowsTheBakedLayer) {
   EXPECT_EQ(canvas.LayersGetHeight(1), 24);
   EXPECT_EQ(qAlpha(At(canvas.CurrentImage(), 0, 0)), 0);
   EXPECT_TRUE(Near(At(canvas.CurrentImage(), 15, 12), kRed, 0));
+}
+
+// Turned and brought to a box in one step: the layer placed, sized and coloured as the turn and
+// the resize after it leave it, with each filter (the fast one turns and resizes apart).
+TEST(LayerBoxes, FixRotationToSizeLeavesTheLayerAsTheTurnAndResizeAfterIt) {
+  for (const int filter : {int(kFilterHigh), int(kFilterFast)}) {
+    SCOPED_TRACE(filter);
+    ImageCanvas apart, together;
+    for (ImageCanvas* c : {&apart, &together}) {
+      c->LayersAdd();
+      c->SetCurrentImage(Quadrants(60, 40));
+      c->LayersSetResampleFilter(1, filter);
+      c->LayersSetPosX(1, 7);
+      c->LayersSetPosY(1, 5);
+      c->LayersSetRotation(1, 12);
+    }
+    apart.LayersFixRotation(1);
+    apart.LayersSetWidth(1, 60);
+    apart.LayersSetHeight(1, 40);
+    apart.LayersFixSizes(1);
+    together.LayersFixRotationToSize(1, 60, 40);
+    EXPECT_EQ(together.LayersGetRotation(1), 0);
+    EXPECT_EQ(together.LayersGetPosX(1), apart.LayersGetPosX(1));
+    EXPECT_EQ(together.LayersGetPosY(1), apart.LayersGetPosY(1));
+    EXPECT_EQ(together.LayersGetWidth(1), 60);
+    EXPECT_EQ(together.LayersGetHeight(1), 40);
+    const QImage a = apart.CurrentImage(), b = together.CurrentImage();
+    ASSERT_EQ(b.size(), QSize(60, 40));
+    if (filter == kFilterFast) {
+      EXPECT_EQ(a, b);
+    }
+    // Each quadrant's colour in its middle; the corners beyond the turned picture transparent.
+    for (const QPoint q : {QPoint(18, 13), QPoint(42, 13), QPoint(18, 27), QPoint(42, 27)})
+      EXPECT_TRUE(Near(At(b, q.x(), q.y()), At(a, q.x(), q.y()), 8)) << q.x() << "," << q.y();
+    EXPECT_EQ(qAlpha(At(b, 0, 0)), 0);
+    EXPECT_EQ(qAlpha(At(b, 59, 39)), 0);
+  }
 }
 
 TEST(Layers, InsertRemoveMoveKeepEachLayersData) {

@@ -196,6 +196,52 @@ TEST(BilinearTurnFitted, EveryPixelIsWithinThreeLevelsOfTheExactStretchedTurn) {
   }
 }
 
+// A turned picture brought to a smaller box: within a few levels of the turn resampled after it
+// where it is squeezed by no more than half (on gradients, where the two filters can only
+// differ by their rounding), the very same pixels where it is squeezed more, or turned by a
+// quarter; the size asked for in every case.
+TEST(RotatedToSize, MatchesTheTurnResampledAfterIt) {
+  QImage src(203, 141, QImage::Format_RGB32);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x)
+      src.setPixel(x, y, qRgb(x * 255 / 202, y * 255 / 140, 90));
+  struct Caso {
+    double degrees;
+    double sx, sy;
+    bool together;  // turned and resampled in one sampling
+  } const cases[] = {
+      {8, 0.88, 0.81, true}, {-20, 0.55, 0.7, true}, {8, 0.4, 0.81, false}, {90, 0.8, 0.8, false}};
+  for (const Caso& k : cases) {
+    SCOPED_TRACE(k.degrees);
+    const QSize t = TurnedSize(src.size(), k.degrees);
+    const int w = int(t.width() * k.sx), h = int(t.height() * k.sy);
+    const QImage ours = RotatedToSize(src, k.degrees, w, h, kFilterHigh);
+    const QImage apart = Resampled(Rotated(src, k.degrees, kFilterHigh), w, h, kFilterHigh);
+    ASSERT_EQ(ours.size(), QSize(w, h));
+    if (!k.together) {
+      EXPECT_EQ(ours, apart);
+      continue;
+    }
+    EXPECT_EQ(ours, BilinearTurnFitted(src, k.degrees, t.width(), t.height(), w, h));
+    // Inside the picture, away from its fading edges.
+    int worst = 0, inside = 0;
+    for (int y = 2; y < h - 2; ++y)
+      for (int x = 2; x < w - 2; ++x) {
+        bool opaque = true;
+        for (int dy = -2; dy <= 2 && opaque; ++dy)
+          for (int dx = -2; dx <= 2 && opaque; ++dx)
+            opaque = qAlpha(apart.pixel(x + dx, y + dy)) == 255;
+        if (!opaque) continue;
+        ++inside;
+        const QRgb a = ours.pixel(x, y), b = apart.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), 255 - qAlpha(a)});
+      }
+    EXPECT_GT(inside, w * h / 3);
+    EXPECT_LE(worst, 6);
+  }
+}
+
 // An opaque flat colour, with a fourth byte of 0 as a decoder leaves it, comes out exactly that
 // colour and opaque inside; a premultiplied picture keeps every colour within its alpha; the
 // corners of the result stay transparent; a picture of a few pixels is turned too.
