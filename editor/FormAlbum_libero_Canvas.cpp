@@ -541,6 +541,11 @@ void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
     }
     return;
   }
+  if (KeyCode == 90 && Shift == ui::AltMask) {  // Alt+Z: one step back, as the keys' help says
+    if (List2->ListIndex() > 0) List2->SetListIndex(List2->ListIndex() - 1);
+    KeyCode = 0;
+    return;
+  }
   if (Shift == ui::AltMask && tela.ObjectsCount() >= 1 && a.FotoCorrente == 0) {
     if (KeyCode == ui::vk::Prior) {
       if (Mn_ultimoPiano->Click) Mn_ultimoPiano->Click();

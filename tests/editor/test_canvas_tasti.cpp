@@ -123,6 +123,25 @@ TEST_F(Tasti, CtrlZPassaTraLUltimoPassoEIlPrecedente) {
   EXPECT_EQ(ripristini, (std::vector<int>{0, 1}));
 }
 
+// Alt+Z steps back one entry of the history at each press, restoring it, as the keys' help says;
+// on the first entry it does nothing.
+TEST_F(Tasti, AltZTornaIndietroDiUnPassoPerVolta) {
+  Pagina();
+  std::vector<int> ripristini;
+  f->List2->Click = [&] { ripristini.push_back(f->List2->ListIndex()); };
+  QTest::keyClick(f, Qt::Key_Z, Qt::AltModifier);  // an empty history: nothing
+  EXPECT_TRUE(ripristini.empty());
+  for (const char* passo : {"apri", "sposta FOTO", "sposta TESTO"})
+    f->List2->AddItem(QString::fromLatin1(passo));
+  f->List2->SetListIndex(2);
+  ripristini.clear();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(f, Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(f->List2->ListIndex(), 0);
+  EXPECT_EQ(ripristini, (std::vector<int>{1, 0}))
+      << "the third press, on the first entry, restores nothing";
+  EXPECT_EQ(statoCanvas().TastoAlt, Falso) << "no text-selection mode left on";
+}
+
 // Ctrl+Z on a chosen photo, its key releases coming while the restore runs: the next click on
 // the background shows the background panel, as after any key.
 TEST_F(Tasti, DopoCtrlZUnClicSulloSfondoMostraLoSfondo) {
