@@ -2,6 +2,7 @@
 // close the information list, and the window's keys.
 #include "album/DatiAlbum.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/canvas/StoriaPagina.h"
 #include "editing/photos/MenuFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
@@ -135,8 +136,17 @@ void FormAlbum_libero::Mnu_storia_Click() {
 // ---- info menu and its small forwarders ---------------------------------------------------
 
 void FormAlbum_libero::Mnu_parametriStoria_Click() {
+  const bool primaAttiva = statoCanvas().StoriaAttiva != Falso;
   forms().FormParametriStoria().ShowModal(this);
   SistemaRigaStoria();
+  // Turned on over an album page, the history starts from the page as it stands, as a page shown
+  // starts it: without that first step the first change made could not be undone.
+  const StatoAlbum& a = album();
+  if (!primaAttiva && statoCanvas().StoriaAttiva != Falso && a.AlbumAperto != Falso &&
+      EPaginaAlbum(a.PaginaCorrente, a.NumeroPagine) && List2->ListCount() == 0) {
+    CreaCartellaSoria(finestraPagina_);
+    SalvaPassiStoria(finestraPagina_, QStringLiteral("apri"));
+  }
 }
 
 void FormAlbum_libero::Mnu_righelli_Click() { righelli(); }

@@ -7,12 +7,14 @@
 
 #include "album/DatiAlbum.h"
 #include "editing/canvas/StatoCanvas.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
 #include "editor/StatoEditor.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/testhook.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "tests/editor/ProvaFinestra.h"
 
 namespace q4::prova {
@@ -282,6 +284,49 @@ TEST_F(Menu, LaStoriaDalMenuSpostaLaRigaDeiPulsanti) {
   EXPECT_EQ(f.PictCopertina->Left(), 50);
   EXPECT_EQ(f.Pict_GestionePagine->Left(), 128);
   EXPECT_FALSE(f.Pict_p_storia->Visible());
+}
+
+// The history turned on from the menu over an open album page starts from that page as it
+// stands, as an opened page does: the first change made then can be undone.
+TEST_F(Menu, LaStoriaAccesaDalMenuParteDallaPaginaInVista) {
+  ScriviFileProgramma(QStringLiteral("StoriaSiNo.dat"), "0\r\n");
+  FormAlbum_libero& f = AvviaAlbumOrizzontale(16, [](int) { return 1; });
+  ASSERT_EQ(statoCanvas().StoriaAttiva, Falso);
+  ASSERT_NO_FATAL_FAILURE(MareSullaPrimaPagina());
+  CostruisceLaPagina(f.FinestraDiPagina());
+  ASSERT_EQ(f.ImageEnX1->LayersCount(), 2);
+  ASSERT_EQ(f.List2->ListCount(), 0);
+  altraModale = [](ui::Form& m) {
+    if (auto* p = dynamic_cast<FormParametriStoria*>(&m)) {
+      QTest::mouseClick(p->Picture13, Qt::LeftButton);  // the caption "attiva"
+      QTest::mouseClick(p->PictOK, Qt::LeftButton);
+    }
+  };
+  ui::testing::ScopedPopupHook hook([&](ui::PopupMenu&, QMenu& q) {
+    EXPECT_TRUE(ui::testing::ChooseMenuItem(
+        q, {QStringLiteral("attiva/disattiva la gestione della storia")}));
+  });
+  QTest::mousePress(f.PictInfo, Qt::LeftButton);
+  ASSERT_EQ(statoCanvas().StoriaAttiva, Vero);
+  ASSERT_EQ(f.List2->ListCount(), 1);
+  EXPECT_EQ(f.List2->List(0), QStringLiteral("apri"));
+
+  // A photo moved by the arrow, then Ctrl+Z: the photo is back where it stood.
+  album().FotoCorrente = 1;
+  f.ImageEnX1->LayersCurrent(1);
+  statoCanvas().OggettoSelezionato = -1;
+  f.ImageEnX1->setFocus();
+  QTest::keyClick(f.ImageEnX1, Qt::Key_Right);
+  ASSERT_EQ(f.ImageEnX1->LayersGetPosX(1), 41);
+  ASSERT_EQ(f.List2->ListCount(), 2);
+  QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f.List2->ListIndex(), 0);
+  EXPECT_EQ(f.ImageEnX1->LayersGetPosX(1), 40);
+  EXPECT_EQ(album().Pagine[3].Foto[1].PosX, 40);
+
+  // Turned on again while on: nothing is added.
+  QTest::mousePress(f.PictInfo, Qt::LeftButton);
+  EXPECT_EQ(f.List2->ListCount(), 2);
 }
 
 TEST_F(Menu, MenuDelNumeroDiPagine) {
