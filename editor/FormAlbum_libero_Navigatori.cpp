@@ -691,6 +691,10 @@ void FormAlbum_libero::PictPannellino_MouseDown(int Index, int Button, int, doub
       MostraStriscia(ImageEnMultiX3);
       PictOpzioniEffetti->SetVisible(true);
       Pict_ApplicaPagina_Click();
+      // The page's scope leaves the background current on the canvas: no photo stays chosen
+      // behind it, for the boxes to tell and a typed place to move.
+      album().FotoCorrente = 0;
+      MostraUltimaFotoScelta(ServiziFoto);
       if (menu) MenuAlBordo(*Menu_sfondi, PictPannellino[3], Y);
       break;
     case 0:

@@ -293,6 +293,31 @@ INSTANTIATE_TEST_SUITE_P(
             true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// The backgrounds tab takes the page's scope and leaves no photo chosen on the canvas: the boxes
+// and the line under the page say so, and a place typed then moves no photo.
+TEST_F(CaselleMisure, LaLinguettaDegliSfondiNonLasciaCaselleDellaFoto) {
+  Pagina();
+  Foto(1, 40, 30, 150, 100, Qt::red, QStringLiteral("foto_7"));
+  f->PosizionaNavigatore();
+  Muovi(100, 70);
+  Premi(100, 70);
+  Rilascia(100, 70);
+  ASSERT_EQ(album().FotoCorrente, 1);
+  ASSERT_FALSE(f->Text_X->Text().isEmpty());
+  f->PremiPannellino(3);
+  ASSERT_EQ(album().AmbitoFoto, QStringLiteral("pagina"));
+  EXPECT_EQ(f->ImageEnX1->LayersCurrent(), 0);
+  EXPECT_EQ(album().FotoCorrente, 0);
+  EXPECT_EQ(
+      (QStringList{f->Text_X->Text(), f->Text_Y->Text(), f->Text_L->Text(), f->Text_A->Text()}),
+      QStringList(4, QString()));
+  EXPECT_FALSE(f->LabNomeFoto->Caption().contains(QStringLiteral("foto_7")))
+      << f->LabNomeFoto->Caption().toStdString();
+  Digita(f->Text_X, QStringLiteral("60"));
+  EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), 40);
+  EXPECT_EQ(RecordCorrente()->Foto[1].PosX, 40);
+}
+
 TEST_F(CaselleMisure, LAngoloDigitatoSiLeggeConVirgolaOPunto) {
   Pagina();
   Foto(1, 40, 30, 150, 100);
