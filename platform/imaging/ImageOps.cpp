@@ -153,8 +153,7 @@ QImage RotatedToSize(const QImage& src, double degrees, int w, int h, int filter
 
 QImage Rotated(const QImage& src, double degrees, int filter) {
   if (src.isNull()) return src;
-  double d = std::fmod(degrees, 360.0);
-  if (d < 0) d += 360.0;
+  const double d = Angle(degrees);
   if (std::abs(d) < 1e-9 || std::abs(d - 360.0) < 1e-9) return src;
   for (int q : {90, 180, 270}) {
     if (std::abs(d - q) < 1e-9) {
