@@ -115,6 +115,18 @@ QImage ExactTurn(const QImage& src, double degrees, int w, int h, QSize turned =
   return out;
 }
 
+// The largest difference of any channel, alpha included, between two pictures of one size.
+int Scarto(const QImage& a, const QImage& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                        std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  return worst;
+}
+
 // Every pixel, the edges that fade into transparency included, within three levels of the exact
 // bilinear turn (weights in 1/256, positions in 1/65536 of a pixel, across a step of 60 levels): a
 // row's pixels over the picture, at its edges and beyond it each come the same way whatever the
@@ -141,13 +153,7 @@ TEST(BilinearTurn, EveryPixelIsWithinThreeLevelsOfTheExactBilinearTurn) {
     const int h = int(std::ceil(203 * std::abs(std::sin(r)) + 141 * std::abs(std::cos(r))));
     const QImage ours = BilinearTurn(src, degrees, w, h), exact = ExactTurn(src, degrees, w, h);
     ASSERT_EQ(ours.size(), exact.size());
-    int worst = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const QRgb a = ours.pixel(x, y), b = exact.pixel(x, y);
-        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-      }
+    const int worst = Scarto(ours, exact);
     EXPECT_LE(worst, 3);
   }
 }
@@ -181,14 +187,12 @@ TEST(BilinearTurnFitted, EveryPixelIsWithinThreeLevelsOfTheExactStretchedTurn) {
     const QImage ours = BilinearTurnFitted(src, k.degrees, t.width(), t.height(), w, h);
     const QImage exact = ExactTurn(src, k.degrees, w, h, t);
     ASSERT_EQ(ours.size(), QSize(w, h));
-    int worst = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const QRgb a = ours.pixel(x, y), b = exact.pixel(x, y);
-        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        const QRgb a = ours.pixel(x, y);
         ASSERT_LE(std::max({qRed(a), qGreen(a), qBlue(a)}), qAlpha(a)) << x << "," << y;
       }
+    const int worst = Scarto(ours, exact);
     EXPECT_LE(worst, 3);
     if (w == t.width() && h == t.height()) {
       EXPECT_EQ(ours, BilinearTurn(src, k.degrees, w, h));
