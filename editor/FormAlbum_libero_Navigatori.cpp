@@ -1005,9 +1005,8 @@ void FormAlbum_libero::RiempiElencoLayout() {
 
 void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
   StatoAlbum& a = album();
-  // The strip may still list the layouts of the page left (the go-to box does not fill it
-  // again): on a cover they would rearrange its record by that page's layers and show that page
-  // over the cover's picture.
+  // A cover takes no layout: its canvas, hidden under the cover's picture, still holds the page
+  // left, whose layers a layout would rearrange into the cover's record.
   if (!EPaginaAlbum(a.PaginaCorrente, a.NumeroPagine)) return;
   const StatoNavigatori& nav = navigatori();
   auto fine = [this] {
