@@ -867,21 +867,22 @@ QImage ComponiCopertina(Contesto& c, QImage fondo, std::vector<FotoPronta> foto)
 bool Rileggi(Contesto& c, const QString& percorso, QSize misura,
              const imaging::WrittenBytes& scritti, QByteArray* byte, QString& errore) {
   const qint64 inizio = c.cronologia.Ora();
-  QByteArray letti;
   QSize riletta;
-  if (!imaging::ReadBackJpeg(percorso, letti, riletta, errore, &scritti)) return false;
+  if (!imaging::ReadBackJpeg(percorso, byte, riletta, errore, &scritti)) return false;
   if (riletta != misura) {
     errore = QStringLiteral("misura riletta diversa");
     return false;
   }
-  if (byte) *byte = std::move(letti);
   c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": rilettura"), inizio);
   return true;
 }
 
+// What has a written file's bytes once they are coded, before they go to the file.
+using Codificato = std::function<void(const imaging::JpegPieces&)>;
+
 // Writes the picture as JPEG (300 dpi, quality 100), its bytes counted into `scritti`.
 bool Scrivi(Contesto& c, const QImage& im, const QString& percorso, imaging::WrittenBytes& scritti,
-            QString& errore) {
+            QString& errore, const Codificato& codificato = {}) {
   const qint64 inizio = c.cronologia.Ora();
   // Pages and the cover come opaque: the page itself when it is RGB32 already.
   const QImage righe = im.convertToFormat(QImage::Format_RGB32);
@@ -890,7 +891,7 @@ bool Scrivi(Contesto& c, const QImage& im, const QString& percorso, imaging::Wri
           [&righe](int y0, int n, const imaging::JpegRows& sink) {
             return sink(righe.constScanLine(y0), righe.bytesPerLine(), n);
           },
-          errore, &scritti, c.strisce))
+          errore, &scritti, c.strisce, codificato))
     return false;
   c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": scrittura"), inizio);
   return true;
@@ -911,7 +912,7 @@ void RigaDiPagina(QRgb* riga, const QImage* pagina, int x0, int y, int n) {
 // made): each page loses its inner bleed; a missing half stays white.
 bool ScriviFoglio(Contesto& c, const QImage* sinistra, const QImage* destra,
                   const QString& percorso, QSize& misura, imaging::WrittenBytes& scritti,
-                  QString& errore) {
+                  QString& errore, const Codificato& codificato = {}) {
   const int b = c.L.abbondanza;
   misura = MisuraFoglio(c.misure, b);
   const int W = misura.width(), H = misura.height(), meta = c.misure.larghezza + b;
@@ -936,7 +937,7 @@ bool ScriviFoglio(Contesto& c, const QImage* sinistra, const QImage* destra,
         }
         return true;
       },
-      errore, &scritti, c.strisce);
+      errore, &scritti, c.strisce, codificato);
   if (!scritto) return false;
   c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": scrittura"), inizio);
   return true;
@@ -970,14 +971,19 @@ class PdfInCorso {
     return true;
   }
   // The picture at place i of the document (any worker).
-  void Lascia(size_t i, QByteArray byte, QSize misura) {
+  void Lascia(size_t i, imaging::JpegPieces byte, QSize misura) {
     std::lock_guard<std::mutex> g(m_);
     attese_[i] = {std::move(byte), misura};
+  }
+  // Whether the next picture is there to be put in.
+  bool Pronta() {
+    std::lock_guard<std::mutex> g(m_);
+    return prossima_ < attese_.size() && attese_[prossima_];
   }
   // Puts the next picture into the file when it is there (the job's thread only); false when it
   // is not there yet or all are in.
   bool ScriviLaProssima(Cronologia& cronologia) {
-    std::optional<std::pair<QByteArray, QSize>> p;
+    std::optional<std::pair<imaging::JpegPieces, QSize>> p;
     {
       std::lock_guard<std::mutex> g(m_);
       if (prossima_ >= attese_.size() || !attese_[prossima_]) return false;
@@ -1009,7 +1015,7 @@ class PdfInCorso {
  private:
   std::mutex m_;
   imaging::ImagePdf pdf_;
-  std::vector<std::optional<std::pair<QByteArray, QSize>>> attese_;
+  std::vector<std::optional<std::pair<imaging::JpegPieces, QSize>>> attese_;
   size_t prossima_ = 0;
   QString errore_;
 };
@@ -1436,20 +1442,19 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   int inRilettura = 0;
   bool lavoratoriFiniti = false;
 
-  // A written file of the album's PDF, at place `posto` of it, is read back at once (a read and
-  // a sum, no decode) and the very bytes checked go into the PDF, so each file is read once and
-  // the PDF goes on filling as the files are written. A file that fails its check fails the job,
-  // PDF and all.
-  const auto nelPdf = [&](const QString& percorso, int posto, QSize misura,
-                          const imaging::WrittenBytes& scritti, QString& errore) {
-    const qint64 inizio = c.cronologia.Ora();
-    QByteArray byte;
-    if (!Rileggi(c, percorso, misura, scritti, &byte, errore)) return false;
-    pdf.Lascia(size_t(posto), std::move(byte), misura);
-    c.cronologia.Segna(QFileInfo(percorso).fileName() + QStringLiteral(": al pdf"), inizio);
-    return true;
+  // A file of the album's PDF, at place `posto` of it: its bytes go into the PDF as soon as they
+  // are coded, while its worker writes the file and reads it back at once (a read and a sum, no
+  // decode), so the last sheet's way to the disk and into the PDF run side by side. A file that
+  // fails its check fails the job, PDF and all.
+  const auto alPdf = [&](int posto, const QSize& misura) -> Codificato {
+    return [&, posto](const imaging::JpegPieces& byte) {
+      pdf.Lascia(size_t(posto), byte, misura);
+      // Under the lock, so that the job's thread, which looks for it there before it waits,
+      // either sees it or is waiting already.
+      { std::lock_guard<std::mutex> g(mu); }
+      cv.notify_all();
+    };
   };
-
   // One written file read back (counted in inRilettura by whoever took it); the cover's PDF is
   // made of it; or the job fails with its error.
   const auto rileggiUno = [&](DaRileggere v) {
@@ -1674,8 +1679,8 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
         const QString percorso = c.cartellaLavoro + u'/' + r.nome;
         const bool scritto =
             ScriviFoglio(c, sx.isNull() ? nullptr : &sx, dx.isNull() ? nullptr : &dx, percorso,
-                         misura, scritti, e) &&
-            (nPdf == 0 || nelPdf(percorso, foglio, misura, scritti, e));
+                         misura, scritti, e, nPdf == 0 ? Codificato() : alPdf(foglio, misura)) &&
+            (nPdf == 0 || Rileggi(c, percorso, misura, scritti, nullptr, e));
         const QString prefisso = QStringLiteral("foglio ") + r.nome + QStringLiteral(": ");
         if (!scritto) r.errore = prefisso + e;
         std::lock_guard<std::mutex> g(mu);
@@ -1716,8 +1721,9 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           const QString percorso = c.cartellaLavoro + u'/' + r.nome;
           imaging::WrittenBytes scritti;
           const bool inPdf = paginaAlbum >= 0 && nPdf > 0;
-          if (Scrivi(c, im, percorso, scritti, e) &&
-              (!inPdf || nelPdf(percorso, compito, im.size(), scritti, e))) {
+          const QSize misura = im.size();
+          if (Scrivi(c, im, percorso, scritti, e, inPdf ? alPdf(compito, misura) : Codificato()) &&
+              (!inPdf || Rileggi(c, percorso, misura, scritti, nullptr, e))) {
             if (!inPdf) {
               std::lock_guard<std::mutex> g(mu);
               daRileggere.push_back({percorso, im.size(), scritti, paginaAlbum < 0, &r,
@@ -1801,7 +1807,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
       const bool scritta = nPdf > 0 && pdf.ScriviLaProssima(c.cronologia);
       if (attesa) attesa();
       g.lock();
-      if (!scritta) cv.wait_for(g, std::chrono::milliseconds(40));
+      if (!scritta && !(nPdf > 0 && pdf.Pronta())) cv.wait_for(g, std::chrono::milliseconds(40));
     }
   }
   lavoratori.Attendi();

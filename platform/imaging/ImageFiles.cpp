@@ -870,9 +870,42 @@ bool ReadJpegRows(const QString& path, ImageParams& params, const JpegRows& rows
   return true;
 }
 
-bool ReadBackJpeg(const QString& path, QByteArray& bytes, QSize& size, QString& error,
+namespace {
+
+// The file holds exactly the bytes counted, read by pieces into one buffer a thread keeps (no
+// buffer of the whole file, whose fresh pages would cost more than the reading), with its size
+// from its header; false on any doubt, for the whole reading to tell why.
+bool MatchesWritten(const QString& path, const WrittenBytes& written, QSize& size) {
+  constexpr qint64 kPiece = qint64(1) << 20;
+  thread_local std::vector<char> piece(kPiece);
+  QString error;
+  if (!RegularFile(path, error)) return false;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || f.size() != written.size)
+    return false;
+  uLong crc = 0;
+  qint64 total = 0;
+  int w = 0, h = 0;
+  for (qint64 n; (n = f.read(piece.data(), kPiece)) > 0; total += n) {
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(piece.data()), size_t(n));
+    // The headers of a file the program wrote stand well within its first piece.
+    if (total == 0 && JpegHeader(reinterpret_cast<const unsigned char*>(piece.data()),
+                                 (unsigned long)n, &w, &h) < 0)
+      return false;
+  }
+  if (total != written.size || quint32(crc) != written.crc || w <= 0 || h <= 0) return false;
+  size = QSize(w, h);
+  return true;
+}
+
+}  // namespace
+
+bool ReadBackJpeg(const QString& path, QByteArray* kept, QSize& size, QString& error,
                   const WrittenBytes* written) {
   SetUpDecoders();
+  if (!kept && written && written->known && MatchesWritten(path, *written, size)) return true;
+  QByteArray read;
+  QByteArray& bytes = kept ? *kept : read;
   if (!ReadWhole(path, bytes, error)) return false;
   if (!JpegComplete(bytes)) {
     error = QStringLiteral("file JPEG incompleto o danneggiato: %1").arg(path);
@@ -1310,18 +1343,12 @@ bool EncodedParts(const QByteArray& b, int& sof, int& sos, int& data) {
 
 bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dpi,
                       const JpegStripe& stripe, QString& error, WrittenBytes* written,
-                      const JobRunner& run) {
+                      const JobRunner& run, const std::function<void(const JpegPieces&)>& coded) {
   if (written) *written = WrittenBytes{};
   const int mcusPerRow = (w + kMcu - 1) / kMcu;
   const int rows =
       std::max(1, std::min(kStripeRows / kMcu, 65535 / std::max(1, mcusPerRow))) * kMcu;
   const int n = w > 0 && h > 0 ? (h + rows - 1) / rows : 0;
-  const auto whole = [&] {
-    return WriteJpegRows(
-        path, w, h, jpegQuality, dpi, [&](const JpegRows& sink) { return stripe(0, h, sink); },
-        error, written);
-  };
-  if (n < 2 || mcusPerRow > 65535) return whole();
 
   // Each stripe coded on its own, as a picture of its rows: its DC predictions start from zero as
   // they do after a restart marker, and its data end padded to a whole byte as before one.
@@ -1331,21 +1358,22 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
     bool sampled = true;  // the sampling expected, so the stripes join
     bool parts = false;   // its headers those expected: sof, sos and data found
     int sof = -1, sos = -1, data = -1;
-    qsizetype len = 0;  // its scan's data, from `data` to the end marker
+    qsizetype len = 0;  // its scan's data, from `data` to the end, its closing marker included
     uLong crc = 0;      // of those bytes, summed on its own thread
     QString error;
   };
-  std::vector<Coded> coded{size_t(n)};
-  (run ? run : JobRunner(RunOnFreeThreads))(size_t(n), [&](size_t i) {
-    Coded& k = coded[i];
-    const int y0 = int(i) * rows, m = std::min(rows, h - y0);
+  // Rows [y0, y0 + m) coded into k; `marker` closes its data in place of the end of picture. A
+  // stripe stops at once when its sampling would not join the others.
+  const auto code = [&](Coded& k, int y0, int m, char marker, bool joined) {
     auto e = std::make_unique<JpegStepEncoder>();
     e->dest.bytes = &k.bytes;
     k.bytes.reserve(qsizetype(w) * m / 2);
     bool ok = EncoderStart(e.get(), w, m, std::clamp(jpegQuality, 1, 100), dpi) == 0;
     if (ok &&
-        (e->c.max_h_samp_factor * DCTSIZE != kMcu || e->c.max_v_samp_factor * DCTSIZE != kMcu))
-      k.sampled = ok = false;
+        (e->c.max_h_samp_factor * DCTSIZE != kMcu || e->c.max_v_samp_factor * DCTSIZE != kMcu)) {
+      k.sampled = false;
+      ok = !joined;
+    }
     ok = ok && stripe(y0, m, [&](const uchar* r, qsizetype bpl, int count) {
            return EncoderRows(e.get(), r, size_t(bpl), count) == 0;
          });
@@ -1359,20 +1387,67 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
     // than over the whole file on one thread as it is written.
     k.parts = ok && EncodedParts(k.bytes, k.sof, k.sos, k.data);
     if (k.parts) {
-      k.len = k.bytes.size() - 2 - k.data;
+      k.bytes[k.bytes.size() - 1] = marker;
+      k.len = k.bytes.size() - k.data;
       k.crc =
           crc32_z(0, reinterpret_cast<const Bytef*>(k.bytes.constData()) + k.data, size_t(k.len));
     }
+  };
+  const auto put = [&](const JpegPieces& file, uLong crc) {
+    if (coded) coded(file);
+    fs::FileInSostituzione out(path);
+    if (!out.Apri()) {
+      error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
+      return false;
+    }
+    for (const JpegPieces::Piece& p : file.pieces)
+      out.Scrivi(p.bytes.constData() + p.from, p.length);
+    if (!out.Conferma()) {
+      error = QStringLiteral("impossibile completare il file: %1").arg(path);
+      return false;
+    }
+    if (written) *written = {true, file.Size(), quint32(crc)};
+    return true;
+  };
+  // The picture as one piece, the file WriteJpegRows writes; through memory only when its bytes
+  // are wanted before they go to the file.
+  const auto whole = [&] {
+    if (!coded)
+      return WriteJpegRows(
+          path, w, h, jpegQuality, dpi, [&](const JpegRows& sink) { return stripe(0, h, sink); },
+          error, written);
+    if (w <= 0 || h <= 0) {
+      error = QStringLiteral("nessuna immagine da salvare: %1").arg(path);
+      return false;
+    }
+    Coded k;
+    code(k, 0, h, char(0xD9), false);
+    if (!k.ok || !k.parts) {
+      error = QStringLiteral("scrittura non riuscita: %1 (%2)")
+                  .arg(path, k.ok ? QStringLiteral("intestazioni inattese") : k.error);
+      return false;
+    }
+    const uLong crc = crc32_combine(
+        crc32_z(0, reinterpret_cast<const Bytef*>(k.bytes.constData()), size_t(k.data)), k.crc,
+        z_off_t(k.len));
+    return put(JpegPieces{{{k.bytes, 0, k.bytes.size()}}}, crc);
+  };
+  if (n < 2 || mcusPerRow > 65535) return whole();
+
+  std::vector<Coded> stripes{size_t(n)};
+  (run ? run : JobRunner(RunOnFreeThreads))(size_t(n), [&](size_t i) {
+    const int y0 = int(i) * rows;
+    code(stripes[i], y0, std::min(rows, h - y0), char(i + 1 < size_t(n) ? 0xD0 + i % 8 : 0xD9),
+         true);
   });
-  for (const Coded& k : coded) {
+  for (const Coded& k : stripes) {
     if (!k.sampled) return whole();
     if (!k.ok) {
       error = QStringLiteral("scrittura non riuscita: %1 (%2)").arg(path, k.error);
       return false;
     }
   }
-
-  for (const Coded& k : coded) {
+  for (const Coded& k : stripes) {
     if (!k.parts) {
       error = QStringLiteral("scrittura non riuscita: %1 (intestazioni inattese)").arg(path);
       return false;
@@ -1380,41 +1455,21 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
   }
   // The first stripe's headers with the whole height and a restart interval of a stripe, then
   // each stripe's data, a restart marker between two.
-  const int sof = coded[0].sof, sos = coded[0].sos;
-  QByteArray head = coded[0].bytes.left(coded[0].data);
+  const int sof = stripes[0].sof, sos = stripes[0].sos;
+  QByteArray head = stripes[0].bytes.left(stripes[0].data);
   head[sof + 5] = char(h >> 8);
   head[sof + 6] = char(h & 0xFF);
   const int interval = rows / kMcu * mcusPerRow;
   const char dri[6] = {'\xFF', '\xDD', 0, 4, char(interval >> 8), char(interval & 0xFF)};
   head.insert(sos, dri, 6);
-
-  fs::FileInSostituzione out(path);
-  if (!out.Apri()) {
-    error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
-    return false;
-  }
-  uLong crc = 0;  // of no bytes
-  qint64 size = 0;
-  const auto put = [&](const char* b, qsizetype len) {
-    out.Scrivi(b, len);
-    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(b), size_t(len));
-    size += len;
-  };
-  put(head.constData(), head.size());
-  for (size_t i = 0; i < coded.size(); ++i) {
-    const Coded& k = coded[i];
-    out.Scrivi(k.bytes.constData() + k.data, k.len);
+  JpegPieces file;
+  file.pieces.push_back({head, 0, head.size()});
+  uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(head.constData()), size_t(head.size()));
+  for (const Coded& k : stripes) {
+    file.pieces.push_back({k.bytes, k.data, k.len});
     crc = crc32_combine(crc, k.crc, z_off_t(k.len));
-    size += k.len;
-    const char marker[2] = {'\xFF', char(i + 1 < coded.size() ? 0xD0 + i % 8 : 0xD9)};
-    put(marker, 2);
   }
-  if (!out.Conferma()) {
-    error = QStringLiteral("impossibile completare il file: %1").arg(path);
-    return false;
-  }
-  if (written) *written = {true, size, quint32(crc)};
-  return true;
+  return put(file, crc);
 }
 
 // ---- lossless cut ------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "platform/imaging/FreeThreads.h"
 
@@ -75,12 +76,12 @@ struct WrittenBytes {
   quint32 crc = 0;
 };
 
-// Reads a JPEG just written back whole, as its check: its bytes into `bytes` and the size its
-// header gives into `size`. False with an error text when the file is missing, no JPEG, cut short
-// before its end marker, or its entropy-coded data are damaged. With what the writer counted, the
-// file must be those very bytes (the encoder's own output, so nothing is decoded); otherwise all
-// of its entropy-coded data are decoded, at the smallest DCT scale, no picture kept.
-bool ReadBackJpeg(const QString& path, QByteArray& bytes, QSize& size, QString& error,
+// Reads a JPEG just written back whole, as its check: its bytes into `bytes` when given and the
+// size its header gives into `size`. False with an error text when the file is missing, no JPEG,
+// cut short before its end marker, or its entropy-coded data are damaged. With what the writer
+// counted, the file must be those very bytes (the encoder's own output, so nothing is decoded);
+// otherwise all of its entropy-coded data are decoded, at the smallest DCT scale, no picture kept.
+bool ReadBackJpeg(const QString& path, QByteArray* bytes, QSize& size, QString& error,
                   const WrittenBytes* written = nullptr);
 // Reads the files ahead, on worker threads (every core at once), as ReadImageFileForSize would
 // for that box: a later ReadImageFileForSize of one of them for the same box takes that
@@ -134,16 +135,34 @@ bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
                    const std::function<bool(const JpegRows& sink)>& source, QString& error,
                    WrittenBytes* written = nullptr);
 
+// A JPEG file's bytes in the pieces it was coded in, in their order, never joined in memory:
+// piece i is bytes [from, from + length) of its own array.
+struct JpegPieces {
+  struct Piece {
+    QByteArray bytes;
+    qsizetype from = 0, length = 0;
+  };
+  std::vector<Piece> pieces;
+  qint64 Size() const {
+    qint64 n = 0;
+    for (const Piece& p : pieces) n += p.length;
+    return n;
+  }
+};
+
 // Writes the JPEG WriteJpegRows writes, coded in stripes of rows side by side on this thread and
 // the free ones of Qt's pool: the same pixels decoded, in a file whose stripes stand apart behind
 // restart markers. The stripes depend on the picture's size alone, so the file is the same
 // whatever the threads. `stripe` hands rows [y0, y0 + n) to its sink top to bottom, and is called
 // for several stripes at once; false, with no file written, when it gives up or falls short.
-// `run` codes the stripes (by default on this thread and the free ones of Qt's pool).
+// `run` codes the stripes (by default on this thread and the free ones of Qt's pool). `coded`,
+// when given, has the file's bytes once they are all coded, before they go to the file: another
+// thread may take them on (the pieces share their arrays) while this one writes.
 using JpegStripe = std::function<bool(int y0, int n, const JpegRows& sink)>;
 bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dpi,
                       const JpegStripe& stripe, QString& error, WrittenBytes* written = nullptr,
-                      const JobRunner& run = {});
+                      const JobRunner& run = {},
+                      const std::function<void(const JpegPieces&)>& coded = {});
 
 // Copies a JPEG's picture to another file as its own bytes, neither decoded nor encoded: the
 // tables, the frame, the scans and a colour profile as they stand, up to the picture's end marker

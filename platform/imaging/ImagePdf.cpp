@@ -1,15 +1,16 @@
 #include "platform/imaging/ImagePdf.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <system_error>
 
 namespace q4::imaging {
 
@@ -89,29 +90,75 @@ bool ParseJpeg(const QByteArray& b, JpegInfo& info) {
   return false;
 }
 
+// The buffer's size and alignment: whole blocks of any disk, so that it can go to the file past
+// the page cache.
+constexpr qint64 kBlock = 4096;
+constexpr qint64 kBuffer = qint64(4) << 20;
+
 }  // namespace
 
 ImagePdf::ImagePdf() = default;
 // An unclosed document leaves no file behind.
-ImagePdf::~ImagePdf() { StopWriteback(); }
+ImagePdf::~ImagePdf() = default;
 
 bool ImagePdf::Open(const QString& path, QString& error) {
-  StopWriteback();  // of a document left unclosed, before its file goes
   file_ = std::make_unique<QSaveFile>(path);
-  if (!file_->open(QIODevice::WriteOnly)) {
+  open_ = false;
+  if (!buffer_) buffer_.reset(static_cast<char*>(std::aligned_alloc(kBlock, kBuffer)));
+  if (!buffer_ || !file_->open(QIODevice::WriteOnly)) {
     error = QStringLiteral("impossibile creare il PDF: %1").arg(path);
     file_.reset();
-    open_ = false;
     return false;
   }
+  // Where the file system refuses to write past its cache, the bytes go through it as usual.
+  const int fd = file_->handle();
+  const int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
+  direct_ = flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0;
   open_ = true;
+  failed_ = false;
+  filled_ = 0;
   written_ = 0;
   offsets_.assign(4, 0);
   pageObjects_.clear();
   const QByteArray head = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-  file_->write(head);
-  written_ = head.size();
+  Put(head.constData(), head.size());
   return true;
+}
+
+// The first n bytes of the buffer to the file, all of them or the document fails.
+bool ImagePdf::Send(qint64 n) {
+  const int fd = file_->handle();
+  const char* p = buffer_.get();
+  while (n > 0 && !failed_) {
+    const ssize_t r = ::write(fd, p, size_t(n));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && errno == EINVAL && direct_) {
+      // Opened past the cache, but it takes no such writes after all.
+      direct_ = false;
+      const int flags = ::fcntl(fd, F_GETFL);
+      if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_DIRECT) != 0) failed_ = true;
+      continue;
+    }
+    if (r <= 0) {
+      failed_ = true;
+      break;
+    }
+    p += r;
+    n -= r;
+  }
+  return !failed_;
+}
+
+void ImagePdf::Put(const char* bytes, qint64 n) {
+  written_ += n;
+  while (n > 0 && !failed_) {
+    const qint64 c = std::min(n, kBuffer - filled_);
+    std::memcpy(buffer_.get() + filled_, bytes, size_t(c));
+    filled_ += c;
+    bytes += c;
+    n -= c;
+    if (filled_ == kBuffer && Send(kBuffer)) filled_ = 0;
+  }
 }
 
 void ImagePdf::SetPaperSize(double widthPt, double heightPt) {
@@ -119,31 +166,36 @@ void ImagePdf::SetPaperSize(double widthPt, double heightPt) {
   if (heightPt > 0) paperH_ = heightPt;
 }
 
-void ImagePdf::WriteObject(int number, const QByteArray& body, const QByteArray* stream) {
+void ImagePdf::WriteObject(int number, const QByteArray& body, const JpegPieces* stream) {
   if (int(offsets_.size()) <= number) offsets_.resize(number + 1, 0);
   offsets_[number] = written_;
   QByteArray out = Num((long long)number) + " 0 obj\n" + body;
   if (stream) out += "\nstream\n";
-  file_->write(out);
-  written_ += out.size();
+  Put(out.constData(), out.size());
   if (stream) {
-    file_->write(*stream);
-    written_ += stream->size();
-    file_->write("\nendstream");
-    written_ += 10;
+    for (const JpegPieces::Piece& p : stream->pieces) Put(p.bytes.constData() + p.from, p.length);
+    Put("\nendstream", 10);
   }
-  const QByteArray end = "\nendobj\n";
-  file_->write(end);
-  written_ += end.size();
+  Put("\nendobj\n", 8);
 }
 
 bool ImagePdf::AddJpeg(const QByteArray& jpeg, QString& error) {
+  return AddJpeg(JpegPieces{{{jpeg, 0, jpeg.size()}}}, error);
+}
+
+bool ImagePdf::AddJpeg(const JpegPieces& jpeg, QString& error) {
   if (!open_) {
     error = QStringLiteral("nessun PDF aperto");
     return false;
   }
   JpegInfo info;
-  if (!ParseJpeg(jpeg, info)) {
+  // The headers, up to the frame's, stand in the first piece of a file coded in pieces.
+  const QByteArray first =
+      jpeg.pieces.empty()
+          ? QByteArray()
+          : QByteArray::fromRawData(jpeg.pieces[0].bytes.constData() + jpeg.pieces[0].from,
+                                    jpeg.pieces[0].length);
+  if (!ParseJpeg(first, info)) {
     error = QStringLiteral("immagine JPEG non valida per il PDF");
     return false;
   }
@@ -156,64 +208,16 @@ bool ImagePdf::AddJpeg(const QByteArray& jpeg, QString& error) {
                     " /Height " + Num((long long)info.height) + " /ColorSpace " + cs +
                     " /BitsPerComponent 8 /Filter /DCTDecode";
   if (info.components == 4 && info.adobe) dict += " /Decode [1 0 1 0 1 0 1 0]";
-  dict += " /Length " + Num((long long)jpeg.size()) + " >>";
+  dict += " /Length " + Num((long long)jpeg.Size()) + " >>";
   WriteObject(img, dict, &jpeg);
   const QByteArray draw = "q " + Num(paperW_) + " 0 0 " + Num(paperH_) + " 0 0 cm /Im0 Do Q";
-  WriteObject(content, "<< /Length " + Num((long long)draw.size()) + " >>", &draw);
+  const JpegPieces drawn{{{draw, 0, draw.size()}}};
+  WriteObject(content, "<< /Length " + Num((long long)draw.size()) + " >>", &drawn);
   WriteObject(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Num(paperW_) + " " +
                         Num(paperH_) + "] /Resources << /XObject << /Im0 " + Num((long long)img) +
                         " 0 R >> >> /Contents " + Num((long long)content) + " 0 R >>");
   pageObjects_.push_back(page);
-  StartWriteback();
   return true;
-}
-
-void ImagePdf::StartWriteback() {
-  // The file is synced to the disk when it is closed: its pages start on their way to the disk
-  // as they are added, so the close waits for the last of them only, not for the whole album.
-  if (!file_->flush()) return;
-  const int fd = file_->handle();
-  if (fd < 0) return;
-  if (!writeback_) {
-    auto w = std::make_unique<Writeback>();
-    w->fd = fd;
-    Writeback* p = w.get();
-    try {
-      w->thread = std::thread([p] {
-        qint64 sent = 0;
-        std::unique_lock<std::mutex> g(p->m);
-        for (;;) {
-          p->cv.wait(g, [&] { return p->stop || p->upTo > sent; });
-          if (p->upTo <= sent) return;
-          const qint64 from = sent, to = p->upTo;
-          g.unlock();
-          ::sync_file_range(p->fd, from, to - from, SYNC_FILE_RANGE_WRITE);
-          g.lock();
-          sent = to;
-        }
-      });
-    } catch (const std::system_error&) {
-      return;  // no thread: the close syncs the whole file
-    }
-    writeback_ = std::move(w);
-  }
-  {
-    std::lock_guard<std::mutex> g(writeback_->m);
-    writeback_->upTo = written_;
-  }
-  writeback_->cv.notify_one();
-}
-
-// Waits for the pages handed to the write-back thread to be on their way, and ends it.
-void ImagePdf::StopWriteback() {
-  if (!writeback_) return;
-  {
-    std::lock_guard<std::mutex> g(writeback_->m);
-    writeback_->stop = true;
-  }
-  writeback_->cv.notify_one();
-  writeback_->thread.join();
-  writeback_.reset();
 }
 
 bool ImagePdf::AddImage(const QImage& image, int quality, QString& error) {
@@ -264,10 +268,13 @@ bool ImagePdf::Close(QString& error) {
   }
   x += "trailer\n<< /Size " + Num((long long)offsets_.size()) +
        " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + Num((long long)xref) + "\n%%EOF\n";
-  file_->write(x);
+  Put(x.constData(), x.size());
   open_ = false;
-  StopWriteback();
-  const bool ok = file_->commit();
+  // The last blocks go out whole past the cache, and the file is cut back to its true end.
+  const qint64 last = direct_ ? (filled_ + kBlock - 1) / kBlock * kBlock : filled_;
+  std::memset(buffer_.get() + filled_, 0, size_t(last - filled_));
+  const bool ok =
+      Send(last) && (!direct_ || ::ftruncate(file_->handle(), written_) == 0) && file_->commit();
   file_.reset();
   if (!ok) error = QStringLiteral("scrittura del PDF non riuscita");
   return ok;

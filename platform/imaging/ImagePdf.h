@@ -1,19 +1,19 @@
 #pragma once
 // A PDF made of pictures: one picture a page, each page of the given size in points, the
 // picture stretched over the whole page. Pages are written as they are added, so a long album
-// never sits in memory whole, and go on to the disk meanwhile. JPEG pictures go in as their own
-// bytes (DCTDecode), without decoding and encoding; other pictures are encoded as JPEG first.
-// Numbers are written with "." through std::to_chars, whatever the process locale.
+// never sits in memory whole, and go straight on to the disk meanwhile. JPEG pictures go in as
+// their own bytes (DCTDecode), without decoding and encoding; other pictures are encoded as JPEG
+// first. Numbers are written with "." through std::to_chars, whatever the process locale.
 
 #include <QByteArray>
 #include <QImage>
 #include <QSaveFile>
 #include <QString>
-#include <condition_variable>
+#include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
+
+#include "platform/imaging/ImageFiles.h"
 
 namespace q4::imaging {
 
@@ -29,6 +29,8 @@ class ImagePdf {
   void SetProducer(const QString& s) { producer_ = s; }
   // Adds a page from a JPEG file's bytes; false when they are not a JPEG the reader knows.
   bool AddJpeg(const QByteArray& jpeg, QString& error);
+  // The same from a JPEG file held in pieces (one coded in stripes), never joined in memory.
+  bool AddJpeg(const JpegPieces& jpeg, QString& error);
   // Adds a page from a picture, encoded at the given quality.
   bool AddImage(const QImage& image, int quality, QString& error);
   // Writes the file (through a temporary name and a rename) and ends the document.
@@ -36,23 +38,23 @@ class ImagePdf {
   int PageCount() const { return int(pageObjects_.size()); }
 
  private:
-  void WriteObject(int number, const QByteArray& body, const QByteArray* stream = nullptr);
-  void StartWriteback();
-  void StopWriteback();
+  void WriteObject(int number, const QByteArray& body, const JpegPieces* stream = nullptr);
+  void Put(const char* bytes, qint64 n);
+  bool Send(qint64 n);
   bool open_ = false;
+  bool failed_ = false;  // a write fell short: the document cannot be closed whole
   std::unique_ptr<QSaveFile> file_;
-  qint64 written_ = 0;
-  // The pages' way to the disk, started by a thread of its own: starting it can wait for the
-  // disk's queue, and the thread that adds pages should not.
-  struct Writeback {
-    std::thread thread;
-    std::mutex m;
-    std::condition_variable cv;
-    int fd = -1;
-    qint64 upTo = 0;  // the bytes handed to the file, to be sent on their way
-    bool stop = false;
+  // The file's bytes go out through a buffer of whole disk blocks, past the system's page cache
+  // where the file system lets them (`direct_`): an album's PDF is hundreds of megabytes written
+  // once, and filling fresh cache pages with it costs the writing thread more than the disk
+  // takes to store it, with the cache then holding what nobody reads again.
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
   };
-  std::unique_ptr<Writeback> writeback_;
+  std::unique_ptr<char, Free> buffer_;
+  qint64 filled_ = 0;   // bytes waiting in the buffer
+  qint64 written_ = 0;  // of the document, the buffer's included
+  bool direct_ = false;
   double paperW_ = 595, paperH_ = 842;
   QString creator_, producer_;
   std::vector<qint64> offsets_;  // by object number; 0 = not written yet

@@ -1127,7 +1127,7 @@ TEST(PictureFiles, AJpegWhoseDataAreDamagedIsRefusedAtEveryScale) {
     QByteArray bytes;
     QSize size;
     error.clear();
-    EXPECT_FALSE(ReadBackJpeg(path, bytes, size, error));
+    EXPECT_FALSE(ReadBackJpeg(path, &bytes, size, error));
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
   }
   // The same files whole read as ever, and read back give their own bytes and size; cut short
@@ -1141,12 +1141,12 @@ TEST(PictureFiles, AJpegWhoseDataAreDamagedIsRefusedAtEveryScale) {
     EXPECT_EQ(li.image.size(), QSize(256, 192));
     QByteArray bytes;
     QSize size;
-    EXPECT_TRUE(ReadBackJpeg(path, bytes, size, error)) << error.toStdString();
+    EXPECT_TRUE(ReadBackJpeg(path, &bytes, size, error)) << error.toStdString();
     EXPECT_EQ(bytes, whole);
     EXPECT_EQ(size, QSize(256, 192));
     WriteBytes(path, whole.left(whole.size() - 300));
-    EXPECT_FALSE(ReadBackJpeg(path, bytes, size, error));
-    EXPECT_FALSE(ReadBackJpeg(dir.Path(QStringLiteral("nessuno.jpg")), bytes, size, error));
+    EXPECT_FALSE(ReadBackJpeg(path, &bytes, size, error));
+    EXPECT_FALSE(ReadBackJpeg(dir.Path(QStringLiteral("nessuno.jpg")), &bytes, size, error));
   }
 }
 
@@ -1168,8 +1168,12 @@ TEST(PictureFiles, ReadBackAgainstTheWrittenBytes) {
 
   QByteArray bytes;
   QSize size;
-  ASSERT_TRUE(ReadBackJpeg(path, bytes, size, error, &written)) << error.toStdString();
+  ASSERT_TRUE(ReadBackJpeg(path, &bytes, size, error, &written)) << error.toStdString();
   EXPECT_EQ(bytes, whole);
+  EXPECT_EQ(size, QSize(301, 203));
+  // Checked by pieces when its bytes are not kept.
+  size = QSize();
+  ASSERT_TRUE(ReadBackJpeg(path, nullptr, size, error, &written)) << error.toStdString();
   EXPECT_EQ(size, QSize(301, 203));
 
   QByteArray flipped = whole;
@@ -1190,8 +1194,12 @@ TEST(PictureFiles, ReadBackAgainstTheWrittenBytes) {
        {std::pair{"flipped", flipped}, {"shorter", shorter}, {"other", FileBytes(other)}}) {
     WriteBytes(path, content);
     error.clear();
-    EXPECT_FALSE(ReadBackJpeg(path, bytes, size, error, &written)) << name;
+    EXPECT_FALSE(ReadBackJpeg(path, &bytes, size, error, &written)) << name;
     EXPECT_TRUE(error.contains(path)) << name;
+    const QString kept = error;
+    error.clear();
+    EXPECT_FALSE(ReadBackJpeg(path, nullptr, size, error, &written)) << name;
+    EXPECT_EQ(error, kept) << name;
   }
 
   // Written by Qt's writer: not counted, so read back by decoding.
@@ -1199,7 +1207,7 @@ TEST(PictureFiles, ReadBackAgainstTheWrittenBytes) {
   ASSERT_TRUE(WriteImageFile(grey, trama.convertToFormat(QImage::Format_Grayscale8), 100, 300,
                              Qt::white, error, &written));
   EXPECT_FALSE(written.known);
-  EXPECT_TRUE(ReadBackJpeg(grey, bytes, size, error, &written)) << error.toStdString();
+  EXPECT_TRUE(ReadBackJpeg(grey, &bytes, size, error, &written)) << error.toStdString();
   EXPECT_EQ(size, QSize(301, 203));
 }
 
@@ -1241,7 +1249,7 @@ TEST(PictureFiles, AJpegCodedInStripesIsThePictureCodedWhole) {
   EXPECT_FALSE(bytes.contains(QByteArray("\xFF\xD7", 2)));
   QByteArray back;
   QSize size;
-  EXPECT_TRUE(ReadBackJpeg(striped, back, size, error, &written)) << error.toStdString();
+  EXPECT_TRUE(ReadBackJpeg(striped, &back, size, error, &written)) << error.toStdString();
   EXPECT_EQ(size, QSize(301, 1000));
 
   // Coded last stripe first, all on this thread: the same file.
@@ -1260,6 +1268,28 @@ TEST(PictureFiles, AJpegCodedInStripesIsThePictureCodedWhole) {
   ASSERT_TRUE(WriteImageFile(smallWhole, small, 100, 300, Qt::white, error));
   ASSERT_TRUE(WriteJpegStripes(smallStriped, 301, 128, 100, 300, rowsOf(small), error));
   EXPECT_EQ(FileBytes(smallStriped), FileBytes(smallWhole));
+
+  // Whoever asks for the bytes as soon as they are coded has the file's own, before the file is
+  // there, striped or whole; and the count of what was written is theirs.
+  for (const QImage* im : {&picture, &small}) {
+    const QString path = dir.Path(QStringLiteral("consegnata.jpg"));
+    QByteArray joined;
+    bool before = false;
+    WrittenBytes counted;
+    ASSERT_TRUE(WriteJpegStripes(path, 301, im->height(), 100, 300, rowsOf(*im), error, &counted,
+                                 {},
+                                 [&](const JpegPieces& coded) {
+                                   before = !QFile::exists(path);
+                                   for (const JpegPieces::Piece& p : coded.pieces)
+                                     joined += p.bytes.mid(p.from, p.length);
+                                 }))
+        << error.toStdString();
+    EXPECT_TRUE(before) << im->height();
+    EXPECT_EQ(joined, FileBytes(im == &small ? smallWhole : striped)) << im->height();
+    EXPECT_EQ(counted.size, joined.size());
+    EXPECT_TRUE(ReadBackJpeg(path, nullptr, size, error, &counted)) << error.toStdString();
+    QFile::remove(path);
+  }
 
   // A stripe that gives up, or hands fewer rows: no file, nothing hidden left behind.
   const QString failed = dir.Path(QStringLiteral("fallita.jpg"));

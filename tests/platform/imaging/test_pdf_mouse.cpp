@@ -17,6 +17,7 @@
 #include "platform/imaging/ImagePdf.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "tests/platform/imaging/Fixtures.h"
+#include "tests/support/LimiteFile.h"
 
 namespace q4::imaging {
 namespace {
@@ -92,6 +93,67 @@ TEST(ImagePdf, AnEditedPictureIsEncodedAndANumberNeverTakesTheLocaleComma) {
   const QString info = RunTool(pdfinfo, {pdf});
   EXPECT_TRUE(info.contains(QStringLiteral("1694.25 x 595 pts"))) << info.toStdString();
   EXPECT_FALSE(FileBytes(pdf).contains("1694,25"));
+}
+
+// A JPEG handed in pieces is the same page as its whole bytes, over a document many times the
+// writer's buffer: the two files are equal to the byte, and every picture comes out as it went in.
+// A document that outgrows the room left for the file leaves no file and says so.
+TEST(ImagePdf, PiecesMakeTheDocumentTheirWholeBytesMakeAndAFullDiskLeavesNoFile) {
+  const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+  if (pdfimages.isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+  TempFolder dir;
+  // Noise codes to some 2 MB a picture at quality 100: three of them pass the 4 MB buffer.
+  std::vector<QByteArray> jpeg;
+  for (int i = 0; i < 3; ++i) {
+    QImage im(1200 + i, 900, QImage::Format_RGB32);
+    quint32 x = 12345u + quint32(i);
+    for (int y = 0; y < im.height(); ++y) {
+      QRgb* r = reinterpret_cast<QRgb*>(im.scanLine(y));
+      for (int k = 0; k < im.width(); ++k) r[k] = (x = x * 1664525u + 1013904223u) | 0xff000000u;
+    }
+    const QString f = dir.Path(QStringLiteral("p%1.jpg").arg(i));
+    ASSERT_TRUE(test::SaveJpeg(im, f, 100));
+    jpeg.push_back(FileBytes(f));
+  }
+  const auto write = [&](const QString& path, bool pieces, QString& error) {
+    ImagePdf w;
+    if (!w.Open(path, error)) return false;
+    for (const QByteArray& b : jpeg) {
+      w.SetPaperSize(300, 200);
+      JpegPieces p;
+      // Cut at odd places, the first piece holding the headers.
+      for (qsizetype at = 0, n = 4099; at < b.size(); at += n, n = n * 3 + 1)
+        p.pieces.push_back({b, at, std::min<qsizetype>(n, b.size() - at)});
+      if (!(pieces ? w.AddJpeg(p, error) : w.AddJpeg(b, error))) return false;
+    }
+    return w.Close(error);
+  };
+  QString error;
+  const QString whole = dir.Path(QStringLiteral("intero.pdf")),
+                inPieces = dir.Path(QStringLiteral("pezzi.pdf"));
+  ASSERT_TRUE(write(whole, false, error)) << error.toStdString();
+  ASSERT_TRUE(write(inPieces, true, error)) << error.toStdString();
+  const QByteArray a = FileBytes(whole);
+  EXPECT_GT(a.size(), 5 << 20);
+  EXPECT_EQ(FileBytes(inPieces), a);
+  EXPECT_TRUE(a.endsWith("%%EOF\n"));
+  RunTool(pdfimages, {QStringLiteral("-j"), inPieces, dir.Path(QStringLiteral("estratta"))});
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(FileBytes(dir.Path(QStringLiteral("estratta-00%1.jpg").arg(i))), jpeg[size_t(i)])
+        << i;
+
+  const QString full = dir.Path(QStringLiteral("pieno.pdf"));
+  {
+    prova::LimiteFile limite(3 << 20);
+    if (!limite.attivo()) GTEST_SKIP() << "no file size limit";
+    error.clear();
+    EXPECT_FALSE(write(full, true, error));
+  }
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFile::exists(full));
+  EXPECT_TRUE(QDir(dir.Path(QString()))
+                  .entryList({QStringLiteral("*pieno*")}, QDir::Files | QDir::Hidden)
+                  .isEmpty());
 }
 
 // A document left unclosed leaves no file, and the next one opened on the same object is whole;
