@@ -6,8 +6,10 @@
 // JPEG the job reads (each photo at the DCT scale its print box needs, each background once for
 // the pictures that share it, the effects once) and the encode of every JPEG it writes. The job
 // reads each written file back against the bytes it wrote, with no decode, so the bare side decodes
-// none of them. Prints the ratio (target: within 1.5), the one-worker ratio and the peak memory
-// (target: under 2 GB), after checking the output (qpdf --check, page sizes, pixel probes).
+// none of them. The two sides take turns on every core, five times each, and their medians give
+// the ratio (target: within 1.5); one run of each on one worker gives the one-worker ratio.
+// Prints those and the peak memory (target: under 2 GB), after checking the output of every run
+// (qpdf --check, page sizes, pixel probes).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -51,6 +53,12 @@ namespace {
 constexpr int kPagine = 24;
 constexpr int kFotoPerPagina = 4;
 constexpr int kFotoDiverse = 8;
+constexpr int kGiri = 5;
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 long PiccoKiB() {
   std::ifstream f("/proc/self/status");
@@ -383,27 +391,43 @@ int main(int argc, char** argv) {
     return e.riuscito ? 0 : 1;
   }
 
-  AzzeraPicco();
-  double sottratto = Sottratto();
+  // Every core: the job and the bare work take turns, kGiri times each, the job's output checked
+  // every time, and their medians are set side by side. On a shared machine one run of either
+  // side can lose a tenth of its time to others' work; taking turns, both meet the same spells.
+  std::vector<double> sStampa, sNudo;
+  EsitoStampa tutti;
   QElapsedTimer t;
-  t.start();
-  a.L.thread = 0;
-  const EsitoStampa tutti = EseguiLavoroStampa(a.L);
-  const double sTutti = t.elapsed() / 1000.0;
-  const double rubatoStampa = Sottratto() - sottratto;
-  const long picco = PiccoKiB();
-  // The job's buffers go back to the system on a thread of their own: nothing of the job runs
-  // beside the bare side.
-  imaging::WaitForBuffersFreed();
-  if (!Controlla(a, tutti)) {
-    std::printf("uscita errata: %s\n", qPrintable(tutti.errori.join(u'\n')));
-    QDir(radice).removeRecursively();
-    return 1;
+  // The peak is the first run's: after the bare side the process holds its freed inputs, and
+  // every later peak would count them beside the job's.
+  long picco = 0;
+  AzzeraPicco();
+  for (int giro = 1; giro <= kGiri; ++giro) {
+    if (giro > 1) QDir(a.stampe).removeRecursively();
+    double sottratto = Sottratto();
+    t.restart();
+    a.L.thread = 0;
+    tutti = EseguiLavoroStampa(a.L);
+    sStampa.push_back(t.elapsed() / 1000.0);
+    const double rubatoStampa = Sottratto() - sottratto;
+    if (giro == 1) picco = PiccoKiB();
+    // The job's buffers go back to the system on a thread of their own: nothing of the job runs
+    // beside the bare side.
+    imaging::WaitForBuffersFreed();
+    if (!Controlla(a, tutti)) {
+      std::printf("uscita errata: %s\n", qPrintable(tutti.errori.join(u'\n')));
+      QDir(radice).removeRecursively();
+      return 1;
+    }
+    sottratto = Sottratto();
+    sNudo.push_back(Nudo(a, tutti.file, core));
+    const double rubatoNudo = Sottratto() - sottratto;
+    std::printf(
+        "giro %d: stampa %.2f s, nudo %.2f s (tempo sottratto dall'host, tutte le CPU: %.2f s "
+        "alla stampa, %.2f s al nudo)\n",
+        giro, sStampa.back(), sNudo.back(), rubatoStampa, rubatoNudo);
   }
-  sottratto = Sottratto();
-  const double nTutti = Nudo(a, tutti.file, core);
-  const double rubatoNudo = Sottratto() - sottratto;
-  StampaCronologia("tutti i core", tutti);
+  StampaCronologia("tutti i core, l'ultimo giro", tutti);
+  const double sTutti = Mediana(sStampa), nTutti = Mediana(sNudo);
 
   QDir(a.stampe).removeRecursively();
   t.restart();
@@ -421,10 +445,10 @@ int main(int argc, char** argv) {
 
   std::printf("lavoro di riferimento: %d pagine, %d foto da 12 MP, %d file\n", kPagine,
               kPagine * kFotoPerPagina + 2, int(tutti.file.size()));
-  std::printf("tutti i core (%d lavoratori): stampa %.2f s, nudo %.2f s, rapporto %.2f\n",
-              tutti.threadUsati, sTutti, nTutti, sTutti / nTutti);
-  std::printf("  tempo sottratto dall'host, tutte le CPU: %.2f s alla stampa, %.2f s al nudo\n",
-              rubatoStampa, rubatoNudo);
+  std::printf(
+      "tutti i core (%d lavoratori), mediane di %d giri: stampa %.2f s, nudo %.2f s, rapporto "
+      "%.2f\n",
+      tutti.threadUsati, kGiri, sTutti, nTutti, sTutti / nTutti);
   std::printf("un lavoratore: stampa %.2f s, nudo %.2f s, rapporto %.2f\n", sUno, nUno,
               sUno / nUno);
   std::printf("picco di memoria: %.0f MB\n", picco / 1024.0);
