@@ -878,7 +878,7 @@ bool Rileggi(Contesto& c, const QString& percorso, QSize misura,
 }
 
 // What has a written file's bytes once they are coded, before they go to the file.
-using Codificato = std::function<void(const imaging::JpegPieces&)>;
+using Codificato = std::function<void(const imaging::BytePieces&)>;
 
 // Writes the picture as JPEG (300 dpi, quality 100), its bytes counted into `scritti`.
 bool Scrivi(Contesto& c, const QImage& im, const QString& percorso, imaging::WrittenBytes& scritti,
@@ -971,7 +971,7 @@ class PdfInCorso {
     return true;
   }
   // The picture at place i of the document (any worker).
-  void Lascia(size_t i, imaging::JpegPieces byte, QSize misura) {
+  void Lascia(size_t i, imaging::BytePieces byte, QSize misura) {
     std::lock_guard<std::mutex> g(m_);
     attese_[i] = {std::move(byte), misura};
   }
@@ -983,7 +983,7 @@ class PdfInCorso {
   // Puts the next picture into the file when it is there (the job's thread only); false when it
   // is not there yet or all are in.
   bool ScriviLaProssima(Cronologia& cronologia) {
-    std::optional<std::pair<imaging::JpegPieces, QSize>> p;
+    std::optional<std::pair<imaging::BytePieces, QSize>> p;
     {
       std::lock_guard<std::mutex> g(m_);
       if (prossima_ >= attese_.size() || !attese_[prossima_]) return false;
@@ -1015,7 +1015,7 @@ class PdfInCorso {
  private:
   std::mutex m_;
   imaging::ImagePdf pdf_;
-  std::vector<std::optional<std::pair<imaging::JpegPieces, QSize>>> attese_;
+  std::vector<std::optional<std::pair<imaging::BytePieces, QSize>>> attese_;
   size_t prossima_ = 0;
   QString errore_;
 };
@@ -1447,7 +1447,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   // decode), so the last sheet's way to the disk and into the PDF run side by side. A file that
   // fails its check fails the job, PDF and all.
   const auto alPdf = [&](int posto, const QSize& misura) -> Codificato {
-    return [&, posto](const imaging::JpegPieces& byte) {
+    return [&, posto](const imaging::BytePieces& byte) {
       pdf.Lascia(size_t(posto), byte, misura);
       // Under the lock, so that the job's thread, which looks for it there before it waits,
       // either sees it or is waiting already.

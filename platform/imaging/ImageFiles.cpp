@@ -1343,7 +1343,7 @@ bool EncodedParts(const QByteArray& b, int& sof, int& sos, int& data) {
 
 bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dpi,
                       const JpegStripe& stripe, QString& error, WrittenBytes* written,
-                      const JobRunner& run, const std::function<void(const JpegPieces&)>& coded) {
+                      const JobRunner& run, const std::function<void(const BytePieces&)>& coded) {
   if (written) *written = WrittenBytes{};
   const int mcusPerRow = (w + kMcu - 1) / kMcu;
   const int rows =
@@ -1393,14 +1393,14 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
           crc32_z(0, reinterpret_cast<const Bytef*>(k.bytes.constData()) + k.data, size_t(k.len));
     }
   };
-  const auto put = [&](const JpegPieces& file, uLong crc) {
+  const auto put = [&](const BytePieces& file, uLong crc) {
     if (coded) coded(file);
     fs::FileInSostituzione out(path);
     if (!out.Apri()) {
       error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
       return false;
     }
-    for (const JpegPieces::Piece& p : file.pieces)
+    for (const BytePieces::Piece& p : file.pieces)
       out.Scrivi(p.bytes.constData() + p.from, p.length);
     if (!out.Conferma()) {
       error = QStringLiteral("impossibile completare il file: %1").arg(path);
@@ -1430,7 +1430,7 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
     const uLong crc = crc32_combine(
         crc32_z(0, reinterpret_cast<const Bytef*>(k.bytes.constData()), size_t(k.data)), k.crc,
         z_off_t(k.len));
-    return put(JpegPieces{{{k.bytes, 0, k.bytes.size()}}}, crc);
+    return put(BytePieces{{{k.bytes, 0, k.bytes.size()}}}, crc);
   };
   if (n < 2 || mcusPerRow > 65535) return whole();
 
@@ -1462,7 +1462,7 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
   const int interval = rows / kMcu * mcusPerRow;
   const char dri[6] = {'\xFF', '\xDD', 0, 4, char(interval >> 8), char(interval & 0xFF)};
   head.insert(sos, dri, 6);
-  JpegPieces file;
+  BytePieces file;
   file.pieces.push_back({head, 0, head.size()});
   uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(head.constData()), size_t(head.size()));
   for (const Coded& k : stripes) {

@@ -135,9 +135,9 @@ bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
                    const std::function<bool(const JpegRows& sink)>& source, QString& error,
                    WrittenBytes* written = nullptr);
 
-// A JPEG file's bytes in the pieces it was coded in, in their order, never joined in memory:
-// piece i is bytes [from, from + length) of its own array.
-struct JpegPieces {
+// A file's bytes in the pieces they were made in (a JPEG coded in stripes), in their order, never
+// joined in memory: piece i is bytes [from, from + length) of its own array.
+struct BytePieces {
   struct Piece {
     QByteArray bytes;
     qsizetype from = 0, length = 0;
@@ -162,7 +162,7 @@ using JpegStripe = std::function<bool(int y0, int n, const JpegRows& sink)>;
 bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dpi,
                       const JpegStripe& stripe, QString& error, WrittenBytes* written = nullptr,
                       const JobRunner& run = {},
-                      const std::function<void(const JpegPieces&)>& coded = {});
+                      const std::function<void(const BytePieces&)>& coded = {});
 
 // Copies a JPEG's picture to another file as its own bytes, neither decoded nor encoded: the
 // tables, the frame, the scans and a colour profile as they stand, up to the picture's end marker

@@ -166,24 +166,24 @@ void ImagePdf::SetPaperSize(double widthPt, double heightPt) {
   if (heightPt > 0) paperH_ = heightPt;
 }
 
-void ImagePdf::WriteObject(int number, const QByteArray& body, const JpegPieces* stream) {
+void ImagePdf::WriteObject(int number, const QByteArray& body, const BytePieces* stream) {
   if (int(offsets_.size()) <= number) offsets_.resize(number + 1, 0);
   offsets_[number] = written_;
   QByteArray out = Num((long long)number) + " 0 obj\n" + body;
   if (stream) out += "\nstream\n";
   Put(out.constData(), out.size());
   if (stream) {
-    for (const JpegPieces::Piece& p : stream->pieces) Put(p.bytes.constData() + p.from, p.length);
+    for (const BytePieces::Piece& p : stream->pieces) Put(p.bytes.constData() + p.from, p.length);
     Put("\nendstream", 10);
   }
   Put("\nendobj\n", 8);
 }
 
 bool ImagePdf::AddJpeg(const QByteArray& jpeg, QString& error) {
-  return AddJpeg(JpegPieces{{{jpeg, 0, jpeg.size()}}}, error);
+  return AddJpeg(BytePieces{{{jpeg, 0, jpeg.size()}}}, error);
 }
 
-bool ImagePdf::AddJpeg(const JpegPieces& jpeg, QString& error) {
+bool ImagePdf::AddJpeg(const BytePieces& jpeg, QString& error) {
   if (!open_) {
     error = QStringLiteral("nessun PDF aperto");
     return false;
@@ -211,8 +211,8 @@ bool ImagePdf::AddJpeg(const JpegPieces& jpeg, QString& error) {
   dict += " /Length " + Num((long long)jpeg.Size()) + " >>";
   WriteObject(img, dict, &jpeg);
   const QByteArray draw = "q " + Num(paperW_) + " 0 0 " + Num(paperH_) + " 0 0 cm /Im0 Do Q";
-  const JpegPieces drawn{{{draw, 0, draw.size()}}};
-  WriteObject(content, "<< /Length " + Num((long long)draw.size()) + " >>", &drawn);
+  const BytePieces drawing{{{draw, 0, draw.size()}}};
+  WriteObject(content, "<< /Length " + Num((long long)draw.size()) + " >>", &drawing);
   WriteObject(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Num(paperW_) + " " +
                         Num(paperH_) + "] /Resources << /XObject << /Im0 " + Num((long long)img) +
                         " 0 R >> >> /Contents " + Num((long long)content) + " 0 R >>");

@@ -30,7 +30,7 @@ class ImagePdf {
   // Adds a page from a JPEG file's bytes; false when they are not a JPEG the reader knows.
   bool AddJpeg(const QByteArray& jpeg, QString& error);
   // The same from a JPEG file held in pieces (one coded in stripes), never joined in memory.
-  bool AddJpeg(const JpegPieces& jpeg, QString& error);
+  bool AddJpeg(const BytePieces& jpeg, QString& error);
   // Adds a page from a picture, encoded at the given quality.
   bool AddImage(const QImage& image, int quality, QString& error);
   // Writes the file (through a temporary name and a rename) and ends the document.
@@ -38,7 +38,7 @@ class ImagePdf {
   int PageCount() const { return int(pageObjects_.size()); }
 
  private:
-  void WriteObject(int number, const QByteArray& body, const JpegPieces* stream = nullptr);
+  void WriteObject(int number, const QByteArray& body, const BytePieces* stream = nullptr);
   void Put(const char* bytes, qint64 n);
   bool Send(qint64 n);
   bool open_ = false;

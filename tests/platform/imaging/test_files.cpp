@@ -1278,9 +1278,9 @@ TEST(PictureFiles, AJpegCodedInStripesIsThePictureCodedWhole) {
     WrittenBytes counted;
     ASSERT_TRUE(WriteJpegStripes(path, 301, im->height(), 100, 300, rowsOf(*im), error, &counted,
                                  {},
-                                 [&](const JpegPieces& coded) {
+                                 [&](const BytePieces& coded) {
                                    before = !QFile::exists(path);
-                                   for (const JpegPieces::Piece& p : coded.pieces)
+                                   for (const BytePieces::Piece& p : coded.pieces)
                                      joined += p.bytes.mid(p.from, p.length);
                                  }))
         << error.toStdString();

@@ -120,7 +120,7 @@ TEST(ImagePdf, PiecesMakeTheDocumentTheirWholeBytesMakeAndAFullDiskLeavesNoFile)
     if (!w.Open(path, error)) return false;
     for (const QByteArray& b : jpeg) {
       w.SetPaperSize(300, 200);
-      JpegPieces p;
+      BytePieces p;
       // Cut at odd places, the first piece holding the headers.
       for (qsizetype at = 0, n = 4099; at < b.size(); at += n, n = n * 3 + 1)
         p.pieces.push_back({b, at, std::min<qsizetype>(n, b.size() - at)});
