@@ -29,6 +29,7 @@ extern "C" {
 #include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "bench/comune/Mediana.h"
 #include "editing/navigators/FileLayout.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/CostruzionePagina.h"
@@ -136,11 +137,6 @@ double Processore() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void MostraPagina(FormAlbum_libero& f, int record) {
@@ -337,21 +333,22 @@ int main(int argc, char** argv) {
   }
   MostraPagina(f, record);
 
-  const double riferimento = Mediana(nudo);
-  const double rLayout = Mediana(layout) / riferimento, rAggiunta = aggiunta / riferimento;
+  const double riferimento = turni::Mediana(nudo);
+  const double rLayout = turni::Mediana(layout) / riferimento, rAggiunta = aggiunta / riferimento;
   std::printf("decodifica nuda delle 6 anteprime della pagina: %.1f ms (mediana di %zu)\n",
               riferimento, nudo.size());
   std::printf("layout applicato a 6 foto: %.1f ms (mediana di %zu) = %.2f x (obiettivo <= 2) %s\n",
-              Mediana(layout), layout.size(), rLayout, rLayout <= 2 ? "OK" : "FUORI");
+              turni::Mediana(layout), layout.size(), rLayout, rLayout <= 2 ? "OK" : "FUORI");
   std::printf("file dei livelli della pagina dopo il layout: %lld byte, sha256 %s\n",
               static_cast<long long>(dimensioneLivelli), improntaLivelli.constData());
   std::printf("10 pagine aggiunte a 20: %.1f ms = %.2f x (obiettivo <= 2) %s\n", aggiunta,
               rAggiunta, rAggiunta <= 2 ? "OK" : "FUORI");
-  const double nudoP = Mediana(nudoCpu);
+  const double nudoP = turni::Mediana(nudoCpu);
   std::printf(
       "tempo di processore: decodifica nuda %.1f ms, layout %.1f ms = %.2f x, 10 pagine "
       "%.1f ms = %.2f x\n",
-      nudoP, Mediana(layoutCpu), Mediana(layoutCpu) / nudoP, aggiuntaCpu, aggiuntaCpu / nudoP);
+      nudoP, turni::Mediana(layoutCpu), turni::Mediana(layoutCpu) / nudoP, aggiuntaCpu,
+      aggiuntaCpu / nudoP);
   ui::testing::SetModalHook({});
   if (!ok) return 1;
   return rLayout <= 2 && rAggiunta <= 2 ? 0 : 2;

@@ -25,17 +25,13 @@
 
 #include "album/DatiAlbum.h"
 #include "album/RoutineFoto.h"
+#include "bench/comune/Mediana.h"
 #include "photoedit/ModificaFotoLogica.h"
 #include "platform/imaging/ImageCanvas.h"
 
 namespace {
 
 using Orologio = std::chrono::steady_clock;
-
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 double Millisecondi(const std::function<void()>& f) {
   const auto t0 = Orologio::now();
@@ -51,7 +47,7 @@ std::pair<double, double> AlTurno(int volte, const std::function<void()>& a,
     ta.push_back(Millisecondi(a));
     tb.push_back(Millisecondi(b));
   }
-  return {Mediana(ta), Mediana(tb)};
+  return {turni::Mediana(ta), turni::Mediana(tb)};
 }
 
 QString FotoDiProva(const QTemporaryDir& cartella) {

@@ -38,6 +38,7 @@
 
 #include "album/StringaDatiLivello.h"
 #include "bench/comune/JpegNudo.h"
+#include "bench/comune/Mediana.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
@@ -54,11 +55,6 @@ constexpr int kPagine = 24;
 constexpr int kFotoPerPagina = 4;
 constexpr int kFotoDiverse = 8;
 constexpr int kGiri = 5;
-
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 long PiccoKiB() {
   std::ifstream f("/proc/self/status");
@@ -427,7 +423,7 @@ int main(int argc, char** argv) {
         giro, sStampa.back(), sNudo.back(), rubatoStampa, rubatoNudo);
   }
   StampaCronologia("tutti i core, l'ultimo giro", tutti);
-  const double sTutti = Mediana(sStampa), nTutti = Mediana(sNudo);
+  const double sTutti = turni::Mediana(sStampa), nTutti = turni::Mediana(sNudo);
 
   QDir(a.stampe).removeRecursively();
   t.restart();
