@@ -8,6 +8,7 @@
 #include "album/LivelliCanvas.h"
 #include "album/ProgressoPagine.h"
 #include "album/SfondoPagina.h"
+#include "album/StringaDatiLivello.h"
 #include "editing/canvas/StoriaPagina.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/CostruzionePagina.h"
@@ -66,8 +67,10 @@ QString SfondoTonato(FinestraPagina& f, const DatiPagina& pagina, const QString&
 }
 
 QString DescrittoreConCategoria(const QString& descrittore, const QString& categoria) {
-  QStringList parti = CompletaDescrittoreSfondo(descrittore).split(QLatin1Char('|'));
-  while (parti.size() < 4) parti.append(QStringLiteral(" False"));
+  const QStringList parti = descrittore.split(QLatin1Char('|'));
+  // With a part missing, the parts after the category cannot be told apart (a level would land
+  // in the grey field): the new background starts opaque and untoned.
+  if (parti.size() < 4) return TestoDescrittoreSfondo(categoria, 255, false, false);
   return categoria + QStringLiteral("|") + parti[1] + QStringLiteral("|") + parti[2] +
          QStringLiteral("|") + parti[3];
 }

@@ -24,7 +24,8 @@ void AggiornaModello(FinestraPagina& finestra);
 void AggiornaModelloGrigioSeppia(FinestraPagina& finestra);
 
 // The descriptor with its category replaced and its level and flags kept: the category, "|" and
-// parts 1 to 3 as they stand (a short descriptor is completed first).
+// parts 1 to 3 as they stand. A descriptor of fewer than four parts becomes the category
+// followed by " | 255 | False | False".
 QString DescrittoreConCategoria(const QString& descrittore, const QString& categoria);
 
 // The background picture `percorso` on layer 0 of the canvas with the record's data string

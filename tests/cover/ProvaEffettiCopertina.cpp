@@ -209,13 +209,18 @@ TEST_F(EffettiCopertina, UnoSfondoSceltoTieneLivelloETonoEPrendeLaCategoria) {
     EXPECT_TRUE(
         c.LabNomeFoto->Caption().contains(QString::number(k.numero) + QStringLiteral(" )")));
   }
-  // A short descriptor is completed, its level kept, its toning off.
-  r.Sfondo = QStringLiteral("copertina\\ | 200");
-  album().CategoriaSfondi = QStringLiteral("copertina\\");
-  c.AggiornaModelloNumero(2, true);
-  EXPECT_EQ(LeggiDescrittoreSfondo(r.Sfondo).Livello.value_or(-1), 200);
-  EXPECT_FALSE(LeggiDescrittoreSfondo(r.Sfondo).Grigio);
-  EXPECT_FALSE(LeggiDescrittoreSfondo(r.Sfondo).Seppia);
+  // A descriptor of fewer than four parts gives way to the category, opaque and untoned: no part
+  // of it lands in another's field (a level read as the grey flag).
+  for (const char* corto : {"copertina\\", "copertina\\ | 128", "copertina\\ | 128 | True"}) {
+    SCOPED_TRACE(corto);
+    r.Sfondo = QString::fromLatin1(corto);
+    album().CategoriaSfondi = QStringLiteral("Pittorico\\");
+    c.AggiornaModelloNumero(2, true);
+    EXPECT_EQ(r.Sfondo, QStringLiteral("Pittorico\\ | 255 | False | False"));
+    EXPECT_EQ(CampiDaStringa(c.ImageEnX1->LayersGetName(0))[0], r.Sfondo);
+    EXPECT_EQ(statoPagine().SfondoGrigio, Falso);
+    EXPECT_EQ(statoPagine().SfondoSeppia, Falso);
+  }
 }
 
 TEST_F(EffettiCopertina, GrigioESeppiaSiEscludonoEMostranoLoSfondoDellaSuaCategoria) {
