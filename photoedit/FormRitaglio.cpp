@@ -1,6 +1,7 @@
 #include "photoedit/FormRitaglio.h"
 
 #include "album/LivelliCanvas.h"
+#include "editing/canvas/Misure.h"
 #include "editing/pages/StatoPagine.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
@@ -101,6 +102,7 @@ FormRitaglio::FormRitaglio() : FinestraDialogo(QStringLiteral("FormRitaglio")) {
     t->SetText(QStringLiteral("0"));
     t->GotFocus = [t] { t->selectAll(); };
     t->KeyPress = [this, t](int& k) { Tx_KeyPress(t, k); };
+    CtrlASelezionaTutto(t);
     return t;
   };
   Tx_X = casella("Tx_X", 248);

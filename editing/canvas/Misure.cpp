@@ -19,6 +19,7 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/keys.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/NumberText.h"
 #include "platform/text/Numeri.h"
@@ -95,8 +96,20 @@ QString TestoGradi(float rotazione) {
 
 bool CarattereMisura(int codice) { return codice == 8 || (codice >= 44 && codice <= 57); }
 
+void CtrlASelezionaTutto(ui::TextBox* t) {
+  if (!t) return;
+  // Taken at the key's press, before its character (0x01, or a plain "a") reaches the filter.
+  t->KeyDown = [t](int& KeyCode, int Shift) {
+    if (KeyCode != 'A' || Shift != ui::CtrlMask) return;
+    KeyCode = 0;
+    t->SetSelStart(0);
+    t->SetSelLength(int(t->Text().size()));
+  };
+}
+
 void CollegaCasellaMisura(ui::TextBox* t, std::function<void()> invio) {
   if (!t) return;
+  CtrlASelezionaTutto(t);
   // A click that gives the box the focus places the cursor after the focus came: the text is
   // selected again when that click ends, so typing still replaces it.
   auto daClic = std::make_shared<bool>(false);

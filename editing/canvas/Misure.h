@@ -40,9 +40,13 @@ QString TestoGradi(float rotazione);
 // (the comma, the minus sign, the period, the slash and the digits). Enter is the box's apply.
 bool CarattereMisura(int codice);
 
-// A measure or angle box of a window: its whole text selected when it takes the focus, Enter
-// running `invio`, any other character but those of CarattereMisura dropped. Leaving the box
-// applies nothing.
+// Ctrl+A in a number box selects its whole text, as in every text box of the desktop; the box's
+// character filter would drop it otherwise.
+void CtrlASelezionaTutto(ui::TextBox* casella);
+
+// A measure or angle box of a window: its whole text selected when it takes the focus or on
+// Ctrl+A, Enter running `invio`, any other character but those of CarattereMisura dropped.
+// Leaving the box applies nothing.
 void CollegaCasellaMisura(ui::TextBox* casella, std::function<void()> invio);
 
 // ---- the boxes of a window ------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
 #include "tests/cover/ProvaCopertina.h"
+#include "tests/support/CaselleProva.h"
 
 namespace q4::prova {
 namespace {
@@ -213,6 +214,22 @@ TEST_F(StrumentiCopertina, LeCaselleInMillimetriDellaCopertina) {
   EXPECT_EQ(c.Text_L->Text(), l);
   EXPECT_EQ(c.TextGradi->Text(), QStringLiteral("0"));
   EXPECT_EQ(c.List2->ListCount(), passiPrima);
+}
+
+// Ctrl+A selects a box's whole text, as in every text box of the desktop, so what is typed next
+// replaces it; the box's filter still drops a letter.
+TEST_F(StrumentiCopertina, CtrlASceglieTuttoIlTestoDiOgniCasella) {
+  FormCopertina& c = Apri({{100, 30}});
+  Seleziona(c, 1);
+  c.Pict_rotazione->SetVisible(true);
+  c.MisureXY_legge();
+  c.MisureWH_legge();
+  c.TextGradi->SetText(QStringLiteral("-12,5"));
+  for (ui::TextBox* t : {c.Text_X, c.Text_Y, c.Text_L, c.Text_A, c.TextGradi}) {
+    SCOPED_TRACE(t->objectName().toStdString());
+    ASSERT_GE(t->Text().size(), 2);
+    EXPECT_EQ(DigitatoDopoCtrlA(t, QStringLiteral("25x")), QStringLiteral("25"));
+  }
 }
 
 TEST_F(StrumentiCopertina, UnaPosizioneFuoriDallaCopertinaRimetteLaFotoNellaStriscia) {

@@ -16,6 +16,7 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/editor/ProvaCanvas.h"
+#include "tests/support/CaselleProva.h"
 
 namespace q4::prova {
 namespace {
@@ -98,6 +99,24 @@ class CaselleMisure : public ProvaCanvas {
     f->ImageEnX1->LayersCurrent(foto);
   }
 };
+
+// Ctrl+A selects a box's whole text, as in every text box of the desktop, so what is typed next
+// replaces it; the box's filter still drops a letter.
+TEST_F(CaselleMisure, CtrlASceglieTuttoIlTestoDiOgniCasella) {
+  Pagina();
+  Foto(1, 40, 30, 150, 100);
+  Seleziona(1);
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  f->Pict_rotazione->SetVisible(true);
+  f->MisureXY_legge();
+  f->MisureWH_legge();
+  f->TextGradi->SetText(QStringLiteral("-12,5"));
+  for (ui::TextBox* t : {f->Text_X, f->Text_Y, f->Text_L, f->Text_A, f->TextGradi}) {
+    SCOPED_TRACE(t->objectName().toStdString());
+    ASSERT_GE(t->Text().size(), 2);
+    EXPECT_EQ(DigitatoDopoCtrlA(t, QStringLiteral("25x")), QStringLiteral("25"));
+  }
+}
 
 TEST_F(CaselleMisure, LaPosizioneDigitataSpostaLaFotoEOltreDuePixelEUnPasso) {
   Pagina();

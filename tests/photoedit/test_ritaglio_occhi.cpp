@@ -2,6 +2,7 @@
 // typed sizes, crops that add up, the note and the layer string after OK, the processed copy
 // written before the note (and never over the source), a copy that cannot be written, the
 // cover's canvas, the red lowered inside the circle only, and the copy through save and open.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "project/SalvaLibro.h"
 #include "tests/foundation/dialoghi.h"
 #include "tests/photoedit/Ambiente.h"
+#include "tests/support/CaselleProva.h"
 
 namespace q4::prova {
 namespace {
@@ -114,6 +116,21 @@ TEST_F(RitaglioTest, MisureDigitateERitagliCheSiSommano) {
   });
   ASSERT_TRUE(forms().FormRitaglio().Apri(tela.get()));
   EXPECT_EQ(QImage(Copia()).size(), QSize(400, 300));
+}
+
+// Ctrl+A selects a size box's whole text, as in every text box of the desktop, so what is typed
+// next replaces it; the box's filter still drops a letter.
+TEST_F(RitaglioTest, CtrlASceglieTuttoIlTestoDelleMisure) {
+  Con<FormRitaglio>([&](FormRitaglio& d) {
+    QApplication::processEvents();  // the dialog becomes the active window
+    for (ui::TextBox* t : {d.Tx_X, d.Tx_Y}) {
+      SCOPED_TRACE(t->objectName().toStdString());
+      ASSERT_GE(t->Text().size(), 2);
+      EXPECT_EQ(DigitatoDopoCtrlA(t, u"25x"_qs), u"25"_qs);
+    }
+    Clic(d.PictAnnulla);
+  });
+  EXPECT_FALSE(forms().FormRitaglio().Apri(tela.get()));
 }
 
 TEST_F(RitaglioTest, RipristinaEdEscNonScrivonoNulla) {
