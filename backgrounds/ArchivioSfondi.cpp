@@ -387,7 +387,11 @@ EsitoNuovoSfondo ScriviNuovoSfondo(const QImage& scelta, const QString& modello,
   e.file.pagina = PercorsoProgrammaScrittura(relPagina + u'/' + e.nome);
   e.file.nav = PercorsoProgrammaScrittura(relNav + u'/' + e.nome);
 
-  const QImage imgStampa = imaging::Resampled(scelta, stampa.larghezza, stampa.altezza, filtro);
+  // The cut keeps its proportions at print size: the smallest size that is at least the print
+  // size both ways (the renderer brings it to the page), never a stretch to it.
+  QImage imgStampa = imaging::Resampled(scelta, -1, stampa.altezza, filtro);
+  if (imgStampa.width() < stampa.larghezza)
+    imgStampa = imaging::Resampled(scelta, stampa.larghezza, -1, filtro);
   const QImage imgPagina = imaging::Resampled(scelta, paginaLarghezza, paginaAltezza, filtro);
   const QImage imgNav = imaging::Resampled(imgPagina, 136, -1, filtro);
 

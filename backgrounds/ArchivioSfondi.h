@@ -126,8 +126,9 @@ struct BoxPagina {
 };
 BoxPagina BoxPaginaFormato(const QString& formatoAlbum);
 
-// The three files of a new background written from the picture: the print size exactly (the
-// picture is the selected part), the page size, the thumbnail 136 wide. The name is counted up
+// The three files of a new background written from the picture (the selected part): the print
+// size scaled keeping its proportions to the smallest size not below the format's print size in
+// either direction, the page size exactly, the thumbnail 136 wide. The name is counted up
 // from the seconds of `momento` until free in the three folders of the overlay. On a failed write
 // the files already written are removed.
 struct EsitoNuovoSfondo {

@@ -19,6 +19,9 @@
 #include "tests/support/FotoProva.h"
 #include "tests/support/TempHome.h"
 
+// Readable sizes in test failures.
+static void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << 'x' << s.height(); }
+
 using namespace q4;
 using namespace q4::prova;
 
@@ -365,13 +368,42 @@ TEST_F(Archivio, UnNuovoSfondoHaLeTreMisureEUnNomeLibero) {
   ASSERT_TRUE(e.riuscito) << e.errore.toStdString();
   EXPECT_EQ(e.nome, u"504921601.jpg");
   EXPECT_TRUE(e.file.stampa.startsWith(CartellaSovrapposta()));
-  EXPECT_EQ(QImage(e.file.stampa).size(), QSize(3602, 2480));
+  EXPECT_EQ(QImage(e.file.stampa).size(), QSize(3602, 2573));
   EXPECT_EQ(QImage(e.file.pagina).size(), QSize(692, 490));
   EXPECT_EQ(QImage(e.file.nav).width(), 136);
   EXPECT_EQ(QImage(e.file.nav).height(), 96);
   const QColor probe = QImage(e.file.pagina).pixelColor(300, 200);
   EXPECT_NEAR(probe.red(), 200, 8);
   EXPECT_NEAR(probe.green(), 40, 8);
+}
+
+// The print-size file keeps the cut's proportions: the smallest size at least the format's
+// print size both ways, whatever the cut's shape (the renderer brings it to the page).
+TEST_F(Archivio, LaMisuraDiStampaTieneLeProporzioniDelTaglio) {
+  struct Caso {
+    const char* formato;
+    const char* modello;
+    QSize taglio, stampa;
+  };
+  const Caso casi[] = {
+      {"orizz", "Modello_O", {800, 500}, {3968, 2480}},  // wider than the page: the height fits
+      {"vert", "Modello_V", {357, 500}, {2572, 3602}},
+      {"vert", "Modello_V", {350, 600}, {2480, 4251}},  // taller than the page: the width fits
+      {"quad", "Modello_Q", {500, 500}, {3508, 3508}},
+      {"quad", "Modello_Q", {510, 500}, {3578, 3508}},
+  };
+  qint64 secondi = 504921600;
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::string(k.formato) + " " + std::to_string(k.taglio.width()));
+    QImage taglio(k.taglio, QImage::Format_RGB32);
+    taglio.fill(QColor(40, 120, 200));
+    const EsitoNuovoSfondo e =
+        ScriviNuovoSfondo(taglio, QString::fromLatin1(k.modello),
+                          MisuraStampa(QString::fromLatin1(k.formato)), 692, 490, ++secondi, 0);
+    ASSERT_TRUE(e.riuscito) << e.errore.toStdString();
+    EXPECT_EQ(QImage(e.file.stampa).size(), k.stampa);
+    EXPECT_EQ(QImage(e.file.pagina).size(), QSize(692, 490)) << "the page size exactly";
+  }
 }
 
 TEST(MisureSfondi, StampaEBoxPerFormato) {

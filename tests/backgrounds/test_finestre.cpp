@@ -296,7 +296,9 @@ TEST_F(Finestre, UnoSfondoDaUnaFotoSiSceglieSullaFotoInteraESiTagliaDaiSuoiPixel
   const QString nome = t[1][ColNomeFile];
   const FileSfondo f = FileSfondoCollezione(u"Modello_O"_qs, nome);
   const QImage stampa(f.stampa), pagina(f.pagina);
-  EXPECT_EQ(stampa.size(), QSize(3602, 2480));
+  // The cut at 1.4 keeps its proportions at print size: about 2573 high, not stretched to 2480.
+  EXPECT_EQ(stampa.width(), 3602);
+  EXPECT_NEAR(stampa.height(), 2573, 6);
   EXPECT_EQ(pagina.size(), QSize(692, 490));
   EXPECT_EQ(QImage(f.nav).width(), 136);
   // What was selected, and only that: the blue corner at its top left, the red disc in its
