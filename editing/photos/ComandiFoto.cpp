@@ -538,9 +538,11 @@ void Pict_cancellaFoto_Click(FinestraFoto& ff) {
   const QString origine =
       FileNellaCartella(fondazione().PercorsoFotoOrigine, slot->NomeFotoOrigine);
   album().FileInserito = origine;
-  const QString copia = CopiaElaborata(*slot);
-  const QString anteprima = AnteprimaFoto(slot->NomeFotoLocale);
-  const QString didascalia = slot->NomeFotoOrigine.mid(1);
+  // The slot as it was: once the layers close up, another photo stands in its place.
+  const DatiFoto tolta = *slot;
+  const QString copia = CopiaElaborata(tolta);
+  const QString anteprima = AnteprimaFoto(tolta.NomeFotoLocale);
+  const QString didascalia = tolta.NomeFotoOrigine.mid(1);
 
   canvas.LayersRemove(k);
   AggiornaDati(fp);
@@ -551,8 +553,10 @@ void Pict_cancellaFoto_Click(FinestraFoto& ff) {
     ff.ImageEnMultiX1->ThumbSetText(n, 2, didascalia);
   }
   LasciaScorrereEventi();
-  if (!copia.isEmpty()) QFile::remove(copia);
-  if (!anteprima.isEmpty()) QFile::remove(anteprima);
+  // A processed copy serves every placement of its source photo, and a screen copy every slot
+  // that names it (the cover's backup among them): each goes only when no slot left uses it.
+  if (!copia.isEmpty() && !CopiaElaborataUsataAltrove(tolta)) QFile::remove(copia);
+  if (!anteprima.isEmpty() && !AnteprimaUsataAltrove(tolta)) QFile::remove(anteprima);
   ++album().NumeroFotoInserite;
   if (striscia != 0 && ff.RimettiStriscia) ff.RimettiStriscia(striscia);
 

@@ -35,16 +35,38 @@ bool HaRisultatoElaborato(const DatiFoto& slot) {
   return !slot.ParamRitaglio.section(u'|', 0, 0).trimmed().isEmpty();
 }
 
-bool CopiaElaborataUsataAltrove(const DatiFoto& slot) {
-  const QString origine = slot.NomeFotoOrigine.trimmed();
-  if (origine.isEmpty()) return false;
+namespace {
+
+// Some slot of the album other than `slot` itself, every record (the covers and the cover's
+// backup included), for which `usa` holds.
+template <typename Usa>
+bool AltroSlot(const DatiFoto& slot, Usa usa) {
   const StatoAlbum& a = album();
   for (int r = 1; r <= a.NumeroPagine && r < int(a.Pagine.size()); ++r)
     for (const DatiFoto& d : a.Pagine[size_t(r)].Foto)
-      if (&d != &slot && FotoElaborata(d.ParamRitaglio) &&
-          d.NomeFotoOrigine.trimmed().compare(origine, Qt::CaseInsensitive) == 0)
-        return true;
+      if (&d != &slot && usa(d)) return true;
   return false;
+}
+
+bool StessoNome(const QString& a, const QString& b) {
+  return a.trimmed().compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool CopiaElaborataUsataAltrove(const DatiFoto& slot) {
+  const QString origine = slot.NomeFotoOrigine.trimmed();
+  if (origine.isEmpty()) return false;
+  return AltroSlot(slot, [&](const DatiFoto& d) {
+    return FotoElaborata(d.ParamRitaglio) && StessoNome(d.NomeFotoOrigine, origine);
+  });
+}
+
+bool AnteprimaUsataAltrove(const DatiFoto& slot) {
+  const QString anteprima = slot.NomeFotoLocale.trimmed();
+  if (anteprima.isEmpty()) return false;
+  return AltroSlot(slot,
+                   [&](const DatiFoto& d) { return StessoNome(d.NomeFotoLocale, anteprima); });
 }
 
 QString FileEffetto(const QString& radice, const QString& relativo) {

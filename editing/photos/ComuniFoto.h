@@ -24,6 +24,9 @@ bool HaRisultatoElaborato(const DatiFoto& slot);
 // photo with a crop or red-eye result: the processed copy, one file per source photo, is
 // its too and must stay.
 bool CopiaElaborataUsataAltrove(const DatiFoto& slot);
+// Another slot of the album names the same screen copy (while the cover editor is open, the
+// cover's backup names those of the cover): the file must stay.
+bool AnteprimaUsataAltrove(const DatiFoto& slot);
 
 // An installed effect file: `radice` (PercorsoCornici, PercorsoMaschere) followed by the
 // relative path, its folders matched without regard to letter case. Empty when it does not

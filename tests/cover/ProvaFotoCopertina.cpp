@@ -965,6 +965,32 @@ TEST_F(StrumentiFotoCopertina, BloccoCancellazioneEOrdine) {
   EXPECT_EQ(c.ImageEnX1->LayersCurrent(), 0);
 }
 
+// A crop made on an album page is the processed copy of its source photo: the same photo placed
+// on the cover without a crop and deleted from it leaves the page's crop file as it was; the
+// cover's own screen copy, which nothing else names, goes.
+TEST_F(StrumentiFotoCopertina, LaCancellazioneTieneIlRitaglioDiUnaPagina) {
+  FormCopertina& c = ConFoto({{"mare.jpg", 300, 200}});
+  ASSERT_EQ(Slot(1).NomeFotoOrigine, QStringLiteral("\\mare.jpg"));
+  ASSERT_TRUE(Slot(1).ParamRitaglio.isEmpty());
+  DatiFoto& pagina3 = album().Pagine[3].Foto[1];
+  pagina3 = Slot(1);
+  pagina3.NomeFotoLocale = QStringLiteral("\\mare_3_1.jpg");
+  pagina3.ParamRitaglio = QStringLiteral("ritaglio|1,5");
+  const QString ritaglio = L(QStringLiteral("CopiaFoto/mare.jpg"));
+  CreaFile(ritaglio, "il ritaglio della pagina 3");
+  const QString anteprima = L(Slot(1).NomeFotoLocale.mid(1));
+  ASSERT_TRUE(QFileInfo::exists(anteprima));
+
+  Scegli(c, 1);
+  risposteMsg = {true};
+  c.Pict_cancellaFoto_Click();
+  ASSERT_EQ(c.ImageEnX1->LayersCount(), 1);
+  ASSERT_TRUE(QFileInfo::exists(ritaglio));
+  EXPECT_EQ(Contenuto(ritaglio), QByteArray("il ritaglio della pagina 3"));
+  EXPECT_EQ(pagina3.ParamRitaglio, QStringLiteral("ritaglio|1,5"));
+  EXPECT_FALSE(QFileInfo::exists(anteprima));
+}
+
 // The turn: the notice until its marker exists, none for a locked photo, the step at the press
 // (as on the page); "Annulla Ruota" on the processing notes.
 TEST_F(StrumentiFotoCopertina, RotazioneEAnnullaRuota) {

@@ -561,6 +561,47 @@ TEST_F(Comandi, LaCancellazioneRiportaLaFotoNellaStriscia) {
   EXPECT_EQ(x1.LayersCount(), 4);
 }
 
+// A processed copy is one file per source photo and serves every placement of it; a screen copy
+// serves every slot that names it (the cover's backup names those of the cover). The delete
+// takes either away only when no slot left in the album uses it.
+TEST_F(Comandi, LaCancellazioneTieneLeCopieCheAltriUsano) {
+  struct Caso {
+    const char* nome;
+    int record;  // the other placement of the photo
+    const char* nota;
+    bool stessaAnteprima;  // it names the deleted photo's screen copy
+    bool copiaResta, anteprimaResta;
+  };
+  const Caso casi[] = {
+      {"pagina 3 ritagliata", 3, "ritaglio|", false, true, false},
+      {"copertina con occhi rossi", 1, "occhi rossi|1,5", false, true, false},
+      {"pagina 3 senza ritaglio", 3, "", false, false, false},
+      {"la copia della copertina con la stessa anteprima", 2, "", true, false, true},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    const int n = Piazza(QStringLiteral("mare.jpg"), 300, 200, Verde);
+    ASSERT_GE(n, 1);
+    const QString copia = lavoro + QStringLiteral("/CopiaFoto/mare.jpg");
+    CreaFile(copia);
+    const QString anteprima = AnteprimaFoto(Slot(n).NomeFotoLocale);
+    ASSERT_TRUE(QFileInfo::exists(anteprima));
+    DatiFoto& altra = album().Pagine[size_t(k.record)].Foto[2];
+    altra = Slot(n);
+    altra.ParamRitaglio = QString::fromLatin1(k.nota);
+    if (!k.stessaAnteprima) altra.NomeFotoLocale = QStringLiteral("\\mare_%1_2.jpg").arg(k.record);
+    album().FotoCorrente = static_cast<std::uint8_t>(n);
+    x1.LayersCurrent(n);
+    Pict_cancellaFoto_Click(ff);
+    ASSERT_EQ(x1.LayersCount(), n) << "the photo left the page";
+    EXPECT_EQ(QFileInfo::exists(copia), k.copiaResta);
+    EXPECT_EQ(QFileInfo::exists(anteprima), k.anteprimaResta);
+    EXPECT_EQ(altra.ParamRitaglio, QString::fromLatin1(k.nota));
+    SvuotaSlotFoto(altra);
+    QFile::remove(copia);
+  }
+}
+
 TEST_F(Comandi, FuoriPaginaSenzaDomandaSalvoUnRisultatoElaborato) {
   TreFoto(2);
   // Dropped off the page without a processed result: straight back to the strip.
