@@ -128,7 +128,6 @@ bool RipristinaLaFoto(FinestraFoto& ff) {
     MessaggioFoto(QStringLiteral("impossibile leggere la foto ") + slot->NomeFotoOrigine.mid(1));
     return false;
   }
-  const QString lettera = Orientamento_Foto(x2, fp.TolleranzaQuadrata);
   // The copy goes only when no other placement of the photo shows its crop or red-eye result;
   // this slot draws from the source either way.
   const QString copia = CopiaElaborata(*slot);
@@ -156,7 +155,9 @@ bool RipristinaLaFoto(FinestraFoto& ff) {
   canvas.SetInteractionOption(QStringLiteral("RESIZELAYERS"), QStringLiteral("1"));
   const int h = canvas.LayersGetHeight(L);
   slot->RapportoDim = h != 0 ? static_cast<float>(static_cast<double>(w) / h) : 0.f;
-  slot->Orientamento = lettera;
+  // The letter of the screen copy just loaded, not of the source: at 700 pixels wide a nearly
+  // square photo falls within the tolerance of a square one.
+  slot->Orientamento = Orientamento_Foto(canvas, fp.TolleranzaQuadrata);
 
   int larghezza = 0, altezza = 0;
   BoxIniziale(slot->RapportoDim, larghezza, altezza);

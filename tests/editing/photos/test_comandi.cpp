@@ -119,6 +119,7 @@ TEST_F(Comandi, UnPostoSuEGiuSoloPerLaFotoScelta) {
 TEST_F(Comandi, IlRipristinoTornaAllaSorgenteETieneLAngolo) {
   ASSERT_EQ(Piazza(QStringLiteral("orig.jpg"), 3000, 2990, Verde), 1);
   DatiFoto& s = Slot(1);
+  ASSERT_EQ(s.Orientamento, QStringLiteral("O")) << "placed: the letter of the source";
   // A crop left a portrait processed copy; the photo carries every effect and is locked.
   const QString copia = lavoro + QStringLiteral("/CopiaFoto/orig.jpg");
   QImage ritaglio(400, 600, QImage::Format_RGB32);
@@ -151,10 +152,12 @@ TEST_F(Comandi, IlRipristinoTornaAllaSorgenteETieneLAngolo) {
   // The photo's own corner: its shadow grew its picture by 5 pixels up and left of it.
   EXPECT_EQ(s.PosX, 10);
   EXPECT_EQ(s.PosY, 65);
-  // The letter of the source photo, as on insertion.
-  EXPECT_EQ(s.Orientamento, QStringLiteral("O"));
-  EXPECT_EQ(s.Larghezza, 180);
+  // The letter of the new screen copy, 700 x 698: within the tolerance of a square photo, as
+  // the record (and so "dati.txt") and the layer's string keep it.
   EXPECT_EQ(QImageReader(AnteprimaFoto(s.NomeFotoLocale)).size(), QSize(700, 698));
+  EXPECT_EQ(s.Orientamento, QStringLiteral("Q"));
+  EXPECT_EQ(CampiDaStringa(x1.LayersGetName(1))[CampoOrientamento], QStringLiteral("Q"));
+  EXPECT_EQ(s.Larghezza, 180);
   EXPECT_TRUE(Simile(Pixel(1, 90, 90), Verde));
   EXPECT_EQ(x1.LayersGetPosX(1), 10);
   EXPECT_EQ(CampiDaStringa(x1.LayersGetName(1))[CampoCornice], QString());
