@@ -230,7 +230,8 @@ void Pict_ripristina_Click(FinestraFoto& ff) {
     Mostra(fp.PictOpzioniEffetti, false);
     for (int k = 1; k <= UltimoSlot; ++k) {
       const DatiFoto* slot = SlotFotoDelLivello(canvas, k);
-      if (!slot || slot->NomeFotoLocale.isEmpty() || slot->Bloccata != Falso) continue;
+      // Locked photos too: the restore takes the lock away with every other effect.
+      if (!slot || slot->NomeFotoLocale.isEmpty()) continue;
       RipristinaUna(ff, canvas, k);
     }
   }
@@ -356,9 +357,9 @@ void TogliOmbraSingola(FinestraFoto& ff, imaging::ImageCanvas& canvas, DatiFoto&
   canvas.LoadFromFileIEV(FileOggettiPagina(album().PaginaCorrente));
 }
 
-// The album scope: every unlocked photo of every album page gets the shadow (or loses it) in its
-// record, in its own place, the pages are built again from their records, and the kept page is
-// shown again.
+// The album scope: every photo of every album page, locked ones included, gets the shadow (or
+// loses it) in its record, in its own place, the pages are built again from their records, and the
+// kept page is shown again.
 void OmbraAlbum(FinestraFoto& ff, bool ombra) {
   FinestraPagina& fp = *ff.pagina;
   StatoAlbum& a = album();
@@ -373,7 +374,7 @@ void OmbraAlbum(FinestraFoto& ff, bool ombra) {
     a.PaginaCorrente = static_cast<std::int16_t>(p);
     for (int k = 1; k <= UltimoSlot; ++k) {
       DatiFoto& slot = pagina->Foto[static_cast<size_t>(k)];
-      if (slot.NomeFotoLocale.isEmpty() || slot.Bloccata != Falso) continue;
+      if (slot.NomeFotoLocale.isEmpty()) continue;
       a.FotoCorrente = static_cast<std::uint8_t>(k);
       OmbraNelRecord(slot, ombra ? 1 : 0);
       if (ombra) {
@@ -408,8 +409,7 @@ void Pict_ombra_Click(FinestraFoto& ff) {
     Mostra(fp.PictOpzioniEffetti, false);
     for (int k = 1; k <= UltimoSlot; ++k) {
       DatiFoto* slot = SlotFotoDelLivello(canvas, k);
-      if (!slot || slot->NomeFotoLocale.isEmpty() || slot->Ombra != 0 || slot->Bloccata != Falso)
-        continue;
+      if (!slot || slot->NomeFotoLocale.isEmpty() || slot->Ombra != 0) continue;
       Seleziona(canvas, k);
       OmbraSingola(ff, canvas, *slot);
     }
@@ -441,7 +441,7 @@ void Pict_ombra_OFF_Click(FinestraFoto& ff) {
     Mostra(fp.PictOpzioniEffetti, false);
     for (int k = 1; k <= UltimoSlot; ++k) {
       DatiFoto* slot = SlotFotoDelLivello(canvas, k);
-      if (!slot || slot->NomeFotoLocale.isEmpty() || slot->Bloccata != Falso) continue;
+      if (!slot || slot->NomeFotoLocale.isEmpty()) continue;
       Seleziona(canvas, k);
       TogliOmbraSingola(ff, canvas, *slot);
     }

@@ -4,8 +4,8 @@
 // on the selected photo (slot FotoCorrente of record PaginaCorrente, the canvas's current layer)
 // or on the photos its scope AmbitoFoto names: "pagina" the photos of the current page, "album"
 // those of every album page (records 3 to UltimaPaginaAlbum). The page and album loops of the
-// restore and the shadow pass locked photos by; a refused command changes nothing and says
-// nothing.
+// restore and the shadow reach locked photos too, though a locked selected photo refuses the
+// shadow commands in every scope; a refused command changes nothing and says nothing.
 #include <QString>
 
 namespace q4 {
@@ -25,9 +25,9 @@ void MostraUltimaFotoScelta(FinestraFoto& finestra);
 // processed copy deleted unless another placement of the photo shows it, a fresh layer in its
 // place with the box of a newly placed photo. False when the source could not be read.
 bool RipristinaLaFoto(FinestraFoto& finestra);
-// The restore command: the selected photo or the unlocked photos of the page, every effect
-// taken away, each keeping its top-left corner (a negative one becomes 10); one step
-// "ripristina". Nothing in the album scope.
+// The restore command: the selected photo or every photo of the page, locked ones included,
+// every effect and the lock taken away, each keeping its top-left corner (a negative one becomes
+// 10); one step "ripristina". Nothing in the album scope.
 void Pict_ripristina_Click(FinestraFoto& finestra);
 
 // ---- layer order ----------------------------------------------------------------------------

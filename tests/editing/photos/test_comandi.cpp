@@ -226,7 +226,7 @@ TEST_F(Comandi, UnaSorgenteIlleggibileLasciaLaFotoComEra) {
   EXPECT_TRUE(Simile(Pixel(1, 4, 4), Pixel(1, 4, 4)));
 }
 
-TEST_F(Comandi, IlRipristinoDellaPaginaPassaLeFotoBloccate) {
+TEST_F(Comandi, IlRipristinoDellaPaginaRaggiungeLeFotoBloccate) {
   TreFoto();
   for (int k = 1; k <= 3; ++k) {
     Slot(k).Cornice = QStringLiteral("legno\\01");
@@ -234,14 +234,19 @@ TEST_F(Comandi, IlRipristinoDellaPaginaPassaLeFotoBloccate) {
   }
   Slot(2).Bloccata = Vero;
   Rivesti(2);
+  x1.LayersSetLocked(2, true);
   album().AmbitoFoto = QStringLiteral("pagina");
   album().FotoCorrente = 1;
   x1.LayersCurrent(1);
   Pict_ripristina_Click(ff);
-  EXPECT_EQ(Slot(1).Cornice, QString());
-  EXPECT_EQ(Slot(2).Cornice, QStringLiteral("legno\\01"));
-  EXPECT_EQ(Slot(3).Cornice, QString());
-  EXPECT_EQ(Slot(2).Bloccata, Vero);
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Slot(k).Cornice, QString());
+    EXPECT_EQ(Slot(k).Bloccata, Falso);
+    EXPECT_FALSE(x1.LayersGetLocked(k));
+    EXPECT_EQ(CampiDaStringa(x1.LayersGetName(k))[CampoBloccata], QStringLiteral("False"));
+  }
+  EXPECT_EQ(Slot(2).NomeFotoOrigine, QStringLiteral("\\B.jpg")) << "the order kept";
   EXPECT_EQ(Passi(), 1);
 
   // The album scope restores nothing.
@@ -286,27 +291,51 @@ TEST_F(Comandi, LOmbraTogleCorniceEMascheraESpostaDiCinque) {
   EXPECT_EQ(Passi(), 2);
 }
 
-TEST_F(Comandi, LOmbraDellaPaginaRaggiungeOgniFotoSbloccata) {
+// The page's shadow reaches its locked photos too; a locked photo chosen refuses both commands
+// in every scope.
+TEST_F(Comandi, LOmbraDellaPaginaRaggiungeAncheLeFotoBloccate) {
   TreFoto();
   Slot(2).Bloccata = Vero;
+  x1.LayersSetLocked(2, true);
   album().AmbitoFoto = QStringLiteral("pagina");
   album().FotoCorrente = 1;
+  x1.LayersCurrent(1);
   Pict_ombra_Click(ff);
-  EXPECT_EQ(Slot(1).Ombra, 1);
-  EXPECT_EQ(Slot(2).Ombra, 0);
-  EXPECT_EQ(Slot(3).Ombra, 1);
-  EXPECT_EQ(Slot(3).PosX, 195);
-  EXPECT_EQ(Slot(2).PosX, 150);
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Slot(k).Ombra, 1);
+    EXPECT_EQ(Slot(k).PosX, 95 + 50 * (k - 1));
+    EXPECT_EQ(CampiDaStringa(x1.LayersGetName(k))[CampoOmbra], QStringLiteral("1"));
+  }
+  EXPECT_EQ(Slot(2).Bloccata, Vero) << "the shadow leaves the lock as it was";
+  EXPECT_EQ(Passi(), 1);
 
-  Slot(2).Bloccata = Falso;
-  Slot(2).Ombra = 1;  // a locked photo's shadow stays on when the page's shadows go
-  Slot(2).Bloccata = Vero;
   album().FotoCorrente = 1;
+  x1.LayersCurrent(1);
   Pict_ombra_OFF_Click(ff);
-  EXPECT_EQ(Slot(1).Ombra, 0);
-  EXPECT_EQ(Slot(2).Ombra, 1);
-  EXPECT_EQ(Slot(3).Ombra, 0);
-  EXPECT_EQ(Slot(3).PosX, 200);
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Slot(k).Ombra, 0);
+    EXPECT_EQ(Slot(k).PosX, 100 + 50 * (k - 1));
+  }
+  EXPECT_EQ(Passi(), 2);
+
+  for (const char* ambito : {"foto", "pagina", "album"}) {
+    SCOPED_TRACE(ambito);
+    album().AmbitoFoto = QString::fromLatin1(ambito);
+    album().FotoCorrente = 2;
+    x1.LayersCurrent(2);
+    Pict_ombra_Click(ff);
+    EXPECT_EQ(Slot(1).Ombra, 0);
+    EXPECT_EQ(Slot(2).Ombra, 0);
+    Slot(2).Ombra = 1;
+    album().FotoCorrente = 2;
+    x1.LayersCurrent(2);
+    Pict_ombra_OFF_Click(ff);
+    EXPECT_EQ(Slot(2).Ombra, 1);
+    Slot(2).Ombra = 0;
+  }
+  EXPECT_EQ(Passi(), 2);
 }
 
 TEST_F(Comandi, LOmbraDellAlbumToccaSoloLePagineDellAlbum) {
@@ -335,12 +364,22 @@ TEST_F(Comandi, LOmbraDellAlbumToccaSoloLePagineDellAlbum) {
   EXPECT_EQ(ombra(5, 1), 1);  // the page shown
   EXPECT_EQ(ombra(2, 1), 0);
   EXPECT_EQ(ombra(9, 1), 0);
-  EXPECT_EQ(ombra(3, 2), 0);  // locked
+  EXPECT_EQ(ombra(3, 2), 1);  // locked, and given the shadow all the same
   EXPECT_EQ(album().Pagine[3].Foto[1].Cornice, QString());
-  EXPECT_EQ(album().Pagine[3].Foto[2].Cornice, QStringLiteral("legno\\01"));
+  EXPECT_EQ(album().Pagine[3].Foto[2].Cornice, QString());
+  EXPECT_EQ(album().Pagine[3].Foto[2].Bloccata, Vero);
   // The kept page is shown again before the step saves the canvas.
   EXPECT_EQ(album().PaginaCorrente, 5);
   EXPECT_EQ(mostrata, 5);
+
+  // Off over the album: the locked photo's shadow goes as well.
+  ASSERT_TRUE(CaricaDaiFilePagina(pagina, *RecordPagina(5), 5));
+  album().FotoCorrente = 1;
+  x1.LayersCurrent(1);
+  Pict_ombra_OFF_Click(ff);
+  EXPECT_EQ(ombra(3, 1), 0);
+  EXPECT_EQ(ombra(3, 2), 0);
+  EXPECT_EQ(ombra(5, 1), 0);
 }
 
 // Where the user sees photo k of the page shown: its layer's corner and the first pixel of its
