@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QSaveFile>
+#include <QTransform>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -268,14 +269,17 @@ QPainterPath Finestra(QSize s) {
 
 // ---- masks ---------------------------------------------------------------------------------
 
-// White on black, its edges softened by a reduction and an enlargement.
-QImage Sfumata(QSize s, const QPainterPath& forma) {
+// White on black, its edges softened by a reduction to `ridotta` and an enlargement: the
+// smaller the reduction against the picture, the wider the soft edge.
+QImage Sfumata(QSize s, const QPainterPath& forma, QSize ridotta) {
   QImage im = Forma(s, forma);
-  const QImage piccola =
-      im.scaled(s.width() / 10, s.height() / 10, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage piccola = im.scaled(ridotta, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return piccola.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_RGB32);
 }
+
+// The screen's masks are softened through a tenth of their size.
+QSize RidottaSchermo(QSize s) { return s / 10; }
 
 QPainterPath Ovale(QSize s) {
   QPainterPath p;
@@ -391,10 +395,10 @@ bool MiniaturaFiletto(const Cartelle& c, int n) {
 bool Maschera(const Cartelle& c, const QString& categoria, int n,
               const std::function<QPainterPath(QSize)>& forma) {
   const QString nome = QLatin1Char('/') + categoria + QLatin1Char('/') + Due(n) + ".jpg";
-  const QImage o = Sfumata(kOrizzontale, forma(kOrizzontale));
+  const QImage o = Sfumata(kOrizzontale, forma(kOrizzontale), RidottaSchermo(kOrizzontale));
   return Jpeg(o, c.maschere + QStringLiteral("/Orizzontali") + nome) &&
          Jpeg(o, c.maschere + QStringLiteral("/quadrate") + nome) &&
-         Jpeg(Sfumata(kVerticale, forma(kVerticale)),
+         Jpeg(Sfumata(kVerticale, forma(kVerticale), RidottaSchermo(kVerticale)),
               c.maschere + QStringLiteral("/Verticali") + nome);
 }
 
@@ -503,13 +507,16 @@ bool OmbraStampa(const QString& effetti) {
   return true;
 }
 
+// A print mask is its screen mask at print size: the screen's outline (a tear's steps and
+// jags with it) drawn larger, softened through the screen's reduction, so the soft edge keeps
+// its share of the picture.
 bool MascheraStampa(const QString& effetti, const QString& categoria, int n,
                     const std::function<QPainterPath(QSize)>& forma) {
   for (const QSize s : {kOrizzontale, kVerticale}) {
-    const QSize g = Stampa(s);
-    if (!Jpeg(Sfumata(g, forma(g)), CartellaStampa(effetti, "maschere", s) + QLatin1Char('/') +
-                                        categoria + QLatin1Char('/') + Due(n) +
-                                        QStringLiteral(".jpg")))
+    const QPainterPath grande = QTransform::fromScale(kScalaStampa, kScalaStampa).map(forma(s));
+    if (!Jpeg(Sfumata(Stampa(s), grande, RidottaSchermo(s)),
+              CartellaStampa(effetti, "maschere", s) + QLatin1Char('/') + categoria +
+                  QLatin1Char('/') + Due(n) + QStringLiteral(".jpg")))
       return false;
   }
   return true;

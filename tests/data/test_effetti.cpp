@@ -1,6 +1,7 @@
 // The generated frames and masks: the category menus list what is there, the overlays have
 // their window 16 pixels in, the PSD overlays read back with their transparency, the square
-// masks are the landscape ones, and a second run writes the same bytes.
+// masks are the landscape ones, a second run writes the same bytes, and every print mask is its
+// screen mask at print size.
 #include <gtest/gtest.h>
 
 #include <Magick++.h>
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
+#include <cstdlib>
 
 #include "data/generatori.h"
 
@@ -141,6 +144,55 @@ TEST_F(Effetti, DueGiriScrivonoGliStessiByte) {
     ++file;
   }
   EXPECT_GT(file, 50);
+}
+
+// A grey level of a mask that is neither clear nor cut: the soft edge.
+bool Sfumato(QRgb c) { return qGray(c) > 25 && qGray(c) < 230; }
+
+double QuotaSfumata(const QImage& im) {
+  qint64 n = 0;
+  for (int y = 0; y < im.height(); ++y)
+    for (int x = 0; x < im.width(); ++x) n += Sfumato(im.pixel(x, y));
+  return double(n) / (qint64(im.width()) * im.height());
+}
+
+// The print masks read by the renderer beside the screen masks the editor shows: brought down
+// to the screen's size each must look like it (its soft edge as wide for its size, a torn edge
+// torn alike), so the printed photo is cut as the page showed it.
+TEST_F(Effetti, OgniMascheraDiStampaEQuellaDelloSchermoInGrande) {
+  QTemporaryDir stampa;
+  ASSERT_TRUE(stampa.isValid() && q4data::GeneraEffettiStampa(stampa.path()));
+  int viste = 0;
+  for (const QString& r : Righe(QStringLiteral("MenuMaschere.txt"))) {
+    const QString cat = r.section(u'|', 0, 0);
+    for (int n = 1; n <= r.section(u'|', 1, 1).toInt(); ++n)
+      for (const char* o : {"Orizzontali", "Verticali"}) {
+        const QString nome = QStringLiteral("%1/%2/%3.jpg")
+                                 .arg(QLatin1String(o), cat)
+                                 .arg(n, 2, 10, QLatin1Char('0'));
+        SCOPED_TRACE(nome.toStdString());
+        const QImage schermo(Percorso(QStringLiteral("maschere/pagine/") + nome));
+        const QImage grande(stampa.filePath(QStringLiteral("Effetti/maschere/stampa/") + nome));
+        ASSERT_FALSE(schermo.isNull());
+        ASSERT_FALSE(grande.isNull());
+        EXPECT_EQ(grande.size(), schermo.size() * 5);
+        const QImage ridotta =
+            grande.scaled(schermo.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double differenza = 0;
+        for (int y = 0; y < schermo.height(); ++y)
+          for (int x = 0; x < schermo.width(); ++x)
+            differenza += std::abs(qGray(ridotta.pixel(x, y)) - qGray(schermo.pixel(x, y)));
+        differenza /= double(schermo.width()) * schermo.height();
+        EXPECT_LT(differenza, 2.0);
+        const double quota = QuotaSfumata(schermo);
+        EXPECT_GT(quota, 0.02);
+        EXPECT_NEAR(QuotaSfumata(ridotta), quota, 0.01);
+        // At its own size the print mask is as soft for its size as the screen's.
+        EXPECT_NEAR(QuotaSfumata(grande), quota, 0.01);
+        ++viste;
+      }
+  }
+  EXPECT_EQ(viste, 10);
 }
 
 }  // namespace
