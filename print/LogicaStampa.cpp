@@ -232,8 +232,37 @@ void scriveTesto(imaging::ImageCanvas& c, double s, int b) {
   }
 }
 
-void scriveTestoCopertina(imaging::ImageCanvas& canvas, double scala, int abbondanza) {
-  scriveTesto(canvas, scala, abbondanza);
+void scriveTestoCopertina(imaging::ImageCanvas& c, double s, int b) {
+  // The canvas keeps a box's letters this many of its own pixels inside the box at any size: at
+  // print size the box is brought in by what that margin lacks against the screen's, scaled, so
+  // its lines start, wrap and end where the editor shows them.
+  constexpr double MargineRiquadro = 2;
+  const double rientro = MargineRiquadro * (s - 1);
+  for (int i = 0; i < c.ObjectsCount(); ++i) {
+    const bool memo = c.GetObjectProperty(i, QStringLiteral("KIND")) == u"11";
+    const double fh = NumeroProprieta(c, i, "FONTHEIGHT");
+    double l = NumeroProprieta(c, i, "LEFT") * s, t = NumeroProprieta(c, i, "TOP") * s,
+           w = NumeroProprieta(c, i, "WIDTH") * s, h = NumeroProprieta(c, i, "HEIGHT") * s;
+    if (memo) {
+      c.SetObjectProperty(i, QStringLiteral("MEMOBORDERSTYLE"), QStringLiteral("5"));
+      // The lines as far apart as the screen's, scaled: the font table's print spacing would
+      // put each line lower than the editor shows it.
+      c.SetObjectProperty(i, QStringLiteral("MEMOLINESPACE"),
+                          Intero(NumeroProprieta(c, i, "MEMOLINESPACE") * s));
+      l += rientro;
+      t += rientro;
+      w = std::max(1.0, w - 2 * rientro);
+      h = std::max(1.0, h - 2 * rientro);
+    }
+    // A single line keeps its scaled box: it turns about the box's centre, and a wider box
+    // would move a centred, right-aligned or turned line off the place the screen shows.
+    c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), Intero(fh * s));
+    c.SetObjectProperty(i, QStringLiteral("LEFT"), QString::number(b + qint64(std::floor(l))));
+    c.SetObjectProperty(i, QStringLiteral("TOP"), QString::number(b + qint64(std::floor(t))));
+    c.SetObjectProperty(i, QStringLiteral("WIDTH"), Intero(w));
+    c.SetObjectProperty(i, QStringLiteral("HEIGHT"), Intero(h));
+    c.SetObjectProperty(i, QStringLiteral("TEXT"), c.GetObjectProperty(i, QStringLiteral("TEXT")));
+  }
 }
 
 QString SelezionaCoefic(const QString& stile) {

@@ -760,11 +760,12 @@ bool Crocini(Contesto& c, QImage& im, QString& errore) {
   return true;
 }
 
-void Testi(imaging::ImageCanvas& canvas, const QString& fileOggetti, double S, int b) {
+void Testi(imaging::ImageCanvas& canvas, const QString& fileOggetti, double S, int b,
+           void (*aStampa)(imaging::ImageCanvas&, double, int) = scriveTesto) {
   canvas.RemoveAllObjects();
   if (!QFileInfo(fileOggetti).isFile() || !canvas.LoadFromFileIEV(fileOggetti)) return;
   if (canvas.ObjectsCount() > 0) {
-    scriveTesto(canvas, S, b);
+    aStampa(canvas, S, b);
     canvas.MergeObjectsIntoImage();
   }
   canvas.RemoveAllObjects();
@@ -856,7 +857,8 @@ QImage ComponiCopertina(Contesto& c, QImage fondo, std::vector<FotoPronta> foto)
   MettiSfondo(canvas, std::move(fondo), L.pagine[1].Sfondo);
   MettiLeFoto(canvas, foto);
   Appiattisci(canvas, AreaCopertina(L));
-  Testi(canvas, L.percorsoAlbum + QStringLiteral("/pagina 1.iev"), ScalaCopertina(L), L.abbondanza);
+  Testi(canvas, L.percorsoAlbum + QStringLiteral("/pagina 1.iev"), ScalaCopertina(L), L.abbondanza,
+        scriveTestoCopertina);
   QImage im = canvas.CurrentImage();
   if (im.hasAlphaChannel()) im = im.convertToFormat(QImage::Format_RGB32);
   return im;
