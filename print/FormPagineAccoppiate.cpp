@@ -74,7 +74,7 @@ FormPagineAccoppiate::FormPagineAccoppiate()
   Picture4 = new ui::PictureBox(Picture3, QStringLiteral("Picture4"));
   Picture4->Move(235, 30, 80, 22);
   Pict_flagModifica = NuovaSpunta(Picture4, "Pict_flagModifica", 0, 3);
-  Testo(Picture4, "LabModifica", QStringLiteral("modifica"), 20, 3, 60, 16);
+  ui::Label* parola = Testo(Picture4, "LabModifica", QStringLiteral("modifica"), 20, 3, 60, 16);
   PictMessaggio = new TestoMessaggio(this, QStringLiteral("PictMessaggio"));
   PictMessaggio->Move(20, 188, 320, 36);
   PictMessaggio->SetCaption(
@@ -133,6 +133,9 @@ FormPagineAccoppiate::FormPagineAccoppiate()
   PictOpzione2->Click = [this] { PictOpzione2_Click(); };
   Pict_flagModifica->Click = [this] { Pict_flagModifica_Click(); };
   Picture4->Click = [this] { Pict_flagModifica_Click(); };
+  // The word is a control of its own, over its row: a click on it turns the swap over as one on
+  // the row does.
+  parola->Click = [this] { Pict_flagModifica_Click(); };
   TexSpessore->KeyPress = [this](int& k) { TexSpessore_KeyPress(k); };
   Pictok->Click = [this] { PictOK_Click(); };
   GialloAlPassaggio(Pictok, QStringLiteral("PictOK_giallo"));

@@ -1,6 +1,6 @@
 #include "print/FormStampa.h"
 
-#include <QMenu>
+#include <optional>
 
 #include "album/DatiAlbum.h"
 #include "foundation/ArchiviPulsanti.h"
@@ -14,28 +14,28 @@ namespace q4 {
 
 namespace {
 
-// The leading digits of a box; an empty box or one without digits reads nothing.
+// The number a box's leading digits make, the blanks before them skipped; nothing when the
+// box starts with no digit.
 std::optional<int> Cifre(const QString& t) {
   const QString s = t.trimmed();
-  if (s.isEmpty()) return std::nullopt;
-  for (QChar ch : s)
-    if (!ch.isDigit()) return std::nullopt;
-  bool ok = false;
-  const int v = s.left(6).toInt(&ok);
-  return ok ? std::optional<int>(v) : std::nullopt;
+  qsizetype n = 0;
+  while (n < s.size() && n < 6 && s[n] >= u'0' && s[n] <= u'9') ++n;
+  if (n == 0) return std::nullopt;
+  return s.left(n).toInt();
 }
+
+// The first page of the range: an empty box reads 0, the inside front cover.
+int PrimaPagina(const QString& t) { return Cifre(t).value_or(0); }
 
 }  // namespace
 
 ErroreIntervallo ControllaIntervallo(const QString& da, const QString& a, int pagine) {
-  const std::optional<int> d = Cifre(da), f = Cifre(a);
-  if (!d)
-    return {QStringLiteral("ATTENZIONE: manca la pagina iniziale!"),
-            QStringLiteral("Scrivi un numero da 0 a ") + QString::number(pagine), 1};
+  const int d = PrimaPagina(da);
+  const std::optional<int> f = Cifre(a);
   if (!f)
     return {QStringLiteral("ATTENZIONE: manca la pagina finale!"),
             QStringLiteral("Scrivi un numero da 0 a ") + QString::number(pagine), 2};
-  if (*f < *d)
+  if (*f < d)
     return {QStringLiteral("ATTENZIONE: il valore iniziale NON può essere"),
             QStringLiteral("più grande di quello finale!"), 1};
   if (*f > pagine)
@@ -115,12 +115,12 @@ FormStampa::FormStampa() : FinestraDialogo(QStringLiteral("FormStampa")) {
   PictChiudi->Click = [this] { PictAnnulla_Click(); };
   GialloAlPassaggio(PictOK, QStringLiteral("PictOK_giallo"));
   GialloAlPassaggio(PictAnnulla, QStringLiteral("PictAnnulla_Giallo"));
+  M_tutt = std::make_unique<ui::PopupMenu>(QStringLiteral("M_tutt"), QStringLiteral("tutte"));
+  M_tutt->Add(QStringLiteral("Mnu_tutte"), QStringLiteral("tutte le pagine"))->Click = [this] {
+    Mnu_tutte_Click();
+  };
   const auto menu = [this](int b, int, double, double) {
-    if (b != 2) return;
-    QMenu m(this);
-    m.setObjectName(QStringLiteral("M_tutt"));
-    m.addAction(QStringLiteral("tutte le pagine"), [this] { Mnu_tutte_Click(); });
-    m.exec(QCursor::pos());
+    if (b == 2) M_tutt->Popup();
   };
   Pict_opzioni->MouseDown = menu;
   Picture1->MouseDown = menu;
@@ -157,8 +157,9 @@ void FormStampa::Form_Activate() {
 void FormStampa::Memorizza() {
   // A cover-only choice shows 0 to 0: the range kept before it stays.
   if (scelta_ == 3) return;
-  const std::optional<int> d = Cifre(TextDA->Text()), a = Cifre(TextA->Text());
-  if (d && *d <= 255) MemoDaPagina = std::uint8_t(*d);
+  const int d = PrimaPagina(TextDA->Text());
+  const std::optional<int> a = Cifre(TextA->Text());
+  if (d <= 255) MemoDaPagina = std::uint8_t(d);
   if (a && *a <= 255) MemoAPagina = std::uint8_t(*a);
 }
 
@@ -187,10 +188,12 @@ void FormStampa::Pict_Pagine_Click() { Scelta(2); }
 void FormStampa::Pict_Copertina_Click() { Scelta(3); }
 
 void FormStampa::Mnu_tutte_Click() {
-  if (scelta_ == 3) return;
+  // Whatever choice is ticked; with the cover alone the range is kept for a choice of pages.
+  const int pagine = NumeroPagineAlbum(album().NumeroPagine);
   TextDA->SetText(QStringLiteral("1"));
-  TextA->SetText(QString::number(NumeroPagineAlbum(album().NumeroPagine)));
-  Memorizza();
+  TextA->SetText(QString::number(pagine));
+  MemoDaPagina = 1;
+  if (pagine >= 0 && pagine <= 255) MemoAPagina = std::uint8_t(pagine);
 }
 
 void FormStampa::TextDA_KeyPress(int& KeyAscii) {
@@ -225,7 +228,7 @@ void FormStampa::PictOK_Click() {
       (e.campo == 1 ? TextDA : TextA)->SetFocus();
       return;
     }
-    s.StampaDaPagina = std::int16_t(Cifre(TextDA->Text()).value_or(0));
+    s.StampaDaPagina = std::int16_t(PrimaPagina(TextDA->Text()));
     s.StampaAPagina = std::int16_t(Cifre(TextA->Text()).value_or(0));
   } else {
     s.StampaDaPagina = 0;

@@ -5,15 +5,16 @@
 // StampaAPagina and DialogoAnnullato carry its choice.
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "foundation/CorniceDialogo.h"
-
-class QMenu;
+#include "platform/forms/popupmenu.h"
 
 namespace q4 {
 
 // A range typed in the two boxes, for an album of `pagine` pages: empty when it holds, else the
-// two lines of the message that tells what is wrong.
+// two lines of the message that tells what is wrong. A box reads its leading digits; an empty
+// first box reads 0 (the inside front cover), an empty last box is a missing page.
 struct ErroreIntervallo {
   QString riga1, riga2;
   int campo = 0;  // 1 the first box, 2 the second
@@ -39,6 +40,9 @@ class FormStampa : public FinestraDialogo {
   ui::Label* Label3;
   ui::PictureBox* PictOK;
   ui::PictureBox* PictAnnulla;
+  // "tutte": its one entry "tutte le pagine", shown by the right button on the window's ground,
+  // the choices and the two box captions.
+  std::unique_ptr<ui::PopupMenu> M_tutt;
 
   std::uint8_t MemoDaPagina = 0;
   std::uint8_t MemoAPagina = 0;

@@ -2,7 +2,9 @@
 // page range dialog, what they show and what they hand over to the print.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/popupmenu.h"
 #include "platform/forms/testhook.h"
 #include "print/FormPagineAccoppiate.h"
 #include "print/FormStampa.h"
@@ -230,6 +233,102 @@ TEST_F(DialoghiStampa, DopoIlMessaggioIlCursoreENellaCasellaDaCorreggere) {
     EXPECT_TRUE(visto);
     EXPECT_EQ(fondazione().DialogoAnnullato, Vero);
   }
+}
+
+// "modifica" turns the swap over once whether the user clicks its tick, the word beside it or
+// the row around them: the tick, the warning and the printer the print goes to follow, and a
+// second click turns it back.
+TEST_F(DialoghiStampa, ModificaSiGiraUnaVoltaAOgniClic) {
+  for (const char* dove : {"Pict_flagModifica", "LabModifica", "Picture4"}) {
+    SCOPED_TRACE(dove);
+    resetStampa();
+    bool visto = false;
+    Dentro<FormPagineAccoppiate>([&](FormPagineAccoppiate& w) {
+      visto = true;
+      auto* bersaglio = w.findChild<QWidget*>(QString::fromLatin1(dove));
+      ASSERT_NE(bersaglio, nullptr);
+      ASSERT_TRUE(bersaglio->isVisible());
+      for (const bool acceso : {true, false}) {
+        QTest::mouseClick(bersaglio, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(stampa().FormatoStampaInvertito, ComeFlag(acceso));
+        EXPECT_EQ(Spuntata(w.Pict_flagModifica), acceso);
+        EXPECT_EQ(w.PictMessaggio->isVisible(), acceso);
+        EXPECT_EQ(w.Pict_stampa->Caption(),
+                  acceso ? QStringLiteral("minilab") : QStringLiteral("laser"));
+      }
+      QTest::mouseClick(bersaglio, Qt::LeftButton, {}, QPoint(3, 3));
+      QTest::keyClick(&w, Qt::Key_Return);
+    });
+    forms().FormPagineAccoppiate().ShowModal();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
+    EXPECT_EQ(stampa().FormatoStampaInvertito, Vero);
+  }
+}
+
+// A first box left empty reads 0: the range starts at the inside front cover, with no message.
+TEST_F(DialoghiStampa, LaPrimaCasellaVuotaVale0) {
+  Dentro<FormStampa>([&](FormStampa& w) {
+    QTest::mouseClick(w.Pict_Pagine, Qt::LeftButton);
+    w.TextDA->selectAll();
+    QTest::keyClick(w.TextDA, Qt::Key_Backspace);
+    QTest::keyClick(w.TextDA, Qt::Key_Return);
+    w.TextA->selectAll();
+    QTest::keyClicks(w.TextA, QStringLiteral("2"));
+    QTest::keyClick(w.TextA, Qt::Key_Return);
+  });
+  forms().FormStampa().ShowModal();
+  EXPECT_TRUE(messaggi.empty()) << messaggi.front().riga1.toStdString();
+  EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
+  EXPECT_EQ(stampa().IntervalloScelto, Vero);
+  EXPECT_EQ(stampa().StampaDaPagina, 0);
+  EXPECT_EQ(stampa().StampaAPagina, 2);
+}
+
+// "tutte le pagine", chosen from the menu of the right button, fills 1 and the album's 20 pages
+// whatever choice is ticked, and leaves the choice as it was; with the cover alone the pages
+// come back as that range when a choice of pages is ticked again.
+TEST_F(DialoghiStampa, TutteLePagineQualunqueSceltaSiaSpuntata) {
+  struct Caso {
+    const char* scelta;
+    bool copertina, soloCopertina;
+  } const casi[] = {
+      {"Pict_Pag_Copertina", true, false},
+      {"Pict_Pagine", false, false},
+      {"Pict_Copertina", true, true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.scelta);
+    resetStampa();
+    QStringList voci;
+    bool scelta = false;
+    ui::testing::ScopedPopupHook menu([&](ui::PopupMenu&, QMenu& q) {
+      for (const QAction* a : q.actions()) voci << a->text();
+      scelta = ui::testing::ChooseMenuItem(q, {QStringLiteral("tutte le pagine")});
+    });
+    Dentro<FormStampa>([&](FormStampa& w) {
+      w.TextDA->SetText(QStringLiteral("3"));
+      w.TextA->SetText(QStringLiteral("5"));
+      QTest::mouseClick(w.findChild<QWidget*>(QString::fromLatin1(c.scelta)), Qt::LeftButton);
+      QTest::mousePress(w.Pict_opzioni, Qt::RightButton, {}, QPoint(300, 100));
+      QTest::mouseRelease(w.Pict_opzioni, Qt::RightButton, {}, QPoint(300, 100));
+      EXPECT_EQ(w.TextDA->Text(), QStringLiteral("1"));
+      EXPECT_EQ(w.TextA->Text(), QStringLiteral("20"));
+      EXPECT_EQ(stampa().StampaCopertina, ComeFlag(c.copertina));
+      EXPECT_EQ(stampa().SoloCopertina, ComeFlag(c.soloCopertina));
+      QTest::mouseClick(w.Pict_Pagine, Qt::LeftButton);
+      EXPECT_EQ(w.TextDA->Text(), QStringLiteral("1"));
+      EXPECT_EQ(w.TextA->Text(), QStringLiteral("20"));
+      QTest::mouseClick(w.PictOK, Qt::LeftButton);
+    });
+    forms().FormStampa().ShowModal();
+    EXPECT_EQ(voci, QStringList{QStringLiteral("tutte le pagine")});
+    EXPECT_TRUE(scelta);
+    EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
+    EXPECT_EQ(stampa().StampaDaPagina, 1);
+    EXPECT_EQ(stampa().StampaAPagina, 20);
+  }
+  EXPECT_TRUE(messaggi.empty());
 }
 
 }  // namespace

@@ -278,7 +278,9 @@ TEST(Dialoghi, SpessoreEIntervallo) {
   const ErroreIntervallo oltre = ControllaIntervallo(QStringLiteral("1"), QStringLiteral("21"), 20);
   EXPECT_EQ(oltre.riga2, QStringLiteral("più grande di  20"));
   EXPECT_EQ(oltre.campo, 2);
-  EXPECT_FALSE(ControllaIntervallo(QString(), QStringLiteral("3"), 20).valido());
+  // An empty first box reads 0; an empty last box is a missing page.
+  EXPECT_TRUE(ControllaIntervallo(QString(), QStringLiteral("3"), 20).valido());
+  EXPECT_EQ(ControllaIntervallo(QStringLiteral("1"), QString(), 20).campo, 2);
 }
 
 }  // namespace
