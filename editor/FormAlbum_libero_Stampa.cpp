@@ -1,6 +1,9 @@
 // The page editor's two print commands: the JPEG files for the lab and the PDF. Each checks the
 // saved album, asks the print options, writes the print copies of the photos and has the
 // render window draw the set; then the editor gets its panels and its page back.
+#include <optional>
+
+#include "album/ProgressoPagine.h"
 #include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
@@ -30,15 +33,15 @@ bool ChiediOpzioni(FormAlbum_libero& w, bool pdf) {
   stampa().SoloCopertina = Falso;
   forms().FormPagineAccoppiate().ShowModal(&w);
   if (f.DialogoAnnullato != Falso) {
-    if (album().SpessoreConfermato != Falso) {
-      // A new thickness changes the spine: the cover is seen again before anything prints.
+    // A new thickness changes the spine: the JPEG command has the cover seen again before
+    // anything prints; the PDF command ends without a word.
+    if (!pdf && album().SpessoreConfermato != Falso) {
       MostraDueRighe(
           QStringLiteral("Hai modificato lo spessore della carta!"),
           QStringLiteral("Devi rivedere la copertina\rper riposizionare foto e scritte."), false,
           &w);
       w.PictCopertina_Click();
     }
-    (void)pdf;
     return false;
   }
   if (statoPagine().PagineAccoppiate == Falso) {
@@ -53,6 +56,8 @@ bool ChiediOpzioni(FormAlbum_libero& w, bool pdf) {
 void FormAlbum_libero::CollegaComandiStampa() {
   PictStampa->Click = [this] { PictStampa_Click(); };
   PictStampaPDF->Click = [this] { PictStampaPDF_Click(); };
+  PictStampa->SetToolTipText(QStringLiteral("crea le immagini JPG per il minilab"));
+  PictStampaPDF->SetToolTipText(QStringLiteral("crea le immagini per il visualizzatore PDF"));
 }
 
 bool FormAlbum_libero::SalvaRitagli() {
@@ -62,9 +67,17 @@ bool FormAlbum_libero::SalvaRitagli() {
                                          s.StampaDaPagina, s.StampaAPagina);
   const CartelleCopie c{progetto().PercorsoFotoStampa, fondazione().PercorsoFotoOrigine,
                         fondazione().PercorsoLavoro};
+  ui::MouseBusy occupato;
+  LabCaricamentiInCorso->SetCaption(
+      QStringLiteral("preparazione anteprima foto della pagina 1 in corso ...."));
+  ui::DoEvents();
   if (Picture5) Picture5->SetVisible(true);
+  // The bar counts the records of the whole album, so a range fills only its share of it.
+  ProgressoPagine barra(FinestraDiPagina(), album().NumeroPagine - 2);
   const QStringList errori =
-      CreaCopieStampa(album().Pagine, r.primo, r.ultimo, c, true, [this](int record) {
+      CreaCopieStampa(album().Pagine, r.primo, r.ultimo, c, true, [this, &barra](int record) {
+        barra.Passo(record);
+        ui::DoEvents();
         LabCaricamentiInCorso->SetCaption(
             QStringLiteral("preparazione anteprima foto della pagina ") +
             QString::number(record - 2) + QStringLiteral(" in corso ...."));
@@ -72,6 +85,7 @@ bool FormAlbum_libero::SalvaRitagli() {
         return stampa().StampaAnnullata == Falso;
       });
   if (Picture5) Picture5->SetVisible(false);
+  occupato.Revert();
   if (errori.isEmpty()) return true;
   MostraDueRighe(QStringLiteral("ATTENZIONE: la stampa NON è stata eseguita."),
                  QStringLiteral("Mancano foto di stampa: nell'elenco che segue quali."), false,
@@ -88,13 +102,18 @@ namespace {
 void EseguiStampa(FormAlbum_libero& w, bool pdf) {
   StatoAlbum& a = album();
   if (statoPagine().OperazioneInCorso != Falso) return;
-  if (ControlloGenerale()) return;
+  const bool problemi = ControlloGenerale();
+  // The check leaves its busy pointer to its caller: the dialogs that follow show the plain one.
+  ui::SetScreenPointer(ui::MousePointer::Default);
+  if (problemi) return;
   if (a.AlbumModificato != Falso || progetto().PercorsoAlbum.isEmpty()) {
     MostraDueRighe(QStringLiteral("Devi prima salvare l'album!"), QString(), false, &w);
     return;
   }
   stampa().StampaPDF = ComeFlag(pdf);
-  w.LabNomeFoto->SetVisible(false);
+  // The JPEG command hides the photo's name line before its dialogs, the PDF command only once
+  // they are answered.
+  if (!pdf) w.LabNomeFoto->SetVisible(false);
   w.PictPagina->SetVisible(false);
   w.PictOpzioniEffetti->SetVisible(false);
   const auto rimetti = [&w] {
@@ -106,8 +125,11 @@ void EseguiStampa(FormAlbum_libero& w, bool pdf) {
     rimetti();
     return;
   }
+  w.LabNomeFoto->SetVisible(false);
+  // The JPEG command keeps the photo delete button hidden through the job; the PDF command
+  // leaves it as it is.
   const bool cancellaVisibile = w.PictCancella_Foto->Visible();
-  w.PictCancella_Foto->SetVisible(false);
+  if (!pdf) w.PictCancella_Foto->SetVisible(false);
   const int pagina = a.PaginaCorrente - 2;
   statoPagine().OperazioneInCorso = Vero;
   stampa().StampaInCorso = Vero;
@@ -115,17 +137,18 @@ void EseguiStampa(FormAlbum_libero& w, bool pdf) {
   MostraPulsante(pulsante, pdf ? QStringLiteral("PictStampa_PDF_Press")
                                : QStringLiteral("PictStampa_JPG_Press"));
   w.Oggetti_Disattivi();
-  {
-    ui::MouseBusy occupato;
-    stampa().StampaAnnullata = Falso;
-    if (w.SalvaRitagli()) AvviaStampa(&w, pdf ? QStringLiteral("PDF") : QStringLiteral("JPG"));
-  }
+  // The copies and the render each show the hourglass while they work, and the messages after
+  // them the plain pointer; the JPEG command shows it again while it brings its page back.
+  stampa().StampaAnnullata = Falso;
+  if (w.SalvaRitagli()) AvviaStampa(&w, pdf ? QStringLiteral("PDF") : QStringLiteral("JPG"));
+  std::optional<ui::MouseBusy> occupato;
+  if (!pdf) occupato.emplace();
   stampa().StampaAnnullata = Falso;
   w.Oggetti_Attivi();
   MostraPulsante(pulsante, pdf ? QStringLiteral("PictStampa_PDF_norm")
                                : QStringLiteral("PictStampa_JPG_norm"));
   ui::DoEvents();
-  w.PictCancella_Foto->SetVisible(cancellaVisibile);
+  if (!pdf) w.PictCancella_Foto->SetVisible(cancellaVisibile);
   rimetti();
   // The page that showed comes back.
   w.TextPagina->SetText(QString::number(pagina));

@@ -73,11 +73,12 @@ void ProvaFinestra::SetUp() {
   ui::testing::SetModalHook([this](ui::Form& f) {
     // The activation the window system reports when a dialog shows.
     QApplication::processEvents();
+    const ui::MousePointer puntatore = ui::ScreenPointer();
     if (auto righe = RispondiMessaggio(f, risposteMsg)) {
-      modali.push_back({QStringLiteral("FormMsg"), righe->first, righe->second});
+      modali.push_back({QStringLiteral("FormMsg"), righe->first, righe->second, puntatore});
       return;
     }
-    modali.push_back({f.objectName(), {}, {}});
+    modali.push_back({f.objectName(), {}, {}, puntatore});
     if (altraModale) {
       altraModale(f);
       return;

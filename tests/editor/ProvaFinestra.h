@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/forms/pointer.h"
 #include "tests/support/TempHome.h"
 
 class QWidget;
@@ -42,10 +43,12 @@ class ProvaFinestra : public ConTempHome {
   void ScriviFileProgramma(const QString& nome, const QByteArray& contenuto);
   void CancellaFileProgramma(const QString& nome);
 
-  // What the dialogs showed: the form's name, and for FormMsg its two lines.
+  // What the dialogs showed: the form's name, for FormMsg its two lines, and the pointer over
+  // the program as it came up.
   struct Modale {
     QString finestra;
     QString riga1, riga2;
+    ui::MousePointer puntatore = ui::MousePointer::Default;
   };
   std::vector<Modale> modali;
   // The answer to each FormMsg, in order: true OK, false Annulla; OK once the list is used up.

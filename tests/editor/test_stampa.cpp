@@ -3,8 +3,11 @@
 // once the print is done or given up.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QTest>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -15,6 +18,7 @@
 #include "editor/FormAlbum_libero.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/pointer.h"
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/shell/Apertura.h"
@@ -44,8 +48,7 @@ std::string NomeFine(Fine f) {
   return {};
 }
 
-class Stampa : public ProvaFinestra,
-               public ::testing::WithParamInterface<std::tuple<const char*, Fine>> {
+class StampaDallEditor : public ProvaFinestra {
  protected:
   void SetUp() override {
     ProvaFinestra::SetUp();
@@ -133,6 +136,12 @@ class Stampa : public ProvaFinestra,
   shell::RegistroAperture* aperture = nullptr;
 };
 
+class Stampa : public StampaDallEditor,
+               public ::testing::WithParamInterface<std::tuple<const char*, Fine>> {};
+
+// The same steps through the JPEG command (false) and the PDF command (true).
+class Comando : public StampaDallEditor, public ::testing::WithParamInterface<bool> {};
+
 // A photo of album page 1 chosen, the scope set, then a print. Done, the page comes back afresh
 // with no photo chosen, as a page change shows it: the boxes are empty, the line under the page
 // tells the page's background and a place typed moves no photo. Given up, the window stays as it
@@ -208,6 +217,124 @@ INSTANTIATE_TEST_SUITE_P(AmbitoEFine, Stampa,
                          [](const ::testing::TestParamInfo<std::tuple<const char*, Fine>>& i) {
                            return std::string(std::get<0>(i.param)) + "_" +
                                   NomeFine(std::get<1>(i.param));
+                         });
+
+// A new paper thickness confirmed in the first dialog prints nothing: the JPEG command says
+// the cover must be seen again and opens the cover editor, the PDF command ends without a word.
+// Both keep the new thickness and give the page its panels back.
+TEST_P(Comando, SpessoreCambiatoGiroDellaCopertinaSoloConIJpg) {
+  const bool pdf = GetParam();
+  FormAlbum_libero& f = AlbumSalvato();
+  ASSERT_FALSE(HasFatalFailure());
+  int copertina = 0;
+  f.ApriCopertina = [&copertina] {
+    ++copertina;
+    fondazione().DialogoAnnullato = Vero;
+  };
+  altraModale = [](ui::Form& w) {
+    if (auto* d = dynamic_cast<FormPagineAccoppiate*>(&w)) {
+      d->TexSpessore->selectAll();
+      QTest::keyClicks(d->TexSpessore, QStringLiteral("0,3"));
+      QTest::mouseClick(d->Pictok, Qt::LeftButton);
+    } else {
+      w.Unload();
+    }
+  };
+  QTest::mouseClick(pdf ? f.PictStampaPDF : f.PictStampa, Qt::LeftButton);
+  QStringList righe;
+  for (const Modale& m : modali)
+    if (m.finestra == u"FormMsg") righe << m.riga1;
+  if (pdf) {
+    EXPECT_TRUE(righe.isEmpty()) << righe.join(u'|').toStdString();
+    EXPECT_EQ(copertina, 0);
+  } else {
+    EXPECT_EQ(righe, QStringList{QStringLiteral("Hai modificato lo spessore della carta!")});
+    EXPECT_EQ(copertina, 1);
+  }
+  EXPECT_EQ(Finestre(), (QStringList{QStringLiteral("FormPagineAccoppiate")} +
+                         (pdf ? QStringList() : QStringList{QStringLiteral("FormMsg")})));
+  EXPECT_FLOAT_EQ(album().SpessoreCarta, 0.3f);
+  EXPECT_TRUE(f.PictPagina->Visible());
+  EXPECT_TRUE(f.PictOpzioniEffetti->Visible());
+  EXPECT_TRUE(f.LabNomeFoto->Visible());
+}
+
+// What the page editor shows while each command runs. The JPEG command hides the photo's name
+// line before its dialogs and the photo delete button through the job; the PDF command keeps
+// the name line through its dialogs and leaves the button alone. The copies move the bar of the
+// editor's progress panel record by record up to full; the render shows the hourglass and the
+// message after it the plain pointer. The two buttons tell what they make.
+TEST_P(Comando, QuelloCheLaFinestraMostraDuranteLaStampa) {
+  const bool pdf = GetParam();
+  FormAlbum_libero& f = AlbumSalvato();
+  ASSERT_FALSE(HasFatalFailure());
+  Passa(f.PictStampa);
+  EXPECT_EQ(f.PictStampa->toolTip(), QStringLiteral("crea le immagini JPG per il minilab"));
+  Passa(f.PictStampaPDF);
+  EXPECT_EQ(f.PictStampaPDF->toolTip(),
+            QStringLiteral("crea le immagini per il visualizzatore PDF"));
+  f.PictCancella_Foto->SetVisible(true);
+  ASSERT_TRUE(f.LabNomeFoto->Visible());
+  // Every move of the inner bar until the render comes up.
+  struct Barra : QObject {
+    std::vector<int> posti;
+    bool attenta = true;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (attenta && e->type() == QEvent::Move) posti.push_back(static_cast<QWidget*>(o)->x());
+      return false;
+    }
+  } barra;
+  f.PictBarrettaInterna->installEventFilter(&barra);
+  struct Visto {
+    bool nome = false, cancella = false;
+  };
+  std::map<QString, Visto> visti;
+  altraModale = [&](ui::Form& w) {
+    barra.attenta = false;
+    visti[w.objectName()] = {f.LabNomeFoto->isVisible(), f.PictCancella_Foto->isVisible()};
+    if (auto* d = dynamic_cast<FormPagineAccoppiate*>(&w)) {
+      QTest::mouseClick(d->Pictok, Qt::LeftButton);
+      barra.attenta = true;
+    } else if (auto* s = dynamic_cast<FormStampa*>(&w)) {
+      QTest::mouseClick(s->Pict_Pagine, Qt::LeftButton);
+      QTest::mouseClick(s->PictOK, Qt::LeftButton);
+      barra.attenta = true;
+    } else if (auto* r = dynamic_cast<FormAnteprimaVideo*>(&w)) {
+      ui::testing::Activate(*r);
+    } else {
+      w.Unload();
+    }
+  };
+  QTest::mouseClick(pdf ? f.PictStampaPDF : f.PictStampa, Qt::LeftButton);
+  f.PictBarrettaInterna->removeEventFilter(&barra);
+
+  ASSERT_EQ(Finestre(),
+            (QStringList{QStringLiteral("FormPagineAccoppiate"), QStringLiteral("FormStampa"),
+                         QStringLiteral("FormAnteprimaVideo"), QStringLiteral("FormMsg")}));
+  EXPECT_EQ(visti[QStringLiteral("FormPagineAccoppiate")].nome, pdf);
+  EXPECT_EQ(visti[QStringLiteral("FormStampa")].nome, pdf);
+  EXPECT_FALSE(visti[QStringLiteral("FormAnteprimaVideo")].nome);
+  EXPECT_EQ(visti[QStringLiteral("FormAnteprimaVideo")].cancella, pdf);
+  EXPECT_EQ(modali[2].puntatore, ui::MousePointer::Hourglass);
+  EXPECT_NE(modali[3].puntatore, ui::MousePointer::Hourglass) << modali[3].riga1.toStdString();
+  EXPECT_TRUE(modali[3].riga1.startsWith(u"creazione fotolibro eseguita correttamente."));
+  // Emptied first (no move when it stood empty), then one step for each of the 16 album
+  // pages, records 3 to 18 of the 18 the bar counts, full at the last.
+  const int larghezza = f.PictBarrettaInterna->ScaleWidth();
+  if (!barra.posti.empty() && barra.posti.front() == -larghezza)
+    barra.posti.erase(barra.posti.begin());
+  ASSERT_EQ(barra.posti.size(), 16u) << testing::PrintToString(barra.posti);
+  EXPECT_EQ(barra.posti.front(), -larghezza + int(std::lround(larghezza * 3 / 18.0)));
+  for (std::size_t i = 1; i < barra.posti.size(); ++i)
+    EXPECT_GT(barra.posti[i], barra.posti[i - 1]) << i;
+  EXPECT_EQ(barra.posti.back(), 0);
+  EXPECT_TRUE(f.LabNomeFoto->Visible());
+  EXPECT_NE(ui::ScreenPointer(), ui::MousePointer::Hourglass);
+}
+
+INSTANTIATE_TEST_SUITE_P(JpgEPdf, Comando, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "Pdf" : "Jpg");
                          });
 
 }  // namespace
