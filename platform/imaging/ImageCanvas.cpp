@@ -498,8 +498,11 @@ void ImageCanvas::DrawLayer(QPainter& p, const Layer& l) const {
   p.save();
   p.setOpacity(std::clamp(l.opacity, 0, 255) / 255.0);
   const bool scaled = l.image.width() != l.width || l.image.height() != l.height;
+  // A canvas shown at another zoom than 100 scales every picture on the way to the screen: a
+  // photo copied pixel by pixel there would show steps that its print never has.
+  const bool zoomed = p.worldTransform().isScaling();
   p.setRenderHint(QPainter::SmoothPixmapTransform,
-                  l.resampleFilter != kFilterFast || (l.rotation != 0 && !scaled));
+                  l.resampleFilter != kFilterFast || (l.rotation != 0 && !scaled) || zoomed);
   const QRectF box(l.posX, l.posY, l.width, l.height);
   if (l.rotation != 0) {
     p.translate(box.center());

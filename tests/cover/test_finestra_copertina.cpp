@@ -116,6 +116,43 @@ TEST_F(FinestraCopertina, SiApreMassimizzataEIlComandoDimensioneTornaAZoom1) {
   EXPECT_TRUE(c.Shape3->isVisibleTo(&c));
 }
 
+// The maximised cover is shown at its zoom (about 1.56 on a 1366 x 768 screen, where this test
+// runs too): a photo's sharp diagonal edge is drawn with the tones between its two colours, as
+// the print has it, not in steps of whole enlarged pixels.
+TEST_F(FinestraCopertina, IngranditaLaCopertinaMostraLeFotoSenzaScalini) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina("orizz", true, 24));
+  FormCopertina& c = ApriCopertina();
+  const double z = statoCopertina().ZoomCopertina;
+  ASSERT_NE(z, 1.0);
+  // A photo layer as the cover makes one: its box the picture's size, resample filter 0.
+  QImage foto(160, 120, QImage::Format_RGB32);
+  for (int y = 0; y < foto.height(); ++y)
+    for (int x = 0; x < foto.width(); ++x)
+      foto.setPixel(x, y, x * 3 < y * 4 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  imaging::ImageCanvas& tela = *c.ImageEnX1;
+  const int l = tela.LayersAdd();
+  tela.SetCurrentImage(foto);
+  tela.LayersSetPosX(l, 60);
+  tela.LayersSetPosY(l, 40);
+  tela.LayersSetResampleFilter(l, 0);
+  tela.LayersCurrent(0);
+  c.Shape3->setVisible(false);
+
+  const QImage visto = c.ImageEnX1->grab().toImage();
+  int righe = 0, sfumate = 0;
+  for (int y = static_cast<int>(42 * z); y < static_cast<int>(158 * z); ++y) {
+    ++righe;
+    for (int x = static_cast<int>(62 * z); x < static_cast<int>(218 * z); ++x) {
+      const int g = qGray(visto.pixel(x, y));
+      if (g > 40 && g < 215) {
+        ++sfumate;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(sfumate, righe * 3 / 4) << "rows of the edge with a tone between black and white";
+}
+
 TEST_F(FinestraCopertina, LaLinguettaImmaginiSiAprePremuta) {
   // The photo strip is the one shown at the opening: its tab is drawn pressed, the backgrounds'
   // tab at rest, in both navigator layouts.
