@@ -238,8 +238,10 @@ TEST_P(LayoutFormato, LaCartaDelFondinoStaSottoLaTela) {
       const QRect cornice = f.PictPagina->rect() & vista.rect();
       const QRect tela = f.ImageEnX1->geometry();
       pagine[p % 2] = tela;
-      // The zoom puts an edge between two screen pixels: the probes stand two pixels in and
-      // two out.
+      // The zoom puts an edge between two screen pixels and, scaling the picture smoothly,
+      // softens it over one more: the probes stand two pixels in and two out, three when
+      // zoomed.
+      const int d = s.zoom == 1.0f ? 2 : 3;
       const auto prova = [&](QPoint dentro, QPoint fuori, const char* lato) {
         EXPECT_TRUE(Carta(vista.pixel(dentro)))
             << lato << " inside at " << dentro.x() << "," << dentro.y();
@@ -251,10 +253,10 @@ TEST_P(LayoutFormato, LaCartaDelFondinoStaSottoLaTela) {
       for (int k = 1; k <= 3; ++k) {
         const int x = tela.left() + k * tela.width() / 4;
         const int y = tela.top() + k * tela.height() / 4;
-        prova({std::max(tela.left() + 2, 0), y}, {tela.left() - 2, y}, "left");
-        prova({tela.right() - 2, y}, {tela.right() + 2, y}, "right");
-        prova({x, tela.top() + 2}, {x, tela.top() - 2}, "top");
-        prova({x, tela.bottom() - 2}, {x, tela.bottom() + 2}, "bottom");
+        prova({std::max(tela.left() + d, 0), y}, {tela.left() - d, y}, "left");
+        prova({tela.right() - d, y}, {tela.right() + d, y}, "right");
+        prova({x, tela.top() + d}, {x, tela.top() - d}, "top");
+        prova({x, tela.bottom() - d}, {x, tela.bottom() + d}, "bottom");
       }
       // The frame's edges, where the canvas leaves them to view, are never paper.
       for (int k = 1; k <= 3; ++k) {
