@@ -19,6 +19,7 @@
 #include "editing/pages/AggiornaDati.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/StatoFoto.h"
+#include "editing/photos/TestiStrumenti.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/CorniceDialogo.h"
@@ -236,17 +237,11 @@ void FormCopertina::CreaControlli() {
     return Pannello(Pic_contenitore_puls_foto, nome, 8 + 35 * colonna, 4 + 34 * riga, 32, 30);
   };
   Pict_allineaSU = strumento("Pict_allineaSU", 0, 0);
-  Pict_allineaSU->SetToolTipText(QStringLiteral("allinea in alto "));
   Pict_allineaGiu = strumento("Pict_allineaGiu", 1, 0);
-  Pict_allineaGiu->SetToolTipText(QStringLiteral("allinea in basso"));
   Pict_allineaSX = strumento("Pict_allineaSX", 2, 0);
-  Pict_allineaSX->SetToolTipText(QStringLiteral("allinea a sinistra"));
   Pict_allineaDX = strumento("Pict_allineaDX", 3, 0);
-  Pict_allineaDX->SetToolTipText(QStringLiteral("allinea a destra"));
   Pict_PortaSu = strumento("Pict_PortaSu", 4, 0);
-  Pict_PortaSu->SetToolTipText(QStringLiteral("porta avanti la foto selezionata"));
   Pict_PortaGiu = strumento("Pict_PortaGiu", 5, 0);
-  Pict_PortaGiu->SetToolTipText(QStringLiteral("porta dietro la foto selezionata"));
   Pict_ripristina = strumento("Pict_ripristina", 6, 0);
   Pict_ritaglio = strumento("Pict_ritaglio", 0, 1);
   Pict_ruota = strumento("Pict_ruota", 1, 1);
@@ -258,18 +253,12 @@ void FormCopertina::CreaControlli() {
   Pict_ombra = strumento("Pict_ombra", 0, 2);
   Pict_ombra_OFF = strumento("Pict_ombra_OFF", 1, 2);
   Pict_ingrandisce = strumento("Pict_ingrandisce", 2, 2);
-  Pict_ingrandisce->SetToolTipText(QStringLiteral("ingrandisce la foto selezionata"));
   Pict_riduce = strumento("Pict_riduce", 3, 2);
-  Pict_riduce->SetToolTipText(QStringLiteral("riduce la foto selezionata"));
   PictBassaQualita = Pannello(Pic_contenitore_puls_foto, "PictBassaQualita", 222, 72, 30, 30);
   PictBassaQualita->SetVisible(false);
   Pict_trasparenza = Pannello(Pic_contenitore_puls_foto, "Pict_trasparenza", 148, 72, 105, 30);
   HScroll1 = new ui::HScrollBar(Pict_trasparenza, QStringLiteral("HScroll1"));
   HScroll1->Move(3, 7, 68, 17);
-  HScroll1->SetMin(0);
-  HScroll1->SetMax(255);
-  HScroll1->SetSmallChange(2);
-  HScroll1->SetLargeChange(10);
   LabPerCento = Etichetta(Pict_trasparenza, "LabPerCento", 73, 7, 30, 17);
   PictMisureFoto = Gruppo(Pic_contenitore_puls_foto, "PictMisureFoto", 0, 108, 259, 80);
   const char* misure[4][2] = {{"Text_X", "X"}, {"Text_Y", "Y"}, {"Text_L", "L"}, {"Text_A", "A"}};
@@ -293,13 +282,10 @@ void FormCopertina::CreaControlli() {
   Pict_rotazione->SetVisible(false);
 
   Pict_trasparenza_sfondo = Gruppo(PictStrumenti, "Pict_trasparenza_sfondo", 0, 166, 259, 66);
+  Label1 = Etichetta(Pict_trasparenza_sfondo, "Label1", 70, 0, 150, 14);
   HScroll2 = new ui::HScrollBar(Pict_trasparenza_sfondo, QStringLiteral("HScroll2"));
-  HScroll2->Move(14, 8, 180, 17);
-  HScroll2->SetMin(0);
-  HScroll2->SetMax(255);
-  HScroll2->SetSmallChange(2);
-  HScroll2->SetLargeChange(10);
-  LabPerCento_sfondo = Etichetta(Pict_trasparenza_sfondo, "LabPerCento_sfondo", 200, 8, 50, 17);
+  HScroll2->Move(14, 15, 180, 17);
+  LabPerCento_sfondo = Etichetta(Pict_trasparenza_sfondo, "LabPerCento_sfondo", 200, 15, 50, 17);
   PictGrigio = Pannello(Pict_trasparenza_sfondo, "PictGrigio", 30, 38, 19, 20);
   Etichetta(Pict_trasparenza_sfondo, "Picture9", 52, 40, 60, 16, QStringLiteral("grigio"));
   PictSeppia = Pannello(Pict_trasparenza_sfondo, "PictSeppia", 140, 38, 19, 20);
@@ -315,8 +301,6 @@ void FormCopertina::CreaControlli() {
 
   PictCaricaFoto = Pannello(PictStrumenti, "PictCaricaFoto", 22, 370, 103, 28);
   PictCancellaEffetto = Pannello(PictStrumenti, "PictCancellaEffetto", 134, 370, 103, 28);
-  PictCancellaEffetto->SetToolTipText(
-      QStringLiteral("rimuove la maschera o la cornice alla foto selezionata"));
   Pict_p_storia = Pannello(PictStrumenti, "Pict_p_storia", 95, 340, 57, 29);
 
   // ---- history panel ------------------------------------------------------------------------
@@ -348,6 +332,19 @@ void FormCopertina::CreaControlli() {
   LabPagine = Etichetta(Picture5, "LabPagine", 20, 136, 369, 18);
   LabPagine->SetAlignment(ui::Alignment::Center);
   Picture5->SetVisible(false);
+
+  // The design texts, the page editor's for the controls both windows have.
+  ControlliConTesto testi = ControlliComuni(*this);
+  testi.Pict_ingrandisce = Pict_ingrandisce;
+  testi.Pict_riduce = Pict_riduce;
+  testi.Pict_ruota = Pict_ruota;
+  testi.Pict_ruota_off = Pict_ruota_off;
+  testi.Pict_BloccaFoto = Pict_BloccaFoto;
+  testi.Pict_cancellaFoto = Pict_cancellaFoto;
+  testi.Pict_p_storia = Pict_p_storia;
+  testi.Pict_chiudiStoria = Pict_chiudiStoria;
+  testi.TitoloSfondo = Label1;
+  TestiDiProgetto(testi);
 }
 
 void FormCopertina::CreaMenu() {

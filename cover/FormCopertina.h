@@ -89,6 +89,7 @@ class FormCopertina : public ui::Form {
   ui::PictureBox* Pict_rotazione;
   ui::TextBox* TextGradi;
   ui::PictureBox* Pict_trasparenza_sfondo;
+  ui::Label* Label1;  // the heading of the background options
   ui::HScrollBar* HScroll2;
   ui::Label* LabPerCento_sfondo;
   ui::PictureBox* PictGrigio;

@@ -16,6 +16,7 @@
 #include "editing/photos/ComandiFoto.h"
 #include "editing/photos/MenuFoto.h"
 #include "editing/photos/PulsantiFoto.h"
+#include "editing/photos/TestiStrumenti.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/StatoFondazione.h"
 
@@ -90,12 +91,6 @@ void FormCopertina::CollegaStrumenti() {
   }
 
   // Align, enlarge and reduce.
-  Pict_allineaSU->SetToolTipText(QStringLiteral("allinea in alto "));
-  Pict_allineaGiu->SetToolTipText(QStringLiteral("allinea in basso"));
-  Pict_allineaSX->SetToolTipText(QStringLiteral("allinea a sinistra"));
-  Pict_allineaDX->SetToolTipText(QStringLiteral("allinea a destra"));
-  Pict_ingrandisce->SetToolTipText(QStringLiteral("ingrandisce la foto selezionata"));
-  Pict_riduce->SetToolTipText(QStringLiteral("riduce la foto selezionata"));
   Pict_allineaSU->Click = [this] { Pict_allineaSU_Click(); };
   Pict_allineaGiu->Click = [this] { Pict_allineaGiu_Click(); };
   Pict_allineaSX->Click = [this] { Pict_allineaSX_Click(); };
@@ -168,9 +163,10 @@ void FormCopertina::CollegaStrumenti() {
   });
   su(Pict_BloccaFoto, [this](int, int, double, double) {
     const DatiFoto* slot = FotoScelta();
-    Passaggio(Pict_BloccaFoto, slot && slot->Bloccata != Falso
-                                   ? QStringLiteral("Pict_blocca_OFF_giallo")
-                                   : QStringLiteral("Pict_blocca_giallo"));
+    const bool bloccata = slot && slot->Bloccata != Falso;
+    Passaggio(Pict_BloccaFoto, bloccata ? QStringLiteral("Pict_blocca_OFF_giallo")
+                                        : QStringLiteral("Pict_blocca_giallo"));
+    Pict_BloccaFoto->SetToolTipText(SuggerimentoBloccaFoto(bloccata));
   });
   // The shadow buttons light only where their command can act; the reset alone tells a lock.
   su(Pict_ombra, [this](int, int, double, double) {

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include "editing/pages/StatoPagine.h"
+#include "editing/photos/TestiStrumenti.h"
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CorniceDialogo.h"
@@ -269,8 +270,6 @@ void FormAlbum_libero::CreaControlli() {
   Pict_trasparenza->SetBackColor(QColor(255, 255, 255));
   HScroll1 = new ui::HScrollBar(Pict_trasparenza, QStringLiteral("HScroll1"));
   HScroll1->Move(3, 7, 68, 17);
-  HScroll1->SetMin(0);
-  HScroll1->SetMax(255);
   LabPerCento = Etichetta(Pict_trasparenza, "LabPerCento", 73, 7, 30, 17);
   // In the small type of the cover editor's, so that "100%" is read whole in its 30 pixels.
   LabPerCento->SetFontName(QStringLiteral("Arial"));
@@ -334,11 +333,10 @@ void FormAlbum_libero::CreaControlli() {
 
   // background options
   Pict_trasparenza_sfondo = Gruppo(PictStrumenti, "Pict_trasparenza_sfondo", 0, 166, 259, 66);
+  LabOpzioniSfondo = Etichetta(Pict_trasparenza_sfondo, "LabOpzioniSfondo", 70, 0, 150, 14);
   HScroll2 = new ui::HScrollBar(Pict_trasparenza_sfondo, QStringLiteral("HScroll2"));
-  HScroll2->Move(14, 8, 180, 17);
-  HScroll2->SetMin(0);
-  HScroll2->SetMax(255);
-  LabPerCento_sfondo = Etichetta(Pict_trasparenza_sfondo, "LabPerCento_sfondo", 200, 8, 50, 17);
+  HScroll2->Move(14, 15, 180, 17);
+  LabPerCento_sfondo = Etichetta(Pict_trasparenza_sfondo, "LabPerCento_sfondo", 200, 15, 50, 17);
   PictGrigio = Pannello(Pict_trasparenza_sfondo, "PictGrigio", 30, 38, 19, 20);
   Picture9 =
       Etichetta(Pict_trasparenza_sfondo, "Picture9", 52, 40, 60, 16, QStringLiteral("grigio"));
@@ -423,6 +421,11 @@ void FormAlbum_libero::CreaControlli() {
 
   Command1 = new ui::CommandButton(this, QStringLiteral("Command1"));
   Command1->SetVisible(false);
+
+  // The design texts the cover editor's same controls carry.
+  ControlliConTesto testi = ControlliComuni(*this);
+  testi.TitoloSfondo = LabOpzioniSfondo;
+  TestiDiProgetto(testi);
 
   // ---- timers -------------------------------------------------------------------------------
   Timer1 = new ui::Timer(this, QStringLiteral("Timer1"));

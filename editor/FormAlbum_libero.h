@@ -164,6 +164,7 @@ class FormAlbum_libero : public ui::Form {
   ui::Label* Label9;
   // background options
   ui::PictureBox* Pict_trasparenza_sfondo;
+  ui::Label* LabOpzioniSfondo;  // the heading of the background options
   ui::HScrollBar* HScroll2;
   ui::Label* LabPerCento_sfondo;
   ui::PictureBox* PictGrigio;

@@ -80,14 +80,6 @@ void FormAlbum_libero::CollegaFoto() {
       s->move(s->x(), navigatori().StrisciaAlto);
   };
 
-  Pict_ripristina->SetToolTipText(
-      QStringLiteral("ripristina la foto originale e toglie tutti gli effetti"));
-  Pict_PortaSu->SetToolTipText(QStringLiteral("porta avanti la foto selezionata"));
-  Pict_PortaGiu->SetToolTipText(QStringLiteral("porta dietro la foto selezionata"));
-  Pict_modificaFoto->SetToolTipText(QStringLiteral("modifica la foto selezionata"));
-  Pict_occhiRossi->SetToolTipText(QStringLiteral("toglie gli occhi rossi alla foto selezionata"));
-  Pict_ritaglio->SetToolTipText(QStringLiteral("ritaglia la  foto selezionate"));
-
   ImageEnMultiX1->ThumbClick = [this](int i) { ImageEnMultiX1_ThumbClick(i); };
   Pict_ripristina->Click = [this] { Pict_ripristina_Click(); };
   Pict_PortaSu->Click = [this] { Pict_PortaSu_Click(); };

@@ -1379,7 +1379,6 @@ void FormAlbum_libero::CollegaNavigatori() {
   PictCaricaFoto->MouseDown = [this](int, int, double, double) {
     MostraPulsante(PictCaricaFoto, QStringLiteral("PictCaricaFoto_Press"));
   };
-  PictCaricaFoto->SetToolTipText(QStringLiteral("importa le foto da una o più cartelle a scelta"));
   PictCancella_Foto->MouseDown = [this](int b, int s, double x, double y) {
     PictCancella_Foto_MouseDown(b, s, x, y);
   };
@@ -1395,8 +1394,6 @@ void FormAlbum_libero::CollegaNavigatori() {
   for (QWidget* w : std::initializer_list<QWidget*>{PictSeppia, Picture10})
     w->setToolTip(QStringLiteral("applica o toglie il seppia allo sfondo"));
   PictCancellaEffetto->Click = [this] { PictCancellaEffetto_Click(); };
-  PictCancellaEffetto->SetToolTipText(
-      QStringLiteral("rimuove la maschera o la cornice alla foto selezionata"));
 }
 
 }  // namespace q4

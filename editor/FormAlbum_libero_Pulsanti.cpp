@@ -5,6 +5,7 @@
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/PulsantiFoto.h"
+#include "editing/photos/TestiStrumenti.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
@@ -476,8 +477,10 @@ void FormAlbum_libero::CollegaPassaggi() {
         nota ? QStringLiteral("Pic_ritaglio_off_norm") : QStringLiteral("Pic_ritaglio_norm"));
   });
   su(Pict_BloccaFoto, [this](int, int, double, double) {
-    Passaggio(Pict_BloccaFoto, FotoBloccata() ? QStringLiteral("Pict_blocca_OFF_giallo")
-                                              : QStringLiteral("Pict_blocca_giallo"));
+    const bool bloccata = FotoBloccata();
+    Passaggio(Pict_BloccaFoto, bloccata ? QStringLiteral("Pict_blocca_OFF_giallo")
+                                        : QStringLiteral("Pict_blocca_giallo"));
+    Pict_BloccaFoto->SetToolTipText(SuggerimentoBloccaFoto(bloccata));
   });
   su(Pict_ombra, [this](int, int, double, double) {
     pulsanti_mod_foto_Norm();

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTest>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -989,6 +990,27 @@ TEST_F(StrumentiFotoCopertina, LaCancellazioneTieneIlRitaglioDiUnaPagina) {
   EXPECT_EQ(Contenuto(ritaglio), QByteArray("il ritaglio della pagina 3"));
   EXPECT_EQ(pagina3.ParamRitaglio, QStringLiteral("ritaglio|1,5"));
   EXPECT_FALSE(QFileInfo::exists(anteprima));
+}
+
+// The lock button's tooltip says what a click will do to the photo under the pointer: it follows
+// each lock and unlock.
+TEST_F(StrumentiFotoCopertina, IlSuggerimentoDelLucchettoSegueIlBlocco) {
+  FormCopertina& c = ConFoto({{"a.jpg", 300, 200}, {"b.jpg", 300, 200}});
+  Scegli(c, 2);
+  EXPECT_EQ(c.Pict_BloccaFoto->toolTip(), QStringLiteral("blocca/sblocca la foto selezionata"));
+  Passa(c.Pict_BloccaFoto);
+  EXPECT_EQ(c.Pict_BloccaFoto->toolTip(), QStringLiteral("blocca la foto selezionata"));
+  for (const char* atteso : {"sblocca la foto selezionata", "blocca la foto selezionata"}) {
+    QTest::mouseClick(c.Pict_BloccaFoto, Qt::LeftButton);
+    Passa(c.Pict_BloccaFoto);
+    EXPECT_EQ(c.Pict_BloccaFoto->toolTip(), QString::fromLatin1(atteso));
+  }
+  ASSERT_EQ(Slot(2).Bloccata, Falso);
+  // The photo below, locked by its record, is told apart from the unlocked one.
+  Slot(1).Bloccata = Vero;
+  Scegli(c, 1);
+  Passa(c.Pict_BloccaFoto);
+  EXPECT_EQ(c.Pict_BloccaFoto->toolTip(), QStringLiteral("sblocca la foto selezionata"));
 }
 
 // The turn: the notice until its marker exists, none for a locked photo, the step at the press

@@ -81,6 +81,56 @@ TEST_F(FinestraCopertina, DorsoEModelloPerFormatoEStampante) {
   }
 }
 
+// The icon-only tools say what they do as soon as the window is made, and still once it is
+// open; the opacity panels show their design (the background panel's heading, "100%" beside
+// both bars at 10) until a photo or the background is chosen.
+TEST_F(FinestraCopertina, ITestiDiStrumentiEPannelli) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina("orizz", true, 24));
+  FormCopertina& c = forms().FormCopertina();
+  PannelliOpacitaDiProgetto({c.LabPerCento, c.LabPerCento_sfondo}, {c.HScroll1, c.HScroll2});
+  const std::pair<QWidget*, const char*> attesi[] = {
+      {c.Pict_p_storia, "visualizza i passi della storia delle operazione"},
+      {c.Pict_chiudiStoria, "chiude la lista della storia"},
+      {c.Pict_BloccaFoto, "blocca/sblocca la foto selezionata"},
+      {c.Pict_cancellaFoto, "cancella la foto selezionata"},
+      {c.Pict_ripristina, "ripristina la foto originale e toglie tutti gli effetti"},
+      {c.Pict_ritaglio, "ritaglia la  foto selezionate"},
+      {c.Pict_modificaFoto, "modifica la foto selezionata"},
+      {c.Pict_occhiRossi, "toglie gli occhi rossi alla foto selezionata"},
+      {c.Pict_ruota,
+       "ruota la  foto selezionate (spostarsi col mouse sugli angoli della foto e ruotare)"},
+      {c.Pict_ruota_off,
+       "ruota la  foto selezionate (spostarsi col mouse sugli angoli della foto e ruotare)"},
+      {c.PictCaricaFoto, "importa le foto da una o più cartelle a scelta"},
+      {c.Pict_allineaSU, "allinea in alto "},
+      {c.Pict_allineaGiu, "allinea in basso"},
+      {c.Pict_allineaSX, "allinea a sinistra"},
+      {c.Pict_allineaDX, "allinea a destra"},
+      {c.Pict_PortaSu, "porta avanti la foto selezionata"},
+      {c.Pict_PortaGiu, "porta dietro la foto selezionata"},
+      {c.Pict_ingrandisce, "ingrandisce la foto selezionata"},
+      {c.Pict_riduce, "riduce la foto selezionata"},
+      {c.PictCancellaEffetto, "rimuove la maschera o la cornice alla foto selezionata"},
+  };
+  const auto controlla = [&] {
+    for (const auto& [w, testo] : attesi)
+      EXPECT_EQ(w->toolTip(), QString::fromUtf8(testo)) << w->objectName().toStdString();
+  };
+  controlla();
+  ApriCopertina();
+  controlla();
+
+  // The heading of the background options, shown with the panel when the background is
+  // clicked, clear of the bar and its caption.
+  Clic(c, QPoint(300, 200));
+  ASSERT_TRUE(c.Pict_trasparenza_sfondo->isVisibleTo(&c));
+  EXPECT_EQ(c.Label1->Caption(), QStringLiteral("opzioni per lo sfondo"));
+  EXPECT_TRUE(c.Label1->isVisibleTo(c.Pict_trasparenza_sfondo));
+  EXPECT_TRUE(c.Label1->font().italic());
+  for (QWidget* w : std::initializer_list<QWidget*>{c.HScroll2, c.LabPerCento_sfondo})
+    EXPECT_FALSE(c.Label1->geometry().intersects(w->geometry())) << w->objectName().toStdString();
+}
+
 TEST_F(FinestraCopertina, SiApreMassimizzataEIlComandoDimensioneTornaAZoom1) {
   ASSERT_NO_FATAL_FAILURE(AlbumCopertina("orizz", true, 24));
   statoPagine().PagineAccoppiate = Falso;

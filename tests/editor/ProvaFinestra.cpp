@@ -29,6 +29,7 @@
 #include "foundation/StatoFondazione.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "online/StatoOnline.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/shell/CartelleSpeciali.h"
@@ -255,6 +256,20 @@ QString ImmagineDi(const ui::PictureBox* pulsante, const QStringList& nomi, bool
   for (const QString& n : nomi)
     if (HaImmagine(pulsante, n, bis)) return n;
   return {};
+}
+
+void PannelliOpacitaDiProgetto(std::initializer_list<ui::Label*> didascalie,
+                               std::initializer_list<ui::HScrollBar*> barre) {
+  for (ui::Label* l : didascalie)
+    EXPECT_EQ(l->Caption(), QStringLiteral("100%")) << l->objectName().toStdString();
+  for (ui::HScrollBar* b : barre) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    EXPECT_EQ(b->Value(), 10);
+    EXPECT_EQ(b->Min(), 0);
+    EXPECT_EQ(b->Max(), 255);
+    EXPECT_EQ(b->SmallChange(), 2);
+    EXPECT_EQ(b->LargeChange(), 10);
+  }
 }
 
 void Passa(QWidget* controllo) {

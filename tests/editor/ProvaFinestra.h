@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@ class QWidget;
 
 namespace ui {
 class Form;
+class HScrollBar;
+class Label;
 class PictureBox;
 }  // namespace ui
 
@@ -86,6 +89,11 @@ class ProvaFinestra : public ConTempHome {
 bool HaImmagine(const ui::PictureBox* pulsante, const QString& nome, bool bis = false);
 // The name of the picture a button shows, found among the names given; empty when none.
 QString ImmagineDi(const ui::PictureBox* pulsante, const QStringList& nomi, bool bis = false);
+
+// The opacity panels as the window makes them: "100%" beside each bar, the bars from 0 to 255
+// in steps of 2 and 10, at 10.
+void PannelliOpacitaDiProgetto(std::initializer_list<ui::Label*> didascalie,
+                               std::initializer_list<ui::HScrollBar*> barre);
 
 // The pointer passes over the control, no button held.
 void Passa(QWidget* controllo);

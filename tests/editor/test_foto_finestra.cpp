@@ -145,6 +145,23 @@ TEST_F(FotoFinestra, PulsantiEVociDelMenuRaggiungonoIComandi) {
   EXPECT_TRUE(HaImmagine(f.Pict_ApplicaFoto, QStringLiteral("Pict_applica_norm"), true));
 }
 
+// Over the lock button the tooltip says what a click will do to the selected photo, after each
+// lock and unlock.
+TEST_F(FotoFinestra, IlSuggerimentoDelLucchettoSegueIlBlocco) {
+  FormAlbum_libero& f = ConFoto(1);
+  f.ImageEnMultiX1->ThumbClick(0);
+  f.ImageEnX1->LayersCurrent(1);
+  album().FotoCorrente = 1;
+  Passa(f.Pict_BloccaFoto);
+  EXPECT_EQ(f.Pict_BloccaFoto->toolTip(), QStringLiteral("blocca la foto selezionata"));
+  for (const char* atteso : {"sblocca la foto selezionata", "blocca la foto selezionata"}) {
+    QTest::mouseClick(f.Pict_BloccaFoto, Qt::LeftButton);
+    Passa(f.Pict_BloccaFoto);
+    EXPECT_EQ(f.Pict_BloccaFoto->toolTip(), QString::fromLatin1(atteso));
+  }
+  EXPECT_EQ(Slot(1).Bloccata, Falso);
+}
+
 TEST_F(FotoFinestra, IngrandisceSulTimerFinoAlRilascio) {
   FormAlbum_libero& f = ConFoto(1);
   imaging::ImageCanvas& c = *f.ImageEnX1;

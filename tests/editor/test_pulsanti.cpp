@@ -206,6 +206,39 @@ TEST_F(Pulsanti, LinguetteDelFormatoELaLinguettaScelta) {
   EXPECT_TRUE(HaImmagine(f.PictSalva, QStringLiteral("PictSalva_Giallo")));
 }
 
+// The photo tools say what they do, the texts the cover's tools carry; the opacity panels show
+// their design (the background panel's heading, "100%" beside both bars at 10) until a photo
+// or the background is chosen.
+TEST_F(Pulsanti, ITestiDegliStrumentiEDeiPannelli) {
+  FormAlbum_libero& f = Carica();
+  PannelliOpacitaDiProgetto({f.LabPerCento, f.LabPerCento_sfondo}, {f.HScroll1, f.HScroll2});
+  const auto* titolo =
+      f.Pict_trasparenza_sfondo->findChild<ui::Label*>(QStringLiteral("LabOpzioniSfondo"));
+  ASSERT_NE(titolo, nullptr);
+  EXPECT_EQ(titolo->Caption(), QStringLiteral("opzioni per lo sfondo"));
+  EXPECT_TRUE(titolo->font().italic());
+  for (QWidget* w : std::initializer_list<QWidget*>{f.HScroll2, f.LabPerCento_sfondo})
+    EXPECT_FALSE(titolo->geometry().intersects(w->geometry())) << w->objectName().toStdString();
+
+  Avvia();
+  const std::pair<QWidget*, const char*> attesi[] = {
+      {f.Pict_allineaSU, "allinea in alto "},
+      {f.Pict_allineaGiu, "allinea in basso"},
+      {f.Pict_allineaSX, "allinea a sinistra"},
+      {f.Pict_allineaDX, "allinea a destra"},
+      {f.Pict_PortaSu, "porta avanti la foto selezionata"},
+      {f.Pict_PortaGiu, "porta dietro la foto selezionata"},
+      {f.Pict_ripristina, "ripristina la foto originale e toglie tutti gli effetti"},
+      {f.Pict_ritaglio, "ritaglia la  foto selezionate"},
+      {f.Pict_modificaFoto, "modifica la foto selezionata"},
+      {f.Pict_occhiRossi, "toglie gli occhi rossi alla foto selezionata"},
+      {f.PictCaricaFoto, "importa le foto da una o più cartelle a scelta"},
+      {f.PictCancellaEffetto, "rimuove la maschera o la cornice alla foto selezionata"},
+  };
+  for (const auto& [w, testo] : attesi)
+    EXPECT_EQ(w->toolTip(), QString::fromUtf8(testo)) << w->objectName().toStdString();
+}
+
 TEST_F(Pulsanti, PulsantiDelTitoloNeiDueStati) {
   FormAlbum_libero& f = Avvia();
   ASSERT_EQ(f.State(), ui::WindowState::Maximized);
