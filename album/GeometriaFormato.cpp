@@ -177,8 +177,12 @@ void ImpostaFormatoCopertina() {
               : MisureCopertina{640, 213, 668, 266, 7205};
   } else if (formato == u"vert") {
     f.SottocartellaModello = QStringLiteral("/Modello_V");
+    // The photographic cover is 22 pixels taller than the laser one and its template grows
+    // with it, 48 to 54 pixels taller than the canvas as in every other format: the window
+    // lifts the canvas 6 % of the template's height above its middle, which with the laser
+    // template would put the cover's top edge above the template's.
     c = laser ? MisureCopertina{500, 354, 528, 407, 4961}
-              : MisureCopertina{500, 376, 528, 407, 4796};
+              : MisureCopertina{500, 376, 528, 430, 4796};
   } else if (formato == u"quad") {
     f.SottocartellaModello = QStringLiteral("/Modello_Q");
     c = MisureCopertina{640, 320, 668, 368, 7016};

@@ -57,8 +57,9 @@ struct Fondino {
 };
 
 // The cover editor's canvas at zoom 1 (both covers side by side, no spine) and its template
-// without the spine, for the laser printer; the photographic printer's cover is a little lower
-// and is stretched from the same pictures.
+// without the spine, for the laser printer. The photographic printer's cover is a little lower
+// (a little taller in the vertical format, with a template taller by as much) and takes the
+// same pictures stretched to its template: the board still lies under its whole canvas.
 struct FormatoCopertina {
   QSize tela;
   QSize modello;

@@ -131,6 +131,51 @@ TEST_F(FinestraCopertina, ITestiDiStrumentiEPannelli) {
     EXPECT_FALSE(c.Label1->geometry().intersects(w->geometry())) << w->objectName().toStdString();
 }
 
+// In every format, for either printer and in both layouts, the cover canvas lies inside the
+// template of the whole printed cover and over the cloth board the template draws for it: no
+// desk and no window shows under any of its edges.
+TEST_F(FinestraCopertina, LaTelaStaDentroIlModelloSopraLaTavola) {
+  // The cloth is blue; the desk is a warm grey and the window's ground a lighter blue-grey.
+  const auto tavola = [](const QImage& im, int x, int y) {
+    if (!im.rect().contains(x, y)) return false;
+    const QColor p = im.pixelColor(x, y);
+    return p.blue() - p.red() > 20 && p.red() < 70;
+  };
+  const struct {
+    const char* formato;
+    bool laser;
+  } casi[] = {{"orizz", true}, {"orizz", false}, {"vert", true}, {"vert", false}, {"quad", true}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(testing::Message() << k.formato << (k.laser ? " laser" : " fotografica"));
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina(k.formato, k.laser, 24));
+    FormCopertina& c = ApriCopertina();
+    for (const char* disposizione : {"massimizzata", "normale"}) {
+      SCOPED_TRACE(disposizione);
+      const QRect modello = c.ImageEnXPagina->geometry();
+      const QRect tela = c.ImageEnX1->geometry();
+      EXPECT_TRUE(modello.contains(tela))
+          << "canvas " << tela.top() << ".." << tela.bottom() << " in the template "
+          << modello.top() << ".." << modello.bottom();
+      const QImage sotto = c.ImageEnXPagina->grab().toImage();
+      const QRect t = tela.translated(-modello.topLeft());
+      std::vector<QPoint> scoperti;
+      for (int x = t.left(); x <= t.right(); x += 5)
+        for (int y : {t.top(), t.bottom()})
+          if (!tavola(sotto, x, y)) scoperti.emplace_back(x, y);
+      for (int y = t.top(); y <= t.bottom(); y += 5)
+        for (int x : {t.left(), t.right()})
+          if (!tavola(sotto, x, y)) scoperti.emplace_back(x, y);
+      EXPECT_TRUE(scoperti.empty())
+          << scoperti.size() << " edge points off the board, the first at " << scoperti.front().x()
+          << ", " << scoperti.front().y();
+      c.Pict_windows_Click();
+    }
+    c.Unload();
+    resetForms();
+    resetStatoCopertina();
+  }
+}
+
 TEST_F(FinestraCopertina, SiApreMassimizzataEIlComandoDimensioneTornaAZoom1) {
   ASSERT_NO_FATAL_FAILURE(AlbumCopertina("orizz", true, 24));
   statoPagine().PagineAccoppiate = Falso;
