@@ -385,6 +385,8 @@ class FormAlbum_libero : public ui::Form {
   void PictNuovo_Click();
   void PictChiudi_Click();
   void PictElenco_Click();
+  // The album list, then the album chosen opened; PictElenco_Click after its question.
+  void ElencoEApertura();
   // Opens the album named in album().NomeAlbum, as chosen in the list, and shows its first
   // page; if it cannot be opened, what was on screen (apertoPrima, nomePrima) stays.
   void ApriAlbumScelto(Flag apertoPrima, const QString& nomePrima);

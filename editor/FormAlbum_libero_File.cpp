@@ -45,8 +45,6 @@
 
 namespace q4 {
 
-namespace {}  // namespace
-
 namespace {
 
 // A choice dialog of the new album, shown modally: true when it was left with a choice.
@@ -436,11 +434,16 @@ void FormAlbum_libero::PictChiudi_Click() {
 // ---- open -----------------------------------------------------------------------------------
 
 void FormAlbum_libero::PictElenco_Click() {
+  if (album().AlbumModificato != Falso &&
+      !MostraDueRighe(QStringLiteral("NON hai salvato il lavoro!"),
+                      QStringLiteral("Vuoi continuare?"), true))
+    return;
+  ElencoEApertura();
+}
+
+void FormAlbum_libero::ElencoEApertura() {
   StatoAlbum& a = album();
   StatoFondazione& f = fondazione();
-  if (a.AlbumModificato != Falso && !MostraDueRighe(QStringLiteral("NON hai salvato il lavoro!"),
-                                                    QStringLiteral("Vuoi continuare?"), true))
-    return;
   MostraPulsante(PictElenco, QStringLiteral("PictElenco_Press"));
   // What stays on screen if no album comes out of the list.
   const Flag apertoPrima = a.AlbumAperto;
@@ -475,6 +478,26 @@ void FormAlbum_libero::ApriAlbumScelto(Flag apertoPrima, const QString& nomePrim
     return;
   }
 
+  // The chosen album read, and its version notice answered, while the album on screen is still
+  // whole: a refusal leaves that one open with its unsaved edits and its working folder, and
+  // the list comes again for another choice.
+  ServiziApertura s = ServiziAperturaFinestra();
+  const ControlloApertura controllo =
+      ControllaAlbumDaAprire(a.NomeAlbum, f.PercorsoDati, s.ConfermaAvviso);
+  if (!controllo.accettata) {
+    a.AlbumAperto = apertoPrima;
+    a.NomeAlbum = nomePrima;
+    SetMousePointer(ui::MousePointer::Default);
+    if (!controllo.messaggio.vuoto()) {
+      const Messaggio m = MessaggioAperturaRifiutata(controllo.messaggio,
+                                                     apertoPrima != Falso ? nomePrima : QString());
+      MostraDueRighe(m.MsgRiga1, m.MsgRiga2, false, this);
+    }
+    ElencoEApertura();
+    return;
+  }
+  s.ConfermaAvviso = [](const Messaggio&) { return true; };  // answered above
+
   progetto().AlbumProvini = Falso;
   navigatori().FamigliaLayout.clear();
   e.PannelloDaCodice = Vero;
@@ -489,7 +512,6 @@ void FormAlbum_libero::ApriAlbumScelto(Flag apertoPrima, const QString& nomePrim
   ui::DoEvents();
 
   progetto().AperturaFallita = Falso;
-  ServiziApertura s = ServiziAperturaFinestra();
   CompletaServiziApertura(s, FinestraDiPagina());
   const EsitoApertura esito = ApreReraRidad(s);
   if (progetto().AperturaFallita != Falso) {
@@ -501,7 +523,7 @@ void FormAlbum_libero::ApriAlbumScelto(Flag apertoPrima, const QString& nomePrim
       const Messaggio m = MessaggioAperturaRifiutata(esito.messaggio);
       MostraDueRighe(m.MsgRiga1, m.MsgRiga2, false, this);
     }
-    PictElenco_Click();
+    ElencoEApertura();
     return;
   }
 

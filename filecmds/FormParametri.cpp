@@ -264,13 +264,13 @@ void FormParametri::Pict_Qualita_alta_Click() {
 }
 
 void FormParametri::PictAvanti_Click() {
-  PagineScelte = std::min(500, PagineScelte + 2);
+  PagineScelte = std::min(PagineMassimeMassimoParametri, PagineScelte + 2);
   MostraPagine();
   aggiornaChek(PosizioneMenuPagine(PagineScelte));
 }
 
 void FormParametri::PictIndietro_Click() {
-  PagineScelte = std::max(60, PagineScelte - 2);
+  PagineScelte = std::max(PagineMassimeMinimoParametri, PagineScelte - 2);
   MostraPagine();
   aggiornaChek(PosizioneMenuPagine(PagineScelte));
 }

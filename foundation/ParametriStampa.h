@@ -15,6 +15,10 @@ namespace q4 {
 
 inline constexpr const char* FileParamAbb = "ParamAbb.dat";
 
+// The page counts line 4 takes in the settings window: from 60 to 500, by 2.
+inline constexpr int PagineMassimeMinimoParametri = 60;
+inline constexpr int PagineMassimeMassimoParametri = 500;
+
 // At most this many bytes are read: six short lines need far fewer.
 inline constexpr qint64 DimensioneMassimaParamAbb = 4096;
 

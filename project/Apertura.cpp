@@ -179,9 +179,35 @@ EsitoScambio ScambiaFotoCopiate(const QString& lavoro, const QString& percorsoDa
   return r;
 }
 
-Messaggio MessaggioAperturaRifiutata(const Messaggio& motivo) {
-  const QString nessuno = QStringLiteral("Nessun album è aperto.");
-  return {motivo.MsgRiga1, motivo.MsgRiga2.isEmpty() ? nessuno : motivo.MsgRiga2 + u'\r' + nessuno};
+Messaggio MessaggioAperturaRifiutata(const Messaggio& motivo, const QString& albumAperto) {
+  const QString ora = albumAperto.isEmpty() ? QStringLiteral("Nessun album è aperto.")
+                                            : QStringLiteral("L'album ''") + albumAperto +
+                                                  QStringLiteral("'' resta aperto.");
+  return {motivo.MsgRiga1, motivo.MsgRiga2.isEmpty() ? ora : motivo.MsgRiga2 + u'\r' + ora};
+}
+
+ControlloApertura ControllaAlbumDaAprire(const QString& nome, const QString& percorsoDati,
+                                         const std::function<bool(const Messaggio&)>& conferma) {
+  ControlloApertura c;
+  // The album chosen is a folder of "progetti" already: its name needs only to stay inside it.
+  if (const auto motivo = MotivoCartellaAlbumNonValida(nome)) {
+    c.messaggio = MessaggioNomeAlbumNonValido(nome, *motivo);
+    return c;
+  }
+  c.lettura =
+      CaricaDatiAlbum(CartellaProgetti(percorsoDati) + u'/' + nome + QStringLiteral("/dati.txt"),
+                      LimitiPagineApertura());
+  if (!c.lettura.riuscita) {
+    c.messaggio = MessaggioDatiDanneggiati(nome, c.lettura.Errore);
+    return c;
+  }
+  const AvvisoVersione avviso = AvvisoPerVersione(c.lettura.VersioneAlbum, c.lettura.Dati.Versione);
+  if (avviso.tipo != TipoAvvisoVersione::Nessuno) {
+    if (conferma && !conferma(avviso.messaggio)) return c;
+    c.vecchioConfermato = avviso.tipo == TipoAvvisoVersione::Precedente;
+  }
+  c.accettata = true;
+  return c;
 }
 
 void ElencoErroriApertura(bool copiaFotoMancante) {
@@ -251,29 +277,19 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
     return esito;
   };
 
-  // Everything is read and checked before the working folder is touched.
-  // The album chosen is a folder of "progetti" already: its name needs only to stay inside it.
-  if (const auto motivo = MotivoCartellaAlbumNonValida(al.NomeAlbum))
-    return rifiuta(MessaggioNomeAlbumNonValido(al.NomeAlbum, *motivo));
+  // Everything is read and checked, and the version notice answered, before the working folder
+  // is touched.
+  ConfermaVecchioAlbum(Falso);
+  const ControlloApertura controllo =
+      ControllaAlbumDaAprire(al.NomeAlbum, f.PercorsoDati, s.ConfermaAvviso);
+  if (!controllo.accettata) return rifiuta(controllo.messaggio);
+  const LetturaDatiAlbum& lettura = controllo.lettura;
   const QString percorsoAlbum = CartellaProgetti(f.PercorsoDati) + u'/' + al.NomeAlbum;
-  const LetturaDatiAlbum lettura =
-      CaricaDatiAlbum(percorsoAlbum + QStringLiteral("/dati.txt"), LimitiPagineProgramma());
-  if (!lettura.riuscita) return rifiuta(MessaggioDatiDanneggiati(al.NomeAlbum, lettura.Errore));
   const DatiFileAlbum& dati = lettura.Dati;
   pr.RigaVersioneAlbum = lettura.RigaVersioneAlbum;
   al.FormatoAlbum = dati.FormatoAlbum;
   al.TipoStampante = dati.TipoStampante;
-
-  // The version notice.
-  ConfermaVecchioAlbum(Falso);
-  const AvvisoVersione avviso = AvvisoPerVersione(lettura.VersioneAlbum, dati.Versione);
-  if (avviso.tipo != TipoAvvisoVersione::Nessuno) {
-    if (s.ConfermaAvviso && !s.ConfermaAvviso(avviso.messaggio)) {
-      pr.AperturaFallita = Vero;
-      return esito;
-    }
-    if (avviso.tipo == TipoAvvisoVersione::Precedente) ConfermaVecchioAlbum(Vero);
-  }
+  if (controllo.vecchioConfermato) ConfermaVecchioAlbum(Vero);
   ImpostaModelloStampa(al.TipoStampante != Falso, al.FormatoAlbum);
   const PianoMigrazioni piano = MigrazioniPer(lettura.VersioneAlbum);
 

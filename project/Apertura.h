@@ -51,6 +51,21 @@ struct ServiziApertura {
   std::function<void(const QString&)> MostraNomeSfondo;
 };
 
+// What the open reads and asks before it changes anything: the chosen album's name, its
+// "dati.txt" read whole (with the page counts of LimitiPagineApertura) and the notice about an
+// album of another version. Nothing is written and no shared value is set, so the open command
+// runs it before it closes the album on screen: a refusal leaves that album as it was.
+struct ControlloApertura {
+  bool accettata = false;
+  LetturaDatiAlbum lettura;
+  // Of an older version, its notice confirmed: the off-screen builder re-creates the texts.
+  bool vecchioConfermato = false;
+  // Why it was refused; empty when the user declined the version notice.
+  Messaggio messaggio;
+};
+ControlloApertura ControllaAlbumDaAprire(const QString& nomeAlbum, const QString& percorsoDati,
+                                         const std::function<bool(const Messaggio&)>& conferma);
+
 struct EsitoApertura {
   bool riuscita = false;
   // Why the open was refused before it touched the working folder (a bad name, a damaged or
@@ -102,9 +117,9 @@ struct EsitoScambio {
 };
 EsitoScambio ScambiaFotoCopiate(const QString& percorsoLavoro, const QString& percorsoDati);
 
-// What the open command shows once a refused open has closed what it had begun: the storage's
-// message, and that no album is open now.
-Messaggio MessaggioAperturaRifiutata(const Messaggio& motivo);
+// What the open command shows for a refused open: the storage's message, then which album is
+// open now: `albumAperto`, the one that stayed on screen, or none when it is empty.
+Messaggio MessaggioAperturaRifiutata(const Messaggio& motivo, const QString& albumAperto = {});
 
 // ElencoErrori filled with the nine lines of a failed open.
 void ElencoErroriApertura(bool copiaFotoMancante);

@@ -2,10 +2,12 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
+#include "foundation/ParametriStampa.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/text/Cp1252.h"
@@ -470,12 +472,14 @@ QString SfondoDaRiga(QStringView riga) {
          parte(3, QStringLiteral(" False ")) + u'|' + parte(4, QStringLiteral(" False"));
 }
 
-LimitiPagine LimitiPagineProgramma() {
+LimitiPagine LimitiPagineApertura() {
   const StatoFondazione& f = fondazione();
   LimitiPagine l;
   if (f.PagineMinime > 0 && f.PagineMassime >= f.PagineMinime) {
+    // A setting lowered after an album was made bounds only the commands that make or add
+    // pages: the album saved before opens all the same.
     l.Minime = f.PagineMinime;
-    l.Massime = f.PagineMassime;
+    l.Massime = std::max<int>(PagineMassimeMassimoParametri, f.PagineMassime);
     l.MinimeProvini = 1;
   }
   return l;

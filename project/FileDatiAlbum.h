@@ -94,7 +94,7 @@ struct LetturaDatiAlbum {
 };
 
 // The album pages (records less the four covers) an album may have. The reader's own limits are
-// the file format's; the open passes the program's (LimitiPagineProgramma).
+// the file format's; the open passes its own (LimitiPagineApertura).
 struct LimitiPagine {
   int Minime = RecordMinimiDati - 4;
   int Massime = RecordMassimiDati - 4;
@@ -102,10 +102,11 @@ struct LimitiPagine {
   int MinimeProvini = RecordMinimiDati - 4;
   int MassimeProvini = RecordMassimiDati - 4;
 };
-// The page counts this program makes: PagineMinime to PagineMassime album pages (16 to the
-// largest count of the page menu), a contact-sheet album from 1 page. Before the page menu is
-// loaded, the file format's limits.
-LimitiPagine LimitiPagineProgramma();
+// The page counts an album the program made may have, whatever the page-count setting is now:
+// from PagineMinime (16) to the largest count the settings window offers (500), or to the
+// setting's own count when the file gives a larger one; a contact-sheet album from 1 page.
+// Before the page menu is loaded, the file format's limits.
+LimitiPagine LimitiPagineApertura();
 
 // Reads the file's bytes. Refused, with the line and the reason: a file with no or an unreadable
 // version, a record count outside 4..1004, a line count other than 8 + 604 x records, a block not

@@ -11,8 +11,10 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "album/DatiAlbum.h"
@@ -75,7 +77,8 @@ class ComandiFile : public ProvaFinestra {
   }
   QString Album(const QString& nome) const { return Dati() + QStringLiteral("/progetti/") + nome; }
 
-  // The answers to the new-album dialogs: the format ('O', 'V', 'Q') and the printer; then a
+  // The answers to the new-album dialogs: the format ('O', 'V', 'Q', 'P' contact sheets, whose
+  // button the dialog keeps hidden) and the printer; then a
   // free album named `nome` (the photo-folder dialog left), or with `annulla` every dialog from
   // the name back to the format cancelled; `automatica` takes the automatic road instead, the
   // effects as offered and every photo of a folder of 16.
@@ -88,6 +91,10 @@ class ComandiFile : public ProvaFinestra {
           return;
         }
         formatoChiesto_ = true;
+        if (formato == 'P') {
+          d->Pict_Provini_Click();
+          return;
+        }
         QTest::mouseClick(formato == 'O'   ? d->Pict_O_off
                           : formato == 'V' ? d->Pict_V_off
                                            : d->Pict_Q_off,
@@ -610,49 +617,157 @@ TEST_F(ComandiFile, UnaperturaAnnullataLasciaLAlbumComEra) {
   EXPECT_TRUE(modali.back().riga1.contains(u"NON  esiste!"_qs));
 }
 
-TEST_F(ComandiFile, UnAperturaRifiutataLoDiceNonLasciaAlbumEMostraDiNuovoLElenco) {
+// Every file of a folder, by its path inside it, with its bytes.
+std::map<QString, QByteArray> ContenutoCartella(const QString& cartella) {
+  std::map<QString, QByteArray> m;
+  QDirIterator it(cartella, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString p = it.next();
+    QFile f(p);
+    m[QDir(cartella).relativeFilePath(p)] =
+        it.fileInfo().isDir() ? QByteArray("<cartella>")
+                              : (f.open(QIODevice::ReadOnly) ? f.readAll() : "<non si legge>");
+  }
+  return m;
+}
+
+// A saved album's project file made into another that the open refuses.
+struct CasoRifiutato {
+  const char* nome;
+  QByteArray (*dati)(const QByteArray& salvato);
+  bool messaggio;  // the storage's message is shown (the version notice is a message of its own)
+};
+
+QByteArray RigaCambiata(const QByteArray& salvato, int riga, const QByteArray& valore) {
+  QList<QByteArray> righe = salvato.split('\n');
+  QByteArray& r = righe[riga - 1];
+  r = r.left(r.indexOf('|') + 1) + valore + "\"\r";
+  return righe.join('\n');
+}
+
+const CasoRifiutato kRifiutati[] = {
+    {"no project", [](const QByteArray&) { return QByteArray("non è un progetto"); }, true},
+    {"cut short", [](const QByteArray& d) { return d.left(d.size() / 2); }, true},
+    {"a record count the file does not hold",
+     [](const QByteArray& d) { return RigaCambiata(d, 4, "21"); }, true},
+    {"an older album, its notice closed",
+     [](const QByteArray& d) { return RigaCambiata(d, 1, "4.1.0"); }, false},
+};
+
+class AperturaRifiutata : public ComandiFile,
+                          public ::testing::WithParamInterface<CasoRifiutato> {};
+
+// The album chosen in the list cannot be opened: the album on screen stays open with its unsaved
+// edit and its working folder byte for byte, the message says why and that it stays open, and
+// the list comes again for another choice.
+TEST_P(AperturaRifiutata, LasciaApertoLAlbumConLaSuaModifica) {
+  const CasoRifiutato& c = GetParam();
   FormAlbum_libero& f = AlbumNuovo();
   NomeConfermato(QStringLiteral("vacanze"));
   QTest::mouseClick(f.PictSalva, Qt::LeftButton);
   ASSERT_EQ(album().AlbumModificato, Falso);
-  // An album whose project file is damaged.
-  CreaFile(Album(u"rotto"_qs) + u"/dati.txt"_qs, "non è un progetto");
+  // An unsaved edit: the photo moved through its X box.
+  album().FotoCorrente = 1;
+  f.ImageEnX1->LayersCurrent(1);
+  f.Pic_contenitore_puls_foto->SetVisible(true);
+  f.MisureXY_legge();
+  f.Text_X->setFocus();
+  f.Text_X->SetText(QString());
+  QTest::keyClicks(f.Text_X, QStringLiteral("54"));
+  QTest::keyClick(f.Text_X, Qt::Key_Return);
+  const int x = f.ImageEnX1->LayersGetPosX(1);
+  ASSERT_NE(x, 40);
+  ASSERT_EQ(album().Pagine[3].Foto[1].PosX, x);
+  ASSERT_EQ(album().AlbumModificato, Vero);
+
+  QFile salvato(Album(u"vacanze"_qs) + u"/dati.txt"_qs);
+  ASSERT_TRUE(salvato.open(QIODevice::ReadOnly));
+  CreaFile(Album(u"rotto"_qs) + u"/dati.txt"_qs, c.dati(salvato.readAll()));
   CreaFile(Album(u"rotto"_qs) + u"/FotoOrigine/a.jpg"_qs, "foto");
+  const std::map<QString, QByteArray> lavoro = ContenutoCartella(Lavoro());
+  ASSERT_FALSE(lavoro.empty());
+  const VistaPagina prima = Vista(f);
+  ASSERT_TRUE(prima.pagina && prima.canvas) << ::testing::PrintToString(prima);
   int elenchi = 0;
   altraModale = [&elenchi](ui::Form& w) {
-    if (auto* a = dynamic_cast<FormApri*>(&w)) {
-      if (++elenchi == 1) {
-        for (int i = 0; i < a->List1->ListCount(); ++i)
-          if (a->List1->List(i) == u"rotto") a->List1->SetListIndex(i);
-        QTest::mouseClick(a->PictApri, Qt::LeftButton);
-        return;
-      }
+    if (auto* a = dynamic_cast<FormApri*>(&w); a && ++elenchi == 1) {
+      for (int i = 0; i < a->List1->ListCount(); ++i)
+        if (a->List1->List(i) == u"rotto") a->List1->SetListIndex(i);
+      QTest::mouseClick(a->PictApri, Qt::LeftButton);
+      return;
     }
     w.Unload();  // the second list: left without a choice
   };
   modali.clear();
+  // "NON hai salvato il lavoro!": OK; the version notice, where there is one: closed.
+  risposteMsg = {true, false};
   QTest::mouseClick(f.PictElenco, Qt::LeftButton);
 
-  // The storage's message, whole, between the two lists.
   std::vector<QString> finestre;
   for (const Modale& m : modali) finestre.push_back(m.finestra);
-  EXPECT_EQ(finestre, (std::vector<QString>{u"FormApri"_qs, u"FormMsg"_qs, u"FormApri"_qs}));
+  EXPECT_EQ(finestre,
+            (std::vector<QString>{u"FormMsg"_qs, u"FormApri"_qs, u"FormMsg"_qs, u"FormApri"_qs}));
+  ASSERT_EQ(modali.size(), 4u);
+  EXPECT_EQ(modali[0].riga1, u"NON hai salvato il lavoro!");
+  if (c.messaggio) {
+    const Messaggio storage = MessaggioDatiDanneggiati(
+        u"rotto"_qs, CaricaDatiAlbum(Album(u"rotto"_qs) + u"/dati.txt"_qs).Errore);
+    EXPECT_EQ(modali[2].riga1, storage.MsgRiga1);
+    EXPECT_EQ(modali[2].riga2, storage.MsgRiga2 + u"\rL'album ''vacanze'' resta aperto."_qs);
+  } else {
+    EXPECT_TRUE(modali[2].riga1.contains(u"antecedente"_qs)) << modali[2].riga1.toStdString();
+  }
+  // The album on screen, open with its edit.
+  EXPECT_EQ(album().AlbumAperto, Vero);
+  EXPECT_EQ(album().NomeAlbum, u"vacanze");
+  EXPECT_EQ(album().AlbumModificato, Vero);
+  EXPECT_EQ(progetto().PercorsoAlbum, Album(u"vacanze"_qs));
+  EXPECT_EQ(f.Label1->Caption(), u"vacanze");
+  EXPECT_EQ(Vista(f), prima);
+  EXPECT_EQ(f.ImageEnX1->LayersGetPosX(1), x);
+  EXPECT_EQ(album().Pagine[3].Foto[1].PosX, x);
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_TRUE(ContenutoCartella(Lavoro()) == lavoro) << "the working folder changed";
+  // So the close still asks before it drops the edit.
+  modali.clear();
+  risposteMsg = {false};
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1, u"Hai fatto delle modifiche e non hai salvato il lavoro!");
+  EXPECT_EQ(album().AlbumAperto, Vero);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, AperturaRifiutata, ::testing::ValuesIn(kRifiutati),
+                         [](const auto& i) {
+                           std::string n = i.param.nome;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+// With no album on screen, a refused open says so.
+TEST_F(ComandiFile, UnAperturaRifiutataSenzaAlbumInVistaLoDice) {
+  FormAlbum_libero& f = Avvia();
+  CreaFile(Album(u"rotto"_qs) + u"/dati.txt"_qs, "non è un progetto");
+  CreaFile(Album(u"rotto"_qs) + u"/FotoOrigine/a.jpg"_qs, "foto");
+  int elenchi = 0;
+  altraModale = [&elenchi](ui::Form& w) {
+    if (auto* a = dynamic_cast<FormApri*>(&w); a && ++elenchi == 1) {
+      QTest::mouseClick(a->PictApri, Qt::LeftButton);
+      return;
+    }
+    w.Unload();
+  };
+  modali.clear();
+  QTest::mouseClick(f.PictElenco, Qt::LeftButton);
   ASSERT_EQ(modali.size(), 3u);
-  EXPECT_EQ(modali[1].riga1,
-            u"ATTENZIONE: il file ''dati.txt'' dell'album ''rotto'' è "
-            "danneggiato: l'album non viene aperto!"_qs);
-  const Messaggio storage = MessaggioDatiDanneggiati(
-      u"rotto"_qs, CaricaDatiAlbum(Album(u"rotto"_qs) + u"/dati.txt"_qs).Errore);
-  EXPECT_EQ(modali[1].riga2, storage.MsgRiga2 + u"\rNessun album è aperto."_qs);
-  // No album open, and the window says so.
+  EXPECT_TRUE(modali[1].riga2.endsWith(u"\rNessun album è aperto."_qs))
+      << modali[1].riga2.toStdString();
   EXPECT_EQ(album().AlbumAperto, Falso);
   EXPECT_TRUE(album().NomeAlbum.isEmpty());
-  EXPECT_TRUE(progetto().PercorsoAlbum.isEmpty());
-  EXPECT_EQ(f.Label1->Caption(), QString());
   EXPECT_TRUE(f.Pict_pann_chiuso->isVisible());
   EXPECT_TRUE(f.isEnabled());
-  // Both saved albums are as they were.
-  EXPECT_TRUE(QFileInfo::exists(Album(u"vacanze"_qs) + u"/dati.txt"_qs));
   EXPECT_TRUE(QFileInfo::exists(Album(u"rotto"_qs) + u"/FotoOrigine/a.jpg"_qs));
 }
 

@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "foundation/ParametriStampa.h"
+#include "foundation/RoutineFile.h"
 #include "project/Apertura.h"
 #include "project/CartellaTemp.h"
 #include "project/SalvaLibro.h"
@@ -292,25 +294,50 @@ TEST_F(Apertura, UnDatiTxtDanneggiatoORischiosoERifiutatoELaCartellaDiLavoroRest
   }
 }
 
-TEST_F(Apertura, UnAlbumFuoriDaiLimitiDellePagineNonSiApre) {
-  // The program's page limits: 16 to 60 album pages, contact sheets from 1.
-  fondazione().PagineMinime = 16;
-  fondazione().PagineMassime = 60;
-  for (const bool provini : {false, true}) {
-    SCOPED_TRACE(provini ? "contact sheets" : "album");
+// The page-count setting bounds what the commands make, never what the open takes: an album made
+// under a larger setting opens after the setting was lowered. Only a count no setting gives is
+// refused, with the count line.
+TEST_F(Apertura, UnAlbumSiApreQualunqueSiaIlNumeroMassimoDiPagineImpostato) {
+  struct Caso {
+    const char* nome;
+    const char* massimo;  // line 4 of "ParamAbb.dat"
+    int pagine;
+    bool provini;
+    const char* rifiuto;  // line 2 of the refusal, or nullptr when it opens
+  };
+  const Caso casi[] = {
+      {"over the setting", "60", 100, false, nullptr},
+      {"the settings window's largest", "60", 500, false, nullptr},
+      {"fewer than any setting", "60", 2, false,
+       "Riga 4: l'album ha 2 pagine, fuori dai limiti del programma (da 16 a 500 pagine)."},
+      {"more than the settings window gives", "60", 502, false,
+       "Riga 4: l'album ha 502 pagine, fuori dai limiti del programma (da 16 a 500 pagine)."},
+      {"a larger count written into the file", "600", 600, false, nullptr},
+      {"contact sheets", "60", 2, true, nullptr},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
     resetProgetto();
-    DatiFileAlbum d = CreaAlbum(QStringLiteral("4.3.8"));  // 2 album pages
-    d.AlbumProvini = provini ? Vero : Falso;
+    ParametriAbb param;
+    param.righe[3] = QString::fromLatin1(c.massimo);
+    ASSERT_TRUE(ScriviParametriAbb(param).riuscito());
+    MenuPagine menu;
+    CaricaMenuPagine(menu);
+    DatiFileAlbum d = CreaAlbum(QStringLiteral("4.3.8"));
+    d.Pagine.resize(static_cast<std::size_t>(c.pagine) + 5);
+    d.NumeroPagine = static_cast<std::int16_t>(c.pagine + 4);
+    d.AlbumProvini = c.provini ? Vero : Falso;
     Scrivi(album() + QStringLiteral("/dati.txt"), ScriviDatiAlbum(d));
     VecchioLavoro();
     Registro reg;
     const EsitoApertura e = ApreReraRidad(Servizi(reg));
-    EXPECT_EQ(e.riuscita, provini);
-    if (provini) continue;
+    EXPECT_EQ(e.riuscita, c.rifiuto == nullptr) << e.messaggio.MsgRiga2.toStdString();
+    if (!c.rifiuto) {
+      EXPECT_EQ(q4::album().NumeroPagine, c.pagine + 4);
+      continue;
+    }
     EXPECT_EQ(progetto().AperturaFallita, Vero);
-    EXPECT_EQ(e.messaggio.MsgRiga2,
-              QStringLiteral("Riga 4: l'album ha 2 pagine, fuori dai limiti del programma (da 16 "
-                             "a 60 pagine)."));
+    EXPECT_EQ(e.messaggio.MsgRiga2, QString::fromUtf8(c.rifiuto));
     EXPECT_EQ(InLavoro("FotoOrigine/vecchia.jpg"), QByteArray("vecchia"));
   }
 }
