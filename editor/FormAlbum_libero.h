@@ -289,11 +289,13 @@ class FormAlbum_libero : public ui::Form {
   void allineaNomeReraridad();
 
   // ---- edition switch -----------------------------------------------------------------------
+  // The settings the three procedures below apply: this build's; a test may set others.
+  ComandiEdizione Edizione = EdizioneInUso;
   void controlloTipologia();
   void controlloButtonStampa();
   // The open command's rule right after its print refresh.
   void ApplicaEsportaDopoApertura();
-  // The same three with other settings than this build's.
+  // The same three with the settings given.
   void controlloTipologia(const ComandiEdizione& c);
   void controlloButtonStampa(const ComandiEdizione& c);
   void ApplicaEsportaDopoApertura(const ComandiEdizione& c);

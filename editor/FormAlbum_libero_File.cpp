@@ -47,6 +47,15 @@ namespace q4 {
 
 namespace {
 
+// A contact-sheet album, new or opened, has no use for layouts, photos to place or masks: their
+// tabs are hidden.
+void SchedeAlbumProvini(FormAlbum_libero& f) {
+  if (progetto().AlbumProvini == Falso) return;
+  f.PictPannellino[0]->SetVisible(false);
+  f.PictPannellino[2]->SetVisible(false);
+  f.PictEffetti[2]->SetVisible(false);
+}
+
 // A choice dialog of the new album, shown modally: true when it was left with a choice.
 template <class F>
 bool Scelta(ui::FormSlot<F>& finestra, ui::Form* proprietario) {
@@ -288,10 +297,7 @@ void FormAlbum_libero::AvvioAlbumAutomatico() {
   Pict_SchedaOpzioni->SetVisible(false);
   Picture5->SetVisible(false);
   statoPagine().OperazioneInCorso = Falso;
-  if (progetto().AlbumProvini != Falso) {
-    PictPannellino[0]->SetVisible(false);
-    PictPannellino[2]->SetVisible(false);
-  }
+  SchedeAlbumProvini(*this);
   a.AlbumModificato = Vero;
   LabNomeFoto->SetVisible(true);
   if (AvvisoTastiDaMostrare()) forms().FormCRTLavviso().ShowModal(this);
@@ -542,6 +548,7 @@ void FormAlbum_libero::ApriAlbumScelto(Flag apertoPrima, const QString& nomePrim
   Pict_windows_Click();
   e.SoloRiposiziona = Falso;
   controlloButtonStampa();
+  ApplicaEsportaDopoApertura();
   gruppoPulsantiAlti_SINO(Vero);
   Oggetti_Attivi();
   PictPannellinoGrigio->SetVisible(false);
@@ -558,7 +565,6 @@ void FormAlbum_libero::ApriAlbumScelto(Flag apertoPrima, const QString& nomePrim
   Pict_SchedaOpzioni->SetVisible(false);
   TimerSalvataggio->SetInterval(65000);
   statoPagine().OperazioneInCorso = Falso;
-  PictEsporta->SetVisible(true);
   a.AlbumAperto = Vero;
   allineaNomeReraridad();
 
@@ -569,6 +575,7 @@ void FormAlbum_libero::ApriAlbumScelto(Flag apertoPrima, const QString& nomePrim
   ui::DoEvents();
   ControllaAlbumAperto();
   LabNomeFoto->SetVisible(true);
+  SchedeAlbumProvini(*this);
 
   a.AlbumModificato = Falso;
   ui::DoEvents();

@@ -242,9 +242,9 @@ void FormAlbum_libero::allineaNomeReraridad() {
 
 // ---- edition switch -----------------------------------------------------------------------
 
-void FormAlbum_libero::controlloTipologia() { controlloTipologia(EdizioneInUso); }
-void FormAlbum_libero::controlloButtonStampa() { controlloButtonStampa(EdizioneInUso); }
-void FormAlbum_libero::ApplicaEsportaDopoApertura() { ApplicaEsportaDopoApertura(EdizioneInUso); }
+void FormAlbum_libero::controlloTipologia() { controlloTipologia(Edizione); }
+void FormAlbum_libero::controlloButtonStampa() { controlloButtonStampa(Edizione); }
+void FormAlbum_libero::ApplicaEsportaDopoApertura() { ApplicaEsportaDopoApertura(Edizione); }
 
 void FormAlbum_libero::controlloTipologia(const ComandiEdizione& c) {
   if (c.EdizioneClienti) {

@@ -771,6 +771,58 @@ TEST_F(ComandiFile, UnAperturaRifiutataSenzaAlbumInVistaLoDice) {
   EXPECT_TRUE(QFileInfo::exists(Album(u"rotto"_qs) + u"/FotoOrigine/a.jpg"_qs));
 }
 
+// A contact-sheet album has no layouts, photos to place or masks: their tabs are hidden, on the
+// new album and when it is opened from the list alike, and shown again for the next album.
+TEST_F(ComandiFile, UnAlbumDiProviniNonMostraLayoutFotoEMaschere) {
+  FormAlbum_libero& f = Avvia();
+  auto schede = [&f] {
+    return std::vector<bool>{f.PictPannellino[0]->isVisible(), f.PictPannellino[1]->isVisible(),
+                             f.PictPannellino[2]->isVisible(), f.PictPannellino[3]->isVisible(),
+                             f.PictEffetti[1]->isVisible(),    f.PictEffetti[2]->isVisible()};
+  };
+  const std::vector<bool> provini{false, true, false, true, true, false};
+  RisposteNuovo('P', true, u"provini"_qs, true);
+  QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
+  ASSERT_EQ(album().AlbumAperto, Vero);
+  ASSERT_EQ(progetto().AlbumProvini, Vero);
+  EXPECT_EQ(schede(), provini) << "new";
+
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  ASSERT_TRUE(QFileInfo::exists(Album(u"provini"_qs) + u"/dati.txt"_qs));
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+  ASSERT_EQ(album().AlbumAperto, Falso);
+  QTest::mouseClick(f.PictElenco, Qt::LeftButton);
+  ASSERT_EQ(album().NomeAlbum, u"provini");
+  ASSERT_EQ(progetto().AlbumProvini, Vero);
+  EXPECT_EQ(schede(), provini) << "opened";
+
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(NuovoSalvatoEChiuso(f, 'O', true, u"vacanze"_qs));
+  QTest::mouseClick(f.PictElenco, Qt::LeftButton);
+  ASSERT_EQ(album().NomeAlbum, u"vacanze");
+  EXPECT_EQ(schede(), std::vector<bool>(6, true)) << "an album of pages";
+}
+
+// Right after its print refresh the open applies the edition's rule for Export: shown when the
+// rule is on; when it is off, hidden unless in the test mode.
+TEST_F(ComandiFile, LAperturaMostraEsportaSecondoLEdizione) {
+  struct Caso {
+    bool dopoApertura, prove, mostrato;
+  };
+  FormAlbum_libero& f = Avvia();
+  ASSERT_NO_FATAL_FAILURE(NuovoSalvatoEChiuso(f, 'O', true, u"vacanze"_qs));
+  for (const Caso c :
+       {Caso{true, false, true}, Caso{false, false, false}, Caso{false, true, true}}) {
+    SCOPED_TRACE(testing::Message() << "rule " << c.dopoApertura << ", test mode " << c.prove);
+    f.Edizione.EsportaDopoApertura = c.dopoApertura;
+    fondazione().FlagProve[0] = c.prove;
+    QTest::mouseClick(f.PictElenco, Qt::LeftButton);
+    ASSERT_EQ(album().AlbumAperto, Vero);
+    EXPECT_EQ(f.PictEsporta->Visible(), c.mostrato);
+    QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+  }
+}
+
 TEST_F(ComandiFile, EsportareSoloUnAlbumSalvato) {
   FormAlbum_libero& f = AlbumNuovo();
   modali.clear();
