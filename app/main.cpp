@@ -3,6 +3,7 @@
 // a missing special folder); then the window shows and waits for the user.
 #include <QApplication>
 
+#include "app/ApritorePdf.h"
 #include "editor/FineProgramma.h"
 #include "editor/FormAlbum_libero.h"
 #include "foundation/Forms.h"
@@ -17,6 +18,7 @@ int main() {
   QApplication::setApplicationName(QStringLiteral("QUARNELO4"));
   // The window decides when the program ends: the exit button, or a close it accepts.
   QApplication::setQuitOnLastWindowClosed(false);
+  q4::InstallaApritorePdf();
 
   q4::FormAlbum_libero& finestra = q4::forms().FormAlbum_libero();
   if (q4::ProgrammaTerminato()) return q4::CodiceUscita();

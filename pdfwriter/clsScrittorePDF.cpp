@@ -384,8 +384,20 @@ void clsScrittorePDF::EndDoc() {
   DocOpen_ = false;
 }
 
+namespace {
+std::function<bool(const std::string&)>& ApriPredefinito() {
+  static std::function<bool(const std::string&)> apri;
+  return apri;
+}
+}  // namespace
+
+void clsScrittorePDF::SetApriDocumentoPredefinito(std::function<bool(const std::string&)> apri) {
+  ApriPredefinito() = std::move(apri);
+}
+
 void clsScrittorePDF::OpenDoc() {
-  if (Apri_ && !FilePath.empty()) Apri_(FilePath);
+  const std::function<bool(const std::string&)>& apri = Apri_ ? Apri_ : ApriPredefinito();
+  if (apri && !FilePath.empty()) apri(FilePath);
 }
 
 // ---- pages -----------------------------------------------------------------------------------

@@ -121,6 +121,10 @@ class clsScrittorePDF {
   void SetProgresso(ProgressoPDF* progresso) { Progresso_ = progresso; }
   // Opens a finished file with the default program (the platform's opener); OpenDoc calls it.
   void SetApriDocumento(std::function<bool(const std::string&)> apri) { Apri_ = std::move(apri); }
+  // The opener of every instance given none of its own. The class knows no platform: the
+  // program installs the system's at start-up; until then (and in the tests) OpenDoc of such an
+  // instance opens nothing.
+  static void SetApriDocumentoPredefinito(std::function<bool(const std::string&)> apri);
 
   // ---- document ----------------------------------------------------------------------------
   void PDFReader(std::int32_t v) { PDFReader_ = v; }

@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <memory>
+#include <string>
 
 #include "album/DatiAlbum.h"
+#include "app/ApritorePdf.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/StatoFoto.h"
@@ -21,6 +24,8 @@
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "online/StatoOnline.h"
+#include "pdfwriter/clsScrittorePDF.h"
+#include "platform/shell/Apertura.h"
 #include "platform/shell/CartelleSpeciali.h"
 #include "platform/shell/IstanzaUnica.h"
 #include "platform/shell/Locale.h"
@@ -348,6 +353,28 @@ TEST_F(Avvio, UnaCartellaCheNonSiCancellaNeSiSpostaFermaIlProgrammaSenzaToccarla
   EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/pagina 3.lyr")));
   EXPECT_EQ(CodiceUscita(), 1);
   EXPECT_TRUE(LockLibero()) << "a refused start leaves no lock behind";
+}
+
+// The start-up gives the PDF writer the system's opener: a finished file goes to the opener in
+// use, here a recorder that starts no program, by its own name.
+TEST(ApritorePdf, UnPdfFinitoVaAlProgrammaPredefinito) {
+  TempHome casa;
+  ASSERT_TRUE(casa.valido());
+  auto registro = std::make_unique<shell::RegistroAperture>();
+  const shell::RegistroAperture* aperti = registro.get();
+  shell::ImpostaApritore(std::move(registro));
+  InstallaApritorePdf();
+  const QString file = casa.percorso(u"album città.pdf");
+  {
+    clsScrittorePDF pdf;
+    std::string nome = QFile::encodeName(file).toStdString();
+    pdf.BeginDoc(nome);
+    pdf.EndDoc();
+    pdf.OpenDoc();
+  }
+  clsScrittorePDF::SetApriDocumentoPredefinito({});
+  EXPECT_EQ(aperti->aperti, QStringList{file});
+  shell::ImpostaApritore(nullptr);
 }
 
 TEST(CartellaRecupero, UnNomeGiaPresoPrendeIlNumeroSeguente) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "pdfwriter/clsScrittorePDF.h"
 #include "tests/pdfwriter/Supporto.h"
@@ -237,6 +239,36 @@ TEST(Documento, OpenDocUsesTheOpenerHook) {
   pdf.EndDoc();
   pdf.OpenDoc();
   EXPECT_EQ(opened, name);  // the path as it is, never a command line
+}
+
+// A writer given no opener of its own takes the one installed for all; its own comes first; with
+// none installed nothing is opened.
+TEST(Documento, OpenDocFallsBackOnTheDefaultOpener) {
+  CartellaTemporanea dir;
+  std::vector<std::string> predefinito, proprio;
+  clsScrittorePDF::SetApriDocumentoPredefinito([&](const std::string& p) {
+    predefinito.push_back(p);
+    return true;
+  });
+  auto scrivi = [&](const char* nome, bool conProprio) {
+    clsScrittorePDF pdf;
+    if (conProprio)
+      pdf.SetApriDocumento([&](const std::string& p) {
+        proprio.push_back(p);
+        return true;
+      });
+    std::string name = (dir / nome).string();
+    pdf.BeginDoc(name);
+    pdf.EndDoc();
+    pdf.OpenDoc();
+    return name;
+  };
+  const std::string a = scrivi("a.pdf", false);
+  const std::string b = scrivi("b.pdf", true);
+  clsScrittorePDF::SetApriDocumentoPredefinito({});
+  scrivi("c.pdf", false);
+  EXPECT_EQ(predefinito, std::vector<std::string>{a});
+  EXPECT_EQ(proprio, std::vector<std::string>{b});
 }
 
 TEST(Documento, XmpPacketIsWellFormedUtf8) {
