@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <vector>
 
 namespace q4 {
 
@@ -60,7 +64,55 @@ QString CartellaRecupero(const fs::FileSystem& fs, const QString& percorsoDati,
   return percorso;
 }
 
-EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const OperazioniCartella& op,
+QStringList CartelleRecupero(const QString& percorsoDati) {
+  static const QRegularExpression nome(
+      QStringLiteral("^lavoro non salvato (\\d{4}-\\d{2}-\\d{2} \\d{2}\\.\\d{2}\\.\\d{2})(?: "
+                     "\\((\\d{1,6})\\))?$"));
+  struct Voce {
+    QDateTime quando;
+    int numero;
+    QString nome;
+  };
+  std::vector<Voce> voci;
+  const QFileInfoList elenco =
+      QDir(percorsoDati).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QFileInfo& i : elenco) {
+    if (i.isSymLink()) continue;
+    const QRegularExpressionMatch m = nome.match(i.fileName());
+    if (!m.hasMatch()) continue;
+    const QDateTime quando =
+        QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    if (!quando.isValid()) continue;
+    voci.push_back({quando, m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), i.fileName()});
+  }
+  std::sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) {
+    return a.quando != b.quando ? a.quando < b.quando : a.numero < b.numero;
+  });
+  QStringList nomi;
+  for (const Voce& v : voci) nomi.append(v.nome);
+  return nomi;
+}
+
+namespace {
+
+// Of the folders moved aside, the newest are kept, the one just made always among them even
+// when a clock set back dates it before the others.
+QStringList TogliCartelleRecuperoVecchie(const fs::FileSystem& fs, const OperazioniCartella& op,
+                                         const QString& percorsoDati, const QString& appenaFatta) {
+  QStringList vecchie = CartelleRecupero(percorsoDati);
+  const QString nuova = appenaFatta.isEmpty() ? QString() : QFileInfo(appenaFatta).fileName();
+  int tenute = CartelleRecuperoTenute;
+  if (vecchie.removeAll(nuova) > 0) --tenute;
+  QStringList tolte;
+  for (qsizetype i = 0; i + tenute < vecchie.size(); ++i) {
+    const QString cartella = Unisci(percorsoDati, vecchie[i]);
+    op.Cancella(cartella);
+    if (!fs.FolderExists(cartella)) tolte.append(vecchie[i]);
+  }
+  return tolte;
+}
+
+EsitoCartellaLavoro SistemaCartellaLavoro(const fs::FileSystem& fs, const OperazioniCartella& op,
                                           const QString& percorsoLavoro,
                                           const QString& percorsoDati, const QDateTime& adesso) {
   using Caso = EsitoCartellaLavoro::Caso;
@@ -92,29 +144,61 @@ EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const Operaz
   return r;
 }
 
+}  // namespace
+
+EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const OperazioniCartella& op,
+                                          const QString& percorsoLavoro,
+                                          const QString& percorsoDati, const QDateTime& adesso) {
+  EsitoCartellaLavoro r = SistemaCartellaLavoro(fs, op, percorsoLavoro, percorsoDati, adesso);
+  // A program that must stop touches nothing more.
+  if (r.caso != EsitoCartellaLavoro::Caso::Bloccata)
+    r.tolte = TogliCartelleRecuperoVecchie(fs, op, percorsoDati, r.spostataIn);
+  return r;
+}
+
 void MessaggioCartellaLavoro(const EsitoCartellaLavoro& esito, const QString& percorsoLavoro,
                              QString& riga1, QString& riga2) {
   using Caso = EsitoCartellaLavoro::Caso;
   const QChar cr(13);
   riga1.clear();
   riga2.clear();
+  QString tolte;
+  if (!esito.tolte.isEmpty())
+    tolte = QStringLiteral(
+                "Si tengono solo le %1 cartelle più recenti di questo tipo, per non "
+                "occupare spazio sul disco: ")
+                .arg(CartelleRecuperoTenute) +
+            (esito.tolte.size() == 1 ? QStringLiteral("è stata cancellata la cartella ")
+                                     : QStringLiteral("sono state cancellate le cartelle ")) +
+            esito.tolte.join(QStringLiteral(", ")) + u'.';
   switch (esito.caso) {
     case Caso::Assente:
     case Caso::Cancellata:
+      if (tolte.isEmpty()) return;
+      riga1 = QStringLiteral(
+                  "Le cartelle di lavoro delle sessioni non chiuse correttamente erano più di %1.")
+                  .arg(CartelleRecuperoTenute);
+      riga2 = tolte;
       return;
     case Caso::Recuperata:
       riga1 = QStringLiteral(
           "ATTENZIONE: l'ultima sessione di lavoro non è stata chiusa correttamente.");
       riga2 = QStringLiteral(
-                  "L'album che era aperto, con le eventuali modifiche non salvate, è stato "
-                  "messo al sicuro nella cartella:") +
+                  "Le modifiche non salvate non si possono recuperare: riaprendo l'album lo "
+                  "si ritrova com'era all'ultimo salvataggio.") +
+              cr +
+              QStringLiteral(
+                  "I file delle pagine di quella sessione (livelli, testi, anteprime e foto) "
+                  "sono stati conservati nella cartella:") +
               cr + QDir::toNativeSeparators(esito.spostataIn);
+      if (!tolte.isEmpty()) riga2 += cr + tolte;
       return;
     case Caso::Spostata:
       riga1 = QStringLiteral(
           "ATTENZIONE: la cartella di lavoro della sessione precedente non si può cancellare.");
       riga2 = QStringLiteral("È stata spostata nella cartella:") + cr +
               QDir::toNativeSeparators(esito.spostataIn);
+      if (!tolte.isEmpty()) riga2 += cr + tolte;
       return;
     case Caso::Bloccata:
       riga1 = QStringLiteral(

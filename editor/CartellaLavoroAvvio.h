@@ -7,12 +7,17 @@
 //   - no working folder: nothing to do;
 //   - a folder with the clean-close mark, or one without a single file: deleted;
 //   - any other folder (the run ended abnormally: a crash, a kill, a power cut): moved aside,
-//     whole, into the data folder under a dated name, so nothing is lost; the user is told where;
+//     whole, into the data folder under a dated name; the user is told where, and that it holds
+//     the pages' files of that session but not its records (those were in memory), so the album
+//     opens as last saved;
 //   - a folder that cannot be deleted is moved aside the same way;
 //   - a folder that can be neither deleted nor moved is left alone and the program must stop.
-// Afterwards the working folder does not exist.
+// Afterwards the working folder does not exist, and of the folders moved aside only the newest
+// CartelleRecuperoTenute are kept (the one just made among them): the others are deleted and
+// named to the user.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -37,12 +42,19 @@ struct EsitoCartellaLavoro {
   Caso caso = Caso::Assente;
   QString spostataIn;  // the folder it now is, for Recuperata and Spostata
   fs::Esito errore;    // why it could not be deleted or moved
+  QStringList tolte;   // the names of the older folders moved aside that were deleted
 };
+
+// How many folders moved aside the start-up keeps.
+inline constexpr int CartelleRecuperoTenute = 3;
 
 // The dated folder name: "lavoro non salvato 2024-12-18 19.55.03"; a name already taken in the
 // data folder gets " (2)", " (3)", ... appended. Returns the full path.
 QString CartellaRecupero(const fs::FileSystem& fs, const QString& percorsoDati,
                          const QDateTime& quando);
+// The names of the folders of the data folder that CartellaRecupero makes, oldest first (by the
+// date in the name, then the number); a link, a file or a name that is not of that form is none.
+QStringList CartelleRecupero(const QString& percorsoDati);
 
 // The two folder operations the start-up needs: deleting the whole working folder (read-only
 // files too) and moving it aside by a rename.

@@ -299,10 +299,84 @@ TEST_F(Avvio, IlLavoroDiUnaSessioneInterrottaVieneMessoDaParte) {
   QFile foto(dove + QStringLiteral("/FotoOrigine/mare.jpg"));
   ASSERT_TRUE(foto.open(QIODevice::ReadOnly));
   EXPECT_EQ(foto.readAll(), QByteArray("foto"));
+  // Where the folder is, what it holds and what it does not: the records were in memory, so the
+  // album opens as last saved.
   ASSERT_EQ(modali.size(), 1u);
   EXPECT_TRUE(modali[0].riga1.startsWith(QStringLiteral("ATTENZIONE:")));
-  EXPECT_TRUE(modali[0].riga2.contains(QDir::toNativeSeparators(dove)))
-      << modali[0].riga2.toStdString();
+  EXPECT_EQ(modali[0].riga2,
+            QStringLiteral("Le modifiche non salvate non si possono recuperare: riaprendo l'album "
+                           "lo si ritrova com'era all'ultimo salvataggio.\rI file delle pagine di "
+                           "quella sessione (livelli, testi, anteprime e foto) sono stati "
+                           "conservati nella cartella:\r") +
+                QDir::toNativeSeparators(dove));
+}
+
+// The folders moved aside pile up no more: the start-up keeps the newest three, the one it has
+// just made among them (whatever the date of the others), and names those it deleted, with or
+// without a new one. What is not such a folder is left alone.
+TEST_F(Avvio, DelleCartelleMesseDaParteRestanoLeTrePiuRecenti) {
+  const QString v = QStringLiteral("lavoro non salvato 2020-05-01 08.00.00");
+  const QString f = QStringLiteral("lavoro non salvato 2099-01-01 00.00.00");
+  struct Caso {
+    const char* nome;
+    bool interrotta;  // the previous run left its working folder
+    QStringList prima, tolte;
+    int nuova;  // where the one just made stands among those left, oldest first
+  };
+  const Caso casi[] = {
+      {"after a crash", true, {v, v + u" (2)"_qs, v + u" (10)"_qs, f}, {v, v + u" (2)"_qs}, 1},
+      {"after a clean close", false, {v, v + u" (2)"_qs, v + u" (10)"_qs, f}, {v}, -1},
+      {"after a crash, the clock set back", true, {f, f + u" (2)"_qs, f + u" (3)"_qs}, {f}, 0},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    QDir(Dati()).removeRecursively();
+    const QStringList& prima = c.prima;
+    for (const QString& n : prima) CreaFile(Dati() + u'/' + n + QStringLiteral("/pagina 3.lyr"));
+    const QStringList estranee = {QStringLiteral("lavoro non salvato prova"),
+                                  QStringLiteral("lavoro non salvato 2019-01-01 00.00.00 (x)")};
+    for (const QString& n : estranee) CreaFile(Dati() + u'/' + n + QStringLiteral("/a.jpg"));
+    CreaFile(Dati() + QStringLiteral("/lavoro non salvato 2019-02-01 00.00.00"), "un file");
+    QDir().mkpath(casa->percorso(u"altrove"));
+    ASSERT_TRUE(QFile::link(casa->percorso(u"altrove"),
+                            Dati() + QStringLiteral("/lavoro non salvato 2019-03-01 00.00.00")));
+    if (c.interrotta) CreaFile(Lavoro() + QStringLiteral("/pagina 3.lyr"), "livelli");
+
+    modali.clear();
+    Carica();
+    ASSERT_FALSE(ProgrammaTerminato());
+    QStringList restano = CartelleRecupero(Dati());
+    QStringList attese = prima;
+    for (const QString& t : c.tolte) attese.removeAll(t);
+    ASSERT_EQ(restano.size(), 3) << restano.join(u", "_qs).toStdString();
+    if (c.nuova >= 0) {
+      EXPECT_FALSE(prima.contains(restano[c.nuova])) << restano[c.nuova].toStdString();
+      QFile livelli(Dati() + u'/' + restano[c.nuova] + u"/pagina 3.lyr"_qs);
+      ASSERT_TRUE(livelli.open(QIODevice::ReadOnly));
+      EXPECT_EQ(livelli.readAll(), QByteArray("livelli"));
+      restano.removeAt(c.nuova);
+    }
+    EXPECT_EQ(restano, attese);
+    for (const QString& n : estranee)
+      EXPECT_TRUE(QFileInfo::exists(Dati() + u'/' + n + u"/a.jpg"_qs));
+    EXPECT_TRUE(
+        QFileInfo(Dati() + QStringLiteral("/lavoro non salvato 2019-02-01 00.00.00")).isFile());
+    EXPECT_TRUE(
+        QFileInfo(Dati() + QStringLiteral("/lavoro non salvato 2019-03-01 00.00.00")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(casa->percorso(u"altrove")));
+
+    ASSERT_EQ(modali.size(), 1u);
+    const QString nomi = c.tolte.size() == 1
+                             ? QStringLiteral("è stata cancellata la cartella ") + c.tolte[0]
+                             : QStringLiteral("sono state cancellate le cartelle ") +
+                                   c.tolte.join(QStringLiteral(", "));
+    EXPECT_TRUE(modali[0].riga2.endsWith(
+        QStringLiteral("Si tengono solo le 3 cartelle più recenti di questo tipo, per non occupare "
+                       "spazio sul disco: ") +
+        nomi + u'.'))
+        << modali[0].riga2.toStdString();
+    resetForms();
+  }
 }
 
 TEST_F(Avvio, UnaCartellaDiLavoroSenzaNullaDaSalvareVieneCancellata) {
