@@ -94,19 +94,43 @@ EsitoArchivio ErroreSpostamento(const fs::Esito& e) {
   return r;
 }
 
-void ImpostaErroreImportazione(EsitoImportazione& r, const QString& nome, const QString& dettaglio,
+// A reason as the window can show it. The names in it may come from a hostile archive: a control
+// or format character (a line break, a direction override that would disguise a name) is shown
+// as "?", and a reason longer than a few lines keeps its start and its end, where the archive's
+// reason stands, around "…".
+QString MotivoLeggibile(const QString& motivo) {
+  constexpr qsizetype meta = 150;
+  QList<uint> punti = motivo.toUcs4();
+  for (uint& c : punti) {
+    const QChar::Category k = QChar::category(static_cast<char32_t>(c));
+    if (k == QChar::Other_Control || k == QChar::Other_Format || k == QChar::Separator_Line ||
+        k == QChar::Separator_Paragraph)
+      c = u'?';
+  }
+  if (punti.size() > 2 * meta + 1) {
+    punti = punti.first(meta) + QList<uint>{0x2026} + punti.last(meta);
+  }
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(punti.constData()), punti.size());
+}
+
+// The failure's message: why, on its own line under the warning (the disk full said as such),
+// then that nothing was imported. `dettaglio` keeps the reason as it was shown.
+void ImpostaErroreImportazione(EsitoImportazione& r, const QString& nome, const QString& motivo,
                                bool discoPieno = false) {
   r.riuscita = false;
+  r.dettaglio = MotivoLeggibile(motivo);
   r.messaggio = {QStringLiteral("Importazione del fotolibro ") + nome,
                  QStringLiteral("ATTENZIONE: si è verificato un errore nell'importazione!") +
-                     PerDiscoPieno(discoPieno) + u'\r' +
-                     QStringLiteral("Operazione non riuscita!")};
-  r.dettaglio = dettaglio;
+                     (discoPieno              ? PerDiscoPieno(true)
+                      : r.dettaglio.isEmpty() ? QString()
+                                              : u'\r' + r.dettaglio) +
+                     u'\r' + QStringLiteral("Operazione non riuscita!")};
 }
 
 // A failed step of the import: why, then where.
-void ImpostaErroreImportazione(EsitoImportazione& r, const QString& nome, const fs::Esito& e) {
-  ImpostaErroreImportazione(r, nome, e.descrizione() + QStringLiteral(": ") + e.percorso,
+void ImpostaErroreImportazione(EsitoImportazione& r, const QString& nome, const fs::Esito& e,
+                               const QString& dove) {
+  ImpostaErroreImportazione(r, nome, e.descrizione() + QStringLiteral(": ") + dove,
                             e.numero == fs::DiscoPieno);
 }
 
@@ -224,7 +248,7 @@ EsitoImportazione importaAlbum(const Importazione& i) {
   QString nome = NomeDaArchivio(i.Archivio);
 
   if (!fsys.FileExists(i.Archivio)) {
-    ImpostaErroreImportazione(r, nome, QStringLiteral("archivio non trovato: ") + i.Archivio);
+    ImpostaErroreImportazione(r, nome, QStringLiteral("L'archivio non esiste: ") + i.Archivio);
     return r;
   }
   // The name comes from outside: checked whole, as a typed name would be.
@@ -242,15 +266,17 @@ EsitoImportazione importaAlbum(const Importazione& i) {
     nome = NomeConDataOra(nome, i.Adesso.isValid() ? i.Adesso : QDateTime::currentDateTime());
   const QString finale = progetti + u'/' + nome;
   if (EsisteVoce(finale)) {
-    ImpostaErroreImportazione(r, nome, QStringLiteral("esiste già: ") + finale);
+    ImpostaErroreImportazione(r, nome, QStringLiteral("Esiste già: ") + finale);
     return r;
   }
 
   // A fresh hidden folder of our own: what the archive holds lands there and nowhere else, and
   // goes as a whole when the archive is refused.
   const QString temporanea = NomeTemporaneo(progetti, RadiceImportazione);
+  // The hidden folder is the album's folder in the making: a reason names it so.
+  auto inChiaro = [&](QString motivo) { return motivo.replace(temporanea, finale); };
   if (const fs::Esito c = fsys.CreateFolder(temporanea); c.fallito()) {
-    ImpostaErroreImportazione(r, nome, c);
+    ImpostaErroreImportazione(r, nome, c, inChiaro(c.percorso));
     return r;
   }
   auto scarta = [&]() {
@@ -261,7 +287,7 @@ EsitoImportazione importaAlbum(const Importazione& i) {
   const zip::Risultato z = Unzip_Cartella(i.Archivio, temporanea, a, i.ChiediSostituzione);
   if (!z.ok()) {
     scarta();
-    ImpostaErroreImportazione(r, nome, QString::fromStdString(z.errore),
+    ImpostaErroreImportazione(r, nome, inChiaro(QString::fromStdString(z.errore)),
                               z.esito == zip::Esito::DiscoPieno);
     return r;
   }
@@ -274,7 +300,7 @@ EsitoImportazione importaAlbum(const Importazione& i) {
   }
   if (const fs::Esito m = fsys.MoveFolder(temporanea, finale); m.fallito()) {
     scarta();
-    ImpostaErroreImportazione(r, nome, m);
+    ImpostaErroreImportazione(r, nome, m, inChiaro(m.percorso));
     return r;
   }
 

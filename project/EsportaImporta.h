@@ -53,6 +53,9 @@ struct Importazione {
   Avanzamento avanzamento;
 };
 
+// A failed import's dettaglio is the reason its message shows on the line under the warning:
+// Italian, the archive's names made safe to show, the album's folder in place of the hidden one
+// the archive was unpacked into.
 struct EsitoImportazione : EsitoArchivio {
   QString NomeAlbum;         // the name the imported album took
   QString PercorsoAlbum;     // its folder in "progetti"

@@ -2,6 +2,9 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <string>
+
 namespace q4::zip {
 
 std::string DescrizioneErroreZip(int codiceZip) {
@@ -48,13 +51,49 @@ std::string DescrizioneErroreZip(int codiceZip) {
       return "manca la password";
     case ZIP_ER_WRONGPASSWD:
       return "password errata";
-    default: {
-      zip_error_t e;
-      zip_error_init_with_code(&e, codiceZip);
-      std::string testo = zip_error_strerror(&e);
-      zip_error_fini(&e);
-      return testo;
-    }
+    default:
+      return "errore dell'archivio (codice " + std::to_string(codiceZip) + ")";
+  }
+}
+
+std::string DescrizioneErroreSistema(int err) {
+  switch (err) {
+    case EACCES:
+    case EPERM:
+      return "accesso negato";
+    case EROFS:
+      return "il disco è protetto in scrittura";
+    case ENOENT:
+      return "file o cartella inesistente";
+    case ENOTDIR:
+      return "una parte del percorso non è una cartella";
+    case EISDIR:
+      return "è una cartella";
+    case EEXIST:
+    case ENOTEMPTY:
+      return "esiste già";
+    case ENAMETOOLONG:
+      return "nome troppo lungo";
+    case ELOOP:
+      return "troppi collegamenti nel percorso";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return "il disco è pieno";
+    case EIO:
+      return "errore di lettura o scrittura sul disco";
+    case EMFILE:
+    case ENFILE:
+      return "troppi file aperti";
+    case EBUSY:
+    case ETXTBSY:
+      return "il file è in uso";
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+      return "periferica non disponibile";
+    default:
+      return "errore di sistema " + std::to_string(err);
   }
 }
 

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -157,8 +156,8 @@ Risultato PreparaCartelle(const fs::path& cartella, const std::vector<std::strin
       return {Esito::ErroreScrittura, "Impossibile creare la cartella \"" + Testo(fine) +
                                           "\": esiste un file con lo stesso nome."};
     if (!fs::create_directory(fine, ec) && ec)
-      return {Esito::ErroreScrittura,
-              "Impossibile creare la cartella \"" + Testo(fine) + "\": " + ec.message()};
+      return {Esito::ErroreScrittura, "Impossibile creare la cartella \"" + Testo(fine) +
+                                          "\": " + DescrizioneErroreSistema(ec.value())};
   }
   return {};
 }
@@ -222,7 +221,7 @@ Risultato ErroreScrittura(const fs::path& dove, int err) {
   if (err == ENOSPC || err == EDQUOT || err == EFBIG)
     return {Esito::DiscoPieno, "Il disco è pieno: impossibile scrivere \"" + Testo(dove) + "\"."};
   return {Esito::ErroreScrittura,
-          "Impossibile scrivere \"" + Testo(dove) + "\": " + std::strerror(err)};
+          "Impossibile scrivere \"" + Testo(dove) + "\": " + DescrizioneErroreSistema(err)};
 }
 
 struct ChiudiZip {
@@ -287,8 +286,8 @@ Risultato Estrai(zip_t* za, const Membro& m, const fs::path& finale,
   }
   fs::rename(temporaneo, finale, ec);
   if (ec)
-    return fallisce({Esito::ErroreScrittura,
-                     "Impossibile scrivere \"" + Testo(finale) + "\": " + ec.message()});
+    return fallisce({Esito::ErroreScrittura, "Impossibile scrivere \"" + Testo(finale) +
+                                                 "\": " + DescrizioneErroreSistema(ec.value())});
   return {};
 }
 
@@ -320,8 +319,8 @@ Risultato Wiz_SingleEntryUnzip(const fs::path& archivio, const fs::path& cartell
   std::error_code ec;
   const auto stato = fs::status(archivio, ec);
   if (ec && ec != std::errc::no_such_file_or_directory)
-    return {Esito::ErroreLettura,
-            "Impossibile leggere l'archivio \"" + Testo(archivio) + "\": " + ec.message()};
+    return {Esito::ErroreLettura, "Impossibile leggere l'archivio \"" + Testo(archivio) +
+                                      "\": " + DescrizioneErroreSistema(ec.value())};
   if (!fs::exists(stato)) return ErroreApertura(archivio, ZIP_ER_NOENT);
   // An empty file would open as an empty archive.
   if (!fs::is_regular_file(stato) || fs::file_size(archivio, ec) == 0 || ec)
@@ -338,8 +337,8 @@ Risultato Wiz_SingleEntryUnzip(const fs::path& archivio, const fs::path& cartell
 
   const fs::path base = fs::absolute(cartella, ec);
   if (ec || !(fs::create_directories(base, ec) || fs::is_directory(base)))
-    return {Esito::ErroreScrittura,
-            "Impossibile creare la cartella \"" + Testo(cartella) + "\": " + ec.message()};
+    return {Esito::ErroreScrittura, "Impossibile creare la cartella \"" + Testo(cartella) +
+                                        "\": " + DescrizioneErroreSistema(ec.value())};
 
   for (const Membro& m : membri) {
     const auto& parti = m.nome.parti;

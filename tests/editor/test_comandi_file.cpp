@@ -37,6 +37,7 @@
 #include "project/FileDatiAlbum.h"
 #include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
+#include "tests/platform/zip/Supporto.h"
 
 namespace q4::prova {
 namespace {
@@ -892,6 +893,36 @@ TEST_F(ComandiFile, EsportareSoloUnAlbumSalvato) {
 
 // Each folder window opens with its buttons at rest, the pictures the mouse leaves on them: the
 // archive chooser's are not the export window's.
+// An archive refused at the import says why, on the line under the warning.
+TEST_F(ComandiFile, UnArchivioRifiutatoDiceIlPerche) {
+  FormAlbum_libero& f = Avvia();
+  const QString cartella = casa->percorso(u"chiavetta");
+  ASSERT_TRUE(QDir().mkpath(cartella));
+  zip::prova::CreaArchivio(
+      QFile::encodeName(cartella + u"/Ricordi.zip"_qs).toStdString(),
+      {{"dati.txt", "d"}, {"FotoOrigine/a.jpg", "a"}, {"../../evil.txt", "x"}});
+  altraModale = [cartella](ui::Form& w) {
+    if (auto* c = dynamic_cast<FormScegliAlbum*>(&w)) {
+      c->CnTreeView1->SetCurrentFolder(cartella);
+      QTest::mouseClick(c->PictOk, Qt::LeftButton);
+      return;
+    }
+    w.Unload();
+  };
+  modali.clear();
+  QTest::mouseClick(f.PictImporta, Qt::LeftButton);
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1, u"Importazione del fotolibro Ricordi");
+  EXPECT_EQ(modali.back().riga2,
+            u"ATTENZIONE: si è verificato un errore nell'importazione!\r"
+            "L'archivio contiene un elemento non accettato: \"../../evil.txt\" (percorso che "
+            "risale con \"..\"). Nessun file è stato estratto.\r"
+            "Operazione non riuscita!"_qs);
+  EXPECT_EQ(QDir(Dati() + u"/progetti"_qs)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{});
+}
+
 TEST_F(ComandiFile, LeFinestreCartellaSiApronoConIPulsantiARiposo) {
   Avvia();
   const auto aRiposo = [](FinestraCartella& w, const char* chiudi, const char* ok,

@@ -172,6 +172,12 @@ TEST_F(Archivi, LImportazioneDiceIlVeroMotivo) {
   EXPECT_FALSE(pieno.riuscita);
   EXPECT_TRUE(pieno.messaggio.MsgRiga2.contains(QStringLiteral("Il disco è pieno")))
       << pieno.messaggio.MsgRiga2.toStdString() << " / " << pieno.dettaglio.toStdString();
+  // The file that could not be written, in the album's folder it was to be, not in the hidden one
+  // the archive is unpacked into.
+  EXPECT_TRUE(pieno.dettaglio.contains(progetti() + QStringLiteral("/Nozze/")))
+      << pieno.dettaglio.toStdString();
+  EXPECT_FALSE(pieno.dettaglio.contains(QStringLiteral(".importazione")))
+      << pieno.dettaglio.toStdString();
   EXPECT_EQ(InProgetti(), QStringList{});
 }
 
@@ -378,6 +384,15 @@ TEST_F(Archivi, UnArchivioOstileERifiutatoSenzaScrivereNullaFuoriDallaSuaCartell
        "collegamento"},
       {"device", {{"dati.txt", "d"}, {"FotoOrigine/a.jpg", "", S_IFCHR | 0644}}, "speciale"},
       {"huge ratio", {{"dati.txt", "d"}, {"FotoOrigine/bomba.jpg", grande}}, "rapporto"},
+      {"control characters in a name",
+       {{"dati.txt", "d"}, {"FotoOrigine/a\rb\x1b[31m.jpg", "x"}},
+       "\"FotoOrigine/a?b?[31m.jpg\" (caratteri di controllo nel nome)"},
+      {"a name that turns its text around",
+       {{"dati.txt", "d"}, {"../\u202Egpj.exe", "x"}},
+       "\"../?gpj.exe\" (percorso che risale"},
+      {"a name too long to show",
+       {{"dati.txt", "d"}, {"../" + std::string(5000, 'a'), "x"}},
+       "aaa\u2026aaa"},
   };
   ASSERT_TRUE(QDir().mkpath(arrivati()));
   for (const Caso& c : casi) {
@@ -389,10 +404,21 @@ TEST_F(Archivi, UnArchivioOstileERifiutatoSenzaScrivereNullaFuoriDallaSuaCartell
     auto dopo = Albero(Nativo(casa->home()));
     EXPECT_FALSE(r.riuscita);
     EXPECT_EQ(r.messaggio.MsgRiga1, QStringLiteral("Importazione del fotolibro Ricordi"));
+    // Why, on its own line under the warning: one line of at most 301 characters, nothing in it
+    // that would break or disguise the text.
     EXPECT_EQ(r.messaggio.MsgRiga2,
-              QStringLiteral("ATTENZIONE: si è verificato un errore nell'importazione!\r"
-                             "Operazione non riuscita!"));
-    EXPECT_TRUE(r.dettaglio.contains(QString::fromLatin1(c.motivo))) << r.dettaglio.toStdString();
+              QStringLiteral("ATTENZIONE: si è verificato un errore nell'importazione!\r") +
+                  r.dettaglio + QStringLiteral("\rOperazione non riuscita!"));
+    EXPECT_TRUE(r.dettaglio.contains(QString::fromUtf8(c.motivo))) << r.dettaglio.toStdString();
+    EXPECT_TRUE(r.dettaglio.startsWith(QStringLiteral("L'archivio contiene un elemento non "
+                                                      "accettato: \"")) ||
+                r.dettaglio.contains(QStringLiteral("rapporto di compressione sospetto")))
+        << r.dettaglio.toStdString();
+    EXPECT_TRUE(r.dettaglio.endsWith(u'.')) << r.dettaglio.toStdString();
+    EXPECT_LE(r.dettaglio.size(), 301);
+    for (const QChar ch : r.dettaglio)
+      EXPECT_TRUE(ch.category() != QChar::Other_Control && ch.category() != QChar::Other_Format)
+          << static_cast<int>(ch.unicode());
     EXPECT_TRUE(dopo == prima) << "something was written: " << r.dettaglio.toStdString();
     EXPECT_TRUE(InProgetti().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/evil.txt")));

@@ -96,6 +96,18 @@ TEST(ZipDanni, UnMembroConCrcErratoNonSostituisceIlFileEsistente) {
                               {"foto.jpg", "la foto di prima, intera"}, {"primo.txt", "intero"}}));
 }
 
+// What the system refused is said in Italian, whatever the locale of the process.
+TEST(ZipErrori, UnaCartellaCheNonSiPuoCreareLoDiceInItaliano) {
+  CartellaTemporanea tmp;
+  const fs::path archivio = tmp() / "a.zip";
+  CreaArchivio(archivio, {{"primo.txt", "intero"}});
+  ScriviFile(tmp() / "un file", "non una cartella");
+  const Risultato r = Wiz_SingleEntryUnzip(archivio, tmp() / "un file" / "dest");
+  EXPECT_EQ(r.esito, Esito::ErroreScrittura);
+  EXPECT_NE(r.errore.find(": una parte del percorso non è una cartella"), std::string::npos)
+      << r.errore;
+}
+
 TEST(ZipPassword, UnMembroCifratoSenzaPasswordERifiutatoConLaPasswordEstratto) {
   CartellaTemporanea tmp;
   const fs::path archivio = tmp() / "a.zip";
