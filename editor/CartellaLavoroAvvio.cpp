@@ -170,7 +170,8 @@ void MessaggioCartellaLavoro(const EsitoCartellaLavoro& esito, const QString& pe
                 .arg(CartelleRecuperoTenute) +
             (esito.tolte.size() == 1 ? QStringLiteral("è stata cancellata la cartella ")
                                      : QStringLiteral("sono state cancellate le cartelle ")) +
-            esito.tolte.join(QStringLiteral(", ")) + u'.';
+            QStringLiteral("''") + esito.tolte.join(QStringLiteral("'', ''")) +
+            QStringLiteral("''.");
   switch (esito.caso) {
     case Caso::Assente:
     case Caso::Cancellata:

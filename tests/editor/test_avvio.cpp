@@ -366,10 +366,10 @@ TEST_F(Avvio, DelleCartelleMesseDaParteRestanoLeTrePiuRecenti) {
     EXPECT_TRUE(QFileInfo::exists(casa->percorso(u"altrove")));
 
     ASSERT_EQ(modali.size(), 1u);
-    const QString nomi = c.tolte.size() == 1
-                             ? QStringLiteral("è stata cancellata la cartella ") + c.tolte[0]
-                             : QStringLiteral("sono state cancellate le cartelle ") +
-                                   c.tolte.join(QStringLiteral(", "));
+    const QString nomi =
+        (c.tolte.size() == 1 ? QStringLiteral("è stata cancellata la cartella ")
+                             : QStringLiteral("sono state cancellate le cartelle ")) +
+        u"''"_qs + c.tolte.join(u"'', ''"_qs) + u"''"_qs;
     EXPECT_TRUE(modali[0].riga2.endsWith(
         QStringLiteral("Si tengono solo le 3 cartelle più recenti di questo tipo, per non occupare "
                        "spazio sul disco: ") +
