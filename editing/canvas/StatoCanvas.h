@@ -2,7 +2,9 @@
 // The shared state of the canvas interaction and its undo history: one instance for the run,
 // reset as a whole by the tests. The Alt mode (TastoAlt) and the arrow step (PassoFrecce) are
 // the editor's, and so are the widths of a gesture and the page requests of the popup.
+#include <QString>
 #include <cstdint>
+#include <map>
 
 #include "album/DatiAlbum.h"
 
@@ -17,6 +19,8 @@ struct StatoCanvas {
   std::int16_t NumeroPasso = 0;
   // The entry of the history list the page stands at (its last recording or restore); -1 none.
   int VoceMostrata = -1;
+  // Steps dropped from the front of each history folder (by its path) since it was cleared.
+  std::map<QString, int> PassiToltiStoria;
   // Where the history panel was dragged to (window pixels); 0 until it is first dragged.
   int PannelloX = 0;
   int PannelloY = 0;

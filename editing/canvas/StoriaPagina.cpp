@@ -1,17 +1,23 @@
 #include "editing/canvas/StoriaPagina.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QtEndian>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "album/AiutiFinestra.h"
 #include "album/DatiAlbum.h"
@@ -23,6 +29,7 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/fs/CancellaDopo.h"
+#include "platform/fs/FileAtomico.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
@@ -52,6 +59,15 @@ std::int16_t& NumeroPasso(const FinestraPagina& finestra) {
 int& VoceMostrata(const FinestraPagina& finestra) {
   return finestra.VoceStoriaMostrata ? *finestra.VoceStoriaMostrata : statoCanvas().VoceMostrata;
 }
+// The steps dropped from the front of the window's history since it was cleared: the files of
+// step k carry the number k + that many, so that dropping the oldest step renames nothing (a
+// full history renamed every one of its steps at each new one).
+int& PassiTolti(const FinestraPagina& finestra) {
+  return statoCanvas().PassiToltiStoria[CartellaStoria(finestra)];
+}
+QString NumeroFile(const FinestraPagina& finestra, int passo) {
+  return QString::number(passo + PassiTolti(finestra));
+}
 
 // The file name of a stored "\name", or nothing for a name that is no plain file name (a
 // damaged string must not lead a copy out of its folder).
@@ -75,23 +91,6 @@ void RimuoviPasso(const FinestraPagina& finestra, int passo) {
     fsys.DeleteFile(FileOggettiPasso(finestra, passo), true);
   if (fsys.FolderExists(CartellaPasso(finestra, passo)))
     fsys.DeleteFolder(CartellaPasso(finestra, passo), true);
-}
-
-// Step `da` takes the number `a` (a free number).
-void RinumeraPasso(const FinestraPagina& finestra, int da, int a) {
-  const fs::FileSystem& fsys = Fs();
-  if (fsys.FileExists(FileLivelliPasso(finestra, da)))
-    fsys.MoveFile(FileLivelliPasso(finestra, da), FileLivelliPasso(finestra, a));
-  if (fsys.FileExists(FileOggettiPasso(finestra, da)))
-    fsys.MoveFile(FileOggettiPasso(finestra, da), FileOggettiPasso(finestra, a));
-  if (fsys.FolderExists(CartellaPasso(finestra, da)))
-    fsys.MoveFolder(CartellaPasso(finestra, da), CartellaPasso(finestra, a));
-}
-
-// Drops step 1 and moves steps 2 to `ultimo` down one number.
-void TogliPassoPiuVecchio(const FinestraPagina& finestra, int ultimo) {
-  RimuoviPasso(finestra, 1);
-  for (int k = 2; k <= ultimo; ++k) RinumeraPasso(finestra, k, k - 1);
 }
 
 std::function<void(const QString&)>& PuntoPerProva() {
@@ -127,6 +126,22 @@ bool Sposta(const QString& da, const QString& a) {
   return !ec;
 }
 
+// Drops step 1: the others move down one number without a file being renamed. Its files go into
+// its folder and the folder out of the history, to be deleted on a worker: deleting a large file
+// waits for the disk while its bytes are being written out.
+void TogliPassoPiuVecchio(const FinestraPagina& finestra) {
+  const QString cartella = CartellaPasso(finestra, 1);
+  const fs::FileSystem& fsys = Fs();
+  if (fsys.FolderExists(cartella)) {
+    for (const QString& file : {FileLivelliPasso(finestra, 1), FileOggettiPasso(finestra, 1)})
+      if (fsys.FileExists(file))
+        Sposta(file, fs::UnisciPercorso(cartella, QFileInfo(file).fileName()));
+    fs::CancellaDopo(cartella, CestinoStorie());
+  }
+  RimuoviPasso(finestra, 1);  // what could not be sent away
+  ++PassiTolti(finestra);
+}
+
 // Two files taken as the same: the same size and time of last change (a copy keeps the time
 // of its source, and every writer of these files gives them a new one).
 bool StessoFile(const QString& a, const QString& b) {
@@ -144,24 +159,230 @@ bool StessoFile(const QString& a, const QString& b) {
   return !ec && ta == tb;
 }
 
-// A working file into a step folder. When the step before holds the same file unchanged (the
-// same size and time of last change: copies keep the time), the two steps share it through a
-// hard link instead of a second copy. Only the history writes its own files, always by
-// deleting and writing anew, so a shared file never changes under a step.
-// False when the step could not get the file whole.
-bool CopiaNelPasso(const QString& lavoro, const QString& passo, const QString& precedente) {
-  if (!precedente.isEmpty() && StessoFile(precedente, lavoro)) {
-    std::error_code ec;
-    std::filesystem::create_hard_link(std::filesystem::path(precedente.toStdU16String()),
-                                      std::filesystem::path(passo.toStdU16String()), ec);
-    if (!ec) return true;
+// What a step recorded of one of its files when it wrote it: its size and the CRC-32 of its
+// bytes.
+struct Impronta {
+  qint64 misura = -1;  // -1: none
+  quint32 crc = 0;
+  bool valida() const { return misura >= 0; }
+  bool operator==(const Impronta&) const = default;
+};
+
+// The size and CRC-32 of a plain file read whole; none for a link, a special file, or a file
+// that cannot be read to its end.
+Impronta ImprontaFile(const QString& percorso) {
+  Impronta r;
+  const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return r;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return r;
   }
-  if (Fs().CopyFile(lavoro, passo, true).fallito()) return false;
+  thread_local std::vector<unsigned char> pezzo(1 << 20);
+  uLong crc = crc32_z(0, nullptr, 0);
+  qint64 letti = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, pezzo.data(), pezzo.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return r;
+    }
+    if (n == 0) break;
+    crc = crc32_z(crc, pezzo.data(), size_t(n));
+    letti += n;
+  }
+  ::close(fd);
+  r.misura = letti;
+  r.crc = quint32(crc);
+  return r;
+}
+
+// The same for a layers file just written: the file closes with the CRC-32 its writer made of
+// every byte before, from which the CRC of the whole file follows without reading it again.
+Impronta ImprontaLivelli(const QString& percorso) {
+  Impronta r;
+  const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return r;
+  struct stat st {};
+  uchar coda[4];
+  const bool letta = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 4 &&
+                     ::pread(fd, coda, 4, st.st_size - 4) == 4;
+  ::close(fd);
+  if (!letta) return r;
+  r.misura = st.st_size;
+  r.crc = quint32(crc32_combine(qFromBigEndian<quint32>(coda), crc32_z(0, coda, 4), 4));
+  return r;
+}
+
+// Which file a working file is: its device, inode, size and time of last change, as one token;
+// empty for no plain file. A working preview or processed copy is written anew and renamed into
+// place by each of its writers, so the token changes with every write.
+QByteArray IdentitaFile(const QString& percorso) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(percorso).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return QByteArray::number(quint64(st.st_dev)) + '.' + QByteArray::number(quint64(st.st_ino)) +
+         '.' + QByteArray::number(qint64(st.st_size)) + '.' +
+         QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+         QByteArray::number(qint64(st.st_mtim.tv_nsec));
+}
+
+// A preview or processed copy a step holds: what it recorded of the file, and which working
+// file it was taken from.
+struct FileDelPasso {
+  Impronta impronta;
+  QByteArray preso;
+};
+
+// A step's record, "registro.txt" in its folder, written once its files are in place: the
+// size and CRC-32 of its layers file, of its objects file and of each preview and processed copy
+// it holds, and the photos its layers name. A restore checks the files against it, where a step
+// without it is checked by reading each file whole as what it stands for. One item a line:
+//   Q4PASSO 1
+//   livelli <size> <crc>        oggetti <size> <crc>
+//   foto <1: shown processed, 0 not> TAB <source name> TAB <preview name>   (layer order)
+//   file <size> <crc> <working file taken> TAB <place: "ANTEPRIME/name" or "CopiaFoto/name">
+//   crc <CRC-32 of every byte before this line>
+// Names percent-encoded UTF-8, CRCs 8 hex digits.
+struct RegistroPasso {
+  Impronta livelli, oggetti;
+  std::vector<FotoDelLivello> foto;
+  std::map<QString, FileDelPasso> file;
+};
+
+QString FileRegistro(const QString& cartellaPasso) {
+  return fs::UnisciPercorso(cartellaPasso, u"registro.txt");
+}
+
+QByteArray Esadecimale(quint32 v) { return QByteArray::number(v, 16).rightJustified(8, '0'); }
+
+QByteArray RigaImpronta(const Impronta& i) {
+  return QByteArray::number(i.misura) + ' ' + Esadecimale(i.crc);
+}
+
+bool ScriviRegistro(const QString& percorso, const RegistroPasso& r) {
+  QByteArray t = "Q4PASSO 1\n";
+  t += "livelli " + RigaImpronta(r.livelli) + '\n';
+  t += "oggetti " + RigaImpronta(r.oggetti) + '\n';
+  for (const FotoDelLivello& f : r.foto)
+    t += QByteArray("foto ") + (f.elaborata ? '1' : '0') + '\t' +
+         f.origine.toUtf8().toPercentEncoding() + '\t' + f.anteprima.toUtf8().toPercentEncoding() +
+         '\n';
+  for (const auto& [dove, i] : r.file)
+    t += "file " + RigaImpronta(i.impronta) + ' ' + (i.preso.isEmpty() ? "-" : i.preso) + '\t' +
+         dove.toUtf8().toPercentEncoding() + '\n';
+  t += "crc " +
+       Esadecimale(
+           quint32(crc32_z(0, reinterpret_cast<const Bytef*>(t.constData()), size_t(t.size())))) +
+       '\n';
+  fs::FileInSostituzione f(percorso);
+  return f.Apri() && f.Scrivi(t.constData(), t.size()) == t.size() && f.Conferma();
+}
+
+std::optional<Impronta> LeggiImpronta(const QByteArray& misura, const QByteArray& crc) {
+  bool buona = false, buono = false;
+  Impronta i;
+  i.misura = misura.toLongLong(&buona);
+  i.crc = crc.toUInt(&buono, 16);
+  if (!buona || !buono || i.misura < 0 || crc.size() != 8) return std::nullopt;
+  return i;
+}
+
+// The step's record; nothing when it is missing or is not whole (the step is then checked as
+// one without a record).
+std::optional<RegistroPasso> LeggiRegistro(const QString& percorso) {
+  if (!QFileInfo::exists(percorso)) return std::nullopt;
+  const fs::Risultato<fs::InizioFile> letto = fs::LeggiInizioFile(percorso, 1 << 20);
+  if (letto.fallito() || !letto.valore.intero) return std::nullopt;
+  const QByteArray& t = letto.valore.byte;
+  if (!t.startsWith("Q4PASSO 1\n") || !t.endsWith('\n')) return std::nullopt;
+  const qsizetype ultima = t.lastIndexOf('\n', t.size() - 2) + 1;
+  const QByteArray chiusa = t.mid(ultima);
+  if (chiusa != "crc " +
+                    Esadecimale(quint32(crc32_z(0, reinterpret_cast<const Bytef*>(t.constData()),
+                                                size_t(ultima)))) +
+                    '\n')
+    return std::nullopt;
+  RegistroPasso r;
+  bool livelli = false, oggetti = false;
+  for (const QByteArray& riga : t.left(ultima).split('\n')) {
+    if (riga.isEmpty() || riga == "Q4PASSO 1") continue;
+    const qsizetype spazio = riga.indexOf(' ');
+    const QByteArray voce = riga.left(spazio),
+                     resto = spazio < 0 ? QByteArray() : riga.mid(spazio + 1);
+    if (voce == "livelli" || voce == "oggetti") {
+      const QList<QByteArray> parti = resto.split(' ');
+      const std::optional<Impronta> i =
+          parti.size() == 2 ? LeggiImpronta(parti[0], parti[1]) : std::nullopt;
+      if (!i) return std::nullopt;
+      (voce == "livelli" ? r.livelli : r.oggetti) = *i;
+      (voce == "livelli" ? livelli : oggetti) = true;
+    } else if (voce == "foto") {
+      const QList<QByteArray> parti = resto.split('\t');
+      if (parti.size() != 3 || (parti[0] != "0" && parti[0] != "1")) return std::nullopt;
+      FotoDelLivello f;
+      f.elaborata = parti[0] == "1";
+      f.origine = QString::fromUtf8(QByteArray::fromPercentEncoding(parti[1]));
+      f.anteprima = QString::fromUtf8(QByteArray::fromPercentEncoding(parti[2]));
+      r.foto.push_back(f);
+    } else if (voce == "file") {
+      const QList<QByteArray> parti = resto.split('\t');
+      const QList<QByteArray> numeri = parti.value(0).split(' ');
+      const std::optional<Impronta> i = parti.size() == 2 && numeri.size() == 3
+                                            ? LeggiImpronta(numeri[0], numeri[1])
+                                            : std::nullopt;
+      if (!i) return std::nullopt;
+      r.file[QString::fromUtf8(QByteArray::fromPercentEncoding(parti[1]))] = {
+          *i, numeri[2] == "-" ? QByteArray() : numeri[2]};
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!livelli || !oggetti) return std::nullopt;
+  return r;
+}
+
+// A file copied whole: false when the copy could not be made or came out of another size.
+bool CopiaIntera(const QString& da, const QString& a) {
+  if (Fs().CopyFile(da, a, true).fallito()) return false;
   std::error_code ec;
-  const auto copiata = sf::file_size(Nativo(passo), ec);
+  const auto copiata = sf::file_size(Nativo(a), ec);
   if (ec) return false;
-  const auto sorgente = sf::file_size(Nativo(lavoro), ec);
+  const auto sorgente = sf::file_size(Nativo(da), ec);
   return !ec && copiata == sorgente;
+}
+
+// A working file into a step folder at `passo`, with what the step records of it; nothing when
+// the step could not get the file whole. When the working file is still the very file the step
+// before took (`delPrecedente`, its entry in that step's record, for its file `precedente`), the
+// two steps share that step's file through a hard link instead of a second copy. The history
+// never links a working file, only its own files to one another, and writes its own files only
+// by deleting and writing anew: a file shared by steps never changes under one of them,
+// whatever rewrites the working files, and deleting one step's name for it leaves the others'.
+std::optional<FileDelPasso> CopiaNelPasso(const QString& lavoro, const QString& passo,
+                                          const QString& precedente,
+                                          const FileDelPasso* delPrecedente) {
+  FileDelPasso r;
+  r.preso = IdentitaFile(lavoro);
+  if (r.preso.isEmpty()) return std::nullopt;
+  if (delPrecedente && delPrecedente->preso == r.preso) {
+    std::error_code ec;
+    sf::create_hard_link(Nativo(precedente), Nativo(passo), ec);
+    if (!ec) {
+      const auto misura = sf::file_size(Nativo(passo), ec);
+      if (!ec && quint64(delPrecedente->impronta.misura) == misura) {
+        r.impronta = delPrecedente->impronta;
+        return r;
+      }
+      sf::remove(Nativo(passo), ec);
+    }
+  }
+  // Where the file system refuses a link (another volume, too many links), a copy.
+  if (!CopiaIntera(lavoro, passo)) return std::nullopt;
+  r.impronta = ImprontaFile(passo);
+  if (!r.impronta.valida()) return std::nullopt;
+  return r;
 }
 
 // The two folders exchange their names in one step of the file system, so that a stop at any
@@ -251,7 +472,7 @@ Scambio PreparaEScambiaCopie(const std::map<QString, QString>& cambi) {
   }
   for (const auto& [nome, sorgente] : cambi) {
     if (sorgente.isEmpty()) continue;
-    if (!CopiaNelPasso(sorgente, fs::UnisciPercorso(nuova, nome), QString()))
+    if (!CopiaIntera(sorgente, fs::UnisciPercorso(nuova, nome)))
       return rinuncia(CopiaElaborata(nome));
     LasciaScorrereEventi();
   }
@@ -301,17 +522,17 @@ QString NomeMiniatura(const imaging::ThumbStripModel& striscia, int i) {
 QString CartellaStoria(const FinestraPagina& finestra) { return NelLavoro(finestra.NomeStoria); }
 
 QString FileLivelliPasso(const FinestraPagina& finestra, int passo) {
-  return NelLavoro(finestra.NomeStoria + QStringLiteral("/pagina ") + QString::number(passo) +
+  return NelLavoro(finestra.NomeStoria + QStringLiteral("/pagina ") + NumeroFile(finestra, passo) +
                    QStringLiteral(".lyr"));
 }
 
 QString FileOggettiPasso(const FinestraPagina& finestra, int passo) {
-  return NelLavoro(finestra.NomeStoria + QStringLiteral("/pagina ") + QString::number(passo) +
+  return NelLavoro(finestra.NomeStoria + QStringLiteral("/pagina ") + NumeroFile(finestra, passo) +
                    QStringLiteral(".iev"));
 }
 
 QString CartellaPasso(const FinestraPagina& finestra, int passo) {
-  return NelLavoro(finestra.NomeStoria + QStringLiteral("/passo_") + QString::number(passo));
+  return NelLavoro(finestra.NomeStoria + QStringLiteral("/passo_") + NumeroFile(finestra, passo));
 }
 
 void CreaCartellaSoria(FinestraPagina& finestra) {
@@ -330,6 +551,7 @@ void CreaCartellaSoria(FinestraPagina& finestra) {
   }
   NumeroPasso(finestra) = 0;
   VoceMostrata(finestra) = -1;
+  statoCanvas().PassiToltiStoria.erase(CartellaStoria(finestra));
   if (List2) List2->Clear();
 }
 
@@ -364,13 +586,13 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
     for (int i = List2->ListCount() - 1; i >= passo - 1; --i) List2->RemoveItem(i);
     if (passo > PassiMassimiStoria) {
       List2->RemoveItem(0);
-      TogliPassoPiuVecchio(finestra, passo - 1);
+      TogliPassoPiuVecchio(finestra);
       passo = PassiMassimiStoria;
     }
   } else {
     passo = NumeroPasso(finestra) + 1;
     if (passo > PassiMassimiStoria) {
-      TogliPassoPiuVecchio(finestra, passo - 1);
+      TogliPassoPiuVecchio(finestra);
       passo = PassiMassimiStoria;
     }
   }
@@ -381,6 +603,13 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
   if (!fsys.FolderExists(CartellaStoria(finestra))) fsys.CreateFolder(CartellaStoria(finestra));
   bool completo = canvas.LayersSaveToFile(FileLivelliPasso(finestra, passo), 1);
   completo = canvas.SaveToFileIEV(FileOggettiPasso(finestra, passo)) && completo;
+  RegistroPasso registro;
+  registro.foto = FotoDeiLivelli(canvas);
+  if (completo) {
+    registro.livelli = ImprontaLivelli(FileLivelliPasso(finestra, passo));
+    registro.oggetti = ImprontaFile(FileOggettiPasso(finestra, passo));
+    completo = registro.livelli.valida() && registro.oggetti.valida();
+  }
   Punto("livelli scritti");
 
   const QString cartella = CartellaPasso(finestra, passo);
@@ -392,21 +621,31 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
   fsys.CreateFolder(copie);
   completo = completo && fsys.FolderExists(anteprime) && fsys.FolderExists(copie);
   const QString prima = passo > 1 ? CartellaPasso(finestra, passo - 1) : QString();
-  const auto nelPrecedente = [&](const char* sotto, const QString& nome) {
-    return prima.isEmpty() ? QString()
-                           : fs::UnisciPercorso(prima, QString::fromLatin1(sotto) + u'/' + nome);
+  const std::optional<RegistroPasso> registroPrima =
+      prima.isEmpty() ? std::nullopt : LeggiRegistro(FileRegistro(prima));
+  // A working file into the step, at `dove` inside its folder ("ANTEPRIME/name").
+  const auto prendi = [&](const QString& lavoro, const QString& dove) {
+    if (registro.file.count(dove)) return true;  // a photo shown twice
+    const FileDelPasso* suo = nullptr;
+    if (registroPrima)
+      if (const auto it = registroPrima->file.find(dove); it != registroPrima->file.end())
+        suo = &it->second;
+    const std::optional<FileDelPasso> preso =
+        CopiaNelPasso(lavoro, fs::UnisciPercorso(cartella, dove),
+                      prima.isEmpty() ? QString() : fs::UnisciPercorso(prima, dove), suo);
+    if (preso) registro.file[dove] = *preso;
+    return preso.has_value();
   };
-  for (const FotoDelLivello& f : FotoDeiLivelli(canvas)) {
+  for (const FotoDelLivello& f : registro.foto) {
     if (!completo) break;
     const QString anteprima = NomeFile(f.anteprima);
     if (!anteprima.isEmpty() && fsys.FileExists(NelLavoro(anteprima)))
-      completo = CopiaNelPasso(NelLavoro(anteprima), fs::UnisciPercorso(anteprime, anteprima),
-                               nelPrecedente("ANTEPRIME", anteprima));
+      completo = prendi(NelLavoro(anteprima), QStringLiteral("ANTEPRIME/") + anteprima);
     const QString origine = NomeFile(f.origine);
     if (completo && !origine.isEmpty() && fsys.FileExists(CopiaElaborata(origine)))
-      completo = CopiaNelPasso(CopiaElaborata(origine), fs::UnisciPercorso(copie, origine),
-                               nelPrecedente("CopiaFoto", origine));
+      completo = prendi(CopiaElaborata(origine), QStringLiteral("CopiaFoto/") + origine);
   }
+  completo = completo && ScriviRegistro(FileRegistro(cartella), registro);
   Punto("file copiati");
 
   // A step that lacks a file it should hold is never offered: its restore would give back a
@@ -428,38 +667,75 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
 
 namespace {
 
-// The file of step `passo` a restore cannot take, and why; nothing for a whole step. `letto`
-// receives the step's layers and objects.
-std::pair<QString, QString> DifettoDelPasso(const FinestraPagina& finestra, int passo,
-                                            imaging::ImageCanvas& letto) {
-  for (const QString& file :
-       {FileLivelliPasso(finestra, passo), FileOggettiPasso(finestra, passo)}) {
-    QString d = DifettoFile(file);
-    if (d.isEmpty()) {
-      const bool buono = file == FileLivelliPasso(finestra, passo) ? letto.LayersLoadFromFile(file)
-                                                                   : letto.LoadFromFileIEV(file);
-      if (!buono) d = QStringLiteral("non si legge");
-    }
-    if (!d.isEmpty()) return {file, d};
-  }
+// A step as a restore finds it: the file that keeps it from being restored and why (nothing for
+// a whole step), and the photos its layers name.
+struct PassoControllato {
+  QString file, difetto;
+  std::vector<FotoDelLivello> foto;
+};
+
+// What is wrong with a file of a step, given what the step recorded of it (null: nothing) and
+// `intero`, the reading of the whole file as what it stands for. A file that holds the bytes
+// recorded is whole without being read as such; one that differs is read to tell a damaged file
+// from one that was changed.
+QString DifettoNelPasso(const QString& file, const Impronta* registrata,
+                        const std::function<bool()>& intero) {
+  if (QString d = DifettoFile(file); !d.isEmpty()) return d;
+  if (registrata && ImprontaFile(file) == *registrata) return {};
+  if (!intero()) return QStringLiteral("non si legge");
+  return registrata ? QStringLiteral("è stato cambiato") : QString();
+}
+
+// Every file of step `passo` a restore would take, checked against the step's record, or read
+// whole where the step has none.
+PassoControllato ControllaPasso(const FinestraPagina& finestra, int passo) {
+  PassoControllato r;
   const QString cartella = CartellaPasso(finestra, passo);
-  for (const FotoDelLivello& f : FotoDeiLivelli(letto)) {
+  const std::optional<RegistroPasso> registro = LeggiRegistro(FileRegistro(cartella));
+  imaging::ImageCanvas letto;
+  const QString livelli = FileLivelliPasso(finestra, passo);
+  const QString oggetti = FileOggettiPasso(finestra, passo);
+  r.difetto = DifettoNelPasso(livelli, registro ? &registro->livelli : nullptr,
+                              [&] { return letto.LayersLoadFromFile(livelli); });
+  if (!r.difetto.isEmpty()) {
+    r.file = livelli;
+    return r;
+  }
+  r.difetto = DifettoNelPasso(oggetti, registro ? &registro->oggetti : nullptr,
+                              [&] { return letto.LoadFromFileIEV(oggetti); });
+  if (!r.difetto.isEmpty()) {
+    r.file = oggetti;
+    return r;
+  }
+  r.foto = registro ? registro->foto : FotoDeiLivelli(letto);
+  const auto immagine = [&](const QString& dove) {
+    const QString file = fs::UnisciPercorso(cartella, dove);
+    const Impronta* registrata = nullptr;
+    if (registro)
+      if (const auto it = registro->file.find(dove); it != registro->file.end())
+        registrata = &it->second.impronta;
+    r.difetto =
+        DifettoNelPasso(file, registrata, [&] { return DifettoFileImmagine(file).isEmpty(); });
+    if (!r.difetto.isEmpty()) r.file = file;
+    return r.difetto.isEmpty();
+  };
+  const auto presente = [&](const QString& dove) {
+    std::error_code ec;
+    return sf::exists(sf::symlink_status(Nativo(fs::UnisciPercorso(cartella, dove)), ec));
+  };
+  for (const FotoDelLivello& f : r.foto) {
+    // A preview the step lacks is looked for where it was set aside, or made again by the
+    // album check; one it holds must be whole.
     if (const QString n = NomeFile(f.anteprima); !n.isEmpty()) {
-      const QString file = fs::UnisciPercorso(cartella, QStringLiteral("ANTEPRIME/") + n);
-      std::error_code ec;
-      // A preview the step lacks is looked for where it was set aside, or made again by the
-      // album check; one it holds must be whole.
-      if (sf::exists(sf::symlink_status(Nativo(file), ec)))
-        if (const QString d = DifettoFileImmagine(file); !d.isEmpty()) return {file, d};
+      const QString dove = QStringLiteral("ANTEPRIME/") + n;
+      if (presente(dove) && !immagine(dove)) return r;
     }
     if (const QString n = NomeFile(f.origine); !n.isEmpty()) {
-      const QString file = fs::UnisciPercorso(cartella, QStringLiteral("CopiaFoto/") + n);
-      std::error_code ec;
-      if (f.elaborata || sf::exists(sf::symlink_status(Nativo(file), ec)))
-        if (const QString d = DifettoFileImmagine(file); !d.isEmpty()) return {file, d};
+      const QString dove = QStringLiteral("CopiaFoto/") + n;
+      if ((f.elaborata || presente(dove)) && !immagine(dove)) return r;
     }
   }
-  return {};
+  return r;
 }
 
 }  // namespace
@@ -476,15 +752,15 @@ EsitoRipristino RipristinaPasso(FinestraPagina& finestra, imaging::ThumbStripMod
   const fs::FileSystem& fsys = Fs();
 
   // Every file of the step is looked at before anything of the page changes.
-  imaging::ImageCanvas letto;
-  if (const auto [file, difetto] = DifettoDelPasso(finestra, passo, letto); !file.isEmpty()) {
-    esito.file = file;
-    esito.difetto = difetto;
+  PassoControllato controllato = ControllaPasso(finestra, passo);
+  if (!controllato.file.isEmpty()) {
+    esito.file = controllato.file;
+    esito.difetto = controllato.difetto;
     return esito;
   }
   Punto("passo controllato");
   const std::vector<FotoDelLivello> prima = FotoDeiLivelli(canvas);
-  const std::vector<FotoDelLivello> dopo = FotoDeiLivelli(letto);
+  const std::vector<FotoDelLivello> dopo = std::move(controllato.foto);
 
   // The processed copies: the step's where it holds one that differs; none for a photo the
   // step shows unprocessed or that leaves the page, unless another page shows that copy.

@@ -7,7 +7,10 @@
 // A step holds what the canvas cannot: the previews its photo layers name (field 1 of their
 // strings) in "passo_k/ANTEPRIME", and the processed copies of those photos ("CopiaFoto" + the
 // source file name) in "passo_k/CopiaFoto". Nothing of other pages goes into a step, and a
-// restore touches only the files of the photos on the page before it or in the step.
+// restore touches only the files of the photos on the page before it or in the step. A preview
+// or copy unchanged since the step before is the same file as that step's (a second hard link),
+// so steps cost what they change; and each step records in "passo_k/registro.txt" the size and
+// CRC-32 of every file it wrote, against which a restore checks them.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,6 +33,8 @@ class ThumbStripModel;
 constexpr int PassiMassimiStoria = 100;
 
 // The window's history folder in the working folder, and the files and folder of step k in it.
+// Once a full history has dropped its oldest steps, the files of step k carry the number k plus
+// the number of steps dropped.
 QString CartellaStoria(const FinestraPagina& finestra);
 QString FileLivelliPasso(const FinestraPagina& finestra, int passo);
 QString FileOggettiPasso(const FinestraPagina& finestra, int passo);
@@ -64,16 +69,19 @@ struct EsitoRipristino {
   bool caricato = false;       // the step is on the canvas
   bool copieScambiate = true;  // false: the processed copies could not be put in place
   QString file;                // the file that stopped the restore
-  QString difetto;             // what is wrong with it: "manca", "è vuoto", "non si legge"
+  // What is wrong with it: "manca", "è vuoto", "non si legge", "è stato cambiato" (a whole file
+  // other than the one the step wrote).
+  QString difetto;
 };
 
 // Puts the window's canvas back to step `passo`, all or nothing. First every file of the step is
-// looked at: its layers and objects files must read, every preview and processed copy it holds for
-// its photos must be a whole picture, and a photo it shows processed must have its copy there; a
-// step that fails restores nothing and names the file. Then the processed copies: the step's
-// where they differ, none for a photo it shows unprocessed or that leaves the page (unless
-// another page shows that copy); the new "CopiaFoto" is made whole beside the old and takes its
-// place in one step of the file system, so a stop at any moment leaves the one or the other.
+// looked at: its layers and objects files, every preview and processed copy it holds for its
+// photos must hold what the step recorded of them (a step without a record: its layers and
+// objects files must read, its pictures must be whole), and a photo it shows processed must have
+// its copy there; a step that fails restores nothing and names the file. Then the processed copies:
+// the step's where they differ, none for a photo it shows unprocessed or that leaves the page
+// (unless another page shows that copy); the new "CopiaFoto" is made whole beside the old and takes
+// its place in one step of the file system, so a stop at any moment leaves the one or the other.
 // Then the layers and objects; the previews named before and not by the step set aside in
 // the history folder's "ANTEPRIME", those the step names taken from the step (or back from there);
 // the photo strip left with exactly the photos placed on no page. `pagina` is the record shown,

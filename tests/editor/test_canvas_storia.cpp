@@ -19,6 +19,7 @@
 #include "editing/canvas/StoriaPagina.h"
 #include "editor/FormAlbum_libero.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/fs/CancellaDopo.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "tests/editor/ProvaCanvas.h"
@@ -349,6 +350,188 @@ TEST_F(StoriaPagina, UnFileInvariatoECondivisoTraPassiEUnoCambiatoNo) {
             Jpeg("ritaglio 1"));
   Ripristina(2);
   EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 2"));
+}
+
+// The same file on disk: one inode.
+bool StessoInode(const QString& a, const QString& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a.toStdString(), b.toStdString(), ec) && !ec;
+}
+
+// Many steps of moves keep one copy of each processed copy and preview, however many steps show
+// it and whichever of them go: the steps the full list drops, the steps of a dropped branch.
+TEST_F(StoriaPagina, PassiDiSpostamentiTengonoUnaCopiaSolaDiOgniFile) {
+  Pagina();
+  Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+  Elaborata(1);
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+  const int passi = PassiMassimiStoria + 5;
+  for (int k = 1; k <= passi; ++k) {
+    f->ImageEnX1->LayersSetPosX(1, k);
+    Passo(QStringLiteral("sposta FOTO"));
+  }
+  fs::AttendiCancellazioni();
+  ASSERT_EQ(f->List2->ListCount(), PassiMassimiStoria);
+  FinestraPagina& vista = f->FinestraDiPagina();
+  const QString copia1 = CartellaPasso(vista, 1) + "/CopiaFoto/mare_5_1.jpg";
+  const QString anteprima1 = CartellaPasso(vista, 1) + "/ANTEPRIME/mare_5_1.jpg";
+  for (int k = 2; k <= PassiMassimiStoria; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(StessoInode(CartellaPasso(vista, k) + "/CopiaFoto/mare_5_1.jpg", copia1));
+    EXPECT_TRUE(StessoInode(CartellaPasso(vista, k) + "/ANTEPRIME/mare_5_1.jpg", anteprima1));
+  }
+  // The history's files are its own: rewriting the working ones leaves them alone.
+  EXPECT_FALSE(StessoInode(L("CopiaFoto/mare_5_1.jpg"), copia1));
+  EXPECT_FALSE(StessoInode(L("mare_5_1.jpg"), anteprima1));
+  // The steps the full list dropped took their names for the file, not the file.
+  EXPECT_EQ(Leggi(copia1), Jpeg("ritaglio 1"));
+  EXPECT_EQ(std::filesystem::hard_link_count(copia1.toStdString()),
+            std::uintmax_t(PassiMassimiStoria));
+
+  // The working copy rewritten in place, then a step: that step holds the new bytes alone, and a
+  // restore of an older step brings the old ones back.
+  Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 2"));
+  Passo(QStringLiteral("Ritaglio"));
+  const QString copiaUltima = CartellaPasso(vista, PassiMassimiStoria) + "/CopiaFoto/mare_5_1.jpg";
+  EXPECT_FALSE(StessoInode(copiaUltima, copia1));
+  EXPECT_EQ(Leggi(copiaUltima), Jpeg("ritaglio 2"));
+  Ripristina(0);
+  EXPECT_TRUE(modali.empty());
+  EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), passi - PassiMassimiStoria + 2);
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 1"));
+
+  // A branch dropped: from step 10 a new step takes number 11; the steps before keep the file.
+  Ripristina(9);
+  f->ImageEnX1->LayersSetPosX(1, 500);
+  SalvaPassiStoria(vista, QStringLiteral("sposta FOTO"));
+  ASSERT_EQ(f->List2->ListCount(), 11);
+  EXPECT_EQ(Leggi(CartellaPasso(vista, 10) + "/CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+  Ripristina(1);
+  EXPECT_TRUE(modali.empty());
+  EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 1"));
+  Ripristina(10);
+  EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), 500);
+}
+
+// A file of a step that is whole but no longer the one the step wrote (put back from another
+// step, or a file shared by several steps rewritten in place) restores nothing, as a damaged one.
+TEST_F(StoriaPagina, UnFileCambiatoDopoIlPassoNonRipristinaNulla) {
+  struct Caso {
+    const char* nome;
+    const char* file;  // inside "Storia"
+    const char* da;    // the file it is replaced with, inside "Storia"; nullptr: another picture
+    bool sulPosto;     // rewritten in place: every step sharing it sees the change
+  };
+  const Caso casi[] = {
+      {"copia", "passo_1/CopiaFoto/mare_5_1.jpg", nullptr, false},
+      {"copia condivisa riscritta", "passo_1/CopiaFoto/monte_5_2.jpg", nullptr, true},
+      {"anteprima", "passo_1/ANTEPRIME/monte_5_2.jpg", nullptr, false},
+      {"livelli", "pagina 1.lyr", "pagina 2.lyr", false},
+      {"oggetti", "pagina 1.iev", "pagina 2.iev", false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Pagina();
+    Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+    Foto(2, 300, 60, 120, 80, Qt::blue, QStringLiteral("monte_5_2"));
+    Elaborata(1);
+    Elaborata(2);
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("mare 1"));
+    Scrivi(L("CopiaFoto/monte_5_2.jpg"), Jpeg("monte 1"));
+    Testo(200, 300, QStringLiteral("prima"));
+    Passo(QStringLiteral("apri"));
+    imaging::ImageCanvas& tela = *f->ImageEnX1;
+    tela.LayersSetPosX(2, 330);
+    tela.SetObjectProperty(0, QStringLiteral("TEXT"), QStringLiteral("dopo"));
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("mare 2"));
+    Passo(QStringLiteral("Ritaglio"));
+    const QString storia = CartellaStoria(f->FinestraDiPagina()) + u'/';
+    const QString cambiato = storia + QString::fromUtf8(c.file);
+    if (c.sulPosto) {
+      ASSERT_TRUE(StessoInode(cambiato, storia + "passo_2/CopiaFoto/monte_5_2.jpg"));
+      Scrivi(cambiato, Jpeg("un'altra"));
+    } else {
+      const QByteArray altro = c.da ? Leggi(storia + QString::fromUtf8(c.da)) : Jpeg("un'altra");
+      ASSERT_TRUE(QFile::remove(cambiato));
+      Scrivi(cambiato, altro);
+    }
+    const StatoPagina prima = Stato();
+    modali.clear();
+    Ripristina(0);
+
+    EXPECT_EQ(Stato(), prima);
+    EXPECT_EQ(tela.LayersGetPosX(2), 330);
+    EXPECT_EQ(tela.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("dopo"));
+    EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("mare 2"));
+    ASSERT_EQ(modali.size(), 1u);
+    EXPECT_EQ(modali[0].riga1,
+              QStringLiteral("ATTENZIONE: il passo 1 della Storia (''apri'') NON è stato "
+                             "ripristinato:\ril file ''") +
+                  QString::fromUtf8(c.file) + QStringLiteral("'' è stato cambiato."));
+    if (c.sulPosto) {
+      // The step after, which shares the file, is refused as well.
+      const EsitoRipristino esito =
+          RipristinaPasso(f->FinestraDiPagina(), f->ImageEnMultiX1, 2, album().PaginaCorrente);
+      EXPECT_FALSE(esito.caricato);
+      EXPECT_EQ(esito.file, storia + "passo_2/CopiaFoto/monte_5_2.jpg");
+      EXPECT_EQ(esito.difetto, QStringLiteral("è stato cambiato"));
+    }
+  }
+}
+
+// A step without its record (or with a record that is not whole) is checked by reading its
+// files: it restores when they are whole and is refused when one is damaged.
+TEST_F(StoriaPagina, UnPassoSenzaRegistroSiControllaLeggendoIFile) {
+  struct Caso {
+    const char* nome;
+    bool registroGuasto;  // false: the record deleted
+    bool copiaGuasta;
+  };
+  const Caso casi[] = {
+      {"senza registro", false, false},
+      {"registro guasto", true, false},
+      {"senza registro, copia guasta", false, true},
+      {"registro guasto, copia guasta", true, true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Pagina();
+    Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+    Elaborata(1);
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+    Passo(QStringLiteral("apri"));
+    const StatoPagina registrato = Stato();
+    f->ImageEnX1->LayersSetPosX(1, 90);
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 2"));
+    Passo(QStringLiteral("Ritaglio"));
+    const QString registro = CartellaPasso(f->FinestraDiPagina(), 1) + "/registro.txt";
+    ASSERT_TRUE(QFileInfo::exists(registro));
+    if (c.registroGuasto) {
+      QByteArray dati = Leggi(registro);
+      dati[dati.indexOf("livelli ") + 8] = '9';
+      Scrivi(registro, dati);
+    } else {
+      ASSERT_TRUE(QFile::remove(registro));
+    }
+    const QString copia = CartellaPasso(f->FinestraDiPagina(), 1) + "/CopiaFoto/mare_5_1.jpg";
+    if (c.copiaGuasta) {
+      ASSERT_TRUE(QFile::remove(copia));
+      Scrivi(copia, "non è una foto");
+    }
+    const StatoPagina dopo = Stato();
+    modali.clear();
+    Ripristina(0);
+    if (c.copiaGuasta) {
+      EXPECT_EQ(Stato(), dopo);
+      ASSERT_EQ(modali.size(), 1u);
+      EXPECT_TRUE(modali[0].riga1.endsWith(
+          QStringLiteral("''passo_1/CopiaFoto/mare_5_1.jpg'' non si legge.")))
+          << modali[0].riga1.toStdString();
+    } else {
+      EXPECT_TRUE(modali.empty());
+      EXPECT_EQ(Stato(), registrato);
+    }
+  }
 }
 
 // A step with a file missing or damaged restores nothing: the page, its texts, its previews
