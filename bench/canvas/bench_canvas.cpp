@@ -1,16 +1,26 @@
-// The page history against the bare canvas files it is built on.
+// The page history beside the bare canvas files it is built on, by interleaved turns
+// (bench/comune/Turni.h): each figure is the median of its turns, the process's processor time
+// beside the wall time, so a run under load can be told from a slower program.
 //
-// A page of 8 photos: 700-pixel screen copies as layers, four of them with processed copies
-// 4606 pixels long (the most the photo intake keeps). Step: one history step recorded.
-// Save: the bare save of the canvas's layers file and objects file. Restore: one step put back
-// (another step in between, so each restore exchanges files). Load: the bare load of the two
-// files. The closing lines give the two ratios and the history folder's size after 100 steps.
+// The page: 8 photos, 700-pixel screen copies as layers, four of them with processed copies 4606
+// pixels long (the most the photo intake keeps).
+//   Step:    10 history steps of moves, the history full (each step also drops the oldest one),
+//            beside 10 bare saves of the canvas's layers file and objects file. Target: within
+//            1.5 times.
+//   Restore: two steps put back in turn that differ by a move and one processed copy written
+//            anew, so each restore exchanges a copy, beside two bare loads of the two files.
+//            Target: within 2 times.
+//   Folder:  the history folder's size after 100 steps of moves from a cleared history (a file
+//            that several steps hold counted once), against the steps' own layers, objects and
+//            record files plus one copy of each processed copy and preview of the page.
+// The cover: 10 steps of the cover's own history (8 photos, 4 of them with processed copies)
+// with 200 processed copies of album pages' photos in "CopiaFoto" beside it, against 10 in a
+// working folder without them. Target: within 1.2 times.
 //
-// The cover: one step of the cover's own history (8 photos, 4 of them with processed copies)
-// with 200 processed copies of album pages' photos in "CopiaFoto" beside it, against the same
-// step without them. Target: within 1.2 times.
+// The oldest steps a full history drops are deleted on a worker: the turns wait for it after
+// their time is taken, so its disk work never falls into the other side's turn. Ends with 2 when
+// a target is missed, 1 when a step or a restore did not give what it should.
 
-#include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -20,36 +30,27 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <set>
-#include <string>
-#include <vector>
+#include <utility>
 
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
 #include "album/StringaDatiLivello.h"
+#include "bench/comune/Turni.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/fs/CancellaDopo.h"
 #include "platform/imaging/ImageCanvas.h"
 
 using q4::imaging::ImageCanvas;
 
 namespace {
 
-QTemporaryDir* gDir = nullptr;
-ImageCanvas* gCanvas = nullptr;
-QString gLayers, gObjects;
-int gStep = 0;
-
-// The page window's view of the canvas, without a history list.
-q4::FinestraPagina& Finestra() {
-  static q4::FinestraPagina f;
-  f.ImageEnX1 = gCanvas;
-  return f;
-}
+constexpr int kPassiPerTurno = 10;
 
 // A photo-like picture: smooth shading with fine noise, so its JPEG has real detail.
 QImage Photo(int w, int h, int seed) {
@@ -68,172 +69,115 @@ QImage Photo(int w, int h, int seed) {
   return img;
 }
 
-void MakeFixtures() {
-  gDir = new QTemporaryDir();
-  const QString work = gDir->filePath("Temp");
-  QDir().mkpath(work + "/CopiaFoto");
-  q4::fondazione().PercorsoLavoro = work;
-  q4::statoCanvas().StoriaAttiva = q4::Vero;
-  q4::StatoAlbum& a = q4::album();
-  a.NumeroPagine = 24;
-  a.Pagine.resize(25);
-  a.PaginaCorrente = 5;
-
-  gCanvas = new ImageCanvas();
-  gCanvas->SetCurrentImage(Photo(692, 490, 0));
-  gCanvas->LayersSetName(0, QStringLiteral("Pittorico\\ | 255 | False | False [ 3"));
-  for (int i = 1; i <= 8; ++i) {
-    const QString name = QStringLiteral("foto%1_5_%1.jpg").arg(i);
-    const QImage preview = Photo(700, 467, i);
-    preview.save(work + "/" + name, "JPEG", 90);
-    if (i <= 4) Photo(4606, 3071, 10 + i).save(work + "/CopiaFoto/" + name, "JPEG", 90);
-    const int l = gCanvas->LayersAdd();
-    gCanvas->LoadFromFile(work + "/" + name);
-    gCanvas->LayersSetWidth(l, 200);
-    gCanvas->LayersSetHeight(l, 133);
-    gCanvas->LayersSetPosX(l, 20 * i);
-    gCanvas->LayersSetPosY(l, 15 * i);
-    q4::DatiFoto d;
-    d.NomeFotoOrigine = "\\" + name;
-    d.NomeFotoLocale = "\\" + name;
-    d.Orientamento = "O";
-    d.Trasparenza = 255;
-    gCanvas->LayersSetName(l, q4::StringaDatiLivelloDaSlot(d));
-  }
-  const int o = gCanvas->AddObject();
-  gCanvas->SetObjectProperty(o, "TEXT", "buon compleanno");
-  gLayers = gDir->filePath("pagina 5.lyr");
-  gObjects = gDir->filePath("pagina 5.iev");
-  q4::CreaCartellaSoria(Finestra());
+QByteArray Read(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void BM_Save(benchmark::State& state) {
-  for (auto _ : state) {
-    gCanvas->LayersSaveToFile(gLayers, 1);
-    gCanvas->SaveToFileIEV(gObjects);
-  }
-}
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_Step(benchmark::State& state) {
-  for (auto _ : state) {
-    gCanvas->LayersSetPosX(1, 20 + (++gStep % 50));
-    q4::SalvaPassiStoria(Finestra(), QStringLiteral("sposta FOTO"));
-  }
-}
-BENCHMARK(BM_Step)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_Load(benchmark::State& state) {
-  for (auto _ : state) {
-    gCanvas->LayersLoadFromFile(gLayers);
-    gCanvas->LoadFromFileIEV(gObjects);
-  }
-}
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_Restore(benchmark::State& state) {
-  int k = 1;
-  for (auto _ : state) {
-    q4::RipristinaPasso(Finestra(), nullptr, k, 5);
-    k = k == 1 ? 2 : 1;
-  }
-}
-BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-// ---- the cover's history ------------------------------------------------------------------------
-
-ImageCanvas* gCopertina = nullptr;
-int gPassoCopertina = 0;
-std::int16_t gNumeroPassoCopertina = 0;
-int gVoceCopertina = -1;
-
-q4::FinestraPagina& FinestraCopertina() {
-  static q4::FinestraPagina f;
-  f.ImageEnX1 = gCopertina;
-  f.NomeStoria = QStringLiteral("StoriaCopertina");
-  f.NumeroPassoStoria = &gNumeroPassoCopertina;
-  f.VoceStoriaMostrata = &gVoceCopertina;
-  f.RecordAccantonato = 2;
-  return f;
+// A file put in place as the program's writers put a processed copy: written beside it, renamed.
+bool Put(const QString& path, const QByteArray& bytes) {
+  const QString temp = path + QStringLiteral(".nuova");
+  QFile f(temp);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    return false;
+  f.close();
+  return std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
-void MakeCover() {
-  const QString work = q4::fondazione().PercorsoLavoro;
-  gCopertina = new ImageCanvas();
-  gCopertina->SetCurrentImage(Photo(860, 225, 30));
-  gCopertina->LayersSetName(0, QStringLiteral("copertina\\ | 255 | False | False [ 2"));
-  for (int i = 1; i <= 8; ++i) {
-    const QString origine = QStringLiteral("coperta%1.jpg").arg(i);
-    const QString name = QStringLiteral("coperta%1_1_%2.jpg").arg(i).arg(i);
-    Photo(700, 467, 40 + i).save(work + "/" + name, "JPEG", 90);
-    if (i <= 4) Photo(4606, 3071, 50 + i).save(work + "/CopiaFoto/" + origine, "JPEG", 90);
-    const int l = gCopertina->LayersAdd();
-    gCopertina->LoadFromFile(work + "/" + name);
-    gCopertina->LayersSetWidth(l, 150);
-    gCopertina->LayersSetHeight(l, 100);
-    gCopertina->LayersSetPosX(l, 30 + 80 * i);
-    gCopertina->LayersSetPosY(l, 20 + 5 * i);
-    q4::DatiFoto d;
-    d.NomeFotoOrigine = "\\" + origine;
-    d.NomeFotoLocale = "\\" + name;
-    d.Orientamento = "O";
-    d.ParamRitaglio = i <= 4 ? QStringLiteral("ritaglio|") : QString();
-    d.Trasparenza = 255;
-    gCopertina->LayersSetName(l, q4::StringaDatiLivelloDaSlot(d));
-  }
-  q4::CreaCartellaSoria(FinestraCopertina());
-}
-
-// The album pages' processed copies: 200 of them, 2000 x 1333, or none.
-void CopiePagine(bool presenti) {
-  const QString copie = q4::fondazione().PercorsoLavoro + "/CopiaFoto/";
-  static const QImage foto = Photo(2000, 1333, 77);
-  for (int i = 0; i < 200; ++i) {
-    const QString f = copie + QStringLiteral("pagina%1.jpg").arg(i);
-    if (presenti && !QFileInfo::exists(f)) foto.save(f, "JPEG", 90);
-    if (!presenti) QFile::remove(f);
-  }
-}
-
-void BM_PassoCopertina(benchmark::State& state) {
-  CopiePagine(state.range(0) != 0);
-  q4::album().PaginaCorrente = 1;
-  for (auto _ : state) {
-    gCopertina->LayersSetPosX(1, 30 + (++gPassoCopertina % 50));
-    q4::SalvaPassiStoria(FinestraCopertina(), QStringLiteral("sposta FOTO"));
-  }
-  q4::album().PaginaCorrente = 5;
-  CopiePagine(false);
-}
-BENCHMARK(BM_PassoCopertina)
-    ->Arg(0)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+// A window's view of a canvas with a history of its own (without a history list).
+struct Window {
+  q4::FinestraPagina view;
+  std::int16_t step = 0;
+  int entry = -1;
+  Window(ImageCanvas* canvas, const QString& history) {
+    view.ImageEnX1 = canvas;
+    view.NomeStoria = history;
+    view.NumeroPassoStoria = &step;
+    view.VoceStoriaMostrata = &entry;
   }
 };
 
-// The space the folder takes on disk: a file shared by several steps counts once.
-double FolderMB(const QString& folder) {
+// A canvas of 8 photo layers over a background, the photos' previews and the processed copies
+// of the first four in `work`. `prefix` names the photos, `record` the record they lie on.
+void MakePage(ImageCanvas& canvas, const QString& work, const QString& prefix, int record,
+              QSize background, int seed) {
+  QDir().mkpath(work + "/CopiaFoto");
+  canvas.SetCurrentImage(Photo(background.width(), background.height(), seed));
+  canvas.LayersSetName(0, QStringLiteral("Pittorico\\ | 255 | False | False [ 3"));
+  for (int i = 1; i <= 8; ++i) {
+    const QString source = QStringLiteral("%1%2.jpg").arg(prefix).arg(i);
+    const QString preview = QStringLiteral("%1%2_%3_%2.jpg").arg(prefix).arg(i).arg(record);
+    Photo(700, 467, seed + i).save(work + "/" + preview, "JPEG", 90);
+    if (i <= 4) Photo(4606, 3071, seed + 10 + i).save(work + "/CopiaFoto/" + source, "JPEG", 90);
+    const int l = canvas.LayersAdd();
+    canvas.LoadFromFile(work + "/" + preview);
+    canvas.LayersSetWidth(l, 200);
+    canvas.LayersSetHeight(l, 133);
+    canvas.LayersSetPosX(l, 20 * i);
+    canvas.LayersSetPosY(l, 15 * i);
+    q4::DatiFoto d;
+    d.NomeFotoOrigine = "\\" + source;
+    d.NomeFotoLocale = "\\" + preview;
+    d.Orientamento = "O";
+    d.ParamRitaglio = i <= 4 ? QStringLiteral("ritaglio|") : QString();
+    d.Trasparenza = 255;
+    canvas.LayersSetName(l, q4::StringaDatiLivelloDaSlot(d));
+  }
+  const int o = canvas.AddObject();
+  canvas.SetObjectProperty(o, "TEXT", "buon compleanno");
+}
+
+// Steps of moves of the first photo.
+int gMove = 0;
+void Steps(Window& w, int n) {
+  for (int i = 0; i < n; ++i) {
+    w.view.ImageEnX1->LayersSetPosX(1, 20 + (++gMove % 50));
+    q4::SalvaPassiStoria(w.view, QStringLiteral("sposta FOTO"));
+  }
+}
+
+// The space a folder's files take: a file several steps hold counted once. `stepFiles` receives
+// the bytes of the steps' own layers, objects and record files.
+qint64 FolderBytes(const QString& folder, qint64& stepFiles) {
   qint64 bytes = 0;
+  stepFiles = 0;
   std::set<std::pair<dev_t, ino_t>> seen;
-  QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     struct stat st {};
-    if (stat(path.toLocal8Bit().constData(), &st) != 0) continue;
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
+    const QString name = QFileInfo(path).fileName();
+    if (name.endsWith(".lyr") || name.endsWith(".iev") || name == "registro.txt")
+      stepFiles += st.st_size;
     if (seen.insert({st.st_dev, st.st_ino}).second) bytes += st.st_size;
   }
-  return bytes / 1048576.0;
+  return bytes;
+}
+
+double MB(qint64 bytes) { return double(bytes) / 1048576.0; }
+
+int gFaults = 0;
+void Check(bool ok, const char* what) {
+  if (ok) return;
+  std::printf("WRONG: %s\n", what);
+  ++gFaults;
+}
+
+// One line of figures: both sides' medians per unit of work, wall and processor time, the ratio
+// of the walls against its target.
+bool Line(const char* what, const turni::Lato& program, const char* bare,
+          const turni::Lato& reference, int units, double target) {
+  const double ratio = program.Parete() / reference.Parete();
+  const bool ok = ratio <= target;
+  std::printf(
+      "%s %.1f ms (processor %.1f ms), %s %.1f ms (processor %.1f ms): ratio %.2f, processor "
+      "%.2f (target <= %.1f, median of %zu turns) %s\n",
+      what, program.Parete() / units, program.Processore() / units, bare,
+      reference.Parete() / units, reference.Processore() / units, ratio,
+      program.Processore() / reference.Processore(), target, program.parete.size(),
+      ok ? "OK" : "MISSED");
+  return ok;
 }
 
 }  // namespace
@@ -241,37 +185,154 @@ double FolderMB(const QString& folder) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  MakeFixtures();
-  MakeCover();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto at = [&](const char* name) {
-    return reporter.ms[std::string(name) + "/min_time:2.000/real_time"];
-  };
-  const double save = at("BM_Save"), step = at("BM_Step"), load = at("BM_Load"),
-               restore = at("BM_Restore");
-  if (save > 0 && step > 0)
-    std::printf("step %.1f ms, bare save %.1f ms, ratio %.2f (target <= 1.5)\n", step, save,
-                step / save);
-  if (load > 0 && restore > 0)
-    std::printf("restore %.1f ms, bare load %.1f ms, ratio %.2f (target <= 2)\n", restore, load,
-                restore / load);
-  const double senza = at("BM_PassoCopertina/0"), con = at("BM_PassoCopertina/200");
-  if (senza > 0 && con > 0)
-    std::printf(
-        "cover step with 200 album copies %.1f ms, without %.1f ms, ratio %.2f (target <= 1.2)\n",
-        con, senza, con / senza);
-  q4::CreaCartellaSoria(Finestra());
-  for (int k = 0; k < 100; ++k) {
-    gCanvas->LayersSetPosX(1, 20 + k);
-    q4::SalvaPassiStoria(Finestra(), QStringLiteral("sposta FOTO"));
+  QTemporaryDir dir;
+  q4::statoCanvas().StoriaAttiva = q4::Vero;
+  q4::StatoAlbum& album = q4::album();
+  album.NumeroPagine = 24;
+  album.Pagine.resize(25);
+  bool ok = true;
+
+  // ---- the page ---------------------------------------------------------------------------
+  const QString work = dir.filePath("Temp");
+  q4::fondazione().PercorsoLavoro = work;
+  album.PaginaCorrente = 5;
+  ImageCanvas canvas, loaded;
+  MakePage(canvas, work, QStringLiteral("foto"), 5, QSize(692, 490), 0);
+  Window page(&canvas, QStringLiteral("Storia"));
+  const QString layers = dir.filePath("pagina 5.lyr"), objects = dir.filePath("pagina 5.iev");
+
+  // Steps: the history filled first, so that every step timed drops the oldest.
+  q4::CreaCartellaSoria(page.view);
+  Steps(page, q4::PassiMassimiStoria);
+  q4::fs::AttendiCancellazioni();
+  const auto [step, save] = turni::AlTurno(
+      21, [&] { Steps(page, kPassiPerTurno); },
+      [&] {
+        for (int i = 0; i < kPassiPerTurno; ++i) {
+          canvas.LayersSaveToFile(layers, 1);
+          canvas.SaveToFileIEV(objects);
+        }
+      },
+      [] { q4::fs::AttendiCancellazioni(); });
+  Check(page.step == q4::PassiMassimiStoria, "the full history holds its 100 steps");
+  for (int i = 1; i <= 4; ++i)
+    Check(QFileInfo::exists(q4::CartellaPasso(page.view, page.step) +
+                            QStringLiteral("/CopiaFoto/foto%1.jpg").arg(i)),
+          "the last step holds the processed copies");
+  Check(loaded.LayersLoadFromFile(layers) && loaded.LayersCount() == 9, "the bare save reads");
+  const int lastX = canvas.LayersGetPosX(1);
+  canvas.LayersSetPosX(1, 999);
+  Check(q4::RipristinaPasso(page.view, nullptr, page.step, 5).caricato &&
+            canvas.LayersGetPosX(1) == lastX,
+        "the last step restores");
+
+  // Restores: step 1 and step 2 differ by a move and the first photo's processed copy.
+  const QString copy = work + "/CopiaFoto/foto1.jpg";
+  const QByteArray copyA = Read(copy);
+  QByteArray copyB;
+  {
+    QImage b = Photo(4606, 3071, 99);
+    QFile f(dir.filePath("foto1 B.jpg"));
+    b.save(&f, "JPEG", 90);
+    f.close();
+    copyB = Read(dir.filePath("foto1 B.jpg"));
   }
-  std::printf("history folder after 100 steps: %.0f MB\n",
-              FolderMB(q4::CartellaStoria(Finestra())));
-  delete gCanvas;
-  delete gCopertina;
-  delete gDir;
-  benchmark::Shutdown();
-  return 0;
+  q4::CreaCartellaSoria(page.view);
+  canvas.LayersSetPosX(1, 20);
+  q4::SalvaPassiStoria(page.view, QStringLiteral("apri"));
+  Check(Put(copy, copyB), "the processed copy written anew");
+  canvas.LayersSetPosX(1, 60);
+  q4::SalvaPassiStoria(page.view, QStringLiteral("Ritaglio"));
+  canvas.LayersSaveToFile(layers, 1);
+  canvas.SaveToFileIEV(objects);
+  bool restored = true;
+  const auto [restore, load] = turni::AlTurno(
+      15,
+      [&] {
+        for (int k : {1, 2}) {
+          const q4::EsitoRipristino e = q4::RipristinaPasso(page.view, nullptr, k, 5);
+          restored = restored && e.caricato && e.copieScambiate;
+        }
+      },
+      [&] {
+        for (int k = 0; k < 2; ++k)
+          restored =
+              loaded.LayersLoadFromFile(layers) && loaded.LoadFromFileIEV(objects) && restored;
+      },
+      [&] { restored = restored && canvas.LayersGetPosX(1) == 60 && Read(copy) == copyB; });
+  Check(restored, "each restore gives its step back, each bare load reads");
+  canvas.LayersSetPosX(1, 999);
+  q4::RipristinaPasso(page.view, nullptr, 1, 5);
+  Check(canvas.LayersGetPosX(1) == 20 && Read(copy) == copyA, "step 1 gives its copy back");
+
+  // The folder after 100 steps of moves.
+  q4::CreaCartellaSoria(page.view);
+  Steps(page, 100);
+  q4::fs::AttendiCancellazioni();
+  qint64 stepFiles = 0;
+  const qint64 folder = FolderBytes(q4::CartellaStoria(page.view), stepFiles);
+  qint64 once = 0;
+  for (const q4::FotoDelLivello& f : q4::FotoDeiLivelli(canvas)) {
+    once += QFileInfo(work + "/" + f.anteprima.mid(1)).size();
+    once += QFileInfo(work + "/CopiaFoto/" + f.origine.mid(1)).size();
+  }
+
+  // ---- the cover --------------------------------------------------------------------------
+  album.PaginaCorrente = 1;
+  const QString with = dir.filePath("Copertina con"), without = dir.filePath("Copertina senza");
+  ImageCanvas cover;
+  MakePage(cover, with, QStringLiteral("coperta"), 1, QSize(860, 225), 30);
+  QDirIterator files(with, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString f = files.next();
+    const QString to = without + "/" + QDir(with).relativeFilePath(f);
+    QDir().mkpath(QFileInfo(to).path());
+    QFile::copy(f, to);
+  }
+  Photo(2000, 1333, 77).save(with + "/CopiaFoto/pagina0.jpg", "JPEG", 90);
+  for (int i = 1; i < 200; ++i)
+    QFile::copy(with + "/CopiaFoto/pagina0.jpg",
+                with + QStringLiteral("/CopiaFoto/pagina%1.jpg").arg(i));
+  Window coverWith(&cover, QStringLiteral("StoriaCopertina"));
+  Window coverWithout(&cover, QStringLiteral("StoriaCopertina"));
+  coverWith.view.RecordAccantonato = coverWithout.view.RecordAccantonato = 2;
+  const auto in = [](const QString& w) { q4::fondazione().PercorsoLavoro = w; };
+  for (auto [w, where] : {std::pair{&coverWith, with}, std::pair{&coverWithout, without}}) {
+    in(where);
+    q4::CreaCartellaSoria(w->view);
+    Steps(*w, q4::PassiMassimiStoria);
+    q4::fs::AttendiCancellazioni();
+  }
+  const auto [coverStepWith, coverStepWithout] = turni::AlTurno(
+      15,
+      [&] {
+        in(with);
+        Steps(coverWith, kPassiPerTurno);
+      },
+      [&] {
+        in(without);
+        Steps(coverWithout, kPassiPerTurno);
+      },
+      [] { q4::fs::AttendiCancellazioni(); });
+  for (auto [w, where] : {std::pair{&coverWith, with}, std::pair{&coverWithout, without}}) {
+    in(where);
+    Check(w->step == q4::PassiMassimiStoria &&
+              QFileInfo::exists(q4::CartellaPasso(w->view, w->step) + "/CopiaFoto/coperta4.jpg"),
+          "the cover's steps hold their processed copies");
+  }
+
+  // ---- the figures ------------------------------------------------------------------------
+  ok &= Line("step", step, "bare save", save, kPassiPerTurno, 1.5);
+  ok &= Line("restore", restore, "bare load", load, 2, 2.0);
+  ok &= Line("cover step with 200 album copies", coverStepWith, "without them", coverStepWithout,
+             kPassiPerTurno, 1.2);
+  const qint64 allowed = stepFiles + once;
+  std::printf(
+      "history folder after 100 steps of moves: %.1f MB; allowed %.1f MB = the steps' layers, "
+      "objects and record files %.1f MB + one copy of each processed copy and preview %.1f MB "
+      "%s\n",
+      MB(folder), MB(allowed), MB(stepFiles), MB(once), folder <= allowed ? "OK" : "MISSED");
+  ok &= folder <= allowed;
+  if (gFaults > 0) return 1;
+  return ok ? 0 : 2;
 }
