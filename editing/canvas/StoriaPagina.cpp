@@ -59,14 +59,17 @@ std::int16_t& NumeroPasso(const FinestraPagina& finestra) {
 int& VoceMostrata(const FinestraPagina& finestra) {
   return finestra.VoceStoriaMostrata ? *finestra.VoceStoriaMostrata : statoCanvas().VoceMostrata;
 }
-// The steps dropped from the front of the window's history since it was cleared: the files of
-// step k carry the number k + that many, so that dropping the oldest step renames nothing (a
-// full history renamed every one of its steps at each new one).
+// The steps dropped from the front of the window's history since it was cleared, counted round
+// PassiMassimiStoria. The file numbers 1 to PassiMassimiStoria form a ring: step k's files take
+// the number k places on from that many, so that dropping the oldest step renames nothing (a
+// full history renamed every one of its steps at each new one) and the newest takes the number
+// the oldest left.
 int& PassiTolti(const FinestraPagina& finestra) {
   return statoCanvas().PassiToltiStoria[CartellaStoria(finestra)];
 }
 QString NumeroFile(const FinestraPagina& finestra, int passo) {
-  return QString::number(passo + PassiTolti(finestra));
+  if (passo < 1 || passo > PassiMassimiStoria) return QString::number(passo);
+  return QString::number((passo - 1 + PassiTolti(finestra)) % PassiMassimiStoria + 1);
 }
 
 // The file name of a stored "\name", or nothing for a name that is no plain file name (a
@@ -139,7 +142,7 @@ void TogliPassoPiuVecchio(const FinestraPagina& finestra) {
     fs::CancellaDopo(cartella, CestinoStorie());
   }
   RimuoviPasso(finestra, 1);  // what could not be sent away
-  ++PassiTolti(finestra);
+  PassiTolti(finestra) = (PassiTolti(finestra) + 1) % PassiMassimiStoria;
 }
 
 // Two files taken as the same: the same size and time of last change (a copy keeps the time

@@ -33,8 +33,8 @@ class ThumbStripModel;
 constexpr int PassiMassimiStoria = 100;
 
 // The window's history folder in the working folder, and the files and folder of step k in it.
-// Once a full history has dropped its oldest steps, the files of step k carry the number k plus
-// the number of steps dropped.
+// Once a full history has dropped its oldest steps, the file numbers turn round: the newest
+// step's files take the number the oldest left, step k's the number k places on from there.
 QString CartellaStoria(const FinestraPagina& finestra);
 QString FileLivelliPasso(const FinestraPagina& finestra, int passo);
 QString FileOggettiPasso(const FinestraPagina& finestra, int passo);

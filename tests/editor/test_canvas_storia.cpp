@@ -373,6 +373,11 @@ TEST_F(StoriaPagina, PassiDiSpostamentiTengonoUnaCopiaSolaDiOgniFile) {
   fs::AttendiCancellazioni();
   ASSERT_EQ(f->List2->ListCount(), PassiMassimiStoria);
   FinestraPagina& vista = f->FinestraDiPagina();
+  // The dropped steps' own files are gone: one layers file and one step folder for each entry.
+  const QDir storia(CartellaStoria(vista));
+  EXPECT_EQ(storia.entryList({QStringLiteral("pagina *.lyr")}, QDir::Files).size(),
+            PassiMassimiStoria);
+  EXPECT_EQ(storia.entryList({QStringLiteral("passo_*")}, QDir::Dirs).size(), PassiMassimiStoria);
   const QString copia1 = CartellaPasso(vista, 1) + "/CopiaFoto/mare_5_1.jpg";
   const QString anteprima1 = CartellaPasso(vista, 1) + "/ANTEPRIME/mare_5_1.jpg";
   for (int k = 2; k <= PassiMassimiStoria; ++k) {
@@ -393,8 +398,10 @@ TEST_F(StoriaPagina, PassiDiSpostamentiTengonoUnaCopiaSolaDiOgniFile) {
   Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 2"));
   Passo(QStringLiteral("Ritaglio"));
   const QString copiaUltima = CartellaPasso(vista, PassiMassimiStoria) + "/CopiaFoto/mare_5_1.jpg";
-  EXPECT_FALSE(StessoInode(copiaUltima, copia1));
+  const QString copiaPrima = CartellaPasso(vista, 1) + "/CopiaFoto/mare_5_1.jpg";
+  EXPECT_FALSE(StessoInode(copiaUltima, copiaPrima));
   EXPECT_EQ(Leggi(copiaUltima), Jpeg("ritaglio 2"));
+  EXPECT_EQ(Leggi(copiaPrima), Jpeg("ritaglio 1"));
   Ripristina(0);
   EXPECT_TRUE(modali.empty());
   EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), passi - PassiMassimiStoria + 2);
