@@ -515,7 +515,8 @@ TEST_F(StoriaPagina, UnPassoSenzaRegistroSiControllaLeggendoIFile) {
     ASSERT_TRUE(QFileInfo::exists(registro));
     if (c.registroGuasto) {
       QByteArray dati = Leggi(registro);
-      dati[dati.indexOf("livelli ") + 8] = '9';
+      char& cifra = dati[dati.indexOf("livelli ") + 8];  // the size of the layers file
+      cifra = cifra == '9' ? '8' : '9';
       Scrivi(registro, dati);
     } else {
       ASSERT_TRUE(QFile::remove(registro));
