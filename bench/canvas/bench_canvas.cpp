@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
     q4::fs::AttendiCancellazioni();
   }
   const auto [coverStepWith, coverStepWithout] = turni::AlTurno(
-      15,
+      25,
       [&] {
         in(with);
         Steps(coverWith, kPassiPerTurno);
