@@ -22,6 +22,7 @@
 #include "editing/photos/TestiStrumenti.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CartellaProgramma.h"
+#include "foundation/ControlliFinestra.h"
 #include "foundation/CorniceDialogo.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
@@ -61,41 +62,9 @@ void RidisegnaDietroMessaggio(QWidget* copertina) {
   ridisegna({"Pict_Storia", "Picture11", "List2", "Pict_chiudiStoria"});
 }
 
-const QColor Trasparente(0, 0, 0, 0);
-const QColor SfondoFinestra(74, 85, 104);
-const QColor TestoTitolo(240, 244, 250);
-
 int Px(double v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0; }
 // CLng: the nearest whole number, a half to the even one.
 int Pari(double v) { return std::isfinite(v) ? static_cast<int>(std::nearbyint(v)) : 0; }
-
-ui::PictureBox* Pannello(QWidget* contenitore, const char* nome, int x, int y, int l, int a) {
-  auto* p = new ui::PictureBox(contenitore, QString::fromLatin1(nome));
-  p->Move(x, y, l, a);
-  return p;
-}
-
-ui::PictureBox* Gruppo(QWidget* contenitore, const char* nome, int x, int y, int l, int a) {
-  auto* p = Pannello(contenitore, nome, x, y, l, a);
-  p->SetBackColor(Trasparente);
-  return p;
-}
-
-ui::Label* Etichetta(QWidget* contenitore, const char* nome, int x, int y, int l, int a,
-                     const QString& testo = {}) {
-  auto* e = new ui::Label(contenitore, QString::fromLatin1(nome));
-  e->Move(x, y, l, a);
-  e->SetCaption(testo);
-  e->SetFontName(QStringLiteral("Arial"));
-  e->SetFontSize(8);
-  return e;
-}
-
-ui::TextBox* Casella(QWidget* contenitore, const char* nome, int x, int y, int l, int a) {
-  auto* t = new ui::TextBox(contenitore, QString::fromLatin1(nome));
-  t->Move(x, y, l, a);
-  return t;
-}
 
 QPixmap ImmagineFinestra(const char* nome) {
   return Immagine(ArchivioFinestra(QStringLiteral("FormCopertina")), QString::fromLatin1(nome));
@@ -164,7 +133,7 @@ void FormCopertina::CreaControlli() {
   ImageEnX1->setObjectName(QStringLiteral("ImageEnX1"));
   ImageEnX1->Move(114, 110, 640, 225);
   Shape3 = new MarcatoreDorsoWidget(ImageEnX1);
-  LabNomeFoto = Etichetta(this, "LabNomeFoto", 100, 390, 700, 18);
+  LabNomeFoto = EtichettaArial8(this, "LabNomeFoto", 100, 390, 700, 18);
   LabNomeFoto->SetForeColor(TestoTitolo);
 
   // ---- navigator panel ---------------------------------------------------------------------
@@ -196,7 +165,7 @@ void FormCopertina::CreaControlli() {
   PictPannellinoGrigio->SetVisible(false);
 
   // ---- top bar, OK panel -----------------------------------------------------------------------
-  Lab_spostaFinestra = Etichetta(this, "Lab_spostaFinestra", 0, 0, W, 30);
+  Lab_spostaFinestra = EtichettaArial8(this, "Lab_spostaFinestra", 0, 0, W, 30);
   Lab_spostaFinestra->SetTransparent(true);
   Lab_spostaFinestra->lower();
   PictAlaFarfalla = Pannello(this, "PictAlaFarfalla", W - 259 - 58, 0, 58, 100);
@@ -212,8 +181,8 @@ void FormCopertina::CreaControlli() {
 
   Pict_pann_chiuso = Pannello(this, "Pict_pann_chiuso", W - 261, 40, 261, 130);
   Pict_pann_chiuso->SetPicture(ImmagineFinestra("Pict_pann_chiuso"));
-  auto* titolo = Etichetta(Pict_pann_chiuso, "LabCopertina", 14, 12, 231, 20,
-                           QStringLiteral("copertina del fotolibro"));
+  auto* titolo = EtichettaArial8(Pict_pann_chiuso, "LabCopertina", 14, 12, 231, 20,
+                                 QStringLiteral("copertina del fotolibro"));
   titolo->SetFontSize(10);
   titolo->SetFontBold(true);
   titolo->SetAlignment(ui::Alignment::Center);
@@ -259,15 +228,15 @@ void FormCopertina::CreaControlli() {
   Pict_trasparenza = Pannello(Pic_contenitore_puls_foto, "Pict_trasparenza", 148, 72, 105, 30);
   HScroll1 = new ui::HScrollBar(Pict_trasparenza, QStringLiteral("HScroll1"));
   HScroll1->Move(3, 7, 68, 17);
-  LabPerCento = Etichetta(Pict_trasparenza, "LabPerCento", 73, 7, 30, 17);
+  LabPerCento = EtichettaArial8(Pict_trasparenza, "LabPerCento", 73, 7, 30, 17);
   PictMisureFoto = Gruppo(Pic_contenitore_puls_foto, "PictMisureFoto", 0, 108, 259, 80);
   const char* misure[4][2] = {{"Text_X", "X"}, {"Text_Y", "Y"}, {"Text_L", "L"}, {"Text_A", "A"}};
   std::array<ui::TextBox*, 4> caselle{};
   for (int i = 0; i < 4; ++i) {
     const int x = 10 + (i % 2) * 125;
     const int y = 6 + (i / 2) * 32;
-    auto* e = Etichetta(PictMisureFoto, "LabMisura", x, y + 3, 40, 16,
-                        QString::fromLatin1(misure[i][1]) + QStringLiteral(" mm"));
+    auto* e = EtichettaArial8(PictMisureFoto, "LabMisura", x, y + 3, 40, 16,
+                              QString::fromLatin1(misure[i][1]) + QStringLiteral(" mm"));
     e->setObjectName(QStringLiteral("LabMisura_") + QString::fromLatin1(misure[i][1]));
     caselle[static_cast<size_t>(i)] = Casella(PictMisureFoto, misure[i][0], x + 42, y, 60, 21);
   }
@@ -277,24 +246,26 @@ void FormCopertina::CreaControlli() {
   Text_A = caselle[3];
 
   Pict_rotazione = Gruppo(PictStrumenti, "Pict_rotazione", 0, 230, 259, 28);
-  Etichetta(Pict_rotazione, "LabRotazione", 14, 6, 130, 16, QStringLiteral("rotazione (gradi):"));
+  EtichettaArial8(Pict_rotazione, "LabRotazione", 14, 6, 130, 16,
+                  QStringLiteral("rotazione (gradi):"));
   TextGradi = Casella(Pict_rotazione, "TextGradi", 150, 3, 60, 21);
   Pict_rotazione->SetVisible(false);
 
   Pict_trasparenza_sfondo = Gruppo(PictStrumenti, "Pict_trasparenza_sfondo", 0, 166, 259, 66);
-  Label1 = Etichetta(Pict_trasparenza_sfondo, "Label1", 70, 0, 150, 14);
+  Label1 = EtichettaArial8(Pict_trasparenza_sfondo, "Label1", 70, 0, 150, 14);
   HScroll2 = new ui::HScrollBar(Pict_trasparenza_sfondo, QStringLiteral("HScroll2"));
   HScroll2->Move(14, 15, 180, 17);
-  LabPerCento_sfondo = Etichetta(Pict_trasparenza_sfondo, "LabPerCento_sfondo", 200, 15, 50, 17);
+  LabPerCento_sfondo =
+      EtichettaArial8(Pict_trasparenza_sfondo, "LabPerCento_sfondo", 200, 15, 50, 17);
   PictGrigio = Pannello(Pict_trasparenza_sfondo, "PictGrigio", 30, 38, 19, 20);
-  Etichetta(Pict_trasparenza_sfondo, "Picture9", 52, 40, 60, 16, QStringLiteral("grigio"));
+  EtichettaArial8(Pict_trasparenza_sfondo, "Picture9", 52, 40, 60, 16, QStringLiteral("grigio"));
   PictSeppia = Pannello(Pict_trasparenza_sfondo, "PictSeppia", 140, 38, 19, 20);
-  Etichetta(Pict_trasparenza_sfondo, "Picture10", 162, 40, 60, 16, QStringLiteral("seppia"));
+  EtichettaArial8(Pict_trasparenza_sfondo, "Picture10", 162, 40, 60, 16, QStringLiteral("seppia"));
   Pict_trasparenza_sfondo->SetVisible(false);
 
   Pict_pann_testo = Gruppo(PictStrumenti, "Pict_pann_testo", 3, 321, 253, 28);
-  Label9 =
-      Etichetta(Pict_pann_testo, "Label9", 11, 6, 130, 16, QStringLiteral("inserisci un testo:"));
+  Label9 = EtichettaArial8(Pict_pann_testo, "Label9", 11, 6, 130, 16,
+                           QStringLiteral("inserisci un testo:"));
   Picture7 = Gruppo(Pict_pann_testo, "Picture7", 150, 0, 100, 28);
   Pict_Testo = Pannello(Pict_pann_testo, "Pict_Testo", 160, 2, 26, 24);
   Pict_TestoRuotato = Pannello(Pict_pann_testo, "Pict_TestoRuotato", 192, 2, 26, 24);
@@ -308,7 +279,7 @@ void FormCopertina::CreaControlli() {
   Pict_Storia->SetPicture(ImmagineFinestra("Pict_Storia"));
   Picture11 = Gruppo(Pict_Storia, "Picture11", 0, 0, 134, 26);
   auto* titoloStoria =
-      Etichetta(Picture11, "LabStoria", 8, 5, 120, 16, QStringLiteral("storia delle azioni"));
+      EtichettaArial8(Picture11, "LabStoria", 8, 5, 120, 16, QStringLiteral("storia delle azioni"));
   titoloStoria->SetFontBold(true);
   titoloStoria->setAttribute(Qt::WA_TransparentForMouseEvents);
   Pict_chiudiStoria = Pannello(Pict_Storia, "Pict_chiudiStoria", 134, 0, 25, 26);
@@ -321,7 +292,7 @@ void FormCopertina::CreaControlli() {
   Picture5->SetPicture(ImmagineFinestra("Picture5"));
   PictTitoloFinestra = Pannello(Picture5, "PictTitoloFinestra", 0, 0, 409, 41);
   PictTitoloFinestra->SetPicture(ImmagineCornice(QStringLiteral("PictTitoloFinestra")));
-  LabCaricamentiInCorso = Etichetta(Picture5, "LabCaricamentiInCorso", 20, 64, 369, 20);
+  LabCaricamentiInCorso = EtichettaArial8(Picture5, "LabCaricamentiInCorso", 20, 64, 369, 20);
   LabCaricamentiInCorso->SetAlignment(ui::Alignment::Center);
   LabCaricamentiInCorso->SetFontSize(10);
   LabCaricamentiInCorso->SetFontBold(true);
@@ -329,7 +300,7 @@ void FormCopertina::CreaControlli() {
   PictBarrettaEsterna = barra.PictBarrettaEsterna;
   PictBarrettaInterna = barra.PictBarrettaInterna;
   if (PictBarrettaEsterna) PictBarrettaEsterna->Move((409 - 247) / 2, 104);
-  LabPagine = Etichetta(Picture5, "LabPagine", 20, 136, 369, 18);
+  LabPagine = EtichettaArial8(Picture5, "LabPagine", 20, 136, 369, 18);
   LabPagine->SetAlignment(ui::Alignment::Center);
   Picture5->SetVisible(false);
 

@@ -8,6 +8,7 @@
 #include "editing/photos/TestiStrumenti.h"
 #include "editor/StatoEditor.h"
 #include "foundation/ArchiviPulsanti.h"
+#include "foundation/ControlliFinestra.h"
 #include "foundation/CorniceDialogo.h"
 #include "platform/shell/IstanzaUnica.h"
 
@@ -15,37 +16,7 @@ namespace q4 {
 
 namespace {
 
-const QColor Trasparente(0, 0, 0, 0);
-const QColor SfondoFinestra(74, 85, 104);
-const QColor TestoTitolo(240, 244, 250);
 const QColor LineaGuida(255, 50, 255);
-
-ui::PictureBox* Pannello(QWidget* contenitore, const char* nome, int x, int y, int l, int a) {
-  auto* p = new ui::PictureBox(contenitore, QString::fromLatin1(nome));
-  p->Move(x, y, l, a);
-  return p;
-}
-
-// A panel that only groups controls: the picture under it shows through.
-ui::PictureBox* Gruppo(QWidget* contenitore, const char* nome, int x, int y, int l, int a) {
-  auto* p = Pannello(contenitore, nome, x, y, l, a);
-  p->SetBackColor(Trasparente);
-  return p;
-}
-
-ui::Label* Etichetta(QWidget* contenitore, const char* nome, int x, int y, int l, int a,
-                     const QString& testo = {}) {
-  auto* e = new ui::Label(contenitore, QString::fromLatin1(nome));
-  e->Move(x, y, l, a);
-  e->SetCaption(testo);
-  return e;
-}
-
-ui::TextBox* Casella(QWidget* contenitore, const char* nome, int x, int y, int l, int a) {
-  auto* t = new ui::TextBox(contenitore, QString::fromLatin1(nome));
-  t->Move(x, y, l, a);
-  return t;
-}
 
 QPixmap ImmagineFinestra(const char* nome) {
   return Immagine(ArchivioFinestra(QStringLiteral("FormAlbum_libero")), QString::fromLatin1(nome));
