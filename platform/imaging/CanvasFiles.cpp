@@ -24,6 +24,8 @@
 //   crc <CRC-32 of every byte before this line, 8 hex digits>
 // Both readers refuse a damaged, truncated or foreign file with an error text (file, place,
 // what was wrong) and leave the canvas as it was: they read into a temporary and swap at the end.
+// They refuse too a file beyond the canvas's own bounds (FileLimits), and both writers refuse to
+// write anything their reader would refuse, leaving the file as it was.
 
 #include <zlib.h>
 #include <QFile>
@@ -34,6 +36,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -198,7 +201,8 @@ bool Commit(const QString& path, const QByteArray& bytes, QString& error) {
   fs::FileInSostituzione out(path);
   if (!out.Apri() || out.Scrivi(bytes.constData(), bytes.size()) != bytes.size() ||
       !out.Conferma()) {
-    error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
+    error =
+        QStringLiteral("impossibile scrivere il file %1 (disco pieno o file protetto)").arg(path);
     return false;
   }
   return true;
@@ -264,14 +268,20 @@ struct PictureToWrite {
   bool failed = false;
 };
 
-// A picture brought to a format the layers file keeps (grey, opaque or premultiplied colour,
-// anything else converted to the last), and that format's code in the file.
-quint8 InFileFormat(QImage& img) {
+// The code in the file of the format the layers file keeps a picture in (grey, opaque or
+// premultiplied colour, anything else taken as the last); 0 for no picture.
+quint8 FileFormatOf(const QImage& img) {
+  if (img.isNull()) return 0;
   if (img.format() == QImage::Format_Grayscale8) return 3;
   if (img.format() == QImage::Format_RGB32) return 1;
-  if (img.format() != QImage::Format_ARGB32_Premultiplied)
-    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return 2;
+}
+// A picture brought to that format, and the format's code.
+quint8 InFileFormat(QImage& img) {
+  const quint8 fmt = FileFormatOf(img);
+  if (fmt == 2 && img.format() != QImage::Format_ARGB32_Premultiplied)
+    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return fmt;
 }
 
 // Rows of two pieces' worth or more are deflated in pieces of about this size side by side,
@@ -491,6 +501,80 @@ Stage WalkLayer(Walk& w, LayerHead& l, Check&& check) {
 
 const auto kNoCheck = [](Stage) { return true; };
 
+// What the reader refuses in a layers file, checked in the order its fields go by: the writer
+// runs the very same checks on the canvas's layers first (LayersFileFault), so it never writes
+// a file its own reader would refuse.
+class LayerChecks {
+ public:
+  LayerChecks(const FileLimits& limits, std::function<QPolygonF(const Layer&)> outline)
+      : limits_(limits), outlineOf_(std::move(outline)) {}
+
+  bool Count(quint32 count) {
+    if (count == 0 || count > kMaxLayers)
+      why = QStringLiteral("numero di livelli non valido");
+    else if (limits_.layers > 0 && count > quint32(limits_.layers))
+      why = QStringLiteral("troppi livelli: %1, al massimo %2").arg(count).arg(limits_.layers);
+    return why.isEmpty();
+  }
+
+  // Layer i once `stage` of its walk went by.
+  bool Check(Stage stage, const LayerHead& t, quint32 i) {
+    const Layer& l = t.layer;
+    if (stage == Stage::Box) {
+      if (l.width < 0 || l.height < 0 || l.width > kMaxSide || l.height > kMaxSide ||
+          !std::isfinite(l.rotation) || l.posX < -kMaxSide || l.posX > kMaxSide ||
+          l.posY < -kMaxSide || l.posY > kMaxSide)
+        why = QStringLiteral("livello %1: riquadro non valido").arg(i);
+      else if (t.nameLen > kMaxName)
+        why = QStringLiteral("livello %1: nome troppo lungo").arg(i);
+    } else if (stage == Stage::PictureHead) {
+      if (t.fmt > 3) {
+        why = QStringLiteral("livello %1: immagine non valida").arg(i);
+      } else if (t.fmt != 0) {
+        if (t.iw <= 0 || t.ih <= 0 || t.iw > kMaxSide || t.ih > kMaxSide ||
+            qint64(t.iw) * t.ih > kMaxPixels)
+          why = QStringLiteral("livello %1: dimensioni dell'immagine non valide").arg(i);
+        else if ((pixel_ += qint64(t.iw) * t.ih) > kMaxPixels)
+          why = QStringLiteral("livello %1: le immagini dei livelli sono troppo grandi").arg(i);
+      }
+    } else if (stage == Stage::Whole && l.width > 0 && l.height > 0) {
+      // Every box, turned as drawn, inside one picture a canvas can hold: the merge of the
+      // layers and the page's thumbnail work on that picture.
+      bounds_ |= outlineOf_(l).boundingRect();
+      if (bounds_.width() > kMaxSide || bounds_.height() > kMaxSide ||
+          bounds_.width() * bounds_.height() > double(kMaxPixels))
+        why = QStringLiteral("livello %1: posizione fuori dalla pagina").arg(i);
+    }
+    return why.isEmpty();
+  }
+
+  QString why;
+
+ private:
+  const FileLimits& limits_;
+  std::function<QPolygonF(const Layer&)> outlineOf_;
+  qint64 pixel_ = 0;
+  QRectF bounds_;  // of every box so far, turned as drawn
+};
+
+// The same for the objects file: the number of objects, and each property as it will stand.
+QString ObjectsCountFault(qint64 count, const FileLimits& limits) {
+  if (count < 0 || count > 100000) return QStringLiteral("numero degli oggetti non valido");
+  if (limits.objects > 0 && count > limits.objects)
+    return QStringLiteral("troppi oggetti: %1, al massimo %2").arg(count).arg(limits.objects);
+  return {};
+}
+
+QString PropertyFault(const QString& key, const QString& value, const FileLimits& limits) {
+  if (!ValidKey(key)) return QStringLiteral("proprietà non valida");
+  if (limits.valueLength > 0 && value.size() > limits.valueLength)
+    return QStringLiteral("valore di %1 troppo lungo: %2 caratteri, al massimo %3")
+        .arg(key)
+        .arg(value.size())
+        .arg(limits.valueLength);
+  return {};
+}
+
 // Appends each field to the file's bytes, big-endian, the file's CRC kept as it goes: the packed
 // rows' own CRC is combined in rather than summed again.
 class FileWriter {
@@ -592,7 +676,36 @@ class FileReader {
 
 }  // namespace
 
+QString ImageCanvas::LayersFileFault() const {
+  LayerChecks checks(fileLimits_, [this](const Layer& l) { return LayerOutline(l); });
+  if (!checks.Count(quint32(std::min<size_t>(layers_.size(), kMaxLayers + 1)))) return checks.why;
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    LayerHead h;
+    h.layer = layers_[i];
+    h.nameLen = quint32(std::min<qsizetype>(h.layer.name.toUtf8().size(), kMaxName + 1));
+    h.fmt = FileFormatOf(h.layer.image);
+    h.iw = qint32(h.layer.image.width());
+    h.ih = qint32(h.layer.image.height());
+    for (const Stage stage : {Stage::Box, Stage::PictureHead, Stage::Whole})
+      if (!checks.Check(stage, h, quint32(i))) return checks.why;
+  }
+  return {};
+}
+
+QString ImageCanvas::ObjectsFileFault() const {
+  if (const QString why = ObjectsCountFault(qint64(objects_.size()), fileLimits_); !why.isEmpty())
+    return why;
+  for (const TextObject& o : objects_)
+    for (const auto& [k, v] : o.props)
+      if (const QString why = PropertyFault(k, v, fileLimits_); !why.isEmpty()) return why;
+  return {};
+}
+
 bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
+  if (const QString why = LayersFileFault(); !why.isEmpty()) {
+    Fail(QStringLiteral("file dei livelli %1 non scritto: %2").arg(path, why));
+    return false;
+  }
   // First every picture's packing, the lately packed found again, the others packed side by
   // side.
   std::vector<PictureToWrite> pictures(layers_.size());
@@ -676,55 +789,25 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
   if (!WalkHead(r, head)) return refuse(QStringLiteral("non è un file dei livelli"));
   if (head.version != kLayersVersion)
     return refuse(QStringLiteral("versione %1 non gestita").arg(head.version));
-  if (head.count == 0 || head.count > kMaxLayers)
-    return refuse(QStringLiteral("numero di livelli non valido"));
+  LayerChecks checks(fileLimits_, [this](const Layer& l) { return LayerOutline(l); });
+  if (!checks.Count(head.count)) return refuse(checks.why);
   const quint32 count = head.count;
   // First the heads of every layer, the pictures skipped: a file whose boxes or pictures a
   // canvas cannot hold is refused before anything is unpacked.
   std::vector<LayerHead> teste(count);
-  qint64 pixel = 0;
-  QRectF ingombro;
   for (quint32 i = 0; i < count; ++i) {
     LayerHead& t = teste[i];
-    const Layer& l = t.layer;
-    QString why;
-    const auto check = [&](Stage stage) {
-      if (stage == Stage::Box) {
-        if (l.width < 0 || l.height < 0 || l.width > kMaxSide || l.height > kMaxSide ||
-            !std::isfinite(l.rotation) || l.posX < -kMaxSide || l.posX > kMaxSide ||
-            l.posY < -kMaxSide || l.posY > kMaxSide)
-          why = QStringLiteral("livello %1: riquadro non valido").arg(i);
-      } else if (stage == Stage::PictureHead) {
-        if (t.fmt > 3) {
-          why = QStringLiteral("livello %1: immagine non valida").arg(i);
-        } else if (t.fmt != 0) {
-          if (t.iw <= 0 || t.ih <= 0 || t.iw > kMaxSide || t.ih > kMaxSide ||
-              qint64(t.iw) * t.ih > kMaxPixels)
-            why = QStringLiteral("livello %1: dimensioni dell'immagine non valide").arg(i);
-          else if ((pixel += qint64(t.iw) * t.ih) > kMaxPixels)
-            why = QStringLiteral("livello %1: le immagini dei livelli sono troppo grandi").arg(i);
-        }
-      } else if (l.width > 0 && l.height > 0) {
-        // Every box, turned as drawn, inside one picture a canvas can hold: the merge of the
-        // layers and the page's thumbnail work on that picture.
-        ingombro |= LayerOutline(l).boundingRect();
-        if (ingombro.width() > kMaxSide || ingombro.height() > kMaxSide ||
-            ingombro.width() * ingombro.height() > double(kMaxPixels))
-          why = QStringLiteral("livello %1: posizione fuori dalla pagina").arg(i);
-      }
-      return why.isEmpty();
-    };
+    const auto check = [&](Stage stage) { return checks.Check(stage, t, i); };
     switch (WalkLayer(r, t, check)) {
       case Stage::Whole:
         continue;
       case Stage::Check:
-        return refuse(why);
+        return refuse(checks.why);
       case Stage::Box:
       case Stage::RowsCrc:
         return refuse(QStringLiteral("livello %1 incompleto").arg(i));
       case Stage::Name:
-        return refuse(t.nameLen > kMaxName ? QStringLiteral("livello %1: nome troppo lungo").arg(i)
-                                           : QStringLiteral("livello %1: nome incompleto").arg(i));
+        return refuse(QStringLiteral("livello %1: nome incompleto").arg(i));
       case Stage::PictureHead:
         return refuse(QStringLiteral("livello %1: immagine non valida").arg(i));
       case Stage::Rows:
@@ -838,6 +921,10 @@ QByteArray LayersFileAsDrawn(QByteArray bytes) {
 }
 
 bool ImageCanvas::SaveToFileIEV(const QString& path) {
+  if (const QString why = ObjectsFileFault(); !why.isEmpty()) {
+    Fail(QStringLiteral("file degli oggetti %1 non scritto: %2").arg(path, why));
+    return false;
+  }
   QString text = QString::fromLatin1(kObjectsHead) + u'\n';
   text += QStringLiteral("oggetti ") + IntText(qint64(objects_.size())) + u'\n';
   for (const TextObject& o : objects_) {
@@ -893,12 +980,16 @@ bool ImageCanvas::LoadFromFileIEV(const QString& path) {
       lines[1].mid(8) != IntText((long long)*countRead))
     return refuse(QStringLiteral("numero degli oggetti non valido"));
   const long long count = (long long)*countRead;
+  if (const QString why = ObjectsCountFault(count, fileLimits_); !why.isEmpty()) return refuse(why);
   TextObject* cur = nullptr;
   for (qsizetype i = 2; i < lines.size(); ++i) {
     lineNo = int(i) + 1;
     const QString& line = lines[i];
     if (line == u"oggetto") {
       if (cur) return refuse(QStringLiteral("oggetto non chiuso"));
+      // More objects than declared are refused where the first of them starts.
+      if (qint64(loaded.size()) >= count)
+        return refuse(QStringLiteral("numero degli oggetti diverso da quello dichiarato"));
       loaded.emplace_back();
       cur = &loaded.back();
     } else if (line == u"fine oggetto") {
@@ -911,6 +1002,8 @@ bool ImageCanvas::LoadFromFileIEV(const QString& path) {
       QString value;
       if (!ValidKey(key) || !Unescape(line.mid(eq + 1), value))
         return refuse(QStringLiteral("proprietà non valida"));
+      if (const QString why = PropertyFault(key, value, fileLimits_); !why.isEmpty())
+        return refuse(why);
       cur->Set(key, value);
     }
   }

@@ -39,6 +39,16 @@ class ImagePdf;
 struct ImageParams;
 struct LoadedImage;
 
+// What a layers or objects file of a canvas may hold beyond the formats' own bounds (0: no bound
+// of its own): a page of the program holds a background and so many photos, so many texts of so
+// many characters. A reader refuses a file beyond them before it unpacks or parses the rest, and
+// a writer refuses to write one, as it refuses anything else its reader would.
+struct FileLimits {
+  int layers = 0;       // layers, the background's included
+  int objects = 0;      // text objects
+  int valueLength = 0;  // characters of one property value of a text object
+};
+
 struct Layer {
   QImage image;  // null for a layer that has no picture yet
   int posX = 0, posY = 0, width = 0, height = 0;
@@ -232,6 +242,13 @@ class ImageCanvas {
   // The layers file; the option value is kept for the callers' sake (1: with names).
   bool LayersSaveToFile(const QString& path, int option = 1);
   bool LayersLoadFromFile(const QString& path);
+  // The bounds both files of this canvas are read and written within (none by default).
+  void SetFileLimits(const FileLimits& limits) { fileLimits_ = limits; }
+  const FileLimits& GetFileLimits() const { return fileLimits_; }
+  // Why the layers file, or the objects file, of what the canvas holds would be refused by its
+  // reader (and so is not written); empty when it would be read back.
+  QString LayersFileFault() const;
+  QString ObjectsFileFault() const;
   // The layers of `other` taken as its layers file would give them back once written and read
   // (the pictures in the file's formats, sharing their pixels; the boxes, turns, opacities,
   // flags, filters and names; the current layer and the DPI), without the file's packing and
@@ -387,6 +404,7 @@ class ImageCanvas {
   int systemDpi_ = 96, dpiX_ = 0, dpiY_ = 0;
   QColor background_ = Qt::white;
   QString lastError_;
+  FileLimits fileLimits_;
   QImage snapshot_;
   bool hasSnapshot_ = false;
   ImageCanvas* alphaTarget_ = nullptr;      // the canvas whose alpha this one is

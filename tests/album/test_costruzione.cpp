@@ -20,9 +20,12 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/album/AmbientePagine.h"
+#include "tests/support/FileLivelliFatti.h"
 
 using namespace q4;
 using q4::prova::AmbientePagine;
+using q4::prova::BlackRows;
+using q4::prova::CraftedLayersFile;
 
 namespace {
 
@@ -287,13 +290,13 @@ TEST_F(Costruzione, ALayersFileWithPositionsNoCanvasHoldsIsBuiltFromTheRecord) {
     Pagina(3) = DatiPagina{};
     MettiFoto(3, 1, Rosso, 40, 60);
     {
-      imaging::ImageCanvas ostile;
-      ostile.SetCurrentImage(QImage(40, 30, QImage::Format_RGB32));
-      ostile.LayersAdd();
-      ostile.SetCurrentImage(QImage(20, 20, QImage::Format_RGB32));
-      ostile.LayersSetPosX(1, estremo);
-      ostile.LayersSetPosY(1, estremo);
-      ASSERT_TRUE(ostile.LayersSaveToFile(FileLivelliPagina(3), 1));
+      // Made by hand: the canvas's writer refuses to write such a file.
+      const auto [sfondo, crcSfondo] = BlackRows(40, 30);
+      const auto [foto, crcFoto] = BlackRows(20, 20);
+      QFile ostile(FileLivelliPagina(3));
+      ASSERT_TRUE(ostile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ostile.write(CraftedLayersFile({{0, 0, 40, 30, 40, 30, &sfondo, crcSfondo},
+                                      {estremo, estremo, 20, 20, 20, 20, &foto, crcFoto}}));
     }
     statoPagine().RicostruisciDaRecord = Falso;
     CostruisceLaPagina(finestra);

@@ -25,11 +25,17 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "tests/platform/imaging/Fixtures.h"
+#include "tests/support/FileLivelliFatti.h"
 #include "tests/support/FotoProva.h"
 
 namespace q4::imaging {
 namespace {
 
+using prova::BlackRows;
+using prova::CraftedLayer;
+using prova::CraftedLayersFile;
+using prova::PackedRows;
+using prova::WithFileCrc;
 using test::At;
 using test::FileBytes;
 using test::Near;
@@ -202,26 +208,6 @@ TEST_P(DamagedPageFile, IsRefusedWithAnErrorAndTheCanvasUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedPageFile, ::testing::Range<size_t>(0, Damages().size()));
 
-// Rows packed as the writer packs them (zlib, level 1), and their check.
-std::pair<QByteArray, quint32> PackedRows(const QByteArray& raw) {
-  uLongf len = compressBound(uLong(raw.size()));
-  QByteArray packed(qsizetype(len), Qt::Uninitialized);
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &len,
-                      reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 1),
-            Z_OK);
-  packed.truncate(qsizetype(len));
-  return {packed,
-          quint32(crc32(0, reinterpret_cast<const Bytef*>(raw.constData()), uInt(raw.size())))};
-}
-
-// The whole-file check appended as the writer computes it.
-QByteArray WithFileCrc(QByteArray bytes) {
-  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()));
-  QDataStream s(&bytes, QIODevice::Append);
-  s << quint32(crc);
-  return bytes;
-}
-
 TEST(LayersFile, AHeaderClaimingAHugePictureIsRefusedWithoutAllocatingIt) {
   // A well-formed file (valid checks) whose single layer claims 30000 x 30000 pixels.
   QByteArray bytes;
@@ -239,42 +225,6 @@ TEST(LayersFile, AHeaderClaimingAHugePictureIsRefusedWithoutAllocatingIt) {
   ImageCanvas c;
   EXPECT_FALSE(c.LayersLoadFromFile(dir.Path(QStringLiteral("huge.lyr"))));
   EXPECT_TRUE(c.LastError().contains(QStringLiteral("dimensioni"))) << c.LastError().toStdString();
-}
-
-// A well-formed layers file (valid checks) made by hand: each layer's box and, when it has one,
-// a picture of w x h whose rows are `packed` (zlib data, as the writer stores them).
-struct CraftedLayer {
-  qint32 x, y, w, h;
-  qint32 iw = 0, ih = 0;
-  const QByteArray* packed = nullptr;
-  quint32 rawCrc = 0;
-};
-
-QByteArray CraftedLayersFile(const std::vector<CraftedLayer>& layers) {
-  QByteArray bytes;
-  {
-    QDataStream s(&bytes, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_6_0);
-    s.writeRawData("Q4LYR\r\n\x1A", 8);
-    s << quint32(1) << quint32(layers.size()) << qint32(0) << qint32(300) << qint32(300);
-    for (const CraftedLayer& l : layers) {
-      s << l.x << l.y << l.w << l.h << double(0) << qint32(255) << quint8(4) << qint32(0)
-        << quint32(0);
-      if (!l.packed) {
-        s << quint8(0) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
-        continue;
-      }
-      s << quint8(1) << l.iw << l.ih << quint32(l.packed->size());
-      s.writeRawData(l.packed->constData(), int(l.packed->size()));
-      s << l.rawCrc;
-    }
-  }
-  return WithFileCrc(bytes);
-}
-
-// The rows of a w x h RGB32 picture, all black, packed as the writer packs them, and their check.
-std::pair<QByteArray, quint32> BlackRows(int w, int h) {
-  return PackedRows(QByteArray(qsizetype(w) * h * 4, '\0'));
 }
 
 // The layers file as its format lays it out, written here field by field with QDataStream and
@@ -521,6 +471,152 @@ TEST(LayersFile, LayersTooBigTogetherAreRefusedBeforeAnyIsUnpacked) {
   WriteBytes(path, CraftedLayersFile({layers[0], layers[1]}));
   EXPECT_TRUE(canvas.LayersLoadFromFile(path)) << canvas.LastError().toStdString();
   EXPECT_EQ(canvas.LayersCount(), 2);
+}
+
+// The writers refuse what their readers would: a file written is one the reader reads back, and
+// a refused write leaves the file written before byte for byte.
+TEST(CanvasFiles, TheWritersRefuseWhatTheirReadersWouldRefuse) {
+  struct Caso {
+    const char* nome;
+    std::function<void(ImageCanvas&)> guasto;
+    bool livelli;         // the layers file, else the objects file
+    const char* ragione;  // in the error
+  };
+  const Caso casi[] = {
+      {"background pushed to x = 29999", [](ImageCanvas& c) { c.LayersSetPosX(0, 29999); }, true,
+       "posizione fuori dalla pagina"},
+      {"photo at the largest left",
+       [](ImageCanvas& c) { c.LayersSetPosX(1, std::numeric_limits<int>::max()); }, true,
+       "riquadro non valido"},
+      {"a key no reader takes",
+       [](ImageCanvas& c) { c.SetObjectProperty(1, QStringLiteral("FONT NAME"), "Arial"); }, false,
+       "proprietà non valida"},
+  };
+  TempFolder dir;
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const QString path = dir.Path(caso.livelli ? QStringLiteral("p.lyr") : QStringLiteral("p.iev"));
+    ImageCanvas c;
+    BuildPage(c);
+    ASSERT_TRUE(caso.livelli ? c.LayersSaveToFile(path, 1) : c.SaveToFileIEV(path));
+    const QByteArray prima = FileBytes(path);
+    caso.guasto(c);
+    EXPECT_FALSE(caso.livelli ? c.LayersSaveToFile(path, 1) : c.SaveToFileIEV(path));
+    EXPECT_TRUE(c.LastError().contains(QString::fromUtf8(caso.ragione)))
+        << c.LastError().toStdString();
+    EXPECT_EQ(FileBytes(path), prima);
+    ImageCanvas letto;
+    EXPECT_TRUE(caso.livelli ? letto.LayersLoadFromFile(path) : letto.LoadFromFileIEV(path));
+  }
+}
+
+// A canvas of `livelli` layers (the background and photos) and `oggetti` texts, the first of
+// `lunghezza` characters.
+void Contenuto(ImageCanvas& c, int livelli, int oggetti, int lunghezza) {
+  c.SetCurrentImage(Quadrants(40, 30));
+  for (int i = 1; i < livelli; ++i) {
+    c.LayersAdd();
+    c.SetCurrentImage(Quadrants(8, 6));
+    c.LayersSetPosX(i, i);
+  }
+  for (int i = 0; i < oggetti; ++i) {
+    const int o = c.AddObject();
+    c.SetObjectProperty(o, QStringLiteral("TEXT"),
+                        i == 0 ? QString(lunghezza, u'a') : QStringLiteral("testo"));
+  }
+}
+
+// A canvas given bounds of its own reads a file beyond them as refused, and refuses to write
+// one; a file at the bounds goes both ways.
+TEST(CanvasFiles, BoundsOfTheCanvasHoldForReadingAndWriting) {
+  FileLimits limiti;
+  limiti.layers = 21;
+  limiti.objects = 20;
+  limiti.valueLength = 32767;
+  struct Caso {
+    const char* nome;
+    int livelli, oggetti, lunghezza;
+    bool entro;
+    const char* ragione;
+  };
+  const Caso casi[] = {
+      {"at every bound", 21, 20, 32767, true, ""},
+      {"one layer more", 22, 1, 5, false, "troppi livelli: 22, al massimo 21"},
+      {"one object more", 2, 21, 5, false, "troppi oggetti: 21, al massimo 20"},
+      {"one character more", 2, 1, 32768, false, "troppo lungo: 32768 caratteri"},
+  };
+  TempFolder dir;
+  const QString lyr = dir.Path(QStringLiteral("p.lyr")), iev = dir.Path(QStringLiteral("p.iev"));
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    ImageCanvas libero;
+    Contenuto(libero, caso.livelli, caso.oggetti, caso.lunghezza);
+    ASSERT_TRUE(libero.LayersSaveToFile(lyr, 1) && libero.SaveToFileIEV(iev));
+
+    ImageCanvas letto;
+    letto.SetFileLimits(limiti);
+    const bool livelli = letto.LayersLoadFromFile(lyr);
+    const QString erroreLivelli = letto.LastError();
+    const bool oggetti = letto.LoadFromFileIEV(iev);
+    EXPECT_EQ(livelli && oggetti, caso.entro) << letto.LastError().toStdString();
+    if (!caso.entro) {
+      const QString errore = livelli ? letto.LastError() : erroreLivelli;
+      EXPECT_TRUE(errore.contains(QString::fromUtf8(caso.ragione))) << errore.toStdString();
+    }
+    EXPECT_EQ(letto.LayersCount(), livelli ? caso.livelli : 1);
+
+    ImageCanvas scritto;
+    Contenuto(scritto, caso.livelli, caso.oggetti, caso.lunghezza);
+    scritto.SetFileLimits(limiti);
+    ASSERT_TRUE(QFile::remove(lyr) && QFile::remove(iev));
+    EXPECT_EQ(scritto.LayersSaveToFile(lyr, 1) && scritto.SaveToFileIEV(iev), caso.entro);
+    EXPECT_EQ(QFile::exists(lyr) && QFile::exists(iev), caso.entro);
+  }
+}
+
+// An objects file of 146 texts of 60 000 characters is refused at its count, and one that
+// declares 20 objects but holds more is refused where the 21st starts: neither is parsed whole
+// and the canvas keeps its texts.
+TEST(ObjectsFile, ManyLongTextsAreRefusedBeforeTheyAreRead) {
+  TempFolder dir;
+  const QString path = dir.Path(QStringLiteral("ostile.iev"));
+  ImageCanvas libero;
+  Contenuto(libero, 1, 146, 60000);
+  for (int i = 1; i < 146; ++i)
+    libero.SetObjectProperty(i, QStringLiteral("TEXT"), QString(60000, u'b'));
+  ASSERT_TRUE(libero.SaveToFileIEV(path));
+  FileLimits limiti;
+  limiti.objects = 20;
+  limiti.valueLength = 32767;
+  ImageCanvas c;
+  c.SetFileLimits(limiti);
+  c.AddObject();
+  EXPECT_FALSE(c.LoadFromFileIEV(path));
+  EXPECT_TRUE(c.LastError().contains(QStringLiteral("riga 2: troppi oggetti: 146")))
+      << c.LastError().toStdString();
+
+  // The count rewritten to 20, the check made again: the 21st object's first line is where it
+  // stops.
+  QByteArray bytes = FileBytes(path);
+  bytes = bytes.left(bytes.lastIndexOf("crc ")).replace("oggetti 146\n", "oggetti 20\n");
+  bytes +=
+      "crc " +
+      QByteArray::number(
+          quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()))),
+          16)
+          .rightJustified(8, '0') +
+      "\n";
+  WriteBytes(path, bytes);
+  qsizetype ventunesimo = -1;
+  for (int k = 0; k < 21; ++k) ventunesimo = bytes.indexOf("\noggetto\n", ventunesimo + 1);
+  const int riga = int(bytes.left(ventunesimo + 1).count('\n')) + 1;
+  limiti.valueLength = 0;
+  c.SetFileLimits(limiti);
+  EXPECT_FALSE(c.LoadFromFileIEV(path));
+  EXPECT_TRUE(c.LastError().contains(
+      QStringLiteral("riga %1: numero degli oggetti diverso da quello dichiarato").arg(riga)))
+      << c.LastError().toStdString();
+  EXPECT_EQ(c.ObjectsCount(), 1);
 }
 
 // ---- pictures from outside ------------------------------------------------------------------
