@@ -1,6 +1,9 @@
 #include "album/CopertinaTemp.h"
 
+#include <QFileInfo>
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "album/DatiAlbum.h"
@@ -28,19 +31,47 @@ void CopiaRecordCopertina(const DatiPagina& da, DatiPagina& a) {
   }
 }
 
-void CopiaSeEsiste(const QString& da, const QString& a) {
-  const fs::FileSystem& fsys = fondazione().FileSystem;
-  if (fsys.FileExists(da)) fsys.CopyFile(da, a, true);
+// The files the backup found, as they were when it was made: a cancel removes only a file that
+// was not there then. Unset while no backup is made (before, and after its clean-up).
+struct BackupFatto {
+  bool livelli = false, oggetti = false;  // "pagina 1.lyr", "pagina 1.iev"
+  std::set<QString> fileFoto;             // the previews and processed copies there
+};
+std::optional<BackupFatto>& Backup() {
+  static std::optional<BackupFatto> b;
+  return b;
 }
 
-// The backup file over the cover's own when the backup exists; otherwise the cover had no such
-// file before the edit, and one written meanwhile goes (a cancelled text never comes back).
-void RimettiOTogli(const QString& copia, const QString& file) {
+// The copy of `da` into `a` when `da` exists; true when it did, with its outcome in `esito`.
+bool CopiaSeEsiste(const QString& da, const QString& a, fs::Esito& esito) {
   const fs::FileSystem& fsys = fondazione().FileSystem;
-  if (fsys.FileExists(copia))
-    fsys.CopyFile(copia, file, true);
-  else if (fsys.FileExists(file))
-    fsys.DeleteFile(file, true);
+  if (!fsys.FileExists(da)) return false;
+  esito = fsys.CopyFile(da, a, true);
+  // The message names the file of the cover, not its backup.
+  if (esito.fallito()) esito.percorso = da;
+  return true;
+}
+
+// The backup over the file. A backup that cannot be copied (no room left) takes the file's place
+// by a rename, which needs none: it goes at the clean-up anyway.
+void Rimetti(const QString& copia, const QString& file) {
+  const fs::FileSystem& fsys = fondazione().FileSystem;
+  if (fsys.CopyFile(copia, file, true).riuscito()) return;
+  if (fsys.FileExists(file) && fsys.DeleteFile(file, true).fallito()) return;
+  fsys.MoveFile(copia, file);
+}
+
+// The file as it was when the backup was made: `esisteva` tells whether it was there. A file
+// made meanwhile goes (a cancelled text never comes back); one that was there takes its backup
+// back, and stays as it is when there is none. Without a backup made, a backup that exists is
+// put back and nothing is removed.
+void RimettiOTogli(const QString& copia, const QString& file, std::optional<bool> esisteva) {
+  const fs::FileSystem& fsys = fondazione().FileSystem;
+  if (esisteva == false) {
+    if (fsys.FileExists(file)) fsys.DeleteFile(file, true);
+  } else if (fsys.FileExists(copia)) {
+    Rimetti(copia, file);
+  }
 }
 
 // A stored name ("\name") as one plain file name; empty for one that would leave its folder.
@@ -100,28 +131,66 @@ bool CopiaUsataAltrove(const QString& copia) {
 
 }  // namespace
 
-void CopiaCopertinaTemp() {
+fs::Esito CopiaCopertinaTemp() {
   const DatiPagina* copertina = RecordPagina(1);
-  DatiPagina* copia = RecordPagina(2);
-  if (copertina && copia) CopiaRecordCopertina(*copertina, *copia);
-  CopiaSeEsiste(FileLivelliPagina(1), FileLivelliCopertinaTemp());
-  CopiaSeEsiste(FileOggettiPagina(1), FileOggettiCopertinaTemp());
+  const fs::FileSystem& fsys = fondazione().FileSystem;
+  // Backup files left from another time (a folder made by hand, an import) are no backup of
+  // this cover: the backup is made afresh.
+  Backup().reset();
+  TogliCopieCopertina(fondazione().PercorsoLavoro);
+  BackupFatto fatto;
+  fs::Esito esito;
+  const QString cartella = CartellaCopertinaCopia();
+  // What a copy that failed leaves: no backup at all, so the cover is as if none was tried.
+  const auto ferma = [&] {
+    TogliCopieCopertina(fondazione().PercorsoLavoro);
+    if (!cartella.isEmpty() && fsys.FolderExists(cartella)) fsys.DeleteFolder(cartella, true);
+    return esito;
+  };
+  fatto.livelli = CopiaSeEsiste(FileLivelliPagina(1), FileLivelliCopertinaTemp(), esito);
+  if (esito.fallito()) return ferma();
+  fatto.oggetti = CopiaSeEsiste(FileOggettiPagina(1), FileOggettiCopertinaTemp(), esito);
+  if (esito.fallito()) return ferma();
   // The previews and processed copies the cover shows, set aside with it: a crop or a red-eye
   // removal done in the cover editor rewrites them.
-  const fs::FileSystem& fsys = fondazione().FileSystem;
-  const QString cartella = CartellaCopertinaCopia();
-  if (cartella.isEmpty() || !copertina) return;
-  if (fsys.FolderExists(cartella)) fsys.DeleteFolder(cartella, true);
-  fsys.CreateFolder(cartella);
-  fsys.CreateFolder(cartella + QStringLiteral("/ANTEPRIME"));
-  fsys.CreateFolder(cartella + QStringLiteral("/CopiaFoto"));
-  for (const FileDelloSlot& f : FileDelleFoto(*copertina)) CopiaSeEsiste(f.file, f.copia);
+  if (!cartella.isEmpty() && copertina) {
+    if (fsys.FolderExists(cartella)) fsys.DeleteFolder(cartella, true);
+    for (const QString& c : {cartella, cartella + QStringLiteral("/ANTEPRIME"),
+                             cartella + QStringLiteral("/CopiaFoto")})
+      if (esito = fsys.CreateFolder(c); esito.fallito()) return ferma();
+    for (const FileDelloSlot& f : FileDelleFoto(*copertina)) {
+      if (CopiaSeEsiste(f.file, f.copia, esito)) fatto.fileFoto.insert(f.file);
+      if (esito.fallito()) return ferma();
+    }
+  }
+  if (DatiPagina* copia = RecordPagina(2); copertina && copia)
+    CopiaRecordCopertina(*copertina, *copia);
+  Backup() = std::move(fatto);
+  return {};
+}
+
+MessaggioCopertina MessaggioCopiaCopertinaFallita(const fs::Esito& esito) {
+  const QString file = QFileInfo(esito.percorso).fileName();
+  const QString nulla = QStringLiteral(
+      "La copertina non viene aperta e non è stato cambiato nulla: senza la copia non si "
+      "potrebbero annullare le modifiche.");
+  if (esito.numero == fs::DiscoPieno)
+    return {QStringLiteral("ATTENZIONE: il disco è pieno! Non è stato possibile fare la copia di "
+                           "sicurezza della copertina (file ''") +
+                file + QStringLiteral("'')."),
+            nulla + QStringLiteral(" Liberare spazio sul disco e riprovare.")};
+  return {QStringLiteral("ATTENZIONE: non è stato possibile fare la copia di sicurezza della "
+                         "copertina (file ''") +
+              file + QStringLiteral("'')!") + u'\r' + QStringLiteral("tipo errore:  ") +
+              esito.descrizione(),
+          nulla};
 }
 
 void RipristinaCopertina() {
   const DatiPagina* copia = RecordPagina(2);
   DatiPagina* copertina = RecordPagina(1);
   const fs::FileSystem& fsys = fondazione().FileSystem;
+  const std::optional<BackupFatto>& fatto = Backup();
   // What the edited cover shows and the cover before it did not: previews made meanwhile go,
   // processed copies made meanwhile too unless another page shows them.
   if (copertina && copia) {
@@ -134,8 +203,9 @@ void RipristinaCopertina() {
       fsys.DeleteFile(f.file, true);
     }
     for (const FileDelloSlot& f : prima) {
-      if (fsys.FileExists(f.copia)) {
-        fsys.CopyFile(f.copia, f.file, true);
+      const bool esisteva = fatto ? fatto->fileFoto.count(f.file) > 0 : fsys.FileExists(f.copia);
+      if (esisteva) {
+        if (fsys.FileExists(f.copia)) Rimetti(f.copia, f.file);
       } else if (fsys.FileExists(f.file) && f.file.contains(QStringLiteral("/CopiaFoto/")) &&
                  !CopiaUsataAltrove(f.file)) {
         // The cover showed this photo without a processed copy: one made meanwhile goes.
@@ -144,8 +214,10 @@ void RipristinaCopertina() {
     }
     CopiaRecordCopertina(*copia, *copertina);
   }
-  RimettiOTogli(FileLivelliCopertinaTemp(), FileLivelliPagina(1));
-  RimettiOTogli(FileOggettiCopertinaTemp(), FileOggettiPagina(1));
+  RimettiOTogli(FileLivelliCopertinaTemp(), FileLivelliPagina(1),
+                fatto ? std::optional(fatto->livelli) : std::nullopt);
+  RimettiOTogli(FileOggettiCopertinaTemp(), FileOggettiPagina(1),
+                fatto ? std::optional(fatto->oggetti) : std::nullopt);
 }
 
 void CancellaCopertinaTemp() {
@@ -159,10 +231,17 @@ void CancellaCopertinaTemp() {
     }
   }
   const fs::FileSystem& fsys = fondazione().FileSystem;
-  for (const QString& file : {FileLivelliCopertinaTemp(), FileOggettiCopertinaTemp()})
-    if (fsys.FileExists(file)) fsys.DeleteFile(file);
+  TogliCopieCopertina(fondazione().PercorsoLavoro);
   const QString cartella = CartellaCopertinaCopia();
   if (!cartella.isEmpty() && fsys.FolderExists(cartella)) fsys.DeleteFolder(cartella, true);
+  Backup().reset();
+}
+
+void TogliCopieCopertina(const QString& cartella) {
+  if (cartella.isEmpty()) return;
+  const fs::FileSystem& fsys = fondazione().FileSystem;
+  for (const QString& nome : fsys.Files(cartella).valore)
+    if (FileCopiaCopertina(nome)) fsys.DeleteFile(cartella + u'/' + nome, true);
 }
 
 }  // namespace q4

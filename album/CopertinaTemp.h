@@ -2,20 +2,36 @@
 // The backup of the front cover while the cover editor is open: record 1 copied into record 2
 // (the inside front cover record, which holds no content of its own meanwhile) and the cover's
 // page files "pagina 1.lyr" / "pagina 1.iev" copied to "pagina cop.lyr" / "pagina cop.iev".
+#include <QString>
+
+#include "platform/fs/Esito.h"
+
 namespace q4 {
 
-// Record 1 into record 2 (background, model number, photo slots 1 to 20 but their photo-list
-// index, text slots 1 to 20), then the cover's page files into the backup files, where they
-// exist, and the previews and processed copies ("CopiaFoto") of the cover's photos into the
-// working folder's "CopertinaCopia".
-void CopiaCopertinaTemp();
+// The cover's page files into the backup files, where they exist, and the previews and
+// processed copies ("CopiaFoto") of the cover's photos into the working folder's
+// "CopertinaCopia", each file that was there noted; backup files left from an earlier time go
+// first. Then record 1 into record 2 (background, model number, photo slots 1 to 20 but their
+// photo-list index, text slots 1 to 20). A copy that cannot be made (a full disk) stops it with
+// its outcome: what it had copied goes again, record 2 is untouched, and the cover editor is not
+// to be opened, since a cancel could not give the cover back.
+fs::Esito CopiaCopertinaTemp();
+// The message for a backup that could not be made: nothing was changed, and why.
+struct MessaggioCopertina {
+  QString riga1, riga2;
+};
+MessaggioCopertina MessaggioCopiaCopertinaFallita(const fs::Esito& esito);
 // The mirror, for a cancelled cover edit: the cover's previews and processed copies put back as
 // they were (those made meanwhile removed, a processed copy another page shows kept), record 2
-// back into record 1, and each backup file over the cover's page file; a page file the cover
-// did not have before the edit is removed.
+// back into record 1, and each backup file over the cover's page file. A file the cover did not
+// have when the backup was made is removed; one it had is never removed, and stays as it is when
+// its backup is missing. Without a backup made, only the backup files that exist are put back.
 void RipristinaCopertina();
 // Record 2 emptied (background, model number, photo slots 1 to 20; its text slots stay) and the
 // backup files and folder deleted.
 void CancellaCopertinaTemp();
+// The backup files, "pagina cop.lyr" and "pagina cop.iev", of the album folder or working folder
+// `cartella` deleted: they belong to an open cover editor, never to an album.
+void TogliCopieCopertina(const QString& cartella);
 
 }  // namespace q4

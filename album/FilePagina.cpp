@@ -229,8 +229,18 @@ QString MiniaturaPagina(int record) {
   return NelLavoro(QStringLiteral("Nav_pagina ") + QString::number(record) +
                    QStringLiteral(".jpg"));
 }
-QString FileLivelliCopertinaTemp() { return NelLavoro(QStringLiteral("pagina cop.lyr")); }
-QString FileOggettiCopertinaTemp() { return NelLavoro(QStringLiteral("pagina cop.iev")); }
+namespace {
+const QString NomeLivelliCopertinaTemp = QStringLiteral("pagina cop.lyr");
+const QString NomeOggettiCopertinaTemp = QStringLiteral("pagina cop.iev");
+}  // namespace
+
+QString FileLivelliCopertinaTemp() { return NelLavoro(NomeLivelliCopertinaTemp); }
+QString FileOggettiCopertinaTemp() { return NelLavoro(NomeOggettiCopertinaTemp); }
+
+bool FileCopiaCopertina(const QString& nome) {
+  return nome.compare(NomeLivelliCopertinaTemp, Qt::CaseInsensitive) == 0 ||
+         nome.compare(NomeOggettiCopertinaTemp, Qt::CaseInsensitive) == 0;
+}
 
 QString AnteprimaFoto(const QString& nomeFotoLocale) {
   return FileNellaCartella(fondazione().PercorsoLavoro, nomeFotoLocale);

@@ -25,6 +25,9 @@ QString MiniaturaPagina(int record);
 // The cover backup kept while the cover editor is open.
 QString FileLivelliCopertinaTemp();
 QString FileOggettiCopertinaTemp();
+// True for the file name (no folder) of a cover backup file, in any case of letters: those
+// files belong to an open cover editor, never to an album, and an album's open leaves them out.
+bool FileCopiaCopertina(const QString& nome);
 
 // The preview of a placed photo (AnteprimaFoto): the file `nomeFotoLocale` ("\name") names
 // directly in the working folder. Empty without a working folder, or for a name that is not one

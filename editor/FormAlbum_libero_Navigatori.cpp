@@ -363,14 +363,20 @@ void FormAlbum_libero::PictCopertina_Click() {
   const auto indiceFoto = q4::foto().IndiceFotoElenco;
   // The cover editor applies its photo tools in a scope of its own; the page's comes back.
   const QString ambito = a.AmbitoFoto;
-  CopiaCopertinaTemp();
+  // Without its backup (a full disk) the cover editor does not open: a cancel could not give
+  // the cover back. Nothing was changed, and the page comes back as after a cancel.
+  const fs::Esito copia = CopiaCopertinaTemp();
+  if (copia.fallito()) {
+    const MessaggioCopertina m = MessaggioCopiaCopertinaFallita(copia);
+    MostraDueRighe(m.riga1, m.riga2, false, this);
+  }
   // A cover editor that closes other than by its own OK counts as cancelled: the cover is put
   // back rather than taken half-edited.
   f.DialogoAnnullato = Vero;
   statoPagine().OperazioneInCorso = Vero;
-  if (ApriCopertina) ApriCopertina();
+  if (copia.riuscito() && ApriCopertina) ApriCopertina();
   statoPagine().OperazioneInCorso = Falso;
-  if (f.DialogoAnnullato != Falso) {
+  if (copia.riuscito() && f.DialogoAnnullato != Falso) {
     RipristinaCopertina();
     const QString storia = f.PercorsoLavoro + QStringLiteral("/StoriaCopertina");
     if (f.FileSystem.FolderExists(storia)) f.FileSystem.DeleteFolder(storia, true);

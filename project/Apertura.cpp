@@ -27,6 +27,7 @@ namespace {
 QStringList FileConEstensioni(const QString& cartella, std::initializer_list<const char16_t*> est) {
   QStringList scelti;
   for (const QString& f : fondazione().FileSystem.Files(cartella).valore) {
+    if (FileCopiaCopertina(f)) continue;  // a backup of a cover editor once open, no album file
     const QString coda = f.right(4).toLower();
     for (const char16_t* e : est)
       if (coda == QStringView(e)) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "album/CopertinaTemp.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "project/ArchivioZip.h"
@@ -298,6 +299,7 @@ EsitoImportazione importaAlbum(const Importazione& i) {
                    QStringLiteral("Controllare e riprovare l'importazione")};
     return r;
   }
+  TogliCopieCopertina(temporanea);
   if (const fs::Esito m = fsys.MoveFolder(temporanea, finale); m.fallito()) {
     scarta();
     ImpostaErroreImportazione(r, nome, m, inChiaro(m.percorso));

@@ -2,15 +2,21 @@
 // editor is open: a cancel gives back record 1 and its files exactly, a confirm keeps the edit.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "album/CopertinaTemp.h"
 #include "album/FilePagina.h"
 #include "foundation/StatoFondazione.h"
+#include "project/Apertura.h"
+#include "project/EsportaImporta.h"
 #include "tests/album/AmbientePagine.h"
+#include "tests/platform/zip/Supporto.h"
+#include "tests/support/LimiteFile.h"
 
 using namespace q4;
 using q4::prova::AmbientePagine;
+using q4::prova::LimiteFile;
 
 namespace {
 
@@ -140,6 +146,148 @@ TEST_F(Copertina, FirstCoverEditWithoutCoverFiles) {
   // The files the cancelled edit wrote go: the cover had none before it.
   EXPECT_FALSE(QFile::exists(FileLivelliPagina(1)));
   EXPECT_FALSE(QFile::exists(FileOggettiPagina(1)));
+}
+
+// More than the room left on the disk in every case below.
+QByteArray Grande(char c) { return QByteArray(300 * 1024, c); }
+
+// A backup that cannot be made whole stops the cover editor from opening: no backup file, no
+// set-aside folder, record 2 as it was, the cover's files untouched, and a message that says
+// the disk is full and which file of the cover it is about. Each file of the backup in turn is
+// the large one, at 0, 100 and 200 KB of room.
+TEST_F(Copertina, ABackupThatCannotBeMadeChangesNothing) {
+  struct Caso {
+    const char* nome;
+    QString file;  // the cover's file made larger than the room left
+    QString mostrato;
+  };
+  const QString ritaglio = lavoro + QStringLiteral("/CopiaFoto/copertina3.jpg");
+  ASSERT_TRUE(QDir().mkpath(lavoro + QStringLiteral("/CopiaFoto")));
+  const Caso casi[] = {
+      {"layers file", FileLivelliPagina(1), QStringLiteral("pagina 1.lyr")},
+      {"objects file", FileOggettiPagina(1), QStringLiteral("pagina 1.iev")},
+      {"processed copy", ritaglio, QStringLiteral("copertina3.jpg")},
+  };
+  for (const Caso& c : casi) {
+    for (const rlim_t libero : {rlim_t(0), rlim_t(100 * 1024), rlim_t(200 * 1024)}) {
+      SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(libero));
+      ASSERT_TRUE(Scrivi(FileLivelliPagina(1), "livelli della copertina"));
+      ASSERT_TRUE(Scrivi(FileOggettiPagina(1), "testi della copertina"));
+      ASSERT_TRUE(Scrivi(ritaglio, "ritaglio"));
+      ASSERT_TRUE(Scrivi(c.file, Grande('c')));
+      const QByteArray livelli = Contenuto(FileLivelliPagina(1));
+      const QByteArray oggetti = Contenuto(FileOggettiPagina(1));
+      const DatiPagina interno = Interno();
+      fs::Esito e;
+      {
+        LimiteFile limite(libero);
+        ASSERT_TRUE(limite.attivo());
+        e = CopiaCopertinaTemp();
+      }
+      EXPECT_EQ(e.numero, fs::DiscoPieno);
+      EXPECT_EQ(Interno(), interno);
+      EXPECT_FALSE(QFile::exists(FileLivelliCopertinaTemp()));
+      EXPECT_FALSE(QFile::exists(FileOggettiCopertinaTemp()));
+      EXPECT_FALSE(QFile::exists(lavoro + QStringLiteral("/CopertinaCopia")));
+      EXPECT_EQ(Contenuto(FileLivelliPagina(1)), livelli);
+      EXPECT_EQ(Contenuto(FileOggettiPagina(1)), oggetti);
+      const MessaggioCopertina m = MessaggioCopiaCopertinaFallita(e);
+      EXPECT_TRUE(m.riga1.startsWith(QStringLiteral("ATTENZIONE: il disco è pieno!")))
+          << m.riga1.toStdString();
+      // At no room at all the first file of the backup is the one that fails.
+      const QString nome = libero == 0 ? QStringLiteral("pagina 1.lyr") : c.mostrato;
+      EXPECT_TRUE(m.riga1.contains(QStringLiteral("''") + nome + QStringLiteral("''")))
+          << m.riga1.toStdString();
+      EXPECT_TRUE(m.riga2.contains(QStringLiteral("non è stato cambiato nulla")));
+    }
+  }
+}
+
+// A cancel gives back every file the cover had when its backup was made, and removes none of
+// them: with no room left for the copy back (the backup takes the file's place instead), and
+// with the backup gone meanwhile (the file is then kept as the edit left it, never deleted).
+TEST_F(Copertina, CancelNeverLosesAFileTheCoverHad) {
+  struct Caso {
+    const char* nome;
+    bool copiaPersa;
+    QByteArray attesoLivelli, attesoOggetti;
+  };
+  const Caso casi[] = {
+      {"no room left", false, "livelli della copertina", "testi della copertina"},
+      {"backup lost", true, "livelli cambiati", "testi cambiati"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(Scrivi(FileLivelliPagina(1), "livelli della copertina"));
+    ASSERT_TRUE(Scrivi(FileOggettiPagina(1), "testi della copertina"));
+    ASSERT_TRUE(CopiaCopertinaTemp().riuscito());
+    ModificaCopertina();
+    if (c.copiaPersa) {
+      ASSERT_TRUE(QFile::remove(FileLivelliCopertinaTemp()));
+      ASSERT_TRUE(QFile::remove(FileOggettiCopertinaTemp()));
+      RipristinaCopertina();
+    } else {
+      LimiteFile limite(0);
+      ASSERT_TRUE(limite.attivo());
+      RipristinaCopertina();
+    }
+    CancellaCopertinaTemp();
+    EXPECT_EQ(Contenuto(FileLivelliPagina(1)), c.attesoLivelli);
+    EXPECT_EQ(Contenuto(FileOggettiPagina(1)), c.attesoOggetti);
+  }
+}
+
+// Backup files found in the working folder before the cover editor opens (left in an album
+// folder by hand or by another program) are no backup of this cover: the cover editor makes its
+// own, and a cancel of a cover that had no files removes what the edit wrote, never putting
+// the old backups in their place.
+TEST_F(Copertina, StaleBackupsNeverBecomeTheCover) {
+  QFile::remove(FileLivelliPagina(1));
+  QFile::remove(FileOggettiPagina(1));
+  ASSERT_TRUE(Scrivi(FileLivelliCopertinaTemp(), "vecchie foto"));
+  ASSERT_TRUE(Scrivi(FileOggettiCopertinaTemp(), "vecchi testi"));
+  ASSERT_TRUE(CopiaCopertinaTemp().riuscito());
+  EXPECT_FALSE(QFile::exists(FileLivelliCopertinaTemp()));
+  EXPECT_FALSE(QFile::exists(FileOggettiCopertinaTemp()));
+  ModificaCopertina();
+  RipristinaCopertina();
+  CancellaCopertinaTemp();
+  EXPECT_FALSE(QFile::exists(FileLivelliPagina(1)));
+  EXPECT_FALSE(QFile::exists(FileOggettiPagina(1)));
+}
+
+// An album folder carrying cover backups: the open does not copy them into the working folder,
+// and the import does not put them into the album it makes; every other page file goes.
+TEST_F(Copertina, OpenAndImportLeaveCoverBackupsOut) {
+  const QString progetti = casa->percorso(u"dati/progetti");
+  const QString album = progetti + QStringLiteral("/Nozze");
+  ASSERT_TRUE(QDir().mkpath(album + QStringLiteral("/FotoOrigine")));
+  const char* nomi[] = {"pagina 3.lyr", "pagina 3.iev", "pagina cop.lyr", "PAGINA COP.IEV"};
+  for (const char* n : nomi) ASSERT_TRUE(Scrivi(album + u'/' + QString::fromLatin1(n), n));
+  for (const QString& n :
+       QDir(lavoro).entryList({QStringLiteral("*.lyr"), QStringLiteral("*.iev")}))
+    ASSERT_TRUE(QFile::remove(lavoro + u'/' + n));
+
+  ASSERT_TRUE(CopiaAlbumInLavoro(album, lavoro).riuscita);
+  const QStringList pagine = {QStringLiteral("pagina 3.iev"), QStringLiteral("pagina 3.lyr")};
+  EXPECT_EQ(QDir(lavoro).entryList({QStringLiteral("*.lyr"), QStringLiteral("*.iev")}, QDir::Files,
+                                   QDir::Name),
+            pagine);
+
+  const QString archivio = casa->percorso(u"Ricordi.zip");
+  std::vector<zip::prova::MembroProva> membri = {{"dati.txt", "d"}, {"FotoOrigine/a.jpg", "a"}};
+  for (const char* n : nomi) membri.push_back({n, n});
+  zip::prova::CreaArchivio(std::filesystem::path(QFile::encodeName(archivio).toStdString()),
+                           membri);
+  Importazione i;
+  i.Archivio = archivio;
+  i.PercorsoDati = casa->percorso(u"dati");
+  const EsitoImportazione r = importaAlbum(i);
+  ASSERT_TRUE(r.riuscita) << r.messaggio.MsgRiga1.toStdString();
+  EXPECT_EQ(
+      QDir(r.PercorsoAlbum)
+          .entryList({QStringLiteral("*.lyr"), QStringLiteral("*.iev")}, QDir::Files, QDir::Name),
+      pagine);
 }
 
 }  // namespace

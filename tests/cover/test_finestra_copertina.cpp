@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 
+#include "album/CopertinaTemp.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/GeometriaFormato.h"
@@ -29,6 +30,7 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "print/LogicaStampa.h"
 #include "tests/cover/ProvaCopertina.h"
+#include "tests/support/LimiteFile.h"
 #include "texts/StatoTesti.h"
 
 namespace q4::prova {
@@ -1067,6 +1069,65 @@ TEST_F(AnnullaDallEditor, OkTieneLaCopertinaELaPaginaTornaConLaSuaStoria) {
   EXPECT_EQ(f.List2->ListCount(), 1);
   EXPECT_EQ(statoPagine().CopertinaAperta, Falso);
 }
+
+// ---- the cover's files: a backup that cannot be made ------------------------------------------
+
+struct DiscoPieno {
+  rlim_t libero;
+  bool storia;
+};
+
+void PrintTo(const DiscoPieno& d, std::ostream* os) {
+  *os << d.libero / 1024 << " KB, history " << (d.storia ? "on" : "off");
+}
+
+class CopertinaSuDiscoPieno : public AnnullaDallEditor,
+                              public ::testing::WithParamInterface<DiscoPieno> {};
+
+// With the disk nearly full the cover editor cannot take its backup: it does not open, the
+// message says why, and the cover is as it was, record and files; saved and opened again, the
+// album keeps both files byte for byte. Without the check a cancel took the missing backup for
+// a cover that had no files and deleted them.
+TEST_P(CopertinaSuDiscoPieno, LaCopertinaNonSiApreENonPerdeNulla) {
+  FormAlbum_libero& f = Avvia();
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  statoCanvas().StoriaAttiva = GetParam().storia ? Vero : Falso;
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  const QByteArray livelli = Contenuto(FileCopertina("lyr"));
+  const QByteArray oggetti = Contenuto(FileCopertina("iev"));
+  ASSERT_GT(livelli.size(), 200 * 1024) << "the layers file must not fit in the room left";
+  ASSERT_FALSE(oggetti.isEmpty());
+  const DatiPagina prima = album().Pagine[1];
+  bool aperta = false;
+  modali.clear();
+  {
+    LimiteFile limite(GetParam().libero);
+    ASSERT_TRUE(limite.attivo());
+    CopertinaAnnullata(f, [&](FormCopertina&) { aperta = true; });
+  }
+  EXPECT_FALSE(aperta);
+  ASSERT_FALSE(modali.empty());
+  EXPECT_TRUE(modali.front().riga1.startsWith(
+      QStringLiteral("ATTENZIONE: il disco è pieno! Non è stato possibile fare la copia di "
+                     "sicurezza della copertina (file ''pagina 1.lyr'').")))
+      << modali.front().riga1.toStdString();
+  EXPECT_EQ(album().Pagine[1], prima);
+  EXPECT_EQ(Contenuto(FileCopertina("lyr")), livelli);
+  EXPECT_EQ(Contenuto(FileCopertina("iev")), oggetti);
+  EXPECT_FALSE(QFileInfo::exists(FileLivelliCopertinaTemp()));
+  EXPECT_EQ(statoPagine().CopertinaAperta, Falso);
+  EXPECT_EQ(album().PaginaCorrente, 3);
+
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
+  EXPECT_EQ(Contenuto(FileCopertina("lyr")), livelli);
+  EXPECT_EQ(Contenuto(FileCopertina("iev")), oggetti);
+}
+
+INSTANTIATE_TEST_SUITE_P(AZeroCentoEDuecentoKB, CopertinaSuDiscoPieno,
+                         ::testing::Values(DiscoPieno{0, false}, DiscoPieno{100 * 1024, false},
+                                           DiscoPieno{200 * 1024, false}, DiscoPieno{0, true},
+                                           DiscoPieno{100 * 1024, true},
+                                           DiscoPieno{200 * 1024, true}));
 
 }  // namespace
 }  // namespace q4::prova
