@@ -1,6 +1,7 @@
 #include "album/FilePagina.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHashFunctions>
 #include <QImage>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "album/SfondoPagina.h"
 #include "foundation/CMouseBusy.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/controls.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -232,6 +234,15 @@ QString MiniaturaPagina(int record) {
 namespace {
 const QString NomeLivelliCopertinaTemp = QStringLiteral("pagina cop.lyr");
 const QString NomeOggettiCopertinaTemp = QStringLiteral("pagina cop.iev");
+
+bool StessiByte(const QString& a, const QString& b) {
+  QFile fa(a), fb(b);
+  if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+    return false;
+  while (!fa.atEnd())
+    if (fa.read(1 << 20) != fb.read(1 << 20)) return false;
+  return true;
+}
 }  // namespace
 
 QString FileLivelliCopertinaTemp() { return NelLavoro(NomeLivelliCopertinaTemp); }
@@ -240,6 +251,39 @@ QString FileOggettiCopertinaTemp() { return NelLavoro(NomeOggettiCopertinaTemp);
 bool FileCopiaCopertina(const QString& nome) {
   return nome.compare(NomeLivelliCopertinaTemp, Qt::CaseInsensitive) == 0 ||
          nome.compare(NomeOggettiCopertinaTemp, Qt::CaseInsensitive) == 0;
+}
+
+imaging::FileLimits LimitiFilePagina() {
+  imaging::FileLimits l;
+  l.layers = 1 + UltimoSlot;
+  l.objects = UltimoSlot;
+  l.valueLength = ui::TextBox::kLongestText;
+  return l;
+}
+
+QString MotivoNelLavoro(QString motivo) {
+  const QString& lavoro = fondazione().PercorsoLavoro;
+  return lavoro.isEmpty() ? motivo : motivo.replace(lavoro + u'/', QString());
+}
+
+QString MettiDaParte(const QString& file) {
+  const fs::FileSystem& fsys = fondazione().FileSystem;
+  const QFileInfo info(file);
+  const QString radice =
+      info.path() + u'/' + info.completeBaseName() + QStringLiteral(" illeggibile");
+  const QString estensione = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+  for (int n = 1; n < 1000; ++n) {
+    const QString nome = radice + (n == 1 ? QString() : u' ' + QString::number(n)) + estensione;
+    if (!fsys.FileExists(nome)) {
+      if (fsys.MoveFile(file, nome).fallito()) return {};
+      return QFileInfo(nome).fileName();
+    }
+    if (StessiByte(file, nome)) {
+      if (fsys.DeleteFile(file, true).fallito()) return {};
+      return QFileInfo(nome).fileName();
+    }
+  }
+  return {};
 }
 
 QString AnteprimaFoto(const QString& nomeFotoLocale) {
@@ -387,6 +431,9 @@ void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1) {
 bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int p) {
   if (p < 1) return false;
   Imposta300Dpi(ImageEnX1);
+  // An objects file its reader would refuse leaves the layers file unwritten too: its writer is
+  // asked alone, and refuses, telling why.
+  if (!ImageEnX1.ObjectsFileFault().isEmpty()) return ImageEnX1.SaveToFileIEV(FileOggettiPagina(p));
   // The objects file is written only after the layers file: a failure leaves both as they were.
   return ImageEnX1.LayersSaveToFile(FileLivelliPagina(p), 1) &&
          ImageEnX1.SaveToFileIEV(FileOggettiPagina(p));

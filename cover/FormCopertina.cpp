@@ -9,6 +9,7 @@
 
 #include "album/CopertinaTemp.h"
 #include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
 #include "album/GeometriaFormato.h"
 #include "cover/EffettiCopertina.h"
 #include "cover/GeometriaCopertina.h"
@@ -684,7 +685,8 @@ void FormCopertina::Pict_ok_pagine_Click() {
     f.DialogoAnnullato = Vero;
     MostraDueRighe(QStringLiteral("Impossibile salvare la copertina"),
                    QStringLiteral("i file della copertina non si possono scrivere nella cartella "
-                                  "di lavoro (disco pieno o file protetto)"),
+                                  "di lavoro: ") +
+                       MotivoNelLavoro(ImageEnX1->LastError()),
                    false, this);
     return;
   }

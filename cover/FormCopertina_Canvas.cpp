@@ -1,7 +1,10 @@
 // The cover canvas: its build from the cover's files or record, its save, the read-back, and
 // the mouse and keys on it.
+#include <QFileInfo>
 #include <QSize>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -22,9 +25,11 @@
 #include "editing/photos/ComandiFoto.h"
 #include "editing/photos/StatoFoto.h"
 #include "foundation/ArchiviPulsanti.h"
+#include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "photoedit/FormIngrandisciFoto.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "platform/text/Numeri.h"
 #include "texts/FormTesti.h"
 #include "texts/StatoTesti.h"
@@ -41,6 +46,60 @@ bool Freccia(int k) {
   return k == ui::vk::Left || k == ui::vk::Up || k == ui::vk::Right || k == ui::vk::Down;
 }
 
+// A file of the cover that its reader refused, and the name it was set aside under (empty when
+// it could not be).
+struct FileRifiutato {
+  QString file, motivo, messoDaParte;
+  bool livelli = false;
+};
+
+// The cover's files that exist but will not read, told once the cover is built: what each held,
+// why it was refused, and where it is kept.
+void DiIFileRifiutati(const std::vector<FileRifiutato>& rifiutati, ui::Form* finestra) {
+  if (rifiutati.empty()) return;
+  const bool livelli = std::any_of(rifiutati.begin(), rifiutati.end(),
+                                   [](const FileRifiutato& r) { return r.livelli; });
+  const bool oggetti = std::any_of(rifiutati.begin(), rifiutati.end(),
+                                   [](const FileRifiutato& r) { return !r.livelli; });
+  QString riga1 = livelli && oggetti ? QStringLiteral(
+                                           "ATTENZIONE: le foto e i testi della copertina non si "
+                                           "possono leggere!")
+                  : livelli ? QStringLiteral(
+                                  "ATTENZIONE: le foto della copertina non si possono "
+                                  "leggere!")
+                            : QStringLiteral(
+                                  "ATTENZIONE: i testi della copertina non si possono "
+                                  "leggere!");
+  QStringList tenuti;
+  bool persi = false;
+  for (const FileRifiutato& r : rifiutati) {
+    riga1 += u'\r' + QStringLiteral("''") + QFileInfo(r.file).fileName() + QStringLiteral("'': ") +
+             MotivoNelLavoro(r.motivo) +
+             (r.livelli ? QStringLiteral(" (la copertina è ricostruita dai dati dell'album)")
+                        : QStringLiteral(" (la copertina si apre senza quei testi)"));
+    if (r.messoDaParte.isEmpty())
+      persi = true;
+    else
+      tenuti << QStringLiteral("''") + r.messoDaParte + QStringLiteral("''");
+  }
+  QString riga2;
+  if (tenuti.size() == 1)
+    riga2 = QStringLiteral("Il file è stato messo da parte come ") + tenuti[0] +
+            QStringLiteral(
+                " nella cartella di lavoro: non viene sovrascritto e il salvataggio lo "
+                "porta nella cartella dell'album, per ripararlo a mano.");
+  else if (!tenuti.isEmpty())
+    riga2 = QStringLiteral("I file sono stati messi da parte come ") +
+            tenuti.join(QStringLiteral(" e ")) +
+            QStringLiteral(
+                " nella cartella di lavoro: non vengono sovrascritti e il salvataggio "
+                "li porta nella cartella dell'album, per ripararli a mano.");
+  if (persi)
+    riga2 += (riga2.isEmpty() ? QString() : QStringLiteral(" ")) +
+             QStringLiteral("Non è stato possibile mettere da parte il file illeggibile.");
+  MostraDueRighe(riga1, riga2, false, finestra);
+}
+
 }  // namespace
 
 // ---- building and saving -----------------------------------------------------------------------
@@ -50,9 +109,24 @@ void FormCopertina::CostruisceLaPagina() {
   StatoCopertina& c = statoCopertina();
   DatiPagina* r = RecordPagina(1);
   if (!r) return;
-  const bool daiFile = c.CaricaDaFile != Falso &&
-                       fondazione().FileSystem.FileExists(FileLivelliPagina(1)) &&
-                       CaricaDaiFilePagina(finestraPagina_, *r, 1);
+  const fs::FileSystem& fsys = fondazione().FileSystem;
+  // The cover canvas reads and writes its files within what a cover can hold.
+  ImageEnX1->SetFileLimits(LimitiFilePagina());
+  // A cover file that exists but will not read is set aside before anything is built: the
+  // canvas writes its objects file at the first release of the mouse, and OK both files, and
+  // neither may take the place of the only copy of what the refused file held.
+  std::vector<FileRifiutato> rifiutati;
+  const auto rifiuta = [&](const QString& file, const QString& motivo, bool livelli) {
+    rifiutati.push_back({file, motivo, MettiDaParte(file), livelli});
+  };
+  if (const QString oggetti = FileOggettiPagina(1); fsys.FileExists(oggetti)) {
+    imaging::ImageCanvas prova;
+    prova.SetFileLimits(LimitiFilePagina());
+    if (!prova.LoadFromFileIEV(oggetti)) rifiuta(oggetti, prova.LastError(), false);
+  }
+  const bool conFile = c.CaricaDaFile != Falso && fsys.FileExists(FileLivelliPagina(1));
+  const bool daiFile = conFile && CaricaDaiFilePagina(finestraPagina_, *r, 1);
+  if (conFile && !daiFile) rifiuta(FileLivelliPagina(1), ImageEnX1->LastError(), true);
   if (daiFile) {
     imaging::ImageCanvas& tela = *ImageEnX1;
     // The layers file keeps the background as wide as the spine was when it was written; a
@@ -73,6 +147,7 @@ void FormCopertina::CostruisceLaPagina() {
     // starts with no photo chosen, as one built from its record.
     for (int i = 0; i < tela.LayersCount(); ++i) tela.LayersSetSelected(i, false);
     tela.LayersCurrent(-1);
+    DiIFileRifiutati(rifiutati, this);
     return;
   }
 
@@ -89,6 +164,7 @@ void FormCopertina::CostruisceLaPagina() {
       PercorsoSfondoRecord(r->Sfondo, a.ModelloCorrente, finestraPagina_.SfondiPersonaliAlbum),
       QSize(Pari(f.CopertinaLarghezza + c.LarghezzaDorso), Pari(f.CopertinaAltezza)));
   c.FlagVisibilitaLivelli = Falso;
+  DiIFileRifiutati(rifiutati, this);
 }
 
 bool FormCopertina::SalvaLivelliPagina_lyr() { return q4::SalvaLivelliPagina_lyr(*ImageEnX1, 1); }

@@ -177,7 +177,7 @@ void TextBox::SetSelLength(int n) {
 
 void TextBox::SetMaxLength(int n) {
   maxLength_ = n < 0 ? 0 : n;
-  setMaxLength(maxLength_ == 0 ? 32767 : maxLength_);
+  setMaxLength(maxLength_ == 0 ? kLongestText : maxLength_);
 }
 
 void TextBox::SetAlignment(Alignment a) { setAlignment(horizontal(a) | Qt::AlignVCenter); }

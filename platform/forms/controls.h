@@ -104,7 +104,8 @@ class TextBox : public Control<QLineEdit> {
   int SelLength() const;
   void SetSelLength(int n);
   QString SelText() const { return selectedText(); }
-  // 0: no limit.
+  // 0: no limit of its own; the box then takes kLongestText characters, as a line box does.
+  static constexpr int kLongestText = 32767;
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int n);
   // Locked: shown and selectable, not editable.

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "album/CopertinaTemp.h"
 #include "album/DatiAlbum.h"
@@ -29,6 +30,7 @@
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "print/LogicaStampa.h"
+#include "project/StatoProgetto.h"
 #include "tests/cover/ProvaCopertina.h"
 #include "tests/support/LimiteFile.h"
 #include "texts/StatoTesti.h"
@@ -1070,7 +1072,7 @@ TEST_F(AnnullaDallEditor, OkTieneLaCopertinaELaPaginaTornaConLaSuaStoria) {
   EXPECT_EQ(statoPagine().CopertinaAperta, Falso);
 }
 
-// ---- the cover's files: a backup that cannot be made ------------------------------------------
+// ---- the cover's files: a backup that cannot be made, files that cannot be read -------------
 
 struct DiscoPieno {
   rlim_t libero;
@@ -1128,6 +1130,172 @@ INSTANTIATE_TEST_SUITE_P(AZeroCentoEDuecentoKB, CopertinaSuDiscoPieno,
                                            DiscoPieno{200 * 1024, false}, DiscoPieno{0, true},
                                            DiscoPieno{100 * 1024, true},
                                            DiscoPieno{200 * 1024, true}));
+
+struct FileGuasto {
+  const char* nome;
+  const char* file;  // "lyr" or "iev"
+  std::function<void(const QString& percorso)> guasta;
+  const char* motivo;  // what the message says of it
+};
+
+void PrintTo(const FileGuasto& g, std::ostream* os) { *os << g.nome; }
+
+void Tronca(const QString& percorso) {
+  QFile f(percorso);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.resize(f.size() / 2));
+}
+
+// The cover's layers file given photo layers up to `livelli` in all, as no cover holds them.
+void TroppiLivelli(const QString& percorso) {
+  imaging::ImageCanvas c;
+  ASSERT_TRUE(c.LayersLoadFromFile(percorso));
+  while (c.LayersCount() < 1 + UltimoSlot + 1) {
+    c.LayersAdd();
+    c.SetCurrentImage(QImage(8, 8, QImage::Format_RGB32));
+  }
+  ASSERT_TRUE(c.LayersSaveToFile(percorso, 1));
+}
+
+// 146 texts of 60 000 characters.
+void TestiEnormi(const QString& percorso) {
+  imaging::ImageCanvas c;
+  for (int i = 0; i < 146; ++i)
+    c.SetObjectProperty(c.AddObject(), QStringLiteral("TEXT"), QString(60000, u'x'));
+  ASSERT_TRUE(c.SaveToFileIEV(percorso));
+}
+
+const FileGuasto FileGuasti[] = {
+    {"ObjectsFileCut", "iev", Tronca, "file incompleto"},
+    {"LayersFileCut", "lyr", Tronca, "controllo non superato"},
+    {"TwentyOnePhotoLayers", "lyr", TroppiLivelli, "troppi livelli: 22, al massimo 21"},
+    {"HundredsOfLongTexts", "iev", TestiEnormi, "troppi oggetti: 146, al massimo 20"},
+};
+
+class FileCopertinaIlleggibile
+    : public AnnullaDallEditor,
+      public ::testing::WithParamInterface<std::tuple<FileGuasto, bool>> {};
+
+// A cover file that exists but cannot be read (cut short, or beyond what a cover holds) is named
+// with its reason when the cover editor opens, and kept: set aside under a name of its own that
+// nothing writes over, the cover built without it. OK writes a new file in its place, the
+// set-aside one keeps its bytes and goes into the saved album; Annulla gives back the file as it
+// was.
+TEST_P(FileCopertinaIlleggibile, EDettoEMessoDaParte) {
+  const auto& [g, ok] = GetParam();
+  FormAlbum_libero& f = Avvia();
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  const QString guasto = FileCopertina(g.file);
+  ASSERT_NO_FATAL_FAILURE(g.guasta(guasto));
+  const QByteArray byteGuasti = Contenuto(guasto);
+  const bool livelli = QByteArrayView(g.file) == "lyr";
+  const QString altro = FileCopertina(livelli ? "iev" : "lyr");
+  const QByteArray byteAltro = Contenuto(altro);
+  const QString nome = QStringLiteral("pagina 1.") + QString::fromLatin1(g.file);
+  const QString daParte = QStringLiteral("pagina 1 illeggibile.") + QString::fromLatin1(g.file);
+  modali.clear();
+  int livelliTela = 0;
+  CopertinaChiusa(f, ok, [&](FormCopertina& c) {
+    livelliTela = c.ImageEnX1->LayersCount();
+    EXPECT_FALSE(QFileInfo::exists(guasto)) << "it no longer stands under its name";
+    Clic(c, QPoint(500, 100));  // a release writes the cover's objects file
+  });
+  ASSERT_FALSE(modali.empty());
+  const QString riga1 = modali.front().riga1, riga2 = modali.front().riga2;
+  EXPECT_TRUE(riga1.startsWith(QStringLiteral("ATTENZIONE:"))) << riga1.toStdString();
+  EXPECT_TRUE(riga1.contains(QStringLiteral("''") + nome + QStringLiteral("'': ")))
+      << riga1.toStdString();
+  EXPECT_TRUE(riga1.contains(QString::fromUtf8(g.motivo))) << riga1.toStdString();
+  EXPECT_FALSE(riga1.contains(Lavoro())) << "files named by their names alone";
+  EXPECT_TRUE(riga2.contains(QStringLiteral("''") + daParte + QStringLiteral("''")))
+      << riga2.toStdString();
+  // Built from the record when the layers file is refused: the background and three photos.
+  EXPECT_EQ(livelliTela, 4);
+  EXPECT_EQ(Contenuto(Lavoro() + u'/' + daParte), byteGuasti);
+  if (ok) {
+    imaging::ImageCanvas letto;
+    letto.SetFileLimits(LimitiFilePagina());
+    EXPECT_TRUE(livelli ? letto.LayersLoadFromFile(guasto) : letto.LoadFromFileIEV(guasto))
+        << letto.LastError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
+    EXPECT_EQ(Contenuto(progetto().PercorsoAlbum + u'/' + daParte), byteGuasti);
+  } else {
+    EXPECT_EQ(Contenuto(guasto), byteGuasti);
+    EXPECT_EQ(Contenuto(altro), byteAltro);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Copertina, FileCopertinaIlleggibile,
+                         ::testing::Combine(::testing::ValuesIn(FileGuasti), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).nome) +
+                                  (std::get<1>(info.param) ? "_Ok" : "_Annulla");
+                         });
+
+// OK never writes a file the cover's own reader would refuse: the window stays open with the
+// reason, the files as they were; the fault mended, OK saves and closes.
+TEST_F(FinestraCopertina, OkNonScriveUnFileCheNonSiRilegge) {
+  struct Caso {
+    const char* nome;
+    std::function<void(imaging::ImageCanvas&)> guasta, ripara;
+    const char* motivo;
+  };
+  const Caso casi[] = {
+      {"background pushed to x = 29999", [](imaging::ImageCanvas& t) { t.LayersSetPosX(0, 29999); },
+       [](imaging::ImageCanvas& t) { t.LayersSetPosX(0, 0); }, "posizione fuori dalla pagina"},
+      {"a 21st photo layer",
+       [](imaging::ImageCanvas& t) {
+         while (t.LayersCount() < 22) {
+           t.LayersAdd();
+           t.SetCurrentImage(QImage(8, 8, QImage::Format_RGB32));
+         }
+       },
+       [](imaging::ImageCanvas& t) { t.LayersRemove(21); }, "troppi livelli: 22, al massimo 21"},
+      {"a 21st text",
+       [](imaging::ImageCanvas& t) {
+         while (t.ObjectsCount() < 21) t.AddObject();
+       },
+       [](imaging::ImageCanvas& t) { t.RemoveObject(20); }, "troppi oggetti: 21, al massimo 20"},
+      {"a text longer than the text box takes",
+       [](imaging::ImageCanvas& t) {
+         t.SetObjectProperty(0, QStringLiteral("TEXT"), QString(32768, u'x'));
+       },
+       [](imaging::ImageCanvas& t) {
+         t.SetObjectProperty(0, QStringLiteral("TEXT"), QStringLiteral("Estate 2024"));
+       },
+       "troppo lungo: 32768 caratteri, al massimo 32767"},
+  };
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    FormCopertina& c = ApriCopertina();
+    const QByteArray livelli = Contenuto(FileCopertina("lyr"));
+    const QByteArray oggetti = Contenuto(FileCopertina("iev"));
+    caso.guasta(*c.ImageEnX1);
+    modali.clear();
+    c.Pict_ok_pagine_Click();
+    ASSERT_FALSE(modali.empty());
+    EXPECT_EQ(modali.back().riga1, QStringLiteral("Impossibile salvare la copertina"));
+    EXPECT_TRUE(modali.back().riga2.contains(QString::fromUtf8(caso.motivo)))
+        << modali.back().riga2.toStdString();
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_EQ(Contenuto(FileCopertina("lyr")), livelli);
+    EXPECT_EQ(Contenuto(FileCopertina("iev")), oggetti);
+    caso.ripara(*c.ImageEnX1);
+    modali.clear();
+    ChiudiConOk(c);
+    EXPECT_TRUE(modali.empty());
+    EXPECT_FALSE(forms().FormCopertina.loaded());
+    imaging::ImageCanvas letto;
+    letto.SetFileLimits(LimitiFilePagina());
+    EXPECT_TRUE(letto.LayersLoadFromFile(FileCopertina("lyr")) &&
+                letto.LoadFromFileIEV(FileCopertina("iev")))
+        << letto.LastError().toStdString();
+    resetStatoCopertina();
+  }
+}
 
 }  // namespace
 }  // namespace q4::prova
