@@ -1,6 +1,5 @@
 // The cover canvas: its build from the cover's files or record, its save, the read-back, and
 // the mouse and keys on it.
-#include <QFileInfo>
 #include <QSize>
 #include <algorithm>
 #include <cmath>
@@ -53,8 +52,8 @@ struct FileRifiutato {
   bool livelli = false;
 };
 
-// The cover's files that exist but will not read, told once the cover is built: what each held,
-// why it was refused, and where it is kept.
+// The cover's files that exist but will not read, told once the cover is built: what they held,
+// why each was refused, what the cover is built from instead, and where each is kept.
 void DiIFileRifiutati(const std::vector<FileRifiutato>& rifiutati, ui::Form* finestra) {
   if (rifiutati.empty()) return;
   const bool livelli = std::any_of(rifiutati.begin(), rifiutati.end(),
@@ -73,30 +72,27 @@ void DiIFileRifiutati(const std::vector<FileRifiutato>& rifiutati, ui::Form* fin
   QStringList tenuti;
   bool persi = false;
   for (const FileRifiutato& r : rifiutati) {
-    riga1 += u'\r' + QStringLiteral("''") + QFileInfo(r.file).fileName() + QStringLiteral("'': ") +
-             MotivoNelLavoro(r.motivo) +
-             (r.livelli ? QStringLiteral(" (la copertina è ricostruita dai dati dell'album)")
-                        : QStringLiteral(" (la copertina si apre senza quei testi)"));
+    riga1 += u'\r' + MotivoNelLavoro(r.motivo);
     if (r.messoDaParte.isEmpty())
       persi = true;
     else
       tenuti << QStringLiteral("''") + r.messoDaParte + QStringLiteral("''");
   }
-  QString riga2;
+  QString riga2 = livelli ? QStringLiteral("La copertina è ricostruita dai dati dell'album.")
+                          : QStringLiteral("La copertina si apre senza quei testi.");
   if (tenuti.size() == 1)
-    riga2 = QStringLiteral("Il file è stato messo da parte come ") + tenuti[0] +
-            QStringLiteral(
-                " nella cartella di lavoro: non viene sovrascritto e il salvataggio lo "
-                "porta nella cartella dell'album, per ripararlo a mano.");
+    riga2 += QStringLiteral(" Il file è stato messo da parte come ") + tenuti[0] +
+             QStringLiteral(
+                 " nella cartella di lavoro: non viene sovrascritto e il salvataggio "
+                 "lo porta nella cartella dell'album, per ripararlo a mano.");
   else if (!tenuti.isEmpty())
-    riga2 = QStringLiteral("I file sono stati messi da parte come ") +
-            tenuti.join(QStringLiteral(" e ")) +
-            QStringLiteral(
-                " nella cartella di lavoro: non vengono sovrascritti e il salvataggio "
-                "li porta nella cartella dell'album, per ripararli a mano.");
+    riga2 += QStringLiteral(" I file sono stati messi da parte come ") +
+             tenuti.join(QStringLiteral(" e ")) +
+             QStringLiteral(
+                 " nella cartella di lavoro: non vengono sovrascritti e il salvataggio "
+                 "li porta nella cartella dell'album, per ripararli a mano.");
   if (persi)
-    riga2 += (riga2.isEmpty() ? QString() : QStringLiteral(" ")) +
-             QStringLiteral("Non è stato possibile mettere da parte il file illeggibile.");
+    riga2 += QStringLiteral(" Non è stato possibile mettere da parte il file illeggibile.");
   MostraDueRighe(riga1, riga2, false, finestra);
 }
 

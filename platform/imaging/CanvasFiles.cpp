@@ -953,7 +953,10 @@ bool ImageCanvas::LoadFromFileIEV(const QString& path) {
   }
   int lineNo = 0;
   auto refuse = [&](const QString& why) {
-    Fail(QStringLiteral("file degli oggetti %1, riga %2: %3").arg(path).arg(lineNo).arg(why));
+    // A fault of the whole file (its check) is at no line.
+    Fail(lineNo == 0
+             ? QStringLiteral("file degli oggetti %1: %2").arg(path, why)
+             : QStringLiteral("file degli oggetti %1, riga %2: %3").arg(path).arg(lineNo).arg(why));
     return false;
   };
   if (!bytes.startsWith(kObjectsHead + '\n')) {

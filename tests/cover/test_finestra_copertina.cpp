@@ -1204,7 +1204,8 @@ TEST_P(FileCopertinaIlleggibile, EDettoEMessoDaParte) {
   ASSERT_FALSE(modali.empty());
   const QString riga1 = modali.front().riga1, riga2 = modali.front().riga2;
   EXPECT_TRUE(riga1.startsWith(QStringLiteral("ATTENZIONE:"))) << riga1.toStdString();
-  EXPECT_TRUE(riga1.contains(QStringLiteral("''") + nome + QStringLiteral("'': ")))
+  EXPECT_TRUE(riga1.contains(nome + QStringLiteral(": ")) ||
+              riga1.contains(nome + QStringLiteral(", riga ")))
       << riga1.toStdString();
   EXPECT_TRUE(riga1.contains(QString::fromUtf8(g.motivo))) << riga1.toStdString();
   EXPECT_FALSE(riga1.contains(Lavoro())) << "files named by their names alone";
