@@ -582,7 +582,9 @@ void FormAlbum_libero::ApriAlbumScelto(Flag apertoPrima, const QString& nomePrim
   f.MsgConElenco = Vero;
   ControlloGenerale();
   f.MsgConElenco = Falso;
+  // The check leaves its busy pointer over the whole screen for its caller to take back.
   SetMousePointer(ui::MousePointer::Default);
+  ui::SetScreenPointer(ui::MousePointer::Default);
   TextPagina->SetText(QStringLiteral("1"));
   a.PaginaCorrente = 3;
   // None of this album's photos is chosen yet: a photo chosen before the close would name a
@@ -689,12 +691,13 @@ void FormAlbum_libero::PictEsporta_Click() {
   StatoFondazione& f = fondazione();
   StatoProgetto& p = progetto();
   StatoAlbum& a = album();
-  if (ControlloGenerale()) {
-    SetMousePointer(ui::MousePointer::Default);
+  const bool problemi = ControlloGenerale();
+  SetMousePointer(ui::MousePointer::Default);
+  ui::SetScreenPointer(ui::MousePointer::Default);
+  if (problemi) {
     MostraDueRighe(QStringLiteral("l'esportazione viene annullata."), QString(), false);
     return;
   }
-  SetMousePointer(ui::MousePointer::Default);
   MostraPulsante(PictEsporta, QStringLiteral("PictEsporta_Press"));
   f.CartellaScelta.clear();
   if (p.PercorsoAlbum.isEmpty() || a.AlbumModificato != Falso) {

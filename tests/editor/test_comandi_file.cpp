@@ -34,6 +34,7 @@
 #include "intake/FormNuovoAlbum.h"
 #include "intake/FormSceltaNuovoAlbum.h"
 #include "platform/forms/form.h"
+#include "platform/forms/pointer.h"
 #include "project/FileDatiAlbum.h"
 #include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
@@ -241,6 +242,8 @@ TEST_F(ComandiFile, SalvaChiudiEApriDallElenco) {
   EXPECT_GE(f.ImageEnX1->LayersCount(), 2);
   EXPECT_TRUE(QFileInfo::exists(Lavoro() + u"/FotoOrigine/mare.jpg"_qs));
   EXPECT_TRUE(f.isEnabled());
+  // The album check's busy pointer is gone once the album is there.
+  EXPECT_EQ(ui::ScreenPointer(), ui::MousePointer::Default);
 }
 
 // What the user sees around the page: the canvas, the line under it and the "applica a" panel.
@@ -851,6 +854,7 @@ TEST_F(ComandiFile, EsportareSoloUnAlbumSalvato) {
   QTest::mouseClick(f.PictEsporta, Qt::LeftButton);
   const QString zip = cartella + u"/vacanze.zip"_qs;
   ASSERT_TRUE(QFileInfo::exists(zip));
+  EXPECT_EQ(ui::ScreenPointer(), ui::MousePointer::Default);
   // Imported back, the archive is the saved album: its "dati.txt" and every file alike.
   altraModale = [zip](ui::Form& w) {
     if (auto* c = dynamic_cast<FormScegliAlbum*>(&w)) {
