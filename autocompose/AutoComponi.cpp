@@ -299,11 +299,12 @@ namespace {
 struct PostoProvino {
   int x, y, testoX, testoY;
 };
-// The captions' boxes in canvas pixels, as a text slot keeps them.
+// The photos' corners in canvas pixels; the captions' in fifteenths of a pixel, as the text
+// creation reads a slot: each caption lands at the left edge of its cell, just below the photo.
 constexpr PostoProvino kPosti[9] = {
-    {35, 16, 35, 147},  {243, 16, 243, 147},  {451, 16, 449, 147},
-    {35, 164, 35, 295}, {243, 164, 243, 295}, {451, 164, 449, 295},
-    {35, 312, 35, 443}, {243, 312, 243, 443}, {451, 312, 449, 443},
+    {35, 16, 525, 2210},  {243, 16, 3645, 2210},  {451, 16, 6748, 2210},
+    {35, 164, 525, 4430}, {243, 164, 3645, 4430}, {451, 164, 6748, 4430},
+    {35, 312, 525, 6645}, {243, 312, 3645, 6645}, {451, 312, 6748, 6645},
 };
 
 }  // namespace

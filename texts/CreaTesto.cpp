@@ -80,9 +80,10 @@ void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot) {
   imposta("FONTNAME", font);
   imposta("HEIGHT", Intero(s + 20));
   imposta("WIDTH", Intero(std::floor(testo.size() * ((s + 10) / scala / 2.2))));
-  // The slot's position is the box's, in canvas pixels, as the save stores it.
-  imposta("LEFT", QString::number(t->PosX));
-  imposta("TOP", QString::number(t->PosY));
+  // A slot read here holds its place in fifteenths of a canvas pixel (the older albums' slots
+  // and the contact-sheet captions), where the save stores the box in pixels.
+  imposta("LEFT", Intero(std::floor(t->PosX / 15.0)));
+  imposta("TOP", Intero(std::floor(t->PosY / 15.0)));
   imposta("TEXT", testo);
   imposta("TEXTALIGN", QString::number(t->Allineamento));
   // A text object keeps its colour as "r,g,b": the reader of the objects file splits it at ",".

@@ -15,8 +15,8 @@ class ImageCanvas;
 
 // Creates on the canvas one multi-line text object from text slot `slot` (1 to 20) of record
 // `record` and makes it the current text: the text part of the slot's Testo (its kind and angle
-// left out), font height, box, position (the slot's, in canvas pixels), alignment, colour,
-// bold, italic. A font missing from the font table
+// left out), font height, box, position (the slot holds it in fifteenths of a canvas pixel, the
+// fraction of a pixel dropped), alignment, colour, bold, italic. A font missing from the font table
 // becomes "Arial" and adds "pag. <album page> '<font>'" to the message list MsgElenco. A record
 // or slot out of range creates nothing. The box is then fitted to the lines and the font, as
 // the text dialog's opening does (run without a window; it marks the album changed and leaves

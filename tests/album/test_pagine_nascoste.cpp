@@ -31,12 +31,13 @@ class PagineNascoste : public AmbientePagine {
     DivideTabellaFont();
     MettiFoto(3, 1, QColor(200, 30, 30), 40, 50);
     DatiTesto& t1 = album().Pagine[3].Testi[1];
-    // Slots as an album of that version stores them: text, kind and angle; the box in pixels.
+    // Slots as an album of that version stores them: text, kind and angle; the place in
+    // fifteenths of a pixel.
     t1.Testo = QStringLiteral("Natale in montagna|11|0");
     t1.Font = QStringLiteral(" arial ");
     t1.Dimensione = 24.7f;
-    t1.PosX = 35;
-    t1.PosY = 147;
+    t1.PosX = 525;
+    t1.PosY = 2210;
     t1.Colore = 255 + 256 * 128;
     t1.Grassetto = Vero;
     t1.Allineamento = 0;

@@ -283,8 +283,12 @@ TEST_F(Composizione, ContactSheetsNineFramedCaptionedPhotosAndNothingOnEmptyPlac
   AutoComponi(fc);
   EXPECT_EQ(striscia.ThumbCount(), 0);
   const int quante[3] = {9, 9, 2};
+  // Where each caption shows, in pixels, and what its slot holds, in fifteenths of a pixel.
   const QPoint didascalie[9] = {{35, 147},  {243, 147}, {449, 147}, {35, 295}, {243, 295},
                                 {449, 295}, {35, 443},  {243, 443}, {449, 443}};
+  const QPoint quindicesimi[9] = {{525, 2210}, {3645, 2210}, {6748, 2210},
+                                  {525, 4430}, {3645, 4430}, {6748, 4430},
+                                  {525, 6645}, {3645, 6645}, {6748, 6645}};
   int numero = 1;
   for (int k = 1; k <= 3; ++k) {
     const DatiPagina& p = album().Pagine[size_t(k + 2)];
@@ -303,19 +307,29 @@ TEST_F(Composizione, ContactSheetsNineFramedCaptionedPhotosAndNothingOnEmptyPlac
       EXPECT_EQ(PartiSlotTesto(t.Testo).value(0), nome);
       EXPECT_EQ(t.Font, QStringLiteral("Arial"));
       EXPECT_EQ(t.Colore, 255);
-      EXPECT_EQ(t.PosX, didascalie[i].x());
-      EXPECT_EQ(t.PosY, didascalie[i].y());
+      EXPECT_EQ(t.PosX, quindicesimi[i].x());
+      EXPECT_EQ(t.PosY, quindicesimi[i].y());
     }
     for (int i = quante[k - 1] + 1; i <= 9; ++i) {
       EXPECT_TRUE(p.Testi[size_t(i)].Testo.isEmpty()) << "foglio " << k << " posto " << i;
       EXPECT_TRUE(p.Foto[size_t(i)].Cornice.isEmpty());
     }
-    // the captions are in the sheet's objects file
+    // the captions are in the sheet's objects file, each under its photo: at the left edge of
+    // the photo's cell, just below it
     imaging::ImageCanvas letto;
     ASSERT_TRUE(letto.LoadFromFileIEV(FileOggettiPagina(k + 2)));
     ASSERT_EQ(letto.ObjectsCount(), quante[k - 1]);
-    EXPECT_EQ(letto.GetObjectProperty(quante[k - 1] - 1, QStringLiteral("LEFT")).toInt(),
-              didascalie[quante[k - 1] - 1].x());
+    for (int i = 0; i < quante[k - 1]; ++i) {
+      SCOPED_TRACE(testing::Message() << "foglio " << k << " didascalia " << i + 1);
+      const DatiFoto& f = p.Foto[size_t(sl[size_t(i)])];
+      const int x = letto.GetObjectProperty(i, QStringLiteral("LEFT")).toInt();
+      const int y = letto.GetObjectProperty(i, QStringLiteral("TOP")).toInt();
+      EXPECT_EQ(QPoint(x, y), didascalie[i]);
+      const int cella = 35 + 208 * (i % 3), fondoFoto = f.PosY + int(std::lround(f.Altezza));
+      EXPECT_LE(std::abs(x - cella), 2);
+      EXPECT_GE(y, fondoFoto);
+      EXPECT_LE(y, fondoFoto + 5);
+    }
   }
 }
 

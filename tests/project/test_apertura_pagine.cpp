@@ -64,12 +64,13 @@ TEST_F(AperturaPagine, UnAlbumDella410RitrovaFotoETestiInOgniPagina) {
   // Page 3 (album page 1) holds a photo and a text; the inside covers have no page files.
   Foto(3, 1, QStringLiteral("mare"), {80, 60});
   DatiTesto& t = album().Pagine[3].Testi[1];
-  // Stored as every save stores a slot: text, kind and angle; the box in canvas pixels.
+  // Stored as that version stores a slot: text, kind and angle; the place in fifteenths of a
+  // canvas pixel.
   t.Testo = QStringLiteral("Così è la vita|11|0");
   t.Font = QStringLiteral("Arial");
   t.Dimensione = 20;
-  t.PosX = 300;
-  t.PosY = 200;
+  t.PosX = 2250;
+  t.PosY = 6000;
   const QString album = cartellaAlbum();
   ASSERT_TRUE(QDir().mkpath(album + QStringLiteral("/FotoOrigine")));
   ASSERT_TRUE(QDir().mkpath(album + QStringLiteral("/CopiaFoto")));
@@ -107,8 +108,8 @@ TEST_F(AperturaPagine, UnAlbumDella410RitrovaFotoETestiInOgniPagina) {
   ASSERT_TRUE(oggetti.LoadFromFileIEV(FileOggettiPagina(3)));
   ASSERT_EQ(oggetti.ObjectsCount(), 1);
   EXPECT_EQ(oggetti.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Così è la vita"));
-  EXPECT_EQ(oggetti.GetObjectProperty(0, QStringLiteral("LEFT")), QStringLiteral("300"));
-  EXPECT_EQ(oggetti.GetObjectProperty(0, QStringLiteral("TOP")), QStringLiteral("200"));
+  EXPECT_EQ(oggetti.GetObjectProperty(0, QStringLiteral("LEFT")), QStringLiteral("150"));
+  EXPECT_EQ(oggetti.GetObjectProperty(0, QStringLiteral("TOP")), QStringLiteral("400"));
   const QStringList livelli = NomiLivelli(FileLivelliPagina(3));
   ASSERT_EQ(livelli.size(), 2);
   EXPECT_TRUE(livelli[1].contains(QStringLiteral("\\mare.jpg"))) << livelli[1].toStdString();
@@ -134,7 +135,8 @@ TEST_F(AperturaPagine, UnAlbumDella410RitrovaFotoETestiInOgniPagina) {
   EXPECT_TRUE(window.isEnabled());
   EXPECT_EQ(ui::ScreenPointer(), ui::MousePointer::Default);
 
-  // Saved twice, the text is stored as it was read: it neither grows nor moves.
+  // Saved twice, the text is stored where it was shown, as every save stores a slot (its box in
+  // pixels): it neither grows nor moves.
   for (int volta = 1; volta <= 2; ++volta) {
     SCOPED_TRACE(volta);
     ServiziSalvataggio ss;
@@ -148,8 +150,8 @@ TEST_F(AperturaPagine, UnAlbumDella410RitrovaFotoETestiInOgniPagina) {
     ASSERT_TRUE(letto.riuscita);
     const DatiTesto& salvata = letto.Dati.Pagine[3].Testi[1];
     EXPECT_EQ(salvata.Testo, QStringLiteral("Così è la vita|11|0"));
-    EXPECT_EQ(salvata.PosX, 300);
-    EXPECT_EQ(salvata.PosY, 200);
+    EXPECT_EQ(salvata.PosX, 150);
+    EXPECT_EQ(salvata.PosY, 400);
     EXPECT_TRUE(letto.Dati.Pagine[3].Testi[2].Testo.isEmpty());
   }
 }

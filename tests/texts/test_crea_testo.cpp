@@ -25,10 +25,11 @@ class Crea : public AmbienteTesti {
 
 TEST_F(Crea, LoSlotDiUnAlbumVecchioFaUnTestoColBoxAdattato) {
   DatiTesto& t = S(5, 2);
-  // As the save stores a slot: the text with its kind and angle, the box in canvas pixels.
+  // As an older album stores a slot: the text with its kind and angle, the place in fifteenths
+  // of a canvas pixel.
   t.Testo = QStringLiteral("Ciao\nMondo|6|-10");
-  t.PosX = 35;
-  t.PosY = 147;
+  t.PosX = 525;
+  t.PosY = 2210;
   t.Dimensione = 20.7f;
   t.Font = QStringLiteral("arial");
   t.Colore = 33023;
@@ -57,6 +58,31 @@ TEST_F(Crea, LoSlotDiUnAlbumVecchioFaUnTestoColBoxAdattato) {
   EXPECT_EQ(album().AlbumModificato, Vero);
   EXPECT_TRUE(fondazione().MsgElenco.isEmpty());
   EXPECT_TRUE(messaggi.empty());
+}
+
+TEST_F(Crea, LoSlotTieneIlPostoInQuindicesimiDiPixelELaFrazioneCade) {
+  struct Caso {
+    std::int16_t x, y;
+    const char *left, *top;
+  } const casi[] = {
+      {2250, 6000, "150", "400"},  // an older album's text
+      {6748, 6644, "449", "442"},  // a fraction of a pixel is dropped, not rounded
+      {-20, 14, "-2", "0"},        // a box partly off the page's left edge
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.x);
+    tela.RemoveAllObjects();
+    DatiTesto& t = S(6, 4);
+    t.Testo = QStringLiteral("Auguri|11|0");
+    t.Font = QStringLiteral("Arial");
+    t.Dimensione = 12;
+    t.PosX = c.x;
+    t.PosY = c.y;
+    CreaILtesto(tela, 6, 4);
+    ASSERT_EQ(tela.ObjectsCount(), 1);
+    EXPECT_EQ(P(tela, 0, "LEFT"), QString::fromLatin1(c.left));
+    EXPECT_EQ(P(tela, 0, "TOP"), QString::fromLatin1(c.top));
+  }
 }
 
 TEST_F(Crea, UnFontCheLaTabellaNonHaDiventaArialConLaSuaRiga) {
