@@ -1,42 +1,69 @@
 #pragma once
-// Two works timed by turns, one beside the other, so that a machine busy with other work slows
-// both alike: each turn's wall time and the processor time the whole process took meanwhile, in
-// milliseconds, and their medians. The order inside a turn alternates (a then b, b then a), so
-// neither side always runs in what the other leaves behind (a warm cache, dirty pages).
-#include <time.h>
-
+// The timed turns of a benchmark: each turn's wall time beside the processor time the whole
+// process spent in it (every thread), so that a run slowed by a loaded machine (wall time up,
+// processor time as before) can be told from a program that does more work (both up). A side's
+// figures are the medians of its turns, taken by turns with the other side's.
+#include <QElapsedTimer>
+#include <cstdio>
+#include <ctime>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "bench/comune/Mediana.h"
 
 namespace turni {
 
-inline double Millisecondi(clockid_t orologio) {
+// The processor time of the whole process, every thread, in ms.
+inline double Processore() {
   timespec t{};
-  clock_gettime(orologio, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The turns of one side.
+struct Tempo {
+  double parete = 0, processore = 0;  // ms
+  Tempo& operator+=(const Tempo& t) {
+    parete += t.parete;
+    processore += t.processore;
+    return *this;
+  }
+};
+
+// One call of `lavoro`, timed.
+template <class F>
+Tempo Misura(F&& lavoro) {
+  QElapsedTimer t;
+  const double c0 = Processore();
+  t.start();
+  std::forward<F>(lavoro)();
+  const double parete = double(t.nsecsElapsed()) / 1e6;
+  return {parete, Processore() - c0};
+}
+
+// The turns of one side of a comparison.
 struct Lato {
   std::vector<double> parete, processore;
+  void Aggiungi(const Tempo& t) {
+    parete.push_back(t.parete);
+    processore.push_back(t.processore);
+  }
+  std::size_t Turni() const { return parete.size(); }
+  Tempo Mediane() const { return {Mediana(parete), Mediana(processore)}; }
   double Parete() const { return Mediana(parete); }
   double Processore() const { return Mediana(processore); }
 };
 
-// `volte` turns of `a` and of `b`. `traITurni`, when given, runs after every turn of either side,
-// untimed (to check what the turn produced, or to let work it handed over end before the other
-// side's turn).
+// `volte` turns of `a` and of `b`, the order inside a turn alternating (a then b, b then a) so
+// that neither side always runs in what the other leaves behind (a warm cache, dirty pages).
+// `traITurni`, when given, runs after every turn of either side, untimed (to check what the turn
+// produced, or to let work it handed over end before the other side's turn).
 inline std::pair<Lato, Lato> AlTurno(int volte, const std::function<void()>& a,
                                      const std::function<void()>& b,
                                      const std::function<void()>& traITurni = {}) {
   Lato la, lb;
   const auto misura = [&](const std::function<void()>& lavoro, Lato& lato) {
-    const double p0 = Millisecondi(CLOCK_MONOTONIC), c0 = Millisecondi(CLOCK_PROCESS_CPUTIME_ID);
-    lavoro();
-    lato.parete.push_back(Millisecondi(CLOCK_MONOTONIC) - p0);
-    lato.processore.push_back(Millisecondi(CLOCK_PROCESS_CPUTIME_ID) - c0);
+    lato.Aggiungi(Misura(lavoro));
     if (traITurni) traITurni();
   };
   for (int i = 0; i < volte; ++i) {
@@ -49,6 +76,43 @@ inline std::pair<Lato, Lato> AlTurno(int volte, const std::function<void()>& a,
     }
   }
   return {la, lb};
+}
+
+// The program's side against the bare side, as the ratio of the medians of their turns, wall
+// time and processor time apart. The verdict is on the wall time's ratio; `ancheProcessore`
+// holds the processor time's ratio to the target too, the figure a loaded machine moves least
+// where the program works on several cores and the bare side on one.
+struct Confronto {
+  Tempo programma, nudo;
+  bool ancheProcessore = false;
+  double Parete() const { return nudo.parete > 0 ? programma.parete / nudo.parete : 0; }
+  double Processore() const {
+    return nudo.processore > 0 ? programma.processore / nudo.processore : 0;
+  }
+  bool Entro(double obiettivo) const {
+    return nudo.parete > 0 && nudo.processore > 0 && Parete() <= obiettivo &&
+           (!ancheProcessore || Processore() <= obiettivo);
+  }
+};
+
+inline Confronto Confronta(const Lato& programma, const Lato& nudo, bool ancheProcessore = false) {
+  return {programma.Mediane(), nudo.Mediane(), ancheProcessore};
+}
+
+// One line: the program's medians, wall and processor time, their ratios to the bare side's,
+// the number of turns, the target and the verdict.
+inline void Stampa(const char* cosa, const char* contro, const Confronto& c, double obiettivo,
+                   std::size_t turni) {
+  char soglia[32];
+  std::snprintf(soglia, sizeof soglia, "%g", obiettivo);
+  for (char* v = soglia; *v; ++v)
+    if (*v == '.') *v = ',';
+  std::printf(
+      "%s: %.1f ms (processore %.1f ms) = %.2f x %s di %.1f ms (processore %.1f ms); "
+      "processore %.2f x; mediane di %zu turni alterni (obiettivo <= %s%s) %s\n",
+      cosa, c.programma.parete, c.programma.processore, c.Parete(), contro, c.nudo.parete,
+      c.nudo.processore, c.Processore(), turni, soglia, c.ancheProcessore ? " per entrambi" : "",
+      c.Entro(obiettivo) ? "OK" : "FUORI");
 }
 
 }  // namespace turni

@@ -1,26 +1,31 @@
 // The two page steps of the editor window that a real album made slow: a layout applied to a page
 // of 6 photos, and 10 pages added to a 20-page album. The photos are 24 MP (6000 x 4000 JPEGs,
 // made once into a cache folder of the build), placed as the program places them: a copy in
-// "FotoOrigine", a preview 700 pixels wide in the working folder, every page built from its
-// record with its page files. Both steps run headless on the real window, history on, as a user
-// would have it.
+// "FotoOrigine", a preview 700 pixels wide in the working folder (each page's previews with
+// pixels of its own), every page built from its record with its page files. Both steps run
+// headless on the real window, history on, as a user would have it.
 //
-// Each step is held against the bare decode of the page's 6 previews by libjpeg-turbo, timed in
-// the same run: target at most 2 times. The steps' results are checked (the photos in the
-// layout's cells, the pages added with their files), and the program exits non-zero when a
-// check fails or a target is missed. Run with no argument.
+// Each step is held against the bare decode of the page's 6 previews by libjpeg-turbo, by turns
+// in the same run (a turn of the layout: the strip's three layouts tried on a page of its own;
+// a turn of the pages: 10 added, then taken away untimed), the medians of the turns compared,
+// wall time and processor time each: target at most 2 times for both. Beside the layout, the
+// part no build can do without: the previews decoded and the pictures packed, bare. The steps'
+// results are checked (the photos in the layout's cells, the pages added with their files, as
+// building each alone writes them), and the program exits non-zero when a check fails or a
+// target is missed. Run with no argument.
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 #include <vector>
+
+#include <zlib.h>
 
 extern "C" {
 #include <jpeglib.h>
@@ -29,7 +34,7 @@ extern "C" {
 #include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
-#include "bench/comune/Mediana.h"
+#include "bench/comune/Turni.h"
 #include "editing/navigators/FileLayout.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/CostruzionePagina.h"
@@ -43,6 +48,7 @@ extern "C" {
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/form.h"
 #include "platform/forms/testhook.h"
+#include "platform/fs/CancellaDopo.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/shell/Locale.h"
@@ -104,13 +110,32 @@ void PosaFoto(DatiPagina& pagina, int record) {
   }
 }
 
+// The preview `da` written again as `a` with pixels of page `p`'s own (half a turn on every
+// other page, its light shifted, its rows moved along by a step of the page's), at the quality
+// and density of a preview: the same work to decode and to pack as the first page's.
+bool AnteprimaDiversa(const QString& da, const QString& a, int p) {
+  QImage im(da);
+  if (im.isNull()) return false;
+  im = im.convertToFormat(QImage::Format_RGB32);
+  if (p % 2) im = im.mirrored(true, true);
+  const int passo = (p * 37) % im.width(), luce = p % 24 - 12;
+  for (int y = 0; y < im.height(); ++y) {
+    QRgb* riga = reinterpret_cast<QRgb*>(im.scanLine(y));
+    std::rotate(riga, riga + passo, riga + im.width());
+    for (int x = 0; x < im.width(); ++x)
+      riga[x] = qRgb(std::clamp(qRed(riga[x]) + luce, 0, 255),
+                     std::clamp(qGreen(riga[x]) - luce, 0, 255), qBlue(riga[x]));
+  }
+  im.setDotsPerMeterX(11811);  // 300 dpi
+  im.setDotsPerMeterY(11811);
+  return im.save(a, "JPEG", 100);
+}
+
 // libjpeg-turbo alone: the file read and decoded into 32-bit rows, as the canvas keeps them.
-double DecodificaNuda(const QStringList& file) {
-  QElapsedTimer t;
-  t.start();
+bool DecodificaNuda(const QStringList& file) {
   for (const QString& p : file) {
     QFile f(p);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
+    if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray b = f.readAll();
     jpeg_decompress_struct d;
     jpeg_error_mgr err;
@@ -129,14 +154,7 @@ double DecodificaNuda(const QStringList& file) {
     jpeg_finish_decompress(&d);
     jpeg_destroy_decompress(&d);
   }
-  return double(t.nsecsElapsed()) / 1e6;
-}
-
-// The processor time of the whole process, in ms.
-double Processore() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  return true;
 }
 
 void MostraPagina(FormAlbum_libero& f, int record) {
@@ -145,9 +163,46 @@ void MostraPagina(FormAlbum_libero& f, int record) {
   f.TextPagina_KeyPress(invio);
 }
 
-QByteArray Byte(const QString& percorso) {
+QByteArray Contenuto(const QString& percorso) {
   QFile f(percorso);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// zlib alone, at the level the layers file takes (1), on the rows of the page's photo layers in
+// the form that file keeps them (opaque or premultiplied colour, grey): the packing no layers
+// file of the page in its new cells can do without. The rows are gathered untimed.
+turni::Tempo ImpacchettaNudo(const imaging::ImageCanvas& tela) {
+  std::vector<QByteArray> righe;
+  for (int k = 1; k < tela.LayersCount(); ++k) {
+    QImage im = tela.LayerAt(k).image;
+    if (im.isNull()) continue;
+    if (im.format() != QImage::Format_RGB32 && im.format() != QImage::Format_Grayscale8)
+      im = im.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int perRiga = im.format() == QImage::Format_Grayscale8 ? im.width() : im.width() * 4;
+    QByteArray r(qsizetype(perRiga) * im.height(), Qt::Uninitialized);
+    for (int y = 0; y < im.height(); ++y)
+      std::memcpy(r.data() + qsizetype(y) * perRiga, im.constScanLine(y), std::size_t(perRiga));
+    righe.push_back(std::move(r));
+  }
+  QByteArray fuori;
+  return turni::Misura([&] {
+    for (const QByteArray& r : righe) {
+      uLongf n = compressBound(uLong(r.size()));
+      fuori.resize(qsizetype(n));
+      compress2(reinterpret_cast<Bytef*>(fuori.data()), &n,
+                reinterpret_cast<const Bytef*>(r.constData()), uLong(r.size()), 1);
+    }
+  });
+}
+
+// The photos' boxes of a page, as "x,y wxh" each.
+QStringList Caselle(const DatiPagina& pagina) {
+  QStringList v;
+  for (int s = 1; s <= kFoto; ++s) {
+    const DatiFoto& d = pagina.Foto[std::size_t(s)];
+    v << QStringLiteral("%1,%2 %3x%4").arg(d.PosX).arg(d.PosY).arg(d.Larghezza).arg(d.Altezza);
+  }
+  return v;
 }
 
 bool Controlla(bool ok, const char* cosa) {
@@ -214,7 +269,9 @@ int main(int argc, char** argv) {
     QFile::copy(Cache() + QLatin1Char('/') + NomeFoto(i),
                 fo.PercorsoFotoOrigine + QLatin1Char('/') + NomeFoto(i));
 
-  // Every album page with its 6 photos, their previews made by the program from the photos.
+  // Every album page with its 6 photos: the first page's previews made by the program from the
+  // photos, every other page's made from those with pixels of its own, as an album's pages hold
+  // photos of their own (pages holding the very same pictures would find them packed already).
   imaging::ImageCanvas x2;
   for (int p = 1; p <= a.NumeroPagine; ++p) {
     DatiPagina& pagina = a.Pagine[std::size_t(p)];
@@ -230,8 +287,9 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "anteprima non scritta\n");
           return 1;
         }
-      } else {
-        QFile::copy(prima, AnteprimaFoto(d.NomeFotoLocale));
+      } else if (!AnteprimaDiversa(prima, AnteprimaFoto(d.NomeFotoLocale), p)) {
+        std::fprintf(stderr, "anteprima non scritta\n");
+        return 1;
       }
     }
   }
@@ -245,111 +303,152 @@ int main(int argc, char** argv) {
   f.riempiListaFoto();
   f.riempiNavigatore();
 
-  const int record = 5;
-  QStringList anteprime;
-  for (int s = 1; s <= kFoto; ++s)
-    anteprime << AnteprimaFoto(a.Pagine[record].Foto[std::size_t(s)].NomeFotoLocale);
   bool ok = true;
+  // The previews of a page's photos, which the bare side decodes.
+  const auto anteprime = [&](int r) {
+    QStringList v;
+    for (int s = 1; s <= kFoto; ++s)
+      v << AnteprimaFoto(a.Pagine[std::size_t(r)].Foto[std::size_t(s)].NomeFotoLocale);
+    return v;
+  };
+  const auto nuda = [&](int r) {
+    const QStringList file = anteprime(r);
+    bool letta = true;
+    const turni::Tempo t = turni::Misura([&] { letta = DecodificaNuda(file); });
+    ok &= Controlla(letta, "le anteprime lette");
+    return t;
+  };
 
-  // ---- a layout applied, three times on the same page ------------------------------------
-  MostraPagina(f, record);
+  // ---- a layout applied ----------------------------------------------------------------------
+  // Each turn is a page of its own, on which the three layouts of the strip are tried in a row,
+  // as a user tries them: the first decodes the page's previews, every one packs the page's
+  // pictures in their new cells. Each application is set beside the bare decode of the page's
+  // previews, the order of the two sides changed from turn to turn; the work the page shown
+  // left behind (its old history deleted on a worker) is over before the turn starts.
+  const int primo = 3;
+  MostraPagina(f, primo);
   ok &= Controlla(f.ImageEnX1->LayersCount() == kFoto + 1, "la pagina mostra le sue 6 foto");
   f.CaricaMenuCorniciSfondi();
   navigatori().CategoriaLayout =
       QStringLiteral("fantasia\\");  // the family with layouts of 6 photos
   f.RiempiElencoLayout();
   ok &= Controlla(f.ImageEnMultiX4->ThumbCount() >= 3, "la striscia dei layout per 6 foto");
-  std::vector<double> layout, nudo, layoutCpu, nudoCpu;
-  // Q4_BENCH_GIRI: more rounds, for a profiler.
-  const int giri = std::max(3, qEnvironmentVariableIntValue("Q4_BENCH_GIRI"));
-  for (int giro = 0; giro < giri && f.ImageEnMultiX4->ThumbCount() >= 3; ++giro) {
-    double c0 = Processore();
-    nudo.push_back(DecodificaNuda(anteprime));
-    nudoCpu.push_back(Processore() - c0);
-    QElapsedTimer t;
-    t.start();
-    c0 = Processore();
-    f.ImageEnMultiX4_ThumbClick(giro % 3);
-    layoutCpu.push_back(Processore() - c0);
-    layout.push_back(double(t.nsecsElapsed()) / 1e6);
-    // Every photo stands where the layout's cell put it, with the size the cell gave it.
-    const DatiPagina& pg = a.Pagine[record];
-    for (int s = 1; s <= kFoto; ++s) {
-      const DatiFoto& d = pg.Foto[std::size_t(s)];
-      ok &= Controlla(
-          f.ImageEnX1->LayersGetPosX(s) == d.PosX && f.ImageEnX1->LayersGetPosY(s) == d.PosY,
-          "ogni foto al posto della sua cella");
+  if (!ok) return 1;
+  constexpr int kLayout = 3;
+  // Q4_BENCH_GIRI: more turns (up to a page each), for a steadier figure or a profiler.
+  const int turniLayout = std::clamp(qEnvironmentVariableIntValue("Q4_BENCH_GIRI"), 7, kPagine);
+  turni::Lato layout, nudoLayout, pacchi;
+  QByteArray improntaLivelli;
+  qint64 dimensioneLivelli = 0;
+  for (int turno = 0; turno < turniLayout; ++turno) {
+    const int r = primo + turno;
+    MostraPagina(f, r);
+    fs::AttendiCancellazioni();
+    turni::Tempo programma, nudo, pacco;
+    for (int j = 0; j < kLayout; ++j) {
+      const QStringList prima = Caselle(a.Pagine[std::size_t(r)]);
+      if (turno % 2 == 0) nudo += nuda(r);
+      programma += turni::Misura([&] { f.ImageEnMultiX4_ThumbClick(j); });
+      if (turno % 2 == 1) nudo += nuda(r);
+      // Every photo stands where the layout's cell put it, with the size the cell gave it.
+      const DatiPagina& pg = a.Pagine[std::size_t(r)];
+      for (int s = 1; s <= kFoto; ++s) {
+        const DatiFoto& d = pg.Foto[std::size_t(s)];
+        ok &= Controlla(
+            f.ImageEnX1->LayersGetPosX(s) == d.PosX && f.ImageEnX1->LayersGetPosY(s) == d.PosY,
+            "ogni foto al posto della sua cella");
+      }
+      ok &= Controlla(Caselle(pg) != prima, "il layout ha spostato le foto");
+      ok &= Controlla(QFileInfo::exists(FileLivelliPagina(r)), "i file della pagina");
+      pacco += ImpacchettaNudo(*f.ImageEnX1);
     }
-    ok &= Controlla(QFileInfo::exists(FileLivelliPagina(record)), "i file della pagina");
+    if (r == primo) {
+      dimensioneLivelli = QFileInfo(FileLivelliPagina(r)).size();
+      // The file's digest too: a change in how pictures are packed shows here as well as in
+      // its size.
+      improntaLivelli =
+          QCryptographicHash::hash(Contenuto(FileLivelliPagina(r)), QCryptographicHash::Sha256)
+              .toHex();
+    }
+    layout.Aggiungi(programma);
+    nudoLayout.Aggiungi(nudo);
+    pacchi.Aggiungi(pacco);
   }
-  const QStringList dopoLayout = [&] {
-    QStringList v;
-    for (int s = 1; s <= kFoto; ++s) {
-      const DatiFoto& d = a.Pagine[record].Foto[std::size_t(s)];
-      v << QStringLiteral("%1,%2 %3x%4").arg(d.PosX).arg(d.PosY).arg(d.Larghezza).arg(d.Altezza);
-    }
-    return v;
-  }();
-  ok &= Controlla(dopoLayout != QStringList{QStringLiteral("30,60 180x120")},
-                  "il layout ha spostato le foto");
-  const qint64 dimensioneLivelli = QFileInfo(FileLivelliPagina(record)).size();
-  // The file's digest too: a change in how pictures are packed shows here as well as in its size.
-  const QByteArray improntaLivelli =
-      QCryptographicHash::hash(Byte(FileLivelliPagina(record)), QCryptographicHash::Sha256).toHex();
 
   // ---- 10 pages added ------------------------------------------------------------------------
-  nudo.push_back(DecodificaNuda(anteprime));
-  f.PictPagine_Click();
-  while (nuovoAlbum().PagineRichieste < kPagine + kAggiunte) f.PictAvanti_Click();
-  QElapsedTimer t;
-  t.start();
-  const double c0 = Processore();
-  f.Pict_ok_pagine_Click();
-  const double aggiuntaCpu = Processore() - c0;
-  const double aggiunta = double(t.nsecsElapsed()) / 1e6;
-  nudo.push_back(DecodificaNuda(anteprime));
-  ok &= Controlla(a.NumeroPagine == kPagine + kAggiunte + 4, "30 pagine");
-  ok &= Controlla(f.ImageEnMultiX2->ThumbCount() == kPagine + kAggiunte + 2,
-                  "la striscia delle pagine");
-  for (int p = kPagine + 3; p <= kPagine + kAggiunte + 2; ++p)
-    ok &=
-        Controlla(QFileInfo::exists(FileLivelliPagina(p)) && QFileInfo::exists(MiniaturaPagina(p)),
-                  "i file delle pagine aggiunte");
-  ok &= Controlla(a.PaginaCorrente == record && f.ImageEnX1->LayersCount() == kFoto + 1,
-                  "la pagina di prima di nuovo in vista");
-  // Every page added holds what building it alone from its record writes.
-  for (int p = kPagine + 3; p <= kPagine + kAggiunte + 2; ++p) {
-    const QByteArray livelli = Byte(FileLivelliPagina(p)), oggetti = Byte(FileOggettiPagina(p)),
-                     miniatura = Byte(MiniaturaPagina(p));
-    QFile::remove(MiniaturaPagina(p));
-    a.PaginaCorrente = static_cast<std::int16_t>(p);
-    statoPagine().RicostruisciDaRecord = Vero;
-    CostruisceLaPagina(f.FinestraDiPagina());
-    statoPagine().RicostruisciDaRecord = Falso;
-    ok &= Controlla(!livelli.isEmpty() && livelli == Byte(FileLivelliPagina(p)) &&
-                        oggetti == Byte(FileOggettiPagina(p)) &&
-                        miniatura == Byte(MiniaturaPagina(p)),
-                    "le pagine aggiunte come le scrive la loro costruzione");
-  }
+  // Each turn adds 10 pages to the 20 beside the bare decode of the shown page's previews, and,
+  // untimed, takes them away again.
+  const int record = 5;
   MostraPagina(f, record);
+  const int turniAggiunta = std::max(9, qEnvironmentVariableIntValue("Q4_BENCH_GIRI"));
+  turni::Lato aggiunta, nudoAggiunta;
+  for (int turno = 0; turno < turniAggiunta && ok; ++turno) {
+    f.PictPagine_Click();
+    while (nuovoAlbum().PagineRichieste < kPagine + kAggiunte) f.PictAvanti_Click();
+    fs::AttendiCancellazioni();
+    if (turno % 2 == 0) nudoAggiunta.Aggiungi(nuda(record));
+    aggiunta.Aggiungi(turni::Misura([&] { f.Pict_ok_pagine_Click(); }));
+    if (turno % 2 == 1) nudoAggiunta.Aggiungi(nuda(record));
+    ok &= Controlla(a.NumeroPagine == kPagine + kAggiunte + 4, "30 pagine");
+    ok &= Controlla(f.ImageEnMultiX2->ThumbCount() == kPagine + kAggiunte + 2,
+                    "la striscia delle pagine");
+    for (int p = kPagine + 3; p <= kPagine + kAggiunte + 2; ++p)
+      ok &= Controlla(
+          QFileInfo::exists(FileLivelliPagina(p)) && QFileInfo::exists(MiniaturaPagina(p)),
+          "i file delle pagine aggiunte");
+    ok &= Controlla(a.PaginaCorrente == record && f.ImageEnX1->LayersCount() == kFoto + 1,
+                    "la pagina di prima di nuovo in vista");
+    // Every page added holds what building it alone from its record writes.
+    for (int p = kPagine + 3; p <= kPagine + kAggiunte + 2; ++p) {
+      const QByteArray livelli = Contenuto(FileLivelliPagina(p)),
+                       oggetti = Contenuto(FileOggettiPagina(p)),
+                       miniatura = Contenuto(MiniaturaPagina(p));
+      QFile::remove(MiniaturaPagina(p));
+      a.PaginaCorrente = static_cast<std::int16_t>(p);
+      statoPagine().RicostruisciDaRecord = Vero;
+      CostruisceLaPagina(f.FinestraDiPagina());
+      statoPagine().RicostruisciDaRecord = Falso;
+      ok &= Controlla(!livelli.isEmpty() && livelli == Contenuto(FileLivelliPagina(p)) &&
+                          oggetti == Contenuto(FileOggettiPagina(p)) &&
+                          miniatura == Contenuto(MiniaturaPagina(p)),
+                      "le pagine aggiunte come le scrive la loro costruzione");
+    }
+    MostraPagina(f, record);
+    // The 10 pages taken away again, the question answered yes, for the next turn.
+    f.PictPagine_Click();
+    while (nuovoAlbum().PagineRichieste > kPagine) f.PictIndietro_Click();
+    f.Pict_ok_pagine_Click();
+    ok &= Controlla(a.NumeroPagine == kPagine + 4 &&
+                        !QFileInfo::exists(FileLivelliPagina(kPagine + kAggiunte + 2)),
+                    "le 10 pagine tolte di nuovo");
+    MostraPagina(f, record);
+  }
 
-  const double riferimento = turni::Mediana(nudo);
-  const double rLayout = turni::Mediana(layout) / riferimento, rAggiunta = aggiunta / riferimento;
-  std::printf("decodifica nuda delle 6 anteprime della pagina: %.1f ms (mediana di %zu)\n",
-              riferimento, nudo.size());
-  std::printf("layout applicato a 6 foto: %.1f ms (mediana di %zu) = %.2f x (obiettivo <= 2) %s\n",
-              turni::Mediana(layout), layout.size(), rLayout, rLayout <= 2 ? "OK" : "FUORI");
-  std::printf("file dei livelli della pagina dopo il layout: %lld byte, sha256 %s\n",
-              static_cast<long long>(dimensioneLivelli), improntaLivelli.constData());
-  std::printf("10 pagine aggiunte a 20: %.1f ms = %.2f x (obiettivo <= 2) %s\n", aggiunta,
-              rAggiunta, rAggiunta <= 2 ? "OK" : "FUORI");
-  const double nudoP = turni::Mediana(nudoCpu);
+  // Both steps are held to the target on processor time too: the program packs a page's
+  // pictures on every free core where the bare decode works on one, so on wall time alone a
+  // quiet machine and a loaded one would give different verdicts.
+  const turni::Confronto cLayout = turni::Confronta(layout, nudoLayout, true);
+  const turni::Confronto cAggiunta = turni::Confronta(aggiunta, nudoAggiunta, true);
+  turni::Stampa("3 layout provati su una pagina di 6 foto",
+                "la decodifica nuda delle sue anteprime, 3 volte", cLayout, 2, layout.Turni());
+  // What no build of the page in its new cells can do without: the previews decoded and the
+  // photos' pictures packed, each bare; no target, it tells how far the layout is from its floor.
+  const turni::Tempo pacco = pacchi.Mediane();
+  // The previews are decoded once a turn (the second and third layouts find them decoded), the
+  // pictures packed at each layout.
+  const double pavimento = pacco.processore + cLayout.nudo.processore / kLayout;
   std::printf(
-      "tempo di processore: decodifica nuda %.1f ms, layout %.1f ms = %.2f x, 10 pagine "
-      "%.1f ms = %.2f x\n",
-      nudoP, turni::Mediana(layoutCpu), turni::Mediana(layoutCpu) / nudoP, aggiuntaCpu,
-      aggiuntaCpu / nudoP);
+      "  di cui non evitabile: l'impacchettamento nudo delle foto nelle loro celle (zlib, livello "
+      "1) %.1f ms (processore %.1f ms) = %.2f x la decodifica nuda (processore %.2f x); "
+      "decodifica e impacchettamento nudi, processore %.2f x; il layout ne è %.2f x\n",
+      pacco.parete, pacco.processore, pacco.parete / cLayout.nudo.parete,
+      pacco.processore / cLayout.nudo.processore, pavimento / cLayout.nudo.processore,
+      cLayout.programma.processore / pavimento);
+  std::printf("file dei livelli della pagina dopo i layout: %lld byte, sha256 %s\n",
+              static_cast<long long>(dimensioneLivelli), improntaLivelli.constData());
+  turni::Stampa("10 pagine aggiunte a 20", "la decodifica nuda delle 6 anteprime della pagina",
+                cAggiunta, 2, aggiunta.Turni());
   ui::testing::SetModalHook({});
   if (!ok) return 1;
-  return rLayout <= 2 && rAggiunta <= 2 ? 0 : 2;
+  return cLayout.Entro(2) && cAggiunta.Entro(2) ? 0 : 2;
 }

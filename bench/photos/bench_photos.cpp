@@ -11,9 +11,11 @@
 //
 // Each measure runs in a process of its own (this program started again with "--fase"), so its
 // peak memory is its own: the peak is the high-water mark of the resident memory less what the
-// process held before the work. Targets: placing and dressing at most 1.5 times the reference,
-// the refresh at most 0.3 times, the page work's peak at most twice the reference's. Exits
-// non-zero when a check fails or a target is missed.
+// process held before the work. After one untimed turn of every measure, the bare side and the
+// program's side of each comparison take turns, five each (fifteen for the short measures), and
+// their medians are compared; each prints its processor time beside its wall time. Targets: placing
+// and dressing at most 1.5 times the reference, the refresh at most 0.3 times, the page work's peak
+// at most twice the reference's. Exits non-zero when a check fails or a target is missed.
 //
 // The cover cases, in the same run: 20 photos of 24 MP placed on the cover from its strip (the
 // cover's view: record 1, its own square rule, its history off) against the bare work on the 20
@@ -25,7 +27,6 @@
 // them all, so holds them all), the crop and the restore at most 1.3 times each.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -33,8 +34,10 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 extern "C" {
@@ -45,6 +48,7 @@ extern "C" {
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
 #include "bench/comune/Memoria.h"
+#include "bench/comune/Turni.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/StatoPagine.h"
@@ -55,6 +59,7 @@ extern "C" {
 #include "editing/photos/StatoFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageCanvasPictures.h"
 #include "platform/imaging/ThumbStrip.h"
 
 namespace {
@@ -90,13 +95,13 @@ void CreaFoto(const QString& cartella) {
 void FaseDecodifica(const QString& cartella) {
   AzzeraPicco();
   const long base = Memoria("VmRSS:");
-  QElapsedTimer t;
-  t.start();
-  for (int i = 0; i < kFoto; ++i) {
-    QImage im = QImageReader(File(cartella, i)).read();
-    if (im.isNull()) std::fprintf(stderr, "foto %d illeggibile\n", i);
-  }
-  std::printf("%lld %ld\n", t.elapsed(), Memoria("VmHWM:") - base);
+  const turni::Tempo t = turni::Misura([&] {
+    for (int i = 0; i < kFoto; ++i) {
+      QImage im = QImageReader(File(cartella, i)).read();
+      if (im.isNull()) std::fprintf(stderr, "foto %d illeggibile\n", i);
+    }
+  });
+  std::printf("%.1f %.1f %ld\n", t.parete, t.processore, Memoria("VmHWM:") - base);
 }
 
 // The preview of photo i as the reference writes it.
@@ -173,10 +178,10 @@ void FaseRiferimento(const QString& cartella, int quante = kFoto, bool tieni = f
   std::vector<QImage> anteprime;
   AzzeraPicco();
   const long base = Memoria("VmRSS:");
-  QElapsedTimer t;
-  t.start();
-  for (int i = 0; i < quante; ++i) RiferimentoFoto(cartella, i, tieni ? &anteprime : nullptr);
-  std::printf("%lld %ld\n", t.elapsed(), Memoria("VmHWM:") - base);
+  const turni::Tempo t = turni::Misura([&] {
+    for (int i = 0; i < quante; ++i) RiferimentoFoto(cartella, i, tieni ? &anteprime : nullptr);
+  });
+  std::printf("%.1f %.1f %ld\n", t.parete, t.processore, Memoria("VmHWM:") - base);
 }
 
 QByteArray Leggi(const QString& p) {
@@ -218,28 +223,27 @@ void FasePagina(const QString& cartella) {
   AzzeraPicco();
 
   const long base = Memoria("VmRSS:");
-  QElapsedTimer t;
-  t.start();
-  for (int i = 0; i < kFoto; ++i) {
-    foto().IndiceFotoElenco = 0;
-    foto().PuntoInserimentoX = foto().PuntoInserimentoY = static_cast<std::int16_t>(10 + 40 * i);
-    if (!InserisciLaFoto(ff)) std::fprintf(stderr, "foto %d non posata\n", i);
-    striscia.ThumbRemove(0);
-    DatiFoto* s = SlotFotoCorrente();
-    s->Maschera = QStringLiteral("classiche\\1");
-    s->Cornice = QStringLiteral("legno\\01");
-    s->Ombra = 1;
-    aggiornaLivello(pagina);
-  }
-  const qint64 posa = t.elapsed();
-  t.restart();
-  statoPagine().RicostruisciDaRecord = Vero;
-  for (int k = 1; k < x1.LayersCount(); ++k) {
-    a.FotoCorrente = static_cast<std::uint8_t>(k);
-    aggiornaLivello(pagina);
-  }
-  statoPagine().RicostruisciDaRecord = Falso;
-  const qint64 rinfresco = t.elapsed();
+  const turni::Tempo posa = turni::Misura([&] {
+    for (int i = 0; i < kFoto; ++i) {
+      foto().IndiceFotoElenco = 0;
+      foto().PuntoInserimentoX = foto().PuntoInserimentoY = static_cast<std::int16_t>(10 + 40 * i);
+      if (!InserisciLaFoto(ff)) std::fprintf(stderr, "foto %d non posata\n", i);
+      striscia.ThumbRemove(0);
+      DatiFoto* s = SlotFotoCorrente();
+      s->Maschera = QStringLiteral("classiche\\1");
+      s->Cornice = QStringLiteral("legno\\01");
+      s->Ombra = 1;
+      aggiornaLivello(pagina);
+    }
+  });
+  const turni::Tempo rinfresco = turni::Misura([&] {
+    statoPagine().RicostruisciDaRecord = Vero;
+    for (int k = 1; k < x1.LayersCount(); ++k) {
+      a.FotoCorrente = static_cast<std::uint8_t>(k);
+      aggiornaLivello(pagina);
+    }
+    statoPagine().RicostruisciDaRecord = Falso;
+  });
   const long picco = Memoria("VmHWM:") - base;
   // Every photo on its layer, dressed, from the preview the reference wrote too.
   int fuori = 0;
@@ -255,7 +259,8 @@ void FasePagina(const QString& cartella) {
       ++fuori;
     }
   }
-  std::printf("%lld %lld %ld %d\n", posa, rinfresco, picco, fuori);
+  std::printf("%.1f %.1f %.1f %.1f %ld %d\n", posa.parete, posa.processore, rinfresco.parete,
+              rinfresco.processore, picco, fuori);
 }
 
 // ---- the cover ----------------------------------------------------------------------------------
@@ -313,10 +318,9 @@ void FaseCopertina(const QString& cartella) {
   for (int i = 0; i < kFotoCopertina; ++i) c.striscia.ThumbPicture(i);
   AzzeraPicco();
   const long base = Memoria("VmRSS:");
-  QElapsedTimer t;
-  t.start();
-  for (int i = 0; i < kFotoCopertina; ++i) ImageEnMultiX1_ThumbClick(c.ff, 0);
-  const qint64 posa = t.elapsed();
+  const turni::Tempo posa = turni::Misura([&] {
+    for (int i = 0; i < kFotoCopertina; ++i) ImageEnMultiX1_ThumbClick(c.ff, 0);
+  });
   const long picco = Memoria("VmHWM:") - base;
   int fuori = 0;
   if (c.x1.LayersCount() != kFotoCopertina + 1) {
@@ -329,11 +333,16 @@ void FaseCopertina(const QString& cartella) {
       std::fprintf(stderr, "livello %d della copertina non 180 x 120\n", k);
       ++fuori;
     }
-  std::printf("%lld %ld %d\n", posa, picco, fuori);
+  std::printf("%.1f %.1f %ld %d\n", posa.parete, posa.processore, picco, fuori);
 }
 
 // The cover built from its record, in a process of its own (no picture of the placing in
-// memory): the record as the placing leaves it, its 20 previews on disk.
+// memory): the record as the placing leaves it, its 20 previews on disk. A build takes a few
+// tens of milliseconds, so a turn builds it kVolte times on fresh canvases, the pictures a
+// canvas keeps from its last reads forgotten before each build, as none is kept before the
+// first: each build reads and decodes every preview again. Prints the time of one.
+constexpr int kVolte = 5;
+
 void FaseCostruzione(const QString& cartella) {
   using namespace q4;
   PreparaCopertina(cartella);
@@ -349,34 +358,39 @@ void FaseCostruzione(const QString& cartella) {
     d.Altezza = 120;
     d.PosX = d.PosY = static_cast<std::int16_t>(10 + 10 * i);
   }
-  Copertina ricostruita;
-  QElapsedTimer t;
-  t.start();
-  CostruisceDalRecord(ricostruita.pagina, record, 1, QString(), QSize(668, 225));
-  const qint64 costruzione = t.elapsed();
+  turni::Tempo costruzione;
   int fuori = 0;
-  if (ricostruita.x1.LayersCount() != kFotoCopertina + 1) {
-    std::fprintf(stderr, "copertina ricostruita: %d livelli\n", ricostruita.x1.LayersCount());
-    ++fuori;
-  }
-  for (int k = 1; k < ricostruita.x1.LayersCount(); ++k)
-    if (ricostruita.x1.LayerAt(k).image.isNull() || ricostruita.x1.LayersGetWidth(k) != 180) {
-      std::fprintf(stderr, "livello %d della copertina ricostruita diverso\n", k);
+  for (int v = 0; v < kVolte; ++v) {
+    imaging::ForgetRecentPictures();
+    Copertina ricostruita;
+    costruzione += turni::Misura(
+        [&] { CostruisceDalRecord(ricostruita.pagina, record, 1, QString(), QSize(668, 225)); });
+    if (ricostruita.x1.LayersCount() != kFotoCopertina + 1) {
+      std::fprintf(stderr, "copertina ricostruita: %d livelli\n", ricostruita.x1.LayersCount());
       ++fuori;
     }
-  std::printf("%lld %d\n", costruzione, fuori);
+    for (int k = 1; k < ricostruita.x1.LayersCount(); ++k)
+      if (ricostruita.x1.LayerAt(k).image.isNull() || ricostruita.x1.LayersGetWidth(k) != 180) {
+        std::fprintf(stderr, "livello %d della copertina ricostruita diverso\n", k);
+        ++fuori;
+      }
+  }
+  std::printf("%.1f %.1f %d\n", costruzione.parete / kVolte, costruzione.processore / kVolte,
+              fuori);
 }
 
-// The bare decode of the 20 previews the cover wrote.
+// The bare decode of the 20 previews the cover wrote, each read from its file, kVolte times as
+// the build; the time of one.
 void FaseDecodificaAnteprime(const QString& cartella) {
-  QElapsedTimer t;
-  t.start();
-  for (int i = 0; i < kFotoCopertina; ++i) {
-    const QByteArray b = Leggi(AnteprimaCopertina(cartella, i));
-    QImage im;
-    if (!im.loadFromData(b, "JPEG")) std::fprintf(stderr, "anteprima %d illeggibile\n", i);
-  }
-  std::printf("%lld\n", t.elapsed());
+  const turni::Tempo t = turni::Misura([&] {
+    for (int v = 0; v < kVolte; ++v)
+      for (int i = 0; i < kFotoCopertina; ++i) {
+        const QByteArray b = Leggi(AnteprimaCopertina(cartella, i));
+        QImage im;
+        if (!im.loadFromData(b, "JPEG")) std::fprintf(stderr, "anteprima %d illeggibile\n", i);
+      }
+  });
+  std::printf("%.1f %.1f\n", t.parete / kVolte, t.processore / kVolte);
 }
 
 // One photo: the crop's preview made again from a 24 MP processed copy (photo 0's copy), then a
@@ -393,38 +407,38 @@ void FaseRitaglioRipristino(const QString& cartella) {
   DatiFoto* slot = SlotFotoCorrente();
   if (!slot) std::abort();
   slot->ParamRitaglio = QStringLiteral("ritaglio|");
-  QElapsedTimer t;
-  t.start();
-  const bool scritta = CreaAnteprimaFoto(c.x2, *slot) == EsitoAnteprima::Scritta;
-  const qint64 ritaglio = t.elapsed();
+  bool scritta = false;
+  const turni::Tempo ritaglio =
+      turni::Misura([&] { scritta = CreaAnteprimaFoto(c.x2, *slot) == EsitoAnteprima::Scritta; });
   const bool daCopia = Leggi(AnteprimaCopertina(cartella, 0)) ==
                        Leggi(cartella + QStringLiteral("/riferimento/foto1.jpg"));
-  t.restart();
-  const bool ripristinata = RipristinaLaFoto(c.ff);
-  const qint64 ripristino = t.elapsed();
+  bool ripristinata = false;
+  const turni::Tempo ripristino = turni::Misura([&] { ripristinata = RipristinaLaFoto(c.ff); });
   const bool daSorgente = Leggi(AnteprimaCopertina(cartella, 0)) ==
                           Leggi(cartella + QStringLiteral("/riferimento/foto0.jpg"));
   const int fuori = !scritta + !daCopia + !ripristinata + !daSorgente;
   if (fuori) std::fprintf(stderr, "ritaglio o ripristino: anteprima non come il riferimento\n");
-  std::printf("%lld %lld %d\n", ritaglio, ripristino, fuori);
+  std::printf("%.1f %.1f %.1f %.1f %d\n", ritaglio.parete, ritaglio.processore, ripristino.parete,
+              ripristino.processore, fuori);
 }
 
 // The bare decode at the DCT scale, scale to 700 pixels and encode of one file, as the reference
-// does it, repeated `volte` times for a steadier figure; the time of one.
+// does it, once, as the crop and the restore each work on one file.
 void FaseRiferimentoUna(const QString& cartella) {
-  constexpr int volte = 3;
-  QElapsedTimer t;
-  t.start();
-  for (int v = 0; v < volte; ++v) RiferimentoFoto(cartella, 0);
-  std::printf("%lld\n", t.elapsed() / volte);
+  const turni::Tempo t = turni::Misura([&] { RiferimentoFoto(cartella, 0); });
+  std::printf("%.1f %.1f\n", t.parete, t.processore);
 }
 
-QList<long> Fase(const QString& fase, const QString& cartella) {
+QList<double> Fase(const QString& fase, const QString& cartella) {
   QProcess p;
   p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fase"), fase, cartella});
   p.waitForFinished(-1);
-  QList<long> valori;
-  for (const QByteArray& v : p.readAllStandardOutput().trimmed().split(' ')) valori << v.toLong();
+  QList<double> valori;
+  for (const QByteArray& v : p.readAllStandardOutput().trimmed().split(' ')) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok) valori << d;
+  }
   std::fputs(p.readAllStandardError().constData(), stderr);
   return valori;
 }
@@ -457,95 +471,164 @@ int main(int argc, char** argv) {
                  ? qEnvironmentVariable("Q4_BENCH_CARTELLA")
                  : temporanea.path()};
   CreaFoto(cartella.path());
-  // Each side twice, the first run warming the file cache.
-  Fase(QStringLiteral("decodifica"), cartella.path());
-  const QList<long> d = Fase(QStringLiteral("decodifica"), cartella.path());
-  Fase(QStringLiteral("riferimento"), cartella.path());
-  const QList<long> r = Fase(QStringLiteral("riferimento"), cartella.path());
-  const QList<long> p = Fase(QStringLiteral("pagina"), cartella.path());
-  if (d.size() != 2 || r.size() != 2 || p.size() != 4 || d[0] <= 0 || d[1] <= 0 || r[0] <= 0 ||
-      r[1] <= 0) {
+  const QString dir = cartella.path();
+
+  // Every phase once, untimed, in the order their files need: the file cache warmed, the
+  // references and the previews the later phases read written.
+  const QStringList tutte = {QStringLiteral("decodifica"),
+                             QStringLiteral("riferimento"),
+                             QStringLiteral("pagina"),
+                             QStringLiteral("riferimento20"),
+                             QStringLiteral("riferimento20tenuto"),
+                             QStringLiteral("copertina"),
+                             QStringLiteral("costruzione"),
+                             QStringLiteral("anteprime"),
+                             QStringLiteral("una"),
+                             QStringLiteral("ritaglio")};
+  for (const QString& fase : tutte) Fase(fase, dir);
+
+  // Then by turns, each phase in a process of its own, the bare side and the program's side of
+  // each comparison one after the other, their order changed from turn to turn; each figure is
+  // the median of its turns. The short phases (a cover built from its previews, one photo's
+  // crop and restore) take three times as many turns. Q4_BENCH_GIRI: more turns.
+  const int lunghi = std::max(5, qEnvironmentVariableIntValue("Q4_BENCH_GIRI"));
+  const int corti = 3 * lunghi;
+  std::map<QString, std::vector<QList<double>>> valori;
+  const auto giri = [&](QStringList fasi, int quanti) {
+    for (int g = 0; g < quanti; ++g) {
+      for (const QString& fase : fasi) valori[fase].push_back(Fase(fase, dir));
+      std::reverse(fasi.begin(), fasi.end());
+    }
+  };
+  giri({QStringLiteral("riferimento"), QStringLiteral("pagina"), QStringLiteral("riferimento20"),
+        QStringLiteral("copertina"), QStringLiteral("riferimento20tenuto"),
+        QStringLiteral("decodifica")},
+       lunghi);
+  giri({QStringLiteral("anteprime"), QStringLiteral("costruzione"), QStringLiteral("una"),
+        QStringLiteral("ritaglio")},
+       corti);
+  // Every turn of a phase printed its figures, none of them missing; `campi` a turn.
+  bool completo = true;
+  const auto controlla = [&](const char* fase, int campi) {
+    for (const QList<double>& v : valori[QString::fromLatin1(fase)])
+      if (v.size() != campi) completo = false;
+  };
+  controlla("decodifica", 3);
+  controlla("riferimento", 3);
+  controlla("pagina", 6);
+  controlla("riferimento20", 3);
+  controlla("riferimento20tenuto", 3);
+  controlla("copertina", 4);
+  controlla("costruzione", 3);
+  controlla("anteprime", 2);
+  controlla("una", 2);
+  controlla("ritaglio", 5);
+  if (!completo) {
     std::fprintf(stderr, "misure mancanti\n");
     return 1;
   }
-  bool ok = p[3] == 0;
+  // The median of field `i` of a phase's turns; the faults of every turn summed.
+  const auto m = [&](const char* fase, int i) {
+    std::vector<double> v;
+    for (const QList<double>& t : valori[QString::fromLatin1(fase)]) v.push_back(t[i]);
+    return turni::Mediana(v);
+  };
+  const auto guasti = [&](const char* fase, int i) {
+    double n = 0;
+    for (const QList<double>& t : valori[QString::fromLatin1(fase)]) n += t[i];
+    return n;
+  };
+  const turni::Tempo d{m("decodifica", 0), m("decodifica", 1)},
+      r{m("riferimento", 0), m("riferimento", 1)}, posa{m("pagina", 0), m("pagina", 1)},
+      rinfresco{m("pagina", 2), m("pagina", 3)};
+  if (d.parete <= 0 || r.parete <= 0 || r.processore <= 0) {
+    std::fprintf(stderr, "misure mancanti\n");
+    return 1;
+  }
+  bool ok = guasti("pagina", 5) == 0;
   for (int i = 0; i < kFoto; ++i) {
-    const QByteArray a = Leggi(AnteprimaPagina(cartella.path(), i));
-    if (a.isEmpty() || a != Leggi(Riferimento(cartella.path(), i))) {
+    const QByteArray a = Leggi(AnteprimaPagina(dir, i));
+    if (a.isEmpty() || a != Leggi(Riferimento(dir, i))) {
       std::fprintf(stderr, "l'anteprima della foto %d non è quella del riferimento\n", i);
       ok = false;
     }
   }
-  std::printf("decodifica intera di %d foto %dx%d (Qt): %ld ms, picco %ld MB\n", kFoto, kW, kH,
-              d[0], d[1] / 1024);
   std::printf(
-      "riferimento (decodifica alla scala della pagina, anteprime scritte): %ld ms, "
-      "picco %.1f MB\n",
-      r[0], r[1] / 1024.0);
-  const double rPosa = double(p[0]) / r[0], rRinfresco = double(p[1]) / r[0];
-  const double rMemoria = double(p[2]) / r[1];
+      "decodifica intera di %d foto %dx%d (Qt): %.0f ms (processore %.0f ms), picco %.0f MB\n",
+      kFoto, kW, kH, d.parete, d.processore, m("decodifica", 2) / 1024);
   std::printf(
-      "posa e vestizione: %ld ms = %.2f x il riferimento (obiettivo <= 1,5) %s; "
-      "%.2f x la decodifica intera\n",
-      p[0], rPosa, rPosa <= 1.5 ? "OK" : "FUORI", double(p[0]) / d[0]);
+      "riferimento (decodifica alla scala della pagina, anteprime scritte): %.0f ms (processore "
+      "%.0f ms), picco %.1f MB\n",
+      r.parete, r.processore, m("riferimento", 2) / 1024.0);
+  const double rPosa = posa.parete / r.parete, rRinfresco = rinfresco.parete / r.parete;
+  const double rMemoria = m("pagina", 4) / m("riferimento", 2);
   std::printf(
-      "rinfresco dagli slot: %ld ms = %.2f x il riferimento (obiettivo <= 0,3) %s; "
-      "%.2f x la decodifica intera\n",
-      p[1], rRinfresco, rRinfresco <= 0.3 ? "OK" : "FUORI", double(p[1]) / d[0]);
+      "posa e vestizione: %.0f ms (processore %.0f ms) = %.2f x il riferimento (obiettivo <= 1,5) "
+      "%s; processore %.2f x; %.2f x la decodifica intera\n",
+      posa.parete, posa.processore, rPosa, rPosa <= 1.5 ? "OK" : "FUORI",
+      posa.processore / r.processore, posa.parete / d.parete);
+  std::printf(
+      "rinfresco dagli slot: %.1f ms (processore %.1f ms) = %.2f x il riferimento (obiettivo <= "
+      "0,3) %s; processore %.2f x; %.2f x la decodifica intera\n",
+      rinfresco.parete, rinfresco.processore, rRinfresco, rRinfresco <= 0.3 ? "OK" : "FUORI",
+      rinfresco.processore / r.processore, rinfresco.parete / d.parete);
   std::printf(
       "picco della pagina: %.1f MB = %.2f x il riferimento (obiettivo <= 2) %s; "
       "%.2f x la decodifica intera\n",
-      p[2] / 1024.0, rMemoria, rMemoria <= 2 ? "OK" : "FUORI", double(p[2]) / d[1]);
+      m("pagina", 4) / 1024.0, rMemoria, rMemoria <= 2 ? "OK" : "FUORI",
+      m("pagina", 4) / m("decodifica", 2));
 
   // The cover.
-  Fase(QStringLiteral("riferimento20"), cartella.path());
-  const QList<long> r20 = Fase(QStringLiteral("riferimento20"), cartella.path());
-  const QList<long> r20t = Fase(QStringLiteral("riferimento20tenuto"), cartella.path());
-  const QList<long> cop = Fase(QStringLiteral("copertina"), cartella.path());
-  const QList<long> costr = Fase(QStringLiteral("costruzione"), cartella.path());
-  Fase(QStringLiteral("anteprime"), cartella.path());
-  const QList<long> ant = Fase(QStringLiteral("anteprime"), cartella.path());
-  const QList<long> una = Fase(QStringLiteral("una"), cartella.path());
-  const QList<long> rit = Fase(QStringLiteral("ritaglio"), cartella.path());
-  if (r20.size() != 2 || r20t.size() != 2 || cop.size() != 3 || costr.size() != 2 ||
-      ant.size() != 1 || una.size() != 1 || rit.size() != 3 || r20[0] <= 0 || r20t[1] <= 0 ||
-      ant[0] <= 0 || una[0] <= 0) {
+  const turni::Tempo r20{m("riferimento20", 0), m("riferimento20", 1)},
+      cop{m("copertina", 0), m("copertina", 1)}, costr{m("costruzione", 0), m("costruzione", 1)},
+      ant{m("anteprime", 0), m("anteprime", 1)}, una{m("una", 0), m("una", 1)},
+      rit{m("ritaglio", 0), m("ritaglio", 1)}, rip{m("ritaglio", 2), m("ritaglio", 3)};
+  if (r20.parete <= 0 || ant.parete <= 0 || una.parete <= 0 || m("riferimento20tenuto", 2) <= 0) {
     std::fprintf(stderr, "misure della copertina mancanti\n");
     return 1;
   }
-  ok = ok && cop[2] == 0 && costr[1] == 0 && rit[2] == 0;
+  ok = ok && guasti("copertina", 3) == 0 && guasti("costruzione", 2) == 0 &&
+       guasti("ritaglio", 4) == 0;
   for (int i = 0; i < kFotoCopertina; ++i)
-    if (Leggi(AnteprimaCopertina(cartella.path(), i)) != Leggi(Riferimento(cartella.path(), i))) {
+    if (Leggi(AnteprimaCopertina(dir, i)) != Leggi(Riferimento(dir, i))) {
       std::fprintf(stderr,
                    "l'anteprima della foto %d della copertina non è quella del riferimento\n", i);
       ok = false;
     }
-  const double cPosa = double(cop[0]) / r20[0], cCostr = double(costr[0]) / ant[0];
+  const double cPosa = cop.parete / r20.parete, cCostr = costr.parete / ant.parete;
   // The canvas keeps the 20 previews it shows: against the bare work that keeps its 20 previews
   // too; the bare work that lets each go is printed beside.
-  const double cMemoria = double(cop[1]) / r20t[1];
-  const double cRitaglio = double(rit[0]) / una[0], cRipristino = double(rit[1]) / una[0];
+  const double cMemoria = m("copertina", 2) / m("riferimento20tenuto", 2);
+  const double cRitaglio = rit.parete / una.parete, cRipristino = rip.parete / una.parete;
   std::printf(
-      "copertina, %d foto posate dalla striscia: %ld ms = %.2f x il riferimento di %ld ms "
-      "(obiettivo <= 1,3) %s\n",
-      kFotoCopertina, cop[0], cPosa, r20[0], cPosa <= 1.3 ? "OK" : "FUORI");
+      "copertina, %d foto posate dalla striscia: %.0f ms (processore %.0f ms) = %.2f x il "
+      "riferimento di %.0f ms (processore %.0f ms) (obiettivo <= 1,3) %s; processore %.2f x\n",
+      kFotoCopertina, cop.parete, cop.processore, cPosa, r20.parete, r20.processore,
+      cPosa <= 1.3 ? "OK" : "FUORI", cop.processore / r20.processore);
   std::printf(
-      "copertina costruita dal record: %ld ms = %.2f x la decodifica nuda delle %d anteprime di "
-      "%ld ms (obiettivo <= 1,5) %s\n",
-      costr[0], cCostr, kFotoCopertina, ant[0], cCostr <= 1.5 ? "OK" : "FUORI");
+      "copertina costruita dal record: %.1f ms (processore %.1f ms) = %.2f x la decodifica nuda "
+      "delle %d anteprime di %.1f ms (processore %.1f ms) (obiettivo <= 1,5) %s; processore "
+      "%.2f x\n",
+      costr.parete, costr.processore, cCostr, kFotoCopertina, ant.parete, ant.processore,
+      cCostr <= 1.5 ? "OK" : "FUORI", costr.processore / ant.processore);
   std::printf(
       "picco della posa: %.1f MB = %.2f x il riferimento che tiene le sue 20 anteprime, "
       "%.1f MB (obiettivo <= 2) %s; %.2f x quello che non le tiene, %.1f MB\n",
-      cop[1] / 1024.0, cMemoria, r20t[1] / 1024.0, cMemoria <= 2 ? "OK" : "FUORI",
-      double(cop[1]) / r20[1], r20[1] / 1024.0);
+      m("copertina", 2) / 1024.0, cMemoria, m("riferimento20tenuto", 2) / 1024.0,
+      cMemoria <= 2 ? "OK" : "FUORI", m("copertina", 2) / m("riferimento20", 2),
+      m("riferimento20", 2) / 1024.0);
   std::printf(
-      "anteprima del ritaglio da una copia di 24 MP: %ld ms = %.2f x il riferimento di %ld ms "
-      "(obiettivo <= 1,3) %s\n",
-      rit[0], cRitaglio, una[0], cRitaglio <= 1.3 ? "OK" : "FUORI");
+      "anteprima del ritaglio da una copia di 24 MP: %.1f ms (processore %.1f ms) = %.2f x il "
+      "riferimento di %.1f ms (processore %.1f ms) (obiettivo <= 1,3) %s; processore %.2f x\n",
+      rit.parete, rit.processore, cRitaglio, una.parete, una.processore,
+      cRitaglio <= 1.3 ? "OK" : "FUORI", rit.processore / una.processore);
   std::printf(
-      "ripristino da una sorgente di 24 MP: %ld ms = %.2f x il riferimento (obiettivo <= 1,3) "
-      "%s\n",
-      rit[1], cRipristino, cRipristino <= 1.3 ? "OK" : "FUORI");
+      "ripristino da una sorgente di 24 MP: %.1f ms (processore %.1f ms) = %.2f x il riferimento "
+      "(obiettivo <= 1,3) %s; processore %.2f x\n",
+      rip.parete, rip.processore, cRipristino, cRipristino <= 1.3 ? "OK" : "FUORI",
+      rip.processore / una.processore);
+  std::printf("mediane di %d turni alterni (%d per la costruzione, il ritaglio e il ripristino)\n",
+              lunghi, corti);
   if (!ok) return 1;
   const bool copertinaOk =
       cPosa <= 1.3 && cCostr <= 1.5 && cMemoria <= 2 && cRitaglio <= 1.3 && cRipristino <= 1.3;

@@ -10,11 +10,11 @@
 //
 // Each measure runs in a process of its own (this program started again with "--fase"), so its
 // peak memory is its own: the high-water mark of the resident memory less what the process held
-// before the work. Target: the cover's refresh at most 1.5 times the composed reference. Exits
-// non-zero when a check fails or the target is missed.
+// before the work. The three take eleven turns each, by turns, and their medians are compared,
+// processor time beside wall time. Target: the cover's refresh at most 1.5 times the composed
+// reference. Exits non-zero when a check fails or the target is missed.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,13 +22,16 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
 #include "bench/comune/Memoria.h"
+#include "bench/comune/Turni.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
@@ -108,35 +111,35 @@ void FaseNuda(const QString& cartella, bool componi) {
   const QImage cornice(QStringLiteral(Q4_PROGRAM_DIR "/Effetti/cornici/Orizzontali/legno/01.png"));
   if (componi && (maschera.isNull() || cornice.isNull())) {
     std::fprintf(stderr, "maschera o cornice illeggibile\n");
-    std::printf("0 0 1\n");
+    std::printf("0 0 0 1\n");
     return;
   }
   AzzeraPicco();
   const long base = Memoria("VmRSS:");
-  QElapsedTimer t;
-  t.start();
   std::vector<QImage> fatte;
-  for (int i = 0; i < kFoto; ++i) {
-    const QImage foto = QImageReader(Anteprima(cartella, i)).read();
-    if (!componi) {
-      fatte.push_back(foto);
-      continue;
+  const turni::Tempo t = turni::Misura([&] {
+    for (int i = 0; i < kFoto; ++i) {
+      const QImage foto = QImageReader(Anteprima(cartella, i)).read();
+      if (!componi) {
+        fatte.push_back(foto);
+        continue;
+      }
+      switch (Tipo(i)) {
+        case 0:
+          fatte.push_back(Mascherata(foto, maschera));
+          break;
+        case 1:
+          fatte.push_back(Incorniciata(foto, cornice));
+          break;
+        default:
+          fatte.push_back(ConFiletto(foto));
+      }
     }
-    switch (Tipo(i)) {
-      case 0:
-        fatte.push_back(Mascherata(foto, maschera));
-        break;
-      case 1:
-        fatte.push_back(Incorniciata(foto, cornice));
-        break;
-      default:
-        fatte.push_back(ConFiletto(foto));
-    }
-  }
+  });
   int fuori = 0;
   for (const QImage& im : fatte)
     if (im.isNull()) ++fuori;
-  std::printf("%lld %ld %d\n", t.elapsed(), Memoria("VmHWM:") - base, fuori);
+  std::printf("%.1f %.1f %ld %d\n", t.parete, t.processore, Memoria("VmHWM:") - base, fuori);
 }
 
 // ---- the cover --------------------------------------------------------------------------------
@@ -186,16 +189,15 @@ void FaseCopertina(const QString& cartella) {
   }
   AzzeraPicco();
   const long base = Memoria("VmRSS:");
-  QElapsedTimer t;
-  t.start();
-  statoPagine().RicostruisciDaRecord = Vero;
-  for (int k = 1; k < x1.LayersCount(); ++k) {
-    a.FotoCorrente = static_cast<std::uint8_t>(k);
-    x1.LayersCurrent(k);
-    aggiornaLivello(pagina);
-  }
-  statoPagine().RicostruisciDaRecord = Falso;
-  const qint64 tempo = t.elapsed();
+  const turni::Tempo tempo = turni::Misura([&] {
+    statoPagine().RicostruisciDaRecord = Vero;
+    for (int k = 1; k < x1.LayersCount(); ++k) {
+      a.FotoCorrente = static_cast<std::uint8_t>(k);
+      x1.LayersCurrent(k);
+      aggiornaLivello(pagina);
+    }
+    statoPagine().RicostruisciDaRecord = Falso;
+  });
   const long picco = Memoria("VmHWM:") - base;
   // Every layer dressed: a mask leaves a transparent corner, a frame or a border an opaque one
   // that is not the photo's.
@@ -214,15 +216,19 @@ void FaseCopertina(const QString& cartella) {
       ++fuori;
     }
   }
-  std::printf("%lld %ld %d\n", tempo, picco, fuori);
+  std::printf("%.1f %.1f %ld %d\n", tempo.parete, tempo.processore, picco, fuori);
 }
 
-QList<long> Fase(const QString& fase, const QString& cartella) {
+QList<double> Fase(const QString& fase, const QString& cartella) {
   QProcess p;
   p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fase"), fase, cartella});
   p.waitForFinished(-1);
-  QList<long> valori;
-  for (const QByteArray& v : p.readAllStandardOutput().trimmed().split(' ')) valori << v.toLong();
+  QList<double> valori;
+  for (const QByteArray& v : p.readAllStandardOutput().trimmed().split(' ')) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok) valori << d;
+  }
   std::fputs(p.readAllStandardError().constData(), stderr);
   return valori;
 }
@@ -241,34 +247,50 @@ int main(int argc, char** argv) {
   }
   QTemporaryDir cartella;
   CreaAnteprime(cartella.path());
-  // Each side twice, the first run warming the file cache; the best of three for each.
-  auto migliore = [&](const char* fase) {
-    QList<long> meglio;
-    for (int i = 0; i < 4; ++i) {
-      const QList<long> v = Fase(QString::fromLatin1(fase), cartella.path());
-      if (i == 0 || v.size() != 3) continue;
-      if (meglio.isEmpty() || v[0] < meglio[0]) meglio = v;
-    }
-    return meglio;
+  // Each side once untimed, warming the file cache; then by turns, each in a process of its own,
+  // the order of the three changed from turn to turn, and each figure the median of its turns.
+  // Q4_BENCH_GIRI: more turns.
+  QStringList fasi = {QStringLiteral("decodifica"), QStringLiteral("composta"),
+                      QStringLiteral("copertina")};
+  for (const QString& fase : fasi) Fase(fase, cartella.path());
+  const int giri = std::max(11, qEnvironmentVariableIntValue("Q4_BENCH_GIRI"));
+  std::map<QString, std::vector<QList<double>>> valori;
+  for (int g = 0; g < giri; ++g) {
+    for (const QString& fase : fasi) valori[fase].push_back(Fase(fase, cartella.path()));
+    std::reverse(fasi.begin(), fasi.end());
+  }
+  bool ok = true;
+  for (const auto& [fase, turni] : valori)
+    for (const QList<double>& v : turni)
+      if (v.size() != 4 || v[3] != 0) ok = false;
+  if (!ok) {
+    std::fprintf(stderr, "misure mancanti o livelli non vestiti\n");
+    return 1;
+  }
+  const auto m = [&](const char* fase, int i) {
+    std::vector<double> v;
+    for (const QList<double>& t : valori[QString::fromLatin1(fase)]) v.push_back(t[i]);
+    return turni::Mediana(v);
   };
-  const QList<long> d = migliore("decodifica");
-  const QList<long> n = migliore("composta");
-  const QList<long> c = migliore("copertina");
-  if (d.size() != 3 || n.size() != 3 || c.size() != 3 || n[0] <= 0) {
+  const turni::Tempo d{m("decodifica", 0), m("decodifica", 1)},
+      n{m("composta", 0), m("composta", 1)}, c{m("copertina", 0), m("copertina", 1)};
+  if (n.parete <= 0 || d.parete <= 0) {
     std::fprintf(stderr, "misure mancanti\n");
     return 1;
   }
-  const bool ok = n[2] == 0 && c[2] == 0;
-  std::printf("decodifica nuda di %d anteprime %dx%d: %ld ms, picco %.1f MB\n", kFoto, kW, kH, d[0],
-              d[1] / 1024.0);
-  std::printf("maschere e cornici composte con QImage/QPainter: %ld ms, picco %.1f MB\n", n[0],
-              n[1] / 1024.0);
-  const double rapporto = double(c[0]) / double(n[0]);
   std::printf(
-      "copertina, %d livelli rinfrescati con maschera, cornice o filetto: %ld ms = %.2f x il "
-      "composto (obiettivo <= 1,5) %s; %.2f x la decodifica nuda; picco %.1f MB\n",
-      kFoto, c[0], rapporto, rapporto <= 1.5 ? "OK" : "FUORI",
-      d[0] > 0 ? double(c[0]) / double(d[0]) : 0.0, c[1] / 1024.0);
-  if (!ok) return 1;
+      "decodifica nuda di %d anteprime %dx%d: %.1f ms (processore %.1f ms), picco %.1f MB\n", kFoto,
+      kW, kH, d.parete, d.processore, m("decodifica", 2) / 1024.0);
+  std::printf(
+      "maschere e cornici composte con QImage/QPainter: %.1f ms (processore %.1f ms), picco "
+      "%.1f MB\n",
+      n.parete, n.processore, m("composta", 2) / 1024.0);
+  const double rapporto = c.parete / n.parete;
+  std::printf(
+      "copertina, %d livelli rinfrescati con maschera, cornice o filetto: %.1f ms (processore "
+      "%.1f ms) = %.2f x il composto (obiettivo <= 1,5) %s; processore %.2f x; %.2f x la "
+      "decodifica nuda; picco %.1f MB; mediane di %d turni alterni\n",
+      kFoto, c.parete, c.processore, rapporto, rapporto <= 1.5 ? "OK" : "FUORI",
+      c.processore / n.processore, c.parete / d.parete, m("copertina", 2) / 1024.0, giri);
   return rapporto <= 1.5 ? 0 : 2;
 }
