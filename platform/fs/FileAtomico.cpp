@@ -113,11 +113,17 @@ FileInSostituzione::~FileInSostituzione() {
 }
 
 bool FileInSostituzione::Apri() {
-  if (!provvisorio_.isEmpty() || ControllaPercorso(percorso_, true) != NessunErrore) return false;
+  if (!provvisorio_.isEmpty()) return false;
+  if (const int n = ControllaPercorso(percorso_, true)) {
+    Fallito(n);
+    return false;
+  }
   provvisorio_ = Q(NomeProvvisorio(P(percorso_)));
   file_.setFileName(provvisorio_);
   // NewOnly: a name taken meanwhile by anything else is never written through.
+  errno = 0;
   if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    Fallito(NumeroDaScrittura(file_, errno));
     provvisorio_.clear();
     return false;
   }
@@ -126,14 +132,36 @@ bool FileInSostituzione::Apri() {
   return true;
 }
 
+qint64 FileInSostituzione::Scrivi(const char* dati, qint64 n) {
+  errno = 0;
+  const qint64 scritti = file_.write(dati, n);
+  if (scritti != n) {
+    if (!corto_) Fallito(NumeroDaScrittura(file_, errno));
+    corto_ = true;
+  }
+  return scritti;
+}
+
 bool FileInSostituzione::Conferma() {
-  if (provvisorio_.isEmpty() || !file_.isOpen()) return false;
-  const bool scritto = !corto_ && file_.error() == QFileDevice::NoError && file_.flush();
-  file_.close();
-  if (!scritto || file_.error() != QFileDevice::NoError) return false;
-  if (::rename(QFile::encodeName(provvisorio_).constData(),
-               QFile::encodeName(percorso_).constData()) != 0)
+  if (provvisorio_.isEmpty() || !file_.isOpen()) {
+    Fallito(ErroreAccessoPercorso);
     return false;
+  }
+  errno = 0;
+  const bool scritto = !corto_ && file_.error() == QFileDevice::NoError && file_.flush();
+  if (!scritto) Fallito(NumeroDaScrittura(file_, errno));
+  errno = 0;
+  file_.close();
+  if (!scritto) return false;
+  if (file_.error() != QFileDevice::NoError) {
+    Fallito(NumeroDaScrittura(file_, errno));
+    return false;
+  }
+  if (::rename(QFile::encodeName(provvisorio_).constData(),
+               QFile::encodeName(percorso_).constData()) != 0) {
+    Fallito(NumeroDaErrno(errno, PercorsoNonTrovato));
+    return false;
+  }
   provvisorio_.clear();
   return true;
 }

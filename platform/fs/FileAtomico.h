@@ -33,19 +33,23 @@ class FileInSostituzione {
   bool Apri();
   QIODevice& Dispositivo() { return file_; }
   // A write that falls short (a full disk) makes Conferma refuse.
-  qint64 Scrivi(const char* dati, qint64 n) {
-    const qint64 scritti = file_.write(dati, n);
-    if (scritti != n) corto_ = true;
-    return scritti;
-  }
+  qint64 Scrivi(const char* dati, qint64 n);
   QString Errore() const { return file_.errorString(); }
   // Puts the file in its place; false (and the place untouched) when a write failed.
   bool Conferma();
+  // Why the first of Apri, Scrivi and Conferma that failed did: 76 missing folder, 70 a folder
+  // or a read-only file in the way or the system refusing, 61 a full disk; with the file's path.
+  // Ok while nothing failed.
+  Esito Motivo() const { return numero_ ? Esito::Errore(numero_, percorso_) : Esito::Ok(); }
 
  private:
+  void Fallito(int numero) {
+    if (!numero_) numero_ = numero;
+  }
   QString percorso_, provvisorio_;
   QFile file_;
   bool corto_ = false;
+  int numero_ = NessunErrore;
 };
 
 // The whole file. 53 missing file, 76 missing folder, 70 unreadable, 321 no plain file (a pipe,

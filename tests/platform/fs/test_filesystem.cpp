@@ -299,6 +299,14 @@ TEST_F(FileSystemProva, UnFileInSostituzioneEInteroONiente) {
     ASSERT_TRUE(limite.attivo());
     EXPECT_FALSE(scrivi("dest/pagina 3.lyr", grande, true));
     EXPECT_FALSE(scrivi("dest/pagina 4.lyr", grande, true));
+    // Told as a full disk, of the file's own name (not the hidden one written first).
+    FileInSostituzione f(p("dest/pagina 4.lyr"));
+    ASSERT_TRUE(f.Apri());
+    EXPECT_TRUE(f.Motivo().riuscito());
+    f.Scrivi(grande.constData(), grande.size());
+    EXPECT_FALSE(f.Conferma());
+    EXPECT_EQ(f.Motivo().numero, DiscoPieno);
+    EXPECT_EQ(f.Motivo().percorso, p("dest/pagina 4.lyr"));
   }
   EXPECT_EQ(Leggi("dest/pagina 3.lyr"), "vecchia") << "disk full";
   EXPECT_FALSE(C("dest/pagina 4.lyr"));
@@ -316,10 +324,14 @@ TEST_F(FileSystemProva, UnFileInSostituzioneEInteroONiente) {
   ASSERT_TRUE(QDir().mkpath(p("dest/cartella")));
   Scrivi("dest/protetto.lyr", "tenuto");
   ASSERT_TRUE(QFile::setPermissions(p("dest/protetto.lyr"), QFileDevice::ReadOwner));
-  for (const char* rel : {"manca/pagina 3.lyr", "dest/cartella", "dest/protetto.lyr"}) {
+  const std::pair<const char*, int> vietati[] = {{"manca/pagina 3.lyr", PercorsoNonTrovato},
+                                                 {"dest/cartella", AutorizzazioneNegata},
+                                                 {"dest/protetto.lyr", AutorizzazioneNegata}};
+  for (const auto& [rel, numero] : vietati) {
     SCOPED_TRACE(rel);
     FileInSostituzione f(p(rel));
     EXPECT_FALSE(f.Apri());
+    EXPECT_EQ(f.Motivo().numero, numero);
   }
   EXPECT_EQ(Leggi("dest/protetto.lyr"), "tenuto");
 }
