@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
 
@@ -46,6 +45,12 @@ extern "C" {
 namespace q4::imaging {
 
 namespace {
+
+// Why a file could not be written, after its path: " (disco pieno)".
+QString Perche(const fs::Esito& e) {
+  return e.fallito() ? QStringLiteral(" (") + e.descrizione().toLower() + u')' : QString();
+}
+QString Perche(const fs::FileInSostituzione& out) { return Perche(out.Motivo()); }
 
 // Process-wide decoder limits, set once before the first file is read.
 void SetUpDecoders() {
@@ -1240,7 +1245,7 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
   }
   fs::FileInSostituzione out(path);
   if (!out.Apri()) {
-    error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
+    error = QStringLiteral("impossibile scrivere il file: %1").arg(path) + Perche(out);
     return false;
   }
   if (format == "psd") {
@@ -1271,7 +1276,7 @@ bool WriteImageFileAs(const QString& path, const QByteArray& format, const QImag
     }
   }
   if (!out.Conferma()) {
-    error = QStringLiteral("impossibile completare il file: %1").arg(path);
+    error = QStringLiteral("impossibile completare il file: %1").arg(path) + Perche(out);
     return false;
   }
   return true;
@@ -1287,7 +1292,7 @@ bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
   }
   fs::FileInSostituzione out(path);
   if (!out.Apri()) {
-    error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
+    error = QStringLiteral("impossibile scrivere il file: %1").arg(path) + Perche(out);
     return false;
   }
   auto e = std::make_unique<JpegStepEncoder>();
@@ -1305,7 +1310,7 @@ bool WriteJpegRows(const QString& path, int w, int h, int jpegQuality, int dpi,
     return false;
   }
   if (!out.Conferma()) {
-    error = QStringLiteral("impossibile completare il file: %1").arg(path);
+    error = QStringLiteral("impossibile completare il file: %1").arg(path) + Perche(out);
     return false;
   }
   if (written) *written = {true, e->dest.size, quint32(e->dest.crc)};
@@ -1397,13 +1402,13 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
     if (coded) coded(file);
     fs::FileInSostituzione out(path);
     if (!out.Apri()) {
-      error = QStringLiteral("impossibile scrivere il file: %1").arg(path);
+      error = QStringLiteral("impossibile scrivere il file: %1").arg(path) + Perche(out);
       return false;
     }
     for (const BytePieces::Piece& p : file.pieces)
       out.Scrivi(p.bytes.constData() + p.from, p.length);
     if (!out.Conferma()) {
-      error = QStringLiteral("impossibile completare il file: %1").arg(path);
+      error = QStringLiteral("impossibile completare il file: %1").arg(path) + Perche(out);
       return false;
     }
     if (written) *written = {true, file.Size(), quint32(crc)};
@@ -1659,9 +1664,8 @@ bool JpegCopyAsItIs(const QString& source, const QString& dest, int dpi, QString
         QStringLiteral("i colori del file JPEG non si possono copiare come sono: %1").arg(source);
     return false;
   }
-  QSaveFile out(dest);
-  if (!out.open(QIODevice::WriteOnly) || out.write(copy) != copy.size() || !out.commit()) {
-    error = QStringLiteral("impossibile scrivere il file: %1").arg(dest);
+  if (const fs::Esito e = fs::ScriviFileAtomico(dest, copy); e.fallito()) {
+    error = QStringLiteral("impossibile scrivere il file: %1").arg(dest) + Perche(e);
     return false;
   }
   return true;
@@ -1707,13 +1711,11 @@ bool JpegLosslessCut(const QString& source, const QString& dest, int left, int t
     const QImage cut = li.image.copy(left, top, w, h);
     return WriteImageFile(dest, cut, 100, 0, Qt::white, error);
   }
-  QSaveFile out(dest);
-  bool ok = out.open(QIODevice::WriteOnly) &&
-            out.write(reinterpret_cast<const char*>(outBuf), qint64(outSize)) == qint64(outSize) &&
-            out.commit();
+  const fs::Esito e = fs::ScriviFileAtomico(
+      dest, QByteArray::fromRawData(reinterpret_cast<const char*>(outBuf), qsizetype(outSize)));
   std::free(outBuf);
-  if (!ok) error = QStringLiteral("impossibile scrivere il file: %1").arg(dest);
-  return ok;
+  if (e.fallito()) error = QStringLiteral("impossibile scrivere il file: %1").arg(dest) + Perche(e);
+  return e.riuscito();
 }
 
 }  // namespace q4::imaging

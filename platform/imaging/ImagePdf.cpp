@@ -116,6 +116,7 @@ bool ImagePdf::Open(const QString& path, QString& error) {
   direct_ = flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0;
   open_ = true;
   failed_ = false;
+  failedErrno_ = 0;
   filled_ = 0;
   written_ = 0;
   offsets_.assign(4, 0);
@@ -141,6 +142,7 @@ bool ImagePdf::Send(qint64 n) {
     }
     if (r <= 0) {
       failed_ = true;
+      failedErrno_ = r < 0 ? errno : ENOSPC;
       break;
     }
     p += r;
@@ -275,8 +277,12 @@ bool ImagePdf::Close(QString& error) {
   std::memset(buffer_.get() + filled_, 0, size_t(last - filled_));
   const bool ok =
       Send(last) && (!direct_ || ::ftruncate(file_->handle(), written_) == 0) && file_->commit();
+  if (!ok) {
+    const bool pieno = failedErrno_ == ENOSPC || failedErrno_ == EDQUOT || failedErrno_ == EFBIG;
+    error = QStringLiteral("scrittura del PDF non riuscita: ") + file_->fileName() +
+            (pieno ? QStringLiteral(" (disco pieno)") : QString());
+  }
   file_.reset();
-  if (!ok) error = QStringLiteral("scrittura del PDF non riuscita");
   return ok;
 }
 

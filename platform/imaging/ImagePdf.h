@@ -43,6 +43,7 @@ class ImagePdf {
   bool Send(qint64 n);
   bool open_ = false;
   bool failed_ = false;  // a write fell short: the document cannot be closed whole
+  int failedErrno_ = 0;  // why
   std::unique_ptr<QSaveFile> file_;
   // The file's bytes go out through a buffer of whole disk blocks, past the system's page cache
   // where the file system lets them (`direct_`): an album's PDF is hundreds of megabytes written
