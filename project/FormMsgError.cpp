@@ -102,6 +102,12 @@ FormMsgError::FormMsgError() : FinestraDialogo(QStringLiteral("FormMsgError")) {
   List1->Move(34, 92, 715, 244);
   List1->SetFontName(QStringLiteral("MS Sans Serif"));
   List1->SetFontSize(9.75);
+  // A line longer than the list is wide goes on below itself, whole (a file's path among it),
+  // rather than cut at the edge.
+  List1->setWordWrap(true);
+  List1->setTextElideMode(Qt::ElideNone);
+  List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  List1->setResizeMode(QListView::Adjust);
 
   Label3 = new ui::Label(this, QStringLiteral("Label3"));
   Label3->Move(767, 72, 138, 18);

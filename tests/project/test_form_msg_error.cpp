@@ -3,9 +3,11 @@
 // desktop with its line ends; and the window as the check itself shows it.
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/FormMsg.h"
@@ -162,6 +164,34 @@ TEST_F(FormMsgErrorTest, LaListaMostraOgniRigaInOrdineAncheQuelleVuote) {
     EXPECT_EQ(f.ImageEnMultiX1->ThumbCount(), 0);
     Clic(f.PictOK, {40, 15});
   }));
+}
+
+// A line longer than the list is wide (a failed print's file with its path) is read whole on
+// the lines below it, in both layouts: nothing runs past the list's right edge and no
+// sideways scrolling is needed; a short line keeps one line.
+TEST_F(FormMsgErrorTest, UnaRigaLungaSiLeggeIntera) {
+  const QString lunga = QStringLiteral(
+      "pagina_03.jpg: impossibile completare il file: /home/laboratorio/Scrivania/album di "
+      "QUARNELO4/JPG/matrimonio Rossi Bianchi giugno/pagina_03.jpg (disco pieno)");
+  Righe({QStringLiteral("breve"), lunga});
+  for (const bool largo : {false, true}) {
+    SCOPED_TRACE(largo);
+    Fase("", largo);
+    EXPECT_TRUE(Mostra([&](FormMsgError& f) {
+      QApplication::processEvents();
+      f.List1->doItemsLayout();
+      const int riga = f.List1->fontMetrics().height();
+      const QRect viewport = f.List1->viewport()->rect();
+      const QRect breve = f.List1->visualItemRect(f.List1->item(0));
+      const QRect intera = f.List1->visualItemRect(f.List1->item(1));
+      EXPECT_LT(breve.height(), 2 * riga);
+      EXPECT_LE(intera.right(), viewport.right());
+      EXPECT_GE(intera.height(), 2 * riga);
+      EXPECT_EQ(f.List1->horizontalScrollBar()->maximum(), 0);
+      EXPECT_EQ(f.List1->List(1), lunga);
+      Clic(f.PictOK, {40, 15});
+    }));
+  }
 }
 
 TEST_F(FormMsgErrorTest, InvioEdEscChiudonoSenzaSalvareELeFrecceNonMuovonoLaLista) {
