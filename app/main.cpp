@@ -7,6 +7,7 @@
 #include "editor/FineProgramma.h"
 #include "editor/FormAlbum_libero.h"
 #include "foundation/Forms.h"
+#include "print/FormAnteprimaVideo.h"
 
 int main() {
   // The program takes no command line: given one, Qt would take options such as "-platform"
@@ -22,6 +23,11 @@ int main() {
 
   q4::FormAlbum_libero& finestra = q4::forms().FormAlbum_libero();
   if (q4::ProgrammaTerminato()) return q4::CodiceUscita();
+#ifdef Q4_EDIZIONE_LABORATORIO
+  // What print jobs killed on an earlier run left beside the prints goes, and the prints they
+  // had set aside come back.
+  q4::RipulisciStampeInterrotte();
+#endif
   finestra.Show();
   if (q4::ProgrammaTerminato()) return q4::CodiceUscita();
   return app.exec();

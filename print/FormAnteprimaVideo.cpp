@@ -31,11 +31,27 @@ void Messaggio(const QString& r1, const QString& r2, ui::Form* su, bool annulla 
   forms().FormMsg().ShowModal(su);
 }
 
+// The files named one by one, the first few of a long list and how many more.
+QString ElencoFile(const QStringList& nomi) {
+  constexpr int kNominati = 6;
+  QString testo = nomi.size() == 1 ? QStringLiteral("il file ") : QStringLiteral("i file ");
+  testo += nomi.mid(0, kNominati).join(QStringLiteral(", "));
+  if (nomi.size() > kNominati)
+    testo += QStringLiteral(" e altri ") + QString::number(nomi.size() - kNominati);
+  return testo;
+}
+
 }  // namespace
 
-QString CartellaStampeAlbum() {
-  return fondazione().PercorsoDesktop + QStringLiteral("/album di QUARNELO4/JPG/") +
-         album().NomeAlbum;
+QString CartellaJpgStampe() {
+  return fondazione().PercorsoDesktop + QStringLiteral("/album di QUARNELO4/JPG");
+}
+
+QString CartellaStampeAlbum() { return CartellaJpgStampe() + u'/' + album().NomeAlbum; }
+
+void RipulisciStampeInterrotte(const QString& nomeAlbum) {
+  if (fondazione().PercorsoDesktop.isEmpty()) return;
+  RipulisciLavoriInterrotti(CartellaJpgStampe(), nomeAlbum);
 }
 
 LavoroStampa PreparaLavoroStampa() {
@@ -184,6 +200,7 @@ void FormAnteprimaVideo::Esegui() {
   s.UltimoLavoroRiuscito = false;
   s.UltimoLavoroAnnullato = false;
   s.UltimiErrori.clear();
+  s.UltimiPdf.clear();
   LavoroStampa L = PreparaLavoroStampa();
   inCorso_ = true;
   // The cover's print copies join those the command made for the pages.
@@ -205,6 +222,7 @@ void FormAnteprimaVideo::Esegui() {
   s.UltimoLavoroRiuscito = Esito.riuscito;
   s.UltimoLavoroAnnullato = Esito.annullato;
   s.UltimiErrori = Esito.errori;
+  s.UltimiPdf = Esito.pdf;
   // The filter the job used stays for the run, as the print quality asks.
   fondazione().FiltroRicampionamento = std::uint8_t(L.filtro);
 }
@@ -216,11 +234,23 @@ void AvviaStampa(ui::Form* finestra, const QString& tipo) {
     l->SetCaption(QStringLiteral("preparazione stampe in corso...."));
   ui::DoEvents();
   const QString cartella = CartellaStampeAlbum();
-  // An earlier job's files go only when the user says so.
-  if (CartellaStampeUsata(cartella)) {
-    Messaggio(QStringLiteral("ATTENZIONE: la cartella \"") + album().NomeAlbum +
-                  QStringLiteral("\" contiene già le stampe di un lavoro precedente."),
-              QStringLiteral("OK le sostituisce con le nuove, Annulla lascia tutto com'è."),
+  // Files of an earlier job (or the user's) that this one writes again go only when the user
+  // says so; every other file of the folder stays.
+  RipulisciStampeInterrotte(album().NomeAlbum);
+  const LavoroStampa L = PreparaLavoroStampa();
+  const QStringList toccati = FileSostituitiDalLavoro(L), tolti = FileToltiDalLavoro(L);
+  if (!toccati.isEmpty()) {
+    QStringList sostituiti, via;
+    for (const QString& f : toccati) (tolti.contains(f) ? via : sostituiti) << f;
+    QString cosa;
+    if (!sostituiti.isEmpty()) cosa = QStringLiteral("sostituisce ") + ElencoFile(sostituiti);
+    if (!via.isEmpty())
+      cosa += (cosa.isEmpty() ? QString() : QStringLiteral(" e ")) + QStringLiteral("toglie ") +
+              ElencoFile(via);
+    Messaggio(QStringLiteral("ATTENZIONE: nella cartella \"") + album().NomeAlbum +
+                  QStringLiteral("\" la stampa ") + cosa + u'.',
+              QStringLiteral("OK prosegue (gli altri file della cartella restano come sono), "
+                             "Annulla lascia tutto com'è."),
               finestra, true);
     if (fondazione().RisultatoDialogo != -1) {
       stampa().UltimoLavoroRiuscito = false;
@@ -238,11 +268,8 @@ void AvviaStampa(ui::Form* finestra, const QString& tipo) {
   const StatoStampa& s = stampa();
   const bool pdf = tipo == u"PDF";
   if (s.UltimoLavoroRiuscito) {
-    if (pdf) {
-      const QString nome = cartella + u'/' + album().NomeAlbum + QStringLiteral(".pdf");
-      shell::ApriConProgrammaPredefinito(
-          QFileInfo::exists(nome) ? nome : cartella + QStringLiteral("/copertina.pdf"));
-    }
+    // The album's PDF and the cover's, each with its default program, as the job wrote them.
+    for (const QString& f : s.UltimiPdf) shell::ApriConProgrammaPredefinito(f);
     Messaggio(QStringLiteral("creazione fotolibro eseguita correttamente.\r") +
                   (pdf ? QStringLiteral("file PDF pronti per la stampa!")
                        : QStringLiteral("file JPG pronti per la stampa!")),

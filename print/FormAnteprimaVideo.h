@@ -12,8 +12,13 @@ namespace q4 {
 
 // The job of the album in memory with the hand-over's options and the print parameters.
 LavoroStampa PreparaLavoroStampa();
-// The output folder of the album: desktop, "album di QUARNELO4/JPG", the album's name.
+// The folder of every album's prints: desktop, "album di QUARNELO4/JPG".
+QString CartellaJpgStampe();
+// The output folder of the album: that folder and the album's name.
 QString CartellaStampeAlbum();
+// What print jobs killed on the way left in that folder, of the album named or of every album,
+// is swept (RipulisciLavoriInterrotti).
+void RipulisciStampeInterrotte(const QString& nomeAlbum = {});
 
 class FormAnteprimaVideo : public FinestraDialogo {
  public:
@@ -49,8 +54,8 @@ class FormAnteprimaVideo : public FinestraDialogo {
 };
 
 // Shows the render window modally over `finestra` and reports: the success message and the
-// output folder opened (the PDF too) when the whole set was made; else the list of what failed
-// (or that it was cancelled), the output folder as it was. `tipo` "JPG" or "PDF".
+// output folder opened (the PDF files too) when the whole set was made; else the list of what
+// failed (or that it was cancelled), the output folder as it was. `tipo` "JPG" or "PDF".
 void AvviaStampa(ui::Form* finestra, const QString& tipo);
 
 }  // namespace q4

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
 #include <QUuid>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -29,6 +31,7 @@
 #include "editing/photos/Effetti.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/Lavoratori.h"
+#include "platform/fs/FileAtomico.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
@@ -838,15 +841,16 @@ QImage ComponiPagina(Contesto& c, int P, QImage fondo, std::vector<FotoPronta> f
   return im;
 }
 
-// The scale of the cover's background, photos and texts: the cover canvas's own.
+// The scale of the cover's background, photos and texts: the cover canvas's own. The cover
+// keeps the album's printer whatever size the pages and sheets are swapped to.
 double ScalaCopertina(const LavoroStampa& L) {
-  const QSize base = MisuraCopertina(L.formato, L.laser, L.invertito && L.formato != u"quad");
+  const QSize base = MisuraCopertina(L.formato, L.laser, false);
   return double(base.width()) / LarghezzaSchermoCopertina(L.formato);
 }
 
 // The cover's canvas: back and front cover, spine and bleed.
 QSize AreaCopertina(const LavoroStampa& L) {
-  const QSize base = MisuraCopertina(L.formato, L.laser, L.invertito && L.formato != u"quad");
+  const QSize base = MisuraCopertina(L.formato, L.laser, false);
   const double dorso = LarghezzaDorso(L.spessoreCarta, L.numeroPagine, L.paginePerFoglio);
   return {Pixel(base.width() + dorso + 2 * L.abbondanza), base.height() + 2 * L.abbondanza};
 }
@@ -1111,35 +1115,174 @@ QStringList EffettiDelLavoro(const LavoroStampa& L,
   return psd + altri;
 }
 
-// The hidden folder beside the output folder, made anew.
-QString CartellaNascosta(const QString& cartellaStampe, const char* tipo) {
+// ---- the set in place ------------------------------------------------------------------------
+// A job writes its files into a hidden folder beside the output folder,
+// ".<album>.in_corso.<id>", and puts them in place only once every one is whole. When the output
+// folder holds files already, each namesake the job replaces is first set aside in
+// ".<album>.precedente.<id>", beside the list of the names the job puts in place or takes away;
+// the list goes once every file is in, and with it the files set aside. A job killed on the way
+// leaves those folders, and the next one (or the lab program's start) puts the earlier files back
+// from them. Nothing else in the output folder is touched.
+
+const QString kElencoNomi = QStringLiteral(".nomi");
+
+QString CartellaNascosta(const QString& cartellaStampe, const char* tipo, const QString& id) {
   const QFileInfo fi(cartellaStampe);
   return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + u'.' +
-         QString::fromLatin1(tipo) + u'.' +
-         QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+         QString::fromLatin1(tipo) + u'.' + id;
 }
 
-// Puts the whole set in place of the output folder; the earlier folder goes only once the new
-// one stands.
-bool MettiAPosto(const QString& nuova, const QString& cartellaStampe, QString& errore) {
-  QDir d;
-  QString vecchia;
-  if (QFileInfo::exists(cartellaStampe)) {
-    vecchia = CartellaNascosta(cartellaStampe, "precedente");
-    if (!d.rename(cartellaStampe, vecchia)) {
-      errore = QStringLiteral("la cartella ") + cartellaStampe +
-               QStringLiteral(" non si può sostituire (è in uso?)");
+QString NuovoIdLavoro() { return QUuid::createUuid().toString(QUuid::WithoutBraces).left(8); }
+
+// A file, a link (even a broken one) or a folder under that name.
+bool Esiste(const QString& percorso) {
+  const QFileInfo fi(percorso);
+  return fi.exists() || fi.isSymLink();
+}
+
+// Renames over a file of the target's name, as the system does.
+bool Sposta(const QString& da, const QString& a) {
+  return ::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0;
+}
+
+std::function<void(const QString&)>& PuntoPerProva() {
+  static std::function<void(const QString&)> p;
+  return p;
+}
+void Punto(const char* nome) {
+  if (const auto& p = PuntoPerProva()) p(QString::fromLatin1(nome));
+}
+
+// Undoes what a job put in place, from the list in `precedente`: each new file that went in
+// leaves (one that has left the job's folder `lavoro`), each file set aside goes back. True when
+// all is back (the two hidden folders then go); false leaves them for the next try.
+bool RimettiLaSerie(const QString& cartella, const QString& precedente, const QString& lavoro) {
+  const fs::Risultato<QByteArray> elenco = fs::LeggiFile(precedente + u'/' + kElencoNomi);
+  if (elenco.fallito()) return false;
+  const bool lavoroCE = QFileInfo(lavoro).isDir();
+  bool tutto = true;
+  for (const QString& riga : QString::fromUtf8(elenco.valore).split(u'\n', Qt::SkipEmptyParts)) {
+    const QString nome = riga.mid(1);
+    if (nome.isEmpty() || nome.contains(u'/') || nome == u"." || nome == u"..") continue;
+    const QString visibile = cartella + u'/' + nome, vecchio = precedente + u'/' + nome;
+    if (riga.front() == u'+' && lavoroCE && !Esiste(lavoro + u'/' + nome) && !Esiste(vecchio) &&
+        Esiste(visibile) && !QFile::remove(visibile))
+      tutto = false;
+    if (Esiste(vecchio) && !Sposta(vecchio, visibile)) tutto = false;
+  }
+  if (!tutto) return false;
+  QDir(precedente).removeRecursively();
+  QDir(lavoro).removeRecursively();
+  return true;
+}
+
+// Puts the job's files `scritti` from `lavoro` into the output folder over their namesakes and
+// takes `tolti` out of it; everything else there stays. All or nothing: on a failure the earlier
+// files are back and the output folder is as it was.
+bool MettiAPosto(const QString& lavoro, const QString& precedente, const QString& cartella,
+                 const QStringList& scritti, const QStringList& tolti, QString& errore) {
+  const QFileInfo fi(cartella);
+  if (!Esiste(cartella)) {
+    // Nothing there to keep: the whole set takes the folder's place at once.
+    if (Sposta(lavoro, cartella)) return true;
+    errore = QStringLiteral("la cartella ") + cartella + QStringLiteral(" non si può creare");
+    return false;
+  }
+  if (!fi.isDir()) {
+    errore = cartella + QStringLiteral(" non è una cartella");
+    return false;
+  }
+  QStringList nomi;  // "+name" goes in, "-name" goes out
+  for (const QString& n : scritti) nomi << u'+' + n;
+  for (const QString& n : tolti)
+    if (!scritti.contains(n)) nomi << u'-' + n;
+  for (const QString& n : nomi) {
+    const QFileInfo v(cartella + u'/' + n.mid(1));
+    if (v.isDir() && !v.isSymLink()) {
+      errore = QStringLiteral("nella cartella ") + cartella +
+               QStringLiteral(" c'è una cartella di nome ") + n.mid(1) +
+               QStringLiteral(": la stampa non la sostituisce");
       return false;
     }
   }
-  if (!d.rename(nuova, cartellaStampe)) {
-    if (!vecchia.isEmpty()) d.rename(vecchia, cartellaStampe);
-    errore = QStringLiteral("la cartella ") + cartellaStampe + QStringLiteral(" non si può creare");
+  if (!QDir().mkpath(precedente)) {
+    errore = QStringLiteral("la cartella ") + precedente + QStringLiteral(" non si può creare");
     return false;
   }
-  if (!vecchia.isEmpty()) QDir(vecchia).removeRecursively();
+  const fs::Esito elenco =
+      fs::ScriviFileAtomico(precedente + u'/' + kElencoNomi, nomi.join(u'\n').toUtf8() + '\n');
+  if (elenco.fallito()) {
+    QDir(precedente).removeRecursively();
+    errore = QStringLiteral("la cartella ") + cartella +
+             QStringLiteral(" non si può aggiornare (") + elenco.descrizione().toLower() + u')';
+    return false;
+  }
+  Punto("elenco scritto");
+  QString guasto;
+  for (const QString& n : nomi) {
+    const QString nome = n.mid(1), visibile = cartella + u'/' + nome;
+    if (Esiste(visibile) && !Sposta(visibile, precedente + u'/' + nome)) {
+      guasto = nome;
+      break;
+    }
+    if (n.front() == u'+' && !Sposta(lavoro + u'/' + nome, visibile)) {
+      guasto = nome;
+      break;
+    }
+    Punto("file messo");
+  }
+  // The list gone, the new set stands: the files set aside may go.
+  if (guasto.isEmpty() && !QFile::remove(precedente + u'/' + kElencoNomi)) guasto = kElencoNomi;
+  if (!guasto.isEmpty()) {
+    const bool rimessi = RimettiLaSerie(cartella, precedente, lavoro);
+    errore = QStringLiteral("il file ") + guasto + QStringLiteral(" della cartella ") + cartella +
+             QStringLiteral(" non si può sostituire (è in uso?)");
+    if (!rimessi)
+      errore += QStringLiteral("; i file di prima sono in ") + precedente +
+                QStringLiteral(" e la prossima stampa li rimette al loro posto");
+    return false;
+  }
+  Punto("serie a posto");
+  QDir(precedente).removeRecursively();
+  QDir(lavoro).removeRecursively();
   return true;
 }
+
+// The records a job draws: the range, less the inside front cover where nothing takes it (option
+// 2 of paired pages joins it to no sheet; a JPEG job of single pages with the cover does not
+// keep its file).
+std::vector<int> RecordDaDisegnare(const LavoroStampa& L) {
+  std::vector<int> pagine;
+  if (!L.conPagine) return pagine;
+  for (int r = L.record.primo; r <= L.record.ultimo; ++r) {
+    if (r == 2 && L.accoppiate && L.opzioneAccoppiamento == 2) continue;
+    if (r == 2 && !L.accoppiate && L.copertina && !L.pdf) continue;
+    pagine.push_back(r);
+  }
+  return pagine;
+}
+
+// The sheets of a paired job that hold a page of its range.
+std::vector<std::pair<int, int>> FogliDelLavoro(const LavoroStampa& L) {
+  std::vector<std::pair<int, int>> coppie;
+  if (!L.accoppiate || !L.conPagine) return coppie;
+  for (const auto& [s, d] :
+       CoppieFogli(NumeroPagineAlbum(L.numeroPagine), L.opzioneAccoppiamento)) {
+    const bool sIn = s + 2 >= L.record.primo && s + 2 <= L.record.ultimo;
+    const bool dIn = d >= 0 && d + 2 >= L.record.primo && d + 2 <= L.record.ultimo;
+    if (sIn || dIn) coppie.emplace_back(s, d);
+  }
+  return coppie;
+}
+
+// The album's PDF takes the sheets, or the pages when they are not paired.
+size_t PagineDelPdf(const LavoroStampa& L) {
+  if (!L.pdf) return 0;
+  return L.accoppiate ? FogliDelLavoro(L).size() : RecordDaDisegnare(L).size();
+}
+
+// The inside front cover's own file: after the cover it is not among the prints.
+const QString kPaginaZero = NomeFilePagina(0);
 
 }  // namespace
 
@@ -1154,9 +1297,64 @@ QString NomeFileFoglio(int sinistra, int destra) {
          QStringLiteral(".jpg");
 }
 
-bool CartellaStampeUsata(const QString& cartellaStampe) {
-  const QDir d(cartellaStampe);
-  return d.exists() && !d.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+QStringList FileScrittiDalLavoro(const LavoroStampa& L) {
+  QStringList nomi;
+  if (!L.accoppiate)
+    for (const int r : RecordDaDisegnare(L))
+      if (!(r == 2 && L.copertina)) nomi << NomeFilePagina(r - 2);
+  for (const auto& [s, d] : FogliDelLavoro(L)) nomi << NomeFileFoglio(s, s + 1);
+  if (L.copertina) nomi << QStringLiteral("copertina.jpg");
+  if (L.copertina && L.pdf) nomi << QStringLiteral("copertina.pdf");
+  if (PagineDelPdf(L) > 0) nomi << L.nomeAlbum + QStringLiteral(".pdf");
+  return nomi;
+}
+
+QStringList FileToltiDalLavoro(const LavoroStampa& L) {
+  return L.copertina ? QStringList{kPaginaZero} : QStringList{};
+}
+
+QStringList FileSostituitiDalLavoro(const LavoroStampa& L) {
+  QStringList nomi;
+  for (const QString& n : FileScrittiDalLavoro(L) + FileToltiDalLavoro(L))
+    if (!nomi.contains(n) && Esiste(L.cartellaStampe + u'/' + n)) nomi << n;
+  return nomi;
+}
+
+void RipulisciLavoriInterrotti(const QString& cartellaJpg, const QString& nomeAlbum) {
+  static const QRegularExpression nascosta(
+      QStringLiteral("^\\.(.+)\\.(in_corso|precedente)\\.([0-9a-f]{8})$"));
+  const QDir d(cartellaJpg);
+  // Never through a link: what lies behind it is not the program's.
+  const QStringList voci =
+      d.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  for (const char* tipo : {"precedente", "in_corso"}) {
+    for (const QString& v : voci) {
+      const QRegularExpressionMatch m = nascosta.match(v);
+      if (!m.hasMatch() || m.captured(2) != QLatin1String(tipo)) continue;
+      const QString album = m.captured(1);
+      if (!nomeAlbum.isEmpty() && album != nomeAlbum) continue;
+      const QString percorso = d.filePath(v);
+      if (!QFileInfo(percorso).isDir()) continue;  // gone with its pair already
+      if (m.captured(2) == u"in_corso") {
+        // Kept while the files it held may still be told from those set aside beside it.
+        if (!QFileInfo::exists(CartellaNascosta(d.filePath(album), "precedente", m.captured(3)) +
+                               u'/' + kElencoNomi))
+          QDir(percorso).removeRecursively();
+        continue;
+      }
+      const QString cartella = d.filePath(album);
+      if (QFileInfo::exists(percorso + u'/' + kElencoNomi))
+        RimettiLaSerie(cartella, percorso, CartellaNascosta(cartella, "in_corso", m.captured(3)));
+      else if (!Esiste(cartella))
+        Sposta(percorso, cartella);  // a whole earlier set, its place empty
+      else
+        QDir(percorso).removeRecursively();  // what a job that stood replaced
+    }
+  }
+}
+
+void ImpostaPuntoStampaPerProva(std::function<void(const QString& punto)> punto) {
+  PuntoPerProva() = std::move(punto);
 }
 
 int ThreadStampaPredefiniti() { return ThreadCopiaPredefiniti(); }
@@ -1226,32 +1424,21 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     esito.errori << QStringLiteral("la cartella ") + padre + QStringLiteral(" non si può creare");
     return esito;
   }
-  c.cartellaLavoro = CartellaNascosta(L.cartellaStampe, "in_corso");
+  // What a job killed before this one left beside the output folder goes first.
+  RipulisciLavoriInterrotti(padre, QFileInfo(L.cartellaStampe).fileName());
+  const QString id = NuovoIdLavoro();
+  c.cartellaLavoro = CartellaNascosta(L.cartellaStampe, "in_corso", id);
   if (!QDir().mkpath(c.cartellaLavoro)) {
-    esito.errori << QStringLiteral("la cartella ") + c.cartellaLavoro +
-                        QStringLiteral(" non si può creare");
+    esito.errori << QStringLiteral("nella cartella ") + padre +
+                        QStringLiteral(" non si può scrivere");
     return esito;
   }
   const auto pulisci = [&] { QDir(c.cartellaLavoro).removeRecursively(); };
 
   // ---- the tasks: pages (in record order), the cover; sheets once their pages exist ----------
   const int P = NumeroPagineAlbum(L.numeroPagine);
-  std::vector<int> pagine;  // records
-  if (L.conPagine) {
-    for (int r = L.record.primo; r <= L.record.ultimo; ++r) {
-      // With option 2 the inside front cover joins no sheet: it is not drawn at all.
-      if (L.accoppiate && L.opzioneAccoppiamento == 2 && r == 2) continue;
-      pagine.push_back(r);
-    }
-  }
-  std::vector<std::pair<int, int>> coppie;
-  if (L.accoppiate && L.conPagine) {
-    for (const auto& [s, d] : CoppieFogli(P, L.opzioneAccoppiamento)) {
-      const bool sIn = s + 2 >= L.record.primo && s + 2 <= L.record.ultimo;
-      const bool dIn = d >= 0 && d + 2 >= L.record.primo && d + 2 <= L.record.ultimo;
-      if (sIn || dIn) coppie.emplace_back(s, d);
-    }
-  }
+  const std::vector<int> pagine = RecordDaDisegnare(L);
+  const std::vector<std::pair<int, int>> coppie = FogliDelLavoro(L);
   struct Risultato {
     QString errore;
     QString nome;
@@ -1325,9 +1512,8 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   }
   const QStringList effetti = EffettiDelLavoro(L, disegni);
 
-  // The album's PDF takes the sheets, or the pages when they are not paired.
   PdfInCorso pdf;
-  const size_t nPdf = !L.pdf ? 0 : L.accoppiate ? coppie.size() : size_t(nPagine);
+  const size_t nPdf = PagineDelPdf(L);
   const QString nomePdf = L.nomeAlbum + QStringLiteral(".pdf");
   if (nPdf > 0) {
     QString e;
@@ -1726,6 +1912,7 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
           const QSize misura = im.size();
           if (Scrivi(c, im, percorso, scritti, e, inPdf ? alPdf(compito, misura) : Codificato()) &&
               (!inPdf || Rileggi(c, percorso, misura, scritti, nullptr, e))) {
+            Punto("file scritto");
             if (!inPdf) {
               std::lock_guard<std::mutex> g(mu);
               daRileggere.push_back({percorso, im.size(), scritti, paginaAlbum < 0, &r,
@@ -1820,11 +2007,14 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   cv.notify_all();
   rilettura.join();
 
+  // A file's error names it where the user finds it: in the output folder, not in the hidden
+  // folder it was written into.
+  const auto visibile = [&](QString e) { return e.replace(c.cartellaLavoro, L.cartellaStampe); };
   for (const Risultato& r : risultatiPagine)
-    if (!r.errore.isEmpty()) esito.errori << r.errore;
+    if (!r.errore.isEmpty()) esito.errori << visibile(r.errore);
   for (const Risultato& r : risultatiFogli)
-    if (!r.errore.isEmpty()) esito.errori << r.errore;
-  if (!risultatoCopertina.errore.isEmpty()) esito.errori << risultatoCopertina.errore;
+    if (!r.errore.isEmpty()) esito.errori << visibile(r.errore);
+  if (!risultatoCopertina.errore.isEmpty()) esito.errori << visibile(risultatoCopertina.errore);
   if (pr.annulla) {
     pulisci();
     esito.annullato = true;
@@ -1843,12 +2033,11 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
     const bool chiuso = pdf.Chiudi(c.cronologia, e);
     c.cronologia.Segna(nomePdf, inizio);
     if (!chiuso)
-      esito.errori << nomePdf + QStringLiteral(": ") + e;
+      esito.errori << nomePdf + QStringLiteral(": ") + visibile(e);
     else
-      esito.pdf = L.cartellaStampe + u'/' + nomePdf;
+      esito.pdf << L.cartellaStampe + u'/' + nomePdf;
   }
-  if (L.pdf && L.copertina && esito.pdf.isEmpty())
-    esito.pdf = L.cartellaStampe + QStringLiteral("/copertina.pdf");
+  if (L.pdf && L.copertina) esito.pdf << L.cartellaStampe + QStringLiteral("/copertina.pdf");
   if (pr.annulla || !esito.errori.isEmpty()) {
     esito.annullato = pr.annulla;
     esito.pdf.clear();
@@ -1859,12 +2048,17 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso
   // ---- the set in place -----------------------------------------------------------------------
   pr.fase = 3;
   const qint64 inizio = c.cronologia.Ora();
+  // The job's scratch files go, and the inside front cover's page after the cover.
+  const QStringList tolti = FileToltiDalLavoro(L);
   for (const QString& f : QDir(c.cartellaLavoro).entryList(QDir::Files | QDir::Hidden)) {
-    if (f.startsWith(u'.')) QFile::remove(c.cartellaLavoro + u'/' + f);
+    if (f.startsWith(u'.') || tolti.contains(f)) QFile::remove(c.cartellaLavoro + u'/' + f);
   }
   esito.file = QDir(c.cartellaLavoro).entryList(QDir::Files, QDir::Name);
+  Punto("serie scritta");
   QString e;
-  const bool aPosto = MettiAPosto(c.cartellaLavoro, L.cartellaStampe, e);
+  const bool aPosto =
+      MettiAPosto(c.cartellaLavoro, CartellaNascosta(L.cartellaStampe, "precedente", id),
+                  L.cartellaStampe, esito.file, tolti, e);
   c.cronologia.Segna(QStringLiteral("la serie al suo posto"), inizio);
   esito.tempi = c.cronologia.Prendi();
   if (!aPosto) {

@@ -9,9 +9,10 @@
 // order meanwhile; the PDF is put in place only once every file is read back whole. The files
 // are the same, byte for byte, whatever the number of workers.
 //
-// The job writes into a hidden folder beside the output folder and puts the whole set in place
-// only when every file was made and read back; a failure or Cancel removes that folder and
-// leaves the output folder as it was. Its scratch pictures stay in memory or in that folder.
+// The job writes into a hidden folder beside the output folder and puts its files in place only
+// when every one was made and read back, each over its namesake; whatever else the output folder
+// holds stays. A failure or Cancel removes that folder and leaves the output folder as it was.
+// Its scratch pictures stay in memory or in that folder.
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -87,7 +88,7 @@ struct EsitoStampa {
   bool annullato = false;
   QStringList errori;  // what failed, one line each, in page order
   QStringList file;    // the names of the set put in place
-  QString pdf;         // the album's PDF (or the cover's, with the cover alone), when written
+  QStringList pdf;     // the PDF files written, the album's first, then the cover's
   int threadUsati = 0;
   std::vector<TempoCompito> tempi;  // in the order the tasks ended
 };
@@ -101,8 +102,22 @@ EsitoStampa EseguiLavoroStampa(const LavoroStampa& lavoro, ProgressoStampa* prog
 QString NomeFilePagina(int paginaAlbum);
 QString NomeFileFoglio(int sinistra, int destra);
 
-// The output folder holds files of an earlier job.
-bool CartellaStampeUsata(const QString& cartellaStampe);
+// The names a job puts into its output folder (pages, sheets, cover, PDF files), and those it
+// takes out of it (the inside front cover's page after the cover).
+QStringList FileScrittiDalLavoro(const LavoroStampa& lavoro);
+QStringList FileToltiDalLavoro(const LavoroStampa& lavoro);
+// The files of the output folder the job replaces or takes out, by name.
+QStringList FileSostituitiDalLavoro(const LavoroStampa& lavoro);
+
+// What jobs killed on the way left beside the output folders in `cartellaJpg` (of one album, or
+// of all when `nomeAlbum` is empty): a set being written goes; the files an unfinished job set
+// aside go back in place of what it put there.
+void RipulisciLavoriInterrotti(const QString& cartellaJpg, const QString& nomeAlbum = {});
+
+// Tests: called at the named moments of a job ("file scritto" for each file written into the
+// hidden folder, "serie scritta", "elenco scritto", "file messo" for each file put in place,
+// "serie a posto"), where a test may stop the process; empty: none.
+void ImpostaPuntoStampaPerProva(std::function<void(const QString& punto)> punto);
 
 // The workers and the memory of the photo intake's copies, which the render shares.
 int ThreadStampaPredefiniti();

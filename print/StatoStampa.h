@@ -29,6 +29,7 @@ struct StatoStampa {
   bool UltimoLavoroRiuscito = false;
   bool UltimoLavoroAnnullato = false;
   QStringList UltimiErrori;
+  QStringList UltimiPdf;  // the PDF files it wrote, in the order they are opened
 };
 
 StatoStampa& stampa();

@@ -1,8 +1,22 @@
 // The render window's bars and captions for where a job stands: the first bar over the pages,
-// sheets and cover, the second over the photos the workers have drawn.
+// sheets and cover, the second over the photos the workers have drawn; and AvviaStampa's
+// question before files are replaced and what it opens once the job is done.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+#include "album/SfondiPersonali.h"
+#include "editing/pages/StatoPagine.h"
+#include "foundation/Forms.h"
+#include "platform/shell/Apertura.h"
 #include "print/FormAnteprimaVideo.h"
+#include "print/StatoStampa.h"
+#include "project/StatoProgetto.h"
+#include "tests/support/AlbumDiProva.h"
+#include "tests/support/RispostaMessaggio.h"
 #include "tests/support/TempHome.h"
 
 namespace q4 {
@@ -47,6 +61,137 @@ TEST(FinestraStampa, LeBarreSeguonoPagineEFotoDeiLavoratori) {
   EXPECT_EQ(f.Barra2.PictBarrettaInterna->Left(), -w2);
   EXPECT_EQ(f.LabCaricamentiInCorso->Caption(), prima);
   f.Unload();
+}
+
+// AvviaStampa as the print commands call it, on a saved album of one page and its cover: the
+// question before files are replaced, and what opens once the job is done.
+class AvvioStampa : public prova::ConTempHome, protected prova::ModaliDiProva {
+ protected:
+  void SetUp() override {
+    ConTempHome::SetUp();
+    resetForms();
+    resetFondazione();
+    resetAlbum();
+    resetProgetto();
+    resetStampa();
+    resetStatoPagine();
+    resetSfondiPersonali();
+    ASSERT_FALSE(prova::PreparaCartelleLavoro(*casa).isEmpty());
+    prova::PreparaAlbumOrizzontale(5);  // album page 1 and the inside front cover
+    album().NomeAlbum = QStringLiteral("vacanze");
+    fondazione().PercorsoDesktop = casa->desktop();
+    progetto().PercorsoAlbum = casa->percorso(u"Documents/QUARNELO4/progetti/vacanze");
+    progetto().PercorsoFotoStampa = progetto().PercorsoAlbum + QStringLiteral("/FotoStampa");
+    ASSERT_TRUE(QDir().mkpath(progetto().PercorsoFotoStampa));
+    stampa().StampaCopertina = Vero;
+    auto r = std::make_unique<shell::RegistroAperture>();
+    aperture = r.get();
+    shell::ImpostaApritore(std::move(r));
+    InstallaModali();
+  }
+  void TearDown() override {
+    TogliModali();
+    shell::ImpostaApritore(nullptr);
+    resetForms();
+    resetStampa();
+    resetProgetto();
+    resetAlbum();
+    ConTempHome::TearDown();
+  }
+
+  // The print as the command starts it; the render window runs its job when it comes up.
+  void Stampa(const char* tipo) {
+    messaggi.clear();
+    finestre.clear();
+    Dentro<FormAnteprimaVideo>([](FormAnteprimaVideo& r) { ui::testing::Activate(r); });
+    AvviaStampa(nullptr, QString::fromLatin1(tipo));
+    azione = nullptr;
+  }
+
+  QString Cartella() const {
+    return casa->desktop() + QStringLiteral("/album di QUARNELO4/JPG/vacanze");
+  }
+
+  shell::RegistroAperture* aperture = nullptr;
+};
+
+// A PDF job opens the album's PDF and the cover's, each with its default program, then the
+// folder; a JPEG job the folder alone.
+TEST_F(AvvioStampa, SiApronoIPdfDelLavoroELaCartella) {
+  struct Caso {
+    const char* tipo;
+    QStringList aperti;  // in the output folder; "" the folder itself
+  } const casi[] = {
+      {"PDF", {"vacanze.pdf", "copertina.pdf", ""}},
+      {"JPG", {""}},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.tipo);
+    QDir(Cartella()).removeRecursively();
+    aperture->aperti.clear();
+    stampa().StampaPDF = ComeFlag(QLatin1String(k.tipo) == u"PDF");
+    Stampa(k.tipo);
+    ASSERT_TRUE(stampa().UltimoLavoroRiuscito) << stampa().UltimiErrori.join(u'\n').toStdString();
+    QStringList attesi;
+    for (const QString& a : k.aperti) attesi << (a.isEmpty() ? Cartella() : Cartella() + u'/' + a);
+    EXPECT_EQ(aperture->aperti, attesi);
+    for (const QString& a : attesi) EXPECT_TRUE(QFileInfo::exists(a)) << a.toStdString();
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_TRUE(messaggi[0].riga1.startsWith(u"creazione fotolibro eseguita correttamente."));
+  }
+}
+
+// The question comes only where the job writes again files of the same names, and it names them;
+// Annulla leaves the folder as it is, OK replaces them and nothing else.
+TEST_F(AvvioStampa, ChiedeSoloPerIFileCheSostituisceENeDiceINomi) {
+  const auto scrivi = [&](const QString& nome, const QByteArray& byte) {
+    QDir().mkpath(QFileInfo(Cartella() + u'/' + nome).path());
+    QFile f(Cartella() + u'/' + nome);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(byte);
+  };
+  scrivi(QStringLiteral("nota.txt"), "mia");
+  scrivi(QStringLiteral(".nascosto"), "mio");
+  scrivi(QStringLiteral("ordini cliente/12.txt"), "2 copie");
+  // Only the user's files there: no question, and they stay.
+  Stampa("JPG");
+  ASSERT_TRUE(stampa().UltimoLavoroRiuscito) << stampa().UltimiErrori.join(u'\n').toStdString();
+  ASSERT_EQ(messaggi.size(), 1u) << messaggi[0].riga1.toStdString();
+  const QStringList stampe = {"copertina.jpg", "nota.txt", "pagina_01.jpg"};
+  EXPECT_EQ(QDir(Cartella()).entryList(QDir::Files, QDir::Name), stampe);
+
+  // The same job again: asked, naming the two prints and not the user's files.
+  QFile pagina(Cartella() + QStringLiteral("/pagina_01.jpg"));
+  ASSERT_TRUE(pagina.open(QIODevice::ReadWrite));
+  pagina.write("segnata");
+  pagina.close();
+  risposte = {false};
+  Stampa("JPG");
+  ASSERT_EQ(messaggi.size(), 1u);
+  const QString domanda = messaggi[0].riga1;
+  EXPECT_TRUE(domanda.contains(u"\"vacanze\"")) << domanda.toStdString();
+  EXPECT_TRUE(domanda.contains(u"pagina_01.jpg")) << domanda.toStdString();
+  EXPECT_TRUE(domanda.contains(u"copertina.jpg")) << domanda.toStdString();
+  EXPECT_FALSE(domanda.contains(u"nota.txt")) << domanda.toStdString();
+  EXPECT_TRUE(messaggi[0].riga2.contains(u"Annulla")) << messaggi[0].riga2.toStdString();
+  EXPECT_TRUE(stampa().UltimoLavoroAnnullato);
+  EXPECT_TRUE(finestre.empty());
+  ASSERT_TRUE(pagina.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pagina.readAll().startsWith("segnata"));
+  pagina.close();
+
+  risposte = {true};
+  Stampa("JPG");
+  ASSERT_TRUE(stampa().UltimoLavoroRiuscito) << stampa().UltimiErrori.join(u'\n').toStdString();
+  ASSERT_EQ(messaggi.size(), 2u);
+  EXPECT_EQ(messaggi[0].riga1, domanda);
+  ASSERT_TRUE(pagina.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(pagina.readAll().startsWith("segnata"));
+  EXPECT_EQ(QDir(Cartella()).entryList(QDir::Files, QDir::Name), stampe);
+  QFile nascosto(Cartella() + QStringLiteral("/.nascosto"));
+  ASSERT_TRUE(nascosto.open(QIODevice::ReadOnly));
+  EXPECT_EQ(nascosto.readAll(), "mio");
+  EXPECT_TRUE(QFileInfo::exists(Cartella() + QStringLiteral("/ordini cliente/12.txt")));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // same files from one and from eight workers, and every failure leaving the folder as it was.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -14,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <csignal>
 #include <map>
 
 #include "album/StringaDatiLivello.h"
@@ -141,12 +144,66 @@ class Render : public ::testing::Test {
     return h.result();
   }
 
-  // No hidden folder of the job is left beside the output folder.
-  void NienteAvanzi() {
+  // The hidden folders of the album's jobs beside the output folder.
+  QStringList Nascoste() const {
     const QDir padre(QFileInfo(L.cartellaStampe).absolutePath());
-    EXPECT_TRUE(padre.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
-                    .filter(QStringLiteral(".prova stampa."))
-                    .isEmpty());
+    return padre.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+        .filter(QStringLiteral(".prova stampa."));
+  }
+
+  // No hidden folder of the job is left beside the output folder.
+  void NienteAvanzi() { EXPECT_EQ(Nascoste(), QStringList()); }
+
+  // Every file below the folder, hidden ones and those of subfolders too, with its bytes.
+  static std::map<QString, QByteArray> Contenuto(const QString& cartella) {
+    std::map<QString, QByteArray> m;
+    QDirIterator it(cartella, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      QFile file(f);
+      m[QDir(cartella).relativeFilePath(f)] =
+          file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<illeggibile>");
+    }
+    return m;
+  }
+
+  // What a user keeps among the prints: a note, a hidden file, a subfolder with an order.
+  void FileDellUtente() {
+    const std::pair<const char*, const char*> file[] = {
+        {"nota del cliente.txt", "ritirare giovedì"},
+        {".impostazioni", "x=1"},
+        {"ordini cliente/ordine 12.txt", "2 copie"},
+    };
+    for (const auto& [nome, testo] : file) {
+      const QString percorso = L.cartellaStampe + u'/' + QString::fromUtf8(nome);
+      QDir().mkpath(QFileInfo(percorso).path());
+      QFile f(percorso);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(testo);
+    }
+  }
+
+  // The earlier set the jobs below meet: a full job of the album of AlbumDaInterrompere, then
+  // the user's files among its prints; what the folder then holds, in `prima`.
+  void SerieDiPrima(std::map<QString, QByteArray>& prima) {
+    AlbumDaInterrompere(false);
+    const EsitoStampa intero = EseguiLavoroStampa(L);
+    ASSERT_TRUE(intero.riuscito) << intero.errori.join(u'\n').toStdString();
+    ASSERT_EQ(intero.file, (QStringList{"copertina.jpg", "pagina_01.jpg", "pagina_02.jpg",
+                                        "pagina_03.jpg", "pagina_04.jpg"}));
+    ASSERT_NO_FATAL_FAILURE(FileDellUtente());
+    prima = Contenuto(L.cartellaStampe);
+  }
+
+  // The album of the interrupted jobs: photos on album page 1 and the cover. `cambiato`: the job
+  // killed on the way, pages 2 and 3 with a photo new on page 2.
+  void AlbumDaInterrompere(bool cambiato) {
+    MettiFoto(3, 20, 10, 300, 240);
+    MettiFoto(1, 50, 40, 200, 160);
+    L.copertina = !cambiato;
+    if (!cambiato) return;
+    MettiFoto(4, 100, 100, 200, 160);
+    L.record = RecordDelLavoro(L.numeroPagine, true, 2, 3);
   }
 
  public:
@@ -800,8 +857,13 @@ TEST_F(Render, IlPdfTieneIFileInOrdine) {
     const auto pagine = PagineDelPdf(leggi(QStringLiteral("prova stampa.pdf")));
     ASSERT_EQ(pagine.size(), size_t(attesi.size())) << accoppiate;
     for (int i = 0; i < attesi.size(); ++i) {
-      EXPECT_EQ(pagine[size_t(i)].first, leggi(attesi[i])) << accoppiate << " " << i;
-      const QSizeF carta = CartaPdf(Leggi(attesi[i]).size());
+      // After the cover the inside front cover's own file is gone; its page stays in the PDF.
+      const bool zero = attesi[i] == u"pagina_00.jpg";
+      EXPECT_EQ(zero, QFileInfo::exists(L.cartellaStampe + u'/' + attesi[i]) == false);
+      if (!zero) {
+        EXPECT_EQ(pagine[size_t(i)].first, leggi(attesi[i])) << accoppiate << " " << i;
+      }
+      const QSizeF carta = CartaPdf(Leggi(zero ? NomeFilePagina(1) : attesi[i]).size());
       const QList<QByteArray> box = pagine[size_t(i)].second.split(' ');
       ASSERT_EQ(box.size(), 2) << accoppiate << " " << i;
       EXPECT_NEAR(box[0].toDouble(), carta.width(), 1e-3) << accoppiate << " " << i;
@@ -854,13 +916,15 @@ TEST_F(Render, OgniMancanzaLasciaLaCartellaComEra) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("lavoro di prima");
     f.close();
+    ASSERT_NO_FATAL_FAILURE(FileDellUtente());
+    const auto prima = Contenuto(L.cartellaStampe);
     c.guasto(*this);
     const EsitoStampa e = EseguiLavoroStampa(L);
     EXPECT_FALSE(e.riuscito) << c.nome;
     ASSERT_FALSE(e.errori.isEmpty()) << c.nome;
     EXPECT_TRUE(e.errori.join(u' ').contains(QString::fromLatin1(c.parola)))
         << c.nome << ": " << e.errori.join(u' ').toStdString();
-    EXPECT_EQ(QDir(L.cartellaStampe).entryList(QDir::Files), QStringList{"pagina_01.jpg"});
+    EXPECT_EQ(Contenuto(L.cartellaStampe), prima) << c.nome;
     QFile letto(vecchio);
     ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
     EXPECT_EQ(letto.readAll(), QByteArray("lavoro di prima")) << c.nome;
@@ -896,7 +960,12 @@ TEST_F(Render, CartellaNonCreabileEDiscoPieno) {
     e = EseguiLavoroStampa(L);
   }
   EXPECT_FALSE(e.riuscito);
-  EXPECT_FALSE(e.errori.isEmpty());
+  ASSERT_FALSE(e.errori.isEmpty());
+  // The cause, and the file where the user looks for it: the output folder, not the hidden one.
+  const QString errore = e.errori.join(u'\n');
+  EXPECT_TRUE(errore.contains(u"disco pieno")) << errore.toStdString();
+  EXPECT_TRUE(errore.contains(L.cartellaStampe + u'/')) << errore.toStdString();
+  EXPECT_FALSE(errore.contains(u".in_corso.")) << errore.toStdString();
   EXPECT_EQ(QDir(L.cartellaStampe).entryList(QDir::Files), QStringList{"pagina_01.jpg"});
   EXPECT_EQ(QFileInfo(L.cartellaStampe + QStringLiteral("/pagina_01.jpg")).size(), 5);
   NienteAvanzi();
@@ -911,6 +980,285 @@ TEST_F(Render, AnnullaNonTocca) {
   EXPECT_FALSE(e.riuscito);
   EXPECT_FALSE(QFileInfo::exists(L.cartellaStampe));
   NienteAvanzi();
+}
+
+// A job puts in place only the files it writes, each over its namesake: a range job after a
+// full one keeps the other pages and the cover, and the user's note, hidden file and subfolder
+// stay as they were.
+TEST_F(Render, UnLavoroTieneIFileCheNonScrive) {
+  std::map<QString, QByteArray> prima;
+  ASSERT_NO_FATAL_FAILURE(SerieDiPrima(prima));
+
+  AlbumDaInterrompere(true);
+  const EsitoStampa intervallo = EseguiLavoroStampa(L);
+  ASSERT_TRUE(intervallo.riuscito) << intervallo.errori.join(u'\n').toStdString();
+  EXPECT_EQ(intervallo.file, (QStringList{"pagina_02.jpg", "pagina_03.jpg"}));
+  const auto dopo = Contenuto(L.cartellaStampe);
+  ASSERT_EQ(dopo.size(), prima.size());
+  for (const auto& [nome, byte] : prima) {
+    ASSERT_TRUE(dopo.count(nome)) << nome.toStdString();
+    if (nome == u"pagina_02.jpg") {
+      EXPECT_NE(dopo.at(nome), byte) << "the page drawn again with its new photo";
+    } else if (nome != u"pagina_03.jpg") {
+      EXPECT_EQ(dopo.at(nome), byte) << nome.toStdString();
+    }
+  }
+  EXPECT_TRUE(Rosso(Leggi(QStringLiteral("pagina_02.jpg"))
+                        .pixel(int(150 * L.scalaStampa), int(150 * L.scalaStampa))));
+  NienteAvanzi();
+}
+
+// A failure while the files go in place one by one (the second new file gone from the hidden
+// folder once the first is in): the first goes back out, every earlier file and the user's are as
+// they were, nothing hidden is left.
+TEST_F(Render, UnGuastoMentreIFileVannoAPostoRimetteQuelliDiPrima) {
+  std::map<QString, QByteArray> prima;
+  ASSERT_NO_FATAL_FAILURE(SerieDiPrima(prima));
+
+  MettiFoto(4, 100, 100, 200, 160);
+  QStringList visti;
+  ImpostaPuntoStampaPerProva([&](const QString& punto) {
+    visti << punto;
+    if (punto != u"file messo" || visti.count(punto) > 1) return;
+    const QStringList lavoro = Nascoste().filter(QStringLiteral(".in_corso."));
+    ASSERT_EQ(lavoro.size(), 1);
+    // The names go in order: the cover first, then the pages.
+    QFile::remove(QFileInfo(L.cartellaStampe).absolutePath() + u'/' + lavoro.first() +
+                  QStringLiteral("/pagina_01.jpg"));
+  });
+  const EsitoStampa e = EseguiLavoroStampa(L);
+  ImpostaPuntoStampaPerProva({});
+  EXPECT_FALSE(e.riuscito);
+  EXPECT_TRUE(e.file.isEmpty());
+  ASSERT_EQ(e.errori.size(), 1) << e.errori.join(u'\n').toStdString();
+  EXPECT_TRUE(e.errori.first().contains(u"pagina_01.jpg")) << e.errori.first().toStdString();
+  EXPECT_TRUE(e.errori.first().contains(L.cartellaStampe)) << e.errori.first().toStdString();
+  EXPECT_GE(visti.count(QStringLiteral("file messo")), 1);
+  EXPECT_EQ(Contenuto(L.cartellaStampe), prima);
+  NienteAvanzi();
+}
+
+// What a kill leaves beside the output folder, swept: the album's set being written goes; the
+// files a job set aside go back over what it had put in place (the list beside them tells which
+// went in); an earlier set set aside whole comes back where the folder is missing, and goes
+// where the folder stands. Other albums' folders, links and foreign names stay.
+TEST_F(Render, LaRipulituraRimetteLeStampeDiPrima) {
+  const QString jpg = QFileInfo(L.cartellaStampe).absolutePath();
+  const auto scrivi = [](const QString& percorso, const QByteArray& byte) {
+    QDir().mkpath(QFileInfo(percorso).path());
+    QFile f(percorso);
+    return f.open(QIODevice::WriteOnly) && f.write(byte) == byte.size();
+  };
+  const QString album = L.cartellaStampe;
+  const QString lavoro = jpg + QStringLiteral("/.prova stampa.in_corso.0a1b2c3d");
+  const QString precedente = jpg + QStringLiteral("/.prova stampa.precedente.0a1b2c3d");
+  // Killed halfway: pagina_01 and the new pagina_05 went in, pagina_02 not yet; the old
+  // pagina_00 was taken out.
+  ASSERT_TRUE(scrivi(album + QStringLiteral("/pagina_01.jpg"), "nuova 1"));
+  ASSERT_TRUE(scrivi(album + QStringLiteral("/pagina_02.jpg"), "vecchia 2"));
+  ASSERT_TRUE(scrivi(album + QStringLiteral("/pagina_05.jpg"), "nuova 5"));
+  ASSERT_TRUE(scrivi(album + QStringLiteral("/nota.txt"), "mia"));
+  ASSERT_TRUE(scrivi(precedente + QStringLiteral("/pagina_01.jpg"), "vecchia 1"));
+  ASSERT_TRUE(scrivi(precedente + QStringLiteral("/pagina_00.jpg"), "vecchia 0"));
+  ASSERT_TRUE(scrivi(precedente + QStringLiteral("/.nomi"),
+                     "+pagina_01.jpg\n+pagina_02.jpg\n+pagina_05.jpg\n-pagina_00.jpg\n"));
+  ASSERT_TRUE(scrivi(lavoro + QStringLiteral("/pagina_02.jpg"), "nuova 2"));
+  // An older set set aside whole, its folder gone; another whose folder stands.
+  const QString altro = jpg + QStringLiteral("/altro album");
+  ASSERT_TRUE(
+      scrivi(jpg + QStringLiteral("/.altro album.precedente.deadbeef/pagina_01.jpg"), "di prima"));
+  ASSERT_TRUE(scrivi(jpg + QStringLiteral("/.terzo.precedente.00000001/pagina_01.jpg"), "vecchia"));
+  ASSERT_TRUE(scrivi(jpg + QStringLiteral("/terzo/pagina_01.jpg"), "nuova"));
+  ASSERT_TRUE(scrivi(jpg + QStringLiteral("/.terzo.in_corso.00000002/pagina_03.jpg"), "a metà"));
+  // Not the program's: names of another form, and a link to a folder of the user's.
+  ASSERT_TRUE(scrivi(jpg + QStringLiteral("/.prova stampa.altro.0a1b2c3d/x"), "x"));
+  ASSERT_TRUE(scrivi(jpg + QStringLiteral("/.prova stampa.in_corso.zz/x"), "x"));
+  ASSERT_TRUE(scrivi(casa.percorso(u"miei/foto.jpg"), "mia"));
+  ASSERT_TRUE(QFile::link(casa.percorso(u"miei"),
+                          jpg + QStringLiteral("/.prova stampa.in_corso.11111111")));
+
+  // One album's sweep touches no other album's folders.
+  RipulisciLavoriInterrotti(jpg, QStringLiteral("prova stampa"));
+  EXPECT_EQ(Contenuto(album), (std::map<QString, QByteArray>{{"pagina_00.jpg", "vecchia 0"},
+                                                             {"pagina_01.jpg", "vecchia 1"},
+                                                             {"pagina_02.jpg", "vecchia 2"},
+                                                             {"nota.txt", "mia"}}));
+  EXPECT_FALSE(QFileInfo::exists(lavoro));
+  EXPECT_FALSE(QFileInfo::exists(precedente));
+  EXPECT_FALSE(QFileInfo::exists(altro));
+  EXPECT_TRUE(QFileInfo::exists(jpg + QStringLiteral("/.terzo.in_corso.00000002")));
+
+  // The program's start sweeps every album's.
+  RipulisciLavoriInterrotti(jpg);
+  EXPECT_EQ(Contenuto(altro), (std::map<QString, QByteArray>{{"pagina_01.jpg", "di prima"}}));
+  EXPECT_EQ(Contenuto(jpg + QStringLiteral("/terzo")),
+            (std::map<QString, QByteArray>{{"pagina_01.jpg", "nuova"}}));
+  const QStringList restano =
+      QDir(jpg).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  EXPECT_EQ(restano,
+            (QStringList{".prova stampa.altro.0a1b2c3d", ".prova stampa.in_corso.11111111",
+                         ".prova stampa.in_corso.zz", "altro album", "prova stampa", "terzo"}));
+  EXPECT_EQ(Contenuto(casa.percorso(u"miei")),
+            (std::map<QString, QByteArray>{{"foto.jpg", "mia"}}));
+}
+
+// The job run by the child of RenderInterrotto, killed at the moment it is told.
+class RenderFiglio : public Render {};
+
+TEST_F(RenderFiglio, Esegue) {
+  const QString uscita = qEnvironmentVariable("Q4_STAMPA_FIGLIO_USCITA");
+  if (uscita.isEmpty()) GTEST_SKIP() << "run by Render.UccisoEPoiUnNuovoLavoro";
+  const QString punto = qEnvironmentVariable("Q4_STAMPA_FIGLIO_PUNTO");
+  AlbumDaInterrompere(true);
+  L.cartellaStampe = uscita;
+  ImpostaPuntoStampaPerProva([punto](const QString& p) {
+    if (p == punto) std::raise(SIGKILL);
+  });
+  const EsitoStampa e = EseguiLavoroStampa(L);
+  ImpostaPuntoStampaPerProva({});
+  FAIL() << "the moment " << punto.toStdString()
+         << " never came: " << e.errori.join(u'\n').toStdString();
+}
+
+// A range job killed (kill -9 of a child process) at each of its aimed moments over a full
+// earlier set and the user's files, then a new job: no hidden folder is left and the earlier
+// prints are back, whole; killed once its files were all in place, the range job's pages stay.
+TEST_F(Render, UccisoEPoiUnNuovoLavoro) {
+  std::map<QString, QByteArray> prima;
+  ASSERT_NO_FATAL_FAILURE(SerieDiPrima(prima));
+  const QString tmp = casa.percorso(u"tmp");
+  ASSERT_TRUE(QDir().mkpath(tmp));
+
+  struct Caso {
+    const char* punto;
+    bool nuove;  // the killed job's pages in place
+  } const casi[] = {{"file scritto", false},
+                    {"serie scritta", false},
+                    {"elenco scritto", false},
+                    {"file messo", false},
+                    {"serie a posto", true}};
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.punto);
+    QProcess figlio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("Q4_STAMPA_FIGLIO_USCITA"), L.cartellaStampe);
+    env.insert(QStringLiteral("Q4_STAMPA_FIGLIO_PUNTO"), QString::fromLatin1(k.punto));
+    // The child's own home goes with this test's.
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    figlio.setProcessEnvironment(env);
+    figlio.setProcessChannelMode(QProcess::MergedChannels);
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=RenderFiglio.Esegue")});
+    ASSERT_TRUE(figlio.waitForFinished(240000));
+    ASSERT_EQ(figlio.exitStatus(), QProcess::CrashExit) << figlio.readAll().toStdString();
+    EXPECT_FALSE(Nascoste().isEmpty()) << "killed with its hidden folders in place";
+
+    // The next job, of album page 1 alone as it was, starts by putting things back.
+    AlbumDaInterrompere(false);
+    L.copertina = false;
+    L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
+    const EsitoStampa e = EseguiLavoroStampa(L);
+    ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+    NienteAvanzi();
+    const auto dopo = Contenuto(L.cartellaStampe);
+    ASSERT_EQ(dopo.size(), prima.size());
+    for (const auto& [nome, byte] : prima) {
+      ASSERT_TRUE(dopo.count(nome)) << nome.toStdString();
+      const bool rifatta = k.nuove && (nome == u"pagina_02.jpg" || nome == u"pagina_03.jpg");
+      if (!rifatta) {
+        EXPECT_EQ(dopo.at(nome), byte) << nome.toStdString();
+      }
+    }
+    if (k.nuove) {
+      EXPECT_NE(dopo.at(QStringLiteral("pagina_02.jpg")),
+                prima.at(QStringLiteral("pagina_02.jpg")));
+      EXPECT_EQ(Leggi(QStringLiteral("pagina_03.jpg")).size(), QSize(3508, 2480));
+      // Back to the earlier set for the next case.
+      ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+      for (const auto& [nome, byte] : prima) {
+        const QString f = L.cartellaStampe + u'/' + nome;
+        QDir().mkpath(QFileInfo(f).path());
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(byte);
+      }
+    }
+  }
+  // The children's homes went with them.
+  EXPECT_TRUE(QDir(tmp).removeRecursively());
+}
+
+// The printer swap changes the pages' and sheets' sizes, never the cover's: a cover photo on the
+// bottom edge prints in the same rows, the cover the same size, byte for byte.
+TEST_F(Render, LaCopertinaNonCambiaColFormatoInvertito) {
+  // On the cover canvas (640 wide, 2480 / 10.9625 = 226 high) down to its bottom edge.
+  MettiFotoNelloSlot(1, 1, 380, 146, 100, 80);
+  const double S = 7016.0 / 640;
+  L.copertina = true;
+  L.conPagine = false;
+  std::map<bool, QByteArray> copertine;
+  for (const bool invertito : {false, true}) {
+    L.invertito = invertito;
+    QDir(L.cartellaStampe).removeRecursively();
+    const EsitoStampa e = EseguiLavoroStampa(L);
+    ASSERT_TRUE(e.riuscito) << invertito << ": " << e.errori.join(u'\n').toStdString();
+    EXPECT_EQ(e.file, QStringList{"copertina.jpg"});
+    const QImage c = Leggi(QStringLiteral("copertina.jpg"));
+    EXPECT_EQ(c.size(), QSize(qRound(7016 + LarghezzaDorso(0.2, 8, 2)), 2480)) << invertito;
+    // The photo where the editor shows it: its red quarter from its top, its blue one down to
+    // the cover's bottom edge.
+    EXPECT_TRUE(Rosso(c.pixel(int(400 * S), int(150 * S)))) << invertito;
+    EXPECT_FALSE(Rosso(c.pixel(int(400 * S), int(142 * S)))) << invertito;
+    const QRgb basso = c.pixel(int(400 * S), c.height() - 10);
+    EXPECT_TRUE(qBlue(basso) > 200 && qRed(basso) < 60 && qGreen(basso) < 60)
+        << invertito << " " << std::hex << basso;
+    QFile f(L.cartellaStampe + QStringLiteral("/copertina.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    copertine[invertito] = f.readAll();
+  }
+  EXPECT_EQ(copertine[true], copertine[false]);
+}
+
+// After the cover "pagina_00.jpg" is not in the output folder: neither this job's (drawn for the
+// single pages' PDF, which keeps it) nor an earlier job's; a job without the cover leaves it.
+TEST_F(Render, DopoLaCopertinaNienteLaPaginaZero) {
+  struct Caso {
+    const char* nome;
+    bool copertina, accoppiate, pdf;
+    bool resta;
+  } const casi[] = {
+      {"pagine e copertina", true, false, false, false},
+      {"pagine, copertina e pdf", true, false, true, false},
+      {"fogli e copertina", true, true, false, false},
+      {"pagine senza copertina", false, false, false, true},
+  };
+  const QString zero = L.cartellaStampe + QStringLiteral("/pagina_00.jpg");
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    QDir(L.cartellaStampe).removeRecursively();
+    QDir().mkpath(L.cartellaStampe);
+    {
+      QFile f(zero);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("di un lavoro di prima");
+    }
+    L.copertina = k.copertina;
+    L.accoppiate = k.accoppiate;
+    L.opzioneAccoppiamento = 2;
+    L.pdf = k.pdf;
+    L.record = RecordDelLavoro(L.numeroPagine, true, 0, 1);
+    const EsitoStampa e = EseguiLavoroStampa(L);
+    ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+    EXPECT_EQ(QFileInfo::exists(zero), k.resta);
+    EXPECT_EQ(e.file.contains(QStringLiteral("pagina_00.jpg")), k.resta && !k.accoppiate);
+    if (k.pdf) {
+      // The single pages' PDF still holds the inside front cover and album page 1.
+      QFile f(L.cartellaStampe + QStringLiteral("/prova stampa.pdf"));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(PagineDelPdf(f.readAll()).size(), 2u);
+    }
+    NienteAvanzi();
+  }
 }
 
 TEST_F(Render, CopieDiStampa) {
