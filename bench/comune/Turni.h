@@ -4,6 +4,7 @@
 // processor time as before) can be told from a program that does more work (both up). A side's
 // figures are the medians of its turns, taken by turns with the other side's.
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -114,5 +115,64 @@ inline void Stampa(const char* cosa, const char* contro, const Confronto& c, dou
       c.nudo.processore, c.Processore(), turni, soglia, c.ancheProcessore ? " per entrambi" : "",
       c.Entro(obiettivo) ? "OK" : "FUORI");
 }
+
+// ---- rounds compared by their ratios --------------------------------------------------------
+// A round holds one turn of each side, taken under the same load, so a load that comes and goes
+// over the run moves each round's ratio far less than either side's times: two sides can be
+// compared by the median of their rounds' ratios. Times here are in seconds.
+
+inline double SecondiProcessore() { return Processore() / 1e3; }
+
+inline double SecondiParete() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The turns of one side, in seconds.
+struct Serie {
+  std::vector<double> parete, processore;
+  double Parete() const { return Mediana(parete); }
+  double Processore() const { return Mediana(processore); }
+  void Stampa(const char* nome) const {
+    std::printf("  %-28s", nome);
+    for (size_t i = 0; i < parete.size(); ++i) std::printf(" %.2f/%.2f", parete[i], processore[i]);
+    std::printf("  mediana %.3f s (processore %.3f s)\n", Parete(), Processore());
+  }
+};
+
+// The median over the rounds of side a's turn over side b's (their processor times with
+// `processore`); both series hold one turn a round.
+inline double RapportoMediano(const Serie& a, const Serie& b, bool processore = false) {
+  const std::vector<double>& x = processore ? a.processore : a.parete;
+  const std::vector<double>& y = processore ? b.processore : b.parete;
+  std::vector<double> r;
+  for (size_t i = 0; i < std::min(x.size(), y.size()); ++i)
+    if (y[i] > 0) r.push_back(x[i] / y[i]);
+  return Mediana(r);
+}
+
+// One timed stretch of a turn: a turn made of several runs adds each run's stretch, and leaves
+// out what lies between them (removing the last run's files, checking them).
+class Cronometro {
+ public:
+  void Via() {
+    parete_ = SecondiParete();
+    processore_ = SecondiProcessore();
+  }
+  void Alt() {
+    sommaParete_ += SecondiParete() - parete_;
+    sommaProcessore_ += SecondiProcessore() - processore_;
+  }
+  // The stretches so far become a turn of the series.
+  void Chiudi(Serie& s) {
+    s.parete.push_back(sommaParete_);
+    s.processore.push_back(sommaProcessore_);
+    sommaParete_ = sommaProcessore_ = 0;
+  }
+
+ private:
+  double parete_ = 0, processore_ = 0, sommaParete_ = 0, sommaProcessore_ = 0;
+};
 
 }  // namespace turni
