@@ -1,18 +1,26 @@
-// The work a 300 dpi page needs, against libjpeg-turbo doing the same decoding and encoding bare.
+// The work a 300 dpi page needs, against libjpeg-turbo doing the same decoding and encoding bare
+// and against the same work done plainly.
 //
 // PageWork: a 12 MP JPEG photo goes into a layer at a third of a 3508 x 2480 page, a grey mask
 // (a JPEG too) becomes its alpha, it gets a drop shadow, is merged onto the page and the page is
 // saved at JPEG quality 100, as the program renders a page. BareJpeg: libjpeg-turbo alone decodes
 // the same two sources at the very DCT scales the page decodes them at (the photo reduced for
 // its box, the small mask whole) and encodes, at quality 100, the very page the page work
-// produced, all in memory. Both sides work on one core: Qt's thread pool is held at one thread.
-// The old bare side, which decoded the photo at full size, is timed beside them for its figure.
+// produced, all in memory: the floor no render can pass. PlainRender: the same work as the page
+// written plainly (bench/comune/RenderNudo.h): those decodes, the photo reduced into its box and
+// the mask stretched to it by libswscale, the mask made the photo's alpha, the shadow blurred,
+// the layer painted onto a white page by QPainter, the page encoded and its file written. All
+// sides work on one core: Qt's thread pool is held at one thread. The old bare side, which
+// decoded the photo at full size, is timed beside them for its figure.
 //
-// The page's pixels are checked at probe points before anything is timed, and the decoded sizes
-// of both sides must agree; the run prints the time of each phase on every side, the old and the
-// fair ratio (wall time and processor time, the sides taken in turn), the peak memory of the
-// page work and a digest of the page's pixels and file, so that a change can be shown to leave
-// the page as it was. Exits non-zero when a check fails or the fair ratio misses 1.5.
+// The page's pixels are checked at probe points before anything is timed, the plain render's
+// page against it at probe points over the whole page, and the decoded sizes of the page and the
+// bare side must agree. The sides then take turns of four pages each, a round one turn of each
+// in an order that changes from round to round, over fifteen rounds; each ratio is the median of
+// the rounds' ratios (wall time, with processor time beside), and the run prints the time of each
+// phase on every side, the peak memory of the page work and a digest of the page's pixels and file,
+// so that a change can be shown to leave the page as it was. Exits 1 when a check fails, 2 when the
+// page work takes more than 1.5 times the bare side or more than the plain render.
 
 #include <benchmark/benchmark.h>
 
@@ -39,9 +47,11 @@
 
 extern "C" {
 #include <jpeglib.h>
+}
 
 #include "bench/comune/JpegNudo.h"
-}
+#include "bench/comune/RenderNudo.h"
+#include "bench/comune/Turni.h"
 
 #include "platform/imaging/ImageCanvas.h"
 
@@ -57,7 +67,7 @@ double CpuMs() {
 namespace {
 
 QTemporaryDir* gDir = nullptr;
-QString gPhoto, gMask, gOut;
+QString gPhoto, gMask, gOut, gPlainOut;
 QByteArray gPhotoBytes, gMaskBytes;
 QImage gPage;                 // the page the page work produced, as the bare side encodes it
 QSize gPagePhoto, gPageMask;  // the sizes the page work decoded its two sources at
@@ -128,6 +138,7 @@ void MakeFixtures() {
   gPhoto = gDir->filePath("foto_12mp.jpg");
   gMask = gDir->filePath("maschera.jpg");
   gOut = gDir->filePath("pagina_01.jpg");
+  gPlainOut = gDir->filePath("pagina_01_nuda.jpg");
   QImage img(4000, 3000, QImage::Format_RGB32);
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> noise(-12, 12);
@@ -228,6 +239,36 @@ void BareJpeg(Phases* phases, bool old = false) {
   clock.Lap("codifica pagina");
 }
 
+// The same work as the page, written plainly.
+void PlainRender(Phases* phases) {
+  Clock clock(phases);
+  QImage page(kPageW, kPageH, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  clock.Lap("pagina");
+  const int photoH = kPhotoW * 3000 / 4000;
+  QImage photo = rendernudo::Decodifica(rendernudo::Leggi(gPhoto), QSize(kPhotoW, photoH));
+  if (photo.isNull()) std::abort();
+  clock.Lap("foto");
+  // To the box's width, the height in proportion.
+  photo = rendernudo::Scala(
+      photo, QSize(kPhotoW, int(std::lround(double(photo.height()) * kPhotoW / photo.width()))),
+      SWS_AREA);
+  clock.Lap("ricampiona");
+  QImage mask = rendernudo::Decodifica(rendernudo::Leggi(gMask), photo.size(), true);
+  if (mask.isNull()) std::abort();
+  QImage layer =
+      rendernudo::ConMaschera(photo, rendernudo::Scala(mask, photo.size(), SWS_BILINEAR));
+  clock.Lap("maschera");
+  layer = rendernudo::ConOmbra(layer, kShadowRadius, 16, 16, qRgb(50, 50, 50));
+  clock.Lap("ombra");
+  QPainter p(&page);
+  p.drawImage(kPhotoX, kPhotoY, layer);
+  p.end();
+  clock.Lap("unisci");
+  if (!rendernudo::Scrivi(gPlainOut, rendernudo::Codifica(page, 300), false)) std::abort();
+  clock.Lap("salva");
+}
+
 // The page as it must come out: white paper, the photo's colours where the ellipse lets it
 // show, paper where the mask cuts it away, the shadow beside the ellipse's right edge.
 bool PageLooksRight(const QImage& page) {
@@ -295,6 +336,11 @@ void BM_BareJpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_BareJpeg)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+void BM_PlainRender(benchmark::State& state) {
+  for (auto _ : state) PlainRender(nullptr);
+}
+BENCHMARK(BM_PlainRender)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
 void BM_BareJpegOld(benchmark::State& state) {
   for (auto _ : state) BareJpeg(nullptr, true);
 }
@@ -325,10 +371,12 @@ QString Digest(const QImage& page, const QByteArray& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each line as it comes, for a run written to a file and looked at while it runs.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  // One core on both sides: the bare side has no threads, the page's would otherwise run Qt's
-  // scaling and conversions on every core.
+  // One core on every side: the bare side and the plain render have no threads, the page's
+  // would otherwise run Qt's scaling and conversions on every core.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
   benchmark::Initialize(&argc, argv);
   MakeFixtures();
@@ -339,6 +387,7 @@ int main(int argc, char** argv) {
     QFile::copy(gOut, qEnvironmentVariable("Q4_BENCH_PAGE"));
   if (!PageLooksRight(gPage)) {
     std::fprintf(stderr, "the page work did not produce the page it should\n");
+    delete gDir;
     return 1;
   }
   BareJpeg(nullptr);
@@ -347,6 +396,25 @@ int main(int argc, char** argv) {
               gPageMask.width(), gPageMask.height(), gBareMask.width(), gBareMask.height());
   if (gPagePhoto != gBarePhoto || gPageMask != gBareMask) {
     std::fprintf(stderr, "the two sides do not decode at the same scale\n");
+    delete gDir;
+    return 1;
+  }
+  // The plain render draws the page the page work drew. The bound of a probe: the two sample
+  // with other kernels (the program's resamplers against libswscale's) and encode apart, which
+  // moves a flat area's 5 x 5 mean by a few levels and an edge by a pixel or two; a photo not
+  // masked, without its shadow or in another place moves whole areas by tens of levels.
+  PlainRender(nullptr);
+  const QImage plain = QImage(gPlainOut).convertToFormat(QImage::Format_RGB32);
+  const rendernudo::EsitoSonde probes = rendernudo::ConfrontaSonde(gPage, plain, 8, 8, 2.5);
+  std::printf("plain render against the page: %d of %d probes beyond their bound", probes.fuori,
+              probes.sonde);
+  if (probes.fuori > 0)
+    std::printf(", the worst %.0f levels beyond at %d,%d", probes.peggiore, probes.dove.x(),
+                probes.dove.y());
+  std::printf("\n");
+  if (plain.size() != gPage.size() || probes.fuori > 0) {
+    std::fprintf(stderr, "the plain render did not draw the page the page work drew\n");
+    delete gDir;
     return 1;
   }
   std::printf("page digest: %s\n", qPrintable(Digest(gPage, ReadAll(gOut))));
@@ -354,40 +422,57 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double page = reporter.ms["BM_PageWork/min_time:3.000/real_time"];
   const double bare = reporter.ms["BM_BareJpeg/min_time:3.000/real_time"];
+  const double plainMs = reporter.ms["BM_PlainRender/min_time:3.000/real_time"];
   const double old = reporter.ms["BM_BareJpegOld/min_time:3.000/real_time"];
-  if (page > 0 && bare > 0 && old > 0)
+  if (page > 0 && bare > 0 && plainMs > 0 && old > 0)
     std::printf(
-        "page work %.1f ms, bare libjpeg-turbo %.1f ms (old bare side %.1f ms): ratio "
-        "%.2f, old ratio %.2f\n",
-        page, bare, old, page / bare, page / old);
+        "page work %.1f ms, bare libjpeg-turbo %.1f ms, plain render %.1f ms (old bare side %.1f "
+        "ms): ratios %.2f, %.2f, old %.2f\n",
+        page, bare, plainMs, old, page / bare, page / plainMs, page / old);
   std::printf("peak memory of the page work: %.0f MB\n", gPagePeakKiB / 1024.0);
 
-  // The sides taken in turn, so that a machine whose load changes during the run weighs on all
-  // alike: the ratio of their sums is the figure to hold against the target.
-  Phases page2, bare2, old2;
-  for (int round = 0; round < 12; ++round) {
-    PageWork(&page2);
-    ++page2.runs;
-    BareJpeg(&bare2);
-    ++bare2.runs;
-    BareJpeg(&old2, true);
-    ++old2.runs;
-  }
-  page2.Print("page work, in turn");
-  bare2.Print("bare libjpeg-turbo, in turn");
-  old2.Print("old bare side (photo at full size), in turn");
-  auto sum = [](const Phases& p) {
-    double t = 0;
-    for (const auto& [n, v] : p.ms) t += v;
-    return t / p.runs;
-  };
-  const double fair = sum(page2) / sum(bare2);
-  const double fairCpu = page2.cpuMs / bare2.cpuMs;
-  std::printf("in turn: page work %.1f ms, bare %.1f ms, old bare side %.1f ms\n", sum(page2),
-              sum(bare2), sum(old2));
+  // The sides taken in turn, kPages pages a turn, in an order that changes from round to round,
+  // so that a machine whose load changes during the run weighs on all alike: the medians of the
+  // turns are the figures to hold against the targets.
+  constexpr int kRounds = 15, kPages = 4;
+  const char* const names[] = {"page work", "plain render", "bare libjpeg-turbo",
+                               "old bare side (photo at full size)"};
+  Phases phases[4];
+  turni::Serie turns[4];
+  for (int round = 0; round < kRounds; ++round)
+    for (int k = 0; k < 4; ++k) {
+      const int side = (round + k) % 4;
+      turni::Cronometro t;
+      t.Via();
+      for (int i = 0; i < kPages; ++i) {
+        if (side == 0) PageWork(&phases[0]);
+        if (side == 1) PlainRender(&phases[1]);
+        if (side == 2) BareJpeg(&phases[2]);
+        if (side == 3) BareJpeg(&phases[3], true);
+        ++phases[side].runs;
+      }
+      t.Alt();
+      t.Chiudi(turns[side]);
+    }
+  std::printf("in turn, %d rounds of %d pages a side (ms a page, the mean of each phase):\n",
+              kRounds, kPages);
+  for (int side = 0; side < 4; ++side) phases[side].Print(names[side]);
+  std::printf("turns of %d pages (wall / processor time, s):\n", kPages);
+  for (int side = 0; side < 4; ++side) turns[side].Stampa(names[side]);
+  const auto ms = [&](int side) { return turns[side].Parete() * 1000 / kPages; };
+  std::printf(
+      "medians a page: page work %.1f ms, plain render %.1f ms, bare %.1f ms, old bare "
+      "side %.1f ms\n",
+      ms(0), ms(1), ms(2), ms(3));
+  // Each ratio is the median of the rounds' ratios: a round's turns meet the same load.
+  const double fair = turni::RapportoMediano(turns[0], turns[2]);
+  const double same = turni::RapportoMediano(turns[0], turns[1]);
   std::printf("fair ratio %.2f (processor time %.2f), target <= 1.5 %s; old ratio %.2f\n", fair,
-              fairCpu, fair <= 1.5 ? "OK" : "MISSED", sum(page2) / sum(old2));
+              turni::RapportoMediano(turns[0], turns[2], true), fair <= 1.5 ? "OK" : "MISSED",
+              turni::RapportoMediano(turns[0], turns[3]));
+  std::printf("same-work ratio %.2f (processor time %.2f), target <= 1.0 %s\n", same,
+              turni::RapportoMediano(turns[0], turns[1], true), same <= 1.0 ? "OK" : "MISSED");
   delete gDir;
   benchmark::Shutdown();
-  return fair <= 1.5 ? 0 : 2;
+  return fair <= 1.5 && same <= 1.0 ? 0 : 2;
 }
