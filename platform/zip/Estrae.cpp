@@ -39,10 +39,21 @@ struct Membro {
 
 std::string Testo(const fs::path& p) { return p.string(); }
 
+// A name between double quotes, built by appends: g++ 12 takes `"\"" + temporary` for an
+// overlapping copy and warns in optimised builds.
+std::string Citato(const std::string& s) {
+  std::string r;
+  r.reserve(s.size() + 2);
+  r += '"';
+  r += s;
+  r += '"';
+  return r;
+}
+
 std::string Descrizione(int codiceZip) { return DescrizioneErroreZip(codiceZip); }
 
 Risultato ErroreApertura(const fs::path& archivio, int codice) {
-  const std::string nome = "\"" + Testo(archivio) + "\"";
+  const std::string nome = Citato(Testo(archivio));
   switch (codice) {
     case ZIP_ER_NOENT:
       return {Esito::NonTrovato, "L'archivio " + nome + " non esiste."};
@@ -150,7 +161,7 @@ Risultato PreparaCartelle(const fs::path& cartella, const std::vector<std::strin
     const auto stato = fs::symlink_status(fine, ec);
     if (fs::is_symlink(stato))
       return {Esito::MembroRifiutato,
-              "\"" + Testo(fine) + "\" è un collegamento: l'estrazione si ferma qui."};
+              Citato(Testo(fine)) + " è un collegamento: l'estrazione si ferma qui."};
     if (fs::is_directory(stato)) continue;
     if (fs::exists(stato))
       return {Esito::ErroreScrittura, "Impossibile creare la cartella \"" + Testo(fine) +
