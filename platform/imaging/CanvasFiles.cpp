@@ -10,7 +10,7 @@
 //     qint32 opacity 0..255; quint8 flags (1 locked, 2 selected, 4 visible, 8 shadow)
 //     qint32 resample filter; quint32 n + n bytes of UTF-8: the name text
 //     quint8 pixel format (0 no picture, 1 RGB32, 2 ARGB32 premultiplied, 3 grey 8-bit)
-//     qint32 picture width, height; quint32 n + n bytes: the rows, packed, zlib-compressed
+//     qint32 picture width, height; quint32 n + n bytes: the rows as one zlib stream
 //     quint32 CRC-32 of the uncompressed rows
 //   quint32   CRC-32 of every byte before it
 // The pictures are kept exactly (premultiplied ARGB as the canvas holds it), so a file read
@@ -47,6 +47,7 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/NumberText.h"
+#include "platform/imaging/RowDeflate.h"
 #include "platform/text/Numeri.h"
 
 namespace q4::imaging {
@@ -79,8 +80,8 @@ int BytesPerPixel(int fmt) { return fmt == 3 ? 1 : 4; }
 // CRC of the packed rows (the file's own CRC is put together from those). A page is written
 // several times over while it is built and shown (its own files, the history step, the
 // thumbnail drawn from those files), mostly with the same pictures, and deflating them was most
-// of that work. A hit is found by comparing the bytes whole, so it gives exactly what zlib
-// gives; page-sized pictures of a print are not kept.
+// of that work. A hit is found by comparing the bytes whole, so it gives exactly what packing
+// them again would; page-sized pictures of a print are not kept.
 struct Packing {
   quint32 crc = 0;        // of the rows
   QByteArray packed;      // the rows deflated
@@ -265,7 +266,6 @@ struct PictureToWrite {
   qint64 key = 0;
   QByteArray raw;
   Packing packing;
-  bool failed = false;
 };
 
 // The code in the file of the format the layers file keeps a picture in (grey, opaque or
@@ -285,13 +285,10 @@ quint8 InFileFormat(QImage& img) {
 }
 
 // Rows of two pieces' worth or more are deflated in pieces of about this size side by side,
-// so that one large photo does not keep the save waiting on a single thread: zlib at level 1
-// takes 10 ms and more for a grainy layer of 400 kB. Each piece after the first starts from the
-// 32 kB of rows before it as its dictionary and all but the last end on a sync flush, so the
-// pieces read back as one zlib stream, as large as one deflate gives within a few bytes a
-// piece. A smaller picture is one piece, deflated whole as before.
+// so that one large photo does not keep the save waiting on a single thread. Each piece may
+// reach back into the rows before it, and all but the last end on a sync flush, so the pieces
+// read back as one zlib stream. A smaller picture is one piece, deflated whole.
 constexpr qsizetype kPiece = 96 << 10;
-constexpr qsizetype kWindow = 32 << 10;
 
 int PiecesOf(const QByteArray& raw) {
   return int(std::clamp<qsizetype>(raw.size() / kPiece, 1, 1 << 12));
@@ -304,51 +301,9 @@ struct Piece {
   qsizetype from = 0, to = 0;
   QByteArray packed;  // the deflated piece: the whole zlib stream when n is 1
   uLong adler = 1;    // of the piece's rows
-  bool failed = false;
 };
 
-// One raw deflate state a thread, kept for the thread's life: deflateInit2 allocates some
-// 256 kB and fills its tables, which cost as much as packing a small piece. deflateReset gives
-// a state that packs exactly as a fresh one.
-class Deflater {
- public:
-  Deflater() { ok_ = deflateInit2(&z_, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
-  ~Deflater() {
-    if (ok_) deflateEnd(&z_);
-  }
-  Deflater(const Deflater&) = delete;
-  Deflater& operator=(const Deflater&) = delete;
-  z_stream* Fresh() { return ok_ && deflateReset(&z_) == Z_OK ? &z_ : nullptr; }
-
- private:
-  z_stream z_{};
-  bool ok_ = false;
-};
-
-// The rows from..to packed as raw deflate data into `out`, after `head` bytes left free, with
-// the 32 kB before them as the dictionary: the last piece ends the stream, the others end on a
-// sync flush.
-bool Deflate(const Bytef* in, qsizetype from, qsizetype to, bool last, qsizetype head,
-             QByteArray& out) {
-  thread_local Deflater deflater;
-  z_stream* z = deflater.Fresh();
-  if (!z) return false;
-  const qsizetype dictionary = std::min(from, kWindow);
-  if (dictionary > 0 && deflateSetDictionary(z, in + from - dictionary, uInt(dictionary)) != Z_OK)
-    return false;
-  const uLong n = uLong(to - from);
-  out = QByteArray(head + qsizetype(deflateBound(z, n) + 64), Qt::Uninitialized);
-  z->next_in = const_cast<Bytef*>(in + from);
-  z->avail_in = uInt(n);
-  z->next_out = reinterpret_cast<Bytef*>(out.data() + head);
-  z->avail_out = uInt(out.size() - head);
-  const int rc = deflate(z, last ? Z_FINISH : Z_SYNC_FLUSH);
-  const bool ok = (last ? rc == Z_STREAM_END : rc == Z_OK) && z->avail_in == 0 && z->avail_out > 0;
-  out.truncate(out.size() - qsizetype(z->avail_out));
-  return ok;
-}
-
-// The zlib header of a level-1 stream, as compress2 at level 1 writes it.
+// The header of a zlib stream with a 32 kB window, marked as packed for speed.
 constexpr char kZlibHead[2] = {char(0x78), char(0x01)};
 
 void AppendBigEndian(QByteArray& out, quint32 v) {
@@ -358,19 +313,19 @@ void AppendBigEndian(QByteArray& out, quint32 v) {
 
 void PackPiece(Piece& c) {
   const QByteArray& raw = c.p->raw;
-  const auto* in = reinterpret_cast<const Bytef*>(raw.constData());
-  const uLong n = uLong(c.to - c.from);
-  c.adler = adler32(adler32(0L, Z_NULL, 0), in + c.from, uInt(n));
+  const auto* in = reinterpret_cast<const uchar*>(raw.constData());
+  const int pixel = BytesPerPixel(c.p->fmt);
+  c.adler = adler32(adler32(0L, Z_NULL, 0), in + c.from, uInt(c.to - c.from));
   if (c.n == 1) {
-    // The whole stream, byte for byte what compress2 gives: header, data, Adler-32.
-    c.failed = !Deflate(in, 0, raw.size(), true, 2, c.packed);
-    if (c.failed) return;
-    c.packed[0] = kZlibHead[0];
-    c.packed[1] = kZlibHead[1];
+    // The whole stream: header, data, Adler-32, kept without the room the writer took.
+    c.packed.append(kZlibHead, 2);
+    DeflateRows(in, 0, raw.size(), pixel, qsizetype(c.p->img.width()) * pixel, true, c.packed);
     AppendBigEndian(c.packed, quint32(c.adler));
+    c.packed.squeeze();
     return;
   }
-  c.failed = !Deflate(in, c.from, c.to, c.k == c.n - 1, 0, c.packed);
+  DeflateRows(in, c.from, c.to, pixel, qsizetype(c.p->img.width()) * pixel, c.k == c.n - 1,
+              c.packed);
 }
 
 // The rows gathered and summed, and the packing of the very same rows found if they were
@@ -384,14 +339,9 @@ bool Gather(PictureToWrite& p) {
   return !Pictures().Packed(p.fmt, p.img.width(), p.img.height(), p.raw, p.key, p.packing);
 }
 
-// The pieces of one picture put together into its zlib stream: the header of a level-1 stream,
-// the pieces, and the Adler-32 of all the rows.
+// The pieces of one picture put together into its zlib stream: the header, the pieces, and the
+// Adler-32 of all the rows.
 void Join(PictureToWrite& p, const Piece* pieces, int n) {
-  for (int k = 0; k < n; ++k)
-    if (pieces[k].failed) {
-      p.failed = true;
-      return;
-    }
   if (n == 1) {
     p.packing.packed = pieces[0].packed;
   } else {
@@ -721,11 +671,6 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
       todo.push_back(&p);
   }
   PackAll(todo);
-  for (const PictureToWrite* p : todo)
-    if (p->failed) {
-      Fail(QStringLiteral("compressione non riuscita: %1").arg(path));
-      return false;
-    }
 
   // Then the file, its CRC put together from the bytes written here and the packed rows' own.
   QByteArray bytes;

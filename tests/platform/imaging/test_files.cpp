@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@
 
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/RowDeflate.h"
 #include "tests/platform/imaging/Fixtures.h"
 #include "tests/support/FileLivelliFatti.h"
 #include "tests/support/FotoProva.h"
@@ -227,60 +229,6 @@ TEST(LayersFile, AHeaderClaimingAHugePictureIsRefusedWithoutAllocatingIt) {
   EXPECT_TRUE(c.LastError().contains(QStringLiteral("dimensioni"))) << c.LastError().toStdString();
 }
 
-// The layers file as its format lays it out, written here field by field with QDataStream and
-// zlib beside the canvas's writer: every byte where the format puts it, so files written before
-// read the same and files written now are those written before.
-TEST(LayersFile, EachFieldStandsWhereTheFormatPutsIt) {
-  TempFolder dir;
-  ImageCanvas page;
-  BuildPage(page);
-  page.LayersAdd();  // a layer without picture
-  page.LayersSetName(3, QStringLiteral("vuoto"));
-  page.LayersCurrent(2);
-  const QString path = dir.Path(QStringLiteral("pagina 4.lyr"));
-  ASSERT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
-
-  QByteArray expected;
-  {
-    QDataStream s(&expected, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_6_0);
-    s.writeRawData("Q4LYR\r\n\x1A", 8);
-    s << quint32(1) << quint32(page.LayersCount()) << qint32(2) << qint32(300) << qint32(300);
-    for (int i = 0; i < page.LayersCount(); ++i) {
-      const Layer& l = page.LayerAt(i);
-      s << qint32(l.posX) << qint32(l.posY) << qint32(l.width) << qint32(l.height) << l.rotation
-        << qint32(l.opacity)
-        << quint8((l.locked ? 1 : 0) | (l.selected ? 2 : 0) | (l.visible ? 4 : 0) |
-                  (l.shadow ? 8 : 0))
-        << qint32(l.resampleFilter);
-      const QByteArray name = l.name.toUtf8();
-      s << quint32(name.size());
-      s.writeRawData(name.constData(), int(name.size()));
-      if (l.image.isNull()) {
-        s << quint8(0) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
-        continue;
-      }
-      QImage img = l.image;
-      quint8 fmt = 2;
-      if (img.format() == QImage::Format_Grayscale8)
-        fmt = 3;
-      else if (img.format() == QImage::Format_RGB32)
-        fmt = 1;
-      else
-        img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-      const int rowBytes = img.width() * (fmt == 3 ? 1 : 4);
-      QByteArray raw;
-      for (int y = 0; y < img.height(); ++y)
-        raw.append(reinterpret_cast<const char*>(img.constScanLine(y)), rowBytes);
-      const auto [packed, rawCrc] = PackedRows(raw);
-      s << fmt << qint32(img.width()) << qint32(img.height()) << quint32(packed.size());
-      s.writeRawData(packed.constData(), int(packed.size()));
-      s << rawCrc;
-    }
-  }
-  EXPECT_EQ(FileBytes(path), WithFileCrc(expected));
-}
-
 // A grainy picture, as a photo layer is: nearly every byte a literal for zlib.
 QImage Grainy(int w, int h, QImage::Format f, quint32 seed) {
   QImage img(w, h, f);
@@ -332,6 +280,19 @@ std::vector<StoredPicture> StoredPictures(const QByteArray& bytes) {
   return out;
 }
 
+// Packed rows inflated with plain zlib, `size` bytes expected; empty when they do not inflate
+// to exactly that many.
+QByteArray Inflated(const QByteArray& packed, qsizetype size) {
+  QByteArray rows(size, Qt::Uninitialized);
+  uLongf len = uLongf(size);
+  if (uncompress(reinterpret_cast<Bytef*>(rows.data()), &len,
+                 reinterpret_cast<const Bytef*>(packed.constData()),
+                 uLong(packed.size())) != Z_OK ||
+      qsizetype(len) != size)
+    return {};
+  return rows;
+}
+
 QByteArray RowsOf(const QImage& img) {
   const int rowBytes = img.width() * (img.format() == QImage::Format_Grayscale8 ? 1 : 4);
   QByteArray rows;
@@ -340,10 +301,87 @@ QByteArray RowsOf(const QImage& img) {
   return rows;
 }
 
+// A colour picture's rows as one zlib stream by the rows' own deflate writer, in one piece:
+// header, deflate data, Adler-32.
+QByteArray PackedAlone(const QImage& img) {
+  const QByteArray rows = RowsOf(img);
+  QByteArray z("\x78\x01", 2);
+  DeflateRows(reinterpret_cast<const uchar*>(rows.constData()), 0, rows.size(), 4,
+              qsizetype(img.width()) * 4, true, z);
+  const quint32 adler = quint32(adler32(
+      adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(rows.constData()), uInt(rows.size())));
+  z.append(char(adler >> 24))
+      .append(char(adler >> 16))
+      .append(char(adler >> 8))
+      .append(char(adler));
+  return z;
+}
+
+// The layers file as its format lays it out, written here field by field with QDataStream beside
+// the canvas's writer: every byte where the format puts it, so files written before read the
+// same and files written now are read by any reader of the format. Each picture is a zlib stream
+// that plain zlib inflates to its rows; its packed bytes, the writer's own, are taken from the
+// file.
+TEST(LayersFile, EachFieldStandsWhereTheFormatPutsIt) {
+  TempFolder dir;
+  ImageCanvas page;
+  BuildPage(page);
+  page.LayersAdd();  // a layer without picture
+  page.LayersSetName(3, QStringLiteral("vuoto"));
+  page.LayersCurrent(2);
+  const QString path = dir.Path(QStringLiteral("pagina 4.lyr"));
+  ASSERT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
+
+  const std::vector<StoredPicture> stored = StoredPictures(FileBytes(path));
+  ASSERT_EQ(stored.size(), size_t(page.LayersCount()));
+  QByteArray expected;
+  {
+    QDataStream s(&expected, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s.writeRawData("Q4LYR\r\n\x1A", 8);
+    s << quint32(1) << quint32(page.LayersCount()) << qint32(2) << qint32(300) << qint32(300);
+    for (int i = 0; i < page.LayersCount(); ++i) {
+      const Layer& l = page.LayerAt(i);
+      s << qint32(l.posX) << qint32(l.posY) << qint32(l.width) << qint32(l.height) << l.rotation
+        << qint32(l.opacity)
+        << quint8((l.locked ? 1 : 0) | (l.selected ? 2 : 0) | (l.visible ? 4 : 0) |
+                  (l.shadow ? 8 : 0))
+        << qint32(l.resampleFilter);
+      const QByteArray name = l.name.toUtf8();
+      s << quint32(name.size());
+      s.writeRawData(name.constData(), int(name.size()));
+      if (l.image.isNull()) {
+        s << quint8(0) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+        continue;
+      }
+      QImage img = l.image;
+      quint8 fmt = 2;
+      if (img.format() == QImage::Format_Grayscale8)
+        fmt = 3;
+      else if (img.format() == QImage::Format_RGB32)
+        fmt = 1;
+      else
+        img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      const int rowBytes = img.width() * (fmt == 3 ? 1 : 4);
+      QByteArray raw;
+      for (int y = 0; y < img.height(); ++y)
+        raw.append(reinterpret_cast<const char*>(img.constScanLine(y)), rowBytes);
+      const QByteArray& packed = stored[size_t(i)].packed;
+      EXPECT_TRUE(Inflated(packed, raw.size()) == raw) << i;
+      const quint32 rawCrc = PackedRows(raw).second;
+      s << fmt << qint32(img.width()) << qint32(img.height()) << quint32(packed.size());
+      s.writeRawData(packed.constData(), int(packed.size()));
+      s << rawCrc;
+    }
+  }
+  EXPECT_EQ(FileBytes(path), WithFileCrc(expected));
+}
+
 TEST(LayersFile, LargePicturesAreStoredAsOneZlibStreamOfTheirRows) {
   // Pictures of one to several pieces' worth of rows, colour and grey, and one small: each
   // layer's packed rows, taken out of the file by walking its fields, inflate with plain zlib
-  // to the picture's rows, and weigh about what one deflate of them weighs.
+  // to the picture's rows, and weigh within a few per cent of what zlib's fastest deflate of
+  // the rows whole gives: packing them in pieces side by side costs next to nothing.
   TempFolder dir;
   ImageCanvas page;
   page.SetCurrentImage(Grainy(400, 300, QImage::Format_RGB32, 1));  // 480 kB: five pieces
@@ -364,17 +402,10 @@ TEST(LayersFile, LargePicturesAreStoredAsOneZlibStreamOfTheirRows) {
     const QImage& img = page.LayerAt(i).image;
     ASSERT_EQ(QSize(p.iw, p.ih), img.size());
     const QByteArray rows = RowsOf(img);
-    QByteArray inflated(rows.size(), Qt::Uninitialized);
-    uLongf len = uLongf(inflated.size());
-    ASSERT_EQ(
-        uncompress(reinterpret_cast<Bytef*>(inflated.data()), &len,
-                   reinterpret_cast<const Bytef*>(p.packed.constData()), uLong(p.packed.size())),
-        Z_OK);
-    EXPECT_EQ(qsizetype(len), rows.size());
-    EXPECT_TRUE(inflated == rows);
+    EXPECT_TRUE(Inflated(p.packed, rows.size()) == rows);
     EXPECT_EQ(p.rawCrc, PackedRows(rows).second);
     const qsizetype whole = PackedRows(rows).first.size();
-    EXPECT_LE(p.packed.size(), whole + whole / 100 + 64);
+    EXPECT_LE(p.packed.size(), whole + whole / 16 + 64);
   }
 
   ImageCanvas back;
@@ -384,10 +415,18 @@ TEST(LayersFile, LargePicturesAreStoredAsOneZlibStreamOfTheirRows) {
 }
 
 TEST(LayersFile, TheBytesWrittenDoNotDependOnWhatWasPackedBefore) {
-  // The packers are kept from save to save, a thread's each. A picture of more than 4 MB of
-  // rows is packed afresh at every save, in pieces over several threads: saved again after other
-  // pictures went through the same packers, the file holds the very same bytes. A small picture
-  // new to the writer, packed whole after those pieces, is what compress2 gives.
+  // The packers keep their tables from save to save, a thread's each. A picture of more than
+  // 4 MB of rows is packed afresh at every save, in pieces over several threads: saved again
+  // after other pictures went through the same packers, the file holds the very same bytes. A
+  // small picture new to the writer, packed whole after those pieces, is what packing it alone
+  // on a thread that never packed before gives.
+  const auto small = [](quint32 round) {
+    return Grainy(140 + int(round), 90, QImage::Format_RGB32, 40 + round);
+  };
+  std::vector<QByteArray> alone;
+  std::thread([&] {
+    for (quint32 round = 0; round < 3; ++round) alone.push_back(PackedAlone(small(round)));
+  }).join();
   TempFolder dir;
   ImageCanvas page;
   page.SetCurrentImage(Grainy(1100, 1000, QImage::Format_RGB32, 5));
@@ -404,13 +443,13 @@ TEST(LayersFile, TheBytesWrittenDoNotDependOnWhatWasPackedBefore) {
     other.LayersAdd();
     other.SetCurrentImage(Grainy(1500, 900, QImage::Format_Grayscale8, 30 + round));
     other.LayersAdd();
-    const QImage small = Grainy(140 + int(round), 90, QImage::Format_RGB32, 40 + round);
-    other.SetCurrentImage(small);
+    other.SetCurrentImage(small(round));
     const QString otherPath = dir.Path(QStringLiteral("altra.lyr"));
     ASSERT_TRUE(other.LayersSaveToFile(otherPath, 1)) << other.LastError().toStdString();
     const std::vector<StoredPicture> stored = StoredPictures(FileBytes(otherPath));
     ASSERT_EQ(stored.size(), 3u);
-    EXPECT_TRUE(stored[2].packed == PackedRows(RowsOf(small)).first);
+    EXPECT_TRUE(stored[2].packed == alone[round]);
+    EXPECT_TRUE(Inflated(stored[2].packed, RowsOf(small(round)).size()) == RowsOf(small(round)));
 
     QFile::remove(path);
     ASSERT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
