@@ -47,9 +47,11 @@ void Imposta300Dpi(imaging::ImageCanvas& canvas) {
 
 // The thumbnail of record p drawn from its page files on the scratch canvas and written; false
 // when it could not be written. `scritta`: the canvas the layers file was just written from,
-// whose layers are then taken as the file holds them instead of being read back.
+// whose layers are then taken as the file holds them instead of being read back. `conModello`
+// is set when the layers file did not read and the thumbnail shows the page's model instead.
 bool DisegnaMiniatura(imaging::ImageCanvas& x2, int p, int W, int H, const QString& miniatura,
-                      const imaging::ImageCanvas* scritta) {
+                      const imaging::ImageCanvas* scritta, bool& conModello) {
+  conModello = false;
   Imposta300Dpi(x2);
   x2.SetIOProperty(QStringLiteral("JPEG_QUALITY"), QStringLiteral("100"));
   x2.Clear();
@@ -61,7 +63,7 @@ bool DisegnaMiniatura(imaging::ImageCanvas& x2, int p, int W, int H, const QStri
     // Shown when the layers file cannot be read.
     x2.LoadFromFile(PercorsoModelloPagina(album().CategoriaSfondi, album().ModelloCorrente));
     x2.LayersSetResampleFilter(x2.LayersCurrent() < 0 ? 0 : x2.LayersCurrent(), 0);
-    x2.LayersLoadFromFile(FileLivelliPagina(p));
+    conModello = !x2.LayersLoadFromFile(FileLivelliPagina(p));
   }
   CaricaTestiPagina(x2, p);
 
@@ -95,13 +97,21 @@ struct OrigineMiniatura {
   qint64 livelli = -1, oggetti = -1;
   size_t hashLivelli = 0, hashOggetti = 0;
   int W = 0, H = 0;
+  // The model shown where the layers file did not read; of a thumbnail drawn from its layers
+  // file, empty: the model is not in it.
   QString modello;
   imaging::FileIdentity miniatura;
-  bool operator==(const OrigineMiniatura&) const = default;
-  // The same page files drawn at the same size, whatever thumbnail they were drawn into.
-  bool StessaPagina(const OrigineMiniatura& o) const {
-    return livelli == o.livelli && oggetti == o.oggetti && hashLivelli == o.hashLivelli &&
-           hashOggetti == o.hashOggetti && W == o.W && H == o.H && modello == o.modello;
+  // The same page files drawn at the same size as in the thumbnail `fatta` was drawn from,
+  // whatever thumbnail that was. Files of the same bytes read as they did: the current model
+  // counts only where they did not.
+  bool StessaPagina(const OrigineMiniatura& fatta) const {
+    return livelli == fatta.livelli && oggetti == fatta.oggetti &&
+           hashLivelli == fatta.hashLivelli && hashOggetti == fatta.hashOggetti && W == fatta.W &&
+           H == fatta.H && (fatta.modello.isEmpty() || modello == fatta.modello);
+  }
+  // The very thumbnail `fatta` describes, as it was written, for these files.
+  bool Come(const OrigineMiniatura& fatta) const {
+    return StessaPagina(fatta) && miniatura == fatta.miniatura;
   }
 };
 
@@ -126,10 +136,12 @@ std::map<QString, OrigineMiniatura>& MiniatureDisegnate() {
 
 // Pages of the same files (the empty pages just added, with one background) draw the same
 // thumbnail: a thumbnail drawn from page files of these very bytes and still as it was written
-// is copied, byte for byte, rather than drawn and encoded again. False when there is none.
-bool CopiaMiniaturaUguale(const OrigineMiniatura& origine, const QString& miniatura) {
+// is copied, byte for byte, rather than drawn and encoded again. False when there is none;
+// `conModello` set when the thumbnail copied shows the page's model.
+bool CopiaMiniaturaUguale(const OrigineMiniatura& origine, const QString& miniatura,
+                          bool& conModello) {
   for (const auto& [altra, o] : MiniatureDisegnate()) {
-    if (altra == miniatura || !o.StessaPagina(origine) ||
+    if (altra == miniatura || !origine.StessaPagina(o) ||
         !(imaging::IdentityOf(altra) == o.miniatura))
       continue;
     QFile da(altra);
@@ -137,6 +149,7 @@ bool CopiaMiniaturaUguale(const OrigineMiniatura& origine, const QString& miniat
     const QByteArray byte = da.readAll();
     if (byte.size() != o.miniatura.size || !(imaging::IdentityOf(altra) == o.miniatura)) continue;
     fs::FileInSostituzione a(miniatura);
+    conModello = !o.modello.isEmpty();
     return a.Apri() && a.Scrivi(byte.constData(), byte.size()) == byte.size() && a.Conferma();
   }
   return false;
@@ -186,13 +199,15 @@ void ScriviMiniatura(FinestraPagina& f, int p, const imaging::ImageCanvas* scrit
   // The picture just drawn and written: the strip shows it as it is, not decoded again from
   // the file it was encoded into a moment ago.
   QImage disegnata;
-  if (!letti || !origine.miniatura.exists || gia == disegnate.end() || !(gia->second == origine)) {
+  if (!letti || !origine.miniatura.exists || gia == disegnate.end() || !origine.Come(gia->second)) {
     disegnate.erase(miniatura);
-    if (!(letti && CopiaMiniaturaUguale(origine, miniatura))) {
-      if (!DisegnaMiniatura(x2, p, W, H, miniatura, letti ? scritta : nullptr)) return;
+    bool conModello = false;
+    if (!(letti && CopiaMiniaturaUguale(origine, miniatura, conModello))) {
+      if (!DisegnaMiniatura(x2, p, W, H, miniatura, letti ? scritta : nullptr, conModello)) return;
       disegnata = x2.CurrentImage();
       MiniaturaDisegnata(miniatura, disegnata);
     }
+    if (!conModello) origine.modello.clear();
     origine.miniatura = imaging::IdentityOf(miniatura);
     if (letti) disegnate[miniatura] = origine;
   }

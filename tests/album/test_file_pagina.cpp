@@ -297,6 +297,32 @@ TEST_F(FilePagina, APageSavedWithOnlyItsSelectionOrLocksChangedKeepsItsThumbnail
   EXPECT_EQ(Contenuto(MiniaturaPagina(3)), disegnata);
 }
 
+// The page's model is in its thumbnail only where the layers file does not read: a page saved
+// again unchanged while another page's model is current (the last page built was another) keeps
+// its thumbnail, and so do the pages alike that copy it.
+TEST_F(FilePagina, APageSavedUnchangedUnderAnotherModelKeepsItsThumbnail) {
+  auto inode = [](const QString& p) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? long(st.st_ino) : -1;
+  };
+  album().CategoriaSfondi = QStringLiteral("Classico\\");
+  album().ModelloCorrente = 2;
+  PaginaSullaTela(Arancio, 200, 150);
+  salvaNavigPagina(finestra);
+  const long miniatura = inode(MiniaturaPagina(3));
+  ASSERT_NE(miniatura, -1);
+
+  album().ModelloCorrente = 5;
+  PaginaSullaTela(Arancio, 200, 150);
+  salvaNavigPagina(finestra);
+  EXPECT_EQ(inode(MiniaturaPagina(3)), miniatura) << "not drawn again";
+
+  album().PaginaCorrente = 4;
+  salvaNavigPagina(finestra);
+  EXPECT_EQ(Contenuto(MiniaturaPagina(4)), Contenuto(MiniaturaPagina(3))) << "copied";
+  EXPECT_TRUE(prova::Simile(QImage(MiniaturaPagina(4)).pixelColor(256, 193), Rosso));
+}
+
 // A page strip filled again decodes only the thumbnails that changed, and shows each as it is
 // on disk.
 TEST_F(FilePagina, SavedThumbnailIsReadAgainOnlyWhenItChanged) {
