@@ -9,7 +9,8 @@
 // in the same run (a turn of the layout: the strip's three layouts tried on a page of its own;
 // a turn of the pages: 10 added, then taken away untimed), the medians of the turns compared,
 // wall time and processor time each: target at most 2 times for both. Beside the layout, the
-// part no build can do without: the previews decoded and the pictures packed, bare. The steps'
+// part no build can do without: the previews decoded and the pictures packed (by the program's
+// own deflate writer), bare, and the same packing by zlib at level 1. The steps'
 // results are checked (the photos in the layout's cells, the pages added with their files, as
 // building each alone writes them), and the program exits non-zero when a check fails or a
 // target is missed. Run with no argument.
@@ -50,6 +51,7 @@ extern "C" {
 #include "platform/forms/testhook.h"
 #include "platform/fs/CancellaDopo.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/RowDeflate.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/shell/Locale.h"
 
@@ -168,29 +170,60 @@ QByteArray Contenuto(const QString& percorso) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// zlib alone, at the level the layers file takes (1), on the rows of the page's photo layers in
-// the form that file keeps them (opaque or premultiplied colour, grey): the packing no layers
-// file of the page in its new cells can do without. The rows are gathered untimed.
-turni::Tempo ImpacchettaNudo(const imaging::ImageCanvas& tela) {
-  std::vector<QByteArray> righe;
+// The rows of the page's photo layers in the form the layers file keeps them (opaque or
+// premultiplied colour, grey), each with the length of its pixels and of its rows.
+struct Righe {
+  QByteArray byte;
+  int pixel = 4;
+  qsizetype riga = 0;
+};
+
+std::vector<Righe> RigheDeiLivelli(const imaging::ImageCanvas& tela) {
+  std::vector<Righe> righe;
   for (int k = 1; k < tela.LayersCount(); ++k) {
     QImage im = tela.LayerAt(k).image;
     if (im.isNull()) continue;
     if (im.format() != QImage::Format_RGB32 && im.format() != QImage::Format_Grayscale8)
       im = im.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int perRiga = im.format() == QImage::Format_Grayscale8 ? im.width() : im.width() * 4;
-    QByteArray r(qsizetype(perRiga) * im.height(), Qt::Uninitialized);
+    Righe r;
+    r.pixel = im.format() == QImage::Format_Grayscale8 ? 1 : 4;
+    r.riga = qsizetype(im.width()) * r.pixel;
+    r.byte = QByteArray(r.riga * im.height(), Qt::Uninitialized);
     for (int y = 0; y < im.height(); ++y)
-      std::memcpy(r.data() + qsizetype(y) * perRiga, im.constScanLine(y), std::size_t(perRiga));
+      std::memcpy(r.byte.data() + qsizetype(y) * r.riga, im.constScanLine(y), std::size_t(r.riga));
     righe.push_back(std::move(r));
   }
+  return righe;
+}
+
+// The packing no layers file of the page in its new cells can do without, bare, on one thread:
+// the rows gathered untimed, then packed by the program's own deflate writer of layer pictures
+// and summed, as the file keeps them.
+turni::Tempo ImpacchettaNudo(const std::vector<Righe>& righe) {
   QByteArray fuori;
   return turni::Misura([&] {
-    for (const QByteArray& r : righe) {
-      uLongf n = compressBound(uLong(r.size()));
+    for (const Righe& r : righe) {
+      fuori.clear();
+      imaging::DeflateRows(reinterpret_cast<const uchar*>(r.byte.constData()), 0, r.byte.size(),
+                           r.pixel, r.riga, true, fuori);
+      const quint32 somma =
+          quint32(adler32(adler32(0L, Z_NULL, 0),
+                          reinterpret_cast<const Bytef*>(r.byte.constData()), uInt(r.byte.size())));
+      fuori.append(reinterpret_cast<const char*>(&somma), 4);
+    }
+  });
+}
+
+// The same rows through zlib alone at its fastest level, as the layers file packed them before
+// its own writer: what that writer saves.
+turni::Tempo ImpacchettaZlib(const std::vector<Righe>& righe) {
+  QByteArray fuori;
+  return turni::Misura([&] {
+    for (const Righe& r : righe) {
+      uLongf n = compressBound(uLong(r.byte.size()));
       fuori.resize(qsizetype(n));
       compress2(reinterpret_cast<Bytef*>(fuori.data()), &n,
-                reinterpret_cast<const Bytef*>(r.constData()), uLong(r.size()), 1);
+                reinterpret_cast<const Bytef*>(r.byte.constData()), uLong(r.byte.size()), 1);
     }
   });
 }
@@ -337,14 +370,14 @@ int main(int argc, char** argv) {
   constexpr int kLayout = 3;
   // Q4_BENCH_GIRI: more turns (up to a page each), for a steadier figure or a profiler.
   const int turniLayout = std::clamp(qEnvironmentVariableIntValue("Q4_BENCH_GIRI"), 7, kPagine);
-  turni::Lato layout, nudoLayout, pacchi;
+  turni::Lato layout, nudoLayout, pacchi, pacchiZlib;
   QByteArray improntaLivelli;
   qint64 dimensioneLivelli = 0;
   for (int turno = 0; turno < turniLayout; ++turno) {
     const int r = primo + turno;
     MostraPagina(f, r);
     fs::AttendiCancellazioni();
-    turni::Tempo programma, nudo, pacco;
+    turni::Tempo programma, nudo, pacco, paccoZlib;
     for (int j = 0; j < kLayout; ++j) {
       const QStringList prima = Caselle(a.Pagine[std::size_t(r)]);
       if (turno % 2 == 0) nudo += nuda(r);
@@ -360,7 +393,9 @@ int main(int argc, char** argv) {
       }
       ok &= Controlla(Caselle(pg) != prima, "il layout ha spostato le foto");
       ok &= Controlla(QFileInfo::exists(FileLivelliPagina(r)), "i file della pagina");
-      pacco += ImpacchettaNudo(*f.ImageEnX1);
+      const std::vector<Righe> righe = RigheDeiLivelli(*f.ImageEnX1);
+      pacco += ImpacchettaNudo(righe);
+      paccoZlib += ImpacchettaZlib(righe);
     }
     if (r == primo) {
       dimensioneLivelli = QFileInfo(FileLivelliPagina(r)).size();
@@ -373,6 +408,7 @@ int main(int argc, char** argv) {
     layout.Aggiungi(programma);
     nudoLayout.Aggiungi(nudo);
     pacchi.Aggiungi(pacco);
+    pacchiZlib.Aggiungi(paccoZlib);
   }
 
   // ---- 10 pages added ------------------------------------------------------------------------
@@ -433,17 +469,22 @@ int main(int argc, char** argv) {
                 "la decodifica nuda delle sue anteprime, 3 volte", cLayout, 2, layout.Turni());
   // What no build of the page in its new cells can do without: the previews decoded and the
   // photos' pictures packed, each bare; no target, it tells how far the layout is from its floor.
-  const turni::Tempo pacco = pacchi.Mediane();
+  const turni::Tempo pacco = pacchi.Mediane(), paccoZlib = pacchiZlib.Mediane();
   // The previews are decoded once a turn (the second and third layouts find them decoded), the
   // pictures packed at each layout.
   const double pavimento = pacco.processore + cLayout.nudo.processore / kLayout;
   std::printf(
-      "  di cui non evitabile: l'impacchettamento nudo delle foto nelle loro celle (zlib, livello "
-      "1) %.1f ms (processore %.1f ms) = %.2f x la decodifica nuda (processore %.2f x); "
-      "decodifica e impacchettamento nudi, processore %.2f x; il layout ne è %.2f x\n",
+      "  di cui non evitabile: l'impacchettamento nudo delle foto nelle loro celle (lo scrittore "
+      "deflate del programma, un thread) %.1f ms (processore %.1f ms) = %.2f x la decodifica "
+      "nuda (processore %.2f x); decodifica e impacchettamento nudi, processore %.2f x; il "
+      "layout ne è %.2f x\n",
       pacco.parete, pacco.processore, pacco.parete / cLayout.nudo.parete,
       pacco.processore / cLayout.nudo.processore, pavimento / cLayout.nudo.processore,
       cLayout.programma.processore / pavimento);
+  std::printf(
+      "  le stesse righe con zlib al livello 1, come erano impacchettate prima: %.1f ms "
+      "(processore %.1f ms) = %.2f x la decodifica nuda\n",
+      paccoZlib.parete, paccoZlib.processore, paccoZlib.parete / cLayout.nudo.parete);
   std::printf("file dei livelli della pagina dopo i layout: %lld byte, sha256 %s\n",
               static_cast<long long>(dimensioneLivelli), improntaLivelli.constData());
   turni::Stampa("10 pagine aggiunte a 20", "la decodifica nuda delle 6 anteprime della pagina",
