@@ -320,7 +320,8 @@ void AdattaMisureLayout(imaging::ImageCanvas& canvas, const QStringList& cella, 
   if (y) canvas.LayersSetPosY(L, *y);
   if (h) canvas.LayersSetHeight(L, *h);
   if (w) canvas.LayersSetWidth(L, *w);
-  canvas.LayersFixSizes(L);
+  // The picture is not brought to the box here: both callers build the page again from its
+  // record next, from the photo's preview, and would throw a picture resampled now away.
   LasciaScorrereEventi();
 
   AggiornaSlotDaLivello(s, QString(),
