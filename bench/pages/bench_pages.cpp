@@ -335,6 +335,9 @@ int main(int argc, char** argv) {
   f.PosizionaNavigatore();
   f.riempiListaFoto();
   f.riempiNavigatore();
+  // The loading panel the page strip's fill shows is put away, as opening an album does once its
+  // strips are filled: left in view, every progress step of a build would paint it.
+  f.Picture5->SetVisible(false);
 
   bool ok = true;
   // The previews of a page's photos, which the bare side decodes.
