@@ -19,6 +19,7 @@
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/AggiornaDati.h"
 #include "editing/pages/StatoPagine.h"
+#include "editing/photos/PulsantiStrumentiFoto.h"
 #include "editing/photos/StatoFoto.h"
 #include "editing/photos/TestiStrumenti.h"
 #include "foundation/ArchiviPulsanti.h"
@@ -203,27 +204,7 @@ void FormCopertina::CreaControlli() {
   PictStrumentiFine->SetPicture(ImmagineFinestra("PictStrumentiFine"));
 
   Pic_contenitore_puls_foto = Gruppo(PictStrumenti, "Pic_contenitore_puls_foto", 0, 30, 259, 190);
-  auto strumento = [this](const char* nome, int colonna, int riga) {
-    return Pannello(Pic_contenitore_puls_foto, nome, 8 + 35 * colonna, 4 + 34 * riga, 32, 30);
-  };
-  Pict_allineaSU = strumento("Pict_allineaSU", 0, 0);
-  Pict_allineaGiu = strumento("Pict_allineaGiu", 1, 0);
-  Pict_allineaSX = strumento("Pict_allineaSX", 2, 0);
-  Pict_allineaDX = strumento("Pict_allineaDX", 3, 0);
-  Pict_PortaSu = strumento("Pict_PortaSu", 4, 0);
-  Pict_PortaGiu = strumento("Pict_PortaGiu", 5, 0);
-  Pict_ripristina = strumento("Pict_ripristina", 6, 0);
-  Pict_ritaglio = strumento("Pict_ritaglio", 0, 1);
-  Pict_ruota = strumento("Pict_ruota", 1, 1);
-  Pict_ruota_off = strumento("Pict_ruota_off", 2, 1);
-  Pict_modificaFoto = strumento("Pict_modificaFoto", 3, 1);
-  Pict_occhiRossi = strumento("Pict_occhiRossi", 4, 1);
-  Pict_cancellaFoto = strumento("Pict_cancellaFoto", 5, 1);
-  Pict_BloccaFoto = strumento("Pict_BloccaFoto", 6, 1);
-  Pict_ombra = strumento("Pict_ombra", 0, 2);
-  Pict_ombra_OFF = strumento("Pict_ombra_OFF", 1, 2);
-  Pict_ingrandisce = strumento("Pict_ingrandisce", 2, 2);
-  Pict_riduce = strumento("Pict_riduce", 3, 2);
+  CreaPulsantiStrumentiFoto(*this);
   PictBassaQualita = Pannello(Pic_contenitore_puls_foto, "PictBassaQualita", 222, 72, 30, 30);
   PictBassaQualita->SetVisible(false);
   Pict_trasparenza = Pannello(Pic_contenitore_puls_foto, "Pict_trasparenza", 148, 72, 105, 30);
