@@ -23,6 +23,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "bench/comune/JpegNudo.h"
+
 namespace copianuda {
 
 inline constexpr int kLatoCopia = 4606;
@@ -55,10 +57,7 @@ inline bool Decodifica(const std::vector<unsigned char>& dati, int m, Pixel& out
   }
   d.out_color_space = JCS_EXT_BGRX;
   if (box.isValid())
-    for (m = 1; m < 8; ++m)
-      if ((int(d.image_width) * m + 7) / 8 >= box.width() &&
-          (int(d.image_height) * m + 7) / 8 >= box.height())
-        break;
+    m = jpegnudo::ScalaPerScatola(d.image_width, d.image_height, box.width(), box.height());
   d.scale_num = unsigned(m);
   d.scale_denom = 8;
   jpeg_start_decompress(&d);

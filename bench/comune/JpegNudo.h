@@ -12,6 +12,14 @@
 
 namespace jpegnudo {
 
+// The smallest DCT scale M/8 at which a w x h JPEG still covers a boxW x boxH box; 8 where none
+// smaller does.
+inline int ScalaPerScatola(unsigned w, unsigned h, int boxW, int boxH) {
+  int m = 1;
+  while (m < 8 && ((int(w) * m + 7) / 8 < boxW || (int(h) * m + 7) / 8 < boxH)) ++m;
+  return m;
+}
+
 // Decodes into rows of `components` bytes a pixel; gives back the size decoded.
 inline QSize Decode(const QByteArray& bytes, J_COLOR_SPACE space, int components,
                     std::vector<unsigned char>& out, int boxW = 0, int boxH = 0) {
@@ -23,11 +31,8 @@ inline QSize Decode(const QByteArray& bytes, J_COLOR_SPACE space, int components
                static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&d, TRUE);
   d.out_color_space = space;
-  int m = 8;
-  if (boxW > 0 && boxH > 0)
-    for (m = 1; m < 8; ++m)
-      if ((int(d.image_width) * m + 7) / 8 >= boxW && (int(d.image_height) * m + 7) / 8 >= boxH)
-        break;
+  const int m =
+      boxW > 0 && boxH > 0 ? ScalaPerScatola(d.image_width, d.image_height, boxW, boxH) : 8;
   d.scale_num = unsigned(m);
   d.scale_denom = 8;
   jpeg_start_decompress(&d);

@@ -30,6 +30,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "bench/comune/JpegNudo.h"
+
 namespace rendernudo {
 
 inline QByteArray Leggi(const QString& percorso) {
@@ -68,12 +70,10 @@ inline QImage Decodifica(const QByteArray& byte, QSize box = {}, bool grigio = f
   if (!j.letto) return {};
   jpeg_decompress_struct& d = j.d;
   d.out_color_space = grigio ? JCS_GRAYSCALE : JCS_EXT_BGRX;
-  int m = 8;
-  if (box.isValid() && !box.isEmpty())
-    for (m = 1; m < 8; ++m)
-      if ((int(d.image_width) * m + 7) / 8 >= box.width() &&
-          (int(d.image_height) * m + 7) / 8 >= box.height())
-        break;
+  const int m =
+      box.isValid() && !box.isEmpty()
+          ? jpegnudo::ScalaPerScatola(d.image_width, d.image_height, box.width(), box.height())
+          : 8;
   d.scale_num = unsigned(m);
   d.scale_denom = 8;
   jpeg_start_decompress(&d);
