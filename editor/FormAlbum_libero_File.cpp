@@ -502,7 +502,7 @@ void FormAlbum_libero::ApriAlbumScelto(Flag apertoPrima, const QString& nomePrim
     ElencoEApertura();
     return;
   }
-  s.ConfermaAvviso = [](const Messaggio&) { return true; };  // answered above
+  s.ControlloFatto = &controllo;  // read and answered above: the open reads it no more
 
   progetto().AlbumProvini = Falso;
   navigatori().FamigliaLayout.clear();

@@ -2,6 +2,7 @@
 #include "texts/CreaTesto.h"
 
 #include <QFileInfo>
+#include <optional>
 
 #include "album/AiutiFinestra.h"
 #include "album/FilePagina.h"
@@ -281,8 +282,10 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   // Everything is read and checked, and the version notice answered, before the working folder
   // is touched.
   ConfermaVecchioAlbum(Falso);
-  const ControlloApertura controllo =
-      ControllaAlbumDaAprire(al.NomeAlbum, f.PercorsoDati, s.ConfermaAvviso);
+  std::optional<ControlloApertura> letto;
+  if (!s.ControlloFatto)
+    letto = ControllaAlbumDaAprire(al.NomeAlbum, f.PercorsoDati, s.ConfermaAvviso);
+  const ControlloApertura& controllo = s.ControlloFatto ? *s.ControlloFatto : *letto;
   if (!controllo.accettata) return rifiuta(controllo.messaggio);
   const LetturaDatiAlbum& lettura = controllo.lettura;
   const QString percorsoAlbum = CartellaProgetti(f.PercorsoDati) + u'/' + al.NomeAlbum;

@@ -20,10 +20,14 @@ namespace imaging {
 class ImageCanvas;
 }
 struct FinestraPagina;
+struct ControlloApertura;
 
 struct ServiziApertura {
   // The notice about an album of another version (OK alone); true when closed with OK.
   std::function<bool(const Messaggio&)> ConfermaAvviso;
+  // The check of ControllaAlbumDaAprire the caller made of this very album, its notice answered:
+  // the open takes its reading in place of reading "dati.txt" again. Null: the open makes it.
+  const ControlloApertura* ControlloFatto = nullptr;
   // The message dialog, for the list of missing fonts (MsgConElenco is still set then).
   std::function<void(const Messaggio&)> MostraMessaggio;
   // The error window over the open's failure list in ElencoErrori.
