@@ -145,23 +145,6 @@ void TogliPassoPiuVecchio(const FinestraPagina& finestra) {
   PassiTolti(finestra) = (PassiTolti(finestra) + 1) % PassiMassimiStoria;
 }
 
-// Two files taken as the same: the same size and time of last change (a copy keeps the time
-// of its source, and every writer of these files gives them a new one).
-bool StessoFile(const QString& a, const QString& b) {
-  namespace sf = std::filesystem;
-  std::error_code ec;
-  const sf::path pa = sf::path(a.toStdU16String()), pb = sf::path(b.toStdU16String());
-  if (!sf::is_regular_file(pa, ec) || !sf::is_regular_file(pb, ec)) return false;
-  const auto da = sf::file_size(pa, ec);
-  if (ec) return false;
-  const auto db = sf::file_size(pb, ec);
-  if (ec || da != db) return false;
-  const auto ta = sf::last_write_time(pa, ec);
-  if (ec) return false;
-  const auto tb = sf::last_write_time(pb, ec);
-  return !ec && ta == tb;
-}
-
 // What a step recorded of one of its files when it wrote it: its size and the CRC-32 of its
 // bytes.
 struct Impronta {
@@ -200,6 +183,26 @@ Impronta ImprontaFile(const QString& percorso) {
   r.misura = letti;
   r.crc = quint32(crc);
   return r;
+}
+
+// The working file `lavoro` already holds the bytes of the step's file `delPasso`, of which the
+// step recorded `registrata` (null: nothing). A size or time of last change of its own tells it
+// apart at once (a copy keeps the time of its source). Where both agree they prove nothing: a
+// file system keeps times to a second (FAT, some network shares, ext4 with small inodes) or to a
+// clock tick at best, and a copy rewritten within that keeps its size and time. There the working
+// file's CRC-32 decides, against what the step recorded of its own or, where it recorded nothing,
+// against its file read whole.
+bool TieneIlPasso(const QString& delPasso, const QString& lavoro, const Impronta* registrata) {
+  struct stat a {};
+  struct stat b {};
+  if (::lstat(QFile::encodeName(delPasso).constData(), &a) != 0 || !S_ISREG(a.st_mode) ||
+      ::lstat(QFile::encodeName(lavoro).constData(), &b) != 0 || !S_ISREG(b.st_mode))
+    return false;
+  if (a.st_size != b.st_size || a.st_mtim.tv_sec != b.st_mtim.tv_sec ||
+      a.st_mtim.tv_nsec != b.st_mtim.tv_nsec)
+    return false;
+  const Impronta suo = registrata ? *registrata : ImprontaFile(delPasso);
+  return suo.valida() && ImprontaFile(lavoro) == suo;
 }
 
 // The same for a layers file just written: the file closes with the CRC-32 its writer made of
@@ -671,10 +674,11 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
 namespace {
 
 // A step as a restore finds it: the file that keeps it from being restored and why (nothing for
-// a whole step), and the photos its layers name.
+// a whole step), the photos its layers name, and its record.
 struct PassoControllato {
   QString file, difetto;
   std::vector<FotoDelLivello> foto;
+  std::optional<RegistroPasso> registro;
 };
 
 // What is wrong with a file of a step, given what the step recorded of it (null: nothing) and
@@ -694,7 +698,8 @@ QString DifettoNelPasso(const QString& file, const Impronta* registrata,
 PassoControllato ControllaPasso(const FinestraPagina& finestra, int passo) {
   PassoControllato r;
   const QString cartella = CartellaPasso(finestra, passo);
-  const std::optional<RegistroPasso> registro = LeggiRegistro(FileRegistro(cartella));
+  r.registro = LeggiRegistro(FileRegistro(cartella));
+  const std::optional<RegistroPasso>& registro = r.registro;
   imaging::ImageCanvas letto;
   const QString livelli = FileLivelliPasso(finestra, passo);
   const QString oggetti = FileOggettiPasso(finestra, passo);
@@ -741,6 +746,13 @@ PassoControllato ControllaPasso(const FinestraPagina& finestra, int passo) {
   return r;
 }
 
+// What the step recorded of its file at `dove` ("ANTEPRIME/name"), null for nothing.
+const Impronta* RegistrataNelPasso(const PassoControllato& passo, const QString& dove) {
+  if (!passo.registro) return nullptr;
+  const auto it = passo.registro->file.find(dove);
+  return it == passo.registro->file.end() ? nullptr : &it->second.impronta;
+}
+
 }  // namespace
 
 void ImpostaPuntoStoriaPerProva(std::function<void(const QString& punto)> punto) {
@@ -763,7 +775,7 @@ EsitoRipristino RipristinaPasso(FinestraPagina& finestra, imaging::ThumbStripMod
   }
   Punto("passo controllato");
   const std::vector<FotoDelLivello> prima = FotoDeiLivelli(canvas);
-  const std::vector<FotoDelLivello> dopo = std::move(controllato.foto);
+  const std::vector<FotoDelLivello>& dopo = controllato.foto;
 
   // The processed copies: the step's where it holds one that differs; none for a photo the
   // step shows unprocessed or that leaves the page, unless another page shows that copy.
@@ -776,7 +788,9 @@ EsitoRipristino RipristinaPasso(FinestraPagina& finestra, imaging::ThumbStripMod
     nelPasso.insert(n);
     const QString sua = fs::UnisciPercorso(delPasso, n);
     if (fsys.FileExists(sua)) {
-      if (!StessoFile(sua, CopiaElaborata(n))) cambi[n] = sua;
+      if (!TieneIlPasso(sua, CopiaElaborata(n),
+                        RegistrataNelPasso(controllato, QStringLiteral("CopiaFoto/") + n)))
+        cambi[n] = sua;
     } else if (fsys.FileExists(CopiaElaborata(n)) && !ElaborataAltrove(f.origine, pagina)) {
       cambi[n] = QString();
     }
@@ -865,7 +879,9 @@ EsitoRipristino RipristinaPasso(FinestraPagina& finestra, imaging::ThumbStripMod
     if (n.isEmpty()) continue;
     const QString copia = fs::UnisciPercorso(anteprimePasso, n);
     if (fsys.FileExists(copia)) {
-      if (!StessoFile(copia, NelLavoro(n))) Copia(copia, NelLavoro(n));
+      if (!TieneIlPasso(copia, NelLavoro(n),
+                        RegistrataNelPasso(controllato, QStringLiteral("ANTEPRIME/") + n)))
+        Copia(copia, NelLavoro(n));
     } else if (!fsys.FileExists(NelLavoro(n)) && fsys.FileExists(fs::UnisciPercorso(daParte, n)))
       Sposta(fs::UnisciPercorso(daParte, n), NelLavoro(n));
     LasciaScorrereEventi();

@@ -2,12 +2,16 @@
 // and of other photos it leaves alone.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -50,6 +54,27 @@ QByteArray Jpeg(const char* etichetta) {
   b.open(QIODevice::WriteOnly);
   img.save(&b, "JPEG");
   return dati;
+}
+
+// Two pictures of one size: the shorter padded after its end, where a JPEG reader stops.
+std::pair<QByteArray, QByteArray> DellaStessaMisura(const char* a, const char* b) {
+  QByteArray x = Jpeg(a), y = Jpeg(b);
+  EXPECT_NE(x, y);
+  if (x.size() < y.size()) x.append(y.size() - x.size(), '\0');
+  if (y.size() < x.size()) y.append(x.size() - y.size(), '\0');
+  return {x, y};
+}
+
+// A file written beside `percorso`, given the time of last change of `tempo` to the nanosecond
+// and renamed into place, as a writer within one tick of the file system's clock leaves it.
+void ScriviAllIstante(const QString& percorso, const QByteArray& dati, const QString& tempo) {
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(tempo).constData(), &st), 0);
+  const QString nuovo = percorso + QStringLiteral(".nuovo");
+  Scrivi(nuovo, dati);
+  const struct timespec tempi[2] = {{0, UTIME_OMIT}, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(nuovo).constData(), tempi, 0), 0);
+  std::filesystem::rename(nuovo.toStdString(), percorso.toStdString());
 }
 
 // What the user would find of the page: its layers, texts, the previews and processed copies of
@@ -539,6 +564,42 @@ TEST_F(StoriaPagina, UnPassoSenzaRegistroSiControllaLeggendoIFile) {
       EXPECT_TRUE(modali.empty());
       EXPECT_EQ(Stato(), registrato);
     }
+  }
+}
+
+// A processed copy or preview rewritten within one tick of the file system's clock keeps its
+// size and time of last change; undoing and redoing still give back each step's own bytes.
+TEST_F(StoriaPagina, UnFileRiscrittoNelloStessoIstanteTornaQuelloDelPasso) {
+  struct Caso {
+    const char* nome;
+    const char* lavoro;  // in the working folder
+    const char* passo;   // in the step folder
+  };
+  const Caso casi[] = {
+      {"copia elaborata", "CopiaFoto/mare_5_1.jpg", "CopiaFoto/mare_5_1.jpg"},
+      {"anteprima", "mare_5_1.jpg", "ANTEPRIME/mare_5_1.jpg"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Pagina();
+    Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+    Elaborata(1);
+    const auto [prima, dopo] = DellaStessaMisura("ritaglio 1", "ritaglio 2");
+    const QString lavoro = L(QString::fromUtf8(c.lavoro));
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("copia"));
+    Scrivi(lavoro, prima);
+    Passo(QStringLiteral("apri"));
+    const QString delPasso1 = CartellaPasso(f->FinestraDiPagina(), 1) + u'/' + c.passo;
+    ASSERT_EQ(Leggi(delPasso1), prima);
+    ScriviAllIstante(lavoro, dopo, delPasso1);
+    Passo(QStringLiteral("Ritaglio"));
+    ASSERT_EQ(Leggi(CartellaPasso(f->FinestraDiPagina(), 2) + u'/' + c.passo), dopo);
+
+    Ripristina(0);
+    EXPECT_EQ(Leggi(lavoro), prima);
+    Ripristina(1);
+    EXPECT_EQ(Leggi(lavoro), dopo);
+    EXPECT_TRUE(modali.empty());
   }
 }
 
