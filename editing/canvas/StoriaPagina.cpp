@@ -243,8 +243,9 @@ struct FileDelPasso {
 
 // A step's record, "registro.txt" in its folder, written once its files are in place: the
 // size and CRC-32 of its layers file, of its objects file and of each preview and processed copy
-// it holds, and the photos its layers name. A restore checks the files against it, where a step
-// without it is checked by reading each file whole as what it stands for. One item a line:
+// it holds, and the photos its layers name. A restore checks the files against it where it tells
+// of the layers file it vouches for (the same photos), and otherwise reads each file whole as what
+// it stands for; the photos it restores are always those of the layers file. One item a line:
 //   Q4PASSO 1
 //   livelli <size> <crc>        oggetti <size> <crc>
 //   foto <1: shown processed, 0 not> TAB <source name> TAB <preview name>   (layer order)
@@ -674,7 +675,7 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
 namespace {
 
 // A step as a restore finds it: the file that keeps it from being restored and why (nothing for
-// a whole step), the photos its layers name, and its record.
+// a whole step), the photos its layers name, and its record where that vouches for its files.
 struct PassoControllato {
   QString file, difetto;
   std::vector<FotoDelLivello> foto;
@@ -693,34 +694,88 @@ QString DifettoNelPasso(const QString& file, const Impronta* registrata,
   return registrata ? QStringLiteral("è stato cambiato") : QString();
 }
 
+// The record tells of the very layers file it vouches for: the photos it lists are those the
+// layers name, in their order, and every file it lists is a preview or processed copy of one of
+// them. A record edited since (a photo line dropped or renamed and its closing CRC made again)
+// is not the step's, and its other lines are worth nothing either.
+bool RegistroDeiLivelli(const RegistroPasso& registro, const std::vector<FotoDelLivello>& foto) {
+  if (registro.foto.size() != foto.size()) return false;
+  QSet<QString> nomi;
+  for (size_t i = 0; i < foto.size(); ++i) {
+    const FotoDelLivello &a = registro.foto[i], &b = foto[i];
+    if (a.origine != b.origine || a.anteprima != b.anteprima || a.elaborata != b.elaborata)
+      return false;
+    if (const QString n = NomeFile(b.anteprima); !n.isEmpty())
+      nomi.insert(QStringLiteral("ANTEPRIME/") + n);
+    if (const QString n = NomeFile(b.origine); !n.isEmpty())
+      nomi.insert(QStringLiteral("CopiaFoto/") + n);
+  }
+  for (const auto& voce : registro.file)
+    if (!nomi.contains(voce.first)) return false;
+  return true;
+}
+
+// In a step without a record, the first preview or processed copy of its folder that none of
+// its photos names ("ANTEPRIME/name" or "CopiaFoto/name"), or nothing. A step holds exactly what
+// its layers name: a folder with another picture in it does not go with that layers file, one of
+// the two came from elsewhere.
+QString EstraneoNelPasso(const QString& cartella, const std::vector<FotoDelLivello>& foto) {
+  QSet<QString> anteprime, copie;
+  for (const FotoDelLivello& f : foto) {
+    if (const QString n = NomeFile(f.anteprima); !n.isEmpty()) anteprime.insert(n);
+    if (const QString n = NomeFile(f.origine); !n.isEmpty()) copie.insert(n);
+  }
+  for (const auto& [sotto, nomi] : {std::pair{QStringLiteral("ANTEPRIME"), &anteprime},
+                                    {QStringLiteral("CopiaFoto"), &copie}}) {
+    std::error_code ec;
+    const sf::path dove = Nativo(fs::UnisciPercorso(cartella, sotto));
+    for (sf::directory_iterator it(dove, ec), fine; !ec && it != fine; it.increment(ec)) {
+      const QString nome = QFile::decodeName(QByteArray::fromStdString(it->path().filename()));
+      if (!nomi->contains(nome)) return sotto + u'/' + nome;
+    }
+  }
+  return {};
+}
+
 // Every file of step `passo` a restore would take, checked against the step's record, or read
-// whole where the step has none.
-PassoControllato ControllaPasso(const FinestraPagina& finestra, int passo) {
+// whole where the step has none. The step's layers end in `letto` (its file limits those of the
+// canvas they are for), and the photos come from them: the layers file is what the restore puts
+// on the canvas.
+PassoControllato ControllaPasso(const FinestraPagina& finestra, int passo,
+                                imaging::ImageCanvas& letto) {
   PassoControllato r;
   const QString cartella = CartellaPasso(finestra, passo);
   r.registro = LeggiRegistro(FileRegistro(cartella));
-  const std::optional<RegistroPasso>& registro = r.registro;
-  imaging::ImageCanvas letto;
   const QString livelli = FileLivelliPasso(finestra, passo);
   const QString oggetti = FileOggettiPasso(finestra, passo);
-  r.difetto = DifettoNelPasso(livelli, registro ? &registro->livelli : nullptr,
-                              [&] { return letto.LayersLoadFromFile(livelli); });
+  bool caricati = false;
+  r.difetto = DifettoNelPasso(livelli, r.registro ? &r.registro->livelli : nullptr,
+                              [&] { return caricati = letto.LayersLoadFromFile(livelli); });
+  if (r.difetto.isEmpty() && !caricati && !letto.LayersLoadFromFile(livelli))
+    r.difetto = QStringLiteral("non si legge");
   if (!r.difetto.isEmpty()) {
     r.file = livelli;
     return r;
   }
-  r.difetto = DifettoNelPasso(oggetti, registro ? &registro->oggetti : nullptr,
+  r.foto = FotoDeiLivelli(letto);
+  if (r.registro && !RegistroDeiLivelli(*r.registro, r.foto)) r.registro.reset();
+  r.difetto = DifettoNelPasso(oggetti, r.registro ? &r.registro->oggetti : nullptr,
                               [&] { return letto.LoadFromFileIEV(oggetti); });
   if (!r.difetto.isEmpty()) {
     r.file = oggetti;
     return r;
   }
-  r.foto = registro ? registro->foto : FotoDeiLivelli(letto);
+  if (!r.registro)
+    if (const QString estraneo = EstraneoNelPasso(cartella, r.foto); !estraneo.isEmpty()) {
+      r.file = fs::UnisciPercorso(cartella, estraneo);
+      r.difetto = QStringLiteral("non è tra le foto del passo");
+      return r;
+    }
   const auto immagine = [&](const QString& dove) {
     const QString file = fs::UnisciPercorso(cartella, dove);
     const Impronta* registrata = nullptr;
-    if (registro)
-      if (const auto it = registro->file.find(dove); it != registro->file.end())
+    if (r.registro)
+      if (const auto it = r.registro->file.find(dove); it != r.registro->file.end())
         registrata = &it->second.impronta;
     r.difetto =
         DifettoNelPasso(file, registrata, [&] { return DifettoFileImmagine(file).isEmpty(); });
@@ -766,8 +821,11 @@ EsitoRipristino RipristinaPasso(FinestraPagina& finestra, imaging::ThumbStripMod
   imaging::ImageCanvas& canvas = *finestra.ImageEnX1;
   const fs::FileSystem& fsys = Fs();
 
-  // Every file of the step is looked at before anything of the page changes.
-  PassoControllato controllato = ControllaPasso(finestra, passo);
+  // Every file of the step is looked at before anything of the page changes; its layers, read
+  // there, are the ones put on the canvas.
+  imaging::ImageCanvas letto;
+  letto.SetFileLimits(canvas.GetFileLimits());
+  PassoControllato controllato = ControllaPasso(finestra, passo, letto);
   if (!controllato.file.isEmpty()) {
     esito.file = controllato.file;
     esito.difetto = controllato.difetto;
@@ -778,7 +836,8 @@ EsitoRipristino RipristinaPasso(FinestraPagina& finestra, imaging::ThumbStripMod
   const std::vector<FotoDelLivello>& dopo = controllato.foto;
 
   // The processed copies: the step's where it holds one that differs; none for a photo the
-  // step shows unprocessed or that leaves the page, unless another page shows that copy.
+  // step shows unprocessed or that leaves the page, unless another page shows that copy. The
+  // photos are those the step's layers name, so a copy the restored page shows always stays.
   std::map<QString, QString> cambi;
   const QString delPasso = fs::UnisciPercorso(CartellaPasso(finestra, passo), u"CopiaFoto");
   QSet<QString> nelPasso;
@@ -809,31 +868,20 @@ EsitoRipristino RipristinaPasso(FinestraPagina& finestra, imaging::ThumbStripMod
     return esito;
   }
 
-  // The page: its texts kept aside, so that a refusal of the layers puts them back.
-  const QString testiPrima = fs::UnisciPercorso(CartellaStoria(finestra), u"pagina prima.iev");
-  const bool testiTenuti = canvas.SaveToFileIEV(testiPrima);
-  const auto annullaCopie = [&] {
+  // The page: the texts, which a file changed since the check can still refuse (the copies then
+  // go back), then the layers already read.
+  if (!canvas.LoadFromFileIEV(FileOggettiPasso(finestra, passo))) {
     const QString copie = NelLavoro(QStringLiteral("CopiaFoto"));
     if (!scambio.vecchia.isEmpty() && ScambiaCartelle(copie, scambio.vecchia))
       fsys.DeleteFolder(scambio.vecchia, true);
     else if (scambio.creata)
       fsys.DeleteFolder(copie, true);
-  };
-  if (!canvas.LoadFromFileIEV(FileOggettiPasso(finestra, passo))) {
-    annullaCopie();
     esito.file = FileOggettiPasso(finestra, passo);
     esito.difetto = QStringLiteral("non si legge");
     return esito;
   }
-  if (!canvas.LayersLoadFromFile(FileLivelliPasso(finestra, passo))) {
-    if (testiTenuti) canvas.LoadFromFileIEV(testiPrima);
-    annullaCopie();
-    esito.file = FileLivelliPasso(finestra, passo);
-    esito.difetto = QStringLiteral("non si legge");
-    return esito;
-  }
+  canvas.LayersCopyFrom(letto);
   esito.caricato = true;
-  if (fsys.FileExists(testiPrima)) fsys.DeleteFile(testiPrima, true);
   if (!scambio.vecchia.isEmpty()) fsys.DeleteFolder(scambio.vecchia, true);
   LasciaScorrereEventi();
 

@@ -70,23 +70,26 @@ struct EsitoRipristino {
   bool copieScambiate = true;  // false: the processed copies could not be put in place
   QString file;                // the file that stopped the restore
   // What is wrong with it: "manca", "è vuoto", "non si legge", "è stato cambiato" (a whole file
-  // other than the one the step wrote).
+  // other than the one the step wrote), "non è tra le foto del passo" (a file in the folder of
+  // a step without a record that none of its layers names).
   QString difetto;
 };
 
 // Puts the window's canvas back to step `passo`, all or nothing. First every file of the step is
 // looked at: its layers and objects files, every preview and processed copy it holds for its
-// photos must hold what the step recorded of them (a step without a record: its layers and
-// objects files must read, its pictures must be whole), and a photo it shows processed must have
-// its copy there; a step that fails restores nothing and names the file. Then the processed copies:
-// the step's where they differ, none for a photo it shows unprocessed or that leaves the page
-// (unless another page shows that copy); the new "CopiaFoto" is made whole beside the old and takes
-// its place in one step of the file system, so a stop at any moment leaves the one or the other.
-// Then the layers and objects; the previews named before and not by the step set aside in
-// the history folder's "ANTEPRIME", those the step names taken from the step (or back from there);
-// the photo strip left with exactly the photos placed on no page. `pagina` is the record shown,
-// whose own slots are not counted as placed. The page record is the caller's to rebuild from the
-// canvas.
+// photos must hold what the step recorded of them (a step without a record, or with one that does
+// not tell of its layers: its layers and objects files must read, its pictures must be whole, and
+// its folder must hold no file its layers do not name), and a photo it shows processed must
+// have its copy there; a step that fails restores nothing and names the file. The photos are
+// always those its layers file names. Then the processed copies: the step's where they differ
+// (by their bytes, where size and time agree), none for a photo it shows unprocessed or that
+// leaves the page (unless another page shows that copy); the new "CopiaFoto" is made whole beside
+// the old and takes its place in one step of the file system, so a stop at any moment leaves the
+// one or the other. Then the layers and objects; the previews named before and not by the step set
+// aside in the history folder's "ANTEPRIME", those the step names taken from the step (or back from
+// there); the photo strip left with exactly the photos placed on no page. `pagina` is the record
+// shown, whose own slots are not counted as placed. The page record is the caller's to rebuild from
+// the canvas.
 EsitoRipristino RipristinaPasso(FinestraPagina& finestra, imaging::ThumbStripModel* striscia,
                                 int passo, int pagina);
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -75,6 +76,22 @@ void ScriviAllIstante(const QString& percorso, const QByteArray& dati, const QSt
   const struct timespec tempi[2] = {{0, UTIME_OMIT}, st.st_mtim};
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(nuovo).constData(), tempi, 0), 0);
   std::filesystem::rename(nuovo.toStdString(), percorso.toStdString());
+}
+
+// A step's record with its lines changed by `cambia` and its closing CRC made again, so that it
+// reads as whole.
+void RiscriviRegistro(const QString& registro,
+                      const std::function<void(QList<QByteArray>&)>& cambia) {
+  QList<QByteArray> righe = Leggi(registro).split('\n');
+  ASSERT_GE(righe.size(), 2);
+  righe.removeLast();  // after the last newline
+  ASSERT_TRUE(righe.last().startsWith("crc "));
+  righe.removeLast();
+  cambia(righe);
+  QByteArray corpo = righe.join('\n') + '\n';
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(corpo.constData()), uInt(corpo.size()));
+  corpo += "crc " + QByteArray::number(quint32(crc), 16).rightJustified(8, '0') + '\n';
+  Scrivi(registro, corpo);
 }
 
 // What the user would find of the page: its layers, texts, the previews and processed copies of
@@ -600,6 +617,129 @@ TEST_F(StoriaPagina, UnFileRiscrittoNelloStessoIstanteTornaQuelloDelPasso) {
     Ripristina(1);
     EXPECT_EQ(Leggi(lavoro), dopo);
     EXPECT_TRUE(modali.empty());
+  }
+}
+
+// A record edited since its step (a line dropped or renamed, its closing CRC made again) does
+// not say which photos the step shows: its layers do. Every photo the restored page shows keeps
+// its processed copy and its preview.
+TEST_F(StoriaPagina, UnRegistroAlteratoNonTogliLeFotoCheLaPaginaMostra) {
+  struct Caso {
+    const char* nome;
+    std::function<void(QList<QByteArray>&)> cambia;
+  };
+  const auto togli = [](const char* inizio, const char* contiene) {
+    return [=](QList<QByteArray>& righe) {
+      const qsizetype prima = righe.size();
+      righe.removeIf(
+          [&](const QByteArray& r) { return r.startsWith(inizio) && r.contains(contiene); });
+      ASSERT_EQ(righe.size(), prima - 1);
+    };
+  };
+  const auto rinomina = [](const char* inizio, const char* da, const char* a) {
+    return [=](QList<QByteArray>& righe) {
+      int cambiate = 0;
+      for (QByteArray& r : righe)
+        if (r.startsWith(inizio) && r.contains(da)) {
+          r.replace(da, a);
+          ++cambiate;
+        }
+      ASSERT_EQ(cambiate, 1);
+    };
+  };
+  const Caso casi[] = {
+      {"riga della foto elaborata tolta", togli("foto ", "mare_5_1")},
+      {"riga della foto elaborata rinominata", rinomina("foto ", "mare_5_1", "altra_5_1")},
+      {"riga dell'altra foto tolta", togli("foto ", "monte_5_2")},
+      {"riga di una copia tolta", togli("file ", "CopiaFoto%2Fmare_5_1")},
+      {"riga di un'anteprima rinominata",
+       rinomina("file ", "ANTEPRIME%2Fmonte_5_2", "ANTEPRIME%2Fx")},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Pagina();
+    for (int i = Striscia().ThumbCount() - 1; i >= 0; --i) Striscia().ThumbRemove(i);
+    Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+    Foto(2, 300, 60, 120, 80, Qt::blue, QStringLiteral("monte_5_2"));
+    Elaborata(1);
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+    Passo(QStringLiteral("apri"));
+    const StatoPagina registrato = Stato();
+    f->ImageEnX1->LayersSetPosX(2, 330);
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 2"));
+    Passo(QStringLiteral("Ritaglio"));
+    ASSERT_NO_FATAL_FAILURE(
+        RiscriviRegistro(CartellaPasso(f->FinestraDiPagina(), 1) + "/registro.txt", c.cambia));
+    modali.clear();
+    Ripristina(0);
+    EXPECT_TRUE(modali.empty());
+    EXPECT_EQ(Stato(), registrato);
+    EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 1"));
+    EXPECT_TRUE(QFileInfo::exists(L("monte_5_2.jpg")));
+  }
+}
+
+// A step whose record is gone, or does not tell of its layers, holds exactly the previews and
+// copies its layers name: with a picture of another photo in its folder, or the layers file of
+// another step, it restores nothing and says which file.
+TEST_F(StoriaPagina, UnPassoSenzaRegistroConUnFileEstraneoNonRipristinaNulla) {
+  struct Caso {
+    const char* nome;
+    bool registroAlterato;  // false: deleted
+    const char* estraneo;   // written into the step folder; nullptr: none
+    bool livelliDelPasso1;  // step 2's layers file replaced by step 1's
+    const char* detto;      // the file the message names, inside "Storia"
+  };
+  const Caso casi[] = {
+      {"anteprima estranea", false, "ANTEPRIME/citta_5_4.jpg", false,
+       "passo_2/ANTEPRIME/citta_5_4.jpg"},
+      {"copia estranea", false, "CopiaFoto/citta_5_4.jpg", false,
+       "passo_2/CopiaFoto/citta_5_4.jpg"},
+      {"livelli di un altro passo", false, nullptr, true, "passo_2/ANTEPRIME/lago_5_3.jpg"},
+      {"registro alterato, copia estranea", true, "CopiaFoto/citta_5_4.jpg", false,
+       "passo_2/CopiaFoto/citta_5_4.jpg"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Pagina();
+    Origine(QStringLiteral("lago_5_3"));
+    Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+    Elaborata(1);
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+    Passo(QStringLiteral("apri"));
+    Inserisci(2, QStringLiteral("lago_5_3"), 300);
+    Passo(QStringLiteral("inserisce foto"));
+    f->ImageEnX1->LayersSetPosX(2, 330);
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 2"));
+    Passo(QStringLiteral("Ritaglio"));
+
+    FinestraPagina& vista = f->FinestraDiPagina();
+    const QString registro = CartellaPasso(vista, 2) + "/registro.txt";
+    if (c.registroAlterato)
+      ASSERT_NO_FATAL_FAILURE(RiscriviRegistro(registro, [](QList<QByteArray>& righe) {
+        righe.removeIf(
+            [](const QByteArray& r) { return r.startsWith("foto ") && r.contains("lago"); });
+      }));
+    else
+      ASSERT_TRUE(QFile::remove(registro));
+    if (c.estraneo) Scrivi(CartellaPasso(vista, 2) + u'/' + c.estraneo, Jpeg("un'altra foto"));
+    if (c.livelliDelPasso1) {
+      ASSERT_TRUE(QFile::remove(FileLivelliPasso(vista, 2)));
+      ASSERT_TRUE(QFile::copy(FileLivelliPasso(vista, 1), FileLivelliPasso(vista, 2)));
+    }
+    const StatoPagina prima = Stato();
+    modali.clear();
+    Ripristina(1);
+
+    EXPECT_EQ(Stato(), prima);
+    EXPECT_EQ(f->ImageEnX1->LayersGetPosX(2), 330);
+    EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 2"));
+    EXPECT_EQ(modali.size(), 1u);
+    if (modali.empty()) continue;
+    EXPECT_EQ(modali[0].riga1,
+              QStringLiteral("ATTENZIONE: il passo 2 della Storia (''inserisce foto'') NON è stato "
+                             "ripristinato:\ril file ''") +
+                  QString::fromUtf8(c.detto) + QStringLiteral("'' non è tra le foto del passo."));
   }
 }
 
