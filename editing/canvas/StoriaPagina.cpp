@@ -129,9 +129,11 @@ bool Sposta(const QString& da, const QString& a) {
   return !ec;
 }
 
-// Drops step 1: the others move down one number without a file being renamed. Its files go into
-// its folder and the folder out of the history, to be deleted on a worker: deleting a large file
-// waits for the disk while its bytes are being written out.
+// Drops step 1 with its files: no file is renamed, the ring of file numbers turns by one, so that
+// each other step keeps its files under their number while it becomes the step one place earlier,
+// and the number step 1 left is the next step's. Its files go into its folder and the folder out
+// of the history, to be deleted on a worker: deleting a large file waits for the disk while its
+// bytes are being written out.
 void TogliPassoPiuVecchio(const FinestraPagina& finestra) {
   const QString cartella = CartellaPasso(finestra, 1);
   const fs::FileSystem& fsys = Fs();

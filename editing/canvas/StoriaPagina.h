@@ -46,10 +46,11 @@ QString CartellaPasso(const FinestraPagina& finestra, int passo);
 void CreaCartellaSoria(FinestraPagina& finestra);
 
 // Records one step of the window's canvas ImageEnX1, named `azione`, after the selected entry
-// of its history list List2 (the entries after it
-// go, and a step number used again starts from nothing): the canvas layers and objects, the
-// previews and processed copies of the photos its layers name. With the list full the oldest
-// step goes first and the others move down one number. Nothing while the history is off.
+// of its history list List2 (the entries after it go, and a step number used again starts from
+// nothing): the canvas layers and objects, the previews and processed copies of the photos its
+// layers name. With the list full the oldest step goes first, its files with it; the others keep
+// their files, each now step one place earlier, and the new one takes the file number the oldest
+// left (the ring of numbers above). Nothing while the history is off.
 // Without a list the steps follow one another. A step that could not get every one of its files
 // whole is not offered: its files go, no entry is added and the number is free again.
 void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione);
