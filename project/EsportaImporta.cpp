@@ -70,31 +70,6 @@ QString NomeTemporaneo(const QString& cartella, const QString& radice) {
 // The hidden folder an import unpacks into in "progetti": "." + this + "-<process>-<number>".
 const QString RadiceImportazione = QStringLiteral("importazione");
 
-// The line that says why, when it is a full disk.
-QString PerDiscoPieno(bool discoPieno) {
-  return discoPieno ? u'\r' + QStringLiteral("Il disco è pieno: liberare spazio e riprovare.")
-                    : QString();
-}
-
-EsitoArchivio ErroreEsportazione(const QString& nome, const QString& dettaglio,
-                                 bool discoPieno = false) {
-  EsitoArchivio r;
-  r.messaggio = {QStringLiteral("Esportazione del fotolibro ") + nome,
-                 QStringLiteral("ATTENZIONE: si è verificato un errore nell'esportazione!") +
-                     PerDiscoPieno(discoPieno) + u'\r' +
-                     QStringLiteral("Operazione non riuscita!")};
-  r.dettaglio = dettaglio;
-  return r;
-}
-
-EsitoArchivio ErroreSpostamento(const fs::Esito& e) {
-  EsitoArchivio r;
-  r.messaggio = {QStringLiteral("Si è verificato l'errore: ") + e.descrizione(),
-                 QStringLiteral("Risolvi prima il problema e riprova!")};
-  r.dettaglio = e.percorso;
-  return r;
-}
-
 // A reason as the window can show it. The names in it may come from a hostile archive: a control
 // or format character (a line break, a direction override that would disguise a name) is shown
 // as "?", and a reason longer than a few lines keeps its start and its end, where the archive's
@@ -114,18 +89,43 @@ QString MotivoLeggibile(const QString& motivo) {
   return QString::fromUcs4(reinterpret_cast<const char32_t*>(punti.constData()), punti.size());
 }
 
-// The failure's message: why, on its own line under the warning (the disk full said as such),
-// then that nothing was imported. `dettaglio` keeps the reason as it was shown.
+// A failed export's or import's message: the warning, then why on its own line (the disk full
+// said as such), then that nothing was done. `motivo` is already readable.
+QString RigaErrore(const QString& avviso, const QString& motivo, bool discoPieno) {
+  const QString perche =
+      discoPieno ? QStringLiteral("Il disco è pieno: liberare spazio e riprovare.") : motivo;
+  return avviso + (perche.isEmpty() ? QString() : u'\r' + perche) + u'\r' +
+         QStringLiteral("Operazione non riuscita!");
+}
+
+EsitoArchivio ErroreEsportazione(const QString& nome, const QString& motivo,
+                                 bool discoPieno = false) {
+  EsitoArchivio r;
+  r.dettaglio = MotivoLeggibile(motivo);
+  r.messaggio = {
+      QStringLiteral("Esportazione del fotolibro ") + nome,
+      RigaErrore(QStringLiteral("ATTENZIONE: si è verificato un errore nell'esportazione!"),
+                 r.dettaglio, discoPieno)};
+  return r;
+}
+
+EsitoArchivio ErroreSpostamento(const fs::Esito& e) {
+  EsitoArchivio r;
+  r.messaggio = {QStringLiteral("Si è verificato l'errore: ") + e.descrizione(),
+                 QStringLiteral("Risolvi prima il problema e riprova!")};
+  r.dettaglio = e.percorso;
+  return r;
+}
+
+// The import's failure: `dettaglio` keeps the reason as it was shown.
 void ImpostaErroreImportazione(EsitoImportazione& r, const QString& nome, const QString& motivo,
                                bool discoPieno = false) {
   r.riuscita = false;
   r.dettaglio = MotivoLeggibile(motivo);
-  r.messaggio = {QStringLiteral("Importazione del fotolibro ") + nome,
-                 QStringLiteral("ATTENZIONE: si è verificato un errore nell'importazione!") +
-                     (discoPieno              ? PerDiscoPieno(true)
-                      : r.dettaglio.isEmpty() ? QString()
-                                              : u'\r' + r.dettaglio) +
-                     u'\r' + QStringLiteral("Operazione non riuscita!")};
+  r.messaggio = {
+      QStringLiteral("Importazione del fotolibro ") + nome,
+      RigaErrore(QStringLiteral("ATTENZIONE: si è verificato un errore nell'importazione!"),
+                 r.dettaglio, discoPieno)};
 }
 
 // A failed step of the import: why, then where.
@@ -157,7 +157,7 @@ EsitoArchivio EsportaAlbum(const Esportazione& e) {
   // The album folder is the saved one in "progetti", and the archive goes beside it there.
   if (!DentroProgetti(e.PercorsoAlbum, e.PercorsoDati) || !fsys.FolderExists(e.PercorsoAlbum))
     return ErroreEsportazione(
-        e.NomeAlbum, QStringLiteral("cartella dell'album non trovata: ") + e.PercorsoAlbum);
+        e.NomeAlbum, QStringLiteral("Cartella dell'album non trovata: ") + e.PercorsoAlbum);
   if (cartella.isEmpty() || !fsys.FolderExists(cartella))
     return ErroreSpostamento(fs::Esito::Errore(fs::PercorsoNonTrovato, cartella));
 

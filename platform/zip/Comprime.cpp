@@ -255,10 +255,9 @@ Risultato ZpArchive(const fs::path& cartella, const fs::path& archivio, const Op
     return {Esito::NienteDaArchiviare,
             "La cartella \"" + Testo(cartella) + "\" è vuota: non c'è nulla da archiviare."};
 
+  const std::string citato = "l'archivio \"" + Testo(archivio) + "\"";
   const fs::path temporaneo = RiservaTemporaneo(destinazione, ec);
-  if (ec)
-    return {Esito::ErroreScrittura,
-            "Impossibile creare l'archivio \"" + Testo(archivio) + "\": " + ec.message()};
+  if (ec) return ErroreScrittura(citato, ec.value());
   auto scarta = [&](Risultato r) {
     std::error_code ignora;
     fs::remove(temporaneo, ignora);
@@ -302,29 +301,29 @@ Risultato ZpArchive(const fs::path& cartella, const fs::path& archivio, const Op
   if (zip_close(za) != 0) {
     const zip_error_t* e = zip_get_error(za);
     const int motivo = zip_error_code_zip(e);
+    // The system's cause, when the failure has one (a zlib failure carries zlib's code).
+    const int sistema = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
     Risultato r;
     if (!contesto.erroreSorgente.empty())
       r = {Esito::ErroreLettura, contesto.erroreSorgente};
+    else if (DiscoPienoDiSistema(sistema))
+      // Whatever step met it: a seek that flushes what was buffered fails as a seek.
+      r = ErroreScrittura(citato, sistema);
     else if (motivo == ZIP_ER_READ || motivo == ZIP_ER_OPEN)
       r = {Esito::ErroreLettura, std::string("Impossibile leggere i file da archiviare: ") +
                                      DescrizioneErroreZip(motivo)};
-    else if (const int sistema = zip_error_code_system(e);
-             (motivo == ZIP_ER_WRITE || motivo == ZIP_ER_CLOSE || motivo == ZIP_ER_TMPOPEN ||
-              motivo == ZIP_ER_RENAME) &&
-             (sistema == ENOSPC || sistema == EDQUOT || sistema == EFBIG))
-      r = {Esito::DiscoPieno,
-           "Il disco è pieno: impossibile scrivere l'archivio \"" + Testo(archivio) + "\"."};
     else
-      r = {Esito::ErroreScrittura, "Impossibile scrivere l'archivio \"" + Testo(archivio) +
-                                       "\": " + DescrizioneErroreZip(motivo)};
+      r = {Esito::ErroreScrittura,
+           "Impossibile scrivere " + citato + ": " + DescrizioneErroreZip(motivo) +
+               (sistema ? " (" + DescrizioneErroreSistema(sistema) + ")" : std::string())};
     zip_discard(za);
     return scarta(r);
   }
 
   fs::rename(temporaneo, destinazione, ec);
   if (ec)
-    return scarta({Esito::ErroreScrittura, "Impossibile completare l'archivio \"" +
-                                               Testo(archivio) + "\": " + ec.message()});
+    return scarta({Esito::ErroreScrittura, "Impossibile completare " + citato + ": " +
+                                               DescrizioneErroreSistema(ec.value())});
   return {};
 }
 

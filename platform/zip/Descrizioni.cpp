@@ -97,4 +97,13 @@ std::string DescrizioneErroreSistema(int err) {
   }
 }
 
+bool DiscoPienoDiSistema(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+
+Risultato ErroreScrittura(const std::string& cosa, int err) {
+  if (DiscoPienoDiSistema(err))
+    return {Esito::DiscoPieno, "Il disco è pieno: impossibile scrivere " + cosa + "."};
+  return {Esito::ErroreScrittura,
+          "Impossibile scrivere " + cosa + ": " + DescrizioneErroreSistema(err)};
+}
+
 }  // namespace q4::zip

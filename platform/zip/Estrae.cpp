@@ -228,11 +228,8 @@ Risultato ErroreDati(const std::string& nome, int codice) {
 }
 
 // A write that failed: a full disk (or a file-size limit) is said to be one.
-Risultato ErroreScrittura(const fs::path& dove, int err) {
-  if (err == ENOSPC || err == EDQUOT || err == EFBIG)
-    return {Esito::DiscoPieno, "Il disco è pieno: impossibile scrivere \"" + Testo(dove) + "\"."};
-  return {Esito::ErroreScrittura,
-          "Impossibile scrivere \"" + Testo(dove) + "\": " + DescrizioneErroreSistema(err)};
+Risultato ErroreScritturaFile(const fs::path& dove, int err) {
+  return ErroreScrittura("\"" + Testo(dove) + "\"", err);
 }
 
 struct ChiudiZip {
@@ -259,7 +256,7 @@ Risultato Estrai(zip_t* za, const Membro& m, const fs::path& finale,
 
   fs::path temporaneo;
   const int fd = CreaTemporaneo(finale.parent_path(), temporaneo);
-  if (fd < 0) return ErroreScrittura(finale.parent_path(), errno);
+  if (fd < 0) return ErroreScritturaFile(finale.parent_path(), errno);
   bool aperto = true;
   auto fallisce = [&](Risultato r) {
     if (aperto) ::close(fd);
@@ -281,13 +278,13 @@ Risultato Estrai(zip_t* za, const Membro& m, const fs::path& finale,
                                                   "\" contiene più dati di quanti "
                                                   "l'archivio ne dichiara."});
     if (!ScriviTutto(fd, blocco.data(), static_cast<std::size_t>(n)))
-      return fallisce(ErroreScrittura(finale, errno));
+      return fallisce(ErroreScritturaFile(finale, errno));
   }
   if (letti != m.dimensione) return fallisce(ErroreDati(nome, ZIP_ER_INCONS));
   const int chiusura = zip_fclose(zf.release());
   if (chiusura != 0) return fallisce(ErroreDati(nome, chiusura));
   aperto = false;
-  if (::close(fd) != 0) return fallisce(ErroreScrittura(finale, errno));
+  if (::close(fd) != 0) return fallisce(ErroreScritturaFile(finale, errno));
 
   std::error_code ec;
   if (m.conData) {

@@ -2,6 +2,8 @@
 // the questions, failures that leave nothing behind, and archives from outside.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFontDatabase>
 #include <vector>
@@ -121,21 +123,47 @@ TEST_F(Archivi, EsportareEPoiImportareDaUnAlbumUgualeAllOriginale) {
 }
 
 // A disk that fills up while the archive is written: the export says the disk is full, and
-// nothing of it is left anywhere.
+// nothing of it is left anywhere. The disk may fill at any point of the archive: within the first
+// member's header (a seek back over what was buffered is what fails then), inside a member's data
+// or later.
 TEST_F(Archivi, UnDiscoPienoNellEsportazioneVieneDetto) {
   CreaAlbum();
   Scrivi(album() + QStringLiteral("/FotoOrigine/grande.jpg"),
          QByteArray::fromStdString(DatiCasuali(400 * 1024, 4)));
-  EsitoArchivio r;
-  {
-    LimiteFile limite(200 * 1024);
-    ASSERT_TRUE(limite.attivo());
-    r = EsportaAlbum(Export(esportati()));
+  for (const rlim_t libero : {rlim_t(0), rlim_t(1), rlim_t(4096), rlim_t(200 * 1024)}) {
+    SCOPED_TRACE(libero);
+    EsitoArchivio r;
+    {
+      LimiteFile limite(libero);
+      ASSERT_TRUE(limite.attivo());
+      r = EsportaAlbum(Export(esportati()));
+    }
+    EXPECT_FALSE(r.riuscita);
+    EXPECT_EQ(r.messaggio.MsgRiga2,
+              QStringLiteral("ATTENZIONE: si è verificato un errore nell'esportazione!\rIl disco è "
+                             "pieno: liberare spazio e riprovare.\rOperazione non riuscita!"))
+        << r.dettaglio.toStdString();
+    EXPECT_TRUE(r.dettaglio.contains(QStringLiteral("disco è pieno"))) << r.dettaglio.toStdString();
+    EXPECT_EQ(InProgetti(), QStringList{QStringLiteral("Nozze")});
+    EXPECT_TRUE(QDir(esportati()).entryList(QDir::Files | QDir::Hidden).isEmpty());
   }
+}
+
+// Any other failure says its cause too, in Italian, on the line under the warning.
+TEST_F(Archivi, UnEsportazioneNonRiuscitaDiceIlPerche) {
+  CreaAlbum();
+  // A pipe is no photo: packed, it would hold the export for ever.
+  ASSERT_EQ(
+      ::mkfifo(QFile::encodeName(album() + QStringLiteral("/FotoOrigine/tubo.jpg")).constData(),
+               0600),
+      0);
+  const EsitoArchivio r = EsportaAlbum(Export(esportati()));
   EXPECT_FALSE(r.riuscita);
-  EXPECT_TRUE(r.messaggio.MsgRiga2.contains(QStringLiteral("Il disco è pieno")))
-      << r.messaggio.MsgRiga2.toStdString() << " / " << r.dettaglio.toStdString();
-  EXPECT_TRUE(r.dettaglio.contains(QStringLiteral("disco è pieno"))) << r.dettaglio.toStdString();
+  const QStringList righe = r.messaggio.MsgRiga2.split(u'\r');
+  ASSERT_EQ(righe.size(), 3) << r.messaggio.MsgRiga2.toStdString();
+  EXPECT_EQ(righe[0], QStringLiteral("ATTENZIONE: si è verificato un errore nell'esportazione!"));
+  EXPECT_TRUE(righe[1].contains(QStringLiteral("tubo.jpg"))) << righe[1].toStdString();
+  EXPECT_EQ(righe[2], QStringLiteral("Operazione non riuscita!"));
   EXPECT_EQ(InProgetti(), QStringList{QStringLiteral("Nozze")});
   EXPECT_TRUE(QDir(esportati()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
@@ -332,7 +360,8 @@ TEST_F(Archivi, UnAlbumSenzaCartellaONomeNonValidoNonSiEsporta) {
   EXPECT_EQ(r.messaggio,
             (Messaggio{QStringLiteral("Esportazione del fotolibro Nozze"),
                        QStringLiteral("ATTENZIONE: si è verificato un errore nell'esportazione!\r"
-                                      "Operazione non riuscita!")}));
+                                      "Cartella dell'album non trovata: ") +
+                           album() + QStringLiteral("\rOperazione non riuscita!")}));
   Esportazione e = Export(esportati());
   e.NomeAlbum = QStringLiteral("../Nozze");
   EXPECT_FALSE(EsportaAlbum(e).riuscita);
