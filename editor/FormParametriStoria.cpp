@@ -1,6 +1,5 @@
 #include "editor/FormParametriStoria.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include "editing/canvas/StatoCanvas.h"
@@ -8,14 +7,19 @@
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/fs/FileAtomico.h"
 
 namespace q4 {
 
 int LeggeStoriaSiNo() {
-  QFile f(PercorsoProgrammaLettura(QString::fromLatin1(FileStoriaSiNo)));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const auto letto = fs::LeggiFileImpostazioni(
+      PercorsoProgrammaLettura(QString::fromLatin1(FileStoriaSiNo)), DimensioneMassimaStoriaSiNo);
+  if (letto.fallito()) return -1;
   // The first value of the file: what stands before the first comma or line end.
-  const QString riga = QString::fromLatin1(f.readLine(256)).section(u',', 0, 0).trimmed();
+  const QByteArray& testo = letto.valore;
+  const qsizetype fine = testo.indexOf('\n');
+  const QString riga =
+      QString::fromLatin1(fine < 0 ? testo : testo.left(fine)).section(u',', 0, 0).trimmed();
   qsizetype n = 0;
   if (n < riga.size() && (riga[n] == u'-' || riga[n] == u'+')) ++n;
   while (n < riga.size() && riga[n].isDigit()) ++n;

@@ -10,9 +10,12 @@
 namespace q4 {
 
 inline constexpr const char* FileStoriaSiNo = "StoriaSiNo.dat";
+// At most this many bytes are read: the file holds one short line.
+inline constexpr qint64 DimensioneMassimaStoriaSiNo = 4096;
 
 // The first value of "StoriaSiNo.dat" (the overlay of the program folder first): its leading
-// whole number; -1 when the file is missing, cannot be read or starts with no number.
+// whole number; -1 when the file is missing, cannot be read, is no plain file or is larger than
+// DimensioneMassimaStoriaSiNo, or starts with no number.
 int LeggeStoriaSiNo();
 // Writes "1" or "0" as the file's one line; false when it cannot be written.
 bool ScriveStoriaSiNo(bool attiva);

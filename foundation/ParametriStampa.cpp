@@ -9,19 +9,15 @@ namespace q4 {
 
 ParametriAbb LeggiParametriAbb() {
   ParametriAbb p;
-  const auto inizio = fs::LeggiInizioFile(
+  const auto letto = fs::LeggiFileImpostazioni(
       PercorsoProgrammaLettura(QString::fromLatin1(FileParamAbb)), DimensioneMassimaParamAbb);
-  if (inizio.fallito()) {
-    // A file that is there but cannot be a settings file (a pipe, a device) is damaged too.
-    p.danneggiato = inizio.esito.numero == fs::FileNonOrdinario;
+  if (letto.fallito()) {
+    // A file that is there but cannot be a settings file (a pipe, a device, far too large) is
+    // damaged; a missing one gives the defaults.
+    p.danneggiato = letto.esito.numero == fs::FileNonOrdinario;
     return p;
   }
-  // Six short lines: a file this large is no settings file, and none of it is taken.
-  if (!inizio.valore.intero) {
-    p.danneggiato = true;
-    return p;
-  }
-  const QStringList righe = text::DividiRighe(text::DecodificaCp1252(inizio.valore.byte));
+  const QStringList righe = text::DividiRighe(text::DecodificaCp1252(letto.valore));
   for (std::size_t i = 0; i < p.righe.size() && i < std::size_t(righe.size()); ++i)
     p.righe[i] = righe[qsizetype(i)];
   return p;

@@ -1,12 +1,12 @@
 #include "online/ImpostazioniServer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
 
 #include "foundation/CartellaProgramma.h"
+#include "platform/fs/FileAtomico.h"
 #include "platform/text/Righe.h"
 
 namespace q4 {
@@ -58,10 +58,9 @@ QString IndirizzoSito(const ImpostazioniServer& impostazioni) {
 
 ImpostazioniServer LeggeImpostazioniServer() {
   const QString percorso = PercorsoProgrammaLettura(NomeFileImpostazioniServer());
-  QFile f(percorso);
-  if (percorso.isEmpty() || f.size() > kDimensioneMassimaFile || !f.open(QIODevice::ReadOnly))
-    return {};
-  return LeggeImpostazioniServerDaTesto(QString::fromUtf8(f.readAll()),
+  const auto letto = fs::LeggiFileImpostazioni(percorso, kDimensioneMassimaFile);
+  if (letto.fallito()) return {};
+  return LeggeImpostazioniServerDaTesto(QString::fromUtf8(letto.valore),
                                         QFileInfo(percorso).absolutePath());
 }
 

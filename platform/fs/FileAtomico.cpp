@@ -200,6 +200,19 @@ Risultato<InizioFile> LeggiInizioFile(const QString& percorso, qint64 massimo) {
   return r;
 }
 
+Risultato<QByteArray> LeggiFileImpostazioni(const QString& percorso, qint64 massimo) {
+  Risultato<InizioFile> inizio = LeggiInizioFile(percorso, massimo);
+  Risultato<QByteArray> r;
+  r.esito = inizio.esito;
+  if (inizio.fallito()) return r;
+  if (!inizio.valore.intero) {
+    r.esito = Esito::Errore(FileNonOrdinario, percorso);
+    return r;
+  }
+  r.valore = std::move(inizio.valore.byte);
+  return r;
+}
+
 Risultato<QString> LeggiTestoCp1252(const QString& percorso) {
   const Risultato<QByteArray> b = LeggiFile(percorso);
   return {text::DecodificaCp1252(b.valore), b.esito};

@@ -62,6 +62,10 @@ struct InizioFile {
   bool intero = true;
 };
 Risultato<InizioFile> LeggiInizioFile(const QString& percorso, qint64 massimo);
+// A small settings file whole, never more than `massimo` bytes read: the errors of LeggiFile
+// (so a pipe or a device is refused without waiting on it), and 321 as well for a file that holds
+// more than a settings file can.
+Risultato<QByteArray> LeggiFileImpostazioni(const QString& percorso, qint64 massimo);
 // The whole file decoded from Windows-1252.
 Risultato<QString> LeggiTestoCp1252(const QString& percorso);
 

@@ -1,7 +1,6 @@
 #include "platform/net/Recordset.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -10,6 +9,8 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <optional>
+
+#include "platform/fs/FileAtomico.h"
 
 namespace q4::net {
 
@@ -107,11 +108,10 @@ bool RispostaRecordset::rispostaNonValida() const {
 
 QList<QSslCertificate> LeggiCertificati(const QString& percorsoPem) {
   if (percorsoPem.isEmpty()) return {};
-  QFile f(percorsoPem);
-  if (!f.open(QIODevice::ReadOnly)) return {};
   // A certificate file is small; anything larger is no certificate file of ours.
-  if (f.size() > 1024 * 1024) return {};
-  return QSslCertificate::fromData(f.readAll(), QSsl::Pem);
+  const auto letto = fs::LeggiFileImpostazioni(percorsoPem, 1024 * 1024);
+  if (letto.fallito()) return {};
+  return QSslCertificate::fromData(letto.valore, QSsl::Pem);
 }
 
 RispostaRecordset LeggiCampoDaXml(const QByteArray& xml, const QString& campo) {

@@ -1,13 +1,13 @@
 #include "platform/settings/Impostazioni.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include "platform/fs/FileAtomico.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Percorsi.h"
 
@@ -16,6 +16,10 @@ namespace q4::settings {
 using fs::Esito;
 
 namespace {
+
+// At most this many bytes are read: a file of a few keys needs far fewer, and QSettings reads
+// the file itself only once it passed this check.
+constexpr qint64 DimensioneMassimaImpostazioni = 64 * 1024;
 
 bool NomeValido(const QString& s) {
   return !s.trimmed().isEmpty() && !s.contains(u'/') && !s.contains(u'\\');
@@ -56,10 +60,9 @@ int ControllaLettura(const QString& file) {
   const QFileInfo fi(file);
   if (!fi.exists()) return fs::NessunErrore;
   if (fi.isDir()) return fs::AutorizzazioneNegata;
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return fs::AutorizzazioneNegata;
-  const QByteArray contenuto = f.readAll();
-  if (f.error() != QFileDevice::NoError) return fs::AutorizzazioneNegata;
+  const auto letto = fs::LeggiFileImpostazioni(file, DimensioneMassimaImpostazioni);
+  if (letto.fallito()) return letto.esito.numero;
+  const QByteArray& contenuto = letto.valore;
   QTemporaryFile copia(QDir::tempPath() + QStringLiteral("/q4impostazioni-XXXXXX.ini"));
   if (!copia.open() || copia.write(contenuto) != contenuto.size() || !copia.flush())
     return fs::ErroreAccessoPercorso;
