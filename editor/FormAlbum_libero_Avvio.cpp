@@ -165,8 +165,9 @@ bool FormAlbum_libero::AvvioControlli() {
     MostraMessaggio(
         QStringLiteral("ATTENZIONE: questo software funziona solo col separatore decimale "
                        "di sistama impostato a '','' (virgola)."),
-        QStringLiteral("Modificare i parametri dal pannello di controllo di windows: "
-                       "'impostazioni internazionali' -> (pulsante 'personalizza')."));
+        QStringLiteral("Avviare il programma col formato dei numeri italiano "
+                       "(LC_NUMERIC=it_IT.UTF-8) oppure col comando di avvio del README "
+                       "(bash scripts/start)."));
     RifiutaAvvio();
     return false;
   }

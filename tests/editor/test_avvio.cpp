@@ -225,8 +225,9 @@ TEST_F(Avvio, SenzaVirgolaDecimaleNonParte) {
             QStringLiteral("ATTENZIONE: questo software funziona solo col separatore decimale di "
                            "sistama impostato a '','' (virgola)."));
   EXPECT_EQ(modali[0].riga2,
-            QStringLiteral("Modificare i parametri dal pannello di controllo di windows: "
-                           "'impostazioni internazionali' -> (pulsante 'personalizza')."));
+            QStringLiteral("Avviare il programma col formato dei numeri italiano "
+                           "(LC_NUMERIC=it_IT.UTF-8) oppure col comando di avvio del README "
+                           "(bash scripts/start)."));
   // Nothing was touched: the earlier run's working folder is still there.
   EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/pagina 3.lyr")));
 }
