@@ -2,6 +2,7 @@
 // start-up, which may refuse to start (a locale without the decimal comma, a second instance,
 // a missing special folder); then the window shows and waits for the user.
 #include <QApplication>
+#include <csignal>
 
 #include "app/ApritorePdf.h"
 #include "editor/FineProgramma.h"
@@ -10,6 +11,9 @@
 #include "print/FormAnteprimaVideo.h"
 
 int main() {
+  // A write past the file-size limit of the process (a quota, `ulimit -f`) must fail as a full
+  // disk does, which every writer reports, instead of ending the program with the work unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The program takes no command line: given one, Qt would take options such as "-platform"
   // or "-stylesheet" from it and change the window.
   static char nome[] = "quarnelo4";

@@ -1,0 +1,143 @@
+// The program started as its user starts it, as a process of its own, under a scripted user (the
+// program's own main(), see tests/pilota): what a file-size limit on the process does to a save,
+// and what a start without the decimal comma shows.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <csignal>
+
+#include "tests/support/TempHome.h"
+
+namespace q4::prova {
+namespace {
+
+struct Esecuzione {
+  bool finita = false;
+  QProcess::ExitStatus stato = QProcess::CrashExit;
+  int codice = -1;  // the exit code, or the signal that ended it
+  QStringList righe;
+  QString errori;
+
+  // The message windows it showed, each as "line 1 | line 2".
+  QStringList Messaggi() const {
+    QStringList m;
+    for (const QString& r : righe)
+      if (r.startsWith(QStringLiteral("MSG\t")))
+        m << r.mid(4).replace(u'\t', QStringLiteral(" | "));
+    return m;
+  }
+  std::string Racconto() const {
+    return (u"stato "_qs + (stato == QProcess::NormalExit ? u"uscito"_qs : u"ucciso"_qs) +
+            u", codice "_qs + QString::number(codice) + u"\n"_qs + righe.join(u'\n') +
+            u"\n--- errori ---\n"_qs + errori.right(3000))
+        .toStdString();
+  }
+};
+
+class Programma : public ConTempHome {
+ protected:
+  // Starts the program with `copione` as the user's script, `ambiente` added to the test's
+  // environment (the temporary home, the program folder, the offscreen platform), and at most
+  // `limiteFile` bytes in any file it writes. The signal a write past that limit raises keeps
+  // its default, as in a user's shell, whatever the test process does with it.
+  Esecuzione Avvia(const QString& copione, const QStringList& ambiente,
+                   rlim_t limiteFile = RLIM_INFINITY) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("Q4_COPIONE"), copione);
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    // "NAME=" takes the variable away.
+    for (const QString& voce : ambiente) {
+      const QString nome = voce.section(u'=', 0, 0), valore = voce.section(u'=', 1);
+      if (valore.isEmpty())
+        env.remove(nome);
+      else
+        env.insert(nome, valore);
+    }
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([limiteFile] {
+      std::signal(SIGXFSZ, SIG_DFL);
+      const rlimit nessuno{0, 0};
+      setrlimit(RLIMIT_CORE, &nessuno);
+      rlimit file{};
+      getrlimit(RLIMIT_FSIZE, &file);
+      file.rlim_cur = limiteFile;
+      setrlimit(RLIMIT_FSIZE, &file);
+    });
+    p.start(QStringLiteral(Q4_PILOTA), {});
+    Esecuzione e;
+    e.finita = p.waitForFinished(240000);
+    if (!e.finita) {
+      p.kill();
+      p.waitForFinished();
+    }
+    e.stato = p.exitStatus();
+    e.codice = p.exitCode();
+    e.righe = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    e.errori = QString::fromLocal8Bit(p.readAllStandardError());
+    return e;
+  }
+
+  QString Progetti() const { return casa->percorso(u"Documents/QUARNELO4/progetti"); }
+  static constexpr const char* kItaliano = "LC_ALL=it_IT.UTF-8";
+};
+
+// A disk that fills up under a save: the program tells the user and goes on, and he leaves it as
+// he would; a write past the limit never ends it. The same save with room saves the album, so
+// the script reaches the save and the save writes past any small limit.
+TEST_F(Programma, UnDiscoPienoNelSalvataggioNonFermaIlProgramma) {
+  const Esecuzione libero = Avvia(QStringLiteral("salva"), {QString::fromLatin1(kItaliano)});
+  ASSERT_TRUE(libero.finita) << libero.Racconto();
+  ASSERT_EQ(libero.stato, QProcess::NormalExit) << libero.Racconto();
+  EXPECT_EQ(libero.codice, 0) << libero.Racconto();
+  ASSERT_TRUE(QFileInfo(Progetti() + QStringLiteral("/Vacanze/dati.txt")).isFile())
+      << libero.Racconto();
+  EXPECT_TRUE(libero.Messaggi().filter(QStringLiteral("disco")).isEmpty()) << libero.Racconto();
+  ASSERT_TRUE(QDir(Progetti() + QStringLiteral("/Vacanze")).removeRecursively());
+
+  const Esecuzione pieno =
+      Avvia(QStringLiteral("salva"), {QString::fromLatin1(kItaliano)}, 8 * 1024);
+  ASSERT_TRUE(pieno.finita) << pieno.Racconto();
+  ASSERT_EQ(pieno.stato, QProcess::NormalExit)
+      << "ended by signal " << pieno.codice << " (SIGXFSZ is " << SIGXFSZ << ")\n"
+      << pieno.Racconto();
+  EXPECT_EQ(pieno.codice, 0) << pieno.Racconto();
+  EXPECT_TRUE(pieno.righe.contains(QStringLiteral("PILOTA salva"))) << pieno.Racconto();
+  EXPECT_FALSE(pieno.Messaggi().filter(QStringLiteral("il disco è pieno")).isEmpty())
+      << pieno.Racconto();
+  // Nothing half-saved is left under the album's name.
+  EXPECT_FALSE(QFileInfo::exists(Progetti() + QStringLiteral("/Vacanze"))) << pieno.Racconto();
+}
+
+// Started with the numbers of the C locale: the one message, which says what to do here, then
+// the program ends before it touches any folder of the user.
+TEST_F(Programma, ConINumeriDelLocaleCNonParteEDiceComeAvviarlo) {
+  const Esecuzione e = Avvia(QString(), {QStringLiteral("LC_ALL=C")});
+  ASSERT_TRUE(e.finita) << e.Racconto();
+  ASSERT_EQ(e.stato, QProcess::NormalExit) << e.Racconto();
+  EXPECT_EQ(e.codice, 1) << e.Racconto();
+  EXPECT_EQ(e.Messaggi(),
+            QStringList{QStringLiteral(
+                "ATTENZIONE: questo software funziona solo col separatore decimale di sistama "
+                "impostato a '','' (virgola). | Avviare il programma col formato dei numeri "
+                "italiano (LC_NUMERIC=it_IT.UTF-8) oppure col comando di avvio del README "
+                "(bash scripts/start).")})
+      << e.Racconto();
+  EXPECT_FALSE(QFileInfo::exists(casa->percorso(u"Documents/QUARNELO4")));
+
+  // Only the numbers in Italian is enough.
+  const Esecuzione it = Avvia(QString(), {QStringLiteral("LC_ALL="), QStringLiteral("LANG=C"),
+                                          QStringLiteral("LC_NUMERIC=it_IT.UTF-8")});
+  ASSERT_TRUE(it.finita) << it.Racconto();
+  EXPECT_EQ(it.stato, QProcess::NormalExit) << it.Racconto();
+  EXPECT_EQ(it.codice, 0) << it.Racconto();
+  EXPECT_TRUE(it.Messaggi().isEmpty()) << it.Racconto();
+  EXPECT_TRUE(QFileInfo(casa->percorso(u"Documents/QUARNELO4/progetti")).isDir());
+}
+
+}  // namespace
+}  // namespace q4::prova

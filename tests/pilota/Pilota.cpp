@@ -1,0 +1,132 @@
+// The program as a person at the screen uses it, for the tests that start it as a process of its
+// own (with a file-size limit, another locale): main() is the program's own, app/main.cpp built
+// here under another name, and runs unchanged; this file only plays the user. It answers every
+// window the program shows modally and writes what it met to standard output, one line each:
+//   "FINESTRA <name>"                      a modal window
+//   "MSG<TAB><line 1><TAB><line 2>"        the message window, "\r" in the lines shown as "\r"
+//   "PILOTA <what>"                        a step of the script, or why it could not go on
+//
+// Q4_COPIONE says what the user does once the main window waits for him:
+//   (empty)  leaves through the exit button;
+//   "salva"  makes a new free album "Vacanze" (horizontal, laser), saves it, leaves.
+// Every question is answered with OK. The offscreen platform has no window system to end the main
+// loop when the program asks to end (ui::Headless() leaves that to the caller): the user's script
+// ends it with the program's own exit code.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+
+#include "album/DatiAlbum.h"
+#include "editor/FineProgramma.h"
+#include "editor/FormAlbum_libero.h"
+#include "editor/FormParametriStoria.h"
+#include "filecmds/FinestreFile.h"
+#include "foundation/FormMsg.h"
+#include "foundation/FormMsgInput.h"
+#include "foundation/Forms.h"
+#include "foundation/StatoFondazione.h"
+#include "intake/FormNuovoAlbum.h"
+#include "intake/FormSceltaNuovoAlbum.h"
+#include "platform/forms/form.h"
+#include "platform/forms/testhook.h"
+
+int MainDelProgramma();
+
+namespace {
+
+using namespace q4;
+
+void Scrivi(const QString& riga) {
+  std::fputs(riga.toUtf8().constData(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+QString Riga(QString s) { return s.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', u' '); }
+
+const QString kAlbum = QStringLiteral("Vacanze");
+
+void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+// The user at each modal window.
+void Rispondi(ui::Form& f) {
+  QApplication::processEvents();
+  if (auto* m = dynamic_cast<FormMsg*>(&f)) {
+    Scrivi(QStringLiteral("MSG\t") + Riga(fondazione().MsgRiga1) + u'\t' +
+           Riga(fondazione().MsgRiga2));
+    Clic(m->PictOK);
+    return;
+  }
+  Scrivi(QStringLiteral("FINESTRA ") + f.objectName());
+  if (auto* n = dynamic_cast<FormMsgInput*>(&f)) {
+    QTest::mousePress(n->PictOK, Qt::LeftButton);
+  } else if (auto* s = dynamic_cast<FormParametriStoria*>(&f)) {
+    Clic(s->PictOK);
+  } else if (auto* d = dynamic_cast<FormFormatoPagina*>(&f)) {
+    Clic(d->Pict_O_off);
+  } else if (auto* d = dynamic_cast<FormTipoStampante*>(&f)) {
+    Clic(d->Pict_Laser);
+  } else if (auto* d = dynamic_cast<FormTipoComposizione*>(&f)) {
+    Clic(d->PictCompLibera);
+  } else if (auto* d = dynamic_cast<FormNuovoAlbum*>(&f)) {
+    d->TexNomeAlbum->SetText(kAlbum);
+    Clic(d->PictOK);
+  } else if (auto* d = dynamic_cast<FormSalva*>(&f)) {
+    d->TextNomeAlbum->SetText(kAlbum);
+    Clic(d->PictSalva);
+  }
+  // Any other window (the photo folders of a new album) the user closes.
+  if (f.isVisible()) f.Unload();
+}
+
+void Fine() {
+  if (!ProgrammaTerminato()) {
+    Scrivi(QStringLiteral("PILOTA il programma non è finito con l'uscita"));
+    QCoreApplication::exit(3);
+    return;
+  }
+  QCoreApplication::exit(CodiceUscita());
+}
+
+void Copione() {
+  // Events the start-up lets run come here too: the user starts once the main loop waits.
+  if (QThread::currentThread()->loopLevel() == 0) {
+    QTimer::singleShot(0, Copione);
+    return;
+  }
+  FormAlbum_libero& finestra = forms().FormAlbum_libero();
+  const QByteArray copione = qgetenv("Q4_COPIONE");
+  if (copione == "salva") {
+    Scrivi(QStringLiteral("PILOTA nuovo album"));
+    Clic(finestra.PictNuovo);
+    if (album().AlbumAperto == Falso) {
+      Scrivi(QStringLiteral("PILOTA nessun album aperto"));
+      QCoreApplication::exit(3);
+      return;
+    }
+    Scrivi(QStringLiteral("PILOTA salva"));
+    Clic(finestra.PictSalva);
+  } else if (!copione.isEmpty()) {
+    Scrivi(QStringLiteral("PILOTA copione sconosciuto: ") + QString::fromLatin1(copione));
+    QCoreApplication::exit(3);
+    return;
+  }
+  Scrivi(QStringLiteral("PILOTA esci"));
+  Clic(finestra.PictEsci);
+  Fine();
+}
+
+// As the application object is made, before main() loads any window.
+void Prepara() {
+  ui::testing::SetModalHook(Rispondi);
+  QTimer::singleShot(0, Copione);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(Prepara)
+
+int main() { return MainDelProgramma(); }
