@@ -28,12 +28,14 @@ namespace q4 {
 namespace {
 
 // One settings file: where the program reads it, what it takes from it (as text), what it takes
-// when the file is refused, and a good content whose reading differs from that default.
+// when the file is refused, and a good content (none: the certificate made for the test) with
+// what the program takes from that, which differs from the default.
 struct FileImpostazioni {
   const char* nome;
   QString (*percorso)();
-  QString (*leggi)(const QString& percorso);
+  QString (*leggi)();
   const char* predefinito;
+  const char* buono;
   const char* valoreBuono;
 };
 
@@ -46,34 +48,31 @@ QString NelProgramma(const char* nome) {
 
 const FileImpostazioni kFile[] = {
     {"ParamAbb", [] { return NelProgramma(FileParamAbb); },
-     [](const QString&) { return LeggiParametriAbb().righe[0]; }, "", "SI"},
+     [] { return LeggiParametriAbb().righe[0]; }, "", "SI\r\nNO\r\nNO\r\n60\r\n\r\nstandard\r\n",
+     "SI"},
     {"StoriaSiNo", [] { return NelProgramma(FileStoriaSiNo); },
-     [](const QString&) { return QString::number(LeggeStoriaSiNo()); }, "-1", "1"},
+     [] { return QString::number(LeggeStoriaSiNo()); }, "-1", "1\r\n", "1"},
     {"ServerOnline", [] { return NelProgramma("ServerOnline.ini"); },
-     [](const QString&) { return LeggeImpostazioniServer().IndirizzoServer; }, "",
-     "https://esempio.it/"},
+     [] { return LeggeImpostazioniServer().IndirizzoServer; }, "",
+     "[Server]\r\nIndirizzoServer=https://esempio.it/\r\n", "https://esempio.it/"},
     {"Velmord4", [] { return settings::PercorsoImpostazioni(QStringLiteral("Velmord4")); },
-     [](const QString&) {
+     [] {
        return settings::GetSetting(QStringLiteral("Velmord4"), QStringLiteral("Setting"),
                                    QStringLiteral("CodReg"), QStringLiteral("nessuno"))
            .valore;
      },
-     "nessuno", "12345"},
+     "nessuno", "[Setting]\r\nCodReg=12345\r\n", "12345"},
     // The certificates the server settings name, read with them for every request.
     {"Certificati", [] { return QDir::home().filePath(QStringLiteral("certificati.pem")); },
-     [](const QString&) {
+     [] {
        return QString::number(
            ImpostazioniRete(LeggeImpostazioniServer()).CertificatiAggiuntivi.size());
      },
-     "0", "1"},
+     "0", nullptr, "1"},
 };
 
 QByteArray ContenutoBuono(const FileImpostazioni& f) {
-  const std::string n = f.nome;
-  if (n == "ParamAbb") return "SI\r\nNO\r\nNO\r\n60\r\n\r\nstandard\r\n";
-  if (n == "StoriaSiNo") return "1\r\n";
-  if (n == "ServerOnline") return "[Server]\r\nIndirizzoServer=https://esempio.it/\r\n";
-  if (n == "Velmord4") return "[Setting]\r\nCodReg=12345\r\n";
+  if (f.buono) return f.buono;
   QFile pem(certificato->percorsoPem());
   return pem.open(QIODevice::ReadOnly) ? pem.readAll() : QByteArray();
 }
@@ -163,7 +162,7 @@ TEST_P(FileImpostazioniDeathTest, SiLeggeSoloUnFileDellaSuaMisura) {
   EXPECT_EXIT(
       {
         Guardia();
-        const QString v = file.leggi(percorso);
+        const QString v = file.leggi();
         std::fprintf(stderr, "letto=[%s]\n", v.toUtf8().constData());
         std::fflush(stderr);
         _exit(0);
