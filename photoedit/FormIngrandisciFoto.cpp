@@ -129,7 +129,9 @@ void FormIngrandisciFoto::leggeLaPagina() {
 void FormIngrandisciFoto::MostraElemento(int k) {
   const DatiPagina* pagina = RecordPagina(PaginaVista);
   if (!pagina || k < 0 || k >= int(SlotStriscia.size())) return;
-  const QString foto = ImmagineDiPartenza(pagina->Foto[size_t(SlotStriscia[size_t(k)])]);
+  // Always the source photo, as the file stands: a crop or a red-eye correction lives in the
+  // processed copy and the stored colour edits on the slot, and the view shows neither.
+  const QString foto = FotoOrigineDelloSlot(pagina->Foto[size_t(SlotStriscia[size_t(k)])]);
   ImageEnX1->ViewFlagA(true);
   ImageEnX1->LayersCurrent(0);
   if (!foto.isEmpty() && ImageEnX1->LoadFromFile(foto)) {

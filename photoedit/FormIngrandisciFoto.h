@@ -1,8 +1,8 @@
 #pragma once
 // FormIngrandisciFoto: the photos of one page shown large. A strip at the bottom holds the
 // page's photos as thumbnails numbered 1, 2, 3...; the large view above shows the chosen one
-// (its processed copy when its note names one, else its source photo) with a zoom bar; the
-// arrow keys move to the previous or the next album page. It changes nothing in the album.
+// whole, from its source photo (never its processed copy), with a zoom bar; the arrow keys move
+// to the previous or the next album page. It changes nothing in the album.
 //
 //   forms().FormIngrandisciFoto().Apri();   // on PaginaCorrente, at the photo of FotoCorrente
 #include <QString>

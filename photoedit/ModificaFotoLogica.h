@@ -123,7 +123,7 @@ QString NotaDopo(const QString& vecchia, const QString& tipo);
 QString FotoOrigineDelloSlot(const DatiFoto& slot);
 QString CopiaElaborataDelloSlot(const DatiFoto& slot);
 // The image the slot shows: its processed copy when the note's kind is not empty, else its
-// source photo. The crop and red-eye dialogs start from it, the viewer shows it.
+// source photo. The crop and red-eye dialogs start from it.
 QString ImmagineDiPartenza(const DatiFoto& slot);
 // Writes the processed copy of the slot (quality 100, 300 dpi) through a temporary name and a
 // rename over the old copy. Refused, with an error text, for an empty picture and for a target

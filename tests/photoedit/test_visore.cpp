@@ -1,5 +1,5 @@
-// The enlarged view: the photo of the selected slot at its own place in the strip, the processed
-// copy of a cropped photo, the zoom bar, paging with the arrow keys up to the first and the last
+// The enlarged view: the photo of the selected slot at its own place in the strip, the source
+// photo of a cropped one, the zoom bar, paging with the arrow keys up to the first and the last
 // album page, and Esc.
 #include <QTest>
 
@@ -70,19 +70,51 @@ TEST_F(VisoreTest, ApreSullaFotoDelloSlotScelto) {
                forms().FormIngrandisciFoto.peek()->isVisible());
 }
 
-TEST_F(VisoreTest, UnaFotoRitagliataMostraLaSuaCopia) {
-  DatiFoto& due = RecordPagina(5)->Foto[2];
-  due.ParamRitaglio = u"ritaglio|"_qs;
-  ASSERT_TRUE(Tinta(Qt::black, 100, 80).save(CopiaElaborataDelloSlot(due), "JPG", 95));
-  album().FotoCorrente = 2;
-  Con<FormIngrandisciFoto>([&](FormIngrandisciFoto& v) {
-    EXPECT_EQ(v.ImageEnMultiX1->SelectedThumb(), 1);
-    EXPECT_EQ(v.FotoMostrata, CopiaElaborataDelloSlot(due));
-    EXPECT_EQ(v.ImageEnX1->ImageWidth(), 100);
-    Vicino(Centro(v), Qt::black);
-    Clic(v.PictEsci);
-  });
-  forms().FormIngrandisciFoto().Apri();
+// A photo whose crop or red-eye correction wrote a processed copy is shown whole, from its source
+// photo, as the file stands: the view reads nothing of the slot but the file's name, so neither
+// the copy nor the stored colour, grey or mirror edits reach it. Its thumbnail keeps the preview.
+TEST_F(VisoreTest, UnaFotoElaborataMostraLaSuaOrigine) {
+  // Left half red, right half blue: a mirror would swap the probes, grey would empty them.
+  QImage origine = Tinta(Qt::red, 1200, 900);
+  for (int y = 0; y < origine.height(); ++y)
+    for (int x = origine.width() / 2; x < origine.width(); ++x)
+      origine.setPixel(x, y, qRgb(0, 0, 255));
+  const struct {
+    const char* nome;
+    const char* nota;
+    bool ritocchi;  // grey, a mirror and colour edits stored too
+  } casi[] = {
+      {"ritaglio", "ritaglio|1,25", false},
+      {"occhi rossi", "occhi rossi|", false},
+      {"ritaglio e ritocchi", "ritaglio|", true},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.nome);
+    DatiFoto& due = MettiFoto(5, 2, u"due.jpg"_qs, origine);
+    due.ParamRitaglio = QString::fromLatin1(k.nota);
+    if (k.ritocchi) {
+      due.Grigio = Vero;
+      due.Riflette = u"1;0"_qs;
+      due.VariazioneColori = u"1,5;0,5;1"_qs;
+    }
+    // The processed copy: the red left half cropped and darkened, so it differs at every probe.
+    ASSERT_TRUE(Tinta(Qt::black, 100, 80).save(CopiaElaborataDelloSlot(due), "JPG", 95));
+    album().FotoCorrente = 2;
+    Con<FormIngrandisciFoto>([&](FormIngrandisciFoto& v) {
+      EXPECT_EQ(v.ImageEnMultiX1->SelectedThumb(), 1);
+      EXPECT_EQ(v.FotoMostrata, FotoOrigineDelloSlot(due));
+      const QImage img = v.ImageEnX1->CurrentImage();
+      ASSERT_FALSE(img.isNull());
+      EXPECT_EQ(img.width(), 1200);
+      EXPECT_EQ(img.height(), 900);
+      Vicino(img.pixel(150, 450), Qt::red);
+      Vicino(img.pixel(1050, 450), Qt::blue);
+      Vicino(img.pixel(300, 100), Qt::red);
+      Clic(v.PictEsci);
+    });
+    forms().FormIngrandisciFoto().Apri();
+    ui::DeleteUnloadedForms();
+  }
 }
 
 TEST_F(VisoreTest, LeFrecceSiFermanoAllaPrimaEAllUltimaPagina) {
