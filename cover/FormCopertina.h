@@ -368,8 +368,11 @@ class FormCopertina : public ui::Form {
 
   // The text buttons' events wired, and the cover's refresh handed to the text dialogs.
   void CollegaTesti();
-  // The cover text dialog shown on the selected text (or the stand-in of a test).
+  // The cover text dialog shown on the selected text (or the stand-in of a test); the canvas has
+  // the focus when it returns.
   void MostraFormTestiCopertina();
+  // A new text kept after its dialog becomes the text the arrow keys move.
+  void TestoNuovoScelto();
   // The objects file was written while a new text's dialog was open.
   bool testiScrittiNelDialogo_ = false;
 

@@ -30,7 +30,6 @@
 #include "photoedit/FormIngrandisciFoto.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/text/Numeri.h"
-#include "texts/FormTesti.h"
 #include "texts/StatoTesti.h"
 
 namespace q4 {
@@ -433,10 +432,7 @@ void FormCopertina::ImageEnX1_DoppioClicCopertina() {
   if (tela.ObjectsCount() < 1 || testo < 0 || testo >= tela.ObjectsCount()) return;
   const QString copia = f.PercorsoLavoro + QStringLiteral("/MemoTesto.iev");
   tela.SaveToFileIEV(copia);
-  if (SostitutoFormTesti)
-    SostitutoFormTesti();
-  else
-    forms().FormTestiCopertina().ShowModal(this);
+  MostraFormTestiCopertina();
   const QString scritto = tela.GetObjectProperty(testo, QStringLiteral("TEXT")).toLower();
   const bool annullato = scritto == Segnaposto || f.DialogoAnnullato != Falso;
   if (annullato) tela.LoadFromFileIEV(copia);

@@ -55,6 +55,9 @@ void FormCopertina::MostraFormTestiCopertina() {
     SostitutoFormTesti();
   else
     forms().FormTestiCopertina().ShowModal(this);
+  // The window would give the focus back to the button that opened the dialog: the arrow keys
+  // that move the text belong to the canvas.
+  ImageEnX1->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- the new texts ------------------------------------------------------------------------------
@@ -84,6 +87,7 @@ void FormCopertina::Pict_Testo_Click() {
   ApplicaParamTesto();
   SalvaOggettiCopertina();
   SalvaPassiStoria(QStringLiteral("testo multilinea"));
+  TestoNuovoScelto();
 }
 
 void FormCopertina::Pict_TestoRuotato_Click() {
@@ -111,6 +115,13 @@ void FormCopertina::Pict_TestoRuotato_Click() {
   }
   SalvaOggettiCopertina();
   SalvaPassiStoria(QStringLiteral("testo ruotato"));
+  TestoNuovoScelto();
+}
+
+void FormCopertina::TestoNuovoScelto() {
+  // The creation left the new object's index as the canvas's last report, which keeps the arrow
+  // keys off every text; a kept text is the chosen one, as after a double click on it.
+  ImageEnX1_CanvasSelectionChanged();
 }
 
 void FormCopertina::Label9_Click() { Pict_TestoRuotato_Click(); }

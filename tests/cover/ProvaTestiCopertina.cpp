@@ -630,6 +630,48 @@ TEST_F(CopertinaDallEditore, DopoAnnullaLaPaginaTieneIlCambioELaCopertinaTorna) 
 // ---- every text change in the file at once
 // --------------------------------------------------------
 
+// ---- the arrow keys after a new text ------------------------------------------------------------
+
+// The text just made in the dialog is the one the arrows move, at once: the button clicked to make
+// it had the focus, and the canvas gets it back when the dialog closes. A key that moves nothing
+// (the focus on another control) records no step.
+TEST_F(TestiCopertina, LeFrecceSpostanoSubitoIlTestoAppenaFatto) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(
+      CopertinaFattaPrima());  // a text there already: the new one is the second
+  FormCopertina& c = ApriCopertina();
+  Dialoghi([](FormTestiCopertina& d) {
+    d.Text2->setFocus();
+    d.Text2->selectAll();
+    QTest::keyClicks(d.Text2, QStringLiteral("Auguri"));
+    Premi(d.PictOK);
+  });
+  ASSERT_NO_FATAL_FAILURE(ClicSulloSchermo(c.Pict_TestoRuotato));
+  imaging::ImageCanvas& tela = *c.ImageEnX1;
+  const int i = Trova(tela, QStringLiteral("Auguri"));
+  ASSERT_GE(i, 1);
+  ASSERT_EQ(UltimoPasso(c), QStringLiteral("testo ruotato"));
+  const int passi = c.List2->ListCount();
+  const int x = P(tela, i, "LEFT").toInt(), y = P(tela, i, "TOP").toInt();
+  for (Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+    ASSERT_NO_FATAL_FAILURE(TastoSulloSchermo(k));
+  EXPECT_EQ(P(tela, i, "LEFT").toInt(), x + 2);
+  EXPECT_EQ(P(tela, i, "TOP").toInt(), y + 1);
+  EXPECT_EQ(c.List2->ListCount(), passi + 3);
+  EXPECT_EQ(UltimoPasso(c), QStringLiteral("sposta TESTO"));
+  const auto file = Leggi(FileCopertina("iev"));
+  ASSERT_TRUE(file->letto);
+  const int f = Trova(file->tela, QStringLiteral("Auguri"));
+  ASSERT_GE(f, 0);
+  EXPECT_EQ(P(file->tela, f, "LEFT").toInt(), x + 2);
+
+  // The focus on another control of the window: the arrows reach it, the text stays, no step.
+  c.Pict_TestoRuotato->setFocus();
+  ASSERT_NO_FATAL_FAILURE(TastoSulloSchermo(Qt::Key_Left));
+  EXPECT_EQ(P(tela, i, "LEFT").toInt(), x + 2);
+  EXPECT_EQ(c.List2->ListCount(), passi + 3);
+}
+
 class ModificheTestiCopertina : public TestiCopertina {
  protected:
   // The cover made before (three photos), opened, with a single line "dorso" and a multi-line

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QWindow>
 
 #include "album/DatiAlbum.h"
 #include "cover/StatoCopertina.h"
@@ -281,6 +282,19 @@ void Passa(QWidget* controllo) {
 
 void PremiDestro(QWidget* controllo) {
   QTest::mousePress(controllo, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+}
+
+void ClicSulloSchermo(QWidget* controllo) {
+  QWidget* finestra = controllo->window();
+  ASSERT_TRUE(finestra->windowHandle()) << "the window is not shown";
+  const QPoint punto = controllo->mapTo(finestra, controllo->rect().center());
+  ASSERT_EQ(finestra->childAt(punto), controllo) << "another control lies over it";
+  QTest::mouseClick(finestra->windowHandle(), Qt::LeftButton, Qt::NoModifier, punto);
+}
+
+void TastoSulloSchermo(Qt::Key tasto, Qt::KeyboardModifiers mod) {
+  ASSERT_TRUE(QApplication::activeWindow()) << "no window is active";
+  QTest::keyClick(static_cast<QWidget*>(nullptr), tasto, mod);
 }
 
 bool TastoDellaStoria(QWidget& finestra, Qt::Key modificatore, Qt::KeyboardModifiers tenuti,

@@ -99,6 +99,12 @@ void PannelliOpacitaDiProgetto(std::initializer_list<ui::Label*> didascalie,
 void Passa(QWidget* controllo);
 // A press of the right button on the control.
 void PremiDestro(QWidget* controllo);
+// A click of the left button in the middle of the control, as the window system sends it: to its
+// window at that place, so the control under the pointer gets it, and the focus when it takes one.
+void ClicSulloSchermo(QWidget* controllo);
+// A key pressed and released as the keyboard sends it: to the control that has the focus in the
+// active window (the window itself when none has it).
+void TastoSulloSchermo(Qt::Key tasto, Qt::KeyboardModifiers mod = Qt::NoModifier);
 
 // A key of the history (Ctrl+Z, Alt+Z) pressed on the window with its modifier, as the keyboard
 // sends them. The restore it starts disables the window and lets events run: the releases in
