@@ -612,8 +612,9 @@ class FormAlbum_libero : public ui::Form {
   void RipristinaPulsantiDaEtichetta();
   void MnDm_Click(int Index);
   // The window entries of the texts for the canvas commands: the text dialog shown on
-  // TestoCorrente (true when it ended with OK), the dialog's result applied to the selected
-  // text with its failures reported, and the refresh of the selected text.
+  // TestoCorrente (true when it ended with OK; the canvas has the focus after it), the dialog's
+  // result applied to the selected text with its failures reported, and the refresh of the selected
+  // text.
   bool MostraFormTesti();
   void ApplicaParamTesto();
   void aggiornaTesto();

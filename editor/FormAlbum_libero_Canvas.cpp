@@ -575,8 +575,9 @@ void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
                              text::CStrDouble(angolo + (meno ? 1 : -1)));
       SalvaOggettiPagina();
       KeyCode = 0;
+      // Only a text that turned has a step to record at the key-up.
+      c.TestoRuotatoTastiera = Vero;
     }
-    c.TestoRuotatoTastiera = Vero;
   }
   if (KeyCode == ui::vk::Control && FinestraDiPagina().TipoOggetto == u"foto" &&
       a.FotoCorrente >= 1) {
@@ -595,14 +596,10 @@ void FormAlbum_libero::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void FormAlbum_libero::Form_KeyUp(int& KeyCode, int) {
-  StatoAlbum& a = album();
   StatoCanvas& c = statoCanvas();
   imaging::ImageCanvas& tela = *ImageEnX1;
-  const bool freccia = KeyCode >= ui::vk::Left && KeyCode <= ui::vk::Down;
-  if (tela.ObjectsCount() >= 1 && c.OggettoSelezionato != -1 && a.FotoCorrente == 0 && freccia)
-    SalvaPassiStoria(FinestraDiPagina(), QStringLiteral("sposta TESTO"));
-  if ((a.FotoCorrente >= 1 || c.TastoCtrl != Falso) && freccia)
-    SalvaPassiStoria(FinestraDiPagina(), QStringLiteral("sposta FOTO"));
+  // The arrows' steps are the canvas's key-up's, recorded only when it moves something: the key
+  // may go to another control, or find nothing to move.
   if (tela.ObjectsCount() >= 1 && c.TestoRuotatoTastiera != Falso &&
       (KeyCode == ui::vk::Add || KeyCode == ui::vk::Subtract)) {
     c.TestoRuotatoTastiera = Falso;
@@ -647,7 +644,9 @@ void FormAlbum_libero::CanvasKeyUp(int KeyCode, int) {
     SpostaLineeGuida();
     MisureXY_legge();
     const int foto = a.FotoCorrente;
-    if (foto < tela.LayersCount()) {
+    if (foto < tela.LayersCount() && (dx != 0 || dy != 0)) {
+      // The step holds the page as it was before the move.
+      SalvaPassiStoria(FinestraDiPagina(), QStringLiteral("sposta FOTO"));
       if (dx != 0) tela.LayersSetPosX(foto, tela.LayersGetPosX(foto) + dx);
       if (dy != 0) tela.LayersSetPosY(foto, tela.LayersGetPosY(foto) + dy);
       if (slot) {
@@ -661,7 +660,8 @@ void FormAlbum_libero::CanvasKeyUp(int KeyCode, int) {
     return;
   }
   const int testo = static_cast<int>(statoCanvas().TestoCorrente);
-  if (!freccia || testo < 0 || testo >= tela.ObjectsCount()) return;
+  if (!freccia || passo == 0 || testo < 0 || testo >= tela.ObjectsCount()) return;
+  SalvaPassiStoria(FinestraDiPagina(), QStringLiteral("sposta TESTO"));
   const QString chiave = dx != 0 ? QStringLiteral("LEFT") : QStringLiteral("TOP");
   const double v = text::CDbl(tela.GetObjectProperty(testo, chiave)).value_or(0);
   tela.SetObjectProperty(testo, chiave, text::CStrDouble(v + (dx != 0 ? dx : dy)));

@@ -73,6 +73,9 @@ void FormAlbum_libero::CollegaTesti() {
 
 bool FormAlbum_libero::MostraFormTesti() {
   forms().FormTesti().ShowModal(this);
+  // The window would give the focus back to the button that opened the dialog: the arrow keys
+  // that move the text belong to the canvas.
+  ImageEnX1->setFocus(Qt::OtherFocusReason);
   return fondazione().DialogoAnnullato == Falso;
 }
 
@@ -168,6 +171,9 @@ void FormAlbum_libero::DopoDialogoTesto(const QString& passo) {
     esito.pagineNonScritte.append(pagina);
   SegnalaEsitoTesti(esito);
   SalvaPassiStoria(FinestraDiPagina(), passo);
+  // The creation left the new object's index as the canvas's last report, which keeps the arrow
+  // keys off every text; the kept text is the chosen one, as after a double click on it.
+  ImageEnX1_CambioSelezione();
 }
 
 void FormAlbum_libero::ApplicaParamTesto() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <functional>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -13,6 +14,8 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/editor/ProvaCanvas.h"
+#include "texts/CasellaMultilinea.h"
+#include "texts/FormTesti.h"
 
 namespace q4::prova {
 namespace {
@@ -263,14 +266,130 @@ TEST_F(Tasti, UnaFrecciaSpostaLaFotoDiUnPixelEUnPasso) {
   EXPECT_EQ(RecordCorrente()->Foto[1].PosX, 101);
   EXPECT_EQ(RecordCorrente()->Foto[1].PosY, 81);
   EXPECT_EQ(Storia(), (QStringList{QStringLiteral("sposta FOTO"), QStringLiteral("sposta FOTO")}));
-  // A second key-up of the canvas without the window's key-down moves nothing.
+  // A second key-up of the canvas without the window's key-down moves nothing, and records
+  // nothing.
   f->CanvasKeyUp(ui::vk::Right, 0);
   EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), 101);
-  // A locked photo does not move, yet the step is recorded.
-  RecordCorrente()->Foto[1].Bloccata = Vero;
-  QTest::keyClick(f->ImageEnX1, Qt::Key_Left);
-  EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), 101);
-  EXPECT_EQ(Storia().size(), 3);
+  EXPECT_EQ(Storia().size(), 2);
+}
+
+// An arrow that moves nothing records no step: the list keeps the steps that did something, and
+// the oldest of them do not fall out of it for keys that changed nothing.
+TEST_F(Tasti, UnTastoCheNonSpostaNullaNonRegistraPassi) {
+  struct Caso {
+    const char* nome;
+    std::function<void(FormAlbum_libero&, int testo)> prepara;
+    Qt::Key tasto;
+  };
+  const auto testoScelto = [](FormAlbum_libero& w, int t) {
+    album().FotoCorrente = 0;
+    w.ImageEnX1->LayersCurrent(0);
+    statoCanvas().TestoCorrente = static_cast<float>(t);
+    statoCanvas().OggettoSelezionato = 0;
+  };
+  const auto fotoScelta = [](FormAlbum_libero& w, int) {
+    album().FotoCorrente = 1;
+    w.ImageEnX1->LayersCurrent(1);
+    statoCanvas().OggettoSelezionato = -1;
+  };
+  const Caso casi[] = {
+      {"testo scelto, il fuoco nel numero di pagina",
+       [&](FormAlbum_libero& w, int t) {
+         testoScelto(w, t);
+         w.TextPagina->setFocus();
+       },
+       Qt::Key_Right},
+      {"foto scelta, il fuoco nella casella della X",
+       [&](FormAlbum_libero& w, int t) {
+         fotoScelta(w, t);
+         w.Pic_contenitore_puls_foto->SetVisible(true);
+         w.Text_X->setFocus();
+       },
+       Qt::Key_Left},
+      {"foto bloccata",
+       [&](FormAlbum_libero& w, int t) {
+         fotoScelta(w, t);
+         RecordCorrente()->Foto[1].Bloccata = Vero;
+         w.ImageEnX1->setFocus();
+       },
+       Qt::Key_Down},
+      {"niente di scelto",
+       [](FormAlbum_libero& w, int) {
+         album().FotoCorrente = 0;
+         w.ImageEnX1->LayersCurrent(0);
+         statoCanvas().OggettoSelezionato = -1;
+         w.ImageEnX1->setFocus();
+       },
+       Qt::Key_Up},
+      {"un tasto che non gira, poi il più del tastierino",
+       [&](FormAlbum_libero& w, int t) {
+         testoScelto(w, t);
+         w.ImageEnX1->setFocus();
+         w.ImageEnX1->SetObjectProperty(t, QStringLiteral("KIND"), QStringLiteral("6"));
+         QTest::keyPress(&w, Qt::Key_Alt, Qt::AltModifier);
+         QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
+         QTest::keyRelease(&w, Qt::Key_Alt, Qt::NoModifier);
+       },
+       Qt::Key_Plus},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    Pagina();
+    Foto(1, 100, 80, 150, 100);
+    const int t = Testo(400, 300);
+    imaging::ImageCanvas& tela = *f->ImageEnX1;
+    k.prepara(*f, t);
+    const QStringList prima = Storia();
+    const QString angolo = tela.GetObjectProperty(t, QStringLiteral("FONTANGLE"));
+    const Qt::KeyboardModifiers mod = k.tasto == Qt::Key_Plus ? Qt::KeypadModifier : Qt::NoModifier;
+    ASSERT_NO_FATAL_FAILURE(TastoSulloSchermo(k.tasto, mod));
+    EXPECT_EQ(tela.LayersGetPosX(1), 100);
+    EXPECT_EQ(tela.LayersGetPosY(1), 80);
+    EXPECT_EQ(tela.GetObjectProperty(t, QStringLiteral("LEFT")), QStringLiteral("400"));
+    EXPECT_EQ(tela.GetObjectProperty(t, QStringLiteral("TOP")), QStringLiteral("300"));
+    EXPECT_EQ(tela.GetObjectProperty(t, QStringLiteral("FONTANGLE")), angolo);
+    EXPECT_EQ(Storia(), prima);
+    TearDown();
+    SetUp();
+  }
+}
+
+// The text just made in the dialog is the one the arrows move, at once, one step a press: the
+// button clicked to make it had the focus, and the canvas gets it back when the dialog closes.
+TEST_F(Tasti, LeFrecceSpostanoSubitoIlTestoAppenaFatto) {
+  Pagina();
+  Foto(1, 100, 80, 150, 100);
+  Testo(400, 300);  // a text there already: the new one is the second
+  f->Pict_pann_testo->SetVisible(true);
+  altraModale = [](ui::Form& form) {
+    auto* d = dynamic_cast<FormTesti*>(&form);
+    ASSERT_NE(d, nullptr) << form.objectName().toStdString();
+    d->Text1->setFocus();
+    d->Text1->selectAll();
+    QTest::keyClicks(d->Text1, QStringLiteral("Auguri"));
+    QTest::mouseClick(d->PictOK, Qt::LeftButton);
+  };
+  ASSERT_NO_FATAL_FAILURE(ClicSulloSchermo(f->Pict_Testo));
+  imaging::ImageCanvas& tela = *f->ImageEnX1;
+  ASSERT_EQ(tela.ObjectsCount(), 2);
+  const int i = 1;
+  ASSERT_EQ(tela.GetObjectProperty(i, QStringLiteral("TEXT")), QStringLiteral("Auguri"));
+  ASSERT_EQ(Storia().last(), QStringLiteral("testo multilinea"));
+  const QStringList prima = Storia();
+  const int x = tela.GetObjectProperty(i, QStringLiteral("LEFT")).toInt();
+  const int y = tela.GetObjectProperty(i, QStringLiteral("TOP")).toInt();
+  for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
+    ASSERT_NO_FATAL_FAILURE(TastoSulloSchermo(k));
+  EXPECT_EQ(tela.GetObjectProperty(i, QStringLiteral("LEFT")).toInt(), x + 1);
+  EXPECT_EQ(tela.GetObjectProperty(i, QStringLiteral("TOP")).toInt(), y + 2);
+  EXPECT_EQ(Storia(), prima + QStringList(3, QStringLiteral("sposta TESTO")));
+  imaging::ImageCanvas letto;
+  ASSERT_TRUE(letto.LoadFromFileIEV(FileOggettiPagina(album().PaginaCorrente)));
+  ASSERT_EQ(letto.ObjectsCount(), 2);
+  EXPECT_EQ(letto.GetObjectProperty(i, QStringLiteral("TOP")).toInt(), y + 2);
+  // The photo and the other text stay where they were.
+  EXPECT_EQ(tela.LayersGetPosX(1), 100);
+  EXPECT_EQ(tela.GetObjectProperty(0, QStringLiteral("LEFT")), QStringLiteral("400"));
 }
 
 TEST_F(Tasti, UnTestoSpostatoOCancellatoDaiTastiRestaNelFileDellaPagina) {
