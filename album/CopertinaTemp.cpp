@@ -1,14 +1,18 @@
 #include "album/CopertinaTemp.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/fs/Percorsi.h"
 
 namespace q4 {
 
@@ -52,25 +56,42 @@ bool CopiaSeEsiste(const QString& da, const QString& a, fs::Esito& esito) {
   return true;
 }
 
-// The backup over the file. A backup that cannot be copied (no room left) takes the file's place
-// by a rename, which needs none: it goes at the clean-up anyway.
-void Rimetti(const QString& copia, const QString& file) {
-  const fs::FileSystem& fsys = fondazione().FileSystem;
-  if (fsys.CopyFile(copia, file, true).riuscito()) return;
-  if (fsys.FileExists(file) && fsys.DeleteFile(file, true).fallito()) return;
-  fsys.MoveFile(copia, file);
+// The backups a cancel could not put back, which the clean-up keeps: the user was told where.
+std::set<QString>& CopieTenute() {
+  static std::set<QString> c;
+  return c;
+}
+
+// The backup over the file, by a rename: the file is the edited one or the backup at every
+// moment, and no room is needed. One that cannot go back is noted, with why.
+void Rimetti(const QString& copia, const QString& file, std::vector<FileNonRimesso>& non) {
+  const fs::Esito e = fondazione().FileSystem.ReplaceFile(copia, file, true);
+  if (e.fallito()) non.push_back({file, copia, e});
 }
 
 // The file as it was when the backup was made: `esisteva` tells whether it was there. A file
 // made meanwhile goes (a cancelled text never comes back); one that was there takes its backup
 // back, and stays as it is when there is none. Without a backup made, a backup that exists is
 // put back and nothing is removed.
-void RimettiOTogli(const QString& copia, const QString& file, std::optional<bool> esisteva) {
+void RimettiOTogli(const QString& copia, const QString& file, std::optional<bool> esisteva,
+                   std::vector<FileNonRimesso>& non) {
   const fs::FileSystem& fsys = fondazione().FileSystem;
   if (esisteva == false) {
-    if (fsys.FileExists(file)) fsys.DeleteFile(file, true);
+    if (!fsys.FileExists(file)) return;
+    if (const fs::Esito e = fsys.DeleteFile(file, true); e.fallito())
+      non.push_back({file, QString(), e});
   } else if (fsys.FileExists(copia)) {
-    Rimetti(copia, file);
+    Rimetti(copia, file, non);
+  }
+}
+
+// The backup files of `cartella` deleted, but for those named in `tenute`.
+void TogliCopie(const QString& cartella, const std::set<QString>& tenute) {
+  if (cartella.isEmpty()) return;
+  const fs::FileSystem& fsys = fondazione().FileSystem;
+  for (const QString& nome : fsys.Files(cartella).valore) {
+    const QString file = fs::UnisciPercorso(cartella, nome);
+    if (FileCopiaCopertina(nome) && tenute.count(file) == 0) fsys.DeleteFile(file, true);
   }
 }
 
@@ -137,6 +158,7 @@ fs::Esito CopiaCopertinaTemp() {
   // Backup files left from another time (a folder made by hand, an import) are no backup of
   // this cover: the backup is made afresh.
   Backup().reset();
+  CopieTenute().clear();
   TogliCopieCopertina(fondazione().PercorsoLavoro);
   BackupFatto fatto;
   fs::Esito esito;
@@ -186,7 +208,8 @@ MessaggioCopertina MessaggioCopiaCopertinaFallita(const fs::Esito& esito) {
           nulla};
 }
 
-void RipristinaCopertina() {
+std::vector<FileNonRimesso> RipristinaCopertina() {
+  std::vector<FileNonRimesso> non;
   const DatiPagina* copia = RecordPagina(2);
   DatiPagina* copertina = RecordPagina(1);
   const fs::FileSystem& fsys = fondazione().FileSystem;
@@ -205,7 +228,7 @@ void RipristinaCopertina() {
     for (const FileDelloSlot& f : prima) {
       const bool esisteva = fatto ? fatto->fileFoto.count(f.file) > 0 : fsys.FileExists(f.copia);
       if (esisteva) {
-        if (fsys.FileExists(f.copia)) Rimetti(f.copia, f.file);
+        if (fsys.FileExists(f.copia)) Rimetti(f.copia, f.file, non);
       } else if (fsys.FileExists(f.file) && f.file.contains(QStringLiteral("/CopiaFoto/")) &&
                  !CopiaUsataAltrove(f.file)) {
         // The cover showed this photo without a processed copy: one made meanwhile goes.
@@ -215,9 +238,48 @@ void RipristinaCopertina() {
     CopiaRecordCopertina(*copia, *copertina);
   }
   RimettiOTogli(FileLivelliCopertinaTemp(), FileLivelliPagina(1),
-                fatto ? std::optional(fatto->livelli) : std::nullopt);
+                fatto ? std::optional(fatto->livelli) : std::nullopt, non);
   RimettiOTogli(FileOggettiCopertinaTemp(), FileOggettiPagina(1),
-                fatto ? std::optional(fatto->oggetti) : std::nullopt);
+                fatto ? std::optional(fatto->oggetti) : std::nullopt, non);
+  for (const FileNonRimesso& n : non)
+    if (!n.copia.isEmpty()) CopieTenute().insert(n.copia);
+  return non;
+}
+
+MessaggioCopertina MessaggioRipristinoCopertinaFallito(const std::vector<FileNonRimesso>& file) {
+  const QChar cr(13);
+  QString riga1 = QStringLiteral(
+      "ATTENZIONE: annullando le modifiche non è stato possibile rimettere la copertina com'era!");
+  QStringList copie, senzaCopia;
+  for (const FileNonRimesso& f : file) {
+    const QString nome = QFileInfo(f.file).fileName();
+    riga1 += cr + QStringLiteral("file ''") + nome + QStringLiteral("'', tipo errore:  ") +
+             f.esito.descrizione();
+    if (f.copia.isEmpty())
+      senzaCopia.append(QStringLiteral("''") + nome + QStringLiteral("''"));
+    else
+      copie.append(QDir::toNativeSeparators(f.copia));
+  }
+  QString riga2;
+  if (copie.size() == 1)
+    riga2 =
+        QStringLiteral("Il file com'era prima delle modifiche è conservato in:") + cr +
+        copie.front() + cr +
+        QStringLiteral("Copiarlo altrove prima di riaprire la copertina o di chiudere l'album.");
+  else if (!copie.isEmpty())
+    riga2 =
+        QStringLiteral("I file com'erano prima delle modifiche sono conservati in:") + cr +
+        copie.join(cr) + cr +
+        QStringLiteral("Copiarli altrove prima di riaprire la copertina o di chiudere l'album.");
+  if (!senzaCopia.isEmpty()) {
+    if (!riga2.isEmpty()) riga2 += cr;
+    riga2 += (senzaCopia.size() == 1 ? QStringLiteral("Il file ") : QStringLiteral("I file ")) +
+             senzaCopia.join(QStringLiteral(", ")) +
+             (senzaCopia.size() == 1
+                  ? QStringLiteral(" resta come l'ha lasciato la copertina modificata.")
+                  : QStringLiteral(" restano come li ha lasciati la copertina modificata."));
+  }
+  return {riga1, riga2};
 }
 
 void CancellaCopertinaTemp() {
@@ -231,17 +293,17 @@ void CancellaCopertinaTemp() {
     }
   }
   const fs::FileSystem& fsys = fondazione().FileSystem;
-  TogliCopieCopertina(fondazione().PercorsoLavoro);
+  const std::set<QString> tenute = std::exchange(CopieTenute(), {});
+  TogliCopie(fondazione().PercorsoLavoro, tenute);
+  // The set-aside previews go, unless one of them could not be put back.
   const QString cartella = CartellaCopertinaCopia();
-  if (!cartella.isEmpty() && fsys.FolderExists(cartella)) fsys.DeleteFolder(cartella, true);
+  const bool tenuta = std::any_of(tenute.begin(), tenute.end(),
+                                  [&](const QString& c) { return c.startsWith(cartella + u'/'); });
+  if (!cartella.isEmpty() && !tenuta && fsys.FolderExists(cartella))
+    fsys.DeleteFolder(cartella, true);
   Backup().reset();
 }
 
-void TogliCopieCopertina(const QString& cartella) {
-  if (cartella.isEmpty()) return;
-  const fs::FileSystem& fsys = fondazione().FileSystem;
-  for (const QString& nome : fsys.Files(cartella).valore)
-    if (FileCopiaCopertina(nome)) fsys.DeleteFile(cartella + u'/' + nome, true);
-}
+void TogliCopieCopertina(const QString& cartella) { TogliCopie(cartella, {}); }
 
 }  // namespace q4

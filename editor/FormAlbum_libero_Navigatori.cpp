@@ -7,6 +7,7 @@
 // controls are read and written around them.
 #include <QDir>
 #include <QFile>
+#include <vector>
 
 #include "album/CopertinaTemp.h"
 #include "album/DatiAlbum.h"
@@ -377,9 +378,14 @@ void FormAlbum_libero::PictCopertina_Click() {
   if (copia.riuscito() && ApriCopertina) ApriCopertina();
   statoPagine().OperazioneInCorso = Falso;
   if (copia.riuscito() && f.DialogoAnnullato != Falso) {
-    RipristinaCopertina();
+    const std::vector<FileNonRimesso> nonRimessi = RipristinaCopertina();
     const QString storia = f.PercorsoLavoro + QStringLiteral("/StoriaCopertina");
     if (f.FileSystem.FolderExists(storia)) f.FileSystem.DeleteFolder(storia, true);
+    // A cover file that could not be given back is named, and its backup stays for the user.
+    if (!nonRimessi.empty()) {
+      const MessaggioCopertina m = MessaggioRipristinoCopertinaFallito(nonRimessi);
+      MostraDueRighe(m.riga1, m.riga2, false, this);
+    }
   }
   CancellaCopertinaTemp();
   riempiListaFoto();

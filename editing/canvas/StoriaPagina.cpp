@@ -123,10 +123,7 @@ bool Copia(const QString& da, const QString& a) {
 
 // A file moved over whatever file stands at the destination, in one rename.
 bool Sposta(const QString& da, const QString& a) {
-  std::error_code ec;
-  if (sf::is_directory(sf::symlink_status(Nativo(a), ec))) return false;
-  sf::rename(Nativo(da), Nativo(a), ec);
-  return !ec;
+  return Fs().ReplaceFile(da, a, true).riuscito();
 }
 
 // Drops step 1 with its files: no file is renamed, the ring of file numbers turns by one, so that

@@ -488,6 +488,24 @@ Esito FileSystem::MoveFile(const QString& sorgente, const QString& destinazione)
   return ec ? Errore(NumeroDaSistema(ec, FileNonTrovato), da) : Esito::Ok();
 }
 
+Esito FileSystem::ReplaceFile(const QString& sorgente, const QString& destinazione,
+                              bool forza) const {
+  if (sorgente.isEmpty()) return Esito::Errore(FileNonTrovato);
+  if (destinazione.isEmpty()) return Esito::Errore(PercorsoNonTrovato);
+  const stdfs::path da = P(sorgente);
+  const stdfs::file_status st = StatoLink(da);
+  if (!Esiste(st) || stdfs::is_directory(st)) return Errore(NumeroMancante(da), da);
+  const stdfs::path a = Normale(destinazione);
+  if (!Cartella(Padre(a))) return Errore(PercorsoNonTrovato, a);
+  const stdfs::file_status stA = StatoLink(a);
+  if (stdfs::is_directory(stA)) return Errore(AutorizzazioneNegata, a);
+  if (!forza && Esiste(stA) && !stdfs::is_symlink(stA) && SolaLettura(stA))
+    return Errore(AutorizzazioneNegata, a);
+  if (::rename(da.c_str(), a.c_str()) == 0) return Esito::Ok();
+  const int err = errno;
+  return Errore(NumeroDaErrno(err, FileNonTrovato), err == ENOENT ? da : a);
+}
+
 Esito FileSystem::MoveFolder(const QString& sorgente, const QString& destinazione) const {
   if (sorgente.isEmpty() || destinazione.isEmpty()) return Esito::Errore(PercorsoNonTrovato);
   const stdfs::path da = Normale(sorgente);

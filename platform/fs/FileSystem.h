@@ -77,6 +77,12 @@ class FileSystem {
   // 53 missing source, 76 missing destination folder. A destination ending in "/" means:
   // into that folder under the same name.
   Esito MoveFile(const QString& sorgente, const QString& destinazione) const;
+  // Puts a file in another's place by one rename in its folder: at every moment the destination
+  // is the old file or the new one, never missing and never half written, and no room is needed.
+  // 53 missing source, 76 missing destination folder, 70 a folder standing at the destination
+  // or, without `forza`, a read-only one; a destination on another volume is refused (75)
+  // rather than copied.
+  Esito ReplaceFile(const QString& sorgente, const QString& destinazione, bool forza = false) const;
   // Moves or renames a folder. 58 when the destination exists, 76 missing source.
   Esito MoveFolder(const QString& sorgente, const QString& destinazione) const;
 

@@ -1,6 +1,7 @@
 // The cover backup kept in record 2 and in "pagina cop.lyr" / "pagina cop.iev" while the cover
 // editor is open: a cancel gives back record 1 and its files exactly, a confirm keeps the edit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -234,6 +235,108 @@ TEST_F(Copertina, CancelNeverLosesAFileTheCoverHad) {
     CancellaCopertinaTemp();
     EXPECT_EQ(Contenuto(FileLivelliPagina(1)), c.attesoLivelli);
     EXPECT_EQ(Contenuto(FileOggettiPagina(1)), c.attesoOggetti);
+  }
+}
+
+ino_t Inode(const QString& file) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+}
+
+// A cancel gives back each file of the cover by renaming its backup over it, never by a copy:
+// every file the cover had, its previews and processed copies included, is afterwards the very
+// backup file made when the editor opened, and no backup is left.
+TEST_F(Copertina, ACancelPutsEveryFileBackByRenamingItsBackup) {
+  const QString anteprima = lavoro + QStringLiteral("/copertina3_1_3.jpg");
+  const QString ritaglio = lavoro + QStringLiteral("/CopiaFoto/copertina3.jpg");
+  ASSERT_TRUE(QDir().mkpath(lavoro + QStringLiteral("/CopiaFoto")));
+  ASSERT_TRUE(Scrivi(anteprima, "anteprima"));
+  ASSERT_TRUE(Scrivi(ritaglio, "ritaglio"));
+  ASSERT_TRUE(CopiaCopertinaTemp().riuscito());
+  const QString copie = lavoro + QStringLiteral("/CopertinaCopia");
+  const std::pair<QString, QString> coppie[] = {
+      {FileLivelliPagina(1), FileLivelliCopertinaTemp()},
+      {FileOggettiPagina(1), FileOggettiCopertinaTemp()},
+      {anteprima, copie + QStringLiteral("/ANTEPRIME/copertina3_1_3.jpg")},
+      {ritaglio, copie + QStringLiteral("/CopiaFoto/copertina3.jpg")},
+  };
+  std::vector<std::pair<ino_t, QByteArray>> prima;
+  for (const auto& [file, copia] : coppie) {
+    prima.emplace_back(Inode(copia), Contenuto(file));
+    ASSERT_NE(prima.back().first, ino_t(0)) << copia.toStdString();
+  }
+  ModificaCopertina();
+  ASSERT_TRUE(Scrivi(anteprima, "anteprima ritagliata"));
+  ASSERT_TRUE(Scrivi(ritaglio, "ritaglio nuovo"));
+
+  EXPECT_TRUE(RipristinaCopertina().empty());
+  for (std::size_t i = 0; i < std::size(coppie); ++i) {
+    SCOPED_TRACE(coppie[i].first.toStdString());
+    EXPECT_EQ(Inode(coppie[i].first), prima[i].first);
+    EXPECT_EQ(Contenuto(coppie[i].first), prima[i].second);
+    EXPECT_FALSE(QFile::exists(coppie[i].second));
+  }
+  CancellaCopertinaTemp();
+  EXPECT_FALSE(QFile::exists(copie));
+}
+
+// A cover file that a cancel cannot give back (a folder stands in the way of its name, which
+// stops even root) is named with the reason, and its backup is kept byte for byte through the
+// clean-up, where the message says it is; the other files go back as usual and their backups
+// go.
+TEST_F(Copertina, AFileThatCannotGoBackIsNamedAndItsBackupKept) {
+  struct Caso {
+    const char* nome;
+    QString file, copia;
+  };
+  const QString anteprima = lavoro + QStringLiteral("/copertina3_1_3.jpg");
+  const QString copiaAnteprima =
+      lavoro + QStringLiteral("/CopertinaCopia/ANTEPRIME/copertina3_1_3.jpg");
+  const Caso casi[] = {
+      {"layers file", FileLivelliPagina(1), FileLivelliCopertinaTemp()},
+      {"objects file", FileOggettiPagina(1), FileOggettiCopertinaTemp()},
+      {"preview", anteprima, copiaAnteprima},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    for (const QString& f : {FileLivelliPagina(1), FileOggettiPagina(1), anteprima})
+      QDir(f).removeRecursively();
+    ASSERT_TRUE(Scrivi(FileLivelliPagina(1), "livelli della copertina"));
+    ASSERT_TRUE(Scrivi(FileOggettiPagina(1), "testi della copertina"));
+    ASSERT_TRUE(Scrivi(anteprima, "anteprima"));
+    const QByteArray originale = Contenuto(c.file);
+    ASSERT_TRUE(CopiaCopertinaTemp().riuscito());
+    ModificaCopertina();
+    // The edit leaves a folder, with something in it, where the file was.
+    ASSERT_TRUE(QFile::remove(c.file));
+    ASSERT_TRUE(QDir().mkpath(c.file));
+    ASSERT_TRUE(Scrivi(c.file + QStringLiteral("/dentro"), "x"));
+
+    const std::vector<FileNonRimesso> non = RipristinaCopertina();
+    ASSERT_EQ(non.size(), 1u);
+    EXPECT_EQ(non[0].file, c.file);
+    EXPECT_EQ(non[0].esito.numero, fs::AutorizzazioneNegata);
+    CancellaCopertinaTemp();
+    EXPECT_EQ(Contenuto(c.copia), originale);
+    // The others came back and left no backup.
+    if (c.file != FileLivelliPagina(1)) {
+      EXPECT_EQ(Contenuto(FileLivelliPagina(1)), QByteArray("livelli della copertina"));
+      EXPECT_FALSE(QFile::exists(FileLivelliCopertinaTemp()));
+    }
+    if (c.file != FileOggettiPagina(1)) {
+      EXPECT_EQ(Contenuto(FileOggettiPagina(1)), QByteArray("testi della copertina"));
+      EXPECT_FALSE(QFile::exists(FileOggettiCopertinaTemp()));
+    }
+
+    const MessaggioCopertina m = MessaggioRipristinoCopertinaFallito(non);
+    const QString nome = QFileInfo(c.file).fileName();
+    EXPECT_TRUE(m.riga1.startsWith(QStringLiteral("ATTENZIONE:"))) << m.riga1.toStdString();
+    EXPECT_TRUE(m.riga1.contains(QStringLiteral("''") + nome + QStringLiteral("''")))
+        << m.riga1.toStdString();
+    EXPECT_TRUE(m.riga1.contains(QStringLiteral("Autorizzazione negata"))) << m.riga1.toStdString();
+    EXPECT_TRUE(m.riga2.contains(QDir::toNativeSeparators(c.copia))) << m.riga2.toStdString();
+    QDir(c.file).removeRecursively();
+    QFile::remove(c.copia);
   }
 }
 

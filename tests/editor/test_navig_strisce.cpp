@@ -922,5 +922,36 @@ TEST_F(NavigStrisce, CoverCancelledLeavesRecordAndFilesAsTheyWere) {
   EXPECT_EQ(a.PaginaCorrente, 5);
 }
 
+// A cancelled cover edit whose layers file cannot be given back (the edit left a folder in the
+// way of its name) tells the user which file, why and where its backup is; that backup stays
+// byte for byte after the command, and the objects file goes back as usual.
+TEST_F(NavigStrisce, CoverCancelThatCannotGiveAFileBackSaysSoAndKeepsTheBackup) {
+  FormAlbum_libero& f = ConAlbum();
+  Foto(1, 1, QStringLiteral("fronte.jpg"));
+  CreaFile(FileLivelliPagina(1), "livelli copertina");
+  CreaFile(FileOggettiPagina(1), "testi copertina");
+  Mostra(f, 5);
+  f.ApriCopertina = [] {
+    QFile::remove(FileLivelliPagina(1));
+    CreaFile(FileLivelliPagina(1) + QStringLiteral("/dentro"), "x");
+    CreaFile(FileOggettiPagina(1), "modificato");
+    fondazione().DialogoAnnullato = Vero;
+  };
+  modali.clear();
+  f.PictCopertina_Click();
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("''pagina 1.lyr''")))
+      << modali[0].riga1.toStdString();
+  EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("Autorizzazione negata")))
+      << modali[0].riga1.toStdString();
+  EXPECT_FALSE(modali[0].riga1.contains(QStringLiteral("pagina 1.iev")));
+  EXPECT_TRUE(modali[0].riga2.contains(QDir::toNativeSeparators(FileLivelliCopertinaTemp())))
+      << modali[0].riga2.toStdString();
+  EXPECT_EQ(Leggi(FileLivelliCopertinaTemp()), QByteArray("livelli copertina"));
+  EXPECT_EQ(Leggi(FileOggettiPagina(1)), QByteArray("testi copertina"));
+  EXPECT_FALSE(QFileInfo::exists(FileOggettiCopertinaTemp()));
+  EXPECT_EQ(statoPagine().CopertinaAperta, Falso);
+}
+
 }  // namespace
 }  // namespace q4::prova

@@ -130,6 +130,56 @@ TEST_F(FileSystemProva, SpostaFileRifiutaUnaDestinazioneEsistente) {
   EXPECT_EQ(Leggi("pagina 4.lyr"), "quattro");
 }
 
+// A file put in another's place is the same file renamed, never a copy: nothing of the old
+// file is lost on the way, and what cannot take the place leaves both files as they were.
+TEST_F(FileSystemProva, SostituisceUnFileConUnaRinomina) {
+  const auto inode = [this](const QString& rel) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(p(rel)).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  Scrivi("pagina cop.lyr", "copia");
+  Scrivi("pagina 1.lyr", "modificato");
+  const ino_t copia = inode("pagina cop.lyr");
+  ASSERT_TRUE(fso.ReplaceFile(p("pagina cop.lyr"), p("pagina 1.lyr")).riuscito());
+  EXPECT_EQ(Leggi("pagina 1.lyr"), "copia");
+  EXPECT_EQ(inode("pagina 1.lyr"), copia);
+  EXPECT_FALSE(C("pagina cop.lyr"));
+  // Where no file stood, the name is taken all the same.
+  ASSERT_TRUE(fso.ReplaceFile(p("pagina 1.lyr"), p("pagina 2.lyr")).riuscito());
+  EXPECT_EQ(Leggi("pagina 2.lyr"), "copia");
+
+  struct Caso {
+    const char* nome;
+    QString da, a;
+    bool forza;
+    int numero;
+    QString nominato;
+  };
+  Scrivi("da.lyr", "nuovo");
+  Scrivi("cartella/dentro.lyr", "d");
+  Scrivi("protetto.lyr", "protetto");
+  ASSERT_TRUE(fso.SetReadOnly(p("protetto.lyr"), true).riuscito());
+  const Caso casi[] = {
+      {"folder in the way", p("da.lyr"), p("cartella"), true, AutorizzazioneNegata, p("cartella")},
+      {"read-only file", p("da.lyr"), p("protetto.lyr"), false, AutorizzazioneNegata,
+       p("protetto.lyr")},
+      {"missing source", p("nessuno.lyr"), p("x.lyr"), true, FileNonTrovato, p("nessuno.lyr")},
+      {"missing folder", p("da.lyr"), p("manca/x.lyr"), true, PercorsoNonTrovato, p("manca/x.lyr")},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const Esito e = fso.ReplaceFile(c.da, c.a, c.forza);
+    EXPECT_EQ(e.numero, c.numero);
+    EXPECT_EQ(e.percorso, c.nominato);
+    EXPECT_EQ(Leggi("da.lyr"), "nuovo");
+  }
+  EXPECT_EQ(Leggi("cartella/dentro.lyr"), "d");
+  EXPECT_EQ(Leggi("protetto.lyr"), "protetto");
+  // Forced, the read-only mark gives way, as a forced deletion does.
+  ASSERT_TRUE(fso.ReplaceFile(p("da.lyr"), p("protetto.lyr"), true).riuscito());
+  EXPECT_EQ(Leggi("protetto.lyr"), "nuovo");
+}
+
 TEST_F(FileSystemProva, SpostaCartella) {
   Scrivi("CopiaFoto/a.jpg", "a");
   Scrivi("CopiaFoto_temp/b.jpg", "b");
