@@ -96,20 +96,24 @@ QStringList CartelleRecupero(const QString& percorsoDati) {
 namespace {
 
 // Of the folders moved aside, the newest are kept, the one just made always among them even
-// when a clock set back dates it before the others.
-QStringList TogliCartelleRecuperoVecchie(const fs::FileSystem& fs, const OperazioniCartella& op,
-                                         const QString& percorsoDati, const QString& appenaFatta) {
+// when a clock set back dates it before the others. One that cannot be deleted stops none of
+// the others.
+void TogliCartelleRecuperoVecchie(const fs::FileSystem& fs, const OperazioniCartella& op,
+                                  const QString& percorsoDati, const QString& appenaFatta,
+                                  EsitoCartellaLavoro& r) {
   QStringList vecchie = CartelleRecupero(percorsoDati);
   const QString nuova = appenaFatta.isEmpty() ? QString() : QFileInfo(appenaFatta).fileName();
   int tenute = CartelleRecuperoTenute;
   if (vecchie.removeAll(nuova) > 0) --tenute;
-  QStringList tolte;
   for (qsizetype i = 0; i + tenute < vecchie.size(); ++i) {
     const QString cartella = Unisci(percorsoDati, vecchie[i]);
-    op.Cancella(cartella);
-    if (!fs.FolderExists(cartella)) tolte.append(vecchie[i]);
+    const fs::Esito e = op.Cancella(cartella);
+    if (!fs.FolderExists(cartella))
+      r.tolte.append(vecchie[i]);
+    else
+      r.nonTolte.push_back(
+          {vecchie[i], e.fallito() ? e : fs::Esito::Errore(fs::ErroreAccessoPercorso, cartella)});
   }
-  return tolte;
 }
 
 EsitoCartellaLavoro SistemaCartellaLavoro(const fs::FileSystem& fs, const OperazioniCartella& op,
@@ -152,7 +156,7 @@ EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const Operaz
   EsitoCartellaLavoro r = SistemaCartellaLavoro(fs, op, percorsoLavoro, percorsoDati, adesso);
   // A program that must stop touches nothing more.
   if (r.caso != EsitoCartellaLavoro::Caso::Bloccata)
-    r.tolte = TogliCartelleRecuperoVecchie(fs, op, percorsoDati, r.spostataIn);
+    TogliCartelleRecuperoVecchie(fs, op, percorsoDati, r.spostataIn, r);
   return r;
 }
 
@@ -162,16 +166,34 @@ void MessaggioCartellaLavoro(const EsitoCartellaLavoro& esito, const QString& pe
   const QChar cr(13);
   riga1.clear();
   riga2.clear();
-  QString tolte;
+  QStringList parti;
   if (!esito.tolte.isEmpty())
+    parti.append((esito.tolte.size() == 1 ? QStringLiteral("è stata cancellata la cartella ")
+                                          : QStringLiteral("sono state cancellate le cartelle ")) +
+                 QStringLiteral("''") + esito.tolte.join(QStringLiteral("'', ''")) +
+                 QStringLiteral("''"));
+  if (!esito.nonTolte.empty()) {
+    QStringList nomi;
+    for (const EsitoCartellaLavoro::NonTolta& n : esito.nonTolte) {
+      QString nome = QStringLiteral("''") + n.nome + QStringLiteral("'' (tipo errore:  ") +
+                     n.errore.descrizione();
+      // Where the deletion stopped, when that is inside the folder.
+      if (!n.errore.percorso.isEmpty() && QFileInfo(n.errore.percorso).fileName() != n.nome)
+        nome += QStringLiteral(", su ") + QDir::toNativeSeparators(n.errore.percorso);
+      nomi.append(nome + u')');
+    }
+    parti.append((esito.nonTolte.size() == 1
+                      ? QStringLiteral("non è stato possibile cancellare del tutto la cartella ")
+                      : QStringLiteral("non è stato possibile cancellare del tutto le cartelle ")) +
+                 nomi.join(QStringLiteral(", ")));
+  }
+  QString tolte;
+  if (!parti.isEmpty())
     tolte = QStringLiteral(
                 "Si tengono solo le %1 cartelle più recenti di questo tipo, per non "
                 "occupare spazio sul disco: ")
                 .arg(CartelleRecuperoTenute) +
-            (esito.tolte.size() == 1 ? QStringLiteral("è stata cancellata la cartella ")
-                                     : QStringLiteral("sono state cancellate le cartelle ")) +
-            QStringLiteral("''") + esito.tolte.join(QStringLiteral("'', ''")) +
-            QStringLiteral("''.");
+            parti.join(QStringLiteral("; ")) + u'.';
   switch (esito.caso) {
     case Caso::Assente:
     case Caso::Cancellata:

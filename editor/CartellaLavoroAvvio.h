@@ -14,12 +14,13 @@
 //   - a folder that can be neither deleted nor moved is left alone and the program must stop.
 // Afterwards the working folder does not exist, and of the folders moved aside only the newest
 // CartelleRecuperoTenute are kept (the one just made among them): the others are deleted and
-// named to the user.
+// named to the user, and one that could not be deleted is named with the reason.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/fs/Esito.h"
 #include "platform/fs/FileSystem.h"
@@ -43,6 +44,13 @@ struct EsitoCartellaLavoro {
   QString spostataIn;  // the folder it now is, for Recuperata and Spostata
   fs::Esito errore;    // why it could not be deleted or moved
   QStringList tolte;   // the names of the older folders moved aside that were deleted
+  // The older folders whose deletion failed (often halfway: what came before the failing entry
+  // is gone), with why and where it stopped.
+  struct NonTolta {
+    QString nome;
+    fs::Esito errore;
+  };
+  std::vector<NonTolta> nonTolte;
 };
 
 // How many folders moved aside the start-up keeps.

@@ -30,6 +30,7 @@
 #include "platform/shell/IstanzaUnica.h"
 #include "platform/shell/Locale.h"
 #include "tests/editor/ProvaFinestra.h"
+#include "tests/support/Immutabile.h"
 #include "texts/StatoTesti.h"
 
 namespace q4::prova {
@@ -376,6 +377,57 @@ TEST_F(Avvio, DelleCartelleMesseDaParteRestanoLeTrePiuRecenti) {
                        "spazio sul disco: ") +
         nomi + u'.'))
         << modali[0].riga2.toStdString();
+    resetForms();
+  }
+}
+
+// An old folder that cannot be deleted whole (a file in it is immutable, which stops even root
+// halfway through) is named with the reason and the file it stopped on, also when it is the only
+// one to go; the folders after it still go and are named too.
+TEST_F(Avvio, UnaCartellaVecchiaCheNonSiCancellaVieneNominataConIlMotivo) {
+  const auto nome = [](int mese) {
+    return QStringLiteral("lavoro non salvato 2020-%1-01 08.00.00").arg(mese, 2, 10, QChar(u'0'));
+  };
+  struct Caso {
+    const char* nome;
+    int cartelle;
+    QString tolte;  // how the message names the folders deleted
+  };
+  const Caso casi[] = {
+      {"two others deleted", 6,
+       QStringLiteral("sono state cancellate le cartelle ''") + nome(2) + QStringLiteral("'', ''") +
+           nome(3) + QStringLiteral("''; ")},
+      {"the only one to go", 4, QString()},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    QDir(Dati()).removeRecursively();
+    for (int m = 1; m <= c.cartelle; ++m) CreaFile(Dati() + u'/' + nome(m) + u"/a.jpg"_qs);
+    const QString ferma = Dati() + u'/' + nome(1) + QStringLiteral("/pagina 3.lyr");
+    CreaFile(ferma, "livelli");
+    if (!Immutabile(ferma, true)) GTEST_SKIP() << "immutable files not available here";
+    struct Sblocca {
+      QString file;
+      ~Sblocca() { Immutabile(file, false); }
+    } sblocca{ferma};
+
+    modali.clear();
+    Carica();
+    ASSERT_FALSE(ProgrammaTerminato());
+    // Halfway: the entry before the immutable one went, the immutable one stayed.
+    EXPECT_FALSE(QFileInfo::exists(Dati() + u'/' + nome(1) + u"/a.jpg"_qs));
+    EXPECT_TRUE(QFileInfo::exists(ferma));
+    QStringList restano{nome(1)};
+    for (int m = c.cartelle - 2; m <= c.cartelle; ++m) restano.append(nome(m));
+    EXPECT_EQ(CartelleRecupero(Dati()), restano);
+    ASSERT_EQ(modali.size(), 1u);
+    EXPECT_EQ(modali[0].riga2,
+              QStringLiteral("Si tengono solo le 3 cartelle più recenti di questo tipo, per non "
+                             "occupare spazio sul disco: ") +
+                  c.tolte +
+                  QStringLiteral("non è stato possibile cancellare del tutto la cartella ''") +
+                  nome(1) + QStringLiteral("'' (tipo errore:  Autorizzazione negata, su ") +
+                  QDir::toNativeSeparators(ferma) + QStringLiteral(")."));
     resetForms();
   }
 }

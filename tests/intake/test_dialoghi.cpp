@@ -1,10 +1,6 @@
 // The intake's dialogs driven as the user drives them: the photo-folder dialog from a folder to
 // the copies on the page editor's strip, its refusals and notices, the new-album dialogs, the
 // photo-delete dialog and the single photo chooser.
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -29,6 +25,7 @@
 #include "platform/imaging/ThumbStrip.h"
 #include "project/StatoProgetto.h"
 #include "tests/intake/Intake.h"
+#include "tests/support/Immutabile.h"
 
 namespace q4::prova {
 namespace {
@@ -506,17 +503,7 @@ TEST_F(Dialoghi, OnlyUnusedPhotosAreListedAndAnUndeletableOneIsTold) {
   ASSERT_TRUE(Scrivi(lavoro() + u"/StoriaCopertina/ANTEPRIME/copertina_1_1.jpg"_qs, "x"));
   ASSERT_TRUE(Scrivi(lavoro() + u"/a_b_3_2.jpg"_qs, "x"));  // a preview of a_b, not of a
   // An immutable file cannot be deleted, even by the superuser.
-  bool immutabile = false;
-  {
-    const int fd =
-        ::open(QFile::encodeName(fotoOrigine() + u"/ferma.jpg"_qs).constData(), O_RDONLY);
-    int flag = 0;
-    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0) {
-      flag |= FS_IMMUTABLE_FL;
-      immutabile = ioctl(fd, FS_IOC_SETFLAGS, &flag) == 0;
-    }
-    if (fd >= 0) ::close(fd);
-  }
+  const bool immutabile = Immutabile(fotoOrigine() + u"/ferma.jpg"_qs, true);
   altraModale = [&](ui::Form& f) {
     auto& d = dynamic_cast<FormCancellaFotoNavig&>(f);
     QStringList atteso{u"a.jpg"_qs, u"ferma.jpg"_qs, u"libera.jpg"_qs};
@@ -539,13 +526,7 @@ TEST_F(Dialoghi, OnlyUnusedPhotosAreListedAndAnUndeletableOneIsTold) {
     ASSERT_EQ(modali.size(), 2u);
     EXPECT_EQ(modali[1].riga1, "Queste foto non sono state cancellate:");
     EXPECT_EQ(modali[1].foto, QStringList{fotoOrigine() + u"/ferma.jpg"_qs});
-    const int fd =
-        ::open(QFile::encodeName(fotoOrigine() + u"/ferma.jpg"_qs).constData(), O_RDONLY);
-    int flag = 0;
-    ioctl(fd, FS_IOC_GETFLAGS, &flag);
-    flag &= ~FS_IMMUTABLE_FL;
-    ioctl(fd, FS_IOC_SETFLAGS, &flag);
-    ::close(fd);
+    Immutabile(fotoOrigine() + u"/ferma.jpg"_qs, false);
   }
   EXPECT_EQ(fileOrigine(),
             immutabile ? (QStringList{u"copertina.jpg"_qs, u"ferma.jpg"_qs, u"in_pagina.jpg"_qs,

@@ -1,12 +1,7 @@
 // Fixtures of the project-storage tests: a temporary home with the data folder and "progetti",
 // albums made field by field, files written and read back, and the immutable flag the kernel
-// honours even for root (the one way to make a deletion fail whoever runs the tests).
+// honours even for root (tests/support/Immutabile.h).
 #pragma once
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -18,6 +13,7 @@
 #include "foundation/StatoFondazione.h"
 #include "project/FileDatiAlbum.h"
 #include "project/StatoProgetto.h"
+#include "tests/support/Immutabile.h"
 #include "tests/support/TempHome.h"
 
 namespace q4::prova {
@@ -39,20 +35,6 @@ inline QByteArray Leggi(const QString& percorso) {
   QFile f(percorso);
   if (!f.open(QIODevice::ReadOnly)) return QByteArray("<mancante>");
   return f.readAll();
-}
-
-// Sets or clears the immutable flag; false when the system does not allow it here.
-inline bool Immutabile(const QString& percorso, bool si) {
-  const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
-  int flag = 0;
-  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0;
-  if (ok) {
-    flag = si ? (flag | FS_IMMUTABLE_FL) : (flag & ~FS_IMMUTABLE_FL);
-    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flag) == 0;
-  }
-  ::close(fd);
-  return ok;
 }
 
 // The data folder of the temporary home set as the program's, with "progetti" made.
