@@ -7,7 +7,6 @@
 #include <limits>
 #include <optional>
 
-#include "foundation/ParametriStampa.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/text/Cp1252.h"
@@ -475,11 +474,10 @@ QString SfondoDaRiga(QStringView riga) {
 LimitiPagine LimitiPagineApertura() {
   const StatoFondazione& f = fondazione();
   LimitiPagine l;
-  if (f.PagineMinime > 0 && f.PagineMassime >= f.PagineMinime) {
-    // A setting lowered after an album was made bounds only the commands that make or add
-    // pages: the album saved before opens all the same.
+  // The page-count setting bounds only the commands that make or add pages: an album made under
+  // a higher setting opens after it was lowered, up to what the project file can hold.
+  if (f.PagineMinime > 0) {
     l.Minime = f.PagineMinime;
-    l.Massime = std::max<int>(PagineMassimeMassimoParametri, f.PagineMassime);
     l.MinimeProvini = 1;
   }
   return l;

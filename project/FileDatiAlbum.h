@@ -103,8 +103,7 @@ struct LimitiPagine {
   int MassimeProvini = RecordMassimiDati - 4;
 };
 // The page counts an album the program made may have, whatever the page-count setting is now:
-// from PagineMinime (16) to the largest count the settings window offers (500), or to the
-// setting's own count when the file gives a larger one; a contact-sheet album from 1 page.
+// from PagineMinime (16), a contact-sheet album from 1 page, up to the file format's own limit.
 // Before the page menu is loaded, the file format's limits.
 LimitiPagine LimitiPagineApertura();
 

@@ -295,8 +295,9 @@ TEST_F(Apertura, UnDatiTxtDanneggiatoORischiosoERifiutatoELaCartellaDiLavoroRest
 }
 
 // The page-count setting bounds what the commands make, never what the open takes: an album made
-// under a larger setting opens after the setting was lowered. Only a count no setting gives is
-// refused, with the count line.
+// under a larger setting (the file takes up to 32767) opens after the setting was lowered. Only a
+// count the program never makes, or more pages than a project file holds, is refused, with the
+// count line.
 TEST_F(Apertura, UnAlbumSiApreQualunqueSiaIlNumeroMassimoDiPagineImpostato) {
   struct Caso {
     const char* nome;
@@ -304,14 +305,17 @@ TEST_F(Apertura, UnAlbumSiApreQualunqueSiaIlNumeroMassimoDiPagineImpostato) {
     int pagine;
     bool provini;
     const char* rifiuto;  // line 2 of the refusal, or nullptr when it opens
+    int contati = 0;      // the record count written on line 4 instead, when not 0
   };
   const Caso casi[] = {
       {"over the setting", "60", 100, false, nullptr},
       {"the settings window's largest", "60", 500, false, nullptr},
       {"fewer than any setting", "60", 2, false,
-       "Riga 4: l'album ha 2 pagine, fuori dai limiti del programma (da 16 a 500 pagine)."},
-      {"more than the settings window gives", "60", 502, false,
-       "Riga 4: l'album ha 502 pagine, fuori dai limiti del programma (da 16 a 500 pagine)."},
+       "Riga 4: l'album ha 2 pagine, fuori dai limiti del programma (da 16 a 1000 pagine)."},
+      {"made under a setting above the settings window's, opened under 60", "60", 502, false,
+       nullptr},
+      {"more than a project file holds", "60", 16, false,
+       "Riga 4: il numero delle pagine ''1005'' non è valido (ammesso da 4 a 1004).", 1005},
       {"a larger count written into the file", "600", 600, false, nullptr},
       {"contact sheets", "60", 2, true, nullptr},
   };
@@ -327,7 +331,11 @@ TEST_F(Apertura, UnAlbumSiApreQualunqueSiaIlNumeroMassimoDiPagineImpostato) {
     d.Pagine.resize(static_cast<std::size_t>(c.pagine) + 5);
     d.NumeroPagine = static_cast<std::int16_t>(c.pagine + 4);
     d.AlbumProvini = c.provini ? Vero : Falso;
-    Scrivi(album() + QStringLiteral("/dati.txt"), ScriviDatiAlbum(d));
+    QByteArray testo = ScriviDatiAlbum(d);
+    if (c.contati)
+      testo.replace("nr pagina del libro  |" + QByteArray::number(c.pagine + 4) + '"',
+                    "nr pagina del libro  |" + QByteArray::number(c.contati) + '"');
+    Scrivi(album() + QStringLiteral("/dati.txt"), testo);
     VecchioLavoro();
     Registro reg;
     const EsitoApertura e = ApreReraRidad(Servizi(reg));
