@@ -131,10 +131,16 @@ void costruisceTesti(imaging::ImageCanvas& appoggio) {
     appoggio.Clear();
     appoggio.RemoveAllLayers();
     appoggio.RemoveAllObjects();
-    // A page whose objects file is missing or cannot be read keeps the texts its record holds:
-    // reading nothing would empty them.
-    if (!appoggio.LoadFromFileIEV(FileOggettiPagina(n))) continue;
-    for (int k = 1; k <= UltimoSlot; ++k) SvuotaSlotTesto(*SlotTesto(*pagina, k));
+    // A free slot is saved cleared, all zeros, rather than with the defaults of a new album's
+    // slots: nothing reads more of a slot without a text than its empty text.
+    const bool letto = appoggio.LoadFromFileIEV(FileOggettiPagina(n));
+    for (int k = 1; k <= UltimoSlot; ++k) {
+      DatiTesto& t = *SlotTesto(*pagina, k);
+      // A page whose objects file is missing or cannot be read keeps the texts its record
+      // holds: reading nothing would empty them.
+      if (letto || t.Testo.isEmpty()) t = DatiTesto{};
+    }
+    if (!letto) continue;
     const int oggetti = std::min(appoggio.ObjectsCount(), UltimoSlot);
     for (int i = 0; i < oggetti; ++i) {
       DatiTesto& t = *SlotTesto(*pagina, i + 1);

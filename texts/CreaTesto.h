@@ -26,9 +26,10 @@ void CreaILtesto(imaging::ImageCanvas& canvas, int record, int slot);
 // The text slots of the album pages (records 3 to NumeroPagine - 2) written again from their
 // objects files in the working folder, read through the scratch canvas `appoggio`: slot k + 1
 // from object k ("TEXT|KIND|FONTANGLE", font, size, box, bold, italic, colour, alignment);
-// objects past the 20th have no slot. A page whose objects file is missing or cannot be read
-// keeps its slots as they are (its texts were never in a file this program wrote). The covers'
-// slots are left as they are.
+// objects past the 20th have no slot; every slot without a text is cleared (numbers 0, texts
+// empty, flags false). A page whose objects file is missing or cannot be read keeps the texts its
+// slots hold (they were never in a file this program wrote), its free slots cleared all the same.
+// The covers' slots are left as they are.
 void costruisceTesti(imaging::ImageCanvas& appoggio);
 
 // The objects file of every album page written anew from its text slots on `tela` (its text

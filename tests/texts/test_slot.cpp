@@ -11,7 +11,9 @@
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "project/Apertura.h"
+#include "project/FileDatiAlbum.h"
 #include "project/SalvaLibro.h"
+#include "project/StatoProgetto.h"
 #include "tests/texts/AmbienteTesti.h"
 #include "texts/CreaTesto.h"
 
@@ -189,6 +191,49 @@ TEST_F(Slot, UnFileCheNonSiPuoScrivereVieneNominato) {
   SegnalaEsitoTesti(esito);
   ASSERT_EQ(messaggi.size(), 1u);
   EXPECT_EQ(messaggi[0].riga2, QStringLiteral("pagine: 7"));
+}
+
+// The save writes every free text slot of the album pages cleared (size, colour and alignment 0),
+// whether the page's objects file was read, held no text or is missing; the covers' slots keep
+// the values a new album gave them. What "dati.txt" holds is read back from the file.
+TEST_F(Slot, IPostiLiberiDellePagineSiSalvanoAzzeratiQuelliDelleCopertineNo) {
+  album().NomeAlbum = QStringLiteral("Viaggio");
+  ASSERT_TRUE(CreaCartelleLavoro().riuscito());
+  imaging::ImageCanvas pagina;
+  Oggetto(pagina, {{"TEXT", "Ciao"}, {"KIND", "11"}, {"FONTANGLE", "0"}, {"FONTHEIGHT", "24"}});
+  ScriviPagina(5, pagina);
+  imaging::ImageCanvas vuota;
+  ScriviPagina(6, vuota);
+  // Page 7 has no objects file, but a text its record held from the last save.
+  S(7, 1).Testo = QStringLiteral("salvato prima|11|0");
+  S(7, 1).Dimensione = 30;
+  ASSERT_EQ(S(5, 2).Dimensione, DimensioneTestoIniziale);  // what the page had before
+
+  ServiziSalvataggio servizi;
+  servizi.costruisceTesti = [this] { costruisceTesti(appoggio); };
+  const EsitoSalvataggio salvato = SalvaIlLibro(servizi);
+  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  const LetturaDatiAlbum l =
+      CaricaDatiAlbum(progetto().PercorsoAlbum + QStringLiteral("/dati.txt"));
+  ASSERT_TRUE(l.riuscita) << l.Errore.Motivo.toStdString();
+  const auto slot = [&](int r, int k) -> const DatiTesto& {
+    return l.Dati.Pagine[static_cast<std::size_t>(r)].Testi[static_cast<std::size_t>(k)];
+  };
+  EXPECT_EQ(slot(5, 1).Testo, QStringLiteral("Ciao|11|0"));
+  EXPECT_EQ(slot(5, 1).Dimensione, 24);
+  EXPECT_EQ(slot(7, 1).Testo, QStringLiteral("salvato prima|11|0"));
+  EXPECT_EQ(slot(7, 1).Dimensione, 30);
+  for (int r = 3; r <= 22; ++r)
+    for (int k = (r == 5 || r == 7) ? 2 : 1; k <= UltimoSlot; ++k)
+      EXPECT_EQ(slot(r, k), DatiTesto{}) << "record " << r << " slot " << k;
+  for (int r : {1, 2, 23, 24})
+    for (int k = 1; k <= UltimoSlot; ++k) {
+      SCOPED_TRACE("record " + std::to_string(r) + " slot " + std::to_string(k));
+      EXPECT_TRUE(slot(r, k).Testo.isEmpty());
+      EXPECT_EQ(slot(r, k).Dimensione, DimensioneTestoIniziale);
+      EXPECT_EQ(slot(r, k).Colore, ColoreTestoIniziale);
+      EXPECT_EQ(slot(r, k).Allineamento, AllineamentoTestoIniziale);
+    }
 }
 
 TEST_F(Slot, UnAlbumSalvatoERiapertoHaGliStessiTesti) {
