@@ -63,10 +63,13 @@ std::set<QString>& CopieTenute() {
 }
 
 // The backup over the file, by a rename: the file is the edited one or the backup at every
-// moment, and no room is needed. One that cannot go back is noted, with why.
+// moment, and no room is needed. One that cannot go back is noted once (two photo slots may
+// show the same processed copy), with why.
 void Rimetti(const QString& copia, const QString& file, std::vector<FileNonRimesso>& non) {
   const fs::Esito e = fondazione().FileSystem.ReplaceFile(copia, file, true);
-  if (e.fallito()) non.push_back({file, copia, e});
+  if (e.fallito() &&
+      std::none_of(non.begin(), non.end(), [&](const FileNonRimesso& n) { return n.file == file; }))
+    non.push_back({file, copia, e});
 }
 
 // The file as it was when the backup was made: `esisteva` tells whether it was there. A file
