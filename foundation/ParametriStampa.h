@@ -18,6 +18,9 @@ inline constexpr const char* FileParamAbb = "ParamAbb.dat";
 // The page counts line 4 takes in the settings window: from 60 to 500, by 2.
 inline constexpr int PagineMassimeMinimoParametri = 60;
 inline constexpr int PagineMassimeMassimoParametri = 500;
+// The most album pages a project file holds. A count of line 4 above it (the file edited by hand)
+// offers no more than this, so that every album the program makes opens again.
+inline constexpr int PagineMassimeAlbum = 1000;
 
 // At most this many bytes are read: six short lines need far fewer.
 inline constexpr qint64 DimensioneMassimaParamAbb = 4096;

@@ -237,6 +237,7 @@ void CaricaMenuPagine(MenuPagine& finestra) {
     const double intero = std::nearbyint(static_cast<double>(singolo));
     if (intero >= 16 && intero <= std::numeric_limits<std::int16_t>::max()) massimo = singolo;
   }
+  massimo = std::min(massimo, float(PagineMassimeAlbum));
   f.PagineMassimeParam = massimo;
   f.PagineMassime = static_cast<std::int16_t>(std::nearbyint(static_cast<double>(massimo)));
   f.PassoPagine = 2;

@@ -89,7 +89,8 @@ struct MenuPagine {
 // first), PassoPagine to 2, and rebuilds the menu: entry k shows 16 + 2k for every count up to
 // PagineMassime; the entries of a longer list go. 60 stands for the count when the file, the
 // line or the number is missing or 0, when the file cannot be read, and when the number offers
-// no count (below 16) or does not fit a 16-bit whole number.
+// no count (below 16) or does not fit a 16-bit whole number; a count above PagineMassimeAlbum,
+// what a project file holds, is taken as that.
 void CaricaMenuPagine(MenuPagine& finestra);
 
 // ---- the user's system ----------------------------------------------------------------------

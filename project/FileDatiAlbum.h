@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "album/DatiAlbum.h"
+#include "foundation/ParametriStampa.h"
 #include "platform/fs/Esito.h"
 #include "project/Messaggio.h"
 #include "project/Versione.h"
@@ -31,7 +32,7 @@ inline constexpr int RigheCodaDati = 3;
 // The records a project file may hold: the four cover records and up to 1000 album pages, far
 // beyond the page-count menus and the contact sheets of the largest photo collections.
 inline constexpr int RecordMinimiDati = 4;
-inline constexpr int RecordMassimiDati = 1004;
+inline constexpr int RecordMassimiDati = PagineMassimeAlbum + RecordMinimiDati;
 // A file larger than this is refused before it is read (a whole 1000-page album is ~30 MB).
 inline constexpr qint64 DimensioneMassimaDati = 256ll << 20;
 

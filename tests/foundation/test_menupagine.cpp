@@ -108,6 +108,9 @@ TEST_F(MenuPagineTest, IlQuartoValoreDelFile) {
       {"abc", 60, "no number"},
       {"-5", 60, "a negative count offers nothing"},
       {"10", 60, "a count below the smallest offers nothing"},
+      {"1000", 1000, "as many pages as a project file holds"},
+      {"1002", 1000, "more than a project file holds"},
+      {"32767", 1000, "the largest 16-bit count"},
       {"99999", 60, "beyond a 16-bit count"},
       {"1e300", 60, "beyond any count"},
   };
