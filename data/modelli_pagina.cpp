@@ -15,11 +15,13 @@
 #include <QRectF>
 #include <QSaveFile>
 #include <QSizeF>
+#include <QTransform>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -70,6 +72,8 @@ struct Formato {
   QSize pagina;          // the page backgrounds: the laser printer's canvas
   Fondino laser, foto;   // the fixed pictures for each printer
   FormatoCopertina copertina;
+  QSize stampa;         // the print backgrounds (the personal backgrounds take the same)
+  QRectF paginaStampa;  // where the renderer cuts the laser printer's page out of them
 };
 
 // The page editor's geometry (the horizontal navigator layout for landscape and square albums);
@@ -79,43 +83,136 @@ const Formato kFormati[] = {
      {669, 473},
      {{714, 490}, {714, 490}, {668.95715, 473}, 4, 36, 4},
      {{716, 464}, {716, 464}, {673.10345, 448}, 4, 35, 2},
-     {{640, 225}, {668, 279}}},
+     {{640, 225}, {668, 279}},
+     {3602, 2480},
+     {47.5, 0, 3508, 2480}},
     {"Modello_V",
      {421, 596},
      {{461, 612}, {461, 611}, {421.41415, 596}, 4, 32, 3},
      {{440, 612}, {440, 612}, {396.68198, 596}, 4, 32, 6},
-     {{500, 354}, {528, 407}}},
+     {{500, 354}, {528, 407}},
+     {2480, 3602},
+     {0, 47.5, 2480, 3508}},
     {"Modello_Q",
      {493, 493},
      {{538, 508}, {536, 508}, {493, 493}, 4, 37, 2},
      {{538, 508}, {536, 508}, {493, 493}, 4, 37, -3},
-     {{640, 320}, {668, 368}}},
+     {{640, 320}, {668, 368}},
+     {3508, 3508},
+     {0, 0, 3508, 3508}},
 };
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kSfondiPerCategoria = 8;  // 01 to 08; 00 is the logo page
 constexpr int kLarghezzaNav = 120;
 
-// Paper grain: every pixel a little lighter or darker, the same amount on the three channels.
-void Grana(QImage& im, std::uint32_t seme, int ampiezza) {
-  Caso caso(seme);
+// Where a drawing lands in its picture. The drawing works in the pixels of the page background
+// (`pagina`); its page fills `posto` of a picture of `immagine` pixels, which may reach past the
+// page: a print background is the page background's drawing at print size, a little larger
+// than the page the renderer cuts out of it.
+struct Posa {
+  QSize pagina;
+  QSize immagine;
+  QRectF posto;
+
+  // A picture that is its own page.
+  static Posa Propria(QSize s) { return {s, s, QRectF(QPointF(0, 0), QSizeF(s))}; }
+  double ScalaX() const { return posto.width() / pagina.width(); }
+  double ScalaY() const { return posto.height() / pagina.height(); }
+  // From the drawing's pixels to the picture's.
+  QTransform Trasforma() const {
+    return QTransform(ScalaX(), 0, 0, ScalaY(), posto.left(), posto.top());
+  }
+  QRectF Pagina() const { return QRectF(QPointF(0, 0), QSizeF(pagina)); }
+  // The whole picture in the drawing's pixels.
+  QRectF Tutta() const {
+    return Trasforma().inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(immagine)));
+  }
+};
+
+// A painter that draws in the page's pixels wherever the posa puts the page.
+void Prepara(QPainter& p, const Posa& posa) {
+  p.setTransform(posa.Trasforma());
+  p.setRenderHint(QPainter::Antialiasing, true);
+}
+
+// The grain of one pixel of the page, from -ampiezza to ampiezza: a function of the pixel, so a
+// picture drawn larger finds the same grain under the same place.
+int Granello(std::uint32_t seme, int x, int y, int ampiezza) {
+  const auto mescola = [](std::uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return h;
+  };
+  const std::uint32_t h = mescola(mescola(mescola(seme) ^ static_cast<std::uint32_t>(x)) ^
+                                  static_cast<std::uint32_t>(y));
+  return int(h % std::uint32_t(2 * ampiezza + 1)) - ampiezza;
+}
+
+// Paper grain: every pixel of the page a little lighter or darker, the same amount on the three
+// channels. Drawn larger, the grain of the page's pixels is spread smoothly over the picture's,
+// so the picture brought back to the page's size has the page's grain.
+void Grana(QImage& im, const Posa& posa, std::uint32_t seme, int ampiezza) {
+  // Where a picture pixel's centre falls between the page pixels' centres: the left (top) one
+  // and the share of the next.
+  struct Tra {
+    int i;
+    double f;
+  };
+  const auto tra = [](int n, double inizio, double scala) {
+    std::vector<Tra> t(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      const double u = (k + 0.5 - inizio) / scala - 0.5;
+      const double i = std::floor(u);
+      t[static_cast<size_t>(k)] = {static_cast<int>(i), u - i};
+    }
+    return t;
+  };
+  const std::vector<Tra> colonne = tra(im.width(), posa.posto.left(), posa.ScalaX());
+  const std::vector<Tra> righe = tra(im.height(), posa.posto.top(), posa.ScalaY());
+  if (colonne.empty() || righe.empty()) return;
+  const int x0 = colonne.front().i, x1 = colonne.back().i + 1;
+  // The grain of two page rows, from x0 to x1, kept while the picture's rows lie between them.
+  std::vector<int> sopra, sotto;
+  int rigaSopra = 0;
+  const auto riga = [&](int y, std::vector<int>& v) {
+    v.resize(static_cast<size_t>(x1 - x0 + 1));
+    for (int x = x0; x <= x1; ++x) v[static_cast<size_t>(x - x0)] = Granello(seme, x, y, ampiezza);
+  };
   for (int y = 0; y < im.height(); ++y) {
-    QRgb* riga = reinterpret_cast<QRgb*>(im.scanLine(y));
+    const Tra& r = righe[static_cast<size_t>(y)];
+    if (y == 0 || r.i != rigaSopra) {
+      rigaSopra = r.i;
+      riga(r.i, sopra);
+      riga(r.i + 1, sotto);
+    }
+    QRgb* pixel = reinterpret_cast<QRgb*>(im.scanLine(y));
     for (int x = 0; x < im.width(); ++x) {
-      const int d = int(caso.Prossimo() % (2 * ampiezza + 1)) - ampiezza;
-      const QRgb c = riga[x];
-      riga[x] = qRgb(std::clamp(qRed(c) + d, 0, 255), std::clamp(qGreen(c) + d, 0, 255),
-                     std::clamp(qBlue(c) + d, 0, 255));
+      const Tra& c = colonne[static_cast<size_t>(x)];
+      const size_t k = static_cast<size_t>(c.i - x0);
+      const double alto = sopra[k] + (sopra[k + 1] - sopra[k]) * c.f;
+      const double basso = sotto[k] + (sotto[k + 1] - sotto[k]) * c.f;
+      const int d = static_cast<int>(std::lround(alto + (basso - alto) * r.f));
+      const QRgb v = pixel[x];
+      pixel[x] = qRgb(std::clamp(qRed(v) + d, 0, 255), std::clamp(qGreen(v) + d, 0, 255),
+                      std::clamp(qBlue(v) + d, 0, 255));
     }
   }
 }
 
-// Soft darkening towards the edges.
-void Vignetta(QPainter& p, const QRect& r, int alfa) {
-  QRadialGradient g(r.center(), std::hypot(r.width(), r.height()) / 2.0);
+void Grana(QImage& im, std::uint32_t seme, int ampiezza) {
+  Grana(im, Posa::Propria(im.size()), seme, ampiezza);
+}
+
+// Soft darkening towards the edges of the page, over the whole `area`.
+void Vignetta(QPainter& p, const QRectF& pagina, const QRectF& area, int alfa) {
+  QRadialGradient g(pagina.center(), std::hypot(pagina.width(), pagina.height()) / 2.0);
   g.setColorAt(0.55, QColor(0, 0, 0, 0));
   g.setColorAt(1.0, QColor(40, 30, 20, alfa));
-  p.fillRect(r, g);
+  p.fillRect(area, g);
 }
 
 // ---- Pittorico: watercolour blots over a wash of two colours --------------------------------
@@ -165,15 +262,17 @@ const Tavolozza kTavolozze[kSfondiPerCategoria] = {
      {0xa8, 0xd6, 0x9c}},
 };
 
-QImage Pittorico(QSize s, int n, std::uint32_t seme) {
+QImage Pittorico(const Posa& posa, int n, std::uint32_t seme) {
   const Tavolozza& t = kTavolozze[(n - 1) % kSfondiPerCategoria];
-  QImage im = NuovaImmagine(s.width(), s.height(), t.chiaro);
+  const QSize s = posa.pagina;
+  const QRectF tutta = posa.Tutta();
+  QImage im = NuovaImmagine(posa.immagine.width(), posa.immagine.height(), t.chiaro);
   QPainter p(&im);
-  p.setRenderHint(QPainter::Antialiasing, true);
+  Prepara(p, posa);
   QLinearGradient lavatura(0, 0, s.width(), s.height());
   lavatura.setColorAt(0, t.chiaro);
   lavatura.setColorAt(1, t.scuro);
-  p.fillRect(im.rect(), lavatura);
+  p.fillRect(tutta, lavatura);
   Caso caso(seme);
   const QColor macchie[] = {t.macchia1, t.macchia2, t.macchia3};
   const double lato = std::max(s.width(), s.height());
@@ -205,9 +304,9 @@ QImage Pittorico(QSize s, int n, std::uint32_t seme) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(tratto);
   }
-  Vignetta(p, im.rect(), 40);
+  Vignetta(p, posa.Pagina(), tutta, 40);
   p.end();
-  Grana(im, seme ^ 0x5eedu, 5);
+  Grana(im, posa, seme ^ 0x5eedu, 5);
   return im;
 }
 
@@ -217,16 +316,18 @@ const QColor kCartaClassica[kSfondiPerCategoria] = {
     {0xe7, 0xea, 0xf1}, {0xf4, 0xec, 0xd4}, {0xeb, 0xe4, 0xd8}, {0xe4, 0xec, 0xec},
 };
 
-QImage Classico(QSize s, int n, std::uint32_t seme) {
+QImage Classico(const Posa& posa, int n, std::uint32_t seme) {
   const QColor carta = kCartaClassica[(n - 1) % kSfondiPerCategoria];
   const QColor inchiostro = carta.darker(135);
-  QImage im = NuovaImmagine(s.width(), s.height(), carta);
+  const QSize s = posa.pagina;
+  const QRectF tutta = posa.Tutta();
+  QImage im = NuovaImmagine(posa.immagine.width(), posa.immagine.height(), carta);
   QPainter p(&im);
-  p.setRenderHint(QPainter::Antialiasing, true);
+  Prepara(p, posa);
   QLinearGradient luce(0, 0, 0, s.height());
   luce.setColorAt(0, carta.lighter(104));
   luce.setColorAt(1, carta.darker(104));
-  p.fillRect(im.rect(), luce);
+  p.fillRect(tutta, luce);
 
   // The motif: a four-petal rosette on a diamond grid, very light.
   const int passo = 34 + 4 * (n % 3);
@@ -234,8 +335,13 @@ QImage Classico(QSize s, int n, std::uint32_t seme) {
   motivo.setAlpha(46);
   p.setPen(QPen(motivo, 1.1));
   p.setBrush(Qt::NoBrush);
-  for (int riga = -1; riga * passo / 2 < s.height() + passo; ++riga) {
-    for (int colonna = -1; colonna * passo < s.width() + passo; ++colonna) {
+  // Every rosette that reaches into the picture, also past the page.
+  const int primaRiga = static_cast<int>(std::floor(tutta.top() * 2 / passo)) - 1;
+  const int ultimaRiga = static_cast<int>(std::ceil(tutta.bottom() * 2 / passo)) + 1;
+  const int primaColonna = static_cast<int>(std::floor(tutta.left() / passo)) - 1;
+  const int ultimaColonna = static_cast<int>(std::ceil(tutta.right() / passo)) + 1;
+  for (int riga = primaRiga; riga <= ultimaRiga; ++riga) {
+    for (int colonna = primaColonna; colonna <= ultimaColonna; ++colonna) {
       const double cx = colonna * passo + (riga % 2 != 0 ? passo / 2.0 : 0.0);
       const double cy = riga * passo / 2.0;
       const double r = passo * 0.18;
@@ -250,13 +356,13 @@ QImage Classico(QSize s, int n, std::uint32_t seme) {
   QColor cornice = inchiostro;
   cornice.setAlpha(150);
   p.setPen(QPen(cornice, 2));
-  p.drawRect(QRectF(im.rect()).adjusted(14, 14, -14, -14));
+  p.drawRect(posa.Pagina().adjusted(14, 14, -14, -14));
   cornice.setAlpha(110);
   p.setPen(QPen(cornice, 1));
-  p.drawRect(QRectF(im.rect()).adjusted(20, 20, -20, -20));
-  Vignetta(p, im.rect(), 55);
+  p.drawRect(posa.Pagina().adjusted(20, 20, -20, -20));
+  Vignetta(p, posa.Pagina(), tutta, 55);
   p.end();
-  Grana(im, seme ^ 0xc1a55u, 3);
+  Grana(im, posa, seme ^ 0xc1a55u, 3);
   return im;
 }
 
@@ -266,29 +372,34 @@ const QColor kOnde[kSfondiPerCategoria] = {
     {0xd6, 0xc2, 0x7c}, {0x8e, 0xb8, 0xc8}, {0xd0, 0x94, 0xb0}, {0xa4, 0xb8, 0x8c},
 };
 
-QImage Onde(QSize s, int n, std::uint32_t seme) {
+QImage Onde(const Posa& posa, int n, std::uint32_t seme) {
   const QColor tinta = kOnde[(n - 1) % kSfondiPerCategoria];
-  QImage im = NuovaImmagine(s.width(), s.height(), tinta.lighter(175));
+  const QSize s = posa.pagina;
+  const QRectF tutta = posa.Tutta();
+  QImage im = NuovaImmagine(posa.immagine.width(), posa.immagine.height(), tinta.lighter(175));
   QPainter p(&im);
-  p.setRenderHint(QPainter::Antialiasing, true);
+  Prepara(p, posa);
+  // The waves' points every 4 pixels of the page, over the whole picture.
+  const int primoX = 4 * static_cast<int>(std::floor(tutta.left() / 4));
+  const int ultimoX = 4 * static_cast<int>(std::ceil(tutta.right() / 4));
   const int bande = 5 + n % 3;
   for (int b = 0; b < bande; ++b) {
     const double y0 = s.height() * (0.25 + 0.7 * b / bande);
     const double ampiezza = s.height() * (0.03 + 0.01 * ((b + n) % 3));
     const double lunghezza = s.width() / (1.2 + 0.3 * ((b * 7 + n) % 4));
     QPainterPath onda;
-    onda.moveTo(0, s.height());
-    for (int x = 0; x <= s.width(); x += 4)
+    onda.moveTo(primoX, tutta.bottom());
+    for (int x = primoX; x <= ultimoX; x += 4)
       onda.lineTo(x, y0 + ampiezza * std::sin(2 * kPi * x / lunghezza + b * 0.9 + n));
-    onda.lineTo(s.width(), s.height());
+    onda.lineTo(ultimoX, tutta.bottom());
     onda.closeSubpath();
     QColor c = tinta;
     c.setAlpha(38 + 10 * b);
     p.fillPath(onda, c);
   }
-  Vignetta(p, im.rect(), 40);
+  Vignetta(p, posa.Pagina(), tutta, 40);
   p.end();
-  Grana(im, seme ^ 0x0dd3u, 2);
+  Grana(im, posa, seme ^ 0x0dd3u, 2);
   return im;
 }
 
@@ -298,22 +409,27 @@ const QColor kTela[kSfondiPerCategoria] = {
     {0x3c, 0x3c, 0x44}, {0x6a, 0x4e, 0x2a}, {0x4c, 0x2c, 0x52}, {0x24, 0x4c, 0x5a},
 };
 
-QImage Copertina(QSize s, int n, std::uint32_t seme) {
+QImage Copertina(const Posa& posa, int n, std::uint32_t seme) {
   const QColor tela = kTela[(n - 1) % kSfondiPerCategoria];
-  QImage im = NuovaImmagine(s.width(), s.height(), tela);
+  const QSize s = posa.pagina;
+  const QRectF tutta = posa.Tutta();
+  QImage im = NuovaImmagine(posa.immagine.width(), posa.immagine.height(), tela);
   QPainter p(&im);
+  Prepara(p, posa);
   QLinearGradient luce(0, 0, s.width(), s.height());
   luce.setColorAt(0, tela.lighter(118));
   luce.setColorAt(1, tela.darker(118));
-  p.fillRect(im.rect(), luce);
+  p.fillRect(tutta, luce);
+  // The weave: a thread one page pixel wide on every third column and row.
   QColor filo = tela.lighter(135);
   filo.setAlpha(40);
-  p.setPen(QPen(filo, 1));
-  for (int x = 0; x < s.width(); x += 3) p.drawLine(x, 0, x, s.height());
-  for (int y = 0; y < s.height(); y += 3) p.drawLine(0, y, s.width(), y);
-  Vignetta(p, im.rect(), 70);
+  for (int x = 3 * static_cast<int>(std::floor(tutta.left() / 3)); x < tutta.right(); x += 3)
+    p.fillRect(QRectF(x, tutta.top(), 1, tutta.height()), filo);
+  for (int y = 3 * static_cast<int>(std::floor(tutta.top() / 3)); y < tutta.bottom(); y += 3)
+    p.fillRect(QRectF(tutta.left(), y, tutta.width(), 1), filo);
+  Vignetta(p, posa.Pagina(), tutta, 70);
   p.end();
-  Grana(im, seme ^ 0xc0e7u, 4);
+  Grana(im, posa, seme ^ 0xc0e7u, 4);
   return im;
 }
 
@@ -604,10 +720,39 @@ QImage Miniatura(const QImage& im) {
 
 struct Categoria {
   const char* nome;
-  QImage (*disegna)(QSize, int, std::uint32_t);
+  QImage (*disegna)(const Posa&, int, std::uint32_t);
+  bool copertina;  // spans both covers and the spine
 };
-const Categoria kCategorie[] = {
-    {"Pittorico", &Pittorico}, {"Classico", &Classico}, {"Onde", &Onde}, {"copertina", &Copertina}};
+const Categoria kCategorie[] = {{"Pittorico", &Pittorico, false},
+                                {"Classico", &Classico, false},
+                                {"Onde", &Onde, false},
+                                {"copertina", &Copertina, true}};
+constexpr int kCategorieSfondi = static_cast<int>(std::size(kCategorie));
+
+// The page background's size. The cover's backgrounds are drawn at twice the cover canvas and
+// stretched to it with the spine of the album.
+QSize MisuraSfondo(const Formato& f, const Categoria& c) {
+  return c.copertina ? f.copertina.tela * 2 : f.pagina;
+}
+
+// The print background: the page background's drawing at print size, its page where the
+// renderer cuts the laser page (the page backgrounds are the laser page's), a cover's over the
+// whole picture, which the renderer stretches over the whole cover.
+Posa PosaStampa(const Formato& f, const Categoria& c) {
+  return {MisuraSfondo(f, c), f.stampa,
+          c.copertina ? QRectF(QPointF(0, 0), QSizeF(f.stampa)) : f.paginaStampa};
+}
+
+// The seeds of each format, one for every background of every category, then the cover
+// template's and one for each of the four fixed page images: a print background takes its page
+// background's.
+constexpr int kFondini = 4;
+constexpr std::uint32_t kSemiPerFormato = kCategorieSfondi * kSfondiPerCategoria + 1 + kFondini;
+std::uint32_t SemeSfondo(int formato, int categoria, int numero) {
+  return 1 + kSemiPerFormato * formato + kSfondiPerCategoria * categoria + (numero - 1);
+}
+std::uint32_t SemeModelloCopertina(int formato) { return SemeSfondo(formato, kCategorieSfondi, 1); }
+std::uint32_t SemeFondino(int formato, int k) { return SemeModelloCopertina(formato) + 1 + k; }
 
 QString NomeSfondo(int numero) {
   return QString::number(numero).rightJustified(2, u'0') + QStringLiteral(".jpg");
@@ -616,13 +761,6 @@ QString NomeSfondo(int numero) {
 }  // namespace
 
 namespace {
-
-// The print size of a format's backgrounds (the personal backgrounds take the same).
-QSize MisuraStampa(const char* cartella) {
-  if (cartella[8] == 'V') return {2480, 3602};
-  if (cartella[8] == 'Q') return {3508, 3508};
-  return {3602, 2480};
-}
 
 // A plain white picture of that size: the blank print page and the sheet templates.
 bool Bianca(QSize s, const QString& percorso) {
@@ -633,7 +771,7 @@ bool Bianca(QSize s, const QString& percorso) {
 // size, with the same seed.
 struct SfondoStampa {
   const Categoria* categoria;
-  QSize misura;
+  Posa posa;
   int numero;
   std::uint32_t seme;
   QString percorso;
@@ -645,7 +783,7 @@ bool DisegnaSfondiStampa(const std::vector<SfondoStampa>& sfondi) {
   const auto lavora = [&] {
     for (size_t i; (i = prossimo++) < sfondi.size() && ok;) {
       const SfondoStampa& s = sfondi[i];
-      if (!Scrivi(s.categoria->disegna(s.misura, s.numero, s.seme), s.percorso)) ok = false;
+      if (!Scrivi(s.categoria->disegna(s.posa, s.numero, s.seme), s.percorso)) ok = false;
     }
   };
   std::vector<std::thread> t;
@@ -658,22 +796,20 @@ bool DisegnaSfondiStampa(const std::vector<SfondoStampa>& sfondi) {
 }  // namespace
 
 bool GeneraModelliPagina(const QString& cartella) {
-  std::uint32_t seme = 1;
-  for (const Formato& f : kFormati) {
+  for (int i = 0; i < static_cast<int>(std::size(kFormati)); ++i) {
+    const Formato& f = kFormati[i];
     const QString formato = cartella + u'/' + QString::fromLatin1(f.cartella);
     const QString modelli = formato + QStringLiteral("/Modelli Pagina/");
     const QImage logo = PaginaLogo(f.pagina);
     if (!Scrivi(logo, formato + QStringLiteral("/modello pagina/Modello_pagina.jpg"))) return false;
-    for (const Categoria& c : kCategorie) {
+    for (int k = 0; k < kCategorieSfondi; ++k) {
+      const Categoria& c = kCategorie[k];
       const QString base = modelli + QString::fromLatin1(c.nome);
       // 00: the logo page that the album-wide rebuild loads for a last page with the logo.
       if (!Scrivi(logo, base + QStringLiteral("/pagina/") + NomeSfondo(0))) return false;
-      // The cover's backgrounds span both covers and the spine: drawn at twice the cover
-      // canvas, they are stretched to it with the spine of the album.
-      const bool copertina = QLatin1String(c.nome) == QLatin1String("copertina");
-      const QSize misura = copertina ? f.copertina.tela * 2 : f.pagina;
+      const Posa posa = Posa::Propria(MisuraSfondo(f, c));
       for (int n = 1; n <= kSfondiPerCategoria; ++n) {
-        const QImage im = c.disegna(misura, n, seme++);
+        const QImage im = c.disegna(posa, n, SemeSfondo(i, k, n));
         if (!Scrivi(im, base + QStringLiteral("/pagina/") + NomeSfondo(n))) return false;
         if (!Scrivi(Miniatura(im), base + QStringLiteral("/nav/") + NomeSfondo(n))) return false;
       }
@@ -694,37 +830,39 @@ bool GeneraModelliPagina(const QString& cartella) {
                    {"RETRO", TipoFondino::Retro},
                    {"PRIMA", TipoFondino::Prima},
                    {"ULTIMA", TipoFondino::Ultima}};
-    if (!Scrivi(CopertinaDoppia(f.copertina,
-                                QLatin1String(f.cartella) == QLatin1String("Modello_Q"), seme++),
-                formato + QStringLiteral("/Fondini/Copertina doppia.jpg")))
+    static_assert(std::size(fondini) == kFondini);
+    if (!Scrivi(
+            CopertinaDoppia(f.copertina, QLatin1String(f.cartella) == QLatin1String("Modello_Q"),
+                            SemeModelloCopertina(i)),
+            formato + QStringLiteral("/Fondini/Copertina doppia.jpg")))
       return false;
-    for (const auto& fo : fondini) {
+    for (int k = 0; k < kFondini; ++k) {
+      const auto& fo = fondini[k];
       const QString nome = formato + QStringLiteral("/Fondini/") + QString::fromLatin1(fo.nome);
-      if (!Scrivi(ImmagineFissa(f.laser, fo.tipo, seme), nome + ".jpg")) return false;
-      if (!Scrivi(ImmagineFissa(f.foto, fo.tipo, seme), nome + QStringLiteral(" 20x30.jpg")))
+      if (!Scrivi(ImmagineFissa(f.laser, fo.tipo, SemeFondino(i, k)), nome + ".jpg")) return false;
+      if (!Scrivi(ImmagineFissa(f.foto, fo.tipo, SemeFondino(i, k)),
+                  nome + QStringLiteral(" 20x30.jpg")))
         return false;
-      ++seme;
     }
   }
   return true;
 }
 
 bool GeneraModelliStampa(const QString& cartella) {
-  // The seeds of the page backgrounds, in the order GeneraModelliPagina takes them.
-  std::uint32_t seme = 1;
   std::vector<SfondoStampa> sfondiStampa;
-  for (const Formato& f : kFormati) {
+  for (int i = 0; i < static_cast<int>(std::size(kFormati)); ++i) {
+    const Formato& f = kFormati[i];
     const QString formato = cartella + u'/' + QString::fromLatin1(f.cartella);
-    for (const Categoria& c : kCategorie) {
+    for (int k = 0; k < kCategorieSfondi; ++k) {
+      const Categoria& c = kCategorie[k];
       for (int n = 1; n <= kSfondiPerCategoria; ++n)
-        sfondiStampa.push_back({&c, MisuraStampa(f.cartella), n, seme++,
+        sfondiStampa.push_back({&c, PosaStampa(f, c), n, SemeSfondo(i, k, n),
                                 formato + QStringLiteral("/Modelli stampa/") +
                                     QString::fromLatin1(c.nome) + u'/' + NomeSfondo(n)});
     }
-    seme += 4;  // the fixed page images
     // The blank print pages of each printer and the blank sheet templates.
     const QString stampa = formato + QStringLiteral("/Modelli stampa/");
-    const QSize sfondo = MisuraStampa(f.cartella);
+    const QSize sfondo = f.stampa;
     const bool quadrato = f.cartella[8] == 'Q';
     if (quadrato ? !Bianca(sfondo, stampa + QStringLiteral("modello_0.jpg"))
                  : !(Bianca(sfondo, stampa + QStringLiteral("modello_0_0.jpg")) &&

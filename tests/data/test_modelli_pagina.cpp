@@ -1,14 +1,17 @@
 // The generated page backgrounds and fixed page images: every name the page building reads is
-// there at the size of the page editor's geometry, and no picture is a flat colour.
+// there at the size of the page editor's geometry, and no picture is a flat colour; each print
+// background is its page background at print size.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 
 #include "data/generatore.h"
+#include "data/generatori.h"
 
 namespace {
 
@@ -94,6 +97,74 @@ TEST_F(ModelliPagina, FixedPageImagesAtTheFrameSize) {
       EXPECT_EQ(laser.size(), f.fondinoLaser);
       EXPECT_EQ(foto.size(), f.fondinoFoto);
       EXPECT_GT(Varieta(laser), 1.5);
+    }
+  }
+}
+
+// How far apart two pictures of one size are: the mean over every pixel and channel, and the
+// worst mean of a 16-pixel tile, both in hundredths of the full scale.
+struct Scarto {
+  double medio = 0, tessera = 0;
+};
+Scarto Confronta(const QImage& a, const QImage& b) {
+  constexpr int kLato = 16;
+  Scarto s;
+  double totale = 0;
+  for (int ty = 0; ty < a.height(); ty += kLato)
+    for (int tx = 0; tx < a.width(); tx += kLato) {
+      double somma = 0;
+      int n = 0;
+      for (int y = ty; y < std::min(ty + kLato, a.height()); ++y)
+        for (int x = tx; x < std::min(tx + kLato, a.width()); ++x, ++n) {
+          const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+          somma += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+      totale += somma;
+      s.tessera = std::max(s.tessera, somma / (3.0 * n) / 2.55);
+    }
+  s.medio = totale / (3.0 * a.width() * a.height()) / 2.55;
+  return s;
+}
+
+// The print background the renderer reads for a page beside the page background the editor
+// shows: the part the renderer cuts for the laser page (the cover's backgrounds are stretched
+// whole over the cover), brought down to the page background's size, is that picture, its
+// blots, strokes, rosettes, frames and waves where and as large as the page shows them. What is
+// left is the paper grain, spread over the larger picture.
+TEST_F(ModelliPagina, EachPrintBackgroundIsItsPageBackgroundAtPrintSize) {
+  QTemporaryDir stampa;
+  ASSERT_TRUE(stampa.isValid() && q4data::GeneraModelliStampa(stampa.path()));
+  const struct {
+    const char* cartella;
+    QSize misura;  // the print background the renderer reads
+    QRect pagina;  // where it cuts the laser page out of it
+  } formati[] = {
+      {"Modello_O", {3602, 2480}, {48, 0, 3508, 2480}},
+      {"Modello_V", {2480, 3602}, {0, 48, 2480, 3508}},
+      {"Modello_Q", {3508, 3508}, {0, 0, 3508, 3508}},
+  };
+  for (const auto& f : formati) {
+    const QString formato = QString::fromLatin1(f.cartella);
+    for (const char* categoria : {"Pittorico", "Classico", "Onde", "copertina"}) {
+      const bool copertina = QLatin1String(categoria) == QLatin1String("copertina");
+      for (int n = 1; n <= 8; ++n) {
+        const QString nome = QStringLiteral("%1.jpg").arg(n, 2, 10, QLatin1Char('0'));
+        const QString cat = QString::fromLatin1(categoria) + u'/';
+        SCOPED_TRACE((formato + u'/' + cat + nome).toStdString());
+        const QImage pagina = Leggi(formato + QStringLiteral("/Modelli Pagina/") + cat +
+                                    QStringLiteral("pagina/") + nome);
+        const QImage grande(
+            stampa.filePath(formato + QStringLiteral("/Modelli stampa/") + cat + nome));
+        ASSERT_FALSE(pagina.isNull());
+        ASSERT_EQ(grande.size(), f.misura);
+        const QImage ridotta =
+            grande.copy(copertina ? grande.rect() : f.pagina)
+                .scaled(pagina.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const Scarto s = Confronta(ridotta, pagina);
+        EXPECT_LT(s.medio, 1.0);
+        EXPECT_LT(s.tessera, 1.5);
+      }
     }
   }
 }
