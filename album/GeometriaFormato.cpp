@@ -177,12 +177,13 @@ void ImpostaFormatoCopertina() {
               : MisureCopertina{640, 213, 668, 266, 7205};
   } else if (formato == u"vert") {
     f.SottocartellaModello = QStringLiteral("/Modello_V");
-    // The photographic cover is 22 pixels taller than the laser one and its template grows
-    // with it, 48 to 54 pixels taller than the canvas as in every other format: the window
-    // lifts the canvas 6 % of the template's height above its middle, which with the laser
-    // template would put the cover's top edge above the template's.
-    c = laser ? MisureCopertina{500, 354, 528, 407, 4961}
-              : MisureCopertina{500, 376, 528, 430, 4796};
+    // The window lifts the canvas 6 % of the template's height above the template's middle,
+    // which in these tall templates takes more of the room above the canvas than elsewhere: a
+    // template 72 pixels taller than the laser cover (75 than the photographic one, 22 pixels
+    // taller) puts the cover's top edge 10.44 pixels below the template's, as in the landscape
+    // format, so the board under the cover shows a margin of desk above it.
+    c = laser ? MisureCopertina{500, 354, 528, 426, 4961}
+              : MisureCopertina{500, 376, 528, 451, 4796};
   } else if (formato == u"quad") {
     f.SottocartellaModello = QStringLiteral("/Modello_Q");
     c = MisureCopertina{640, 320, 668, 368, 7016};

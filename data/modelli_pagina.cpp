@@ -60,8 +60,9 @@ struct Fondino {
 
 // The cover editor's canvas at zoom 1 (both covers side by side, no spine) and its template
 // without the spine, for the laser printer. The photographic printer's cover is a little lower
-// (a little taller in the vertical format, with a template taller by as much) and takes the
-// same pictures stretched to its template: the board still lies under its whole canvas.
+// (a little taller in the vertical format, with a template a little taller still) and takes the
+// same pictures stretched to its template: the board still lies under its whole canvas, the
+// desk above it.
 struct FormatoCopertina {
   QSize tela;
   QSize modello;
@@ -90,7 +91,7 @@ const Formato kFormati[] = {
      {421, 596},
      {{461, 612}, {461, 611}, {421.41415, 596}, 4, 32, 3},
      {{440, 612}, {440, 612}, {396.68198, 596}, 4, 32, 6},
-     {{500, 354}, {528, 407}},
+     {{500, 354}, {528, 426}},
      {2480, 3602},
      {0, 47.5, 2480, 3508}},
     {"Modello_Q",
@@ -677,8 +678,9 @@ QImage ImmagineFissa(const Fondino& g, TipoFondino tipo, std::uint32_t seme) {
 
 // The template of the whole printed cover ("Copertina doppia.jpg"): the desk, the open cover
 // board under the canvas (the window centres the canvas 6 % of the template's height above its
-// middle, the square format 6 pixels lower), its edges, the back and front halves and the spine
-// between them; the window stretches it sideways by this album's spine.
+// middle, the square format 6 pixels lower) with a few rows of desk above it, its edges, the
+// back and front halves and the spine between them; the window stretches it sideways by this
+// album's spine.
 QImage CopertinaDoppia(const FormatoCopertina& c, bool quadrato, std::uint32_t seme) {
   const QSize m = c.modello;
   QImage im = NuovaImmagine(m.width(), m.height(), QColor(0x55, 0x51, 0x4d));

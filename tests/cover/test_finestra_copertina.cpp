@@ -11,6 +11,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <tuple>
 
 #include "album/CopertinaTemp.h"
@@ -24,6 +25,7 @@
 #include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
+#include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
@@ -172,6 +174,57 @@ TEST_F(FinestraCopertina, LaTelaStaDentroIlModelloSopraLaTavola) {
       EXPECT_TRUE(scoperti.empty())
           << scoperti.size() << " edge points off the board, the first at " << scoperti.front().x()
           << ", " << scoperti.front().y();
+      c.Pict_windows_Click();
+    }
+    c.Unload();
+    resetForms();
+    resetStatoCopertina();
+  }
+}
+
+// Above the cover the template shows the desk, then the cloth board the cover canvas lies on,
+// in every format and printer: in the picture "Copertina doppia.jpg" as the generator wrote it,
+// and in both layouts of the window, where the canvas stands where its own rule puts it, 6 % of
+// the template's height above the template's middle (the square format 6 pixels lower).
+TEST_F(FinestraCopertina, SopraLaCopertinaLaScrivaniaPoiLaTavola) {
+  const auto tavola = [](const QImage& im, int x, int y) {
+    const QColor p = im.pixelColor(x, y);
+    return p.blue() - p.red() > 20 && p.red() < 70;
+  };
+  // The rows of desk at the top of column x: the board begins below them.
+  const auto scrivania = [&](const QImage& im, int x) {
+    int y = 0;
+    while (y < im.height() && !tavola(im, x, y)) ++y;
+    return y;
+  };
+  const struct {
+    const char* formato;
+    bool laser;
+  } casi[] = {{"orizz", true}, {"orizz", false}, {"vert", true}, {"vert", false}, {"quad", true}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(testing::Message() << k.formato << (k.laser ? " laser" : " fotografica"));
+    ASSERT_NO_FATAL_FAILURE(AlbumCopertina(k.formato, k.laser, 24));
+    FormCopertina& c = ApriCopertina();
+    const QImage file(PercorsoProgrammaLettura(fondazione().PercorsoFondini +
+                                               QStringLiteral("Copertina doppia.jpg")));
+    ASSERT_FALSE(file.isNull());
+    for (int x : {file.width() / 4, file.width() * 3 / 4}) EXPECT_GE(scrivania(file, x), 2) << x;
+
+    for (const char* disposizione : {"massimizzata", "normale"}) {
+      SCOPED_TRACE(disposizione);
+      const QRect modello = c.ImageEnXPagina->geometry();
+      const QRect tela = c.ImageEnX1->geometry();
+      const double scarto = (std::string(k.formato) == "quad" ? 6 : 0) +
+                            (modello.height() - tela.height()) / 2.0 - modello.height() * 0.06;
+      EXPECT_NEAR(tela.top() - modello.top(), scarto, 1.5);
+      EXPECT_NEAR(tela.center().x(), modello.center().x(), 1.5);
+      const QImage sotto = c.ImageEnXPagina->grab().toImage();
+      const QRect t = tela.translated(-modello.topLeft());
+      for (int x : {t.left() + t.width() / 4, t.left() + t.width() * 3 / 4}) {
+        const int y = scrivania(sotto, x);
+        EXPECT_GE(y, 2) << "column " << x;
+        EXPECT_LT(y, t.top()) << "column " << x;
+      }
       c.Pict_windows_Click();
     }
     c.Unload();
