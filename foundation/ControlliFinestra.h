@@ -23,7 +23,8 @@ ui::PictureBox* Pannello(QWidget* contenitore, const char* nome, int x, int y, i
 ui::PictureBox* Gruppo(QWidget* contenitore, const char* nome, int x, int y, int l, int a);
 ui::Label* Etichetta(QWidget* contenitore, const char* nome, int x, int y, int l, int a,
                      const QString& testo = {});
-// A label in 8-point Arial, as the cover window's design has every label.
+// A label in 8-point Arial, as the designs of the cover window and of the text dialog have
+// every label.
 ui::Label* EtichettaArial8(QWidget* contenitore, const char* nome, int x, int y, int l, int a,
                            const QString& testo = {});
 ui::TextBox* Casella(QWidget* contenitore, const char* nome, int x, int y, int l, int a);

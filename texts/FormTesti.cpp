@@ -4,6 +4,7 @@
 
 #include "album/DatiAlbum.h"
 #include "foundation/ArchiviPulsanti.h"
+#include "foundation/ControlliFinestra.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/keys.h"
@@ -17,21 +18,6 @@ namespace {
 
 constexpr int kLarghezzaTwips = 12990;
 constexpr int kAltezzaTwips = 5835;
-
-ui::Label* Etichetta(QWidget* c, const char* nome, int x, int y, int l, int a, const QString& t) {
-  auto* e = new ui::Label(c, QString::fromLatin1(nome));
-  e->Move(x, y, l, a);
-  e->SetCaption(t);
-  e->SetFontName(QStringLiteral("Arial"));
-  e->SetFontSize(8);
-  return e;
-}
-
-ui::PictureBox* Pannello(QWidget* c, const char* nome, int x, int y, int l, int a) {
-  auto* p = new ui::PictureBox(c, QString::fromLatin1(nome));
-  p->Move(x, y, l, a);
-  return p;
-}
 
 void Bis(ui::PictureBox* p, const QString& nome) {
   const QPixmap img = ImmaginePulsantiBis(nome);
@@ -62,7 +48,8 @@ void FormTesti::Costruisci() {
       CreaPulsante(QStringLiteral("PictAnnulla"), QStringLiteral("PictAnnulla_Press"), 92, 31);
   PictAnnulla->SetToolTipText(QStringLiteral("chiude la videata senza salvare"));
 
-  LabCarattere = Etichetta(this, "LabCarattere", 12, 48, 250, 16, QStringLiteral("carattere"));
+  LabCarattere =
+      EtichettaArial8(this, "LabCarattere", 12, 48, 250, 16, QStringLiteral("carattere"));
   List2 = new ui::ListBox(this, QStringLiteral("List2"));
   List2->Move(12, 66, 250, 270);
 
@@ -76,8 +63,8 @@ void FormTesti::Costruisci() {
 
   // The rotation of a single line, under its text box.
   Pict_pann_testo = Pannello(this, "Pict_pann_testo", 274, 150, 568, 40);
-  LabRotazione = Etichetta(Pict_pann_testo, "LabRotazione", 0, 2, 200, 14,
-                           QStringLiteral("rotazione (gradi)"));
+  LabRotazione = EtichettaArial8(Pict_pann_testo, "LabRotazione", 0, 2, 200, 14,
+                                 QStringLiteral("rotazione (gradi)"));
   TextRuotaTesto = new ui::TextBox(Pict_pann_testo, QStringLiteral("TextRuotaTesto"));
   TextRuotaTesto->Move(0, 18, 50, 20);
   HScroll2 = new ui::HScrollBar(Pict_pann_testo, QStringLiteral("HScroll2"));
@@ -85,11 +72,13 @@ void FormTesti::Costruisci() {
   HScroll2->SetMin(-90);
   HScroll2->SetMax(90);
   HScroll2->SetValue(0);
-  Label6 = Etichetta(this, "Label6", 274, 206, 568, 16,
-                     QStringLiteral("il testo, una volta confermato, potrà essere ruotato con i "
-                                    "tasti + e - della tastiera"));
+  Label6 =
+      EtichettaArial8(this, "Label6", 274, 206, 568, 16,
+                      QStringLiteral("il testo, una volta confermato, potrà essere ruotato con i "
+                                     "tasti + e - della tastiera"));
 
-  LabDimensione = Etichetta(this, "LabDimensione", 274, 226, 70, 16, QStringLiteral("dimensione"));
+  LabDimensione =
+      EtichettaArial8(this, "LabDimensione", 274, 226, 70, 16, QStringLiteral("dimensione"));
   List_DIM = new ui::ListBox(this, QStringLiteral("List_DIM"));
   List_DIM->Move(274, 244, 70, 92);
 
@@ -123,22 +112,22 @@ void FormTesti::Costruisci() {
   TextMaiuscole = new ui::TextBox(Picture1, QStringLiteral("TextMaiuscole"));
   TextMaiuscole->Move(0, 48, 60, 20);
   TextMaiuscole->SetText(QStringLiteral("maiuscole"));
-  Label4 = Etichetta(Picture1, "Label4", 70, 0, 60, 16, QString());
-  LabAltStampa = Etichetta(Picture1, "LabAltStampa", 70, 24, 60, 16, QString());
-  Label5 =
-      Etichetta(Picture1, "Label5", 70, 48, 130, 16, QStringLiteral("Altezza font stampa < 210"));
+  Label4 = EtichettaArial8(Picture1, "Label4", 70, 0, 60, 16, QString());
+  LabAltStampa = EtichettaArial8(Picture1, "LabAltStampa", 70, 24, 60, 16, QString());
+  Label5 = EtichettaArial8(Picture1, "Label5", 70, 48, 130, 16,
+                           QStringLiteral("Altezza font stampa < 210"));
   Pict_ombraTesto = Pannello(Picture1, "Pict_ombraTesto", 0, 74, 32, 30);
   Pict_ombraTesto->SetVisible(false);
   Picture1->SetVisible(false);
 
   PictOpzioniEffetti = Pannello(this, "PictOpzioniEffetti", 480, 226, 366, 46);
-  Etichetta(PictOpzioniEffetti, "LabApplica", 0, 0, 366, 14,
-            QStringLiteral("applica le modifiche a:"));
+  EtichettaArial8(PictOpzioniEffetti, "LabApplica", 0, 0, 366, 14,
+                  QStringLiteral("applica le modifiche a:"));
   auto scelta = [this](const char* nome, const char* nomeEtichetta, const char* testo, int x,
                        ui::Label*& etichetta) {
     auto* p = Pannello(PictOpzioniEffetti, nome, x, 18, 19, 20);
-    etichetta =
-        Etichetta(PictOpzioniEffetti, nomeEtichetta, x + 23, 21, 90, 16, QString::fromUtf8(testo));
+    etichetta = EtichettaArial8(PictOpzioniEffetti, nomeEtichetta, x + 23, 21, 90, 16,
+                                QString::fromUtf8(testo));
     return p;
   };
   Pict_ApplicaTesto =
@@ -155,7 +144,8 @@ void FormTesti::Costruisci() {
   auto copia = [this](const char* nome, const char* nomeEtichetta, const char* testo, int x,
                       ui::Label*& etichetta) {
     auto* p = Pannello(Picture2, nome, x, 12, 16, 16);
-    etichetta = Etichetta(Picture2, nomeEtichetta, x + 20, 12, 70, 16, QString::fromUtf8(testo));
+    etichetta =
+        EtichettaArial8(Picture2, nomeEtichetta, x + 20, 12, 70, 16, QString::fromUtf8(testo));
     return p;
   };
   Pict_Carattere = copia("Pict_Carattere", "LabCarattereCopia", "carattere", 6, LabCarattereCopia);
