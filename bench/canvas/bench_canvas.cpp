@@ -1,12 +1,22 @@
-// The page history beside the bare canvas files it is built on, by interleaved turns
-// (bench/comune/Turni.h): each figure is the median of its turns, the process's processor time
-// beside the wall time, so a run under load can be told from a slower program.
+// The page history and the save of the canvas files beside the bare work they are built on, by
+// interleaved turns (bench/comune/Turni.h): each figure is the median of its turns, the process's
+// processor time beside the wall time, so a run under load can be told from a slower program.
 //
-// The page: 8 photos, 700-pixel screen copies as layers, four of them with processed copies 4606
-// pixels long (the most the photo intake keeps).
+// Pages of 6, 10 and 20 photos (700-pixel screen copies as layers over a background, the first
+// four with processed copies 4606 pixels long, the most the photo intake keeps), each in a working
+// folder of its own:
+//   Save:    10 saves of the unchanged canvas's layers file and objects file, each to files of its
+//            own, beside 10 bare writes of the same bytes to files of their own (written under a
+//            temporary name and renamed, as any careful writer does). Target: within 1.5 times,
+//            wall and processor time both.
 //   Step:    10 history steps of moves, the history full (each step also drops the oldest one),
-//            beside 10 bare saves of the canvas's layers file and objects file. Target: within
-//            1.5 times.
+//            beside 10 saves of the canvas's two files, each to files of its own, as a step
+//            writes its own. Target: within 1.5 times.
+//   Across the pages: the processor time of a save and of a step of the page of n photos within
+//            1.3 times that of the page of 6 in proportion to the pictures their files hold
+//            (n + 1 against 7): a save writes every picture of its page, but packs none that did
+//            not change.
+// On the page of 10 photos:
 //   Restore: two steps put back in turn that differ by a move and one processed copy written
 //            anew, so each restore exchanges a copy, beside two bare loads of the two files.
 //            Target: within 2 times.
@@ -17,13 +27,17 @@
 // with 200 processed copies of album pages' photos in "CopiaFoto" beside it, against 10 in a
 // working folder without them. Target: within 1.2 times.
 //
-// The oldest steps a full history drops are deleted on a worker: the turns wait for it after
-// their time is taken, so its disk work never falls into the other side's turn. Ends with 2 when
-// a target is missed, 1 when a step or a restore did not give what it should.
+// The oldest steps a full history drops are deleted on a worker, and the files each turn of
+// saves wrote are removed: the turns wait for both after their time is taken, so that disk work
+// never falls into the other side's turn. Ends with 2 when a target is missed, 1 when a step, a
+// save or a restore did not give what it should.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -32,9 +46,12 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <set>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
@@ -51,6 +68,12 @@ using q4::imaging::ImageCanvas;
 namespace {
 
 constexpr int kPassiPerTurno = 10;
+constexpr int kCopieElaborate = 4;  // photos of a page with a processed copy
+// The pages timed for the save and the step; the first is the one the others are held to.
+constexpr int kFotoDellePagine[] = {6, 10, 20};
+constexpr int kFotoRipristino = 10;  // the page of the restores and the folder
+constexpr double kObiettivoSalva = 1.5, kObiettivoPasso = 1.5, kObiettivoRipristino = 2.0,
+                 kObiettivoCopertina = 1.2, kObiettivoPagine = 1.3;
 
 // A photo-like picture: smooth shading with fine noise, so its JPEG has real detail.
 QImage Photo(int w, int h, int seed) {
@@ -69,6 +92,14 @@ QImage Photo(int w, int h, int seed) {
   return img;
 }
 
+QByteArray Jpeg(const QImage& img) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  img.save(&buffer, "JPEG", 90);
+  return bytes;
+}
+
 QByteArray Read(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -84,6 +115,28 @@ bool Put(const QString& path, const QByteArray& bytes) {
   return std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
+// The bare write of a file: its bytes under a temporary name of its own, then renamed into
+// place, with nothing but the system's calls.
+bool WriteBare(const QByteArray& path, const QByteArray& bytes) {
+  const QByteArray temp = path + ".nuovo";
+  const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n <= 0) break;
+    done += n;
+  }
+  return ::close(fd) == 0 && done == bytes.size() &&
+         std::rename(temp.constData(), path.constData()) == 0;
+}
+
+// Every file in a folder removed (the files a turn of saves wrote).
+void Empty(const QString& folder) {
+  for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+    QFile::remove(folder + "/" + f);
+}
+
 // A window's view of a canvas with a history of its own (without a history list).
 struct Window {
   q4::FinestraPagina view;
@@ -97,18 +150,20 @@ struct Window {
   }
 };
 
-// A canvas of 8 photo layers over a background, the photos' previews and the processed copies
-// of the first four in `work`. `prefix` names the photos, `record` the record they lie on.
+// A canvas of `photos` photo layers over a background, the photos' previews and the processed
+// copies of the first four (`copies`, JPEG bytes) in `work`. `prefix` names the photos, `record`
+// the record they lie on.
 void MakePage(ImageCanvas& canvas, const QString& work, const QString& prefix, int record,
-              QSize background, int seed) {
+              QSize background, int seed, int photos, const std::vector<QByteArray>& copies) {
   QDir().mkpath(work + "/CopiaFoto");
   canvas.SetCurrentImage(Photo(background.width(), background.height(), seed));
   canvas.LayersSetName(0, QStringLiteral("Pittorico\\ | 255 | False | False [ 3"));
-  for (int i = 1; i <= 8; ++i) {
+  for (int i = 1; i <= photos; ++i) {
     const QString source = QStringLiteral("%1%2.jpg").arg(prefix).arg(i);
     const QString preview = QStringLiteral("%1%2_%3_%2.jpg").arg(prefix).arg(i).arg(record);
     Photo(700, 467, seed + i).save(work + "/" + preview, "JPEG", 90);
-    if (i <= 4) Photo(4606, 3071, seed + 10 + i).save(work + "/CopiaFoto/" + source, "JPEG", 90);
+    const bool copy = i <= int(copies.size());
+    if (copy) Put(work + "/CopiaFoto/" + source, copies[size_t(i - 1)]);
     const int l = canvas.LayersAdd();
     canvas.LoadFromFile(work + "/" + preview);
     canvas.LayersSetWidth(l, 200);
@@ -119,7 +174,7 @@ void MakePage(ImageCanvas& canvas, const QString& work, const QString& prefix, i
     d.NomeFotoOrigine = "\\" + source;
     d.NomeFotoLocale = "\\" + preview;
     d.Orientamento = "O";
-    d.ParamRitaglio = i <= 4 ? QStringLiteral("ritaglio|") : QString();
+    d.ParamRitaglio = copy ? QStringLiteral("ritaglio|") : QString();
     d.Trasparenza = 255;
     canvas.LayersSetName(l, q4::StringaDatiLivelloDaSlot(d));
   }
@@ -165,19 +220,125 @@ void Check(bool ok, const char* what) {
 }
 
 // One line of figures: both sides' medians per unit of work, wall and processor time, the ratio
-// of the walls against its target.
-bool Line(const char* what, const turni::Lato& program, const char* bare,
-          const turni::Lato& reference, int units, double target) {
-  const double ratio = program.Parete() / reference.Parete();
-  const bool ok = ratio <= target;
+// of the walls (and with `processorToo` of the processor times) against its target.
+bool Line(const QString& what, const turni::Lato& program, const char* bare,
+          const turni::Lato& reference, int units, double target, bool processorToo = false) {
+  const turni::Confronto c = turni::Confronta(program, reference, processorToo);
+  const bool ok = c.Entro(target);
   std::printf(
-      "%s %.1f ms (processor %.1f ms), %s %.1f ms (processor %.1f ms): ratio %.2f, processor "
-      "%.2f (target <= %.1f, median of %zu turns) %s\n",
-      what, program.Parete() / units, program.Processore() / units, bare,
-      reference.Parete() / units, reference.Processore() / units, ratio,
-      program.Processore() / reference.Processore(), target, program.parete.size(),
-      ok ? "OK" : "MISSED");
+      "%s %.2f ms (processor %.2f ms), %s %.2f ms (processor %.2f ms): ratio %.2f, processor "
+      "%.2f (target <= %.1f%s, median of %zu turns) %s\n",
+      what.toUtf8().constData(), c.programma.parete / units, c.programma.processore / units, bare,
+      c.nudo.parete / units, c.nudo.processore / units, c.Parete(), c.Processore(), target,
+      processorToo ? " for both" : "", program.Turni(), ok ? "OK" : "MISSED");
   return ok;
+}
+
+// The processor time of a page's turns against the first page's, in proportion to the pictures
+// their files hold.
+bool AcrossPages(const char* what, int photos, const turni::Lato& page, int firstPhotos,
+                 const turni::Lato& first) {
+  const double pictures = double(photos + 1) / double(firstPhotos + 1);
+  const double ratio = page.Processore() / first.Processore();
+  const bool ok = first.Processore() > 0 && ratio <= kObiettivoPagine * pictures;
+  std::printf(
+      "%s, %d photos against %d: processor %.2f x (%.2f x per picture of the file; target <= "
+      "%.1f x %.2f = %.2f) %s\n",
+      what, photos, firstPhotos, ratio, ratio / pictures, kObiettivoPagine, pictures,
+      kObiettivoPagine * pictures, ok ? "OK" : "MISSED");
+  return ok;
+}
+
+// A page of the save and step figures: its canvas, its window, its working folder.
+struct Page {
+  int photos = 0;
+  QString work;
+  ImageCanvas canvas;
+  Window window{&canvas, QStringLiteral("Storia")};
+  turni::Lato save, write, step, saves;
+};
+
+void In(const QString& work) { q4::fondazione().PercorsoLavoro = work; }
+
+// The save and step figures of a page; its history is cleared afterwards, so that its steps
+// leave the disk before the next page's.
+void TimePage(Page& p, const QString& out) {
+  In(p.work);
+  QDir().mkpath(out);
+  ImageCanvas& canvas = p.canvas;
+
+  // Saves of the unchanged page, beside bare writes of what they write.
+  int k = 0;
+  const auto name = [&](const char* side, int i, const char* ext) {
+    return QStringLiteral("%1/%2 %3.%4")
+        .arg(out, QLatin1String(side))
+        .arg(i)
+        .arg(QLatin1String(ext));
+  };
+  Check(canvas.LayersSaveToFile(name("pagina", 0, "lyr"), 1) &&
+            canvas.SaveToFileIEV(name("pagina", 0, "iev")),
+        "the page saves");
+  const QByteArray layersBytes = Read(name("pagina", 0, "lyr"));
+  const QByteArray objectsBytes = Read(name("pagina", 0, "iev"));
+  std::vector<std::pair<QByteArray, QByteArray>> bare;
+  for (int i = 0; i < kPassiPerTurno; ++i)
+    bare.emplace_back(QFile::encodeName(name("nuda", i, "lyr")),
+                      QFile::encodeName(name("nuda", i, "iev")));
+  bool saved = true, written = true, same = true;
+  std::tie(p.save, p.write) = turni::AlTurno(
+      21,
+      [&] {
+        for (int i = 0; i < kPassiPerTurno; ++i, ++k)
+          saved = canvas.LayersSaveToFile(name("salvata", k, "lyr"), 1) &&
+                  canvas.SaveToFileIEV(name("salvata", k, "iev")) && saved;
+      },
+      [&] {
+        for (const auto& [layers, objects] : bare)
+          written = WriteBare(layers, layersBytes) && WriteBare(objects, objectsBytes) && written;
+      },
+      [&] {
+        const QStringList files = QDir(out).entryList({QStringLiteral("salvata *.lyr")});
+        same = same && std::all_of(files.begin(), files.end(), [&](const QString& f) {
+                 return Read(out + "/" + f) == layersBytes;
+               });
+        Empty(out);
+      });
+  Check(saved && same, "each save writes the page's files, the same bytes each time");
+  Check(written, "each bare write writes its file");
+
+  // Steps: the history filled first, so that every step timed drops the oldest.
+  Window& page = p.window;
+  q4::CreaCartellaSoria(page.view);
+  Steps(page, q4::PassiMassimiStoria);
+  q4::fs::AttendiCancellazioni();
+  std::tie(p.step, p.saves) = turni::AlTurno(
+      21, [&] { Steps(page, kPassiPerTurno); },
+      [&] {
+        for (int i = 0; i < kPassiPerTurno; ++i, ++k)
+          saved = canvas.LayersSaveToFile(name("salvata", k, "lyr"), 1) &&
+                  canvas.SaveToFileIEV(name("salvata", k, "iev")) && saved;
+      },
+      [&] {
+        q4::fs::AttendiCancellazioni();
+        Empty(out);
+      });
+  Check(saved, "each bare save of the steps' figure writes its files");
+  Check(page.step == q4::PassiMassimiStoria, "the full history holds its 100 steps");
+  for (int i = 1; i <= kCopieElaborate; ++i)
+    Check(QFileInfo::exists(q4::CartellaPasso(page.view, page.step) +
+                            QStringLiteral("/CopiaFoto/foto%1.jpg").arg(i)),
+          "the last step holds the processed copies");
+  ImageCanvas loaded;
+  Check(loaded.LayersLoadFromFile(q4::FileLivelliPasso(page.view, page.step)) &&
+            loaded.LayersCount() == p.photos + 1,
+        "the last step's layers read");
+  const int lastX = canvas.LayersGetPosX(1);
+  canvas.LayersSetPosX(1, 999);
+  Check(q4::RipristinaPasso(page.view, nullptr, page.step, 5).caricato &&
+            canvas.LayersGetPosX(1) == lastX,
+        "the last step restores");
+  q4::CreaCartellaSoria(page.view);
+  q4::fs::AttendiCancellazioni();
 }
 
 }  // namespace
@@ -192,51 +353,35 @@ int main(int argc, char** argv) {
   album.Pagine.resize(25);
   bool ok = true;
 
-  // ---- the page ---------------------------------------------------------------------------
-  const QString work = dir.filePath("Temp");
-  q4::fondazione().PercorsoLavoro = work;
+  // The processed copies, the same four on every page.
+  std::vector<QByteArray> copies;
+  for (int i = 1; i <= kCopieElaborate; ++i) copies.push_back(Jpeg(Photo(4606, 3071, 10 + i)));
+
+  // ---- the pages: saves and steps -----------------------------------------------------------
   album.PaginaCorrente = 5;
-  ImageCanvas canvas, loaded;
-  MakePage(canvas, work, QStringLiteral("foto"), 5, QSize(692, 490), 0);
-  Window page(&canvas, QStringLiteral("Storia"));
+  std::vector<std::unique_ptr<Page>> pages;
+  for (int photos : kFotoDellePagine) {
+    auto p = std::make_unique<Page>();
+    p->photos = photos;
+    p->work = dir.filePath(QStringLiteral("Temp %1").arg(photos));
+    MakePage(p->canvas, p->work, QStringLiteral("foto"), 5, QSize(692, 490), 0, photos, copies);
+    TimePage(*p, dir.filePath(QStringLiteral("Salvate %1").arg(photos)));
+    pages.push_back(std::move(p));
+  }
+
+  // ---- restores and the folder, on the page of 10 -------------------------------------------
+  Page& ten = **std::find_if(pages.begin(), pages.end(),
+                             [](const auto& p) { return p->photos == kFotoRipristino; });
+  const QString work = ten.work;
+  In(work);
+  ImageCanvas& canvas = ten.canvas;
+  Window& page = ten.window;
+  ImageCanvas loaded;
   const QString layers = dir.filePath("pagina 5.lyr"), objects = dir.filePath("pagina 5.iev");
-
-  // Steps: the history filled first, so that every step timed drops the oldest.
-  q4::CreaCartellaSoria(page.view);
-  Steps(page, q4::PassiMassimiStoria);
-  q4::fs::AttendiCancellazioni();
-  const auto [step, save] = turni::AlTurno(
-      21, [&] { Steps(page, kPassiPerTurno); },
-      [&] {
-        for (int i = 0; i < kPassiPerTurno; ++i) {
-          canvas.LayersSaveToFile(layers, 1);
-          canvas.SaveToFileIEV(objects);
-        }
-      },
-      [] { q4::fs::AttendiCancellazioni(); });
-  Check(page.step == q4::PassiMassimiStoria, "the full history holds its 100 steps");
-  for (int i = 1; i <= 4; ++i)
-    Check(QFileInfo::exists(q4::CartellaPasso(page.view, page.step) +
-                            QStringLiteral("/CopiaFoto/foto%1.jpg").arg(i)),
-          "the last step holds the processed copies");
-  Check(loaded.LayersLoadFromFile(layers) && loaded.LayersCount() == 9, "the bare save reads");
-  const int lastX = canvas.LayersGetPosX(1);
-  canvas.LayersSetPosX(1, 999);
-  Check(q4::RipristinaPasso(page.view, nullptr, page.step, 5).caricato &&
-            canvas.LayersGetPosX(1) == lastX,
-        "the last step restores");
-
-  // Restores: step 1 and step 2 differ by a move and the first photo's processed copy.
+  // Step 1 and step 2 differ by a move and the first photo's processed copy.
   const QString copy = work + "/CopiaFoto/foto1.jpg";
   const QByteArray copyA = Read(copy);
-  QByteArray copyB;
-  {
-    QImage b = Photo(4606, 3071, 99);
-    QFile f(dir.filePath("foto1 B.jpg"));
-    b.save(&f, "JPEG", 90);
-    f.close();
-    copyB = Read(dir.filePath("foto1 B.jpg"));
-  }
+  const QByteArray copyB = Jpeg(Photo(4606, 3071, 99));
   q4::CreaCartellaSoria(page.view);
   canvas.LayersSetPosX(1, 20);
   q4::SalvaPassiStoria(page.view, QStringLiteral("apri"));
@@ -276,12 +421,14 @@ int main(int argc, char** argv) {
     once += QFileInfo(work + "/" + f.anteprima.mid(1)).size();
     once += QFileInfo(work + "/CopiaFoto/" + f.origine.mid(1)).size();
   }
+  q4::CreaCartellaSoria(page.view);
+  q4::fs::AttendiCancellazioni();
 
   // ---- the cover --------------------------------------------------------------------------
   album.PaginaCorrente = 1;
   const QString with = dir.filePath("Copertina con"), without = dir.filePath("Copertina senza");
   ImageCanvas cover;
-  MakePage(cover, with, QStringLiteral("coperta"), 1, QSize(860, 225), 30);
+  MakePage(cover, with, QStringLiteral("coperta"), 1, QSize(860, 225), 30, 8, copies);
   QDirIterator files(with, QDir::Files, QDirIterator::Subdirectories);
   while (files.hasNext()) {
     const QString f = files.next();
@@ -296,9 +443,8 @@ int main(int argc, char** argv) {
   Window coverWith(&cover, QStringLiteral("StoriaCopertina"));
   Window coverWithout(&cover, QStringLiteral("StoriaCopertina"));
   coverWith.view.RecordAccantonato = coverWithout.view.RecordAccantonato = 2;
-  const auto in = [](const QString& w) { q4::fondazione().PercorsoLavoro = w; };
   for (auto [w, where] : {std::pair{&coverWith, with}, std::pair{&coverWithout, without}}) {
-    in(where);
+    In(where);
     q4::CreaCartellaSoria(w->view);
     Steps(*w, q4::PassiMassimiStoria);
     q4::fs::AttendiCancellazioni();
@@ -306,32 +452,44 @@ int main(int argc, char** argv) {
   const auto [coverStepWith, coverStepWithout] = turni::AlTurno(
       25,
       [&] {
-        in(with);
+        In(with);
         Steps(coverWith, kPassiPerTurno);
       },
       [&] {
-        in(without);
+        In(without);
         Steps(coverWithout, kPassiPerTurno);
       },
       [] { q4::fs::AttendiCancellazioni(); });
   for (auto [w, where] : {std::pair{&coverWith, with}, std::pair{&coverWithout, without}}) {
-    in(where);
+    In(where);
     Check(w->step == q4::PassiMassimiStoria &&
               QFileInfo::exists(q4::CartellaPasso(w->view, w->step) + "/CopiaFoto/coperta4.jpg"),
           "the cover's steps hold their processed copies");
   }
 
   // ---- the figures ------------------------------------------------------------------------
-  ok &= Line("step", step, "bare save", save, kPassiPerTurno, 1.5);
-  ok &= Line("restore", restore, "bare load", load, 2, 2.0);
+  const Page& first = *pages.front();
+  for (const auto& p : pages) {
+    const QString n = QStringLiteral(", %1 photos").arg(p->photos);
+    ok &= Line("save" + n, p->save, "bare write", p->write, kPassiPerTurno, kObiettivoSalva, true);
+    ok &= Line("step" + n, p->step, "bare save", p->saves, kPassiPerTurno, kObiettivoPasso);
+  }
+  for (const auto& p : pages) {
+    if (p.get() == &first) continue;
+    ok &= AcrossPages("save", p->photos, p->save, first.photos, first.save);
+    ok &= AcrossPages("step", p->photos, p->step, first.photos, first.step);
+  }
+  ok &= Line(QStringLiteral("restore, %1 photos").arg(kFotoRipristino), restore, "bare load", load,
+             2, kObiettivoRipristino);
   ok &= Line("cover step with 200 album copies", coverStepWith, "without them", coverStepWithout,
-             kPassiPerTurno, 1.2);
+             kPassiPerTurno, kObiettivoCopertina);
   const qint64 allowed = stepFiles + once;
   std::printf(
-      "history folder after 100 steps of moves: %.1f MB; allowed %.1f MB = the steps' layers, "
-      "objects and record files %.1f MB + one copy of each processed copy and preview %.1f MB "
-      "%s\n",
-      MB(folder), MB(allowed), MB(stepFiles), MB(once), folder <= allowed ? "OK" : "MISSED");
+      "history folder after 100 steps of moves, %d photos: %.1f MB; allowed %.1f MB = the steps' "
+      "layers, objects and record files %.1f MB + one copy of each processed copy and preview "
+      "%.1f MB %s\n",
+      kFotoRipristino, MB(folder), MB(allowed), MB(stepFiles), MB(once),
+      folder <= allowed ? "OK" : "MISSED");
   ok &= folder <= allowed;
   if (gFaults > 0) return 1;
   return ok ? 0 : 2;
