@@ -9,10 +9,10 @@
 // in the same run (a turn of the layout: the strip's three layouts tried on a page of its own;
 // a turn of the pages: 10 added, then taken away untimed), the medians of the turns compared,
 // wall time and processor time each: target at most 2 times for both. Beside the layout, the
-// part no build can do without: the previews decoded and the pictures packed (by the program's
-// own deflate writer), bare, and the same packing by zlib at level 1. The steps'
-// results are checked (the photos in the layout's cells, the pages added with their files, as
-// building each alone writes them), and the program exits non-zero when a check fails or a
+// part no build can do without: the previews decoded and the pictures packed (by libdeflate at
+// level 1, as the layers file packs them), bare, and the same packing by zlib at level 1. The
+// steps' results are checked (the photos in the layout's cells, the pages added with their files,
+// as building each alone writes them), and the program exits non-zero when a check fails or a
 // target is missed. Run with no argument.
 #include <QApplication>
 #include <QCryptographicHash>
@@ -26,6 +26,7 @@
 #include <cstring>
 #include <vector>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 extern "C" {
@@ -51,7 +52,6 @@ extern "C" {
 #include "platform/forms/testhook.h"
 #include "platform/fs/CancellaDopo.h"
 #include "platform/imaging/ImageCanvas.h"
-#include "platform/imaging/RowDeflate.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/shell/Locale.h"
 
@@ -197,21 +197,21 @@ std::vector<Righe> RigheDeiLivelli(const imaging::ImageCanvas& tela) {
 }
 
 // The packing no layers file of the page in its new cells can do without, bare, on one thread:
-// the rows gathered untimed, then packed by the program's own deflate writer of layer pictures
-// and summed, as the file keeps them.
+// the rows gathered untimed, then packed by libdeflate at level 1 into one zlib stream each, as
+// the file keeps them.
 turni::Tempo ImpacchettaNudo(const std::vector<Righe>& righe) {
   QByteArray fuori;
-  return turni::Misura([&] {
+  libdeflate_compressor* c = libdeflate_alloc_compressor(1);
+  const turni::Tempo t = turni::Misura([&] {
     for (const Righe& r : righe) {
-      fuori.clear();
-      imaging::DeflateRows(reinterpret_cast<const uchar*>(r.byte.constData()), 0, r.byte.size(),
-                           r.pixel, r.riga, true, fuori);
-      const quint32 somma =
-          quint32(adler32(adler32(0L, Z_NULL, 0),
-                          reinterpret_cast<const Bytef*>(r.byte.constData()), uInt(r.byte.size())));
-      fuori.append(reinterpret_cast<const char*>(&somma), 4);
+      fuori.resize(qsizetype(libdeflate_zlib_compress_bound(c, std::size_t(r.byte.size()))));
+      fuori.truncate(
+          qsizetype(libdeflate_zlib_compress(c, r.byte.constData(), std::size_t(r.byte.size()),
+                                             fuori.data(), std::size_t(fuori.size()))));
     }
   });
+  libdeflate_free_compressor(c);
+  return t;
 }
 
 // The same rows through zlib alone at its fastest level, as the layers file packed them before
@@ -477,8 +477,8 @@ int main(int argc, char** argv) {
   // pictures packed at each layout.
   const double pavimento = pacco.processore + cLayout.nudo.processore / kLayout;
   std::printf(
-      "  di cui non evitabile: l'impacchettamento nudo delle foto nelle loro celle (lo scrittore "
-      "deflate del programma, un thread) %.1f ms (processore %.1f ms) = %.2f x la decodifica "
+      "  di cui non evitabile: l'impacchettamento nudo delle foto nelle loro celle (libdeflate al "
+      "livello 1, un thread) %.1f ms (processore %.1f ms) = %.2f x la decodifica "
       "nuda (processore %.2f x); decodifica e impacchettamento nudi, processore %.2f x; il "
       "layout ne è %.2f x\n",
       pacco.parete, pacco.processore, pacco.parete / cLayout.nudo.parete,

@@ -27,6 +27,7 @@
 // They refuse too a file beyond the canvas's own bounds (FileLimits), and both writers refuse to
 // write anything their reader would refuse, leaving the file as it was.
 
+#include <libdeflate.h>
 #include <zlib.h>
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +48,6 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/NumberText.h"
-#include "platform/imaging/RowDeflate.h"
 #include "platform/text/Numeri.h"
 
 namespace q4::imaging {
@@ -60,19 +60,13 @@ constexpr quint32 kMaxLayers = 1000;
 constexpr quint32 kMaxName = 1 << 20;
 const QByteArray kObjectsHead = "Q4OGGETTI 1";
 
-// The CRC-32 of `n` more bytes after those that gave `c`.
+// The CRC-32 of `n` more bytes after those that gave `c0` (zlib's CRC-32, summed by libdeflate,
+// several times faster on the long rows of a picture).
 quint32 CrcOn(quint32 c0, const char* data, qsizetype n) {
-  uLong c = c0;
-  while (n > 0) {
-    const uInt chunk = uInt(std::min<qsizetype>(n, 1 << 30));
-    c = crc32(c, reinterpret_cast<const Bytef*>(data), chunk);
-    data += chunk;
-    n -= chunk;
-  }
-  return quint32(c);
+  return n > 0 ? quint32(libdeflate_crc32(c0, data, size_t(n))) : c0;
 }
 
-quint32 Crc(const char* data, qsizetype n) { return CrcOn(quint32(crc32(0L, Z_NULL, 0)), data, n); }
+quint32 Crc(const char* data, qsizetype n) { return CrcOn(0, data, n); }
 
 int BytesPerPixel(int fmt) { return fmt == 3 ? 1 : 4; }
 
@@ -284,48 +278,28 @@ quint8 InFileFormat(QImage& img) {
   return fmt;
 }
 
-// Rows of two pieces' worth or more are deflated in pieces of about this size side by side,
-// so that one large photo does not keep the save waiting on a single thread. Each piece may
-// reach back into the rows before it, and all but the last end on a sync flush, so the pieces
-// read back as one zlib stream. A smaller picture is one piece, deflated whole.
-constexpr qsizetype kPiece = 96 << 10;
-
-int PiecesOf(const QByteArray& raw) {
-  return int(std::clamp<qsizetype>(raw.size() / kPiece, 1, 1 << 12));
+// The packer of this thread: libdeflate at its fastest level, kept from save to save. What it
+// writes depends on the rows alone, so the pictures come out the same on any thread.
+libdeflate_compressor* Packer() {
+  struct Owned {
+    libdeflate_compressor* packer = libdeflate_alloc_compressor(1);
+    ~Owned() { libdeflate_free_compressor(packer); }
+  };
+  thread_local Owned owned;
+  return owned.packer;
 }
 
-// Piece `k` of `n` of the picture's rows.
-struct Piece {
-  PictureToWrite* p = nullptr;
-  int k = 0, n = 1;
-  qsizetype from = 0, to = 0;
-  QByteArray packed;  // the deflated piece: the whole zlib stream when n is 1
-  uLong adler = 1;    // of the piece's rows
-};
-
-// The header of a zlib stream with a 32 kB window, marked as packed for speed.
-constexpr char kZlibHead[2] = {char(0x78), char(0x01)};
-
-void AppendBigEndian(QByteArray& out, quint32 v) {
-  const quint32 big = qToBigEndian(v);
-  out.append(reinterpret_cast<const char*>(&big), 4);
-}
-
-void PackPiece(Piece& c) {
-  const QByteArray& raw = c.p->raw;
-  const auto* in = reinterpret_cast<const uchar*>(raw.constData());
-  const int pixel = BytesPerPixel(c.p->fmt);
-  c.adler = adler32(adler32(0L, Z_NULL, 0), in + c.from, uInt(c.to - c.from));
-  if (c.n == 1) {
-    // The whole stream: header, data, Adler-32, kept without the room the writer took.
-    c.packed.append(kZlibHead, 2);
-    DeflateRows(in, 0, raw.size(), pixel, qsizetype(c.p->img.width()) * pixel, true, c.packed);
-    AppendBigEndian(c.packed, quint32(c.adler));
-    c.packed.squeeze();
-    return;
-  }
-  DeflateRows(in, c.from, c.to, pixel, qsizetype(c.p->img.width()) * pixel, c.k == c.n - 1,
-              c.packed);
+// The zlib stream packed[0, n) inflated into `rows`, which it must fill exactly (any zlib
+// stream: files written by earlier packers read alike); false for damaged data.
+bool Unpack(const char* packed, qsizetype n, QByteArray& rows) {
+  struct Owned {
+    libdeflate_decompressor* unpacker = libdeflate_alloc_decompressor();
+    ~Owned() { libdeflate_free_decompressor(unpacker); }
+  };
+  thread_local Owned owned;
+  return owned.unpacker && !rows.isNull() &&
+         libdeflate_zlib_decompress(owned.unpacker, packed, size_t(n), rows.data(),
+                                    size_t(rows.size()), nullptr) == LIBDEFLATE_SUCCESS;
 }
 
 // The rows gathered and summed, and the packing of the very same rows found if they were
@@ -339,59 +313,41 @@ bool Gather(PictureToWrite& p) {
   return !Pictures().Packed(p.fmt, p.img.width(), p.img.height(), p.raw, p.key, p.packing);
 }
 
-// The pieces of one picture put together into its zlib stream: the header, the pieces, and the
-// Adler-32 of all the rows.
-void Join(PictureToWrite& p, const Piece* pieces, int n) {
-  if (n == 1) {
-    p.packing.packed = pieces[0].packed;
-  } else {
-    qsizetype size = 2 + 4;
-    for (int k = 0; k < n; ++k) size += pieces[k].packed.size();
-    QByteArray& out = p.packing.packed;
-    out.reserve(size);
-    out.append(kZlibHead, 2);
-    uLong adler = adler32(0L, Z_NULL, 0);
-    for (int k = 0; k < n; ++k) {
-      out.append(pieces[k].packed);
-      adler = adler32_combine(adler, pieces[k].adler, z_off_t(pieces[k].to - pieces[k].from));
-    }
-    AppendBigEndian(out, quint32(adler));
-  }
-  p.packing.packedCrc = Crc(p.packing.packed.constData(), p.packing.packed.size());
-  Pictures().Add(p.fmt, p.img.width(), p.img.height(), p.raw, p.packing, p.key);
+// The picture's rows as one zlib stream; false when the memory for it is lacking.
+bool Pack(PictureToWrite& p) {
+  libdeflate_compressor* packer = Packer();
+  if (!packer) return false;
+  const size_t bound = libdeflate_zlib_compress_bound(packer, size_t(p.raw.size()));
+  QByteArray& out = p.packing.packed;
+  out = QByteArray(qsizetype(bound), Qt::Uninitialized);
+  if (out.isNull() && bound > 0) return false;
+  const size_t n =
+      libdeflate_zlib_compress(packer, p.raw.constData(), size_t(p.raw.size()), out.data(), bound);
+  if (n == 0) return false;
+  out.truncate(qsizetype(n));
+  out.squeeze();
+  p.packing.packedCrc = Crc(out.constData(), out.size());
+  return true;
 }
 
-// The pictures packed side by side, in pieces, the largest first, on this thread and the free
-// ones of Qt's shared pool.
-void PackAll(std::vector<PictureToWrite*>& todo) {
+// The pictures packed side by side, one to a worker, the largest first, on this thread and the
+// free ones of Qt's shared pool; false when one could not be packed.
+bool PackAll(std::vector<PictureToWrite*>& todo) {
   std::vector<PictureToWrite*> missed;
   for (PictureToWrite* p : todo)
     if (Gather(*p)) missed.push_back(p);
-  if (missed.empty()) return;
-  std::vector<Piece> pieces;
-  for (PictureToWrite* p : missed) {
-    const int n = PiecesOf(p->raw);
-    for (int k = 0; k < n; ++k) {
-      Piece c;
-      c.p = p;
-      c.k = k;
-      c.n = n;
-      c.from = p->raw.size() * k / n;
-      c.to = p->raw.size() * (k + 1) / n;
-      pieces.push_back(std::move(c));
-    }
+  std::stable_sort(missed.begin(), missed.end(),
+                   [](const PictureToWrite* a, const PictureToWrite* b) {
+                     return a->raw.size() > b->raw.size();
+                   });
+  std::vector<char> packed(missed.size(), 0);
+  RunOnFreeThreads(missed.size(), [&](size_t i) { packed[i] = Pack(*missed[i]); });
+  for (size_t i = 0; i < missed.size(); ++i) {
+    if (!packed[i]) return false;
+    PictureToWrite& p = *missed[i];
+    Pictures().Add(p.fmt, p.img.width(), p.img.height(), p.raw, p.packing, p.key);
   }
-  std::vector<Piece*> order;
-  for (Piece& c : pieces) order.push_back(&c);
-  std::stable_sort(order.begin(), order.end(), [](const Piece* a, const Piece* b) {
-    return a->to - a->from > b->to - b->from;
-  });
-  RunOnFreeThreads(order.size(), [&order](size_t i) { PackPiece(*order[i]); });
-  for (size_t i = 0; i < pieces.size();) {
-    const int n = pieces[i].n;
-    Join(*pieces[i].p, &pieces[i], n);
-    i += size_t(n);
-  }
+  return true;
 }
 
 // ---- the layers file, field by field -------------------------------------------------------
@@ -670,7 +626,10 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
     if (!Pictures().PackedByKey(p.fmt, p.img.width(), p.img.height(), p.key, p.packing))
       todo.push_back(&p);
   }
-  PackAll(todo);
+  if (!PackAll(todo)) {
+    Fail(QStringLiteral("file dei livelli %1 non scritto: memoria insufficiente").arg(path));
+    return false;
+  }
 
   // Then the file, its CRC put together from the bytes written here and the packed rows' own.
   QByteArray bytes;
@@ -787,10 +746,8 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
       QByteArray raw;
       if (!Pictures().Raw(t.fmt, t.iw, t.ih, t.rawCrc, packed, qsizetype(t.packedLen), key, raw)) {
         raw = QByteArray(qsizetype(rowBytes) * t.ih, Qt::Uninitialized);
-        uLongf rawLen = uLongf(raw.size());
-        if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawLen,
-                       reinterpret_cast<const Bytef*>(packed), uLong(t.packedLen)) != Z_OK ||
-            rawLen != uLongf(raw.size()) || Crc(raw.constData(), raw.size()) != t.rawCrc)
+        if (!Unpack(packed, qsizetype(t.packedLen), raw) ||
+            Crc(raw.constData(), raw.size()) != t.rawCrc)
           return refuse(QStringLiteral("livello %1: immagine danneggiata").arg(i));
         Packing packing;
         packing.crc = t.rawCrc;

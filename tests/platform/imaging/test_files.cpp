@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <libdeflate.h>
 #include <zlib.h>
 #include <QBuffer>
 #include <QDataStream>
@@ -25,7 +26,6 @@
 
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
-#include "platform/imaging/RowDeflate.h"
 #include "tests/platform/imaging/Fixtures.h"
 #include "tests/support/FileLivelliFatti.h"
 #include "tests/support/FotoProva.h"
@@ -301,19 +301,16 @@ QByteArray RowsOf(const QImage& img) {
   return rows;
 }
 
-// A colour picture's rows as one zlib stream by the rows' own deflate writer, in one piece:
-// header, deflate data, Adler-32.
+// A picture's rows as one zlib stream, packed alone by libdeflate at its fastest level with a
+// packer of its own.
 QByteArray PackedAlone(const QImage& img) {
   const QByteArray rows = RowsOf(img);
-  QByteArray z("\x78\x01", 2);
-  DeflateRows(reinterpret_cast<const uchar*>(rows.constData()), 0, rows.size(), 4,
-              qsizetype(img.width()) * 4, true, z);
-  const quint32 adler = quint32(adler32(
-      adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(rows.constData()), uInt(rows.size())));
-  z.append(char(adler >> 24))
-      .append(char(adler >> 16))
-      .append(char(adler >> 8))
-      .append(char(adler));
+  libdeflate_compressor* packer = libdeflate_alloc_compressor(1);
+  QByteArray z(qsizetype(libdeflate_zlib_compress_bound(packer, size_t(rows.size()))),
+               Qt::Uninitialized);
+  z.truncate(qsizetype(libdeflate_zlib_compress(packer, rows.constData(), size_t(rows.size()),
+                                                z.data(), size_t(z.size()))));
+  libdeflate_free_compressor(packer);
   return z;
 }
 
@@ -377,26 +374,29 @@ TEST(LayersFile, EachFieldStandsWhereTheFormatPutsIt) {
   EXPECT_EQ(FileBytes(path), WithFileCrc(expected));
 }
 
-TEST(LayersFile, LargePicturesAreStoredAsOneZlibStreamOfTheirRows) {
-  // Pictures of one to several pieces' worth of rows, colour and grey, and one small: each
-  // layer's packed rows, taken out of the file by walking its fields, inflate with plain zlib
-  // to the picture's rows, and weigh within a few per cent of what zlib's fastest deflate of
-  // the rows whole gives: packing them in pieces side by side costs next to nothing.
+TEST(LayersFile, EachPictureIsOneZlibStreamOfItsRows) {
+  // Pictures large and small, a grey one among them: each layer's packed rows, taken out of the
+  // file by walking its fields, inflate with plain zlib to the picture's rows, and take hardly
+  // more room on the disk than zlib's own fastest packing of the same rows.
   TempFolder dir;
   ImageCanvas page;
-  page.SetCurrentImage(Grainy(400, 300, QImage::Format_RGB32, 1));  // 480 kB: five pieces
+  page.SetCurrentImage(Grainy(1100, 1000, QImage::Format_RGB32, 1));
   page.LayersAdd();
-  page.SetCurrentImage(Grainy(170, 160, QImage::Format_RGB32, 2));  // 109 kB: one piece
+  page.SetCurrentImage(Grainy(400, 300, QImage::Format_RGB32, 1));
+  page.LayersAdd();
+  page.SetCurrentImage(Grainy(170, 160, QImage::Format_ARGB32_Premultiplied, 2));
   page.LayersAdd();
   page.SetCurrentImage(Grainy(30, 20, QImage::Format_RGB32, 3));
   page.LayersAdd();
-  page.SetCurrentImage(Grainy(700, 467, QImage::Format_Grayscale8, 4));  // 327 kB grey
+  page.SetCurrentImage(Grainy(701, 467, QImage::Format_RGB32, 4));
+  page.BitmapPixelFormat(3);  // 8-bit grey, its rows padded in memory
   const QString path = dir.Path(QStringLiteral("pagina 9.lyr"));
   ASSERT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
 
   const std::vector<StoredPicture> stored = StoredPictures(FileBytes(path));
-  ASSERT_EQ(stored.size(), 4u);
-  for (int i = 0; i < 4; ++i) {
+  ASSERT_EQ(stored.size(), 5u);
+  EXPECT_EQ(stored[4].fmt, 3) << "the grey picture is kept grey";
+  for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     const StoredPicture& p = stored[size_t(i)];
     const QImage& img = page.LayerAt(i).image;
@@ -404,22 +404,21 @@ TEST(LayersFile, LargePicturesAreStoredAsOneZlibStreamOfTheirRows) {
     const QByteArray rows = RowsOf(img);
     EXPECT_TRUE(Inflated(p.packed, rows.size()) == rows);
     EXPECT_EQ(p.rawCrc, PackedRows(rows).second);
-    const qsizetype whole = PackedRows(rows).first.size();
-    EXPECT_LE(p.packed.size(), whole + whole / 16 + 64);
+    const qsizetype zlib = PackedRows(rows).first.size();
+    EXPECT_LE(p.packed.size(), zlib + zlib / 16 + 64);
   }
 
   ImageCanvas back;
   ASSERT_TRUE(back.LayersLoadFromFile(path)) << back.LastError().toStdString();
-  ASSERT_EQ(back.LayersCount(), 4);
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(back.LayerAt(i).image == page.LayerAt(i).image) << i;
+  ASSERT_EQ(back.LayersCount(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(back.LayerAt(i).image == page.LayerAt(i).image) << i;
 }
 
 TEST(LayersFile, TheBytesWrittenDoNotDependOnWhatWasPackedBefore) {
-  // The packers keep their tables from save to save, a thread's each. A picture of more than
-  // 4 MB of rows is packed afresh at every save, in pieces over several threads: saved again
-  // after other pictures went through the same packers, the file holds the very same bytes. A
-  // small picture new to the writer, packed whole after those pieces, is what packing it alone
-  // on a thread that never packed before gives.
+  // Each thread keeps its packer from save to save. A page whose pictures no canvas holds any
+  // more is packed afresh, over several threads, after other pictures went through the same
+  // packers: its file holds the very same bytes each time. A picture new to the writer is what
+  // packing it alone, with a packer of its own on another thread, gives.
   const auto small = [](quint32 round) {
     return Grainy(140 + int(round), 90, QImage::Format_RGB32, 40 + round);
   };
@@ -428,20 +427,24 @@ TEST(LayersFile, TheBytesWrittenDoNotDependOnWhatWasPackedBefore) {
     for (quint32 round = 0; round < 3; ++round) alone.push_back(PackedAlone(small(round)));
   }).join();
   TempFolder dir;
-  ImageCanvas page;
-  page.SetCurrentImage(Grainy(1100, 1000, QImage::Format_RGB32, 5));
-  page.LayersAdd();
-  page.SetCurrentImage(Grainy(150, 100, QImage::Format_ARGB32_Premultiplied, 6));
   const QString path = dir.Path(QStringLiteral("pagina 3.lyr"));
-  ASSERT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
-  const QByteArray first = FileBytes(path);
+  const auto savePage = [&] {
+    ImageCanvas page;
+    page.SetCurrentImage(Grainy(1100, 1000, QImage::Format_RGB32, 5));
+    page.LayersAdd();
+    page.SetCurrentImage(Grainy(150, 100, QImage::Format_ARGB32_Premultiplied, 6));
+    QFile::remove(path);
+    EXPECT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
+    return FileBytes(path);
+  };
+  const QByteArray first = savePage();
 
   for (quint32 round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     ImageCanvas other;
     other.SetCurrentImage(Grainy(1200 + int(round) * 40, 980, QImage::Format_RGB32, 20 + round));
     other.LayersAdd();
-    other.SetCurrentImage(Grainy(1500, 900, QImage::Format_Grayscale8, 30 + round));
+    other.SetCurrentImage(Grainy(1500, 900, QImage::Format_RGB32, 30 + round));
     other.LayersAdd();
     other.SetCurrentImage(small(round));
     const QString otherPath = dir.Path(QStringLiteral("altra.lyr"));
@@ -450,10 +453,7 @@ TEST(LayersFile, TheBytesWrittenDoNotDependOnWhatWasPackedBefore) {
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_TRUE(stored[2].packed == alone[round]);
     EXPECT_TRUE(Inflated(stored[2].packed, RowsOf(small(round)).size()) == RowsOf(small(round)));
-
-    QFile::remove(path);
-    ASSERT_TRUE(page.LayersSaveToFile(path, 1)) << page.LastError().toStdString();
-    EXPECT_TRUE(FileBytes(path) == first);
+    EXPECT_TRUE(savePage() == first);
   }
 }
 
