@@ -38,10 +38,12 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/fs/FileAtomico.h"
 #include "platform/imaging/FreeThreads.h"
@@ -70,104 +72,113 @@ quint32 Crc(const char* data, qsizetype n) { return CrcOn(0, data, n); }
 
 int BytesPerPixel(int fmt) { return fmt == 3 ? 1 : 4; }
 
-// The layer pictures packed or unpacked lately, rows and packed rows side by side, with the
-// CRC of the packed rows (the file's own CRC is put together from those). A page is written
-// several times over while it is built and shown (its own files, the history step, the
-// thumbnail drawn from those files), mostly with the same pictures, and deflating them was most
-// of that work. A hit is found by comparing the bytes whole, so it gives exactly what packing
-// them again would; page-sized pictures of a print are not kept.
-struct Packing {
+}  // namespace
+
+// A layer picture as the layers file keeps it: the picture in the file's format, its rows as one
+// zlib stream, and the checks of both (the file's own CRC is put together from them). The
+// picture is held, so its pixels cannot change under the entry: a canvas that draws on a picture
+// an entry shares takes a copy of its own first (Qt's copy on write), and the copy has a cache
+// key of its own.
+struct PackedPicture {
+  quint8 fmt = 0;
+  QImage picture;
   quint32 crc = 0;        // of the rows
-  QByteArray packed;      // the rows deflated
+  QByteArray packed;      // the rows as one zlib stream
   quint32 packedCrc = 0;  // of `packed`
 };
 
-class PictureCache {
+namespace {
+
+using Packed = std::shared_ptr<const PackedPicture>;
+
+// The packed pictures the canvases hold, found again by the picture they were packed from or by
+// their packed rows. A page is written several times over while it is built, shown and edited
+// (its own files, every history step, the thumbnail drawn from those files), mostly with the
+// same pictures, and packing them was most of that work. Each canvas holds the entries of the
+// layers file it wrote or read last (ImageCanvas::packed_), and an entry lasts while a canvas
+// holds it: what is kept is what the pages on the canvases hold, however many photos they have,
+// and a picture no longer on a canvas goes with the canvas's next layers file. A hit gives
+// exactly what packing the picture again would: its key stands for its very pixels, and the
+// other lookups compare the bytes whole.
+class KnownPictures {
  public:
-  // The packing of a picture written lately, by the picture's cache key: a QImage keeps its key
-  // until its pixels are touched, so the rows need not be gathered, summed and compared again.
-  bool PackedByKey(quint8 fmt, qint32 w, qint32 h, qint64 key, Packing& out) {
+  // The entry of this picture, by its cache key: a QImage keeps its key while its pixels stay as
+  // they are, and takes another as soon as they can be written. (The key goes with the format
+  // the picture had: a picture named another format in place keeps its key.)
+  Packed ByKey(const QImage& picture, quint8 fmt) {
+    const Key key{picture.cacheKey(), picture.format()};
     std::lock_guard lock(mutex_);
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->HasKey(key) && it->fmt == fmt && it->w == w && it->h == h) {
-        out = it->packing;
-        entries_.splice(entries_.begin(), entries_, it);
-        return true;
-      }
-    return false;
+    for (const Known& k : known_)
+      if (k.Is(fmt, picture.width(), picture.height()) && k.HasKey(key))
+        if (Packed e = k.entry.lock()) return e;
+    return nullptr;
   }
-  // The same for rows of CRC out.crc given whole.
-  bool Packed(quint8 fmt, qint32 w, qint32 h, const QByteArray& raw, qint64 key, Packing& out) {
+  // The entry of the very rows of `picture` (in the file's format, rows of CRC `crc`); from then
+  // on it is found by `source` too.
+  Packed ByRows(const QImage& picture, quint8 fmt, quint32 crc, const QImage& source) {
+    const Key key{source.cacheKey(), source.format()};
     std::lock_guard lock(mutex_);
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->Same(fmt, w, h, out.crc) && it->raw == raw) {
-        out = it->packing;
-        it->NoteKey(key);
-        entries_.splice(entries_.begin(), entries_, it);
-        return true;
-      }
-    return false;
+    for (Known& k : known_)
+      if (k.Is(fmt, picture.width(), picture.height()) && k.crc == crc)
+        if (Packed e = k.entry.lock(); e && SameRows(e->picture, picture, fmt)) {
+          k.NoteKey(key);
+          return e;
+        }
+    return nullptr;
   }
-  // The rows of packed rows read lately; `key` is the cache key of the picture they go into, so
-  // that saving that picture unchanged finds them by key.
-  bool Raw(quint8 fmt, qint32 w, qint32 h, quint32 crc, const char* packed, qsizetype n, qint64 key,
-           QByteArray& raw) {
+  // The entry of the very packed rows packed[0, n), rows of CRC `crc`.
+  Packed ByPacked(quint8 fmt, int w, int h, quint32 crc, const char* packed, qsizetype n) {
     std::lock_guard lock(mutex_);
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->Same(fmt, w, h, crc) && it->packing.packed.size() == n &&
-          std::memcmp(it->packing.packed.constData(), packed, size_t(n)) == 0) {
-        raw = it->raw;
-        it->NoteKey(key);
-        entries_.splice(entries_.begin(), entries_, it);
-        return true;
-      }
-    return false;
+    for (const Known& k : known_)
+      if (k.Is(fmt, w, h) && k.crc == crc)
+        if (Packed e = k.entry.lock(); e && e->packed.size() == n &&
+                                       std::memcmp(e->packed.constData(), packed, size_t(n)) == 0)
+          return e;
+    return nullptr;
   }
-  void Add(quint8 fmt, qint32 w, qint32 h, const QByteArray& raw, const Packing& packing,
-           qint64 key = 0) {
-    const qsizetype cost = raw.size() + packing.packed.size();
-    if (cost > kLargest) return;
+  // A new entry, found by its picture and by `source` (the picture it was made from).
+  void Add(const Packed& e, const QImage& source) {
     std::lock_guard lock(mutex_);
-    entries_.push_front({fmt, w, h, raw, packing});
-    entries_.front().NoteKey(key);
-    bytes_ += cost;
-    while (bytes_ > kBudget && !entries_.empty()) {
-      bytes_ -= entries_.back().raw.size() + entries_.back().packing.packed.size();
-      entries_.pop_back();
-    }
+    std::erase_if(known_, [](const Known& k) { return k.entry.expired(); });
+    Known k{e, e->fmt, e->picture.width(), e->picture.height(), e->crc};
+    k.NoteKey({e->picture.cacheKey(), e->picture.format()});
+    k.NoteKey({source.cacheKey(), source.format()});
+    known_.push_back(k);
   }
 
  private:
-  struct Entry {
-    quint8 fmt;
-    qint32 w, h;
-    QByteArray raw;
-    Packing packing;
+  static bool SameRows(const QImage& a, const QImage& b, quint8 fmt) {
+    const size_t rowBytes = size_t(a.width()) * size_t(BytesPerPixel(fmt));
+    for (int y = 0; y < a.height(); ++y)
+      if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) return false;
+    return true;
+  }
+  using Key = std::pair<qint64, QImage::Format>;
+  struct Known {
+    std::weak_ptr<const PackedPicture> entry;
+    quint8 fmt = 0;
+    int w = 0, h = 0;
+    quint32 crc = 0;
     // The cache keys of the pictures lately written from these rows or read into them.
-    std::array<qint64, 4> keys{};
+    std::array<Key, 4> keys{};
     size_t nextKey = 0;
-    bool Same(quint8 f, qint32 ww, qint32 hh, quint32 c) const {
-      return fmt == f && w == ww && h == hh && packing.crc == c;
+    bool Is(quint8 f, int ww, int hh) const { return fmt == f && w == ww && h == hh; }
+    bool HasKey(const Key& k) const {
+      return k.first != 0 && std::find(keys.begin(), keys.end(), k) != keys.end();
     }
-    bool HasKey(qint64 k) const {
-      return k != 0 && std::find(keys.begin(), keys.end(), k) != keys.end();
-    }
-    void NoteKey(qint64 k) {
-      if (k == 0 || HasKey(k)) return;
+    void NoteKey(const Key& k) {
+      if (k.first == 0 || HasKey(k)) return;
       keys[nextKey] = k;
       nextKey = (nextKey + 1) % keys.size();
     }
   };
-  static constexpr qsizetype kBudget = qsizetype(16) << 20;
-  static constexpr qsizetype kLargest = qsizetype(4) << 20;
   std::mutex mutex_;
-  std::list<Entry> entries_;
-  qsizetype bytes_ = 0;
+  std::vector<Known> known_;
 };
 
-PictureCache& Pictures() {
-  static PictureCache cache;
-  return cache;
+KnownPictures& Known() {
+  static KnownPictures known;
+  return known;
 }
 
 bool ReadAll(const QString& path, QByteArray& bytes, QString& error, const char* what) {
@@ -181,21 +192,36 @@ bool ReadAll(const QString& path, QByteArray& bytes, QString& error, const char*
   return true;
 }
 
-// True when the regular file at path holds exactly these bytes.
-bool HoldsAlready(const QString& path, const QByteArray& bytes) {
+// True when the regular file at path holds exactly these bytes, `size` of them in all.
+bool HoldsAlready(const QString& path, const std::vector<QByteArrayView>& pieces, qsizetype size) {
   const QFileInfo info(path);
-  if (!info.isFile() || info.isSymLink() || info.size() != bytes.size()) return false;
+  if (!info.isFile() || info.isSymLink() || info.size() != size) return false;
   QFile f(path);
-  return f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray held = f.readAll();
+  if (held.size() != size) return false;
+  qsizetype at = 0;
+  for (const QByteArrayView piece : pieces) {
+    if (!piece.isEmpty() && std::memcmp(held.constData() + at, piece.data(), size_t(piece.size())))
+      return false;
+    at += piece.size();
+  }
+  return true;
 }
 
-bool Commit(const QString& path, const QByteArray& bytes, QString& error) {
+// The file at path made of these bytes, one piece after the other.
+bool Commit(const QString& path, const std::vector<QByteArrayView>& pieces, QString& error) {
+  qsizetype size = 0;
+  for (const QByteArrayView piece : pieces) size += piece.size();
   // A page saved again unchanged: the file already holds these bytes, and is left as it is,
   // spared a write and a sync to the disk.
-  if (HoldsAlready(path, bytes)) return true;
+  if (HoldsAlready(path, pieces, size)) return true;
   fs::FileInSostituzione out(path);
-  if (!out.Apri() || out.Scrivi(bytes.constData(), bytes.size()) != bytes.size() ||
-      !out.Conferma()) {
+  bool written = out.Apri();
+  for (const QByteArrayView piece : pieces)
+    written =
+        written && (piece.isEmpty() || out.Scrivi(piece.data(), piece.size()) == piece.size());
+  if (!written || !out.Conferma()) {
     error =
         QStringLiteral("impossibile scrivere il file %1 (disco pieno o file protetto)").arg(path);
     return false;
@@ -252,14 +278,10 @@ bool ValidKey(const QString& k) {
 
 namespace {
 
-// One layer picture to be written: its format code, the picture in the format the file keeps,
-// its rows gathered, and its packing once known.
+// One layer picture to be written: the layer's picture, and its entry once found or packed.
 struct PictureToWrite {
-  quint8 fmt = 0;
-  QImage img;
-  qint64 key = 0;
-  QByteArray raw;
-  Packing packing;
+  const QImage* source = nullptr;
+  Packed entry;
 };
 
 // The code in the file of the format the layers file keeps a picture in (grey, opaque or
@@ -289,65 +311,68 @@ libdeflate_compressor* Packer() {
   return owned.packer;
 }
 
-// The zlib stream packed[0, n) inflated into `rows`, which it must fill exactly (any zlib
-// stream: files written by earlier packers read alike); false for damaged data.
-bool Unpack(const char* packed, qsizetype n, QByteArray& rows) {
+// The zlib stream packed[0, n) inflated into rows[0, size), which it must fill exactly (any
+// zlib stream: files written by earlier packers read alike); false for damaged data.
+bool Unpack(const char* packed, qsizetype n, char* rows, qsizetype size) {
   struct Owned {
     libdeflate_decompressor* unpacker = libdeflate_alloc_decompressor();
     ~Owned() { libdeflate_free_decompressor(unpacker); }
   };
   thread_local Owned owned;
-  return owned.unpacker && !rows.isNull() &&
-         libdeflate_zlib_decompress(owned.unpacker, packed, size_t(n), rows.data(),
-                                    size_t(rows.size()), nullptr) == LIBDEFLATE_SUCCESS;
+  return owned.unpacker && libdeflate_zlib_decompress(owned.unpacker, packed, size_t(n), rows,
+                                                      size_t(size), nullptr) == LIBDEFLATE_SUCCESS;
 }
 
-// The rows gathered and summed, and the packing of the very same rows found if they were
-// packed lately; true when they still are to be packed.
-bool Gather(PictureToWrite& p) {
-  const int rowBytes = p.img.width() * BytesPerPixel(p.fmt);
-  p.raw = QByteArray(qsizetype(rowBytes) * p.img.height(), Qt::Uninitialized);
-  for (int y = 0; y < p.img.height(); ++y)
-    std::memcpy(p.raw.data() + qsizetype(y) * rowBytes, p.img.constScanLine(y), size_t(rowBytes));
-  p.packing.crc = Crc(p.raw.constData(), p.raw.size());
-  return !Pictures().Packed(p.fmt, p.img.width(), p.img.height(), p.raw, p.key, p.packing);
+// The bytes of a picture's rows one after the other, as the file keeps them: the picture's own
+// memory where its rows lie so already, else `gathered`.
+const char* RowsOf(const QImage& picture, quint8 fmt, QByteArray& gathered) {
+  const qsizetype rowBytes = qsizetype(picture.width()) * BytesPerPixel(fmt);
+  if (picture.bytesPerLine() == rowBytes) return reinterpret_cast<const char*>(picture.constBits());
+  gathered = QByteArray(rowBytes * picture.height(), Qt::Uninitialized);
+  for (int y = 0; y < picture.height(); ++y)
+    std::memcpy(gathered.data() + qsizetype(y) * rowBytes, picture.constScanLine(y),
+                size_t(rowBytes));
+  return gathered.constData();
 }
 
-// The picture's rows as one zlib stream; false when the memory for it is lacking.
-bool Pack(PictureToWrite& p) {
+// The entry of a layer's picture: that of the very same rows if a canvas holds them, or a new
+// one, the rows packed into one zlib stream. Null when the memory for it is lacking.
+Packed Pack(const QImage& source) {
+  QImage picture = source;
+  const quint8 fmt = InFileFormat(picture);
+  QByteArray gathered;
+  const char* rows = RowsOf(picture, fmt, gathered);
+  const qsizetype size = qsizetype(picture.width()) * BytesPerPixel(fmt) * picture.height();
+  const quint32 crc = Crc(rows, size);
+  if (Packed e = Known().ByRows(picture, fmt, crc, source)) return e;
   libdeflate_compressor* packer = Packer();
-  if (!packer) return false;
-  const size_t bound = libdeflate_zlib_compress_bound(packer, size_t(p.raw.size()));
-  QByteArray& out = p.packing.packed;
-  out = QByteArray(qsizetype(bound), Qt::Uninitialized);
-  if (out.isNull() && bound > 0) return false;
-  const size_t n =
-      libdeflate_zlib_compress(packer, p.raw.constData(), size_t(p.raw.size()), out.data(), bound);
-  if (n == 0) return false;
-  out.truncate(qsizetype(n));
-  out.squeeze();
-  p.packing.packedCrc = Crc(out.constData(), out.size());
-  return true;
+  if (!packer) return nullptr;
+  auto e = std::make_shared<PackedPicture>();
+  e->fmt = fmt;
+  e->crc = crc;
+  const size_t bound = libdeflate_zlib_compress_bound(packer, size_t(size));
+  e->packed = QByteArray(qsizetype(bound), Qt::Uninitialized);
+  if (e->packed.isNull()) return nullptr;
+  const size_t n = libdeflate_zlib_compress(packer, rows, size_t(size), e->packed.data(), bound);
+  if (n == 0) return nullptr;
+  e->packed.truncate(qsizetype(n));
+  e->packed.squeeze();
+  e->packedCrc = Crc(e->packed.constData(), e->packed.size());
+  e->picture = std::move(picture);
+  Known().Add(e, source);
+  return e;
 }
 
-// The pictures packed side by side, one to a worker, the largest first, on this thread and the
-// free ones of Qt's shared pool; false when one could not be packed.
-bool PackAll(std::vector<PictureToWrite*>& todo) {
-  std::vector<PictureToWrite*> missed;
-  for (PictureToWrite* p : todo)
-    if (Gather(*p)) missed.push_back(p);
-  std::stable_sort(missed.begin(), missed.end(),
+// The entries of the pictures that no canvas holds, the pictures packed side by side, one to a
+// worker, the largest first, on this thread and the free ones of Qt's shared pool.
+void PackAll(const std::vector<PictureToWrite*>& todo) {
+  std::vector<PictureToWrite*> order = todo;
+  std::stable_sort(order.begin(), order.end(),
                    [](const PictureToWrite* a, const PictureToWrite* b) {
-                     return a->raw.size() > b->raw.size();
+                     return qint64(a->source->width()) * a->source->height() >
+                            qint64(b->source->width()) * b->source->height();
                    });
-  std::vector<char> packed(missed.size(), 0);
-  RunOnFreeThreads(missed.size(), [&](size_t i) { packed[i] = Pack(*missed[i]); });
-  for (size_t i = 0; i < missed.size(); ++i) {
-    if (!packed[i]) return false;
-    PictureToWrite& p = *missed[i];
-    Pictures().Add(p.fmt, p.img.width(), p.img.height(), p.raw, p.packing, p.key);
-  }
-  return true;
+  RunOnFreeThreads(order.size(), [&order](size_t i) { order[i]->entry = Pack(*order[i]->source); });
 }
 
 // ---- the layers file, field by field -------------------------------------------------------
@@ -370,8 +395,8 @@ struct LayerHead {
   quint8 fmt = 0;  // 0 no picture, 1 RGB32, 2 ARGB32 premultiplied, 3 grey 8-bit
   qint32 iw = 0, ih = 0;
   quint32 packedLen = 0;
-  const Packing* packing = nullptr;  // writing: the rows as deflated
-  qsizetype packedAt = 0;            // reading: where the packed rows stand
+  const PackedPicture* packing = nullptr;  // writing: the picture as packed
+  qsizetype packedAt = 0;                  // reading: where the packed rows stand
   quint32 rawCrc = 0;
   qsizetype flagsAt = 0;  // where `flags` stands
 };
@@ -481,11 +506,12 @@ QString PropertyFault(const QString& key, const QString& value, const FileLimits
   return {};
 }
 
-// Appends each field to the file's bytes, big-endian, the file's CRC kept as it goes: the packed
-// rows' own CRC is combined in rather than summed again.
+// Appends each field to the file's heads, big-endian, the file's CRC kept as it goes; the packed
+// rows are not copied but stand between the heads, their own CRC combined in rather than summed
+// again. (A mark is a place in the heads.)
 class FileWriter {
  public:
-  explicit FileWriter(QByteArray& bytes) : bytes_(bytes) {}
+  explicit FileWriter(QByteArray& heads) : bytes_(heads) {}
   bool Magic() {
     bytes_.append(kLayersMagic, 8);
     return true;
@@ -510,15 +536,26 @@ class FileWriter {
   }
   bool Rows(const LayerHead& l) {
     Sum();
-    bytes_.append(l.packing->packed);
+    rows_.push_back({bytes_.size(), &l.packing->packed});
     crc_ = quint32(crc32_combine(crc_, l.packing->packedCrc, z_off_t(l.packing->packed.size())));
-    summed_ = bytes_.size();
     return true;
   }
   // The CRC of every byte before it, last.
   void End() {
     Sum();
     Field(crc_);
+  }
+  // The whole file, in order: the heads with the packed rows between them.
+  std::vector<QByteArrayView> Pieces() const {
+    std::vector<QByteArrayView> out;
+    qsizetype from = 0;
+    for (const auto& [at, packed] : rows_) {
+      out.emplace_back(bytes_.constData() + from, at - from);
+      out.emplace_back(*packed);
+      from = at;
+    }
+    out.emplace_back(bytes_.constData() + from, bytes_.size() - from);
+    return out;
   }
 
  private:
@@ -527,6 +564,7 @@ class FileWriter {
     summed_ = bytes_.size();
   }
   QByteArray& bytes_;
+  std::vector<std::pair<qsizetype, const QByteArray*>> rows_;  // packed rows after heads[0, first)
   quint32 crc_ = Crc(nullptr, 0);
   qsizetype summed_ = 0;  // bytes_[0, summed_) are in crc_
 };
@@ -612,32 +650,35 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
     Fail(QStringLiteral("file dei livelli %1 non scritto: %2").arg(path, why));
     return false;
   }
-  // First every picture's packing, the lately packed found again, the others packed side by
-  // side.
+  // First every picture's packing: those a canvas holds found by their pictures' keys, the
+  // others packed side by side.
   std::vector<PictureToWrite> pictures(layers_.size());
   std::vector<PictureToWrite*> todo;
   for (size_t i = 0; i < layers_.size(); ++i) {
+    const QImage& img = layers_[i].image;
+    if (img.isNull()) continue;
     PictureToWrite& p = pictures[i];
-    const Layer& l = layers_[i];
-    if (l.image.isNull()) continue;
-    p.img = l.image;
-    p.fmt = InFileFormat(p.img);
-    p.key = l.image.cacheKey();
-    if (!Pictures().PackedByKey(p.fmt, p.img.width(), p.img.height(), p.key, p.packing))
-      todo.push_back(&p);
+    p.source = &img;
+    p.entry = Known().ByKey(img, FileFormatOf(img));
+    if (!p.entry) todo.push_back(&p);
   }
-  if (!PackAll(todo)) {
-    Fail(QStringLiteral("file dei livelli %1 non scritto: memoria insufficiente").arg(path));
-    return false;
+  PackAll(todo);
+  std::vector<Packed> held;
+  for (const PictureToWrite& p : pictures) {
+    if (p.source && !p.entry) {
+      Fail(QStringLiteral("file dei livelli %1 non scritto: memoria insufficiente").arg(path));
+      return false;
+    }
+    if (p.entry) held.push_back(p.entry);
   }
+  // The canvas holds what its pages hold now: the pictures it no longer has go.
+  packed_.swap(held);
+  held.clear();
 
-  // Then the file, its CRC put together from the bytes written here and the packed rows' own.
-  QByteArray bytes;
-  qsizetype size = 8 + 5 * 4 + 4;
-  for (const PictureToWrite& p : pictures) size += 64 + p.packing.packed.size();
-  for (const Layer& l : layers_) size += l.name.size() * 3;
-  bytes.reserve(size);
-  FileWriter w(bytes);
+  // Then the file, its CRC put together from the heads written here and the packed rows' own.
+  QByteArray heads;
+  heads.reserve(8 + 5 * 4 + 4 + qsizetype(layers_.size()) * 64);
+  FileWriter w(heads);
   FileHead head;
   head.count = quint32(layers_.size());
   head.current = qint32(current_);
@@ -653,19 +694,19 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
                      (l.shadow ? 8 : 0));
     h.name = l.name.toUtf8();
     h.nameLen = quint32(h.name.size());
-    h.fmt = p.fmt;
-    if (p.fmt != 0) {
-      h.iw = qint32(p.img.width());
-      h.ih = qint32(p.img.height());
-      h.packedLen = quint32(p.packing.packed.size());
-      h.packing = &p.packing;
-      h.rawCrc = p.packing.crc;
+    if (const PackedPicture* e = p.entry.get()) {
+      h.fmt = e->fmt;
+      h.iw = qint32(e->picture.width());
+      h.ih = qint32(e->picture.height());
+      h.packedLen = quint32(e->packed.size());
+      h.packing = e;
+      h.rawCrc = e->crc;
     }
     WalkLayer(w, h, kNoCheck);
   }
   w.End();
   QString error;
-  if (!Commit(path, bytes, error)) {
+  if (!Commit(path, w.Pieces(), error)) {
     Fail(error);
     return false;
   }
@@ -722,6 +763,7 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
 
   std::vector<Layer> loaded;
   loaded.reserve(count);
+  std::vector<Packed> held;
   for (quint32 i = 0; i < count; ++i) {
     LayerHead& t = teste[i];
     Layer& l = t.layer;
@@ -732,37 +774,47 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
     l.shadow = t.flags & 8;
     l.name = QString::fromUtf8(t.name);
     if (t.fmt != 0) {
-      const QImage::Format qf = t.fmt == 1   ? QImage::Format_RGB32
-                                : t.fmt == 2 ? QImage::Format_ARGB32_Premultiplied
-                                             : QImage::Format_Grayscale8;
-      QImage img(t.iw, t.ih, qf);
-      if (img.isNull())
-        return refuse(QStringLiteral("memoria insufficiente per il livello %1").arg(i));
-      // The picture's key is final once it is open for writing: nothing else writes into it.
-      uchar* const rows = img.bits();
-      const qint64 key = img.cacheKey();
-      const int rowBytes = t.iw * BytesPerPixel(t.fmt);
+      // The picture a canvas holds for these very packed rows, or the rows unpacked.
       const char* packed = bytes.constData() + t.packedAt;
-      QByteArray raw;
-      if (!Pictures().Raw(t.fmt, t.iw, t.ih, t.rawCrc, packed, qsizetype(t.packedLen), key, raw)) {
-        raw = QByteArray(qsizetype(rowBytes) * t.ih, Qt::Uninitialized);
-        if (!Unpack(packed, qsizetype(t.packedLen), raw) ||
-            Crc(raw.constData(), raw.size()) != t.rawCrc)
-          return refuse(QStringLiteral("livello %1: immagine danneggiata").arg(i));
-        Packing packing;
-        packing.crc = t.rawCrc;
-        packing.packed = QByteArray(packed, qsizetype(t.packedLen));
-        packing.packedCrc = Crc(packed, qsizetype(t.packedLen));
-        Pictures().Add(t.fmt, t.iw, t.ih, raw, packing, key);
+      const qsizetype packedLen = qsizetype(t.packedLen);
+      Packed e = Known().ByPacked(t.fmt, t.iw, t.ih, t.rawCrc, packed, packedLen);
+      if (!e) {
+        const QImage::Format qf = t.fmt == 1   ? QImage::Format_RGB32
+                                  : t.fmt == 2 ? QImage::Format_ARGB32_Premultiplied
+                                               : QImage::Format_Grayscale8;
+        QImage img(t.iw, t.ih, qf);
+        if (img.isNull())
+          return refuse(QStringLiteral("memoria insufficiente per il livello %1").arg(i));
+        const qsizetype rowBytes = qsizetype(t.iw) * BytesPerPixel(t.fmt);
+        const qsizetype size = rowBytes * t.ih;
+        bool whole = false;
+        if (img.bytesPerLine() == rowBytes) {
+          whole = Unpack(packed, packedLen, reinterpret_cast<char*>(img.bits()), size) &&
+                  Crc(reinterpret_cast<const char*>(img.constBits()), size) == t.rawCrc;
+        } else {
+          QByteArray raw(size, Qt::Uninitialized);
+          whole =
+              Unpack(packed, packedLen, raw.data(), size) && Crc(raw.constData(), size) == t.rawCrc;
+          for (int row = 0; whole && row < t.ih; ++row)
+            std::memcpy(img.scanLine(row), raw.constData() + row * rowBytes, size_t(rowBytes));
+        }
+        if (!whole) return refuse(QStringLiteral("livello %1: immagine danneggiata").arg(i));
+        auto read = std::make_shared<PackedPicture>();
+        read->fmt = t.fmt;
+        read->picture = std::move(img);
+        read->crc = t.rawCrc;
+        read->packed = QByteArray(packed, packedLen);
+        read->packedCrc = Crc(packed, packedLen);
+        Known().Add(read, read->picture);
+        e = std::move(read);
       }
-      for (int row = 0; row < t.ih; ++row)
-        std::memcpy(rows + qsizetype(row) * img.bytesPerLine(),
-                    raw.constData() + qsizetype(row) * rowBytes, size_t(rowBytes));
-      l.image = std::move(img);
+      l.image = e->picture;
+      held.push_back(std::move(e));
     }
     loaded.push_back(std::move(l));
   }
   layers_.swap(loaded);
+  packed_.swap(held);
   current_ = (head.current >= -1 && head.current < int(layers_.size())) ? head.current : 0;
   dpiX_ = head.dpiX;
   dpiY_ = head.dpiY;
@@ -839,7 +891,7 @@ bool ImageCanvas::SaveToFileIEV(const QString& path) {
            QByteArray::number(Crc(bytes.constData(), bytes.size()), 16).rightJustified(8, '0') +
            "\n";
   QString error;
-  if (!Commit(path, bytes, error)) {
+  if (!Commit(path, {QByteArrayView(bytes)}, error)) {
     Fail(error);
     return false;
   }

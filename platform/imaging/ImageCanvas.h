@@ -38,6 +38,7 @@ namespace q4::imaging {
 class ImagePdf;
 struct ImageParams;
 struct LoadedImage;
+struct PackedPicture;
 
 // What a layers or objects file of a canvas may hold beyond the formats' own bounds (0: no bound
 // of its own): a page of the program holds a background and so many photos, so many texts of so
@@ -405,6 +406,9 @@ class ImageCanvas {
   QColor background_ = Qt::white;
   QString lastError_;
   FileLimits fileLimits_;
+  // The pictures of the layers file written or read last, packed (CanvasFiles.cpp): while the
+  // canvas holds them, saving them again packs none of them.
+  std::vector<std::shared_ptr<const PackedPicture>> packed_;
   QImage snapshot_;
   bool hasSnapshot_ = false;
   ImageCanvas* alphaTarget_ = nullptr;      // the canvas whose alpha this one is

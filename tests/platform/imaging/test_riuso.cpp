@@ -312,7 +312,7 @@ TEST(Riuso, LayersFilesOfEqualPicturesAreEqualAndAnUnchangedSaveWritesNothing) {
 }
 
 // A canvas of pictures in every format the layers file keeps, a layer without a picture among
-// them, and pictures too large to be kept for reuse (so they are packed at every save).
+// them, and two large pictures.
 std::unique_ptr<ImageCanvas> CanvasOfEveryKind(unsigned seed) {
   auto c = std::make_unique<ImageCanvas>();
   c->SetCurrentImage(Noise(1100, 1000, QImage::Format_RGB32, seed));
@@ -392,6 +392,71 @@ TEST(Riuso, ALayersFileReadAndSavedAgainKeepsItsBytesAndAPictureChangedSinceIsSa
   EXPECT_EQ(again.LayerAt(2).image, changed);
   EXPECT_NE(again.LayerAt(2).image, CanvasOfEveryKind(5)->LayerAt(2).image.convertToFormat(
                                         again.LayerAt(2).image.format()));
+}
+
+// A picture changed in place after a save, whatever the change and whether the layer keeps it
+// in the file's format or in straight colour (while it takes its alpha from another canvas):
+// the next file holds its new pixels and the other layers' as they were, and a canvas that read
+// the first file keeps the pixels it read.
+TEST(Riuso, APictureChangedInPlaceAfterASaveIsWrittenChanged) {
+  struct Caso {
+    const char* nome;
+    std::function<void(ImageCanvas&)> cambia;
+  };
+  const Caso casi[] = {
+      {"text drawn", [](ImageCanvas& c) { c.DrawText(2, 2, QStringLiteral("nuovo")); }},
+      {"brighter", [](ImageCanvas& c) { c.AdjustBrightnessContrastSaturation(40, 0, 0); }},
+      {"mirrored", [](ImageCanvas& c) { c.Flip(0); }},
+      {"white balance", [](ImageCanvas& c) { c.WhiteBalance_coef(1.3, 1.0, 0.7); }},
+  };
+  const auto premultiplied = [](const QImage& img) {
+    return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  test::TempFolder dir;
+  const QString a = dir.Path(QStringLiteral("a.lyr")), b = dir.Path(QStringLiteral("b.lyr")),
+                c = dir.Path(QStringLiteral("c.lyr"));
+  for (const bool straight : {false, true})
+    for (const Caso& caso : casi) {
+      SCOPED_TRACE(::testing::Message() << caso.nome << (straight ? ", straight colour" : ""));
+      ImageCanvas page, mask;
+      page.SetCurrentImage(Noise(64, 48, QImage::Format_RGB32, 1));
+      for (unsigned seed : {2u, 3u}) {
+        page.LayersAdd();
+        page.SetCurrentImage(Noise(60, 40, QImage::Format_RGB32, seed));
+      }
+      page.LayersCurrent(1);
+      if (straight) {
+        mask.SetCurrentImage(Noise(60, 40, QImage::Format_Grayscale8, 4));
+        mask.SetExternalBitmapAlpha(&page);
+        ASSERT_EQ(page.LayerAt(1).image.format(), QImage::Format_ARGB32);
+      }
+      ASSERT_TRUE(page.LayersSaveToFile(a)) << page.LastError().toStdString();
+      ImageCanvas reader;
+      ASSERT_TRUE(reader.LayersLoadFromFile(a));
+      const QImage before = premultiplied(page.LayerAt(1).image);
+      const QImage other = premultiplied(page.LayerAt(2).image);
+      ASSERT_EQ(premultiplied(reader.LayerAt(1).image), before);
+
+      caso.cambia(page);
+      const QImage after = premultiplied(page.LayerAt(1).image);
+      ASSERT_NE(after, before) << "the change shows";
+      ASSERT_TRUE(page.LayersSaveToFile(b)) << page.LastError().toStdString();
+      ImageCanvas back;
+      ASSERT_TRUE(back.LayersLoadFromFile(b));
+      EXPECT_EQ(premultiplied(back.LayerAt(1).image), after);
+      EXPECT_EQ(premultiplied(back.LayerAt(2).image), other);
+
+      EXPECT_EQ(premultiplied(reader.LayerAt(1).image), before)
+          << "the reader's picture is its own";
+      ASSERT_TRUE(reader.LayersSaveToFile(c));
+      EXPECT_EQ(test::FileBytes(c), test::FileBytes(a));
+      // And the other way: the reader's change leaves the page's pixels as they are.
+      reader.LayersCurrent(2);
+      caso.cambia(reader);
+      ASSERT_TRUE(page.LayersSaveToFile(c));
+      EXPECT_EQ(test::FileBytes(c), test::FileBytes(b));
+      mask.SetExternalBitmapAlpha(nullptr);
+    }
 }
 
 TEST(Riuso, LayersCopiedAreWhatTheirFileGivesBack) {
