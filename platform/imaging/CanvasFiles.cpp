@@ -176,7 +176,7 @@ class KnownPictures {
   std::vector<Known> known_;
 };
 
-KnownPictures& Known() {
+KnownPictures& PicturesHeld() {
   static KnownPictures known;
   return known;
 }
@@ -344,7 +344,7 @@ Packed Pack(const QImage& source) {
   const char* rows = RowsOf(picture, fmt, gathered);
   const qsizetype size = qsizetype(picture.width()) * BytesPerPixel(fmt) * picture.height();
   const quint32 crc = Crc(rows, size);
-  if (Packed e = Known().ByRows(picture, fmt, crc, source)) return e;
+  if (Packed e = PicturesHeld().ByRows(picture, fmt, crc, source)) return e;
   libdeflate_compressor* packer = Packer();
   if (!packer) return nullptr;
   auto e = std::make_shared<PackedPicture>();
@@ -359,7 +359,7 @@ Packed Pack(const QImage& source) {
   e->packed.squeeze();
   e->packedCrc = Crc(e->packed.constData(), e->packed.size());
   e->picture = std::move(picture);
-  Known().Add(e, source);
+  PicturesHeld().Add(e, source);
   return e;
 }
 
@@ -659,7 +659,7 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
     if (img.isNull()) continue;
     PictureToWrite& p = pictures[i];
     p.source = &img;
-    p.entry = Known().ByKey(img, FileFormatOf(img));
+    p.entry = PicturesHeld().ByKey(img, FileFormatOf(img));
     if (!p.entry) todo.push_back(&p);
   }
   PackAll(todo);
@@ -777,7 +777,7 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
       // The picture a canvas holds for these very packed rows, or the rows unpacked.
       const char* packed = bytes.constData() + t.packedAt;
       const qsizetype packedLen = qsizetype(t.packedLen);
-      Packed e = Known().ByPacked(t.fmt, t.iw, t.ih, t.rawCrc, packed, packedLen);
+      Packed e = PicturesHeld().ByPacked(t.fmt, t.iw, t.ih, t.rawCrc, packed, packedLen);
       if (!e) {
         const QImage::Format qf = t.fmt == 1   ? QImage::Format_RGB32
                                   : t.fmt == 2 ? QImage::Format_ARGB32_Premultiplied
@@ -805,7 +805,7 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
         read->crc = t.rawCrc;
         read->packed = QByteArray(packed, packedLen);
         read->packedCrc = Crc(packed, packedLen);
-        Known().Add(read, read->picture);
+        PicturesHeld().Add(read, read->picture);
         e = std::move(read);
       }
       l.image = e->picture;
