@@ -9,6 +9,7 @@
 #include "foundation/NomeEstensione.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/TextObjects.h"
 #include "platform/text/Numeri.h"
 
 namespace q4 {
@@ -195,49 +196,13 @@ double NumeroProprieta(const imaging::ImageCanvas& c, int i, const char* chiave)
 
 QString Intero(double v) { return QString::number(qint64(std::floor(v))); }
 
-// The row of the font table whose name, trimmed and lower-cased, is the object's.
-int RigaFontOggetto(const QString& nome) {
-  const QString cercato = nome.trimmed().toLower();
-  const auto& t = fondazione().TabellaFont;
-  for (std::size_t i = 0; i < t.size(); ++i)
-    if (t[i][0].trimmed().toLower() == cercato) return int(i);
-  return -1;
-}
-
 }  // namespace
 
 void scriveTesto(imaging::ImageCanvas& c, double s, int b) {
-  for (int i = 0; i < c.ObjectsCount(); ++i) {
-    const bool memo = c.GetObjectProperty(i, QStringLiteral("KIND")) == u"11";
-    const double fh = NumeroProprieta(c, i, "FONTHEIGHT"), l = NumeroProprieta(c, i, "LEFT"),
-                 t = NumeroProprieta(c, i, "TOP"), w = NumeroProprieta(c, i, "WIDTH"),
-                 h = NumeroProprieta(c, i, "HEIGHT");
-    if (memo) {
-      c.SetObjectProperty(i, QStringLiteral("MEMOBORDERSTYLE"), QStringLiteral("5"));
-      const int riga = RigaFontOggetto(c.GetObjectProperty(i, QStringLiteral("FONTNAME")));
-      c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), Intero(fh * s));
-      if (riga >= 0)
-        c.SetObjectProperty(i, QStringLiteral("MEMOLINESPACE"),
-                            fondazione().TabellaFont[std::size_t(riga)][5]);
-      c.SetObjectProperty(i, QStringLiteral("WIDTH"), Intero(w * s));
-    } else {
-      c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), Intero(fh * s));
-      c.SetObjectProperty(i, QStringLiteral("WIDTH"),
-                          QString::number(100 + qint64(std::floor(w * s))));
-    }
-    c.SetObjectProperty(i, QStringLiteral("LEFT"), QString::number(b + qint64(std::floor(l * s))));
-    c.SetObjectProperty(i, QStringLiteral("TOP"), QString::number(b + qint64(std::floor(t * s))));
-    c.SetObjectProperty(i, QStringLiteral("HEIGHT"), Intero(h * s));
-    c.SetObjectProperty(i, QStringLiteral("TEXT"), c.GetObjectProperty(i, QStringLiteral("TEXT")));
-  }
-}
-
-void scriveTestoCopertina(imaging::ImageCanvas& c, double s, int b) {
-  // The canvas keeps a box's letters this many of its own pixels inside the box at any size: at
-  // print size the box is brought in by what that margin lacks against the screen's, scaled, so
-  // its lines start, wrap and end where the editor shows them.
-  constexpr double MargineRiquadro = 2;
-  const double rientro = MargineRiquadro * (s - 1);
+  // The canvas keeps a box's letters its fixed margin inside the box at any size: at print size
+  // the box is brought in by what that margin lacks against the screen's, scaled, so its lines
+  // start, wrap and end where the editor shows them.
+  const double rientro = imaging::kMemoMargin * (s - 1);
   for (int i = 0; i < c.ObjectsCount(); ++i) {
     const bool memo = c.GetObjectProperty(i, QStringLiteral("KIND")) == u"11";
     const double fh = NumeroProprieta(c, i, "FONTHEIGHT");
@@ -256,7 +221,9 @@ void scriveTestoCopertina(imaging::ImageCanvas& c, double s, int b) {
     }
     // A single line keeps its scaled box: it turns about the box's centre, and a wider box
     // would move a centred, right-aligned or turned line off the place the screen shows.
-    c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), Intero(fh * s));
+    // The nearest whole size the canvas draws at: one taken down would print a line of a page
+    // up to a letter shorter than the screen shows it.
+    c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), QString::number(std::lround(fh * s)));
     c.SetObjectProperty(i, QStringLiteral("LEFT"), QString::number(b + qint64(std::floor(l))));
     c.SetObjectProperty(i, QStringLiteral("TOP"), QString::number(b + qint64(std::floor(t))));
     c.SetObjectProperty(i, QStringLiteral("WIDTH"), Intero(w));
@@ -264,6 +231,8 @@ void scriveTestoCopertina(imaging::ImageCanvas& c, double s, int b) {
     c.SetObjectProperty(i, QStringLiteral("TEXT"), c.GetObjectProperty(i, QStringLiteral("TEXT")));
   }
 }
+
+void scriveTestoCopertina(imaging::ImageCanvas& c, double s, int b) { scriveTesto(c, s, b); }
 
 QString SelezionaCoefic(const QString& stile) {
   static const char* const liste[9] = {"1.5,1.57,1.5,1.5", "1.85,1.9,0,0", "1.55,1.55,1.57,1.57",

@@ -108,16 +108,13 @@ QString sceltaModello(double numero, const DatiPagina& pagina, const QString& fo
                       int numeroModelloStampa, const TabellaSfondiPersonali& tabella);
 
 // ---- texts --------------------------------------------------------------------------------
-// The page texts at print size (scriveTesto): every number taken down after scaling by `scala`,
-// the bleed added to left and top; a memo box gets border style 5 and the line spacing of its
-// font's row, any other kind 100 pixels more width. Font, style, colour, alignment, rotation and
-// text stay.
+// The texts of a page or of the cover at print size (scriveTesto): every object scaled by its
+// canvas's one scale and moved by the bleed, as the photos beside it are, so its letters land
+// where the editor's screen shows them. A memo box gets border style 5, its line spacing scaled,
+// and is brought in by what the canvas's fixed letter margin lacks at print size; a single line
+// keeps its scaled box. Font, style, colour, alignment, turn and text stay.
 void scriveTesto(imaging::ImageCanvas& canvas, double scala, int abbondanza);
-// The cover's texts (scriveTestoCopertina): every object scaled by the cover canvas's one
-// scale and moved by the bleed, as the cover's photos are, so its letters land where the
-// editor's screen shows them beside the photos. A memo box gets border style 5, its line
-// spacing scaled, and is brought in by what the canvas's fixed letter margin lacks at print
-// size; a single line keeps its scaled box. Font, style, colour, alignment, turn and text stay.
+// The cover's texts (scriveTestoCopertina): the same, at the cover canvas's scale.
 void scriveTestoCopertina(imaging::ImageCanvas& canvas, double scala, int abbondanza);
 // Kept font routines that nothing calls: fixed coefficient lists by the font line's first piece,
 // an empty save and a read that gives 0.

@@ -12,8 +12,6 @@ namespace q4::imaging {
 
 namespace {
 
-constexpr double kMemoMargin = 2.0;  // the letters of a box keep off its border
-
 struct KeyDefault {
   const char* key;
   const char* value;

@@ -21,6 +21,9 @@
 
 namespace q4::imaging {
 
+// The letters of a multi-line box keep this many canvas pixels off its border, at any size.
+inline constexpr double kMemoMargin = 2.0;
+
 struct TextObject {
   // The keys in the order they were first written; values as written.
   std::vector<std::pair<QString, QString>> props;

@@ -216,45 +216,67 @@ TEST(SceltaModello, PercorsoDelloSfondoDiStampa) {
   EXPECT_TRUE(sceltaModello(3, pers, QStringLiteral("orizz"), 0, t).endsWith(u"/03.jpg"));
 }
 
+// The texts of a page and of the cover alike: scaled and moved by the bleed, a memo box brought
+// in by what the canvas's letter margin (2 pixels at any size) lacks at print size, its line
+// spacing scaled; a single line keeps its scaled box. Positions and boxes are taken down, the font
+// size is the nearest whole one.
 TEST(ScriveTesto, ValoriDiStampa) {
   CaricaTabellaFont();
   DivideTabellaFont();
-  imaging::ImageCanvas c;
-  const auto oggetto = [&c](const char* tipo, const char* font) {
-    const int i = c.AddObject();
-    c.SetObjectProperty(i, QStringLiteral("KIND"), QString::fromLatin1(tipo));
-    c.SetObjectProperty(i, QStringLiteral("FONTNAME"), QString::fromLatin1(font));
-    c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), QStringLiteral("20"));
-    c.SetObjectProperty(i, QStringLiteral("LEFT"), QStringLiteral("100"));
-    c.SetObjectProperty(i, QStringLiteral("TOP"), QStringLiteral("50"));
-    c.SetObjectProperty(i, QStringLiteral("WIDTH"), QStringLiteral("200"));
-    c.SetObjectProperty(i, QStringLiteral("HEIGHT"), QStringLiteral("40"));
-    c.SetObjectProperty(i, QStringLiteral("TEXT"), QStringLiteral("Ciao"));
-    c.SetObjectProperty(i, QStringLiteral("FONTBOLD"), QStringLiteral("1"));
-    return i;
-  };
-  const int memo = oggetto("11", " ARIAL ");
-  const int riga = oggetto("0", "Arial");
-  scriveTesto(c, 5.0, 36);
-  const auto v = [&c](int i, const char* k) {
-    return c.GetObjectProperty(i, QString::fromLatin1(k));
-  };
-  EXPECT_EQ(v(memo, "LEFT"), QStringLiteral("536"));
-  EXPECT_EQ(v(memo, "TOP"), QStringLiteral("286"));
-  EXPECT_EQ(v(memo, "WIDTH"), QStringLiteral("1000"));
-  EXPECT_EQ(v(memo, "FONTHEIGHT"), QStringLiteral("100"));
-  EXPECT_EQ(v(memo, "MEMOBORDERSTYLE"), QStringLiteral("5"));
-  EXPECT_EQ(v(memo, "MEMOLINESPACE"), QStringLiteral("6"));
-  EXPECT_EQ(v(riga, "WIDTH"), QStringLiteral("1100"));
-  EXPECT_EQ(v(riga, "TEXT"), QStringLiteral("Ciao"));
-  EXPECT_EQ(v(riga, "FONTBOLD"), QStringLiteral("1"));
-  // The fraction is dropped, never carried: 4.2 x 33 = 138.6 gives 138.
-  imaging::ImageCanvas d;
-  const int i = d.AddObject();
-  d.SetObjectProperty(i, QStringLiteral("KIND"), QStringLiteral("11"));
-  d.SetObjectProperty(i, QStringLiteral("WIDTH"), QStringLiteral("33"));
-  scriveTesto(d, 4.2, 0);
-  EXPECT_EQ(d.GetObjectProperty(i, QStringLiteral("WIDTH")), QStringLiteral("138"));
+  for (const auto stampa : {scriveTesto, scriveTestoCopertina}) {
+    imaging::ImageCanvas c;
+    const auto oggetto = [&c](const char* tipo, const char* font) {
+      const int i = c.AddObject();
+      c.SetObjectProperty(i, QStringLiteral("KIND"), QString::fromLatin1(tipo));
+      c.SetObjectProperty(i, QStringLiteral("FONTNAME"), QString::fromLatin1(font));
+      c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), QStringLiteral("20"));
+      c.SetObjectProperty(i, QStringLiteral("LEFT"), QStringLiteral("100"));
+      c.SetObjectProperty(i, QStringLiteral("TOP"), QStringLiteral("50"));
+      c.SetObjectProperty(i, QStringLiteral("WIDTH"), QStringLiteral("200"));
+      c.SetObjectProperty(i, QStringLiteral("HEIGHT"), QStringLiteral("40"));
+      c.SetObjectProperty(i, QStringLiteral("MEMOLINESPACE"), QStringLiteral("3"));
+      c.SetObjectProperty(i, QStringLiteral("TEXT"), QStringLiteral("Ciao"));
+      c.SetObjectProperty(i, QStringLiteral("FONTBOLD"), QStringLiteral("1"));
+      c.SetObjectProperty(i, QStringLiteral("FONTANGLE"), QStringLiteral("30"));
+      return i;
+    };
+    const int memo = oggetto("11", " ARIAL ");
+    const int riga = oggetto("0", "Arial");
+    c.SetObjectProperty(memo, QStringLiteral("MEMOBORDERSTYLE"), QStringLiteral("0"));
+    stampa(c, 5.0, 36);
+    const auto v = [&c](int i, const char* k) {
+      return c.GetObjectProperty(i, QString::fromLatin1(k));
+    };
+    // 100 x 5 + 2 x (5 - 1), with the bleed.
+    EXPECT_EQ(v(memo, "LEFT"), QStringLiteral("544"));
+    EXPECT_EQ(v(memo, "TOP"), QStringLiteral("294"));
+    EXPECT_EQ(v(memo, "WIDTH"), QStringLiteral("984"));
+    EXPECT_EQ(v(memo, "HEIGHT"), QStringLiteral("184"));
+    EXPECT_EQ(v(memo, "FONTHEIGHT"), QStringLiteral("100"));
+    EXPECT_EQ(v(memo, "MEMOBORDERSTYLE"), QStringLiteral("5"));
+    EXPECT_EQ(v(memo, "MEMOLINESPACE"), QStringLiteral("15"));
+    EXPECT_EQ(v(riga, "LEFT"), QStringLiteral("536"));
+    EXPECT_EQ(v(riga, "TOP"), QStringLiteral("286"));
+    EXPECT_EQ(v(riga, "WIDTH"), QStringLiteral("1000"));
+    EXPECT_EQ(v(riga, "HEIGHT"), QStringLiteral("200"));
+    EXPECT_EQ(v(riga, "MEMOLINESPACE"), QStringLiteral("3"));
+    for (const int i : {memo, riga}) {
+      EXPECT_EQ(v(i, "TEXT"), QStringLiteral("Ciao"));
+      EXPECT_EQ(v(i, "FONTBOLD"), QStringLiteral("1"));
+      EXPECT_EQ(v(i, "FONTANGLE"), QStringLiteral("30"));
+      EXPECT_EQ(v(i, "FONTNAME").trimmed().toLower(), QStringLiteral("arial"));
+    }
+    // A box's fraction is dropped, never carried: 4.2 x 33 = 138.6 gives 138; the font takes the
+    // nearest size, 4.2 x 13 = 54.6 gives 55.
+    imaging::ImageCanvas d;
+    const int i = d.AddObject();
+    d.SetObjectProperty(i, QStringLiteral("KIND"), QStringLiteral("6"));
+    d.SetObjectProperty(i, QStringLiteral("WIDTH"), QStringLiteral("33"));
+    d.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), QStringLiteral("13"));
+    stampa(d, 4.2, 0);
+    EXPECT_EQ(d.GetObjectProperty(i, QStringLiteral("WIDTH")), QStringLiteral("138"));
+    EXPECT_EQ(d.GetObjectProperty(i, QStringLiteral("FONTHEIGHT")), QStringLiteral("55"));
+  }
   EXPECT_EQ(SelezionaCoefic(QStringLiteral("Arial")), QString());
   EXPECT_EQ(LeggeDatiFonts(), 0);
 }

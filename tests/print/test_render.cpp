@@ -663,74 +663,85 @@ QRect Inchiostro(const QImage& im, const QRect& dove) {
   return r;
 }
 
-// The cover's texts print where the cover editor's screen shows them, brought to the print's
-// scale as the editor's zoom draws them: a memo box (its letters kept inside the box's margin,
-// its line wrapped as on the screen), a centred line and a line turned for the spine, each
-// within a few print pixels of the screen's place and at its size, with the bleed.
-TEST_F(Render, ITestiDellaCopertinaStannoDoveLoSchermoLiMostra) {
-  L.conPagine = false;
-  L.copertina = true;
-  L.abbondanza = 36;
-  L.pagine[1].NumeroModello = 0;  // a white cover
-  imaging::ImageCanvas schermo;
-  QImage tela(660, 226, QImage::Format_RGB32);
-  tela.fill(Qt::white);
-  schermo.SetCurrentImage(tela);
+// The texts of a page and of the cover print where the editor's screen shows them, brought to
+// the print's scale as the editor's zoom draws them: a memo box (its letters kept inside the
+// box's margin, its lines wrapped as on the screen), a centred line and a line turned for the
+// spine, each within a few print pixels of the screen's place and at its size, with the bleed.
+TEST_F(Render, ITestiStannoDoveLoSchermoLiMostra) {
   struct Testo {
     const char* kind;
     const char* testo;
     int fh, x, y, w, h, angolo, allinea;
   } const testi[] = {
-      {"11", "Il nostro album di famiglia", 20, 100, 50, 150, 60, 0, 0},
-      {"6", "Estate 2024", 18, 380, 150, 200, 30, 0, 2},
-      {"6", "Vacanze", 14, 250, 100, 160, 24, 90, 0},
+      {"11", "Il nostro album di famiglia, l'estate al mare", 20, 100, 50, 150, 90, 0, 0},
+      {"6", "Estate 2024", 18, 400, 150, 200, 30, 0, 2},
+      {"6", "Vacanze", 14, 270, 100, 160, 24, 90, 0},
   };
-  for (const Testo& t : testi) {
-    const int i = schermo.AddObject();
-    const auto metti = [&](const char* k, const QString& v) {
-      schermo.SetObjectProperty(i, QString::fromLatin1(k), v);
-    };
-    metti("KIND", QString::fromLatin1(t.kind));
-    metti("TEXT", QString::fromUtf8(t.testo));
-    metti("FONTNAME", QStringLiteral("Arial"));
-    metti("FONTHEIGHT", QString::number(t.fh));
-    metti("LEFT", QString::number(t.x));
-    metti("TOP", QString::number(t.y));
-    metti("WIDTH", QString::number(t.w));
-    metti("HEIGHT", QString::number(t.h));
-    metti("FONTANGLE", QString::number(t.angolo));
-    metti("TEXTALIGN", QString::number(t.allinea));
-    metti("MEMOLINESPACE", QStringLiteral("0"));
-  }
-  ASSERT_TRUE(schermo.SaveToFileIEV(album_ + QStringLiteral("/pagina 1.iev")));
-  const EsitoStampa e = EseguiLavoroStampa(L);
-  ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
-  const QImage copertina = Leggi(QStringLiteral("copertina.jpg"));
-  ASSERT_FALSE(copertina.isNull());
-  // The editor's screen at the print's scale, its origin at the bleed.
-  const double S = 7016.0 / 640;
-  QImage atteso(copertina.size(), QImage::Format_RGB32);
-  atteso.fill(Qt::white);
-  {
-    QPainter p(&atteso);
-    p.translate(L.abbondanza, L.abbondanza);
-    p.scale(S, S);
-    schermo.Paint(p);
-  }
-  for (std::size_t k = 0; k < std::size(testi); ++k) {
-    const Testo& t = testi[k];
-    SCOPED_TRACE(t.testo);
-    // Around the object's box, turned or not.
-    const int lato = int(std::max(t.w, t.h) * S);
-    const QRect dove(int(L.abbondanza + (t.x + t.w / 2.0) * S) - lato,
-                     int(L.abbondanza + (t.y + t.h / 2.0) * S) - lato, 2 * lato, 2 * lato);
-    const QRect a = Inchiostro(atteso, dove), v = Inchiostro(copertina, dove);
-    ASSERT_FALSE(a.isEmpty());
-    ASSERT_FALSE(v.isEmpty());
-    EXPECT_NEAR(v.left(), a.left(), 4);
-    EXPECT_NEAR(v.top(), a.top(), 4);
-    EXPECT_NEAR(v.right(), a.right(), 4);
-    EXPECT_NEAR(v.bottom(), a.bottom(), 4);
+  struct Dove {
+    const char* nome;
+    bool copertina;
+  } const dove[] = {{"pagina", false}, {"copertina", true}};
+  for (const Dove& d : dove) {
+    SCOPED_TRACE(d.nome);
+    L.abbondanza = 36;
+    L.conPagine = !d.copertina;
+    L.copertina = d.copertina;
+    L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
+    const int record = d.copertina ? 1 : 3;
+    L.pagine[size_t(record)].NumeroModello = 0;  // a white picture
+    imaging::ImageCanvas schermo;
+    QImage tela(d.copertina ? QSize(660, 226) : QSize(669, 473), QImage::Format_RGB32);
+    tela.fill(Qt::white);
+    schermo.SetCurrentImage(tela);
+    for (const Testo& t : testi) {
+      const int i = schermo.AddObject();
+      const auto metti = [&](const char* k, const QString& v) {
+        schermo.SetObjectProperty(i, QString::fromLatin1(k), v);
+      };
+      metti("KIND", QString::fromLatin1(t.kind));
+      metti("TEXT", QString::fromUtf8(t.testo));
+      metti("FONTNAME", QStringLiteral("Arial"));
+      metti("FONTHEIGHT", QString::number(t.fh));
+      metti("LEFT", QString::number(t.x));
+      metti("TOP", QString::number(t.y));
+      metti("WIDTH", QString::number(t.w));
+      metti("HEIGHT", QString::number(t.h));
+      metti("FONTANGLE", QString::number(t.angolo));
+      metti("TEXTALIGN", QString::number(t.allinea));
+      metti("MEMOLINESPACE", QStringLiteral("0"));
+    }
+    // The cover's objects file is the saved album's, a page's the working folder's.
+    ASSERT_TRUE(schermo.SaveToFileIEV(d.copertina ? album_ + QStringLiteral("/pagina 1.iev")
+                                                  : lavoro + QStringLiteral("/pagina 3.iev")));
+    const EsitoStampa e = EseguiLavoroStampa(L);
+    ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+    const QImage stampa =
+        Leggi(d.copertina ? QStringLiteral("copertina.jpg") : QStringLiteral("pagina_01.jpg"));
+    ASSERT_FALSE(stampa.isNull());
+    // The editor's screen at the print's scale, its origin at the bleed.
+    const double S = d.copertina ? 7016.0 / 640 : L.scalaStampa;
+    QImage atteso(stampa.size(), QImage::Format_RGB32);
+    atteso.fill(Qt::white);
+    {
+      QPainter p(&atteso);
+      p.translate(L.abbondanza, L.abbondanza);
+      p.scale(S, S);
+      schermo.Paint(p);
+    }
+    for (const Testo& t : testi) {
+      SCOPED_TRACE(t.testo);
+      // Around the object's box, turned or not, and no other's letters.
+      const int lato = int((std::max(t.w, t.h) / 2.0 + 10) * S);
+      const QRect intorno(int(L.abbondanza + (t.x + t.w / 2.0) * S) - lato,
+                          int(L.abbondanza + (t.y + t.h / 2.0) * S) - lato, 2 * lato, 2 * lato);
+      const QRect a = Inchiostro(atteso, intorno), v = Inchiostro(stampa, intorno);
+      ASSERT_FALSE(a.isEmpty());
+      ASSERT_FALSE(v.isEmpty());
+      EXPECT_NEAR(v.left(), a.left(), 4);
+      EXPECT_NEAR(v.top(), a.top(), 4);
+      EXPECT_NEAR(v.right(), a.right(), 4);
+      EXPECT_NEAR(v.bottom(), a.bottom(), 4);
+    }
   }
 }
 
