@@ -252,8 +252,8 @@ void FormPagineAccoppiate::PictOK_Click() {
   if (float(*v) != album().SpessoreCarta) {
     album().SpessoreCarta = float(*v);
     album().SpessoreConfermato = Vero;
-    // The cover must be seen again, and the album saved with it.
-    album().AlbumModificato = Vero;
+    // The album is left as saved, as every way out of a print before it draws: marked changed,
+    // it would have the next print ask for a save first.
     fondazione().DialogoAnnullato = Vero;
   }
   Unload();

@@ -257,6 +257,31 @@ TEST_P(Comando, SpessoreCambiatoGiroDellaCopertinaSoloConIJpg) {
   EXPECT_TRUE(f.PictPagina->Visible());
   EXPECT_TRUE(f.PictOpzioniEffetti->Visible());
   EXPECT_TRUE(f.LabNomeFoto->Visible());
+
+  // The album stays as saved: the next print starts, the new thickness shown, and prints.
+  modali.clear();
+  QString mostrato;
+  altraModale = [&mostrato](ui::Form& w) {
+    if (auto* d = dynamic_cast<FormPagineAccoppiate*>(&w)) {
+      mostrato = d->TexSpessore->Text();
+      QTest::mouseClick(d->Pictok, Qt::LeftButton);
+    } else if (auto* s = dynamic_cast<FormStampa*>(&w)) {
+      QTest::mouseClick(s->Pict_Pagine, Qt::LeftButton);
+      s->TextA->SetText(QStringLiteral("1"));
+      QTest::mouseClick(s->PictOK, Qt::LeftButton);
+    } else if (auto* r = dynamic_cast<FormAnteprimaVideo*>(&w)) {
+      ui::testing::Activate(*r);
+    } else {
+      w.Unload();
+    }
+  };
+  QTest::mouseClick(pdf ? f.PictStampaPDF : f.PictStampa, Qt::LeftButton);
+  for (const Modale& m : modali) EXPECT_NE(m.riga1, QStringLiteral("Devi prima salvare l'album!"));
+  EXPECT_EQ(mostrato, QStringLiteral("0,3"));
+  EXPECT_TRUE(Finestre().contains(QStringLiteral("FormAnteprimaVideo")))
+      << Finestre().join(u' ').toStdString();
+  EXPECT_TRUE(QFileInfo::exists(casa->desktop() +
+                                QStringLiteral("/album di QUARNELO4/JPG/vacanze/pagina_01.jpg")));
 }
 
 // What the page editor shows while each command runs. The JPEG command hides the photo's name
