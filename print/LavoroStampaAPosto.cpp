@@ -9,16 +9,20 @@
 // the list goes once every file is in, and with it the files set aside. A job killed on the way
 // leaves those folders, and the next one (or the lab program's start) puts the earlier files back
 // from them. Nothing else in the output folder is touched.
+//
+// Every file goes in place by a rename, which never crosses from one disk (one mount) to
+// another: an output folder that is a link has the hidden folders beside the folder it leads to,
+// named after that folder, and one that is a disk of its own, mounted there, has them inside.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
-#include <cstdio>
 #include <utility>
 
 #include "platform/fs/FileAtomico.h"
+#include "platform/fs/FileSystem.h"
 #include "print/LavoroStampaInterno.h"
 
 namespace q4::stampa {
@@ -34,8 +38,12 @@ bool Esiste(const QString& percorso) {
 }
 
 // Renames over a file of the target's name, as the system does.
-bool Sposta(const QString& da, const QString& a) {
-  return ::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0;
+bool Sposta(const QString& da, const QString& a) { return fs::RinominaSopra(da, a).riuscito(); }
+
+// The hidden folder of `tipo` of the job `id` of the output folder named `cartella`, in `dove`.
+QString NomeNascosto(const QString& dove, const QString& cartella, const char* tipo,
+                     const QString& id) {
+  return dove + QStringLiteral("/.") + cartella + u'.' + QString::fromLatin1(tipo) + u'.' + id;
 }
 
 std::function<void(const QString&)>& PuntoPerProva() {
@@ -71,10 +79,18 @@ const QString kPaginaZero = NomeFilePagina(0);
 
 }  // namespace
 
-QString CartellaNascosta(const QString& cartellaStampe, const char* tipo, const QString& id) {
+PostoSerie PostoDelleSerie(const QString& cartellaStampe) {
   const QFileInfo fi(cartellaStampe);
-  return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + u'.' +
-         QString::fromLatin1(tipo) + u'.' + id;
+  // Missing, the folder is made by the rename of the whole set in its parent.
+  if (!fi.isDir()) return {fi.absolutePath(), fi.fileName(), false};
+  const QFileInfo reale(fi.isSymLink() ? fi.canonicalFilePath() : fi.absoluteFilePath());
+  if (fs::StessoMontaggio(reale.filePath(), reale.absolutePath()))
+    return {reale.absolutePath(), reale.fileName(), false};
+  return {reale.filePath(), reale.fileName(), true};
+}
+
+QString CartellaNascosta(const PostoSerie& posto, const char* tipo, const QString& id) {
+  return NomeNascosto(posto.dove, posto.nome, tipo, id);
 }
 
 QString NuovoIdLavoro() { return QUuid::createUuid().toString(QUuid::WithoutBraces).left(8); }
@@ -88,8 +104,10 @@ bool MettiAPosto(const QString& lavoro, const QString& precedente, const QString
   const QFileInfo fi(cartella);
   if (!Esiste(cartella)) {
     // Nothing there to keep: the whole set takes the folder's place at once.
-    if (Sposta(lavoro, cartella)) return true;
-    errore = QStringLiteral("la cartella ") + cartella + QStringLiteral(" non si può creare");
+    const fs::Esito e = fs::RinominaSopra(lavoro, cartella);
+    if (e.riuscito()) return true;
+    errore = QStringLiteral("la cartella ") + cartella + QStringLiteral(" non si può creare") +
+             fs::Perche(e);
     return false;
   }
   if (!fi.isDir()) {
@@ -109,38 +127,44 @@ bool MettiAPosto(const QString& lavoro, const QString& precedente, const QString
       return false;
     }
   }
-  if (!QDir().mkpath(precedente)) {
-    errore = QStringLiteral("la cartella ") + precedente + QStringLiteral(" non si può creare");
+  const auto nonAggiornabile = [&](const fs::Esito& e) {
+    errore = QStringLiteral("la cartella ") + cartella + QStringLiteral(" non si può aggiornare") +
+             fs::Perche(e);
+  };
+  if (const fs::Esito e = fs::FileSystem().CreateFolder(precedente); e.fallito()) {
+    nonAggiornabile(e);
     return false;
   }
   const fs::Esito elenco =
       fs::ScriviFileAtomico(precedente + u'/' + kElencoNomi, nomi.join(u'\n').toUtf8() + '\n');
   if (elenco.fallito()) {
     QDir(precedente).removeRecursively();
-    errore = QStringLiteral("la cartella ") + cartella +
-             QStringLiteral(" non si può aggiornare (") + elenco.descrizione().toLower() + u')';
+    nonAggiornabile(elenco);
     return false;
   }
   PassaDalPunto("elenco scritto");
   QString guasto;
+  fs::Esito perche;
   for (const QString& n : nomi) {
     const QString nome = n.mid(1), visibile = cartella + u'/' + nome;
-    if (Esiste(visibile) && !Sposta(visibile, precedente + u'/' + nome)) {
-      guasto = nome;
-      break;
-    }
-    if (n.front() == u'+' && !Sposta(lavoro + u'/' + nome, visibile)) {
+    if (Esiste(visibile)) perche = fs::RinominaSopra(visibile, precedente + u'/' + nome);
+    if (perche.riuscito() && n.front() == u'+')
+      perche = fs::RinominaSopra(lavoro + u'/' + nome, visibile);
+    if (perche.fallito()) {
       guasto = nome;
       break;
     }
     PassaDalPunto("file messo");
   }
   // The list gone, the new set stands: the files set aside may go.
-  if (guasto.isEmpty() && !QFile::remove(precedente + u'/' + kElencoNomi)) guasto = kElencoNomi;
-  if (!guasto.isEmpty()) {
+  if (guasto.isEmpty()) perche = fs::FileSystem().DeleteFile(precedente + u'/' + kElencoNomi, true);
+  if (perche.fallito()) {
     const bool rimessi = RimettiLaSerie(cartella, precedente, lavoro);
-    errore = QStringLiteral("il file ") + guasto + QStringLiteral(" della cartella ") + cartella +
-             QStringLiteral(" non si può sostituire (è in uso?)");
+    if (guasto.isEmpty())
+      nonAggiornabile(perche);
+    else
+      errore = QStringLiteral("il file ") + guasto + QStringLiteral(" della cartella ") + cartella +
+               QStringLiteral(" non si può sostituire") + fs::Perche(perche);
     if (!rimessi)
       errore += QStringLiteral("; i file di prima sono in ") + precedente +
                 QStringLiteral(" e la prossima stampa li rimette al loro posto");
@@ -151,6 +175,46 @@ bool MettiAPosto(const QString& lavoro, const QString& precedente, const QString
   QDir(lavoro).removeRecursively();
   return true;
 }
+
+namespace {
+
+// What jobs killed on the way left in `dove`: the hidden folders of the output folder of each
+// name (of `nomeAlbum` alone when given), which is `dove`'s entry of that name, or with `dentro`
+// `dove` itself.
+void RipulisciIn(const QString& dove, const QString& nomeAlbum, bool dentro) {
+  static const QRegularExpression nascosta(
+      QStringLiteral("^\\.(.+)\\.(in_corso|precedente)\\.([0-9a-f]{8})$"));
+  const QDir d(dove);
+  // Never through a link: what lies behind it is not the program's.
+  const QStringList voci =
+      d.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  for (const char* tipo : {"precedente", "in_corso"}) {
+    for (const QString& v : voci) {
+      const QRegularExpressionMatch m = nascosta.match(v);
+      if (!m.hasMatch() || m.captured(2) != QLatin1String(tipo)) continue;
+      const QString album = m.captured(1);
+      if (!nomeAlbum.isEmpty() && album != nomeAlbum) continue;
+      const QString percorso = d.filePath(v);
+      if (!QFileInfo(percorso).isDir()) continue;  // gone with its pair already
+      if (m.captured(2) == u"in_corso") {
+        // Kept while the files it held may still be told from those set aside beside it.
+        if (!QFileInfo::exists(NomeNascosto(dove, album, "precedente", m.captured(3)) + u'/' +
+                               kElencoNomi))
+          QDir(percorso).removeRecursively();
+        continue;
+      }
+      const QString cartella = dentro ? dove : d.filePath(album);
+      if (QFileInfo::exists(percorso + u'/' + kElencoNomi))
+        RimettiLaSerie(cartella, percorso, NomeNascosto(dove, album, "in_corso", m.captured(3)));
+      else if (!Esiste(cartella))
+        Sposta(percorso, cartella);  // a whole earlier set, its place empty
+      else
+        QDir(percorso).removeRecursively();  // what a job that stood replaced
+    }
+  }
+}
+
+}  // namespace
 
 }  // namespace q4::stampa
 
@@ -191,37 +255,17 @@ QStringList FileSostituitiDalLavoro(const LavoroStampa& L) {
 }
 
 void RipulisciLavoriInterrotti(const QString& cartellaJpg, const QString& nomeAlbum) {
-  static const QRegularExpression nascosta(
-      QStringLiteral("^\\.(.+)\\.(in_corso|precedente)\\.([0-9a-f]{8})$"));
+  stampa::RipulisciIn(cartellaJpg, nomeAlbum, false);
+  // An output folder that is a link, or a disk of its own, has its jobs' folders where they
+  // were made for it.
   const QDir d(cartellaJpg);
-  // Never through a link: what lies behind it is not the program's.
-  const QStringList voci =
-      d.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-  for (const char* tipo : {"precedente", "in_corso"}) {
-    for (const QString& v : voci) {
-      const QRegularExpressionMatch m = nascosta.match(v);
-      if (!m.hasMatch() || m.captured(2) != QLatin1String(tipo)) continue;
-      const QString album = m.captured(1);
-      if (!nomeAlbum.isEmpty() && album != nomeAlbum) continue;
-      const QString percorso = d.filePath(v);
-      if (!QFileInfo(percorso).isDir()) continue;  // gone with its pair already
-      if (m.captured(2) == u"in_corso") {
-        // Kept while the files it held may still be told from those set aside beside it.
-        if (!QFileInfo::exists(
-                stampa::CartellaNascosta(d.filePath(album), "precedente", m.captured(3)) + u'/' +
-                stampa::kElencoNomi))
-          QDir(percorso).removeRecursively();
-        continue;
-      }
-      const QString cartella = d.filePath(album);
-      if (QFileInfo::exists(percorso + u'/' + stampa::kElencoNomi))
-        stampa::RimettiLaSerie(cartella, percorso,
-                               stampa::CartellaNascosta(cartella, "in_corso", m.captured(3)));
-      else if (!stampa::Esiste(cartella))
-        stampa::Sposta(percorso, cartella);  // a whole earlier set, its place empty
-      else
-        QDir(percorso).removeRecursively();  // what a job that stood replaced
-    }
+  const QString qui = QFileInfo(cartellaJpg).canonicalFilePath();
+  const QStringList cartelle =
+      nomeAlbum.isEmpty() ? d.entryList(QDir::Dirs | QDir::NoDotAndDotDot) : QStringList{nomeAlbum};
+  for (const QString& c : cartelle) {
+    const stampa::PostoSerie p = stampa::PostoDelleSerie(d.filePath(c));
+    if (p.dentro || p.nome != c || QFileInfo(p.dove).canonicalFilePath() != qui)
+      stampa::RipulisciIn(p.dove, p.nome, p.dentro);
   }
 }
 

@@ -106,7 +106,8 @@ class Cronologia {
 struct Contesto {
   const LavoroStampa& L;
   MisurePagina misure;
-  QString cartellaLavoro;  // the hidden folder the set is written into
+  QString cartellaLavoro;      // the hidden folder the set is written into
+  QString cartellaPrecedente;  // the one the files it replaces are set aside in
   PictureEffetti effetti;
   ProgressoStampa* progresso = nullptr;
   Cronologia cronologia;
@@ -219,9 +220,11 @@ struct MemoriaStampa {
 MemoriaStampa PianoMemoria(const LavoroStampa& L, int compiti);
 
 // The output folder's parent, then the hidden folder `cartellaLavoro` the set is written into
-// (named by the job's new `id`), once what a job killed before this one left beside the output
-// folder is gone; false with the reason when either cannot be made.
-bool PreparaCartelle(const LavoroStampa& L, QString& id, QString& cartellaLavoro, QString& errore);
+// (named by the job's new `id`), once what a job killed before this one left for the output
+// folder is gone; the name of the one the files it replaces go to in `cartellaPrecedente`.
+// False with the reason when either cannot be made.
+bool PreparaCartelle(const LavoroStampa& L, QString& id, QString& cartellaLavoro,
+                     QString& cartellaPrecedente, QString& errore);
 // The pictures by task (the pages `pagine`, then the cover) and the backgrounds they take, one
 // for every picture drawing the same file with the same tone at the same size.
 void PreparaDisegni(const LavoroStampa& L, const MisurePagina& misure,
@@ -303,9 +306,19 @@ class PdfInCorso {
 
 // ---- the set in place (LavoroStampaAPosto.cpp) ---------------------------------------------
 
-// The hidden folder of `tipo` ("in_corso", "precedente") of the job `id` beside the output
-// folder, and a new job's id.
-QString CartellaNascosta(const QString& cartellaStampe, const char* tipo, const QString& id);
+// Where the hidden folders of an output folder's jobs go, so that each file of a set goes in
+// place by a rename on the output folder's own disk: beside the folder (the one a link leads
+// to), or inside it when it is a disk of its own, mounted there; beside a missing one, whose
+// place the whole set takes.
+struct PostoSerie {
+  QString dove;         // the folder that holds them
+  QString nome;         // the output folder's own name, which they take
+  bool dentro = false;  // `dove` is the output folder itself
+};
+PostoSerie PostoDelleSerie(const QString& cartellaStampe);
+// The hidden folder of `tipo` ("in_corso", "precedente") of the job `id` there, and a new job's
+// id.
+QString CartellaNascosta(const PostoSerie& posto, const char* tipo, const QString& id);
 QString NuovoIdLavoro();
 // The job passes the named moment, where a test may stop the process.
 void PassaDalPunto(const char* nome);

@@ -7,6 +7,7 @@
 
 #include "album/StringaDatiLivello.h"
 #include "foundation/Lavoratori.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/imaging/ImageOps.h"
 #include "print/LavoroStampaInterno.h"
 
@@ -78,18 +79,22 @@ QSize AreaCopertina(const LavoroStampa& L) {
   return {Pixel(base.width() + dorso + 2 * L.abbondanza), base.height() + 2 * L.abbondanza};
 }
 
-bool PreparaCartelle(const LavoroStampa& L, QString& id, QString& cartellaLavoro, QString& errore) {
+bool PreparaCartelle(const LavoroStampa& L, QString& id, QString& cartellaLavoro,
+                     QString& cartellaPrecedente, QString& errore) {
   const QString padre = QFileInfo(L.cartellaStampe).absolutePath();
   if (!QDir().mkpath(padre)) {
     errore = QStringLiteral("la cartella ") + padre + QStringLiteral(" non si può creare");
     return false;
   }
-  // What a job killed before this one left beside the output folder goes first.
+  // What a job killed before this one left for the output folder goes first.
   RipulisciLavoriInterrotti(padre, QFileInfo(L.cartellaStampe).fileName());
+  const PostoSerie posto = PostoDelleSerie(L.cartellaStampe);
   id = NuovoIdLavoro();
-  cartellaLavoro = CartellaNascosta(L.cartellaStampe, "in_corso", id);
-  if (!QDir().mkpath(cartellaLavoro)) {
-    errore = QStringLiteral("nella cartella ") + padre + QStringLiteral(" non si può scrivere");
+  cartellaLavoro = CartellaNascosta(posto, "in_corso", id);
+  cartellaPrecedente = CartellaNascosta(posto, "precedente", id);
+  if (const fs::Esito e = fs::FileSystem().CreateFolder(cartellaLavoro); e.fallito()) {
+    errore = QStringLiteral("nella cartella ") + (posto.dentro ? L.cartellaStampe : padre) +
+             QStringLiteral(" non si può scrivere") + fs::Perche(e);
     return false;
   }
   return true;

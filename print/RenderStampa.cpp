@@ -147,10 +147,10 @@ struct Esecuzione {
   Esecuzione(const LavoroStampa& lavoro, ProgressoStampa& progresso)
       : L(lavoro),
         pr(progresso),
-        c{L,   MisurePaginaStampa(L.formato, L.laser, L.invertito && L.formato != u"quad"),
-          {},  {},
-          &pr, {},
-          {}} {}
+        c{L,  MisurePaginaStampa(L.formato, L.laser, L.invertito && L.formato != u"quad"),
+          {}, {},
+          {}, &pr,
+          {}, {}} {}
 
   const LavoroStampa& L;
   ProgressoStampa& pr;
@@ -209,7 +209,7 @@ struct Esecuzione {
 
   bool ApriCartelle() {
     QString e;
-    if (PreparaCartelle(L, id, c.cartellaLavoro, e)) return true;
+    if (PreparaCartelle(L, id, c.cartellaLavoro, c.cartellaPrecedente, e)) return true;
     esito.errori << e;
     return false;
   }
@@ -360,8 +360,7 @@ struct Esecuzione {
     PassaDalPunto("serie scritta");
     QString e;
     const bool aPosto =
-        MettiAPosto(c.cartellaLavoro, CartellaNascosta(L.cartellaStampe, "precedente", id),
-                    L.cartellaStampe, esito.file, tolti, e);
+        MettiAPosto(c.cartellaLavoro, c.cartellaPrecedente, L.cartellaStampe, esito.file, tolti, e);
     c.cronologia.Segna(QStringLiteral("la serie al suo posto"), inizio);
     esito.tempi = c.cronologia.Prendi();
     if (!aPosto) {

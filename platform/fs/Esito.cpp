@@ -36,6 +36,10 @@ QString DescrizioneErrore(int numero) {
   return QStringLiteral("Errore definito dall'applicazione o dall'oggetto");
 }
 
+QString Perche(const Esito& e) {
+  return e.fallito() ? QStringLiteral(" (") + e.descrizione().toLower() + u')' : QString();
+}
+
 QString DescrizioneErroreInglese(int numero) {
   if (numero == NessunErrore) return {};
   if (const Testi* t = Cerca(numero)) return QString::fromUtf16(t->inglese);

@@ -27,6 +27,11 @@ QString DescrizioneErrore(int numero);
 // The same in English ("Permission denied").
 QString DescrizioneErroreInglese(int numero);
 
+struct Esito;
+// Why a file or folder operation failed, to follow its path in a message: " (disco pieno)",
+// " (autorizzazione negata)"; empty when it succeeded.
+QString Perche(const Esito& e);
+
 struct Esito {
   int numero = NessunErrore;
   QString percorso;  // the file or folder the failure is about (empty when it succeeded)

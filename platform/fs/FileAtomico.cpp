@@ -104,6 +104,24 @@ Esito ScriviFileAtomico(const QString& percorso, const QByteArray& contenuto) {
   return Esito::Ok();
 }
 
+Esito RinominaSopra(const QString& da, const QString& a) {
+  errno = 0;
+  if (::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0)
+    return Esito::Ok();
+  return Esito::Errore(NumeroDaErrno(errno, PercorsoNonTrovato), a);
+}
+
+bool StessoMontaggio(const QString& a, const QString& b) {
+  struct statx sa {
+  }, sb{};
+  if (::statx(AT_FDCWD, QFile::encodeName(a).constData(), 0, STATX_MNT_ID, &sa) != 0 ||
+      ::statx(AT_FDCWD, QFile::encodeName(b).constData(), 0, STATX_MNT_ID, &sb) != 0)
+    return true;
+  // A system too old to tell the mount tells the disk.
+  if ((sa.stx_mask & sb.stx_mask & STATX_MNT_ID) != 0) return sa.stx_mnt_id == sb.stx_mnt_id;
+  return sa.stx_dev_major == sb.stx_dev_major && sa.stx_dev_minor == sb.stx_dev_minor;
+}
+
 FileInSostituzione::FileInSostituzione(const QString& percorso) : percorso_(percorso) {}
 
 FileInSostituzione::~FileInSostituzione() {
@@ -157,9 +175,8 @@ bool FileInSostituzione::Conferma() {
     Fallito(NumeroDaScrittura(file_, errno));
     return false;
   }
-  if (::rename(QFile::encodeName(provvisorio_).constData(),
-               QFile::encodeName(percorso_).constData()) != 0) {
-    Fallito(NumeroDaErrno(errno, PercorsoNonTrovato));
+  if (const Esito r = RinominaSopra(provvisorio_, percorso_); r.fallito()) {
+    Fallito(r.numero);
     return false;
   }
   provvisorio_.clear();

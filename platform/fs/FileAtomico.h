@@ -17,6 +17,15 @@ Esito ScriviFileAtomico(const QString& percorso, const QByteArray& contenuto);
 // The same for a text, written in Windows-1252 (characters it lacks become "?").
 Esito ScriviTestoCp1252(const QString& percorso, QStringView testo);
 
+// Renames `da` to `a`, over a file that stands there, as the system does. Ok, or why not, with
+// `a`'s path: 76 a folder of the path missing, 70 a folder that cannot be written or a folder in
+// the way, 61 a full disk, 75 any other failure (another file system among them).
+Esito RinominaSopra(const QString& da, const QString& a);
+// Whether the two entries lie on one mount, so that a rename between them can work: on another
+// mount (another disk, or a folder mounted over, even of the same disk) it fails. True when it
+// cannot be told.
+bool StessoMontaggio(const QString& a, const QString& b);
+
 // A file written whole under a hidden name beside its place and renamed into it by Conferma,
 // as a copy is made: neither a failure nor a crash leaves part of a file under its name, and
 // until Conferma the file keeps what it held. Unlike ScriviFileAtomico it does not wait for the

@@ -25,7 +25,7 @@ extern "C" {
 namespace q4::imaging::interno {
 
 // Why a file could not be written, after its path: " (disco pieno)".
-QString Perche(const fs::Esito& e);
+using fs::Perche;
 QString Perche(const fs::FileInSostituzione& out);
 
 // Process-wide decoder limits, set once before the first file is read.

@@ -26,10 +26,7 @@ using namespace interno;
 
 namespace interno {
 
-QString Perche(const fs::Esito& e) {
-  return e.fallito() ? QStringLiteral(" (") + e.descrizione().toLower() + u')' : QString();
-}
-QString Perche(const fs::FileInSostituzione& out) { return Perche(out.Motivo()); }
+QString Perche(const fs::FileInSostituzione& out) { return fs::Perche(out.Motivo()); }
 
 }  // namespace interno
 

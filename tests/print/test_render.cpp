@@ -1,6 +1,8 @@
 // The lab render on a small album: what lands in the output folder, probed at a few pixels, the
 // same files from one and from eight workers, and every failure leaving the folder as it was.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <csignal>
+#include <cstring>
 #include <map>
 
 #include "album/StringaDatiLivello.h"
@@ -32,11 +35,14 @@
 #include "tests/support/AlbumDiProva.h"
 #include "tests/support/FotoProva.h"
 #include "tests/support/LimiteFile.h"
+#include "tests/support/PermessiComeUtente.h"
 #include "tests/support/ServerOnlineProva.h"
 #include "tests/support/TempHome.h"
 
 namespace q4 {
 namespace {
+
+bool Rosso(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
 
 class Render : public ::testing::Test {
  protected:
@@ -151,8 +157,20 @@ class Render : public ::testing::Test {
         .filter(QStringLiteral(".prova stampa."));
   }
 
-  // No hidden folder of the job is left beside the output folder.
-  void NienteAvanzi() { EXPECT_EQ(Nascoste(), QStringList()); }
+  // No hidden folder of the album's jobs is left beside the output folder, nor beside the
+  // folder it leads to as a link, nor inside it.
+  void NienteAvanzi() {
+    EXPECT_EQ(Nascoste(), QStringList());
+    const QFileInfo reale(QFileInfo(L.cartellaStampe).canonicalFilePath());
+    if (reale.filePath().isEmpty()) return;
+    static const QRegularExpression serie(
+        QStringLiteral("^\\..*\\.(in_corso|precedente)\\.[0-9a-f]{8}$"));
+    for (const QString& dove : {reale.absolutePath(), reale.filePath()})
+      EXPECT_EQ(
+          QDir(dove).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(serie),
+          QStringList())
+          << dove.toStdString();
+  }
 
   // Every file below the folder, hidden ones and those of subfolders too, with its bytes.
   static std::map<QString, QByteArray> Contenuto(const QString& cartella) {
@@ -195,6 +213,55 @@ class Render : public ::testing::Test {
     prima = Contenuto(L.cartellaStampe);
   }
 
+  // A range job over the earlier set of SerieDiPrima: it puts in place only the pages it draws,
+  // each over its namesake, and the other pages, the cover and the user's files stay as they
+  // were.
+  void IntervalloSullaSerie(const std::map<QString, QByteArray>& prima) {
+    AlbumDaInterrompere(true);
+    const EsitoStampa intervallo = EseguiLavoroStampa(L);
+    ASSERT_TRUE(intervallo.riuscito) << intervallo.errori.join(u'\n').toStdString();
+    EXPECT_EQ(intervallo.file, (QStringList{"pagina_02.jpg", "pagina_03.jpg"}));
+    const auto dopo = Contenuto(L.cartellaStampe);
+    ASSERT_EQ(dopo.size(), prima.size());
+    for (const auto& [nome, byte] : prima) {
+      ASSERT_TRUE(dopo.count(nome)) << nome.toStdString();
+      if (nome == u"pagina_02.jpg") {
+        EXPECT_NE(dopo.at(nome), byte) << "the page drawn again with its new photo";
+      } else if (nome != u"pagina_03.jpg") {
+        EXPECT_EQ(dopo.at(nome), byte) << nome.toStdString();
+      }
+    }
+    EXPECT_TRUE(Rosso(Leggi(QStringLiteral("pagina_02.jpg"))
+                          .pixel(int(150 * L.scalaStampa), int(150 * L.scalaStampa))));
+  }
+
+  // What a job killed while its files went in place leaves in `dove` for the output folder of
+  // that name, swept at the program's start: the earlier page set aside comes back over the new
+  // one, and the hidden folders go. `dove` is where the job made them (beside the folder a link
+  // leads to, or inside a folder that is a disk of its own).
+  void UccisoMentreMetteAPosto(const QString& dove, const QString& nome) {
+    const auto scrivi = [](const QString& percorso, const QByteArray& byte) {
+      QDir().mkpath(QFileInfo(percorso).path());
+      QFile f(percorso);
+      return f.open(QIODevice::WriteOnly) && f.write(byte) == byte.size();
+    };
+    const QString precedente =
+        dove + QStringLiteral("/.") + nome + QStringLiteral(".precedente.0a1b2c3d");
+    const QString lavoro =
+        dove + QStringLiteral("/.") + nome + QStringLiteral(".in_corso.0a1b2c3d");
+    std::map<QString, QByteArray> atteso = Contenuto(L.cartellaStampe);
+    ASSERT_TRUE(atteso.count(QStringLiteral("pagina_01.jpg")));
+    ASSERT_TRUE(scrivi(precedente + QStringLiteral("/pagina_01.jpg"),
+                       atteso[QStringLiteral("pagina_01.jpg")]));
+    ASSERT_TRUE(scrivi(precedente + QStringLiteral("/.nomi"), "+pagina_01.jpg\n+pagina_02.jpg\n"));
+    ASSERT_TRUE(scrivi(L.cartellaStampe + QStringLiteral("/pagina_01.jpg"), "nuova 1"));
+    ASSERT_TRUE(scrivi(lavoro + QStringLiteral("/pagina_02.jpg"), "nuova 2"));
+    RipulisciLavoriInterrotti(QFileInfo(L.cartellaStampe).absolutePath());
+    EXPECT_EQ(Contenuto(L.cartellaStampe), atteso);
+    EXPECT_FALSE(QFileInfo::exists(precedente));
+    EXPECT_FALSE(QFileInfo::exists(lavoro));
+  }
+
   // The album of the interrupted jobs: photos on album page 1 and the cover. `cambiato`: the job
   // killed on the way, pages 2 and 3 with a photo new on page 2.
   void AlbumDaInterrompere(bool cambiato) {
@@ -214,8 +281,6 @@ class Render : public ::testing::Test {
  private:
   std::map<int, std::map<int, QRect>> posti_;  // by record and slot
 };
-
-bool Rosso(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
 
 TEST_F(Render, PaginaConAbbondanzaEFotoInOrigine) {
   MettiFoto(3, 0, 0, 200, 160);
@@ -999,23 +1064,81 @@ TEST_F(Render, AnnullaNonTocca) {
 TEST_F(Render, UnLavoroTieneIFileCheNonScrive) {
   std::map<QString, QByteArray> prima;
   ASSERT_NO_FATAL_FAILURE(SerieDiPrima(prima));
+  ASSERT_NO_FATAL_FAILURE(IntervalloSullaSerie(prima));
+  NienteAvanzi();
+}
 
+dev_t Dispositivo(const QString& percorso) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(percorso).constData(), &st) == 0 ? st.st_dev : dev_t(-1);
+}
+
+// An output folder that is a link to a folder on another disk: a full job into it, then a range
+// job over it, both go in place there, keep the earlier prints and the user's files, leave the
+// link a link and nothing hidden here or there; what a job killed there left is swept.
+TEST_F(Render, UnaCartellaCollegataAUnAltroDisco) {
+  QTemporaryDir altrove(QStringLiteral("/dev/shm/q4stampa-XXXXXX"));
+  ASSERT_TRUE(altrove.isValid());
+  const QString reale = altrove.path() + QStringLiteral("/stampe del cliente");
+  const QString jpg = QFileInfo(L.cartellaStampe).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(reale));
+  ASSERT_TRUE(QDir().mkpath(jpg));
+  ASSERT_NE(Dispositivo(jpg), Dispositivo(reale)) << "the link must lead to another file system";
+  ASSERT_TRUE(QFile::link(reale, L.cartellaStampe));
+  std::map<QString, QByteArray> prima;
+  ASSERT_NO_FATAL_FAILURE(SerieDiPrima(prima));
+  ASSERT_NO_FATAL_FAILURE(IntervalloSullaSerie(prima));
+  EXPECT_TRUE(QFileInfo(L.cartellaStampe).isSymLink());
+  EXPECT_EQ(Contenuto(reale), Contenuto(L.cartellaStampe));
+  NienteAvanzi();
+  UccisoMentreMetteAPosto(altrove.path(), QStringLiteral("stampe del cliente"));
+}
+
+// An output folder that is a disk of its own, mounted there: the same.
+TEST_F(Render, UnaCartellaCheEUnDiscoASe) {
+  ASSERT_TRUE(QDir().mkpath(L.cartellaStampe));
+  const QByteArray punto = QFile::encodeName(L.cartellaStampe);
+  if (::mount("tmpfs", punto.constData(), "tmpfs", 0, "size=256m") != 0)
+    GTEST_SKIP() << "no disk can be mounted here: " << std::strerror(errno);
+  struct Smonta {
+    QByteArray punto;
+    ~Smonta() { ::umount2(punto.constData(), MNT_DETACH); }
+  } smonta{punto};
+  ASSERT_NE(Dispositivo(QFileInfo(L.cartellaStampe).absolutePath()), Dispositivo(L.cartellaStampe));
+  std::map<QString, QByteArray> prima;
+  ASSERT_NO_FATAL_FAILURE(SerieDiPrima(prima));
+  ASSERT_NO_FATAL_FAILURE(IntervalloSullaSerie(prima));
+  NienteAvanzi();
+  UccisoMentreMetteAPosto(L.cartellaStampe, QStringLiteral("prova stampa"));
+}
+
+// An output folder that cannot be written, with earlier prints and the user's files in it: the
+// job ends with the system's cause of the folder named, and the folder as it was.
+TEST_F(Render, UnaCartellaCheNonSiPuoScrivere) {
+  std::map<QString, QByteArray> prima;
+  ASSERT_NO_FATAL_FAILURE(SerieDiPrima(prima));
   AlbumDaInterrompere(true);
-  const EsitoStampa intervallo = EseguiLavoroStampa(L);
-  ASSERT_TRUE(intervallo.riuscito) << intervallo.errori.join(u'\n').toStdString();
-  EXPECT_EQ(intervallo.file, (QStringList{"pagina_02.jpg", "pagina_03.jpg"}));
-  const auto dopo = Contenuto(L.cartellaStampe);
-  ASSERT_EQ(dopo.size(), prima.size());
-  for (const auto& [nome, byte] : prima) {
-    ASSERT_TRUE(dopo.count(nome)) << nome.toStdString();
-    if (nome == u"pagina_02.jpg") {
-      EXPECT_NE(dopo.at(nome), byte) << "the page drawn again with its new photo";
-    } else if (nome != u"pagina_03.jpg") {
-      EXPECT_EQ(dopo.at(nome), byte) << nome.toStdString();
+  const QString cartella = L.cartellaStampe;
+  struct Rimetti {
+    QString cartella;
+    ~Rimetti() {
+      QFile::setPermissions(cartella, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+  } rimetti{cartella};
+  ASSERT_TRUE(QFile::setPermissions(cartella, QFile::ReadOwner | QFile::ExeOwner));
+  EsitoStampa e;
+  {
+    // Run as root, the job would write there all the same.
+    prova::PermessiComeUtente utente;
+    ASSERT_TRUE(utente.attivo(casa.home()));
+    e = EseguiLavoroStampa(L);
   }
-  EXPECT_TRUE(Rosso(Leggi(QStringLiteral("pagina_02.jpg"))
-                        .pixel(int(150 * L.scalaStampa), int(150 * L.scalaStampa))));
+  EXPECT_FALSE(e.riuscito);
+  const QString errore = e.errori.join(u'\n');
+  EXPECT_TRUE(errore.contains(u"(autorizzazione negata)")) << errore.toStdString();
+  EXPECT_TRUE(errore.contains(cartella)) << errore.toStdString();
+  EXPECT_FALSE(errore.contains(u"in uso")) << errore.toStdString();
+  EXPECT_EQ(Contenuto(cartella), prima);
   NienteAvanzi();
 }
 

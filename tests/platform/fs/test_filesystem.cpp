@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "platform/fs/FileAtomico.h"
 #include "platform/fs/FileSystem.h"
 #include "tests/platform/fs/CartellaProva.h"
 #include "tests/support/LimiteFile.h"
+#include "tests/support/PermessiComeUtente.h"
 
 using namespace q4::fs;
 
@@ -384,6 +386,53 @@ TEST_F(FileSystemProva, UnFileInSostituzioneEInteroONiente) {
     EXPECT_EQ(f.Motivo().numero, numero);
   }
   EXPECT_EQ(Leggi("dest/protetto.lyr"), "tenuto");
+}
+
+// A rename over a file tells why it failed, of the new name, in the words a message shows; a
+// rename between two disks fails, and the two are told apart from one folder and its own.
+TEST_F(FileSystemProva, UnaRinominaDiceIlPerche) {
+  Scrivi("da/pagina_01.jpg", "nuova");
+  Scrivi("a/pagina_01.jpg", "vecchia");
+  EXPECT_TRUE(RinominaSopra(p("da/pagina_01.jpg"), p("a/pagina_01.jpg")).riuscito());
+  EXPECT_EQ(Leggi("a/pagina_01.jpg"), "nuova");
+
+  Scrivi("da/pagina_02.jpg", "nuova");
+  ASSERT_TRUE(QDir().mkpath(p("a/pagina_02.jpg")));
+  ASSERT_TRUE(QDir().mkpath(p("protetta")));
+  ASSERT_TRUE(QFile::setPermissions(p("protetta"), QFile::ReadOwner | QFile::ExeOwner));
+  struct Caso {
+    const char* a;
+    int numero;
+    const char* perche;
+  } const casi[] = {
+      {"manca/pagina_02.jpg", PercorsoNonTrovato, " (impossibile trovare il percorso)"},
+      {"a/pagina_02.jpg", AutorizzazioneNegata, " (autorizzazione negata)"},
+      {"protetta/pagina_02.jpg", AutorizzazioneNegata, " (autorizzazione negata)"},
+  };
+  {
+    // Run as root, the protected folder would take the file all the same.
+    q4::prova::PermessiComeUtente utente;
+    ASSERT_TRUE(utente.attivo(base));
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.a);
+      const Esito e = RinominaSopra(p("da/pagina_02.jpg"), p(c.a));
+      EXPECT_EQ(e.numero, c.numero);
+      EXPECT_EQ(e.percorso, p(c.a));
+      EXPECT_EQ(Perche(e), QString::fromUtf8(c.perche));
+    }
+  }
+  QFile::setPermissions(p("protetta"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(Leggi("da/pagina_02.jpg"), "nuova");
+  EXPECT_EQ(Perche(Esito::Ok()), QString());
+
+  EXPECT_TRUE(StessoMontaggio(p("da"), p("a")));
+  EXPECT_TRUE(StessoMontaggio(p("da"), base));
+  QTemporaryDir altrove(QStringLiteral("/dev/shm/q4fs-XXXXXX"));
+  ASSERT_TRUE(altrove.isValid());
+  EXPECT_FALSE(StessoMontaggio(p("da"), altrove.path()));
+  EXPECT_FALSE(
+      RinominaSopra(p("da/pagina_02.jpg"), altrove.path() + QStringLiteral("/x.jpg")).riuscito());
+  EXPECT_EQ(Leggi("da/pagina_02.jpg"), "nuova");
 }
 
 TEST_F(FileSystemProva, AttributiEData) {
