@@ -422,11 +422,29 @@ struct Esecuzione {
       s.riuscito = false;
     }
   }
-  // The failure of a picture, as soon as its parts tell it.
+  // The file of the set a picture goes into: its page, the sheet it is half of, the cover.
+  QString FileDelDisegno(const Disegno& k) const {
+    if (k.copertina) return QStringLiteral("copertina.jpg");
+    const int pagina = k.record - 2;
+    if (L.accoppiate && pagina >= 0 && pagina < int(paginaDelFoglio.size()) &&
+        paginaDelFoglio[size_t(pagina)] >= 0) {
+      const int sinistra = coppie[size_t(paginaDelFoglio[size_t(pagina)])].first;
+      return NomeFileFoglio(sinistra, sinistra + 1);
+    }
+    return NomeFilePagina(pagina);
+  }
+  // Where a page's background cut is read back from, a file of the job's own.
+  QString FileDelTaglio(int sfondo) const {
+    return c.cartellaLavoro + QStringLiteral("/.sfondo_%1.jpg").arg(sfondo);
+  }
+
+  // The failure of a picture, as soon as its parts tell it. A work file of the job is named as
+  // the file of the set the picture goes into, the one the user looks for.
   void Guarda(int t) {
     Disegno& k = *disegni[size_t(t)];
     QString e;
     if (k.preso || PuntoDel(k, sfondi[size_t(k.sfondo)], e) != Punto::kFallito) return;
+    e.replace(FileDelTaglio(k.sfondo), c.cartellaLavoro + u'/' + FileDelDisegno(k));
     Risultato& r = t < nPagine ? risultatiPagine[size_t(t)] : risultatoCopertina;
     if (r.errore.isEmpty()) r.errore = e;
     fallito = true;
@@ -590,8 +608,7 @@ struct Esecuzione {
     const SfondoComune& s = sfondi[size_t(u.indice)];
     QString nomeCompito = QStringLiteral("sfondo ") + QFileInfo(s.file).fileName();
     QString e;
-    QImage im =
-        FaiSfondo(c, s, c.cartellaLavoro + QStringLiteral("/.sfondo_%1.jpg").arg(u.indice), e);
+    QImage im = FaiSfondo(c, s, FileDelTaglio(u.indice), e);
     std::lock_guard<std::mutex> g(mu);
     SfondoComune& f = sfondi[size_t(u.indice)];
     f.stato = StatoParte::kFatta;

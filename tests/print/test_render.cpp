@@ -1023,28 +1023,38 @@ TEST_F(Render, CartellaNonCreabileEDiscoPieno) {
   EXPECT_TRUE(e.errori.first().contains(u"non si può creare"));
   QFile::remove(padre);
 
-  // A full disk: the first page does not fit.
+  // A full disk: the first page does not fit, nor the sheet it goes into. The error tells the
+  // cause and the file the user looks for in the output folder: the page or the sheet the job
+  // was making, never a work file of its own.
   QDir().mkpath(L.cartellaStampe);
   {
     QFile f(L.cartellaStampe + QStringLiteral("/pagina_01.jpg"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("prima");
   }
-  {
-    prova::LimiteFile limite(200 * 1024);
-    ASSERT_TRUE(limite.attivo());
-    e = EseguiLavoroStampa(L);
+  const std::pair<bool, const char*> casi[] = {{false, "pagina_01.jpg"},
+                                               {true, "pagina_00 e 01.jpg"}};
+  for (const auto& [accoppiate, file] : casi) {
+    SCOPED_TRACE(file);
+    L.accoppiate = accoppiate;
+    L.opzioneAccoppiamento = 1;
+    {
+      prova::LimiteFile limite(200 * 1024);
+      ASSERT_TRUE(limite.attivo());
+      e = EseguiLavoroStampa(L);
+    }
+    EXPECT_FALSE(e.riuscito);
+    ASSERT_FALSE(e.errori.isEmpty());
+    const QString errore = e.errori.join(u'\n');
+    EXPECT_TRUE(errore.contains(L.cartellaStampe + u'/' + QString::fromUtf8(file) +
+                                QStringLiteral(" (disco pieno)")))
+        << errore.toStdString();
+    EXPECT_FALSE(errore.contains(L.cartellaStampe + QStringLiteral("/."))) << errore.toStdString();
+    EXPECT_FALSE(errore.contains(u".in_corso.")) << errore.toStdString();
+    EXPECT_EQ(QDir(L.cartellaStampe).entryList(QDir::Files), QStringList{"pagina_01.jpg"});
+    EXPECT_EQ(QFileInfo(L.cartellaStampe + QStringLiteral("/pagina_01.jpg")).size(), 5);
+    NienteAvanzi();
   }
-  EXPECT_FALSE(e.riuscito);
-  ASSERT_FALSE(e.errori.isEmpty());
-  // The cause, and the file where the user looks for it: the output folder, not the hidden one.
-  const QString errore = e.errori.join(u'\n');
-  EXPECT_TRUE(errore.contains(u"disco pieno")) << errore.toStdString();
-  EXPECT_TRUE(errore.contains(L.cartellaStampe + u'/')) << errore.toStdString();
-  EXPECT_FALSE(errore.contains(u".in_corso.")) << errore.toStdString();
-  EXPECT_EQ(QDir(L.cartellaStampe).entryList(QDir::Files), QStringList{"pagina_01.jpg"});
-  EXPECT_EQ(QFileInfo(L.cartellaStampe + QStringLiteral("/pagina_01.jpg")).size(), 5);
-  NienteAvanzi();
 }
 
 TEST_F(Render, AnnullaNonTocca) {
