@@ -109,9 +109,10 @@ QStringList FileToltiDalLavoro(const LavoroStampa& lavoro);
 // The files of the output folder the job replaces or takes out, by name.
 QStringList FileSostituitiDalLavoro(const LavoroStampa& lavoro);
 
-// What jobs killed on the way left beside the output folders in `cartellaJpg` (of one album, or
-// of all when `nomeAlbum` is empty): a set being written goes; the files an unfinished job set
-// aside go back in place of what it put there.
+// What jobs killed on the way left for the output folders in `cartellaJpg` (of one album, or of
+// all when `nomeAlbum` is empty), beside them or, for one that is a link or a disk of its own,
+// where the job made its sets: a set being written goes; the files an unfinished job set aside go
+// back in place of what it put there.
 void RipulisciLavoriInterrotti(const QString& cartellaJpg, const QString& nomeAlbum = {});
 
 // Tests: called at the named moments of a job ("file scritto" for each file written into the

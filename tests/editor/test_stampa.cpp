@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,9 +103,11 @@ class StampaDallEditor : public ProvaFinestra {
   }
 
   // The dialogs of the print answered for `fine`; the render form runs its job as it comes up.
-  void Risposte(Fine fine) {
-    altraModale = [fine](ui::Form& w) {
+  // `vedi` looks at the first dialog before it is answered.
+  void Risposte(Fine fine, std::function<void(FormPagineAccoppiate&)> vedi = {}) {
+    altraModale = [fine, vedi](ui::Form& w) {
       if (auto* d = dynamic_cast<FormPagineAccoppiate*>(&w)) {
+        if (vedi) vedi(*d);
         QTest::mouseClick(fine == Fine::ChiudeAccoppiate ? d->PictChiudi : d->Pictok,
                           Qt::LeftButton);
       } else if (auto* s = dynamic_cast<FormStampa*>(&w)) {
@@ -261,20 +264,8 @@ TEST_P(Comando, SpessoreCambiatoGiroDellaCopertinaSoloConIJpg) {
   // The album stays as saved: the next print starts, the new thickness shown, and prints.
   modali.clear();
   QString mostrato;
-  altraModale = [&mostrato](ui::Form& w) {
-    if (auto* d = dynamic_cast<FormPagineAccoppiate*>(&w)) {
-      mostrato = d->TexSpessore->Text();
-      QTest::mouseClick(d->Pictok, Qt::LeftButton);
-    } else if (auto* s = dynamic_cast<FormStampa*>(&w)) {
-      QTest::mouseClick(s->Pict_Pagine, Qt::LeftButton);
-      s->TextA->SetText(QStringLiteral("1"));
-      QTest::mouseClick(s->PictOK, Qt::LeftButton);
-    } else if (auto* r = dynamic_cast<FormAnteprimaVideo*>(&w)) {
-      ui::testing::Activate(*r);
-    } else {
-      w.Unload();
-    }
-  };
+  Risposte(pdf ? Fine::Pdf : Fine::Jpg,
+           [&mostrato](FormPagineAccoppiate& d) { mostrato = d.TexSpessore->Text(); });
   QTest::mouseClick(pdf ? f.PictStampaPDF : f.PictStampa, Qt::LeftButton);
   for (const Modale& m : modali) EXPECT_NE(m.riga1, QStringLiteral("Devi prima salvare l'album!"));
   EXPECT_EQ(mostrato, QStringLiteral("0,3"));

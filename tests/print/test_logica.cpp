@@ -247,19 +247,18 @@ TEST(ScriveTesto, ValoriDiStampa) {
     const auto v = [&c](int i, const char* k) {
       return c.GetObjectProperty(i, QString::fromLatin1(k));
     };
-    // 100 x 5 + 2 x (5 - 1), with the bleed.
-    EXPECT_EQ(v(memo, "LEFT"), QStringLiteral("544"));
-    EXPECT_EQ(v(memo, "TOP"), QStringLiteral("294"));
-    EXPECT_EQ(v(memo, "WIDTH"), QStringLiteral("984"));
-    EXPECT_EQ(v(memo, "HEIGHT"), QStringLiteral("184"));
-    EXPECT_EQ(v(memo, "FONTHEIGHT"), QStringLiteral("100"));
-    EXPECT_EQ(v(memo, "MEMOBORDERSTYLE"), QStringLiteral("5"));
-    EXPECT_EQ(v(memo, "MEMOLINESPACE"), QStringLiteral("15"));
-    EXPECT_EQ(v(riga, "LEFT"), QStringLiteral("536"));
-    EXPECT_EQ(v(riga, "TOP"), QStringLiteral("286"));
-    EXPECT_EQ(v(riga, "WIDTH"), QStringLiteral("1000"));
-    EXPECT_EQ(v(riga, "HEIGHT"), QStringLiteral("200"));
-    EXPECT_EQ(v(riga, "MEMOLINESPACE"), QStringLiteral("3"));
+    // The memo's box at 100 x 5 + 2 x (5 - 1), with the bleed.
+    const struct {
+      int oggetto;
+      const char *chiave, *valore;
+    } valori[] = {
+        {memo, "LEFT", "544"},         {memo, "TOP", "294"},        {memo, "WIDTH", "984"},
+        {memo, "HEIGHT", "184"},       {memo, "FONTHEIGHT", "100"}, {memo, "MEMOBORDERSTYLE", "5"},
+        {memo, "MEMOLINESPACE", "15"}, {riga, "LEFT", "536"},       {riga, "TOP", "286"},
+        {riga, "WIDTH", "1000"},       {riga, "HEIGHT", "200"},     {riga, "MEMOLINESPACE", "3"},
+    };
+    for (const auto& x : valori)
+      EXPECT_EQ(v(x.oggetto, x.chiave), QLatin1String(x.valore)) << x.oggetto << " " << x.chiave;
     for (const int i : {memo, riga}) {
       EXPECT_EQ(v(i, "TEXT"), QStringLiteral("Ciao"));
       EXPECT_EQ(v(i, "FONTBOLD"), QStringLiteral("1"));
