@@ -112,8 +112,8 @@ Esito RinominaSopra(const QString& da, const QString& a) {
 }
 
 bool StessoMontaggio(const QString& a, const QString& b) {
-  struct statx sa {
-  }, sb{};
+  struct statx sa = {};
+  struct statx sb = {};
   if (::statx(AT_FDCWD, QFile::encodeName(a).constData(), 0, STATX_MNT_ID, &sa) != 0 ||
       ::statx(AT_FDCWD, QFile::encodeName(b).constData(), 0, STATX_MNT_ID, &sb) != 0)
     return true;
