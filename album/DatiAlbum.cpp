@@ -96,6 +96,7 @@ void InizializzaReraRidad() {
   a.SpessoreConfermato = Falso;
   const int n = std::max<int>(a.NumeroPagine, 0);
   a.Pagine.assign(static_cast<std::size_t>(n) + 1, DatiPagina{});
+  a.PagineNonScritte.clear();
   a.AmbitoTesto = QStringLiteral("testo");
   a.NumeroFotoInserite = 0;
   album().ContatoreSalvataggio = 0;  // the save timer counts again from the new album
@@ -140,6 +141,9 @@ void RidimensionaPagine(std::int16_t numeroPagine) {
   StatoAlbum& a = album();
   a.NumeroPagine = numeroPagine;
   a.Pagine.resize(static_cast<std::size_t>(std::max<int>(numeroPagine, 0)) + 1);
+  // A record that is no album page any more has no page files to write.
+  std::erase_if(a.PagineNonScritte,
+                [numeroPagine](const auto& p) { return !EPaginaAlbum(p.first, numeroPagine); });
 }
 
 bool FotoElaborata(const QString& paramRitaglio) {

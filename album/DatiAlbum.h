@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "foundation/Flag.h"
@@ -88,6 +89,13 @@ struct DatiPagina {
 };
 
 // The album's module state: one instance for the run, reset as a whole by the tests.
+// A page file that could not be written: its name in the working folder and the writer's
+// reason, as the user reads them.
+struct FilePaginaNonScritto {
+  QString file;
+  QString motivo;
+};
+
 struct StatoAlbum {
   std::vector<DatiPagina> Pagine = std::vector<DatiPagina>(1);  // records 0 to NumeroPagine
   std::int16_t NumeroPagine = 0;                                // album pages + 4
@@ -117,6 +125,10 @@ struct StatoAlbum {
   std::uint8_t TestoInizio = 0;
   std::uint8_t TestoFine = 0;
   std::uint8_t ContatoreSalvataggio = 0;  // tick counter of TimerSalvataggio
+  // The album pages whose page files could not be written (a full disk) and have not been
+  // written whole since, by record: their files in the working folder are missing or older than
+  // what the page showed. Emptied with the album's records.
+  std::map<int, FilePaginaNonScritto> PagineNonScritte;
 };
 
 StatoAlbum& album();

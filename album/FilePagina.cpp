@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "album/AiutiFinestra.h"
 #include "album/AnteprimeFoto.h"
@@ -17,6 +18,7 @@
 #include "album/RoutineFoto.h"
 #include "album/SfondoPagina.h"
 #include "foundation/CMouseBusy.h"
+#include "foundation/FormMsg.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/fs/FileAtomico.h"
@@ -438,6 +440,103 @@ bool CaricaTestiPagina(imaging::ImageCanvas& tela, int record) {
   return false;
 }
 
+namespace {
+
+// The pages that failed while an AvvisoPagineNonScritte lives, to be told when the outermost
+// one ends.
+struct AvvisiRimandati {
+  int aperti = 0;
+  bool avvisa = true;
+  std::vector<int> pagine;
+};
+AvvisiRimandati& PagineDaAvvisare() {
+  static AvvisiRimandati a;
+  return a;
+}
+
+void AvvisaPagineNonScritte(const std::vector<int>& pagine) {
+  if (pagine.empty()) return;
+  StatoFondazione& f = fondazione();
+  // A message of its own, never a line of the list an open may be gathering.
+  const Flag elenco = std::exchange(f.MsgConElenco, Falso);
+  MostraDueRighe(
+      QStringLiteral("ATTENZIONE: ") + DescrizionePagineNonScritte(pagine),
+      QStringLiteral("Liberare spazio sul disco: il salvataggio dell'album scriverà "
+                     "di nuovo ") +
+          (pagine.size() == 1 ? QStringLiteral("la pagina.") : QStringLiteral("queste pagine.")));
+  f.MsgConElenco = elenco;
+}
+
+// The outcome of a write of record p's page files: `file` the one that failed, `motivo` why.
+void EsitoFilePagina(int p, bool scritti, const QString& file, const QString& motivo) {
+  StatoAlbum& a = album();
+  if (!EPaginaAlbum(p, a.NumeroPagine)) return;
+  if (scritti) {
+    a.PagineNonScritte.erase(p);
+    return;
+  }
+  const bool nuova = !a.PagineNonScritte.contains(p);
+  const QString nome = QFileInfo(file).fileName();
+  a.PagineNonScritte[p] = {nome, motivo.isEmpty()
+                                     ? QStringLiteral("impossibile scrivere il file ") + nome
+                                     : MotivoNelLavoro(motivo)};
+  if (!nuova) return;
+  AvvisiRimandati& rimandati = PagineDaAvvisare();
+  if (rimandati.aperti > 0)
+    rimandati.pagine.push_back(p);
+  else
+    AvvisaPagineNonScritte({p});
+}
+
+}  // namespace
+
+bool PaginaNonScritta(int record) { return album().PagineNonScritte.contains(record); }
+
+QString DescrizionePagineNonScritte(const std::vector<int>& pagine) {
+  if (pagine.empty()) return {};
+  const auto& segnate = album().PagineNonScritte;
+  const auto prima = segnate.find(pagine.front());
+  const QString motivo = prima == segnate.end() ? QString() : prima->second.motivo;
+  const QString numero = QString::number(PaginaAlbumDelRecord(pagine.front()));
+  if (pagine.size() == 1)
+    return QStringLiteral("non è stato possibile scrivere i file della pagina ") + numero +
+           QStringLiteral(" nella cartella di lavoro: ") + motivo;
+  return QStringLiteral("non è stato possibile scrivere i file di ") +
+         QString::number(pagine.size()) +
+         QStringLiteral(" pagine nella cartella di lavoro; la prima, pagina ") + numero +
+         QStringLiteral(": ") + motivo;
+}
+
+AvvisoPagineNonScritte::AvvisoPagineNonScritte(bool avvisa) {
+  AvvisiRimandati& r = PagineDaAvvisare();
+  if (r.aperti++ == 0) {
+    r.avvisa = avvisa;
+    r.pagine.clear();
+  }
+}
+
+AvvisoPagineNonScritte::~AvvisoPagineNonScritte() {
+  AvvisiRimandati& r = PagineDaAvvisare();
+  if (--r.aperti > 0) return;
+  std::vector<int> pagine = std::exchange(r.pagine, {});
+  // A page written again meanwhile has nothing to tell.
+  std::erase_if(pagine, [](int p) { return !PaginaNonScritta(p); });
+  if (r.avvisa) AvvisaPagineNonScritte(pagine);
+}
+
+void ScambiaPagineNonScritte(int c, int d) {
+  auto& segnate = album().PagineNonScritte;
+  auto nc = segnate.extract(c), nd = segnate.extract(d);
+  if (nc) {
+    nc.key() = d;
+    segnate.insert(std::move(nc));
+  }
+  if (nd) {
+    nd.key() = c;
+    segnate.insert(std::move(nd));
+  }
+}
+
 void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1) {
   if (!PaginaDelCorrente()) return;
   SalvaLivelliPagina_lyr(ImageEnX1, album().PaginaCorrente);
@@ -446,12 +545,22 @@ void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1) {
 bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int p) {
   if (p < 1) return false;
   Imposta300Dpi(ImageEnX1);
+  const QString livelli = FileLivelliPagina(p), oggetti = FileOggettiPagina(p);
+  bool scritti = false;
+  QString mancato = oggetti;
   // An objects file its reader would refuse leaves the layers file unwritten too: its writer is
   // asked alone, and refuses, telling why.
-  if (!ImageEnX1.ObjectsFileFault().isEmpty()) return ImageEnX1.SaveToFileIEV(FileOggettiPagina(p));
-  // The objects file is written only after the layers file: a failure leaves both as they were.
-  return ImageEnX1.LayersSaveToFile(FileLivelliPagina(p), 1) &&
-         ImageEnX1.SaveToFileIEV(FileOggettiPagina(p));
+  if (!ImageEnX1.ObjectsFileFault().isEmpty()) {
+    scritti = ImageEnX1.SaveToFileIEV(oggetti);
+  } else if (!ImageEnX1.LayersSaveToFile(livelli, 1)) {
+    // The objects file is written only after the layers file: a failure leaves both as they
+    // were.
+    mancato = livelli;
+  } else {
+    scritti = ImageEnX1.SaveToFileIEV(oggetti);
+  }
+  EsitoFilePagina(p, scritti, mancato, ImageEnX1.LastError());
+  return scritti;
 }
 
 namespace {
@@ -489,7 +598,9 @@ bool SalvaPaginaDaRicostruire(FinestraPagina& f) {
   imaging::ImageCanvas& canvas = *f.ImageEnX1;
   SlotELivelliDaSalvare(canvas);
   Imposta300Dpi(canvas);
-  if (fondazione().MsgConElenco == Falso) canvas.SaveToFileIEV(FileOggettiPagina(p));
+  // Written, it waits for the build's layers file; only a failure is news.
+  if (fondazione().MsgConElenco == Falso && !canvas.SaveToFileIEV(FileOggettiPagina(p)))
+    EsitoFilePagina(p, false, FileOggettiPagina(p), canvas.LastError());
   return true;
 }
 
@@ -535,7 +646,8 @@ void RicostruisceDatiLayerFoto(imaging::ImageCanvas& canvas) {
     a.FotoCorrente = static_cast<std::uint8_t>(i);
     AggiornaDatiStringaLayer(canvas);
   }
-  canvas.LayersSaveToFile(FileLivelliPagina(p), 1);
+  if (!canvas.LayersSaveToFile(FileLivelliPagina(p), 1))
+    EsitoFilePagina(p, false, FileLivelliPagina(p), canvas.LastError());
   LasciaScorrereEventi();
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <vector>
 
 namespace q4 {
 
@@ -86,7 +87,8 @@ bool CaricaTestiPagina(imaging::ImageCanvas& tela, int record);
 // 300 dpi; nothing outside the album pages (records 3 to NumeroPagine - 2).
 void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1);
 // The two page files of record `record` (the cover's too) written from the canvas at 300 dpi,
-// the objects file only once the layers file is written; true when both were written whole.
+// the objects file only once the layers file is written; true when both were written whole. An
+// album page is marked as not written when they fail, its mark gone when they are written.
 bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int record);
 
 // Stores the selected photo layer's box in its slot, writes the page files (not while an album
@@ -117,6 +119,35 @@ class MiniatureRimandate {
  private:
   FinestraPagina& finestra_;
 };
+
+// ---- page files that could not be written ---------------------------------------------------
+// A page whose files could not be written (a full disk) is marked in album().PagineNonScritte
+// until its files are written whole again: the files it has in the working folder are missing
+// or older than the page, so it is built again from its record, which the editing keeps in step
+// with the page, and no save may carry those files into the album. The user is told once, when
+// the page's files first fail.
+
+bool PaginaNonScritta(int record);
+
+// What the user reads of the pages `pagine` (records, the first to fail first) whose files could
+// not be written: the page, or how many pages, and the first one's reason, which names its file.
+QString DescrizionePagineNonScritte(const std::vector<int>& pagine);
+
+// While one lives, a page whose files cannot be written is not told at once: the outermost one
+// tells, when it ends, every page that failed meanwhile and is still not written, in one message
+// (the first failing file and how many pages), or tells nothing when made with `avvisa` false,
+// its caller then telling the user itself. Outside one, a page is told as its files fail. Long
+// builds of many pages live inside one, so a full disk gives one message, not one a page.
+class AvvisoPagineNonScritte {
+ public:
+  explicit AvvisoPagineNonScritte(bool avvisa = true);
+  ~AvvisoPagineNonScritte();
+  AvvisoPagineNonScritte(const AvvisoPagineNonScritte&) = delete;
+  AvvisoPagineNonScritte& operator=(const AvvisoPagineNonScritte&) = delete;
+};
+
+// Two pages that changed places with their page files take each other's mark.
+void ScambiaPagineNonScritte(int c, int d);
 
 // True when the layers file of `NomeLivello_Lyv` (a page's path without extension) is missing
 // or its photo layers are not as many as the used photo slots of record PaginaCorrente.

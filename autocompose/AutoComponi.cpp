@@ -7,6 +7,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "album/AiutiFinestra.h"
 #include "album/AnteprimeFoto.h"
@@ -402,6 +403,8 @@ void AutoComponi(FinestraComposizione& f) {
   statoPagine().OperazioneInCorso = Vero;
   a.AlbumModificato = Falso;
   s.MessaggioFine.clear();
+  // Page files that cannot be written are told once, when the pages are made.
+  std::optional<AvvisoPagineNonScritte> avviso(std::in_place);
   Chiama(f.RiempiArraySfondiPersonali);
   Chiama(f.RiempiElencoSfondi);
   Chiama(f.riempiNavigatore);
@@ -483,6 +486,7 @@ void AutoComponi(FinestraComposizione& f) {
   LasciaScorrereEventi();
   // The controls stay disabled: the new-album command brings them up to date for the album.
   statoPagine().OperazioneInCorso = Falso;
+  avviso.reset();
   if (!s.MessaggioFine.isEmpty() && f.MostraMessaggio) f.MostraMessaggio(s.MessaggioFine);
 }
 

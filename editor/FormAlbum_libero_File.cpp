@@ -327,14 +327,18 @@ void FormAlbum_libero::AvvioAlbumLibero() {
   }
   statoPagine().CostruzioneInSerie = Vero;
   auto* barra = findChild<ui::PictureBox*>(QStringLiteral("PictBarrettaInterna"));
-  for (int i = 3; i <= a.NumeroPagine && std::size_t(i) < a.Pagine.size(); ++i) {
-    if (barra) barra->SetLeft(int(inizio + passo * float(i)));
-    a.Pagine[std::size_t(i)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
-    a.Pagine[std::size_t(i)].NumeroModello = 1;
-    a.PaginaCorrente = std::int16_t(i);
-    salvaNavigPagina(FinestraDiPagina());
+  {
+    // Pages whose files cannot be written are told once, when they are all made.
+    const AvvisoPagineNonScritte avviso;
+    for (int i = 3; i <= a.NumeroPagine && std::size_t(i) < a.Pagine.size(); ++i) {
+      if (barra) barra->SetLeft(int(inizio + passo * float(i)));
+      a.Pagine[std::size_t(i)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+      a.Pagine[std::size_t(i)].NumeroModello = 1;
+      a.PaginaCorrente = std::int16_t(i);
+      salvaNavigPagina(FinestraDiPagina());
+    }
+    statoPagine().CostruzioneInSerie = Falso;
   }
-  statoPagine().CostruzioneInSerie = Falso;
   ui::DoEvents();
 
   riempiNavigatore();
@@ -610,6 +614,7 @@ void FormAlbum_libero::PictSalva_Click() {
     salvaNavigPagina(FinestraDiPagina());
     album().PaginaCorrente = pagina;
   };
+  s.RiscriviPagineNonScritte = [this] { RiscriviPagineNonScritte(FinestraDiPagina()); };
   s.ChiediNomeAlbum = [this, &e, didascalia]() -> std::optional<QString> {
     LabCaricamentiInCorso->SetCaption(didascalia);
     Pict_Storia->SetVisible(false);

@@ -37,6 +37,7 @@ void FormAlbum_libero::ApplicaEffettoAmbito(const std::function<void(DatiFoto&, 
                                             OperaEffetto opera) {
   StatoAlbum& a = album();
   const bool tutto = a.AmbitoFoto == QLatin1String("album");
+  const AvvisoPagineNonScritte avviso;  // one message for all the pages, at the end
   salvaNavigPagina(finestraPagina_);
   PictOpzioniEffetti->SetVisible(false);
   const QString didascalia = LabCaricamentiInCorso->Caption();

@@ -352,7 +352,9 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   a.didascalia(QStringLiteral("preparazione navigatore pagine...."));
   if (s.PreparaSfondiPersonali) s.PreparaSfondiPersonali();
 
-  // Older albums brought up to date.
+  // Older albums brought up to date; page files that cannot be written then are told once.
+  std::optional<AvvisoPagineNonScritte> avviso;
+  if (piano.RicostruisciPagine || piano.RicostruisciDatiLivelli) avviso.emplace();
   if (piano.RicostruisciPagine) {
     a.didascalia(QStringLiteral("conversione navigatore pagine...."));
     a.pannello(true);
@@ -373,6 +375,7 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
       a.eventi();
     }
   }
+  avviso.reset();
   pr.AlbumPrima421 = ComeFlag(piano.AlbumPrima421);
   pr.VersioneAlbumAperto = piano.RicordaVersioneAperta ? dati.Versione : QString();
   if (piano.ScambiaFotoCopiate) {

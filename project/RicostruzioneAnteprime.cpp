@@ -134,6 +134,7 @@ bool RiparaNoteElaborazione(FinestraPagina& fin) {
   const StatoFondazione& f = fondazione();
   const QString copie = PercorsoCopiaFoto();
   bool toccato = false;
+  const AvvisoPagineNonScritte avviso;
 
   for (int p = 1; p <= a.NumeroPagine - 2; ++p) {
     if (p == 2) continue;

@@ -6,7 +6,10 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "album/FilePagina.h"
 #include "album/RoutineFoto.h"
 #include "album/SfondiPersonali.h"
 #include "backgrounds/ArchivioSfondi.h"
@@ -109,6 +112,19 @@ Messaggio MessaggioFallito(const QString& nome, const QString& tipo, const QStri
   if (!file.isEmpty()) riga1 += u'\r' + QStringLiteral("file:  ") + file;
   return {riga1, QStringLiteral("Il salvataggio NON è stato eseguito: l'album salvato in "
                                 "precedenza e il lavoro in corso sono rimasti come prima.")};
+}
+
+// The save refused while album pages have files that could not be written: their files in the
+// working folder are not what the pages showed, and the saved album would lack the user's work.
+std::optional<Messaggio> RifiutoPagineNonScritte(const QString& nome) {
+  const auto& segnate = album().PagineNonScritte;
+  if (segnate.empty()) return std::nullopt;
+  std::vector<int> pagine;
+  for (const auto& [p, file] : segnate) pagine.push_back(p);
+  return MessaggioFallito(nome,
+                          DescrizionePagineNonScritte(pagine) +
+                              QStringLiteral(" (liberare spazio sul disco e riprovare)"),
+                          segnate.begin()->second.file);
 }
 
 // The working folder's personal-background folders of the format, relative to it.
@@ -312,6 +328,16 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   // Names of our own beside it: hidden, and no album name begins with "." (it is refused).
   const QString nuovo = CartellaNuovoSalvataggio(progetti, nome);
   const QString precedente = CartellaSalvataggioPrecedente(progetti, nome);
+
+  if (std::optional<Messaggio> rifiuto = RifiutoPagineNonScritte(nome)) {
+    r.esito = fs::Esito::Errore(
+        fs::ErroreAccessoPercorso,
+        fs::UnisciPercorso(f.PercorsoLavoro, al.PagineNonScritte.begin()->second.file));
+    r.messaggio = std::move(*rifiuto);
+    al.AlbumModificato = Vero;
+    if (s.MostraMessaggio) s.MostraMessaggio(r.messaggio);
+    return r;
+  }
 
   // A save interrupted between its two renames left the album under a hidden name.
   RipristinaSalvataggiInterrotti(f.PercorsoDati);
@@ -570,8 +596,17 @@ EsitoComandoSalva EseguiComandoSalva(const ServiziComandoSalva& s) {
   // Writing the page's files is no save: the album stays marked as changed until it is saved.
   {
     const Flag modificato = al.AlbumModificato;
+    // The save itself tells of page files that still cannot be written, once.
+    const AvvisoPagineNonScritte taciuto(false);
     if (s.salvaNavigPagina) s.salvaNavigPagina();
+    if (s.RiscriviPagineNonScritte) s.RiscriviPagineNonScritte();
     al.AlbumModificato = modificato;
+  }
+  if (std::optional<Messaggio> rifiuto = RifiutoPagineNonScritte(al.NomeAlbum)) {
+    r.pagineNonScritte = true;
+    r.messaggio = std::move(*rifiuto);
+    if (s.salvataggio.MostraMessaggio) s.salvataggio.MostraMessaggio(r.messaggio);
+    return r;
   }
   {
     const Flag modificato = al.AlbumModificato;

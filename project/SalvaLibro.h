@@ -55,7 +55,10 @@ struct EsitoSalvataggio {
   Messaggio messaggio;     // what was shown (empty when riuscito or annullato)
 };
 
-// SalvaIlLibro: saves the album NomeAlbum (checked whole first). A source photo of the working
+// SalvaIlLibro: saves the album NomeAlbum (checked whole first). An album page whose files could
+// not be written in the working folder (album().PagineNonScritte) stops the save with a message
+// naming it, before anything is asked or written: its files are not what the page showed. A
+// source photo of the working
 // folder whose size differs from the one this album has saved under its name stops the save
 // with a message naming it: no edit changes a source photo, so it is a copy cut short. After a save
 // AlbumModificato is False, PercorsoAlbum and PercorsoFotoStampa name the saved album,
@@ -118,6 +121,9 @@ SistemazioneSfondi SistemaSfondiPersonali(const TabellaSfondiPersonali& tabella)
 struct ServiziComandoSalva {
   // Writes the current page's files (salvaNavigPagina); AlbumModificato is kept across it.
   std::function<void()> salvaNavigPagina;
+  // Writes again the other album pages whose files could not be written, from their records
+  // (RiscriviPagineNonScritte).
+  std::function<void()> RiscriviPagineNonScritte;
   // The album check; true when it found a problem, and the save then stops. Empty: the check
   // of the page editor window (ControlloGenerale).
   std::function<bool()> ControlloGenerale;
@@ -136,13 +142,16 @@ struct ServiziComandoSalva {
 struct EsitoComandoSalva {
   bool salvato = false;
   bool controlloFallito = false;  // the album check found a problem: nothing was saved
+  bool pagineNonScritte = false;  // page files that cannot be written: nothing was saved
   bool annullato = false;         // no name confirmed, or the old album kept
   Messaggio messaggio;            // a refused name or a failed save (already shown)
 };
 
-// The save command: the current page's files, the album check, the name, then SalvaIlLibro with
-// the window's controls disabled and the canvas hidden. A name that cannot name an album is
-// refused with a message; a failed save keeps the name the album had.
+// The save command: the current page's files, the other pages whose files could not be written
+// written again (the save stops there, with one message, while any still cannot be), the album
+// check, the name, then SalvaIlLibro with the window's controls disabled and the canvas hidden. A
+// name that cannot name an album is refused with a message; a failed save keeps the name the
+// album had.
 EsitoComandoSalva EseguiComandoSalva(const ServiziComandoSalva& servizi);
 
 }  // namespace q4

@@ -176,6 +176,7 @@ EsitoSpostamento SpostaPaginaConFile(
     }
   }
   ScambiaRecordPagina(c, d);
+  ScambiaPagineNonScritte(c, d);
   return {true, QString()};
 }
 

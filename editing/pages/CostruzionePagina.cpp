@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "album/AiutiFinestra.h"
 #include "album/FilePagina.h"
@@ -150,7 +152,8 @@ void CostruisceLaPagina(FinestraPagina& f) {
   // The photos dropped from the strip onto a freshly shown page cascade from the corner again.
   f.ScartoInserimento = 0;
 
-  const bool daiFile = statoPagine().RicostruisciDaRecord == Falso &&
+  // Files that could not be written are missing or older than the page: its record holds it.
+  const bool daiFile = statoPagine().RicostruisciDaRecord == Falso && !PaginaNonScritta(p) &&
                        fondazione().FileSystem.FileExists(FileLivelliPagina(p)) &&
                        CaricaDaiFilePagina(f, *pagina, p);
   if (daiFile) {
@@ -351,6 +354,39 @@ std::uint8_t CalcolaPaginaFinale() {
 }
 
 int UltimaPaginaAlbum() { return album().NumeroPagine - 2; }
+
+bool RiscriviPagineNonScritte(FinestraPagina& f) {
+  StatoAlbum& a = album();
+  const int mostrata = a.PaginaCorrente;
+  // The page on show is written from the canvas by its own save: still not written, the disk is
+  // still full, and the canvas, the only one that holds it, is not given to another page.
+  if (a.PagineNonScritte.empty() || PaginaNonScritta(mostrata) || !f.ImageEnX1) {
+    return a.PagineNonScritte.empty();
+  }
+  const std::uint8_t foto = a.FotoCorrente;
+  StatoPagine& sp = statoPagine();
+  // Each build saves its page: no series, no save held back.
+  const Flag daRecord = std::exchange(sp.RicostruisciDaRecord, Falso);
+  const Flag inSerie = std::exchange(sp.CostruzioneInSerie, Falso);
+  const Flag sospeso = std::exchange(sp.SalvaNavigSospeso, Falso);
+  std::vector<int> pagine;
+  for (const auto& [p, file] : a.PagineNonScritte) pagine.push_back(p);
+  for (const int p : pagine) {
+    a.PaginaCorrente = static_cast<std::int16_t>(p);
+    CostruisceLaPagina(f);
+  }
+  a.PaginaCorrente = static_cast<std::int16_t>(mostrata);
+  a.FotoCorrente = foto;
+  // The page on show back on the canvas, from the files its save has just written.
+  if (EPaginaAlbum(mostrata, a.NumeroPagine))
+    CostruisceLaPagina(f);
+  else
+    MostraCanvas(f.ImageEnX1, false);
+  sp.RicostruisciDaRecord = daRecord;
+  sp.CostruzioneInSerie = inSerie;
+  sp.SalvaNavigSospeso = sospeso;
+  return a.PagineNonScritte.empty();
+}
 
 void salvaNavigPagina(FinestraPagina& f) {
   if (!EPaginaAlbum(album().PaginaCorrente, album().NumeroPagine)) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "album/FilePagina.h"
+
 namespace q4 {
 
 namespace imaging {
@@ -58,6 +60,8 @@ class PagineDalRecord {
   FinestraPagina& finestra_;
   struct Costruita;
   std::shared_ptr<Costruita> ultima_;
+  // Pages whose files cannot be written are told once, when the series ends.
+  AvvisoPagineNonScritte avviso_;
 };
 
 // Fits the photo layer `livello` (also its slot) into a layout cell: left, top, width, height
@@ -75,6 +79,13 @@ std::uint8_t CalcolaPaginaFinale();
 // album-wide rebuild): always the last album page, NumeroPagine - 2. The pages the last
 // composition left for a text are album pages too.
 int UltimaPaginaAlbum();
+
+// The album pages whose files could not be written, other than the one on show, built again
+// from their records and saved (files and thumbnail), then the page on show put back on the
+// canvas from its files; PaginaCorrente and FotoCorrente stay. Nothing is done while the page on
+// show is itself not written (the disk is still full, and its canvas is all that holds it).
+// True when no album page is left not written.
+bool RiscriviPagineNonScritte(FinestraPagina& finestra);
 
 // Stores the selected photo layer's box in its slot, writes the page files (not while an album
 // is being opened: MsgConElenco), renders the thumbnail on the scratch canvas from the page

@@ -114,6 +114,7 @@ void CostruisceLePagineNascoste(FinestraPagina& f) {
   // Every album page: the pages a composition left for a text are album pages too.
   const int ultima = UltimaPaginaAlbum();
   ProgressoPagine progresso(f, ultima - 2);
+  const AvvisoPagineNonScritte avviso;
   for (int p = 3; p <= ultima; ++p) {
     progresso.Passo(p - 2);
     a.PaginaCorrente = static_cast<std::int16_t>(p);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
@@ -17,6 +18,8 @@
 #include "platform/imaging/ImageCanvasWidget.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "tests/album/AmbientePagine.h"
+#include "tests/support/LimiteFile.h"
+#include "tests/support/RispostaMessaggio.h"
 
 using namespace q4;
 using q4::prova::AmbientePagine;
@@ -89,6 +92,68 @@ TEST_F(FilePagina, FirstAlbumPageGetsItsThreeFilesAndItsThumbnail) {
   ASSERT_TRUE(letto.LoadFromFileIEV(FileOggettiPagina(3)));
   EXPECT_EQ(letto.ObjectsCount(), 1);
   EXPECT_EQ(letto.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Estate 2023"));
+}
+
+// A page whose files cannot be written is told once, when they first fail, and again only once
+// they were written in between; while a build of many pages runs, one message at its end names
+// the first file that failed and how many pages, leaving out a page written again meanwhile and
+// one told before. The cover tells its own failures.
+TEST_F(FilePagina, PageFilesThatCannotBeWrittenAreToldOnce) {
+  prova::ModaliDiProva modali;
+  modali.InstallaModali();
+  PaginaSullaTela(Arancio, 200, 150);
+  int x = 200;
+  // Each write is of a page moved a little: a file that holds the bytes already is not written.
+  const auto scrivi = [&](int record, bool conPosto) {
+    x1.LayersSetPosX(1, ++x);
+    std::optional<prova::LimiteFile> limite;
+    if (!conPosto) limite.emplace(64);
+    return SalvaLivelliPagina_lyr(x1, record);
+  };
+  const auto detti = [&] {
+    QStringList m;
+    for (const auto& d : modali.messaggi) m << d.riga1 + QStringLiteral(" | ") + d.riga2;
+    modali.messaggi.clear();
+    return m;
+  };
+
+  EXPECT_FALSE(scrivi(3, false));
+  QStringList m = detti();
+  ASSERT_EQ(m.size(), 1);
+  EXPECT_TRUE(m[0].contains(QStringLiteral("della pagina 1 "))) << m[0].toStdString();
+  EXPECT_TRUE(m[0].contains(QStringLiteral("pagina 3.lyr"))) << m[0].toStdString();
+  EXPECT_FALSE(m[0].contains(lavoro)) << m[0].toStdString();  // the file by its name alone
+  EXPECT_FALSE(scrivi(3, false));
+  EXPECT_TRUE(detti().isEmpty());
+  EXPECT_TRUE(PaginaNonScritta(3));
+  EXPECT_TRUE(scrivi(3, true));
+  EXPECT_FALSE(PaginaNonScritta(3));
+  EXPECT_TRUE(detti().isEmpty());
+  EXPECT_FALSE(scrivi(3, false));
+  EXPECT_EQ(detti().size(), 1);
+  EXPECT_FALSE(scrivi(1, false));
+  EXPECT_TRUE(detti().isEmpty());
+
+  {
+    const AvvisoPagineNonScritte avviso;
+    for (int r : {5, 4, 6, 3}) EXPECT_FALSE(scrivi(r, false)) << r;
+    EXPECT_TRUE(scrivi(6, true));
+    EXPECT_TRUE(detti().isEmpty());
+  }
+  m = detti();
+  ASSERT_EQ(m.size(), 1);
+  EXPECT_TRUE(m[0].contains(QStringLiteral("di 2 pagine"))) << m[0].toStdString();
+  EXPECT_TRUE(m[0].contains(QStringLiteral("pagina 3: "))) << m[0].toStdString();
+  EXPECT_TRUE(m[0].contains(QStringLiteral("pagina 5.lyr"))) << m[0].toStdString();
+
+  // One whose caller tells the user itself says nothing, and the pages stay marked.
+  {
+    const AvvisoPagineNonScritte taciuto(false);
+    EXPECT_FALSE(scrivi(7, false));
+  }
+  EXPECT_TRUE(detti().isEmpty());
+  EXPECT_TRUE(PaginaNonScritta(7));
+  prova::ModaliDiProva::TogliModali();
 }
 
 TEST_F(FilePagina, PreviewOfAPlacedPhotoLiesInTheWorkingFolderItself) {

@@ -12,12 +12,15 @@
 #include <QRegularExpression>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "album/FilePagina.h"
 #include "album/SfondiPersonali.h"
 #include "foundation/RoutineFile.h"
 #include "intake/CopiaFoto.h"
 #include "intake/FotoCancellabili.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "project/Apertura.h"
 #include "project/NomeAlbum.h"
 #include "project/SalvaLibro.h"
@@ -824,6 +827,61 @@ TEST_F(ComandoSalva, IlControlloConProblemiFermaTuttoELAlbumRestaModificato) {
                                          QStringLiteral("libero")}));
   EXPECT_EQ(q4::album().AlbumModificato, Vero);
   EXPECT_FALSE(QFileInfo::exists(cartellaAlbum()));
+}
+
+// A page whose files could not be written stops the command before the album check while they
+// still cannot be written, with one message that names the file; written again by the command's
+// own page writer, it saves.
+TEST_F(ComandoSalva, UnaPaginaNonScrittaSiRiscriveOFermaIlSalvataggio) {
+  imaging::ImageCanvas tela;
+  tela.SetCurrentImage(QImage(64, 48, QImage::Format_RGB32));
+  const auto scriviPagina3 = [&](bool conPosto) {
+    std::optional<LimiteFile> limite;
+    if (!conPosto) limite.emplace(64);
+    return SalvaLivelliPagina_lyr(tela, 3);
+  };
+  for (const bool conPosto : {false, true}) {
+    SCOPED_TRACE(conPosto ? "riscritta" : "ancora senza posto");
+    passi.clear();
+    {
+      const AvvisoPagineNonScritte taciuto(false);
+      ASSERT_FALSE(scriviPagina3(false));
+    }
+    ASSERT_TRUE(PaginaNonScritta(3));
+    q4::album().AlbumModificato = Vero;
+    Registro reg;
+    ServiziComandoSalva c = Comando(reg, QStringLiteral("Nozze"));
+    c.RiscriviPagineNonScritte = [&] {
+      passi.push_back(QStringLiteral("riscrive"));
+      scriviPagina3(conPosto);
+    };
+    const EsitoComandoSalva e = EseguiComandoSalva(c);
+    EXPECT_EQ(e.salvato, conPosto) << e.messaggio.MsgRiga1.toStdString();
+    EXPECT_EQ(e.pagineNonScritte, !conPosto);
+    if (conPosto) {
+      EXPECT_TRUE(reg.messaggi.empty());
+      EXPECT_TRUE(QFileInfo::exists(cartellaAlbum() + QStringLiteral("/pagina 3.lyr")));
+      continue;
+    }
+    EXPECT_EQ(passi, (std::vector<QString>{QStringLiteral("pagina"), QStringLiteral("riscrive")}));
+    ASSERT_EQ(reg.messaggi.size(), 1u);
+    EXPECT_EQ(reg.messaggi[0], e.messaggio);
+    EXPECT_TRUE(e.messaggio.MsgRiga1.contains(QStringLiteral("pagina 3.lyr")))
+        << e.messaggio.MsgRiga1.toStdString();
+    EXPECT_TRUE(
+        e.messaggio.MsgRiga2.startsWith(QStringLiteral("Il salvataggio NON è stato eseguito")));
+    EXPECT_EQ(q4::album().AlbumModificato, Vero);
+    EXPECT_FALSE(QFileInfo::exists(cartellaAlbum()));
+
+    // The saver itself refuses too, whoever calls it, and writes nothing.
+    Registro diretto;
+    const EsitoSalvataggio s = SalvaIlLibro(Servizi(diretto));
+    EXPECT_FALSE(s.riuscito);
+    EXPECT_EQ(diretto.messaggi.size(), 1u);
+    EXPECT_TRUE(s.messaggio.MsgRiga1.contains(QStringLiteral("pagina 3.lyr")));
+    EXPECT_FALSE(QFileInfo::exists(cartellaAlbum()));
+    EXPECT_TRUE(NascostiIn(progetti()).isEmpty());
+  }
 }
 
 TEST_F(ComandoSalva, UnNomeIncollatoSiControllaIntero) {
