@@ -21,6 +21,7 @@
 #include "foundation/FormMsg.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/pointer.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -457,13 +458,17 @@ AvvisiRimandati& PagineDaAvvisare() {
 void AvvisaPagineNonScritte(const std::vector<int>& pagine) {
   if (pagine.empty()) return;
   StatoFondazione& f = fondazione();
-  // A message of its own, never a line of the list an open may be gathering.
+  // A message of its own, never a line of the list an open may be gathering, and one to read
+  // and answer, not under the hourglass of the work that failed.
   const Flag elenco = std::exchange(f.MsgConElenco, Falso);
+  const ui::MousePointer puntatore = ui::ScreenPointer();
+  ui::SetScreenPointer(ui::MousePointer::Default);
   MostraDueRighe(
       QStringLiteral("ATTENZIONE: ") + DescrizionePagineNonScritte(pagine),
       QStringLiteral("Liberare spazio sul disco: il salvataggio dell'album scriverà "
                      "di nuovo ") +
           (pagine.size() == 1 ? QStringLiteral("la pagina.") : QStringLiteral("queste pagine.")));
+  ui::SetScreenPointer(puntatore);
   f.MsgConElenco = elenco;
 }
 

@@ -605,6 +605,8 @@ EsitoComandoSalva EseguiComandoSalva(const ServiziComandoSalva& s) {
   if (std::optional<Messaggio> rifiuto = RifiutoPagineNonScritte(al.NomeAlbum)) {
     r.pagineNonScritte = true;
     r.messaggio = std::move(*rifiuto);
+    // The pages' builds leave the busy pointer, as the check does, for the command to restore.
+    if (s.salvataggio.Occupato) s.salvataggio.Occupato(false);
     if (s.salvataggio.MostraMessaggio) s.salvataggio.MostraMessaggio(r.messaggio);
     return r;
   }

@@ -49,10 +49,14 @@ class PagineNonScritte : public ProvaCanvas {
   }
 
   // The messages shown since the last call, "line 1 | line 2" each; the other windows left out.
+  // None comes under the hourglass.
   QStringList Messaggi() {
     QStringList m;
-    for (const Modale& d : modali)
-      if (d.finestra == u"FormMsg") m << d.riga1 + QStringLiteral(" | ") + d.riga2;
+    for (const Modale& d : modali) {
+      if (d.finestra != u"FormMsg") continue;
+      m << d.riga1 + QStringLiteral(" | ") + d.riga2;
+      EXPECT_NE(d.puntatore, ui::MousePointer::Hourglass) << m.back().toStdString();
+    }
     modali.clear();
     return m;
   }

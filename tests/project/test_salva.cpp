@@ -863,7 +863,8 @@ TEST_F(ComandoSalva, UnaPaginaNonScrittaSiRiscriveOFermaIlSalvataggio) {
       EXPECT_TRUE(QFileInfo::exists(cartellaAlbum() + QStringLiteral("/pagina 3.lyr")));
       continue;
     }
-    EXPECT_EQ(passi, (std::vector<QString>{QStringLiteral("pagina"), QStringLiteral("riscrive")}));
+    EXPECT_EQ(passi, (std::vector<QString>{QStringLiteral("pagina"), QStringLiteral("riscrive"),
+                                           QStringLiteral("libero")}));
     ASSERT_EQ(reg.messaggi.size(), 1u);
     EXPECT_EQ(reg.messaggi[0], e.messaggio);
     EXPECT_TRUE(e.messaggio.MsgRiga1.contains(QStringLiteral("pagina 3.lyr")))
