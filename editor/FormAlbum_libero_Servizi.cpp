@@ -120,6 +120,8 @@ ServiziSalvataggio FormAlbum_libero::ServiziSalvataggioFinestra() {
   };
   s.Occupato = [this](bool occupato) {
     SetMousePointer(occupato ? ui::MousePointer::Hourglass : ui::MousePointer::Default);
+    // The album check leaves its hourglass over the whole program: the work done, it goes.
+    if (!occupato) ui::SetScreenPointer(ui::MousePointer::Default);
     setEnabled(!occupato);
   };
   s.MostraPagina = [this](int paginaAlbum) {

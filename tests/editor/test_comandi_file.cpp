@@ -437,6 +437,20 @@ bool StessaVista(const QImage& prima, const QImage& dopo) {
 // strip's choice, the canvas (hidden on the covers, whose fixed picture the frame shows), the
 // "applica a" panel with the scope the user chose, and the picture in the frame are those of
 // before. A photo chosen is chosen no longer: the page is shown afresh.
+// The album check before a save shows the hourglass over the program: the name is asked, and the
+// program left after the save, with the normal pointer.
+TEST_F(ComandiFile, DopoIlControlloDelSalvataggioIlPuntatoreTornaNormale) {
+  FormAlbum_libero& f = AlbumNuovo();
+  NomeConfermato(QStringLiteral("Nozze"));
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  ASSERT_TRUE(QFileInfo::exists(Album(QStringLiteral("Nozze")) + u"/dati.txt"_qs));
+  const auto nome = std::find_if(modali.begin(), modali.end(),
+                                 [](const Modale& m) { return m.finestra == u"FormSalva"; });
+  ASSERT_NE(nome, modali.end());
+  EXPECT_NE(nome->puntatore, ui::MousePointer::Hourglass);
+  EXPECT_EQ(ui::ScreenPointer(), ui::MousePointer::Default);
+}
+
 TEST_F(ComandiFile, UnSalvataggioMostraDiNuovoLaPaginaInVista) {
   FormAlbum_libero& f = AlbumNuovo();
   const int N = album().NumeroPagine;
