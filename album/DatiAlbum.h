@@ -88,7 +88,6 @@ struct DatiPagina {
   bool operator==(const DatiPagina&) const = default;
 };
 
-// The album's module state: one instance for the run, reset as a whole by the tests.
 // A page file that could not be written: its name in the working folder and the writer's
 // reason, as the user reads them.
 struct FilePaginaNonScritto {
@@ -96,6 +95,7 @@ struct FilePaginaNonScritto {
   QString motivo;
 };
 
+// The album's module state: one instance for the run, reset as a whole by the tests.
 struct StatoAlbum {
   std::vector<DatiPagina> Pagine = std::vector<DatiPagina>(1);  // records 0 to NumeroPagine
   std::int16_t NumeroPagine = 0;                                // album pages + 4

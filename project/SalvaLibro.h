@@ -58,13 +58,12 @@ struct EsitoSalvataggio {
 // SalvaIlLibro: saves the album NomeAlbum (checked whole first). An album page whose files could
 // not be written in the working folder (album().PagineNonScritte) stops the save with a message
 // naming it, before anything is asked or written: its files are not what the page showed. A
-// source photo of the working
-// folder whose size differs from the one this album has saved under its name stops the save
-// with a message naming it: no edit changes a source photo, so it is a copy cut short. After a save
-// AlbumModificato is False, PercorsoAlbum and PercorsoFotoStampa name the saved album,
-// CodiceFotografoAlbum is the code it was saved with and StileVersioni names this version. After a
-// failure those stay as they were and AlbumModificato is True; after the overwrite question was
-// refused nothing has changed.
+// source photo of the working folder whose size differs from the one this album has saved under
+// its name stops the save with a message naming it: no edit changes a source photo, so it is a
+// copy cut short. After a save AlbumModificato is False, PercorsoAlbum and PercorsoFotoStampa
+// name the saved album, CodiceFotografoAlbum is the code it was saved with and StileVersioni
+// names this version. After a failure those stay as they were and AlbumModificato is True; after
+// the overwrite question was refused nothing has changed.
 EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& servizi = {});
 
 // The hidden folders a save uses beside album `nome` in "progetti": the new album being written

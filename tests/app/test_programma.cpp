@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <csignal>
 
@@ -107,7 +108,9 @@ TEST_F(Programma, UnDiscoPienoNelSalvataggioNonFermaIlProgramma) {
       << pieno.Racconto();
   EXPECT_EQ(pieno.codice, 0) << pieno.Racconto();
   EXPECT_TRUE(pieno.righe.contains(QStringLiteral("PILOTA salva"))) << pieno.Racconto();
-  EXPECT_FALSE(pieno.Messaggi().filter(QStringLiteral("il disco è pieno")).isEmpty())
+  // Told at the latest by the save: the new album's page files, or the save's own copies.
+  EXPECT_FALSE(
+      pieno.Messaggi().filter(QRegularExpression(QStringLiteral("disco (è )?pieno"))).isEmpty())
       << pieno.Racconto();
   // Nothing half-saved is left under the album's name.
   EXPECT_FALSE(QFileInfo::exists(Progetti() + QStringLiteral("/Vacanze"))) << pieno.Racconto();

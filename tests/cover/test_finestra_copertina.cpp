@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -1162,10 +1163,15 @@ TEST_P(CopertinaSuDiscoPieno, LaCopertinaNonSiApreENonPerdeNulla) {
   }
   EXPECT_FALSE(aperta);
   ASSERT_FALSE(modali.empty());
-  EXPECT_TRUE(modali.front().riga1.startsWith(
-      QStringLiteral("ATTENZIONE: il disco è pieno! Non è stato possibile fare la copia di "
-                     "sicurezza della copertina (file ''pagina 1.lyr'').")))
-      << modali.front().riga1.toStdString();
+  // At no room at all the page on show, saved before the cover opens, cannot be written either,
+  // and says so first.
+  const auto copertina = std::find_if(modali.begin(), modali.end(), [](const Modale& m) {
+    return m.riga1.startsWith(
+        QStringLiteral("ATTENZIONE: il disco è pieno! Non è stato possibile fare la copia di "
+                       "sicurezza della copertina (file ''pagina 1.lyr'')."));
+  });
+  EXPECT_NE(copertina, modali.end()) << modali.front().riga1.toStdString();
+  EXPECT_EQ(copertina - modali.begin(), GetParam().libero == 0 ? 1 : 0);
   EXPECT_EQ(album().Pagine[1], prima);
   EXPECT_EQ(Contenuto(FileCopertina("lyr")), livelli);
   EXPECT_EQ(Contenuto(FileCopertina("iev")), oggetti);
@@ -1173,6 +1179,8 @@ TEST_P(CopertinaSuDiscoPieno, LaCopertinaNonSiApreENonPerdeNulla) {
   EXPECT_EQ(statoPagine().CopertinaAperta, Falso);
   EXPECT_EQ(album().PaginaCorrente, 3);
 
+  // With room again the save writes the page on show first, as its command does.
+  salvaNavigPagina(f.FinestraDiPagina());
   ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
   EXPECT_EQ(Contenuto(FileCopertina("lyr")), livelli);
   EXPECT_EQ(Contenuto(FileCopertina("iev")), oggetti);
