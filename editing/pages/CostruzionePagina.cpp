@@ -364,7 +364,9 @@ bool RiscriviPagineNonScritte(FinestraPagina& f) {
     return a.PagineNonScritte.empty();
   }
   const std::uint8_t foto = a.FotoCorrente;
+  const double modello = a.ModelloCorrente;
   StatoPagine& sp = statoPagine();
+  const QString orientamento = sp.ChiaveOrientamentoPagina;
   // Each build saves its page: no series, no save held back.
   const Flag daRecord = std::exchange(sp.RicostruisciDaRecord, Falso);
   const Flag inSerie = std::exchange(sp.CostruzioneInSerie, Falso);
@@ -377,6 +379,8 @@ bool RiscriviPagineNonScritte(FinestraPagina& f) {
   }
   a.PaginaCorrente = static_cast<std::int16_t>(mostrata);
   a.FotoCorrente = foto;
+  a.ModelloCorrente = modello;
+  sp.ChiaveOrientamentoPagina = orientamento;
   // The page on show back on the canvas, from the files its save has just written.
   if (EPaginaAlbum(mostrata, a.NumeroPagine))
     CostruisceLaPagina(f);

@@ -82,9 +82,9 @@ int UltimaPaginaAlbum();
 
 // The album pages whose files could not be written, other than the one on show, built again
 // from their records and saved (files and thumbnail), then the page on show put back on the
-// canvas from its files; PaginaCorrente and FotoCorrente stay. Nothing is done while the page on
-// show is itself not written (the disk is still full, and its canvas is all that holds it).
-// True when no album page is left not written.
+// canvas from its files; PaginaCorrente, FotoCorrente, ModelloCorrente and the page's layout key
+// stay. Nothing is done while the page on show is itself not written (the disk is still full,
+// and its canvas is all that holds it). True when no album page is left not written.
 bool RiscriviPagineNonScritte(FinestraPagina& finestra);
 
 // Stores the selected photo layer's box in its slot, writes the page files (not while an album
