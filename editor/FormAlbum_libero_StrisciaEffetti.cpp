@@ -2,6 +2,7 @@
 // photo chosen, the photos of the page or those of the whole album, as the scope says; the
 // removal of the effects in the same scope.
 #include "album/DatiAlbum.h"
+#include "album/FilePagina.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/navigators/EffettiNavigatore.h"
 #include "editing/navigators/StatoNavigatori.h"
