@@ -222,8 +222,10 @@ bool Commit(const QString& path, const std::vector<QByteArrayView>& pieces, QStr
     written =
         written && (piece.isEmpty() || out.Scrivi(piece.data(), piece.size()) == piece.size());
   if (!written || !out.Conferma()) {
-    error =
-        QStringLiteral("impossibile scrivere il file %1 (disco pieno o file protetto)").arg(path);
+    // The system's own cause where the writer knows it ("disco pieno", "autorizzazione negata").
+    const QString perche = fs::Perche(out.Motivo());
+    error = QStringLiteral("impossibile scrivere il file %1").arg(path) +
+            (perche.isEmpty() ? QStringLiteral(" (disco pieno o file protetto)") : perche);
     return false;
   }
   return true;

@@ -113,7 +113,7 @@ TEST_F(PagineNonScritte, UnAlbumNuovoSulDiscoPienoLoDiceUnaVoltaEIlSalvataggioSc
   EXPECT_TRUE(detti[0].contains(QString::number(pagine) + QStringLiteral(" pagine")))
       << detti[0].toStdString();
   EXPECT_TRUE(detti[0].contains(QStringLiteral("pagina 3.lyr"))) << detti[0].toStdString();
-  EXPECT_TRUE(detti[0].contains(QStringLiteral("disco pieno"))) << detti[0].toStdString();
+  EXPECT_TRUE(detti[0].contains(QStringLiteral("(disco pieno)"))) << detti[0].toStdString();
   EXPECT_FALSE(QFileInfo::exists(FileLivelliPagina(3)));
 
   // The user frees the disk and saves.
