@@ -32,7 +32,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +46,7 @@ extern "C" {
 #include "album/AnteprimeFoto.h"
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
+#include "bench/comune/Figlio.h"
 #include "bench/comune/Memoria.h"
 #include "bench/comune/Turni.h"
 #include "editing/canvas/StatoCanvas.h"
@@ -101,7 +101,7 @@ void FaseDecodifica(const QString& cartella) {
       if (im.isNull()) std::fprintf(stderr, "foto %d illeggibile\n", i);
     }
   });
-  std::printf("%.1f %.1f %ld\n", t.parete, t.processore, Memoria("VmHWM:") - base);
+  figlio::Stampa(t.parete, t.processore, Memoria("VmHWM:") - base);
 }
 
 // The preview of photo i as the reference writes it.
@@ -181,7 +181,7 @@ void FaseRiferimento(const QString& cartella, int quante = kFoto, bool tieni = f
   const turni::Tempo t = turni::Misura([&] {
     for (int i = 0; i < quante; ++i) RiferimentoFoto(cartella, i, tieni ? &anteprime : nullptr);
   });
-  std::printf("%.1f %.1f %ld\n", t.parete, t.processore, Memoria("VmHWM:") - base);
+  figlio::Stampa(t.parete, t.processore, Memoria("VmHWM:") - base);
 }
 
 QByteArray Leggi(const QString& p) {
@@ -259,8 +259,8 @@ void FasePagina(const QString& cartella) {
       ++fuori;
     }
   }
-  std::printf("%.1f %.1f %.1f %.1f %ld %d\n", posa.parete, posa.processore, rinfresco.parete,
-              rinfresco.processore, picco, fuori);
+  figlio::Stampa(posa.parete, posa.processore, rinfresco.parete, rinfresco.processore, picco,
+                 fuori);
 }
 
 // ---- the cover ----------------------------------------------------------------------------------
@@ -333,7 +333,7 @@ void FaseCopertina(const QString& cartella) {
       std::fprintf(stderr, "livello %d della copertina non 180 x 120\n", k);
       ++fuori;
     }
-  std::printf("%.1f %.1f %ld %d\n", posa.parete, posa.processore, picco, fuori);
+  figlio::Stampa(posa.parete, posa.processore, picco, fuori);
 }
 
 // The cover built from its record, in a process of its own (no picture of the placing in
@@ -375,8 +375,7 @@ void FaseCostruzione(const QString& cartella) {
         ++fuori;
       }
   }
-  std::printf("%.1f %.1f %d\n", costruzione.parete / kVolte, costruzione.processore / kVolte,
-              fuori);
+  figlio::Stampa(costruzione.parete / kVolte, costruzione.processore / kVolte, fuori);
 }
 
 // The bare decode of the 20 previews the cover wrote, each read from its file, kVolte times as
@@ -390,7 +389,7 @@ void FaseDecodificaAnteprime(const QString& cartella) {
         if (!im.loadFromData(b, "JPEG")) std::fprintf(stderr, "anteprima %d illeggibile\n", i);
       }
   });
-  std::printf("%.1f %.1f\n", t.parete / kVolte, t.processore / kVolte);
+  figlio::Stampa(t.parete / kVolte, t.processore / kVolte);
 }
 
 // One photo: the crop's preview made again from a 24 MP processed copy (photo 0's copy), then a
@@ -418,29 +417,15 @@ void FaseRitaglioRipristino(const QString& cartella) {
                           Leggi(cartella + QStringLiteral("/riferimento/foto0.jpg"));
   const int fuori = !scritta + !daCopia + !ripristinata + !daSorgente;
   if (fuori) std::fprintf(stderr, "ritaglio o ripristino: anteprima non come il riferimento\n");
-  std::printf("%.1f %.1f %.1f %.1f %d\n", ritaglio.parete, ritaglio.processore, ripristino.parete,
-              ripristino.processore, fuori);
+  figlio::Stampa(ritaglio.parete, ritaglio.processore, ripristino.parete, ripristino.processore,
+                 fuori);
 }
 
 // The bare decode at the DCT scale, scale to 700 pixels and encode of one file, as the reference
 // does it, once, as the crop and the restore each work on one file.
 void FaseRiferimentoUna(const QString& cartella) {
   const turni::Tempo t = turni::Misura([&] { RiferimentoFoto(cartella, 0); });
-  std::printf("%.1f %.1f\n", t.parete, t.processore);
-}
-
-QList<double> Fase(const QString& fase, const QString& cartella) {
-  QProcess p;
-  p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fase"), fase, cartella});
-  p.waitForFinished(-1);
-  QList<double> valori;
-  for (const QByteArray& v : p.readAllStandardOutput().trimmed().split(' ')) {
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (ok) valori << d;
-  }
-  std::fputs(p.readAllStandardError().constData(), stderr);
-  return valori;
+  figlio::Stampa(t.parete, t.processore);
 }
 
 }  // namespace
@@ -485,7 +470,7 @@ int main(int argc, char** argv) {
                              QStringLiteral("anteprime"),
                              QStringLiteral("una"),
                              QStringLiteral("ritaglio")};
-  for (const QString& fase : tutte) Fase(fase, dir);
+  for (const QString& fase : tutte) figlio::Esegui(fase, dir);
 
   // Then by turns, each phase in a process of its own, the bare side and the program's side of
   // each comparison one after the other, their order changed from turn to turn; each figure is
@@ -496,7 +481,7 @@ int main(int argc, char** argv) {
   std::map<QString, std::vector<QList<double>>> valori;
   const auto giri = [&](QStringList fasi, int quanti) {
     for (int g = 0; g < quanti; ++g) {
-      for (const QString& fase : fasi) valori[fase].push_back(Fase(fase, dir));
+      for (const QString& fase : fasi) valori[fase].push_back(figlio::Esegui(fase, dir));
       std::reverse(fasi.begin(), fasi.end());
     }
   };

@@ -20,7 +20,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -30,6 +29,7 @@
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
 #include "album/LivelliCanvas.h"
+#include "bench/comune/Figlio.h"
 #include "bench/comune/Memoria.h"
 #include "bench/comune/Turni.h"
 #include "editing/canvas/StatoCanvas.h"
@@ -111,7 +111,7 @@ void FaseNuda(const QString& cartella, bool componi) {
   const QImage cornice(QStringLiteral(Q4_PROGRAM_DIR "/Effetti/cornici/Orizzontali/legno/01.png"));
   if (componi && (maschera.isNull() || cornice.isNull())) {
     std::fprintf(stderr, "maschera o cornice illeggibile\n");
-    std::printf("0 0 0 1\n");
+    figlio::Stampa(0, 0, 0, 1);
     return;
   }
   AzzeraPicco();
@@ -139,7 +139,7 @@ void FaseNuda(const QString& cartella, bool componi) {
   int fuori = 0;
   for (const QImage& im : fatte)
     if (im.isNull()) ++fuori;
-  std::printf("%.1f %.1f %ld %d\n", t.parete, t.processore, Memoria("VmHWM:") - base, fuori);
+  figlio::Stampa(t.parete, t.processore, Memoria("VmHWM:") - base, fuori);
 }
 
 // ---- the cover --------------------------------------------------------------------------------
@@ -216,21 +216,7 @@ void FaseCopertina(const QString& cartella) {
       ++fuori;
     }
   }
-  std::printf("%.1f %.1f %ld %d\n", tempo.parete, tempo.processore, picco, fuori);
-}
-
-QList<double> Fase(const QString& fase, const QString& cartella) {
-  QProcess p;
-  p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fase"), fase, cartella});
-  p.waitForFinished(-1);
-  QList<double> valori;
-  for (const QByteArray& v : p.readAllStandardOutput().trimmed().split(' ')) {
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (ok) valori << d;
-  }
-  std::fputs(p.readAllStandardError().constData(), stderr);
-  return valori;
+  figlio::Stampa(tempo.parete, tempo.processore, picco, fuori);
 }
 
 }  // namespace
@@ -252,11 +238,11 @@ int main(int argc, char** argv) {
   // Q4_BENCH_GIRI: more turns.
   QStringList fasi = {QStringLiteral("decodifica"), QStringLiteral("composta"),
                       QStringLiteral("copertina")};
-  for (const QString& fase : fasi) Fase(fase, cartella.path());
+  for (const QString& fase : fasi) figlio::Esegui(fase, cartella.path());
   const int giri = std::max(11, qEnvironmentVariableIntValue("Q4_BENCH_GIRI"));
   std::map<QString, std::vector<QList<double>>> valori;
   for (int g = 0; g < giri; ++g) {
-    for (const QString& fase : fasi) valori[fase].push_back(Fase(fase, cartella.path()));
+    for (const QString& fase : fasi) valori[fase].push_back(figlio::Esegui(fase, cartella.path()));
     std::reverse(fasi.begin(), fasi.end());
   }
   bool ok = true;
