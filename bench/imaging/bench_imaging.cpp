@@ -239,10 +239,17 @@ void BareJpeg(Phases* phases, bool old = false) {
   clock.Lap("codifica pagina");
 }
 
+// The plain render's page, kept from one page to the next as the program keeps its page-sized
+// buffers: a fresh 35 MB picture for every page would be mapped and faulted in page by page
+// again, work the program does not do. Each page clears it to white, as the program's does.
+QImage gPlainPage;
+
 // The same work as the page, written plainly.
 void PlainRender(Phases* phases) {
   Clock clock(phases);
-  QImage page(kPageW, kPageH, QImage::Format_RGB32);
+  if (gPlainPage.size() != QSize(kPageW, kPageH))
+    gPlainPage = QImage(kPageW, kPageH, QImage::Format_RGB32);
+  QImage& page = gPlainPage;
   page.fill(Qt::white);
   clock.Lap("pagina");
   const int photoH = kPhotoW * 3000 / 4000;
