@@ -4,9 +4,11 @@
 //   Redraw:  one preview redraw with every setting on (grey, both mirrors, white balance,
 //            brightness, contrast and saturation) from the kept snapshot, beside one bare pass
 //            of a 256-entry table over the three channels of the 752 x 501 picture.
-// Each work and its bare counterpart run in turns, one after the other, so a machine busy with
-// other work slows both alike; each figure is the median of its turns. The closing lines give
-// the ratios and their targets (opening within 1.5 x the decode, a redraw within 6 x a pass).
+// Each work and its bare counterpart take turns, the order inside a turn changing from turn to
+// turn (bench/comune/Turni.h), so a machine busy with other work slows both alike; each figure
+// is the median of its turns, processor time beside wall time. Targets: the opening within 1.5 x
+// the decode, a redraw within 6 x a pass. Ends 1 when the reduced copy is wrong, 2 when a target
+// is missed.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,40 +17,18 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <random>
-#include <utility>
 #include <vector>
 
 #include "album/DatiAlbum.h"
 #include "album/RoutineFoto.h"
-#include "bench/comune/Mediana.h"
+#include "bench/comune/Turni.h"
 #include "photoedit/ModificaFotoLogica.h"
 #include "platform/imaging/ImageCanvas.h"
 
 namespace {
-
-using Orologio = std::chrono::steady_clock;
-
-double Millisecondi(const std::function<void()>& f) {
-  const auto t0 = Orologio::now();
-  f();
-  return std::chrono::duration<double, std::milli>(Orologio::now() - t0).count();
-}
-
-// The medians, in milliseconds, of `volte` turns of `a` and `b` run one after the other.
-std::pair<double, double> AlTurno(int volte, const std::function<void()>& a,
-                                  const std::function<void()>& b) {
-  std::vector<double> ta, tb;
-  for (int i = 0; i < volte; ++i) {
-    ta.push_back(Millisecondi(a));
-    tb.push_back(Millisecondi(b));
-  }
-  return {turni::Mediana(ta), turni::Mediana(tb)};
-}
 
 QString FotoDiProva(const QTemporaryDir& cartella) {
   const QString percorso = cartella.filePath(QStringLiteral("foto_4606x3071.jpg"));
@@ -80,8 +60,9 @@ int main(int argc, char** argv) {
 
   // ---- opening -----------------------------------------------------------------------------
   QImage ridotta;
-  const auto [apertura, decodifica] = AlTurno(
-      21,
+  constexpr int kAperture = 21;
+  const auto [apertura, decodifica] = turni::AlTurno(
+      kAperture,
       [&] {
         QString errore;
         ridotta = q4::RiduciFoto(foto, false, 4606.0f / 3071.0f, QString(), errore);
@@ -117,7 +98,7 @@ int main(int argc, char** argv) {
   std::array<uchar, 256> tabella{};
   for (int i = 0; i < 256; ++i) tabella[size_t(i)] = uchar(255 - i);
   QImage nudo = ridotta.convertToFormat(QImage::Format_RGB32);
-  const auto [unRidisegno, unaPassata] = AlTurno(
+  const auto [ridisegno, passata] = turni::AlTurno(
       kRidisegni,
       [&] {
         anteprima.SnapshotRestore();
@@ -132,19 +113,11 @@ int main(int argc, char** argv) {
           }
         }
       });
-  const double ridisegni = unRidisegno * kRidisegni, passate = unaPassata * kRidisegni;
-
-  const double rApertura = apertura / decodifica;
-  const double rRidisegno = ridisegni / passate;
-  std::printf("opening (reduced copy of 4606 x 3071): %8.2f ms\n", apertura);
-  std::printf("bare scaled decode to 752 x 501:       %8.2f ms\n", decodifica);
-  std::printf("%d preview redraws, every setting on:  %8.2f ms (%.3f ms each)\n", kRidisegni,
-              ridisegni, ridisegni / kRidisegni);
-  std::printf("%d bare 256-entry table passes:        %8.2f ms (%.3f ms each)\n", kRidisegni,
-              passate, passate / kRidisegni);
-  std::printf("opening / decode: %.2f (target 1.5) %s\n", rApertura,
-              rApertura <= 1.5 ? "met" : "NOT MET");
-  std::printf("redraw / pass:    %.2f (target 6) %s\n", rRidisegno,
-              rRidisegno <= 6 ? "met" : "NOT MET");
-  return 0;
+  const turni::Confronto cApertura = turni::Confronta(apertura, decodifica);
+  const turni::Confronto cRidisegno = turni::Confronta(ridisegno, passata);
+  turni::Stampa("apertura (copia ridotta di 4606 x 3071)", "la decodifica ridotta a 752 x 501",
+                cApertura, 1.5, apertura.Turni());
+  turni::Stampa("un ridisegno dell'anteprima, ogni regolazione attiva",
+                "una passata di una tabella di 256 valori", cRidisegno, 6, ridisegno.Turni());
+  return cApertura.Entro(1.5) && cRidisegno.Entro(6) ? 0 : 2;
 }
