@@ -29,8 +29,8 @@
 // each written upright at its size, and a fifth of them decoded whole and compared with the
 // every-core composition's copies at probe points. A photo the picker's OK leaves out is named
 // with its reason. Targets: on one core within 3 times the one-core decode, on every core within
-// 1.5 times the bare copies on every core; peak under 1.5 GB. Exits non-zero when a target is
-// missed or a check fails. The disks are synced before each measure, so none pays for the
+// 1.5 times the bare copies on every core; peak under 1.5 GB. Ends 1 when a check fails, 2 when
+// a target is missed. The disks are synced before each measure, so none pays for the
 // writes of the one before.
 //
 // Usage: bench_autocompose [--conserva FOLDER]   (keeps the composed working folders there)
@@ -658,7 +658,8 @@ int main(int argc, char** argv) {
         r <= 1.5 ? "OK" : "OVER", vecchio);
     for (const QString& x : difetti) std::printf("check failed: %s\n", qPrintable(x));
     std::printf("bare copies checked: %s\n", difetti.isEmpty() ? "OK" : "FAILED");
-    return r <= 1.5 && difetti.isEmpty() ? 0 : 1;
+    if (!difetti.isEmpty()) return 1;
+    return r <= 1.5 ? 0 : 2;
   }
   // The decode on one core twice, the first run warming the file cache; again after the
   // one-core composition, so a change in the machine's load shows in both.
@@ -737,5 +738,6 @@ int main(int argc, char** argv) {
   for (const QString& x : difettiNude) std::printf("check failed: %s\n", qPrintable(x));
   std::printf("bare copies checked (sizes, upright, %d decoded and probed): %s\n", kFoto / 5,
               okNude ? "OK" : "FAILED");
-  return ok1 && okN && okPicco && okFile && okNude ? 0 : 1;
+  if (!okFile || !okNude) return 1;
+  return ok1 && okN && okPicco ? 0 : 2;
 }

@@ -20,8 +20,8 @@
 // intake's copies the reference's pixels at probe points (the mean of a few pixels around each).
 // It prints the times, the fair ratio (target: at most 1.3) and the old one, the threads, and
 // the peak resident memory of the intake with the number of photos in work at once (target: at
-// most 300 MB plus 200 MB per photo in work), and ends with a non-zero status when a target is
-// missed or a check fails.
+// most 300 MB plus 200 MB per photo in work). Ends 1 when a check fails, 2 when a target is
+// missed.
 // Usage: bench_intake [photos] [folder]
 #include <sys/resource.h>
 
@@ -288,5 +288,6 @@ int main(int argc, char** argv) {
               piccoRif / 1024);
   for (const QString& d : difetti) std::printf("check failed: %s\n", qPrintable(d));
   std::printf("checks: %s\n", difetti.isEmpty() ? "OK" : "FAILED");
-  return okRatio && okPicco && difetti.isEmpty() ? 0 : 1;
+  if (!difetti.isEmpty()) return 1;
+  return okRatio && okPicco ? 0 : 2;
 }
