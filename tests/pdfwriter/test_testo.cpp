@@ -5,8 +5,10 @@
 #include <QRawFont>
 #include <QString>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <regex>
+#include <system_error>
 
 #include "tests/pdfwriter/Pagina.h"
 
@@ -14,6 +16,15 @@ using namespace supporto;
 using V = std::vector<std::string>;
 
 namespace {
+
+// A figure of pdftotext, which writes "." whatever the locale: read by std::from_chars, as
+// std::stod would stop at the point in a locale with the decimal comma.
+double Numero(const std::string& testo) {
+  double v = 0;
+  const auto r = std::from_chars(testo.data(), testo.data() + testo.size(), v);
+  EXPECT_TRUE(r.ec == std::errc() && r.ptr == testo.data() + testo.size()) << testo;
+  return v;
+}
 
 const clsScrittorePDF::FontRecord& Record(const clsScrittorePDF& p, int n) {
   return p.FontRecords().at(static_cast<std::size_t>(n - 1));
@@ -549,7 +560,7 @@ TEST(Testo, StandardWidthsAgreeWithAReadersMetrics) {
     int compared = 0;
     for (auto it = std::sregex_iterator(pages[f].begin(), pages[f].end(), word);
          it != std::sregex_iterator(); ++it) {
-      const double x0 = std::stod((*it)[1]), x1 = std::stod((*it)[2]), y1 = std::stod((*it)[3]);
+      const double x0 = Numero((*it)[1]), x1 = Numero((*it)[2]), y1 = Numero((*it)[3]);
       const int col = static_cast<int>(std::lround((x0 - 20) / 34));
       const int row = static_cast<int>(std::floor((y1 - 10) / 40));
       const std::size_t k = static_cast<std::size_t>(row * 16 + col);
