@@ -4,11 +4,8 @@
 #include <QApplication>
 #include <csignal>
 
-#include "app/ApritorePdf.h"
+#include "app/Avvio.h"
 #include "editor/FineProgramma.h"
-#include "editor/FormAlbum_libero.h"
-#include "foundation/Forms.h"
-#include "print/FormAnteprimaVideo.h"
 
 int main() {
   // A write past the file-size limit of the process (a quota, `ulimit -f`) must fail as a full
@@ -23,16 +20,6 @@ int main() {
   QApplication::setApplicationName(QStringLiteral("QUARNELO4"));
   // The window decides when the program ends: the exit button, or a close it accepts.
   QApplication::setQuitOnLastWindowClosed(false);
-  q4::InstallaApritorePdf();
-
-  q4::FormAlbum_libero& finestra = q4::forms().FormAlbum_libero();
-  if (q4::ProgrammaTerminato()) return q4::CodiceUscita();
-#ifdef Q4_EDIZIONE_LABORATORIO
-  // What print jobs killed on an earlier run left beside the prints goes, and the prints they
-  // had set aside come back.
-  q4::RipulisciStampeInterrotte();
-#endif
-  finestra.Show();
-  if (q4::ProgrammaTerminato()) return q4::CodiceUscita();
+  if (!q4::AvviaProgramma()) return q4::CodiceUscita();
   return app.exec();
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "album/DatiAlbum.h"
-#include "app/ApritorePdf.h"
+#include "app/Avvio.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/StatoFoto.h"
@@ -482,16 +482,25 @@ TEST_F(Avvio, UnaCartellaCheNonSiCancellaNeSiSpostaFermaIlProgrammaSenzaToccarla
   EXPECT_TRUE(LockLibero()) << "a refused start leaves no lock behind";
 }
 
-// The start-up gives the PDF writer the system's opener: a finished file goes to the opener in
-// use, here a recorder that starts no program, by its own name.
-TEST(ApritorePdf, UnPdfFinitoVaAlProgrammaPredefinito) {
-  TempHome casa;
-  ASSERT_TRUE(casa.valido());
+// The start-up main() runs gives the PDF writer the system's opener: once the program is up, a
+// finished file goes to the opener in use, here a recorder that starts no program, by its own
+// name.
+TEST_F(Avvio, LAvvioDaAlloScrittorePdfLApritoreDelSistema) {
+  clsScrittorePDF::SetApriDocumentoPredefinito({});
   auto registro = std::make_unique<shell::RegistroAperture>();
   const shell::RegistroAperture* aperti = registro.get();
   shell::ImpostaApritore(std::move(registro));
-  InstallaApritorePdf();
-  const QString file = casa.percorso(u"album città.pdf");
+  // Whatever the outcome, the next test finds neither the recorder nor the opener installed.
+  struct Rimetti {
+    ~Rimetti() {
+      clsScrittorePDF::SetApriDocumentoPredefinito({});
+      shell::ImpostaApritore(nullptr);
+    }
+  } rimetti;
+  ScriviFileProgramma(QStringLiteral("StoriaSiNo.dat"), "1\r\n");
+  ASSERT_TRUE(AvviaProgramma());
+  EXPECT_TRUE(forms().FormAlbum_libero().Visible());
+  const QString file = Dati() + QStringLiteral("/album città.pdf");
   {
     clsScrittorePDF pdf;
     std::string nome = QFile::encodeName(file).toStdString();
@@ -499,9 +508,7 @@ TEST(ApritorePdf, UnPdfFinitoVaAlProgrammaPredefinito) {
     pdf.EndDoc();
     pdf.OpenDoc();
   }
-  clsScrittorePDF::SetApriDocumentoPredefinito({});
   EXPECT_EQ(aperti->aperti, QStringList{file});
-  shell::ImpostaApritore(nullptr);
 }
 
 TEST(CartellaRecupero, UnNomeGiaPresoPrendeIlNumeroSeguente) {
