@@ -353,13 +353,14 @@ void BM_BareJpegOld(benchmark::State& state) {
 }
 BENCHMARK(BM_BareJpegOld)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-// Keeps the mean real time of each benchmark for the closing ratio.
+// Keeps the mean real time of each benchmark for the closing ratio, by its function's name: the
+// full name carries its minimum time as the locale writes it ("min_time:3,000" in Italian).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> ms;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration) ms[r.run_name.function_name] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -427,10 +428,10 @@ int main(int argc, char** argv) {
   std::printf("page digest: %s\n", qPrintable(Digest(gPage, ReadAll(gOut))));
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double page = reporter.ms["BM_PageWork/min_time:3.000/real_time"];
-  const double bare = reporter.ms["BM_BareJpeg/min_time:3.000/real_time"];
-  const double plainMs = reporter.ms["BM_PlainRender/min_time:3.000/real_time"];
-  const double old = reporter.ms["BM_BareJpegOld/min_time:3.000/real_time"];
+  const double page = reporter.ms["BM_PageWork"];
+  const double bare = reporter.ms["BM_BareJpeg"];
+  const double plainMs = reporter.ms["BM_PlainRender"];
+  const double old = reporter.ms["BM_BareJpegOld"];
   if (page > 0 && bare > 0 && plainMs > 0 && old > 0)
     std::printf(
         "page work %.1f ms, bare libjpeg-turbo %.1f ms, plain render %.1f ms (old bare side %.1f "
