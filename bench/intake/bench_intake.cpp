@@ -1,7 +1,7 @@
 // The intake of 200 camera photos against the same work done bare.
 //
 // The benchmark makes 200 photos of 6000 x 4000 (a quarter tagged with EXIF orientation 6),
-// then times, in one run:
+// then times:
 //   Intake: what the photo-folder dialog does with them: the folder's previews in its strip
 //           (every picture decoded), the checks of the OK step (header, megapixels, minimum
 //           size), the date order, the copy names, the copies on every core (decode, resample
@@ -16,14 +16,19 @@
 //   Old reference: libjpeg-turbo decoding the 200 files and encoding 200 pictures of the
 //           copies' size made beforehand (no resample, no previews, no turn), as the benchmark
 //           once measured.
-// Both sides are checked: every copy written at its size, upright, the strips full, and the
-// intake's copies the reference's pixels at probe points (the mean of a few pixels around each).
-// It prints the times, the fair ratio (target: at most 1.3) and the old one, the threads, and
-// the peak resident memory of the intake with the number of photos in work at once (target: at
-// most 300 MB plus 200 MB per photo in work). Ends 1 when a check fails, 2 when a target is
-// missed.
+// The intake and the reference take turns, the order inside a turn changing from turn to turn,
+// three turns each (Q4_BENCH_GIRI: more), each side's folder emptied and the disks synced before
+// its turn; each figure is the median of its turns, processor time beside wall time, and the old
+// reference runs once. Both sides are checked on their last turn: every copy written at its
+// size, upright, the strips full, and the intake's copies the reference's pixels at probe points
+// (the mean of a few pixels around each). It prints the times, the fair ratio (target: at most
+// 1.3) and the old one, the threads, and the peak resident memory of the intake, the highest of
+// its turns, with the number of photos in work at once (target: at most 300 MB plus 200 MB per
+// photo in work). Ends 1 when a check fails, 2 when a target is missed.
 // Usage: bench_intake [photos] [folder]
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -47,6 +52,7 @@
 #pragma GCC diagnostic pop
 
 #include "bench/comune/CopiaNuda.h"
+#include "bench/comune/Turni.h"
 #include "editing/navigators/StrisciaFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "intake/AmmissioneFoto.h"
@@ -142,61 +148,64 @@ int main(int argc, char** argv) {
   });
 
   // ---- the intake ------------------------------------------------------------------------
-  ResetPeak();
-  QElapsedTimer t;
-  t.start();
+  // One turn: what the dialog does, from the folder's list to the editor strip's thumbnails.
   const QStringList foto = q4::ElencaFotoCartella(sorgenti, false);
-  int contaAnteprime = 0;
-  {
-    q4::imaging::ThumbStripModel anteprime;  // the dialog's folder list, 108 x 110
-    anteprime.ThumbWidth(108);
-    anteprime.ThumbHeight(110);
-    // As the dialog fills it: decoded on every core while they are inserted in order. Without
-    // this each insert decodes on the window thread, one photo after the other.
-    anteprime.ThumbReadAhead(foto);
-    for (const QString& p : foto) anteprime.ThumbInsertFile(anteprime.ThumbCount(), p);
-    for (int i = 0; i < anteprime.ThumbCount(); ++i)
-      if (!anteprime.ThumbPicture(i).isNull()) ++contaAnteprime;
-  }
-  const qint64 msAnteprime = t.elapsed();
-  QStringList buone;
-  for (const QString& p : foto)
-    if (q4::FotoLeggibile(p) && q4::controllaDimensioniMax(p) <= q4::LimiteMegapixel &&
-        q4::controllaDimensioniMinima(p))
-      buone << p;
-  const QStringList ordine = q4::OrdinaPerData(buone);
-  const QStringList nomi = q4::ScegliNomiCopie(ordine);
-  QStringList dest;
-  for (const QString& nome : nomi) dest << f.PercorsoFotoOrigine + "/" + nome;
-  const qint64 msControlli = t.elapsed() - msAnteprime;
-  q4::StatisticheCopia stat;
-  q4::imaging::ThumbStripModel striscia;  // the page editor's photo strip
-  striscia.ThumbAutoOrientation(false);
-  q4::OpzioniCopia opzioni;
-  opzioni.miniatura = QSize(striscia.ThumbWidth() * 2, striscia.ThumbHeight() * 2);
-  const auto esiti = q4::CopiaFoto(ordine, dest, opzioni, &stat);
-  const qint64 msCopie = t.elapsed() - msAnteprime - msControlli;
-  for (size_t i = 0; i < esiti.size(); ++i)  // as the dialog appends them
-    if (esiti[i].ok)
-      striscia.ThumbInsertFile(striscia.ThumbCount(), dest[qsizetype(i)], esiti[i].miniatura);
-  int contaStriscia = 0;
-  for (int i = 0; i < striscia.ThumbCount(); ++i)
-    if (!striscia.ThumbPicture(i).isNull()) ++contaStriscia;
-  const qint64 msIntake = t.elapsed();
-  const long piccoIntake = PeakKb();
-  int copiate = 0;
-  for (const auto& e : esiti) copiate += e.ok ? 1 : 0;
+  struct Intake {
+    qint64 anteprime = 0, controlli = 0, copie = 0;  // ms, each step's
+    int contaAnteprime = 0, contaStriscia = 0, copiate = 0;
+    QStringList ordine, dest;
+    q4::StatisticheCopia stat;
+  } in;
+  const auto intake = [&] {
+    in = Intake{};
+    QElapsedTimer t;
+    t.start();
+    {
+      q4::imaging::ThumbStripModel anteprime;  // the dialog's folder list, 108 x 110
+      anteprime.ThumbWidth(108);
+      anteprime.ThumbHeight(110);
+      // As the dialog fills it: decoded on every core while they are inserted in order. Without
+      // this each insert decodes on the window thread, one photo after the other.
+      anteprime.ThumbReadAhead(foto);
+      for (const QString& p : foto) anteprime.ThumbInsertFile(anteprime.ThumbCount(), p);
+      for (int i = 0; i < anteprime.ThumbCount(); ++i)
+        if (!anteprime.ThumbPicture(i).isNull()) ++in.contaAnteprime;
+    }
+    in.anteprime = t.elapsed();
+    QStringList buone;
+    for (const QString& p : foto)
+      if (q4::FotoLeggibile(p) && q4::controllaDimensioniMax(p) <= q4::LimiteMegapixel &&
+          q4::controllaDimensioniMinima(p))
+        buone << p;
+    in.ordine = q4::OrdinaPerData(buone);
+    const QStringList nomi = q4::ScegliNomiCopie(in.ordine);
+    for (const QString& nome : nomi) in.dest << f.PercorsoFotoOrigine + "/" + nome;
+    in.controlli = t.elapsed() - in.anteprime;
+    q4::imaging::ThumbStripModel striscia;  // the page editor's photo strip
+    striscia.ThumbAutoOrientation(false);
+    q4::OpzioniCopia opzioni;
+    opzioni.miniatura = QSize(striscia.ThumbWidth() * 2, striscia.ThumbHeight() * 2);
+    const auto esiti = q4::CopiaFoto(in.ordine, in.dest, opzioni, &in.stat);
+    in.copie = t.elapsed() - in.anteprime - in.controlli;
+    for (size_t i = 0; i < esiti.size(); ++i)  // as the dialog appends them
+      if (esiti[i].ok)
+        striscia.ThumbInsertFile(striscia.ThumbCount(), in.dest[qsizetype(i)], esiti[i].miniatura);
+    for (int i = 0; i < striscia.ThumbCount(); ++i)
+      if (!striscia.ThumbPicture(i).isNull()) ++in.contaStriscia;
+    for (const auto& e : esiti) in.copiate += e.ok ? 1 : 0;
+  };
 
   // ---- the reference: the same work bare -------------------------------------------------
-  QDir().mkpath(tmp.filePath(QStringLiteral("nuda")));
   const QSize boxAnteprima(108, 110);
-  ResetPeak();
-  t.restart();
-  {
+  const QSize miniatura = [] {
+    const q4::imaging::ThumbStripModel striscia;
+    return QSize(striscia.ThumbWidth() * 2, striscia.ThumbHeight() * 2);
+  }();
+  const auto riferimento = [&] {
     std::vector<copianuda::Lavoratore> lavoratori(size_t(std::max(1, QThread::idealThreadCount())));
     copianuda::Compiti compiti;
     compiti.cartella = boxAnteprima;
-    compiti.miniatura = opzioni.miniatura;
+    compiti.miniatura = miniatura;
     std::atomic<int> prossimo{0};
     std::vector<std::thread> th;
     for (copianuda::Lavoratore& l : lavoratori)
@@ -207,9 +216,41 @@ int main(int argc, char** argv) {
               i % 4 == 0 ? 6 : 1, compiti, tmp.filePath(QStringLiteral("nuda/%1.jpg").arg(i)));
       });
     for (auto& x : th) x.join();
-  }
-  const qint64 msRif = t.elapsed();
-  const long piccoRif = PeakKb();
+  };
+
+  // The two by turns, the order inside a turn changing from turn to turn, each figure the median
+  // of its turns. Before each turn, untimed: the side's folder emptied, as the dialog finds an
+  // empty "FotoOrigine" and picks its copies' names by what is there; the disks synced, so no
+  // turn pays for the writes of the one before; the memory the last turn freed handed back, so
+  // the intake's peak is its own. Q4_BENCH_GIRI: more turns.
+  const int giri = std::max(3, qEnvironmentVariableIntValue("Q4_BENCH_GIRI"));
+  const auto prepara = [&](const QString& cartella) {
+    QDir(cartella).removeRecursively();
+    QDir().mkpath(cartella);
+    ::sync();
+    malloc_trim(0);
+  };
+  turni::Lato lIntake, lRif;
+  long piccoIntake = 0, piccoRif = 0;
+  int inLavoro = 0;  // the most photos in work at once, over the turns
+  for (int g = 0; g < giri; ++g)
+    for (int k = 0; k < 2; ++k) {
+      if ((k == 0) == (g % 2 == 0)) {
+        prepara(f.PercorsoFotoOrigine);
+        ResetPeak();
+        lIntake.Aggiungi(turni::Misura(intake));
+        piccoIntake = std::max(piccoIntake, PeakKb());
+        inLavoro = std::max(inLavoro, in.stat.massimoInLavoro);
+      } else {
+        prepara(tmp.filePath(QStringLiteral("nuda")));
+        ResetPeak();
+        lRif.Aggiungi(turni::Misura(riferimento));
+        piccoRif = std::max(piccoRif, PeakKb());
+      }
+    }
+  const turni::Confronto c = turni::Confronta(lIntake, lRif);
+  const q4::StatisticheCopia& stat = in.stat;
+  const int copiate = in.copiate;
 
   // ---- the old reference: decode and encode only ----------------------------------------------
   // Pictures of the copies' size, made beforehand: it neither resamples nor turns.
@@ -223,7 +264,9 @@ int main(int argc, char** argv) {
       px->bgrx.assign(img->constBits(), img->constBits() + img->sizeInBytes());
     }
   }
-  t.restart();
+  ::sync();
+  QElapsedTimer t;
+  t.start();
   OgniCore(n, [&](int i) {
     Pixel p;
     Decodifica(LeggiFile(foto[i]), 8, p);
@@ -237,15 +280,16 @@ int main(int argc, char** argv) {
   // ---- checks ----------------------------------------------------------------------------------
   QStringList difetti;
   if (copiate != n) difetti << QStringLiteral("%1 of %2 photos copied").arg(copiate).arg(n);
-  if (contaAnteprime != n || contaStriscia != copiate)
-    difetti
-        << QStringLiteral("strips of %1 and %2 thumbnails").arg(contaAnteprime).arg(contaStriscia);
+  if (in.contaAnteprime != n || in.contaStriscia != copiate)
+    difetti << QStringLiteral("strips of %1 and %2 thumbnails")
+                   .arg(in.contaAnteprime)
+                   .arg(in.contaStriscia);
   // The copies of both sides: at their size and upright; their pixels alike at probe points.
   for (int i = 0; i < n && difetti.size() < 5; ++i) {
     const QString nuda = tmp.filePath(QStringLiteral("nuda/%1.jpg").arg(i));
     const QSize attesa = i % 4 == 0 ? QSize(3071, 4606) : QSize(4606, 3071);
-    const qsizetype k = ordine.indexOf(foto[i]);
-    const QString copia = k >= 0 ? dest[k] : QString();
+    const qsizetype k = in.ordine.indexOf(foto[i]);
+    const QString copia = k >= 0 ? in.dest[k] : QString();
     if (QImageReader(nuda).size() != attesa || QImageReader(copia).size() != attesa) {
       difetti << QStringLiteral("photo %1: copy %2 x %3, reference %4 x %5")
                      .arg(i)
@@ -264,28 +308,32 @@ int main(int argc, char** argv) {
       difetti << QStringLiteral("photo %1: copy and reference differ by %2").arg(i).arg(scarto);
   }
 
-  const double ratio = double(msIntake) / double(std::max<qint64>(1, msRif));
-  const double vecchio = double(msIntake) / double(std::max<qint64>(1, msVecchio));
-  const long limite = 300 * 1024 + 200 * 1024 * stat.massimoInLavoro;
-  const bool okRatio = ratio <= 1.3, okPicco = piccoIntake <= limite;
+  const double ratio = c.Parete();
+  const double vecchio = c.programma.parete / double(std::max<qint64>(1, msVecchio));
+  const long limite = 300 * 1024 + 200 * 1024 * inLavoro;
+  const bool okRatio = c.Entro(1.3), okPicco = piccoIntake <= limite;
   std::printf("photos: %d of %d x %d, %d copied, threads: %d (cores %d), in work at once: %d\n", n,
-              kW, kH, copiate, stat.thread, QThread::idealThreadCount(), stat.massimoInLavoro);
+              kW, kH, copiate, stat.thread, QThread::idealThreadCount(), inLavoro);
   std::printf(
-      "intake: %lld ms (previews %lld, checks and order %lld, copies %lld, copy "
-      "thumbnails %lld)\n",
-      (long long)msIntake, (long long)msAnteprime, (long long)msControlli, (long long)msCopie,
-      (long long)(msIntake - msAnteprime - msControlli - msCopie));
+      "intake: %.0f ms (processor %.0f ms); its last turn: previews %lld ms, checks and "
+      "order %lld, copies %lld, copy thumbnails %lld\n",
+      c.programma.parete, c.programma.processore, (long long)in.anteprime, (long long)in.controlli,
+      (long long)in.copie,
+      (long long)(lIntake.parete.back() - double(in.anteprime + in.controlli + in.copie)));
   std::printf(
       "reference (previews, decode, Lanczos to 4606, turn, encode q100, write, thumbnails): "
-      "%lld ms\n",
-      (long long)msRif);
+      "%.0f ms (processor %.0f ms)\n",
+      c.nudo.parete, c.nudo.processore);
   std::printf("old reference (decode + encode q100 of ready pictures): %lld ms\n",
               (long long)msVecchio);
-  std::printf("ratio: %.2f (target <= 1.30) %s; old ratio %.2f (old target <= 2.00)\n", ratio,
-              okRatio ? "OK" : "OVER", vecchio);
-  std::printf("peak resident: intake %ld MB (limit %ld MB for %d in work) %s, reference %ld MB\n",
-              piccoIntake / 1024, limite / 1024, stat.massimoInLavoro, okPicco ? "OK" : "OVER",
-              piccoRif / 1024);
+  std::printf(
+      "ratio: %.2f (processor %.2f), medians of %d alternating turns (target <= 1.30) %s; old "
+      "ratio %.2f (old target <= 2.00)\n",
+      ratio, c.Processore(), giri, okRatio ? "OK" : "OVER", vecchio);
+  std::printf(
+      "peak resident, the highest of the turns: intake %ld MB (limit %ld MB for %d in work) %s, "
+      "reference %ld MB\n",
+      piccoIntake / 1024, limite / 1024, inLavoro, okPicco ? "OK" : "OVER", piccoRif / 1024);
   for (const QString& d : difetti) std::printf("check failed: %s\n", qPrintable(d));
   std::printf("checks: %s\n", difetti.isEmpty() ? "OK" : "FAILED");
   if (!difetti.isEmpty()) return 1;
