@@ -8,7 +8,7 @@
 // "FotoOrigine" in date order, onto the editor's photo strip) to the last saved page:
 //   on one core: the process pinned to one CPU (as taskset pins it), the copy pass on one
 //           worker (QUARNELO4_THREAD_COPIA=1); against libjpeg-turbo alone decoding the same
-//           160 files at full size on that CPU, before and after (their mean);
+//           160 files at full size on that CPU;
 //   on every core: against the copies the picker's OK makes of the same 160 files done bare on
 //           every core and followed by nothing else (bench/comune/CopiaNuda.h, as the intake
 //           benchmark's reference): libjpeg-turbo decodes each photo whole, libswscale brings it
@@ -22,15 +22,18 @@
 //           decode, as the benchmark once measured.
 //
 // Each measure runs in a process of its own (this program started again with "--fase"), so its
-// peak memory (VmHWM) and its CPU time are its own. Every composed album is checked on disk: 40
-// filled page records whose counts add up to 160, each page's layers and objects files and the
-// previews of its photos, the 160 copies in "FotoOrigine" upright at a long side of 4606; and
-// the runs must have written the same files byte for byte. The bare copies are checked too:
-// each written upright at its size, and a fifth of them decoded whole and compared with the
-// every-core composition's copies at probe points. A photo the picker's OK leaves out is named
-// with its reason. Targets: on one core within 3 times the one-core decode, on every core within
-// 1.5 times the bare copies on every core; peak under 1.5 GB. Ends 1 when a check fails, 2 when
-// a target is missed. The disks are synced before each measure, so none pays for the
+// peak memory (VmHWM) and its CPU time are its own. The composition and its bare side take turns,
+// on one core and on every core, three each (Q4_BENCH_GIRI: more), the order inside a turn
+// changing from turn to turn; each ratio is that of their medians, and each peak the highest of
+// the turns. The old measure and the every-core decode run once, for the old figures. Every
+// composed album is checked on disk: 40 filled page records whose counts add up to 160, each page's
+// layers and objects files and the previews of its photos, the 160 copies in "FotoOrigine" upright
+// at a long side of 4606; and the runs must have written the same files byte for byte. The bare
+// copies are checked too: each written upright at its size, and a fifth of them decoded whole and
+// compared with the every-core composition's copies at probe points. A photo the picker's OK leaves
+// out is named with its reason. Targets: on one core within 3 times the one-core decode, on every
+// core within 1.5 times the bare copies on every core; peak under 1.5 GB. Ends 1 when a check
+// fails, 2 when a target is missed. The disks are synced before each measure, so none pays for the
 // writes of the one before.
 //
 // Usage: bench_autocompose [--conserva FOLDER]   (keeps the composed working folders there)
@@ -61,6 +64,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
@@ -84,6 +88,7 @@ extern "C" {
 #include "autocompose/Distribuzione.h"
 #include "autocompose/StatoComposizione.h"
 #include "bench/comune/CopiaNuda.h"
+#include "bench/comune/Mediana.h"
 #include "bench/comune/Memoria.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/photos/FinestraFoto.h"
@@ -639,42 +644,80 @@ int main(int argc, char** argv) {
   const QString nude = radice + QStringLiteral("/copie-nude");
   const QString origineOgniCore =
       radice + QStringLiteral("/ogni-core") + lavoro + QStringLiteral("/FotoOrigine");
+  // The program's side and the bare side by turns, the order inside a turn changing from turn to
+  // turn, `campi` figures from each; Q4_BENCH_GIRI: more turns. False when a measure failed.
+  const int giri = std::max(3, qEnvironmentVariableIntValue("Q4_BENCH_GIRI"));
+  using Turni = std::vector<QList<long long>>;
+  const auto alTurno = [&](const std::function<QList<long long>()>& programma, int campiProgramma,
+                           const std::function<QList<long long>()>& nudo, int campiNudo, Turni& p,
+                           Turni& b) {
+    for (int g = 0; g < giri; ++g)
+      for (int k = 0; k < 2; ++k) {
+        const bool diProgramma = (k == 0) == (g % 2 == 0);
+        const QList<long long> v = diProgramma ? programma() : nudo();
+        if (v.size() != (diProgramma ? campiProgramma : campiNudo) || v[0] < 0) return false;
+        (diProgramma ? p : b).push_back(v);
+      }
+    return true;
+  };
+  // The median of field `i` over the turns; the highest for a peak.
+  const auto m = [](const Turni& t, int i) {
+    std::vector<double> v;
+    for (const QList<long long>& x : t) v.push_back(double(x[i]));
+    return turni::Mediana(v);
+  };
+  const auto alMassimo = [](const Turni& t, int i) {
+    long long v = 0;
+    for (const QList<long long>& x : t) v = std::max(v, x[i]);
+    return v;
+  };
+  // The cores a composition kept busy: its processor time over its wall time, the median.
+  const auto core = [](const Turni& t) {
+    std::vector<double> v;
+    for (const QList<long long>& c : t) v.push_back(double(c[5]) / double(c[1]));
+    return turni::Mediana(v);
+  };
+  const auto riferimentoOgniCore = [&] {
+    return Fase({QStringLiteral("riferimento"), cache, nude, tutti}, base);
+  };
+  const auto ogniCore = [&] { return componi(QStringLiteral("ogni-core"), false, -1); };
   if (soloOgniCore) {
     Fase({QStringLiteral("decodifica"), cache, tutti}, base);
     const QList<long long> d = Fase({QStringLiteral("decodifica"), cache, tutti}, base);
-    const QList<long long> rif = Fase({QStringLiteral("riferimento"), cache, nude, tutti}, base);
-    const QList<long long> c = componi(QStringLiteral("ogni-core"), false, -1);
-    if (d.size() != 3 || rif.size() != 3 || c.size() != 6 || d[0] <= 0 || rif[0] <= 0) {
+    Turni cN, rifN;
+    if (d.size() != 3 || d[0] <= 0 || !alTurno(ogniCore, 6, riferimentoOgniCore, 3, cN, rifN)) {
       std::fprintf(stderr, "a measure failed\n");
       return 1;
     }
     const QStringList difetti = ControllaRiferimento(nude, origineOgniCore);
-    const double r = double(c[1]) / double(rif[0]), vecchio = double(c[1]) / double(d[0]);
+    const double r = m(cN, 1) / m(rifN, 0), vecchio = m(cN, 1) / double(d[0]);
     std::printf(
-        "bare copies on %s cores %lld ms, bare decode %lld ms; composition on every core %lld ms "
-        "(OK and copies %lld, pages %lld), %.2f cores busy = %.2f x the bare copies (target <= "
-        "1.5) %s; old: %.2f x the every-core decode\n",
-        qPrintable(tutti), rif[0], d[0], c[1], c[0], c[1] - c[0], double(c[5]) / double(c[1]), r,
-        r <= 1.5 ? "OK" : "OVER", vecchio);
+        "bare copies on %s cores %.0f ms, bare decode %lld ms; composition on every core %.0f ms "
+        "(OK and copies %.0f, pages %.0f), %.2f cores busy = %.2f x the bare copies, medians of "
+        "%d alternating turns (target <= 1.5) %s; old: %.2f x the every-core decode\n",
+        qPrintable(tutti), m(rifN, 0), d[0], m(cN, 1), m(cN, 0), m(cN, 1) - m(cN, 0), core(cN), r,
+        giri, r <= 1.5 ? "OK" : "OVER", vecchio);
     for (const QString& x : difetti) std::printf("check failed: %s\n", qPrintable(x));
     std::printf("bare copies checked: %s\n", difetti.isEmpty() ? "OK" : "FAILED");
     if (!difetti.isEmpty()) return 1;
     return r <= 1.5 ? 0 : 2;
   }
-  // The decode on one core twice, the first run warming the file cache; again after the
-  // one-core composition, so a change in the machine's load shows in both.
+  // On one core: the decode once untimed, warming the file cache, then the pinned composition
+  // and the pinned decode by turns.
   Fase({QStringLiteral("decodifica"), cache, uno}, base, cpu);
-  const QList<long long> d1a = Fase({QStringLiteral("decodifica"), cache, uno}, base, cpu);
-  const QList<long long> c1 = componi(QStringLiteral("un-core"), true, cpu);
-  const QList<long long> d1b = Fase({QStringLiteral("decodifica"), cache, uno}, base, cpu);
+  Turni c1, d1;
+  const bool unCore = alTurno([&] { return componi(QStringLiteral("un-core"), true, cpu); }, 6,
+                              [&] {
+                                return Fase({QStringLiteral("decodifica"), cache, uno}, base, cpu);
+                              },
+                              3, c1, d1);
   const QList<long long> cVecchio = componi(QStringLiteral("un-worker"), true, -1);
   Fase({QStringLiteral("decodifica"), cache, tutti}, base);
   const QList<long long> dN = Fase({QStringLiteral("decodifica"), cache, tutti}, base);
-  const QList<long long> rifN = Fase({QStringLiteral("riferimento"), cache, nude, tutti}, base);
-  const QList<long long> cN = componi(QStringLiteral("ogni-core"), false, -1);
-  if (d1a.size() != 3 || d1b.size() != 3 || dN.size() != 3 || rifN.size() != 3 || c1.size() != 6 ||
-      cVecchio.size() != 6 || cN.size() != 6 || d1a[0] <= 0 || d1b[0] <= 0 || dN[0] <= 0 ||
-      rifN[0] <= 0) {
+  Turni cN, rifN;
+  const bool ogni = unCore && alTurno(ogniCore, 6, riferimentoOgniCore, 3, cN, rifN);
+  if (!unCore || !ogni || cVecchio.size() != 6 || dN.size() != 3 || m(d1, 0) <= 0 || dN[0] <= 0 ||
+      m(rifN, 0) <= 0) {
     std::fprintf(stderr, "a measure failed\n");
     return 1;
   }
@@ -696,43 +739,42 @@ int main(int argc, char** argv) {
   }
   const QStringList difettiNude = ControllaRiferimento(nude, origineOgniCore);
 
-  const double d1 = (d1a[0] + d1b[0]) / 2.0;
-  const double r1 = double(c1[1]) / d1, rN = double(cN[1]) / double(rifN[0]);
-  const double rNDecodifica = double(cN[1]) / double(dN[0]);
-  const double r1Vecchio = double(cVecchio[1]) / d1, rNVecchio = double(cN[1]) / d1;
-  const auto core = [](const QList<long long>& c) { return double(c[5]) / double(c[1]); };
-  const long piccoMb = long(std::max({c1[2], cVecchio[2], cN[2]}) / 1024);
+  const double r1 = m(c1, 1) / m(d1, 0), rN = m(cN, 1) / m(rifN, 0);
+  const double rNDecodifica = m(cN, 1) / double(dN[0]);
+  const double r1Vecchio = double(cVecchio[1]) / m(d1, 0), rNVecchio = m(cN, 1) / m(d1, 0);
+  const long piccoMb = long(std::max({alMassimo(c1, 2), cVecchio[2], alMassimo(cN, 2)}) / 1024);
   const bool ok1 = r1 <= 3.0, okN = rN <= 1.5, okPicco = piccoMb < 1536, okFile = diverse == 0,
              okNude = difettiNude.isEmpty();
   std::printf(
       "photos: %d of %d x %d (a quarter turned by EXIF), album: %d pages, up to %d a page\n", kFoto,
       kLungo, kCorto, kPagine, kPerPagina);
-  std::printf("cores: %d; one-core measures pinned to CPU %d\n", QThread::idealThreadCount(), cpu);
-  std::printf(
-      "bare decode (libjpeg-turbo) on 1 core: %lld ms before, %lld ms after, mean %.0f ms\n",
-      d1a[0], d1b[0], d1);
+  std::printf("cores: %d; one-core measures pinned to CPU %d; medians of %d alternating turns\n",
+              QThread::idealThreadCount(), cpu, giri);
+  std::printf("bare decode (libjpeg-turbo) on 1 core: %.0f ms (processor %.0f ms)\n", m(d1, 0),
+              m(d1, 2));
   std::printf("bare decode (libjpeg-turbo) on %s cores: %lld ms\n", qPrintable(tutti), dN[0]);
   std::printf(
       "bare copies on %s cores (decode, Lanczos to 4606, turn, encode q100, write, preview, "
-      "thumbnail): %lld ms, %.2f cores busy, peak %lld MB\n",
-      qPrintable(tutti), rifN[0], double(rifN[2]) / double(rifN[0]), rifN[1] / 1024);
+      "thumbnail): %.0f ms (processor %.0f ms), peak %lld MB\n",
+      qPrintable(tutti), m(rifN, 0), m(rifN, 2), alMassimo(rifN, 1) / 1024);
   std::printf(
-      "composition on 1 core (pinned, one copy worker): %lld ms (OK and copies %lld, pages "
-      "%lld), %.2f cores busy = %.2f x the 1-core decode (target <= 3) %s\n",
-      c1[1], c1[0], c1[1] - c1[0], core(c1), r1, ok1 ? "OK" : "OVER");
+      "composition on 1 core (pinned, one copy worker): %.0f ms (OK and copies %.0f, pages "
+      "%.0f), %.2f cores busy = %.2f x the 1-core decode (target <= 3) %s\n",
+      m(c1, 1), m(c1, 0), m(c1, 1) - m(c1, 0), core(c1), r1, ok1 ? "OK" : "OVER");
   std::printf(
-      "composition on every core: %lld ms (OK and copies %lld, pages %lld), %.2f cores busy = "
+      "composition on every core: %.0f ms (OK and copies %.0f, pages %.0f), %.2f cores busy = "
       "%.2f x the bare copies on every core (target <= 1.5) %s\n",
-      cN[1], cN[0], cN[1] - cN[0], core(cN), rN, okN ? "OK" : "OVER");
+      m(cN, 1), m(cN, 0), m(cN, 1) - m(cN, 0), core(cN), rN, okN ? "OK" : "OVER");
   std::printf(
       "old figures: one copy worker unpinned %lld ms, %.2f cores busy = %.2f x the 1-core decode "
       "(old target <= 3); every core = %.2f x the 1-core decode (old target <= 1); every core = "
       "%.2f x the every-core decode (old target <= 1.5)\n",
-      cVecchio[1], core(cVecchio), r1Vecchio, rNVecchio, rNDecodifica);
+      cVecchio[1], double(cVecchio[5]) / double(cVecchio[1]), r1Vecchio, rNVecchio, rNDecodifica);
   std::printf(
-      "peak resident (VmHWM): %lld MB on 1 core, %lld MB one worker unpinned, %lld MB on every "
-      "core (target < 1536) %s\n",
-      c1[2] / 1024, cVecchio[2] / 1024, cN[2] / 1024, okPicco ? "OK" : "OVER");
+      "peak resident (VmHWM), the highest of the turns: %lld MB on 1 core, %lld MB one worker "
+      "unpinned, %lld MB on every core (target < 1536) %s\n",
+      alMassimo(c1, 2) / 1024, cVecchio[2] / 1024, alMassimo(cN, 2) / 1024,
+      okPicco ? "OK" : "OVER");
   std::printf("files of the runs: %zu each, %d differing %s\n", i1.size(), diverse,
               okFile ? "OK" : "DIFFERENT");
   for (const QString& x : difettiNude) std::printf("check failed: %s\n", qPrintable(x));
