@@ -256,15 +256,17 @@ inline QImage ConOmbra(const QImage& foto, double raggio, int dx, int dy, QRgb c
 
 // The picture turned by `gradi` anticlockwise about its centre and brought, turned, to `box`: the
 // bounding box of the turned picture fills the box, the corners it leaves bare are transparent.
-// One bilinear sampling by QPainter.
-inline QImage GirataNellaScatola(const QImage& src, double gradi, QSize box) {
+// One bilinear sampling by QPainter; its edges smoothed by the painter's antialiasing unless
+// `bordiSmussati` is false (a few times faster, the edges then as the samples fall).
+inline QImage GirataNellaScatola(const QImage& src, double gradi, QSize box,
+                                 bool bordiSmussati = true) {
   const double r = gradi * M_PI / 180.0, c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
   const double tw = src.width() * c + src.height() * s, th = src.width() * s + src.height() * c;
   QImage out(box, QImage::Format_ARGB32_Premultiplied);
   out.fill(Qt::transparent);
   QPainter p(&out);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::Antialiasing, bordiSmussati);
   p.translate(box.width() / 2.0, box.height() / 2.0);
   p.scale(box.width() / tw, box.height() / th);
   p.rotate(-gradi);

@@ -116,6 +116,24 @@ inline void Stampa(const char* cosa, const char* contro, const Confronto& c, dou
       c.Entro(obiettivo) ? "OK" : "FUORI");
 }
 
+// One turn of a side made of as many runs as it takes for their timed parts to add up to
+// `minimo` ms of wall time, so that one hiccup does not decide a turn of short runs: `prima` and
+// `dopo` run untimed around each timed `lavoro` (to set a run up, to check and undo it). Gives
+// one run's time, the turn's sums over its runs, and in `volte` how many ran.
+template <class P, class L, class D>
+Tempo TurnoDiAlmeno(double minimo, P&& prima, L&& lavoro, D&& dopo, int* volte = nullptr) {
+  Tempo somma;
+  int n = 0;
+  do {
+    prima();
+    somma += Misura(lavoro);
+    dopo();
+    ++n;
+  } while (somma.parete < minimo);
+  if (volte) *volte = n;
+  return {somma.parete / n, somma.processore / n};
+}
+
 // ---- rounds compared by their ratios --------------------------------------------------------
 // A round holds one turn of each side, taken under the same load, so a load that comes and goes
 // over the run moves each round's ratio far less than either side's times: two sides can be
