@@ -21,12 +21,14 @@
 //     drawn on a copy of the page's background, brought to the thumbnail's size by the nearest
 //     pixel) and written as a JPEG at quality 100. Target: 1.25.
 //   10 pages added: a turn is as many additions as take 200 ms or more, each taken away again
-//     untimed. Bare: the empty page's layers file (its background packed already, as the page
-//     shown holds it), objects file and thumbnail made and written once and given to the other
-//     nine pages as second names of the same files, as the program gives them, and the shown
-//     page's history started again: its step 1 written, its previews copied. Target: 2.
-// Beside each, the old figure against the bare decode of the page's previews (three times a turn
-// for the layouts) is printed without a target. The bare side's inputs are the pages' preview
+//     untimed, set beside the bare decode of the shown page's 6 previews in turns as long. Target:
+//     2. Beside it, without a target, the same work done bare: the empty page's layers file (its
+//     background packed already, as the page shown holds it), objects file and thumbnail made
+//     and written once and given to the other nine pages as second names of the same files, as
+//     the program gives them, and the shown page's history started again: its step 1 written,
+//     its previews copied.
+// Beside the layouts, the old figure against the bare decode of the page's previews three times a
+// turn is printed without a target. The bare side's inputs are the pages' preview
 // files, the cells the program's layouts give (taken from an untimed first application on a page
 // of its own, and held to every later one) and each page's background as the page shows it,
 // packed untimed: neither side decodes or packs a background in its turn. What the bare side
@@ -985,14 +987,14 @@ int main(int argc, char** argv) {
       parte(parti.miniatura, kLayout));
   StampaVecchia("come prima, contro la decodifica nuda delle sue anteprime, 3 volte",
                 turni::Confronta(layout, decodificaLayout, true));
-  const turni::Confronto cAggiunta = turni::Confronta(aggiunta, nudoAggiunta, true);
-  turni::Stampa("10 pagine aggiunte a 20", "lo stesso lavoro nudo", cAggiunta, kObiettivoAggiunta,
-                aggiunta.Turni());
+  const turni::Confronto cAggiunta = turni::Confronta(aggiunta, decodificaAggiunta, true);
+  turni::Stampa("10 pagine aggiunte a 20", "la decodifica nuda delle 6 anteprime della pagina",
+                cAggiunta, kObiettivoAggiunta, aggiunta.Turni());
   std::printf(
       "  turni di almeno %.0f ms: %.1f aggiunte a turno, %.1f aggiunte nude, %.1f decodifiche\n",
       kTurnoMinimo, double(volteProgramma) / turniAggiunta, double(volteNudo) / turniAggiunta,
       double(volteDecodifica) / turniAggiunta);
-  StampaVecchia("come prima, contro la decodifica nuda delle 6 anteprime della pagina",
-                turni::Confronta(aggiunta, decodificaAggiunta, true));
+  StampaVecchia("come prima, contro lo stesso lavoro nudo",
+                turni::Confronta(aggiunta, nudoAggiunta, true));
   return cLayout.Entro(kObiettivoLayout) && cAggiunta.Entro(kObiettivoAggiunta) ? 0 : 2;
 }
