@@ -67,8 +67,10 @@ void FormAlbum_libero::ImageEnMultiX4_ThumbClick(int index) {
     ImageEnMultiX4->SetEnabled(true);
     ImageEnMultiX4->StripRefresh();
   };
-  // The page is painted once, in its new cells, not while it is taken down and built again.
-  const ui::PaintHeld fermi{ImageEnXPagina, ImageEnX1, ImageEnMultiX2};
+  // The page is painted once, in its new cells, not while it is taken down and built again; the
+  // loading panel the build puts up and takes down again within the step, and the tools panel
+  // whose boxes follow each photo placed, are not painted at every photo either.
+  const ui::PaintHeld fermi{ImageEnXPagina, ImageEnX1, ImageEnMultiX2, Picture5, PictStrumenti};
   setEnabled(false);
   ImageEnMultiX4->SetEnabled(false);
   ListaScelte->SetVisible(false);
