@@ -2,8 +2,12 @@
 // the close by the window system.
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 
 #include "album/DatiAlbum.h"
 #include "album/SfondiPersonali.h"
@@ -28,6 +32,7 @@
 #include "foundation/cHtmlHelp.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "online/ModuleCollegaSito.h"
+#include "platform/forms/painthold.h"
 #include "platform/shell/IstanzaUnica.h"
 #include "project/CartellaTemp.h"
 #include "project/SalvaLibro.h"
@@ -79,16 +84,40 @@ void ControlloCartellePersonalizzate() {
 }
 
 Avanzamento FormAlbum_libero::AvanzamentoFinestra() {
+  // The panel a step puts up is painted only once the step has run a fifth of a second: a
+  // shorter step (a few pages added) would show it for a moment only, and every move of its bar
+  // painted would cost the step about as much again. A longer one shows the panel and its bar
+  // from then on, at its next caption or step.
+  struct Pannello {
+    QElapsedTimer da;
+    std::optional<ui::PaintHeld> fermo;
+  };
+  const auto pannello = std::make_shared<Pannello>();
+  const auto tardi = [pannello] {
+    if (pannello->fermo && pannello->da.elapsed() >= 200) pannello->fermo.reset();
+  };
   Avanzamento a;
-  a.Didascalia = [this](const QString& t) { LabCaricamentiInCorso->SetCaption(t); };
-  a.Dettaglio = [this](const QString& t) { LabPagine->SetCaption(t); };
-  a.MostraPannello = [this](bool v) {
+  a.Didascalia = [this, tardi](const QString& t) {
+    tardi();
+    LabCaricamentiInCorso->SetCaption(t);
+  };
+  a.Dettaglio = [this, tardi](const QString& t) {
+    tardi();
+    LabPagine->SetCaption(t);
+  };
+  a.MostraPannello = [this, pannello](bool v) {
+    if (v && !Picture5->isVisible() && !pannello->fermo) {
+      pannello->da.start();
+      pannello->fermo.emplace(std::initializer_list<QWidget*>{Picture5});
+    }
     Picture5->SetVisible(v);
     if (v) Picture5->raise();
+    if (!v) pannello->fermo.reset();
   };
   // The window's own bar, found once, not looked up by name among all its controls at each
   // step.
-  a.Barra = [this](int passo, int passi) {
+  a.Barra = [this, tardi](int passo, int passi) {
+    tardi();
     if (!PictBarrettaInterna) return;
     const int larghezza = PictBarrettaInterna->ScaleWidth();
     const float inizio = -static_cast<float>(larghezza);
@@ -96,7 +125,10 @@ Avanzamento FormAlbum_libero::AvanzamentoFinestra() {
         passi == 0 ? 0.0f : static_cast<float>(larghezza) / static_cast<float>(passi);
     PictBarrettaInterna->SetLeft(int(std::lround(inizio + unPasso * passo)));
   };
-  a.Eventi = [] { ui::DoEvents(); };
+  a.Eventi = [tardi] {
+    tardi();
+    ui::DoEvents();
+  };
   return a;
 }
 
