@@ -14,6 +14,7 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageCanvasPictures.h"
 #include "platform/text/Numeri.h"
 
 namespace q4 {
@@ -67,6 +68,14 @@ void VestizioneB(FinestraPagina& f) {
 template <class Veste, class PerSlot>
 void LivelliFoto(FinestraPagina& f, const DatiPagina& pagina, Veste veste, PerSlot perSlot) {
   imaging::ImageCanvas& canvas = *f.ImageEnX1;
+  // The previews of every photo decoded side by side first: each photo dressed then finds its
+  // own decoded already.
+  QStringList anteprime;
+  for (int i = 1; i <= UltimoSlot; ++i) {
+    const DatiFoto& slot = pagina.Foto[static_cast<std::size_t>(i)];
+    if (!slot.NomeFotoOrigine.isEmpty()) anteprime << AnteprimaFoto(slot.NomeFotoLocale);
+  }
+  imaging::KeepRecentPictures(anteprime);
   for (int i = 1; i <= UltimoSlot; ++i) {
     perSlot(i);
     if (pagina.Foto[static_cast<std::size_t>(i)].NomeFotoOrigine.isEmpty()) continue;

@@ -1,5 +1,7 @@
 #include "platform/imaging/ImageCanvasPictures.h"
 
+#include "platform/imaging/FreeThreads.h"
+
 #include <sys/stat.h>
 
 #include <QDir>
@@ -8,6 +10,8 @@
 #include <QHashFunctions>
 #include <list>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace q4::imaging {
 
@@ -34,6 +38,9 @@ bool ReadBytes(const QString& path, QByteArray& bytes) {
   bytes = f.readAll();
   return !bytes.isEmpty();
 }
+
+// The most files KeepRecentPictures reads side by side.
+constexpr size_t kReadTogether = 12;
 
 size_t HashOf(const QByteArray& bytes) { return qHash(bytes, size_t(0x5175726e656c6f34)); }
 
@@ -103,6 +110,44 @@ void KeepRecentPicture(const QString& path, int minW, int minH, const FileIdenti
     keptBytes -= kept.back().cost;
     kept.pop_back();
   }
+}
+
+void KeepRecentPictures(const QStringList& paths) {
+  std::vector<std::pair<QString, FileIdentity>> toRead;
+  QStringList listed;
+  for (const QString& path : paths) {
+    if (path.isEmpty() || listed.contains(path)) continue;
+    const FileIdentity id = IdentityOf(path);
+    if (!id.exists) continue;
+    const QString key = Key(path);
+    bool held = false;
+    {
+      std::lock_guard lock(keptMutex);
+      for (const Kept& k : kept)
+        if (k.path == key && k.minW == 0 && k.minH == 0 && k.size == id.size) {
+          held = true;
+          break;
+        }
+    }
+    if (held) continue;
+    // As many as the pictures kept hold room for beside what else a page keeps (a 700-pixel
+    // preview takes up to 2 MB): those past them are read where they are loaded, rather than
+    // read here and pushed out again by the last ones before they are taken.
+    if (toRead.size() == kReadTogether) break;
+    toRead.emplace_back(path, id);
+    listed << path;
+  }
+  // A single file is read as fast where it is loaded.
+  if (toRead.size() < 2) return;
+  std::vector<LoadedImage> pictures(toRead.size());
+  std::vector<char> read(toRead.size(), 0);
+  RunOnFreeThreads(toRead.size(), [&](size_t i) {
+    QString error;
+    read[i] = ReadImageFileForSize(toRead[i].first, 0, 0, pictures[i], error);
+  });
+  // A file that does not read is left to its load, which tells why.
+  for (size_t i = 0; i < toRead.size(); ++i)
+    if (read[i]) KeepRecentPicture(toRead[i].first, 0, 0, toRead[i].second, pictures[i]);
 }
 
 void ForgetRecentPictures() {

@@ -11,6 +11,7 @@
 // used going first.
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/imaging/ImageFiles.h"
 
@@ -34,6 +35,11 @@ FileIdentity IdentityOf(const QString& path);
 // since `before`.
 void KeepRecentPicture(const QString& path, int minW, int minH, const FileIdentity& before,
                        const LoadedImage& picture);
+// Reads side by side, on the read-ahead workers, those of the files (loaded whole, as
+// ImageCanvas::LoadFromFile loads them) whose picture is not kept yet, and keeps each: a page
+// about to load its photos' previews one by one, dressing each photo in turn, finds them decoded
+// at once rather than one after the other.
+void KeepRecentPictures(const QStringList& paths);
 // Forgets every picture kept.
 void ForgetRecentPictures();
 

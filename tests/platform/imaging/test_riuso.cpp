@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageCanvasPictures.h"
 #include "platform/imaging/ImageOps.h"
 #include "tests/platform/imaging/Fixtures.h"
 
@@ -273,6 +274,47 @@ TEST(Riuso, AFileWrittenAgainInPlaceIsDecodedAgain) {
   EXPECT_EQ(At(other.CurrentImage(), 3, 3), qRgb(0, 0, 255));
   QFile::remove(path);
   EXPECT_FALSE(other.LoadFromFile(path));
+}
+
+// A page's previews read side by side before its photos are dressed one by one: each load then
+// takes the picture of its own file, decoded once; a file that does not read is left to its load,
+// which tells why, and a file written again since is decoded anew.
+TEST(Riuso, PreviewsReadSideBySideAreTakenByTheLoadsThatFollow) {
+  test::TempFolder dir;
+  ForgetRecentPictures();
+  const std::vector<QColor> colori{Qt::red, Qt::green, Qt::blue, Qt::yellow};
+  QStringList file;
+  for (size_t i = 0; i < colori.size(); ++i) {
+    QImage im(64, 48, QImage::Format_RGB32);
+    im.fill(colori[i]);
+    file << dir.Path(QStringLiteral("anteprima_%1.bmp").arg(i));
+    ASSERT_TRUE(im.save(file.back(), "BMP"));
+  }
+  const QString rotto = dir.Path(QStringLiteral("rotta.jpg"));
+  {
+    QFile f(rotto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xFF\xD8 non un JPEG");
+  }
+  KeepRecentPictures(file + QStringList{rotto, file[0], QString()});
+  for (int i = 0; i < file.size(); ++i) {
+    LoadedImage preso;
+    ASSERT_TRUE(TakeRecentPicture(file[i], 0, 0, preso)) << i;
+    EXPECT_EQ(At(preso.image, 5, 5), colori[size_t(i)].rgb()) << i;
+  }
+  LoadedImage nessuno;
+  EXPECT_FALSE(TakeRecentPicture(rotto, 0, 0, nessuno));
+  ImageCanvas canvas;
+  EXPECT_FALSE(canvas.LoadFromFile(rotto));
+  EXPECT_FALSE(canvas.LastError().isEmpty());
+
+  QImage bianca(64, 48, QImage::Format_RGB32);
+  bianca.fill(Qt::white);
+  ASSERT_TRUE(QFile::remove(file[1]));
+  ASSERT_TRUE(bianca.save(file[1], "BMP"));
+  ASSERT_TRUE(canvas.LoadFromFile(file[1]));
+  EXPECT_EQ(At(canvas.CurrentImage(), 5, 5), qRgb(255, 255, 255));
+  ForgetRecentPictures();
 }
 
 // The layers file: a picture packed before is packed the same, a picture that differs by one
