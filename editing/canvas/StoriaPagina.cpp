@@ -31,6 +31,7 @@
 #include "platform/fs/CancellaDopo.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/fs/Percorsi.h"
+#include "platform/imaging/Crc32.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 
@@ -165,7 +166,7 @@ Impronta ImprontaFile(const QString& percorso) {
     return r;
   }
   thread_local std::vector<unsigned char> pezzo(1 << 20);
-  uLong crc = crc32_z(0, nullptr, 0);
+  quint32 crc = 0;
   qint64 letti = 0;
   for (;;) {
     const ssize_t n = ::read(fd, pezzo.data(), pezzo.size());
@@ -175,12 +176,12 @@ Impronta ImprontaFile(const QString& percorso) {
       return r;
     }
     if (n == 0) break;
-    crc = crc32_z(crc, pezzo.data(), size_t(n));
+    crc = imaging::Crc32(crc, pezzo.data(), size_t(n));
     letti += n;
   }
   ::close(fd);
   r.misura = letti;
-  r.crc = quint32(crc);
+  r.crc = crc;
   return r;
 }
 
@@ -278,10 +279,7 @@ bool ScriviRegistro(const QString& percorso, const RegistroPasso& r) {
   for (const auto& [dove, i] : r.file)
     t += "file " + RigaImpronta(i.impronta) + ' ' + (i.preso.isEmpty() ? "-" : i.preso) + '\t' +
          dove.toUtf8().toPercentEncoding() + '\n';
-  t += "crc " +
-       Esadecimale(
-           quint32(crc32_z(0, reinterpret_cast<const Bytef*>(t.constData()), size_t(t.size())))) +
-       '\n';
+  t += "crc " + Esadecimale(imaging::Crc32(0, t.constData(), size_t(t.size()))) + '\n';
   fs::FileInSostituzione f(percorso);
   return f.Apri() && f.Scrivi(t.constData(), t.size()) == t.size() && f.Conferma();
 }
@@ -305,10 +303,7 @@ std::optional<RegistroPasso> LeggiRegistro(const QString& percorso) {
   if (!t.startsWith("Q4PASSO 1\n") || !t.endsWith('\n')) return std::nullopt;
   const qsizetype ultima = t.lastIndexOf('\n', t.size() - 2) + 1;
   const QByteArray chiusa = t.mid(ultima);
-  if (chiusa != "crc " +
-                    Esadecimale(quint32(crc32_z(0, reinterpret_cast<const Bytef*>(t.constData()),
-                                                size_t(ultima)))) +
-                    '\n')
+  if (chiusa != "crc " + Esadecimale(imaging::Crc32(0, t.constData(), size_t(ultima))) + '\n')
     return std::nullopt;
   RegistroPasso r;
   bool livelli = false, oggetti = false;

@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "platform/fs/FileAtomico.h"
+#include "platform/imaging/Crc32.h"
 #include "platform/imaging/FreeThreads.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
@@ -62,11 +63,7 @@ constexpr quint32 kMaxLayers = 1000;
 constexpr quint32 kMaxName = 1 << 20;
 const QByteArray kObjectsHead = "Q4OGGETTI 1";
 
-// The CRC-32 of `n` more bytes after those that gave `c0` (zlib's CRC-32, summed by libdeflate,
-// several times faster on the long rows of a picture).
-quint32 CrcOn(quint32 c0, const char* data, qsizetype n) {
-  return n > 0 ? quint32(libdeflate_crc32(c0, data, size_t(n))) : c0;
-}
+quint32 CrcOn(quint32 c0, const char* data, qsizetype n) { return Crc32(c0, data, size_t(n)); }
 
 quint32 Crc(const char* data, qsizetype n) { return CrcOn(0, data, n); }
 
