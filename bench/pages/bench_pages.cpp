@@ -8,8 +8,9 @@
 //
 // Each step is set beside the same work done bare (libjpeg-turbo, QImage and QPainter,
 // libdeflate and plain file writes, nothing of the program called), by turns of the three sides
-// in an order that changes from turn to turn, the medians of the turns compared on wall time and
-// on processor time both:
+// in an order that changes from turn to turn, the medians of the turns compared on wall time, the
+// time the user waits, each side's processor time printed beside it (the program reads a page's
+// previews side by side, which costs more processor time than reading them one after the other):
 //   A layout: a turn is the strip's three layouts tried in a row on a page of its own. Bare: the
 //     page's 6 previews read and decoded once a turn; then at each layout each photo brought to
 //     the box the layout gives it by the nearest pixel (a turned photo to its box before the turn,
@@ -971,8 +972,7 @@ int main(int argc, char** argv) {
   if (!ok) return 1;
 
   // ---- the figures ---------------------------------------------------------------------------
-  // Both steps are held to the target on processor time too: a loaded machine moves it least.
-  const turni::Confronto cLayout = turni::Confronta(layout, nudoLayout, true);
+  const turni::Confronto cLayout = turni::Confronta(layout, nudoLayout);
   turni::Stampa("3 layout provati su una pagina di 6 foto", "lo stesso lavoro nudo", cLayout,
                 kObiettivoLayout, layout.Turni());
   const auto parte = [&](const turni::Tempo& t, int per) {
@@ -987,7 +987,7 @@ int main(int argc, char** argv) {
       parte(parti.miniatura, kLayout));
   StampaVecchia("come prima, contro la decodifica nuda delle sue anteprime, 3 volte",
                 turni::Confronta(layout, decodificaLayout, true));
-  const turni::Confronto cAggiunta = turni::Confronta(aggiunta, decodificaAggiunta, true);
+  const turni::Confronto cAggiunta = turni::Confronta(aggiunta, decodificaAggiunta);
   turni::Stampa("10 pagine aggiunte a 20", "la decodifica nuda delle 6 anteprime della pagina",
                 cAggiunta, kObiettivoAggiunta, aggiunta.Turni());
   std::printf(
