@@ -436,7 +436,8 @@ bool FotoStampa(Contesto& c, const PostoFoto& posto, const DatiFoto& slot, doubl
 // The layers file of the picture: the place of each filled slot's photo.
 void LeggiPosti(Disegno& k) {
   imaging::ImageCanvas sorgente;
-  if (!QFileInfo(k.fileLivelli).isFile() || !sorgente.LayersLoadFromFile(k.fileLivelli)) {
+  // The boxes alone: the layers' pictures (the page as the editor shows it) are not drawn.
+  if (!QFileInfo(k.fileLivelli).isFile() || !sorgente.LayersLoadFromFile(k.fileLivelli, false)) {
     k.erroreFile = k.nome + QStringLiteral(": file dei livelli ") + k.fileLivelli +
                    QStringLiteral(" mancante o illeggibile");
     return;

@@ -712,7 +712,7 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
   return true;
 }
 
-bool ImageCanvas::LayersLoadFromFile(const QString& path) {
+bool ImageCanvas::LayersLoadFromFile(const QString& path, bool pictures) {
   QByteArray bytes;
   QString error;
   auto refuse = [&](const QString& why) {
@@ -772,7 +772,7 @@ bool ImageCanvas::LayersLoadFromFile(const QString& path) {
     l.visible = t.flags & 4;
     l.shadow = t.flags & 8;
     l.name = QString::fromUtf8(t.name);
-    if (t.fmt != 0) {
+    if (t.fmt != 0 && pictures) {
       // The picture a canvas holds for these very packed rows, or the rows unpacked.
       const char* packed = bytes.constData() + t.packedAt;
       const qsizetype packedLen = qsizetype(t.packedLen);

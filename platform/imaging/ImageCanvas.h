@@ -242,7 +242,10 @@ class ImageCanvas {
   const Layer& LayerAt(int i) const { return layers_.at(size_t(i)); }
   // The layers file; the option value is kept for the callers' sake (1: with names).
   bool LayersSaveToFile(const QString& path, int option = 1);
-  bool LayersLoadFromFile(const QString& path);
+  // Without `pictures` the layers come with their boxes, turns, opacities, flags, filters and
+  // names and no picture, none unpacked: for a reader that wants only where each layer stands
+  // (the file is checked whole just the same).
+  bool LayersLoadFromFile(const QString& path, bool pictures = true);
   // The bounds both files of this canvas are read and written within (none by default).
   void SetFileLimits(const FileLimits& limits) { fileLimits_ = limits; }
   const FileLimits& GetFileLimits() const { return fileLimits_; }

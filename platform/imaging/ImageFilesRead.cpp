@@ -509,7 +509,7 @@ bool MatchesWritten(const QString& path, const WrittenBytes& written, QSize& siz
   qint64 total = 0;
   int w = 0, h = 0;
   for (qint64 n; (n = f.read(piece.data(), kPiece)) > 0; total += n) {
-    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(piece.data()), size_t(n));
+    crc = Crc32(quint32(crc), piece.data(), size_t(n));
     // The headers of a file the program wrote stand well within its first piece.
     if (total == 0 && JpegHeader(reinterpret_cast<const unsigned char*>(piece.data()),
                                  (unsigned long)n, &w, &h) < 0)
@@ -535,8 +535,7 @@ bool ReadBackJpeg(const QString& path, QByteArray* kept, QSize& size, QString& e
   }
   if (written && written->known) {
     const auto* data = reinterpret_cast<const Bytef*>(bytes.constData());
-    if (bytes.size() != written->size ||
-        quint32(crc32_z(0, data, size_t(bytes.size()))) != written->crc) {
+    if (bytes.size() != written->size || Crc32(0, data, size_t(bytes.size())) != written->crc) {
       error = QStringLiteral("il file non contiene i dati scritti: %1").arg(path);
       return false;
     }

@@ -56,7 +56,7 @@ void DestWrite(JpegFileDest* d, size_t n) {
     return;
   }
   d->out->Scrivi(reinterpret_cast<const char*>(d->chunk), qint64(n));
-  d->crc = crc32_z(d->crc, d->chunk, n);
+  d->crc = Crc32(quint32(d->crc), d->chunk, n);
 }
 boolean DestEmpty(j_compress_ptr c) {
   DestWrite(reinterpret_cast<JpegFileDest*>(c->dest), sizeof(JpegFileDest::chunk));
@@ -315,8 +315,7 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
     if (k.parts) {
       k.bytes[k.bytes.size() - 1] = marker;
       k.len = k.bytes.size() - k.data;
-      k.crc =
-          crc32_z(0, reinterpret_cast<const Bytef*>(k.bytes.constData()) + k.data, size_t(k.len));
+      k.crc = Crc32(0, k.bytes.constData() + k.data, size_t(k.len));
     }
   };
   const auto put = [&](const BytePieces& file, uLong crc) {
@@ -353,9 +352,8 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
                   .arg(path, k.ok ? QStringLiteral("intestazioni inattese") : k.error);
       return false;
     }
-    const uLong crc = crc32_combine(
-        crc32_z(0, reinterpret_cast<const Bytef*>(k.bytes.constData()), size_t(k.data)), k.crc,
-        z_off_t(k.len));
+    const uLong crc =
+        crc32_combine(Crc32(0, k.bytes.constData(), size_t(k.data)), k.crc, z_off_t(k.len));
     return put(BytePieces{{{k.bytes, 0, k.bytes.size()}}}, crc);
   };
   if (n < 2 || mcusPerRow > 65535) return whole();
@@ -390,7 +388,7 @@ bool WriteJpegStripes(const QString& path, int w, int h, int jpegQuality, int dp
   head.insert(sos, dri, 6);
   BytePieces file;
   file.pieces.push_back({head, 0, head.size()});
-  uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(head.constData()), size_t(head.size()));
+  uLong crc = Crc32(0, head.constData(), size_t(head.size()));
   for (const Coded& k : stripes) {
     file.pieces.push_back({k.bytes, k.data, k.len});
     crc = crc32_combine(crc, k.crc, z_off_t(k.len));

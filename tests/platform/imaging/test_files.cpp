@@ -121,6 +121,20 @@ TEST(LayersFile, WrittenAndReadBackEqual) {
   ASSERT_TRUE(back.LayersLoadFromFile(path)) << back.LastError().toStdString();
   ExpectSameLayers(page, back);
   EXPECT_EQ(back.DpiX(), 300);
+
+  // Read for the boxes alone: every layer stands where it stood, with no picture.
+  ImageCanvas boxes;
+  ASSERT_TRUE(boxes.LayersLoadFromFile(path, false)) << boxes.LastError().toStdString();
+  ASSERT_EQ(boxes.LayersCount(), page.LayersCount());
+  for (int i = 0; i < page.LayersCount(); ++i) {
+    SCOPED_TRACE(i);
+    const Layer &x = page.LayerAt(i), &y = boxes.LayerAt(i);
+    EXPECT_EQ(QRect(x.posX, x.posY, x.width, x.height), QRect(y.posX, y.posY, y.width, y.height));
+    EXPECT_EQ(x.rotation, y.rotation);
+    EXPECT_EQ(x.opacity, y.opacity);
+    EXPECT_EQ(x.name, y.name);
+    EXPECT_TRUE(y.image.isNull());
+  }
 }
 
 TEST(ObjectsFile, WrittenAndReadBackEqualInOrder) {
@@ -197,6 +211,8 @@ TEST_P(DamagedPageFile, IsRefusedWithAnErrorAndTheCanvasUnchanged) {
   EXPECT_FALSE(target.LayersLoadFromFile(lyr));
   EXPECT_TRUE(target.LastError().contains(QStringLiteral("file dei livelli")))
       << target.LastError().toStdString();
+  // Read for its boxes alone (as the print reads a page's), it is refused all the same.
+  EXPECT_FALSE(target.LayersLoadFromFile(lyr, false));
   EXPECT_FALSE(target.LoadFromFileIEV(iev));
   EXPECT_TRUE(target.LastError().contains(QStringLiteral("file degli oggetti")))
       << target.LastError().toStdString();
