@@ -13,15 +13,14 @@
 #include <QSize>
 #include <QString>
 #include <csetjmp>
-#include <cstddef>
 #include <cstdio>
 
 extern "C" {
 #include <jpeglib.h>
 }
-#include <libdeflate.h>
 
 #include "platform/fs/FileAtomico.h"
+#include "platform/imaging/Crc32.h"
 #include "platform/imaging/ImageFiles.h"
 
 namespace q4::imaging::interno {
@@ -29,13 +28,6 @@ namespace q4::imaging::interno {
 // Why a file could not be written, after its path: " (disco pieno)".
 using fs::Perche;
 QString Perche(const fs::FileInSostituzione& out);
-
-// zlib's CRC-32 of `n` more bytes after those that gave `c0`, summed by libdeflate: several
-// times faster than zlib's own on the megabytes of a print file, which is summed as it is
-// written and again when it is read back (the job's last sheet waits for both).
-inline quint32 Crc32(quint32 c0, const void* data, size_t n) {
-  return n > 0 ? quint32(libdeflate_crc32(c0, data, n)) : c0;
-}
 
 // Process-wide decoder limits, set once before the first file is read.
 void SetUpDecoders();
