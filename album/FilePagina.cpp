@@ -497,6 +497,12 @@ void EsitoFilePagina(int p, bool scritti, const QString& file, const QString& mo
 
 bool PaginaNonScritta(int record) { return album().PagineNonScritte.contains(record); }
 
+std::vector<int> PagineNonScritteInOrdine() {
+  std::vector<int> pagine;
+  for (const auto& [p, file] : album().PagineNonScritte) pagine.push_back(p);
+  return pagine;
+}
+
 QString DescrizionePagineNonScritte(const std::vector<int>& pagine) {
   if (pagine.empty()) return {};
   const auto& segnate = album().PagineNonScritte;

@@ -128,6 +128,8 @@ class MiniatureRimandate {
 // the page's files first fail.
 
 bool PaginaNonScritta(int record);
+// The records marked so, in order.
+std::vector<int> PagineNonScritteInOrdine();
 
 // What the user reads of the pages `pagine` (records, the first to fail first) whose files could
 // not be written: the page, or how many pages, and the first one's reason, which names its file.

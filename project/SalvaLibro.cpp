@@ -119,10 +119,8 @@ Messaggio MessaggioFallito(const QString& nome, const QString& tipo, const QStri
 std::optional<Messaggio> RifiutoPagineNonScritte(const QString& nome) {
   const auto& segnate = album().PagineNonScritte;
   if (segnate.empty()) return std::nullopt;
-  std::vector<int> pagine;
-  for (const auto& [p, file] : segnate) pagine.push_back(p);
   return MessaggioFallito(nome,
-                          DescrizionePagineNonScritte(pagine) +
+                          DescrizionePagineNonScritte(PagineNonScritteInOrdine()) +
                               QStringLiteral(" (liberare spazio sul disco e riprovare)"),
                           segnate.begin()->second.file);
 }

@@ -9,7 +9,6 @@
 #include <limits>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "album/AiutiFinestra.h"
 #include "album/FilePagina.h"
@@ -371,9 +370,7 @@ bool RiscriviPagineNonScritte(FinestraPagina& f) {
   const Flag daRecord = std::exchange(sp.RicostruisciDaRecord, Falso);
   const Flag inSerie = std::exchange(sp.CostruzioneInSerie, Falso);
   const Flag sospeso = std::exchange(sp.SalvaNavigSospeso, Falso);
-  std::vector<int> pagine;
-  for (const auto& [p, file] : a.PagineNonScritte) pagine.push_back(p);
-  for (const int p : pagine) {
+  for (const int p : PagineNonScritteInOrdine()) {
     a.PaginaCorrente = static_cast<std::int16_t>(p);
     CostruisceLaPagina(f);
   }

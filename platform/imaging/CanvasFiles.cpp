@@ -63,9 +63,7 @@ constexpr quint32 kMaxLayers = 1000;
 constexpr quint32 kMaxName = 1 << 20;
 const QByteArray kObjectsHead = "Q4OGGETTI 1";
 
-quint32 CrcOn(quint32 c0, const char* data, qsizetype n) { return Crc32(c0, data, size_t(n)); }
-
-quint32 Crc(const char* data, qsizetype n) { return CrcOn(0, data, n); }
+quint32 Crc(const char* data, qsizetype n) { return Crc32(0, data, size_t(n)); }
 
 int BytesPerPixel(int fmt) { return fmt == 3 ? 1 : 4; }
 
@@ -559,7 +557,7 @@ class FileWriter {
 
  private:
   void Sum() {
-    crc_ = CrcOn(crc_, bytes_.constData() + summed_, bytes_.size() - summed_);
+    crc_ = Crc32(crc_, bytes_.constData() + summed_, size_t(bytes_.size() - summed_));
     summed_ = bytes_.size();
   }
   QByteArray& bytes_;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
+#include <algorithm>
 #include <list>
 #include <mutex>
 #include <utility>
@@ -31,6 +32,13 @@ std::list<Kept> kept;  // most recently used first
 qint64 keptBytes = 0;
 
 QString Key(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// The picture kept for the file of that key and that box, or kept.end(); under keptMutex.
+std::list<Kept>::iterator Find(const QString& key, int minW, int minH) {
+  return std::find_if(kept.begin(), kept.end(), [&](const Kept& k) {
+    return k.path == key && k.minW == minW && k.minH == minH;
+  });
+}
 
 bool ReadBytes(const QString& path, QByteArray& bytes) {
   QFile f(path);
@@ -68,20 +76,18 @@ bool TakeRecentPicture(const QString& path, int minW, int minH, LoadedImage& out
   // Only a regular file is read here: anything else is left to the reader's own refusal.
   const FileIdentity id = IdentityOf(path);
   std::lock_guard lock(keptMutex);
-  for (auto it = kept.begin(); it != kept.end(); ++it) {
-    if (it->path != key || it->minW != minW || it->minH != minH) continue;
-    QByteArray bytes;
-    if (!id.exists || id.size != it->size || !ReadBytes(path, bytes) || bytes.size() != it->size ||
-        HashOf(bytes) != it->hash) {
-      keptBytes -= it->cost;
-      kept.erase(it);
-      return false;
-    }
-    kept.splice(kept.begin(), kept, it);
-    out = kept.front().picture;
-    return true;
+  const auto it = Find(key, minW, minH);
+  if (it == kept.end()) return false;
+  QByteArray bytes;
+  if (!id.exists || id.size != it->size || !ReadBytes(path, bytes) || bytes.size() != it->size ||
+      HashOf(bytes) != it->hash) {
+    keptBytes -= it->cost;
+    kept.erase(it);
+    return false;
   }
-  return false;
+  kept.splice(kept.begin(), kept, it);
+  out = kept.front().picture;
+  return true;
 }
 
 void KeepRecentPicture(const QString& path, int minW, int minH, const FileIdentity& before,
@@ -98,12 +104,10 @@ void KeepRecentPicture(const QString& path, int minW, int minH, const FileIdenti
   const qint64 cost = im.sizeInBytes() + picture.jpegBytes.size();
   const QString key = Key(path);
   std::lock_guard lock(keptMutex);
-  for (auto it = kept.begin(); it != kept.end(); ++it)
-    if (it->path == key && it->minW == minW && it->minH == minH) {
-      keptBytes -= it->cost;
-      kept.erase(it);
-      break;
-    }
+  if (const auto it = Find(key, minW, minH); it != kept.end()) {
+    keptBytes -= it->cost;
+    kept.erase(it);
+  }
   kept.push_front({key, minW, minH, bytes.size(), HashOf(bytes), picture, cost});
   keptBytes += cost;
   while (keptBytes > kBudget && !kept.empty()) {
@@ -119,15 +123,11 @@ void KeepRecentPictures(const QStringList& paths) {
     if (path.isEmpty() || listed.contains(path)) continue;
     const FileIdentity id = IdentityOf(path);
     if (!id.exists) continue;
-    const QString key = Key(path);
     bool held = false;
     {
       std::lock_guard lock(keptMutex);
-      for (const Kept& k : kept)
-        if (k.path == key && k.minW == 0 && k.minH == 0 && k.size == id.size) {
-          held = true;
-          break;
-        }
+      const auto it = Find(Key(path), 0, 0);
+      held = it != kept.end() && it->size == id.size;
     }
     if (held) continue;
     // As many as the pictures kept hold room for beside what else a page keeps (a 700-pixel
