@@ -57,30 +57,42 @@ bool Scrivi(Contesto& c, const QImage& im, const QString& percorso, imaging::Wri
   return true;
 }
 
-bool ScriviFoglio(Contesto& c, const QImage* sinistra, const QImage* destra,
+bool ScriviFoglio(Contesto& c, const PaginaPronta* sinistra, const PaginaPronta* destra,
                   const QString& percorso, QSize& misura, imaging::WrittenBytes& scritti,
                   QString& errore, const Codificato& codificato) {
   const int b = c.L.abbondanza;
   misura = MisuraFoglio(c.misure, b);
   const int W = misura.width(), H = misura.height(), meta = c.misure.larghezza + b;
-  QImage sx, dx;  // the rows are copied as they are stored: 32 bits, opaque
-  if (sinistra) sx = sinistra->convertToFormat(QImage::Format_RGB32);
-  if (destra) dx = destra->convertToFormat(QImage::Format_RGB32);
+  // A page's picture's rows are copied as they are stored: 32 bits, opaque.
+  const auto righeDi = [](const PaginaPronta* p) {
+    return p && !p->parti ? p->immagine.convertToFormat(QImage::Format_RGB32) : QImage();
+  };
+  const QImage sx = righeDi(sinistra), dx = righeDi(destra);
+  // Columns [x0, x0 + n) of a half's page into columns [da, da + n) of the band at its row y0.
+  const auto mezzo = [](QImage& banda, const PaginaPronta* p, const QImage& righe, int da, int x0,
+                        int n, int y0) {
+    if (p && p->parti) {
+      RighePagina(*p->parti, banda, da, x0, n, y0);
+      return;
+    }
+    for (int i = 0; i < banda.height(); ++i)
+      RigaDiPagina(reinterpret_cast<QRgb*>(banda.scanLine(i)) + da, p ? &righe : nullptr, x0,
+                   y0 + i, n);
+  };
   const qint64 inizio = c.cronologia.Ora();
   const bool scritto = imaging::WriteJpegStripes(
       percorso, W, H, kQualita, kDpi,
       [&](int da, int quante, const imaging::JpegRows& righe) {
-        constexpr int kBanda = 16;
+        // Bands of rows that stay in the processor's cache from their making to their coding.
+        constexpr int kBanda = 32;
         std::vector<QRgb> banda(size_t(W) * kBanda);
         for (int y0 = da; y0 < da + quante; y0 += kBanda) {
           const int n = std::min(kBanda, da + quante - y0);
-          for (int i = 0; i < n; ++i) {
-            QRgb* r = banda.data() + size_t(i) * size_t(W);
-            RigaDiPagina(r, sinistra ? &sx : nullptr, 0, y0 + i, meta);
-            RigaDiPagina(r + meta, destra ? &dx : nullptr, b, y0 + i, W - meta);
-          }
-          if (!righe(reinterpret_cast<const uchar*>(banda.data()), qsizetype(W) * 4, n))
-            return false;
+          QImage rb(reinterpret_cast<uchar*>(banda.data()), W, n, qsizetype(W) * 4,
+                    QImage::Format_RGB32);
+          mezzo(rb, sinistra, sx, 0, 0, meta, y0);
+          mezzo(rb, destra, dx, meta, b, W - meta, y0);
+          if (!righe(rb.constBits(), rb.bytesPerLine(), n)) return false;
         }
         return true;
       },

@@ -29,6 +29,7 @@
 
 #include "album/DatiAlbum.h"
 #include "platform/imaging/FreeThreads.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImagePdf.h"
 #include "print/LogicaStampa.h"
@@ -201,7 +202,7 @@ QSize AreaCopertina(const LavoroStampa& L);
 // What a job's memory holds. A worker drawing a page holds its background, its photos at print
 // size and the flattened page: about 3.1 pictures of the page's size at the most (measured on
 // the reference job: the peak grows by that much with each worker). A drawn page waiting for
-// its sheet holds one. Beside them stand the buffers kept in any case and a sheet's two pages.
+// its sheet holds about one: its picture, or its photos over a background it may share. Beside them stand the buffers kept in any case and a sheet's two pages.
 // The render of a lab machine keeps under 2 GB, whatever memory it has.
 struct MemoriaStampa {
   qint64 pagina = 0;         // one page picture, page plus bleed
@@ -259,6 +260,48 @@ QImage ComponiPagina(Contesto& c, int P, QImage fondo, std::vector<FotoPronta> f
                      QString& errore);
 QImage ComponiCopertina(Contesto& c, QImage fondo, std::vector<FotoPronta> foto);
 
+// A crop mark of a picture: its strip and where the strip goes.
+struct SegnoDiTaglio {
+  QImage immagine;
+  int x = 0, y = 0;
+};
+
+// An album page of a sheet kept as its parts until the sheet is coded: its background (shared
+// with the other pages that draw the same one, never copied) under its photos, as the layers of
+// a canvas that is never merged; its crop marks; and the page's finished pixels over the area its
+// texts may touch, drawn once. The sheet's rows are put together from them band by band while it
+// is coded, with the very pixels the page's picture would have, so that no picture of the page
+// is ever made. Read by any number of threads at once once made.
+struct PaginaInParti {
+  imaging::ImageCanvas livelli;
+  QSize area;  // W + 2b by H + 2b
+  int abbondanza = 0;
+  std::vector<SegnoDiTaglio> segni;  // none without crop marks
+  QRect zonaTesti;                   // inside the area; empty without texts
+  QImage testi;                      // the finished pixels there
+};
+
+// Rows [y0, y0 + righe.height()) of the page's columns [x0, x0 + w) into `righe`, from its
+// column dx (the rest of `righe` untouched); white past the page. Without `conTesti` the rows
+// are those before the texts.
+void RighePagina(const PaginaInParti& pagina, QImage& righe, int dx, int x0, int w, int y0,
+                 bool conTesti = true);
+
+// A page of a sheet once put together: its picture, or its parts.
+struct PaginaPronta {
+  QImage immagine;
+  std::shared_ptr<const PaginaInParti> parti;
+  bool Fatta() const { return !immagine.isNull() || parti; }
+};
+
+// Record P, a page of a sheet, put together: as its parts where its layers merge by drawing its
+// upright photos, each at its own size and inside the picture's left and top, onto an opaque
+// background of the picture's size; else as ComponiPagina makes its picture, on a copy of
+// `fondo` when `comune` (a background other pictures still take). Neither, and the reason, when
+// it cannot be made.
+PaginaPronta ComponiPaginaDelFoglio(Contesto& c, int P, QImage fondo, bool comune,
+                                    std::vector<FotoPronta> foto, QString& errore);
+
 // ---- the files written, the sheets and the PDF (LavoroStampaFogli.cpp) ---------------------
 
 // What has a written file's bytes once they are coded, before they go to the file.
@@ -272,8 +315,9 @@ bool Rileggi(Contesto& c, const QString& percorso, QSize misura,
 bool Scrivi(Contesto& c, const QImage& im, const QString& percorso, imaging::WrittenBytes& scritti,
             QString& errore, const Codificato& codificato = {});
 // The sheet of two pages, written straight from their rows (no picture of the whole sheet is
-// made): each page loses its inner bleed; a missing half stays white.
-bool ScriviFoglio(Contesto& c, const QImage* sinistra, const QImage* destra,
+// made), a page in parts put together band by band as it is coded: each page loses its inner
+// bleed; a missing half stays white.
+bool ScriviFoglio(Contesto& c, const PaginaPronta* sinistra, const PaginaPronta* destra,
                   const QString& percorso, QSize& misura, imaging::WrittenBytes& scritti,
                   QString& errore, const Codificato& codificato = {});
 bool ScriviPdf(const QString& percorso, const std::vector<std::pair<QByteArray, QSize>>& pagine,

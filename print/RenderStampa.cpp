@@ -133,8 +133,9 @@ struct Unita {
   enum Tipo { kSfondo, kFoto, kComponi, kFoglio } tipo = kSfondo;
   int indice = -1, foto = -1;
   // A picture to put together: its background (the last picture to need it takes it as it
-  // is, the others a copy to draw on) and its photos, in slot order, taken with the picture
-  // itself, so no background is let go between the two.
+  // is; the others draw on a copy, but for a page of a sheet kept in parts, which only reads it)
+  // and its photos, in slot order, taken with the picture itself, so no background is let go
+  // between the two.
   QImage fondo{};
   bool comune = false;
   std::vector<FotoPronta> fotoPronte{};
@@ -179,8 +180,9 @@ struct Esecuzione {
   std::condition_variable cv;
   // The stripes of files being coded, for idle workers to help with.
   std::vector<std::shared_ptr<imaging::SharedJobs>> strisce;
-  // Pictures of finished pages kept until their sheet is written; a sheet index ready to join.
-  std::map<int, QImage> pronte;  // by album page
+  // Finished pages kept until their sheet is written (their pictures, or their parts); a sheet
+  // index ready to join.
+  std::map<int, PaginaPronta> pronte;  // by album page
   std::vector<int> fogliPronti;
   std::vector<int> paginaDelFoglio;
   bool fallito = false;
@@ -637,7 +639,7 @@ struct Esecuzione {
   QString FaiIlFoglio(const Unita& u) {
     const int foglio = u.indice;
     const auto [s, d] = coppie[size_t(foglio)];
-    QImage sx, dx;
+    PaginaPronta sx, dx;
     {
       std::lock_guard<std::mutex> g(mu);
       if (pronte.count(s)) sx = pronte[s];
@@ -651,7 +653,7 @@ struct Esecuzione {
     imaging::WrittenBytes scritti;
     const QString percorso = c.cartellaLavoro + u'/' + r.nome;
     const bool scritto =
-        ScriviFoglio(c, sx.isNull() ? nullptr : &sx, dx.isNull() ? nullptr : &dx, percorso, misura,
+        ScriviFoglio(c, sx.Fatta() ? &sx : nullptr, dx.Fatta() ? &dx : nullptr, percorso, misura,
                      scritti, e, nPdf == 0 ? Codificato() : AlPdf(foglio, misura)) &&
         (nPdf == 0 || Rileggi(c, percorso, misura, scritti, nullptr, e));
     const QString prefisso = QStringLiteral("foglio ") + r.nome + QStringLiteral(": ");
@@ -671,29 +673,36 @@ struct Esecuzione {
     const int compito = u.indice;
     Disegno& k = *disegni[size_t(compito)];
     Risultato& r = compito < nPagine ? risultatiPagine[size_t(compito)] : risultatoCopertina;
-    if (u.comune) {
+    const int paginaAlbum = k.copertina ? -1 : k.record - 2;
+    const bool delFoglio = L.accoppiate && paginaAlbum >= 0;
+    // A page of a sheet copies a background other pictures take only if its photos are
+    // painted onto it; the others do here.
+    if (u.comune && !delFoglio) {
       const qint64 copia = c.cronologia.Ora();
       u.fondo = CopiaGrande(u.fondo);
       c.cronologia.Segna(k.nome + QStringLiteral(": sfondo copiato"), copia);
     }
     QString nomeCompito;
     QString e;
-    QImage im;
-    int paginaAlbum = -1;
+    PaginaPronta pronta;
     if (!k.copertina) {
-      paginaAlbum = k.record - 2;
       r.nome = NomeFilePagina(paginaAlbum);
       nomeCompito = QStringLiteral("pagina ") + r.nome;
-      im = ComponiPagina(c, k.record, std::move(u.fondo), std::move(u.fotoPronte), e);
+      if (delFoglio)
+        pronta = ComponiPaginaDelFoglio(c, k.record, std::move(u.fondo), u.comune,
+                                        std::move(u.fotoPronte), e);
+      else
+        pronta.immagine = ComponiPagina(c, k.record, std::move(u.fondo), std::move(u.fotoPronte), e);
     } else {
       r.nome = QStringLiteral("copertina.jpg");
       nomeCompito = QStringLiteral("copertina");
-      im = ComponiCopertina(c, std::move(u.fondo), std::move(u.fotoPronte));
+      pronta.immagine = ComponiCopertina(c, std::move(u.fondo), std::move(u.fotoPronte));
     }
-    if (im.isNull()) {
+    if (!pronta.Fatta()) {
       r.errore = e;
-    } else if (!(L.accoppiate && paginaAlbum >= 0)) {
+    } else if (!delFoglio) {
       // Single pages and the cover are files of the set; paired pages live on in their sheet.
+      const QImage& im = pronta.immagine;
       const QString percorso = c.cartellaLavoro + u'/' + r.nome;
       imaging::WrittenBytes scritti;
       const bool inPdf = paginaAlbum >= 0 && nPdf > 0;
@@ -715,8 +724,8 @@ struct Esecuzione {
     ++pr.fatti;
     if (!r.errore.isEmpty()) {
       fallito = true;
-    } else if (L.accoppiate && paginaAlbum >= 0) {
-      pronte[paginaAlbum] = im;
+    } else if (delFoglio) {
+      pronte[paginaAlbum] = std::move(pronta);
       const int f =
           paginaAlbum < int(paginaDelFoglio.size()) ? paginaDelFoglio[size_t(paginaAlbum)] : -1;
       if (f >= 0 && Completo(f)) fogliPronti.push_back(f);

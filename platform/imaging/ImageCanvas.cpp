@@ -649,9 +649,22 @@ QSize ImageCanvas::CanvasSize() const {
 }
 
 void ImageCanvas::Paint(QPainter& p, bool withObjects) const {
-  for (const Layer& l : layers_) DrawLayer(p, l);
-  if (withObjects)
-    for (const TextObject& o : objects_) DrawTextObject(p, o);
+  DrawLayers(p);
+  if (withObjects) DrawObjects(p);
+}
+
+void ImageCanvas::DrawLayers(QPainter& p, int from) const {
+  for (size_t i = size_t(std::max(0, from)); i < layers_.size(); ++i) DrawLayer(p, layers_[i]);
+}
+
+void ImageCanvas::DrawObjects(QPainter& p) const {
+  for (const TextObject& o : objects_) DrawTextObject(p, o);
+}
+
+QRect ImageCanvas::ObjectsPaintBounds() const {
+  QRectF all;
+  for (const TextObject& o : objects_) all |= TextObjectPaintBounds(o);
+  return all.toAlignedRect();
 }
 
 // ---- PDF -------------------------------------------------------------------------------------

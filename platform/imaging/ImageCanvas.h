@@ -323,6 +323,13 @@ class ImageCanvas {
   QSize CanvasSize() const;
   // Draws layers and objects in canvas pixels with the painter's transform.
   void Paint(QPainter& p, bool withObjects = true) const;
+  // The layers from `from` up, then the text objects, drawn as the merges draw them (the
+  // painter's transform and clip stand).
+  void DrawLayers(QPainter& p, int from = 0) const;
+  void DrawObjects(QPainter& p) const;
+  // A rectangle, in canvas pixels, holding every pixel the text objects may paint (empty with
+  // none).
+  QRect ObjectsPaintBounds() const;
 
   // Settings whose values the windows set and read; the control keeps them.
   bool CanvasFlagA() const { return flags_[0]; }

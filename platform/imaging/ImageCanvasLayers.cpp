@@ -103,9 +103,7 @@ QImage ImageCanvas::Composite(QRect area, bool withObjects, bool overBackground)
   out.fill(overBackground ? background_ : QColor(Qt::transparent));
   QPainter p(&out);
   p.translate(-area.topLeft());
-  for (const Layer& l : layers_) DrawLayer(p, l);
-  if (withObjects)
-    for (const TextObject& o : objects_) DrawTextObject(p, o);
+  Paint(p, withObjects);
   p.end();
   return out;
 }
@@ -187,8 +185,8 @@ void ImageCanvas::MergeAllLayers() {
       b.image = QImage();
       QPainter p(&flat.image);
       p.translate(-area.topLeft());
-      for (size_t i = 1; i < layers_.size(); ++i) DrawLayer(p, layers_[i]);
-      for (const TextObject& o : objects_) DrawTextObject(p, o);
+      DrawLayers(p, 1);
+      DrawObjects(p);
       p.end();
     } else {
       flat.image = Composite(area, true, true);
@@ -211,7 +209,7 @@ void ImageCanvas::MergeObjectsIntoImage() {
   if (l.image.format() == QImage::Format_Grayscale8) l.image.convertTo(QImage::Format_RGB32);
   QPainter p(&l.image);
   p.translate(-l.posX, -l.posY);
-  for (const TextObject& o : objects_) DrawTextObject(p, o);
+  DrawObjects(p);
   p.end();
   PictureChanged(l);
 }

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QTransform>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -117,10 +118,10 @@ std::vector<LaidLine> LayOutMemo(const TextObject& o, const QFont& font, double 
   return out;
 }
 
-void DrawLetters(QPainter& p, const TextObject& o, const QFont& font, const QRectF& box,
-                 QPointF shift, const QColor& color) {
-  p.setPen(color);
-  p.setFont(font);
+// Each line of the object's letters with the point its baseline starts at, in the box's own
+// frame (the drawing's, and the bounds' of what it paints).
+template <typename Line>
+void ForEachLine(const TextObject& o, const QFont& font, const QRectF& box, const Line& line) {
   const Qt::Alignment al = AlignOf(o);
   if (o.IsMemo()) {
     const QRectF inner = box.adjusted(kMemoMargin, kMemoMargin, -kMemoMargin, -kMemoMargin);
@@ -129,7 +130,7 @@ void DrawLetters(QPainter& p, const TextObject& o, const QFont& font, const QRec
       double x = inner.left();
       if (al == Qt::AlignRight) x = inner.right() - l.width;
       if (al == Qt::AlignHCenter) x = inner.left() + (inner.width() - l.width) / 2;
-      p.drawText(QPointF(x, inner.top() + l.y) + shift, t);
+      line(t, QPointF(x, inner.top() + l.y));
     }
   } else {
     QFontMetricsF fm(font);
@@ -139,9 +140,32 @@ void DrawLetters(QPainter& p, const TextObject& o, const QFont& font, const QRec
     if (al == Qt::AlignRight) x = box.width() / 2 - tw;
     if (al == Qt::AlignHCenter) x = -tw / 2;
     const double base = (fm.ascent() - fm.descent()) / 2;
-    p.drawText(QPointF(x, base) + shift, t);
+    line(t, QPointF(x, base));
   }
 }
+
+void DrawLetters(QPainter& p, const TextObject& o, const QFont& font, const QRectF& box,
+                 QPointF shift, const QColor& color) {
+  p.setPen(color);
+  p.setFont(font);
+  ForEachLine(o, font, box, [&](const QString& t, QPointF at) { p.drawText(at + shift, t); });
+}
+
+// Where the object's box stands and how it is turned: a single line turns about the centre of
+// its box, which `local` is then centred on.
+QTransform Placing(const TextObject& o, const QRectF& box, QRectF& local) {
+  QTransform t;
+  local = box;
+  if (!o.IsMemo()) {
+    t.translate(box.center().x(), box.center().y());
+    t.rotate(-o.Number(QStringLiteral("FONTANGLE")));
+    local = QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height());
+  }
+  return t;
+}
+
+// The offset of the soft shadow's faintest copy of the letters, down and to the right.
+double ShadowStep(const QFont& font) { return std::max(1.0, font.pixelSize() / 14.0); }
 
 }  // namespace
 
@@ -225,18 +249,17 @@ void DrawTextObject(QPainter& p, const TextObject& o) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  QRectF local = box;
+  QRectF local;
+  Placing(o, box, local);
   if (!o.IsMemo()) {
-    // A single line turns about the centre of its box.
     p.translate(box.center());
     p.rotate(-o.Number(QStringLiteral("FONTANGLE")));
-    local = QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height());
   }
   if (o.Get(QStringLiteral("BRUSHSTYLE")).trimmed() == u"0")
     p.fillRect(local, ColorOf(o.Get(QStringLiteral("BRUSHCOLOR"))));
   if (o.Get(QStringLiteral("SOFTSHADOW")).trimmed() == u"1") {
     // A soft shadow: the letters drawn faintly around a point down and to the right.
-    const double d = std::max(1.0, font.pixelSize() / 14.0);
+    const double d = ShadowStep(font);
     QColor sh(0, 0, 0, 40);
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
@@ -252,6 +275,26 @@ void DrawTextObject(QPainter& p, const TextObject& o) {
     p.drawRect(local);
   }
   p.restore();
+}
+
+QRectF TextObjectPaintBounds(const TextObject& o) {
+  const QRectF box = o.Box();
+  const QFont font = FontOf(o);
+  QRectF local;
+  const QTransform placing = Placing(o, box, local);
+  // The box (its fill and border) and every line's letters as the metrics bound them.
+  QRectF ink = local;
+  QFontMetricsF fm(font);
+  ForEachLine(o, font, local,
+              [&](const QString& t, QPointF at) { ink |= fm.boundingRect(t).translated(at); });
+  if (o.Get(QStringLiteral("SOFTSHADOW")).trimmed() == u"1") {
+    const double d = ShadowStep(font);
+    ink |= ink.translated(1.5 * d, 1.5 * d).united(ink.translated(0.5 * d, 0.5 * d));
+  }
+  // Beyond the metrics: the smoothing of the edges, a letter leaning past its advance, the
+  // border's pen.
+  const double margin = 2 + font.pixelSize() / 4.0;
+  return placing.mapRect(ink.adjusted(-margin, -margin, margin, margin));
 }
 
 bool TextObjectContains(const TextObject& o, QPointF pt) {

@@ -58,6 +58,10 @@ QSizeF NaturalTextSize(const TextObject& o);
 // Draws the object with the painter's current transform (canvas pixels).
 void DrawTextObject(QPainter& p, const TextObject& o);
 
+// A rectangle, in canvas pixels, that holds every pixel DrawTextObject may paint with no
+// transform of its own.
+QRectF TextObjectPaintBounds(const TextObject& o);
+
 // True when the canvas point lies in the object's box (turned with it for a single line).
 bool TextObjectContains(const TextObject& o, QPointF pt);
 

@@ -21,6 +21,9 @@
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include "album/StringaDatiLivello.h"
 #include "foundation/CartellaProgramma.h"
@@ -31,6 +34,7 @@
 #include "platform/imaging/ImageOps.h"
 #include "print/CopieStampa.h"
 #include "print/FormAnteprimaVideo.h"
+#include "print/LavoroStampaInterno.h"
 #include "print/RenderStampa.h"
 #include "tests/support/AlbumDiProva.h"
 #include "tests/support/FotoProva.h"
@@ -665,6 +669,91 @@ TEST_F(Render, SfondiComuniTenutiSeLaMemoriaLiTieneELasciatiAltrimenti) {
 
 // A frame and a mask are brought to a photo's size once a job: a page is the same file whether
 // or not pages before it used them on photos of its size or of another.
+// The pages of a sheet whose photos lie on their background as they are go into the sheet from
+// their parts, row band by row band as it is coded: each sheet is the very file the pages' whole
+// pictures give, with texts (a memo with its soft shadow, a turned line) across many bands, crop
+// marks, a mask, a frame, half-transparent photos and photos past the right and bottom edges.
+// A page with a photo past its left edge, or turned, comes whole as before.
+TEST_F(Render, IFogliFattiDallePartiSonoQuelliDellePagineIntere) {
+  AlbumDiPiuFoto();
+  MettiFotoNelloSlot(5, 1, 20, 10, 300, 240, {}, QStringLiteral("classiche\\1"));
+  MettiFotoNelloSlot(5, 2, 340, 10, 300, 240);
+  MettiFotoNelloSlot(5, 3, 500, 300, 300, 240);  // past the right and bottom edges
+  L.pagine[5].Foto[2].Trasparenza = 90;
+  MettiFotoNelloSlot(6, 1, 0, 0, 320, 250, QStringLiteral("legno\\1"));
+  MettiFotoNelloSlot(6, 2, 330, 200, 300, 240);
+  L.pagine[6].Foto[2].Trasparenza = 200;
+  for (int r = 3; r <= 6; ++r) {
+    imaging::ImageCanvas testi;
+    const auto testo = [&](const char* kind, const QString& t, int x, int y, int w, int h,
+                           int angolo, bool ombra) {
+      const int i = testi.AddObject();
+      const std::pair<const char*, QString> valori[] = {
+          {"KIND", QString::fromLatin1(kind)},   {"TEXT", t},
+          {"FONTNAME", QStringLiteral("Arial")}, {"FONTHEIGHT", QStringLiteral("24")},
+          {"LEFT", QString::number(x)},          {"TOP", QString::number(y)},
+          {"WIDTH", QString::number(w)},         {"HEIGHT", QString::number(h)},
+          {"FONTANGLE", QString::number(angolo)}, {"SOFTSHADOW", QString::fromLatin1(ombra ? "1" : "0")},
+          {"PENCOLOR", QStringLiteral("200,30,90")}};
+      for (const auto& [k, v] : valori) testi.SetObjectProperty(i, QString::fromLatin1(k), v);
+    };
+    testo("11", QStringLiteral("Al mare con i nonni, l'estate del 2024, pagina %1").arg(r), 40 + r,
+          180, 230, 120, 0, true);
+    testo("6", QStringLiteral("Ricordi"), 420, 330 + r, 160, 30, 35, false);
+    ASSERT_TRUE(testi.SaveToFileIEV(lavoro + QStringLiteral("/pagina %1.iev").arg(r)));
+  }
+  L.thread = 4;
+  const EsitoStampa e = EseguiLavoroStampa(L);
+  ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+  std::set<QString> passi;
+  for (const TempoCompito& t : e.tempi) passi.insert(t.compito);
+  EXPECT_TRUE(passi.count(QStringLiteral("pagina 3: in parti")));
+  EXPECT_TRUE(passi.count(QStringLiteral("pagina 4: in parti")));
+  EXPECT_TRUE(passi.count(QStringLiteral("pagina 2: livelli uniti")));  // past the left edge
+
+  // The same pages as whole pictures, as a job makes its single pages, and their sheets.
+  using namespace stampa;
+  Contesto c{L, MisurePaginaStampa(L.formato, L.laser, false), {}, {}, {}, nullptr, {}, {}};
+  std::vector<std::unique_ptr<Disegno>> disegni;
+  std::vector<SfondoComune> sfondi;
+  PreparaDisegni(L, c.misure, RecordDaDisegnare(L), disegni, sfondi);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  std::map<int, PaginaPronta> intere;  // by album page
+  for (const std::unique_ptr<Disegno>& d : disegni) {
+    if (d->copertina) continue;
+    QString errore;
+    QImage fondo = FaiSfondo(c, sfondi[size_t(d->sfondo)], dir.filePath(QStringLiteral("t.jpg")),
+                             errore);
+    ASSERT_FALSE(fondo.isNull()) << errore.toStdString();
+    std::vector<FotoPronta> foto(d->foto.size());
+    for (size_t i = 0; i < foto.size(); ++i)
+      ASSERT_TRUE(FaiFoto(c, *d, int(i), foto[i], errore)) << errore.toStdString();
+    intere[d->record - 2].immagine =
+        ComponiPagina(c, d->record, std::move(fondo), std::move(foto), errore);
+    ASSERT_FALSE(intere[d->record - 2].immagine.isNull()) << errore.toStdString();
+  }
+  const auto fogli = FogliDelLavoro(L);
+  ASSERT_FALSE(fogli.empty());
+  for (const auto& [s, d] : fogli) {
+    const QString nome = NomeFileFoglio(s, s + 1);
+    SCOPED_TRACE(nome.toStdString());
+    const auto meta = [&](int pagina) {
+      return intere.count(pagina) ? &intere[pagina] : nullptr;
+    };
+    QSize misura;
+    imaging::WrittenBytes scritti;
+    QString errore;
+    ASSERT_TRUE(ScriviFoglio(c, meta(s), d >= 0 ? meta(d) : nullptr, dir.filePath(nome), misura,
+                             scritti, errore))
+        << errore.toStdString();
+    QFile atteso(dir.filePath(nome)), stampato(L.cartellaStampe + u'/' + nome);
+    ASSERT_TRUE(atteso.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(stampato.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(atteso.readAll() == stampato.readAll());
+  }
+}
+
 TEST_F(Render, CorniciEMaschereRiusateDannoLaStessaPagina) {
   for (const int r : {3, 4, 5})
     MettiFoto(r, 20, 10, 300, 240, QStringLiteral("legno\\1"), QStringLiteral("classiche\\1"));
