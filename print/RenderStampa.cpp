@@ -541,16 +541,21 @@ struct Esecuzione {
   // What a worker takes next, under `g`, waited on while there is nothing to take; false when the
   // worker ends: the job failed or was cancelled, or nothing is left to do.
   bool Prossima(std::unique_lock<std::mutex>& g, Unita& u) {
-    for (;;) {
-      if (fallito || pr.annulla) return false;
-      // The stripes of a file being coded go first: they are short, and its sheet (often
-      // the job's last) waits for them.
+    // The stripes of a file being coded, to help with.
+    const auto aiuto = [&] {
       const auto aperte = std::find_if(strisce.begin(), strisce.end(),
                                        [](const auto& s) { return !s->AllTaken(); });
-      if (aperte != strisce.end()) {
-        u.aiuto = *aperte;
-        return true;
-      }
+      if (aperte == strisce.end()) return false;
+      u.aiuto = *aperte;
+      return true;
+    };
+    for (;;) {
+      if (fallito || pr.annulla) return false;
+      // The stripes of a file being coded go first: they are short, and its sheet waits for
+      // them. Once every picture is open the parts still free go first: the job ends on the
+      // last sheet, whose photos they are, while a sheet being coded goes on on its own worker.
+      const bool tuttiAperti = prossimo >= nCompiti;
+      if (!tuttiAperti && aiuto()) return true;
       // A picture whose parts are all there is put together first: it lets its photos go
       // and brings its sheet nearer.
       const auto pronto = std::find_if(aperti.begin(), aperti.end(), [&](int t) {
@@ -585,6 +590,7 @@ struct Esecuzione {
         continue;  // one of them may be whole already
       }
       if (ParteLibera(u)) return true;
+      if (tuttiAperti && aiuto()) return true;
       // No free part: the next picture opens, while the memory counted on holds it beside
       // what is made and waiting (or when nothing else is under way). Backgrounds held for
       // pictures not yet open go first when it would not: those pictures make them anew.
