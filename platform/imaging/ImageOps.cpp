@@ -503,10 +503,55 @@ void RunBoxPipeline(uint8_t* plane, int w, int h, int k, const BoxQuotient& q) {
 
 }  // namespace
 
+namespace {
+
+// Half the width of the blur's box for a spread of `radius`: a box of 2k + 1; 0 blurs nothing.
+int BoxHalf(double radius) {
+  if (radius <= 0) return 0;
+  const int width = std::max(1, int(std::lround(std::sqrt(4.0 * radius * radius + 1.0))));
+  return width / 2;
+}
+
+// The w x h plane set to 255 over the rectangle `r` (inside it) and 0 elsewhere, then blurred as
+// BlurPlane blurs it. The blur's passes reach 3k rows up and down, so every row inside the
+// rectangle that far from its top and bottom comes out the same: a plane cut down to the rows
+// about the rectangle's top and bottom, with enough of its inside between them, gives every
+// row there is, and a tall rectangle (an opaque photo's shadow) is blurred over a few rows
+// rather than all of them.
+void BlurredRectangle(uint8_t* plane, int w, int h, QRect r, double radius) {
+  const int k = BoxHalf(radius);
+  const int reach = 3 * k;
+  // Rows of the inside kept below its top and above its bottom: every row the blur reaches from
+  // a row of the edges' reach is then one of the inside, as in the whole plane, and the row
+  // taken for all the left-out ones, `reach` below the top, is one of them.
+  const int kept = reach + 1;
+  const auto fill = [&](uint8_t* rows, int n, int top, int bottom) {
+    std::memset(rows, 0, size_t(w) * size_t(n));
+    for (int y = std::max(0, top); y <= std::min(n - 1, bottom); ++y)
+      std::memset(rows + size_t(y) * size_t(w) + r.left(), 255, size_t(r.width()));
+  };
+  if (k == 0 || r.isEmpty() || r.height() <= 2 * kept) {
+    fill(plane, h, r.top(), r.bottom());
+    BlurPlane(plane, w, h, radius);
+    return;
+  }
+  // Rows [from, to) of the whole plane are left out of the cut one.
+  const int from = r.top() + kept, to = r.bottom() + 1 - kept, out = to - from;
+  const int h2 = h - out;
+  std::vector<uint8_t> cut(size_t(w) * size_t(h2));
+  fill(cut.data(), h2, r.top(), r.bottom() - out);
+  BlurPlane(cut.data(), w, h2, radius);
+  for (int y = 0; y < h; ++y) {
+    const int y2 = y < from ? y : y >= to ? y - out : r.top() + reach;
+    std::memcpy(plane + size_t(y) * size_t(w), cut.data() + size_t(y2) * size_t(w), size_t(w));
+  }
+}
+
+}  // namespace
+
 void BlurPlane(uint8_t* plane, int w, int h, double radius) {
   if (w <= 0 || h <= 0 || radius <= 0) return;
-  const int width = std::max(1, int(std::lround(std::sqrt(4.0 * radius * radius + 1.0))));
-  const int k = width / 2;  // a box of 2k + 1
+  const int k = BoxHalf(radius);  // a box of 2k + 1
   if (k == 0) return;
   const BoxQuotient q(2 * k + 1);
   if (q.ByMultiplication())
@@ -536,23 +581,24 @@ QImage WithDropShadow(const QImage& src, double radius, int offX, int offY, bool
   if (out.isNull()) return out;
   const size_t n = size_t(w) * size_t(h);
   uint8_t* const plane = out.bits();
-  std::memset(plane, 0, n);
   const bool opaque = in.format() == QImage::Format_RGB32;
-  for (int y = 0; y < in.height(); ++y) {
-    const int ty = cy + offY + y;
-    if (ty < 0 || ty >= h) continue;
-    const int dx = cx + offX;  // where the picture's column 0 falls
-    const int x0 = std::max(0, -dx), x1 = std::min(in.width(), w - dx);
-    if (x0 >= x1) continue;
-    uint8_t* row = plane + size_t(ty) * size_t(w);
-    if (opaque) {
-      std::memset(row + dx + x0, 255, size_t(x1 - x0));
-      continue;
+  const int dx = cx + offX, dy = cy + offY;  // where the picture's pixel (0, 0) falls
+  if (opaque) {
+    BlurredRectangle(plane, w, h, QRect(dx, dy, in.width(), in.height()) & QRect(0, 0, w, h),
+                     radius);
+  } else {
+    std::memset(plane, 0, n);
+    for (int y = 0; y < in.height(); ++y) {
+      const int ty = dy + y;
+      if (ty < 0 || ty >= h) continue;
+      const int x0 = std::max(0, -dx), x1 = std::min(in.width(), w - dx);
+      if (x0 >= x1) continue;
+      uint8_t* row = plane + size_t(ty) * size_t(w);
+      const QRgb* line = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+      for (int x = x0; x < x1; ++x) row[dx + x] = uint8_t(qAlpha(line[x]));
     }
-    const QRgb* line = reinterpret_cast<const QRgb*>(in.constScanLine(y));
-    for (int x = x0; x < x1; ++x) row[dx + x] = uint8_t(qAlpha(line[x]));
+    BlurPlane(plane, w, h, radius);
   }
-  BlurPlane(plane, w, h, radius);
   const QRgb c = color.rgb();
   QRgb shade[256];  // the shadow's colour at each coverage
   for (int a = 0; a < 256; ++a) shade[a] = qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c), a));

@@ -123,28 +123,40 @@ QImage ShadowByItsSteps(const QImage& src, double radius, int offX, int offY, bo
   return out;
 }
 
+// An opaque photo taller than the blur reaches thrice each way is blurred over the rows about
+// its top and bottom only (its inside rows all come out the same): the rows just past that
+// bound, at it and well past it, and photos moved partly off a picture that does not grow.
 TEST(Riuso, AShadowIsWhatItsStepsGiveOneByOne) {
   const struct {
     QImage::Format format;
     double radius;
     int offX, offY;
     bool grow;
+    int w = 37, h = 23;
   } casi[] = {{QImage::Format_RGB32, 1.5, 2, 2, true},
               {QImage::Format_RGB32, 7.9, 8, 8, true},
               {QImage::Format_RGB32, 4, -3, 5, true},
               {QImage::Format_ARGB32_Premultiplied, 7.9, 8, -8, true},
               {QImage::Format_ARGB32, 3, 4, 1, true},
               {QImage::Format_ARGB32_Premultiplied, 2.5, -6, 3, false},
-              {QImage::Format_RGB32, 2.5, 3, 3, false}};
+              {QImage::Format_RGB32, 2.5, 3, 3, false},
+              {QImage::Format_RGB32, 7.9, 8, 8, true, 30, 260},
+              {QImage::Format_RGB32, 1.5, -2, 3, true, 12, 40},
+              {QImage::Format_RGB32, 4, 5, -7, false, 25, 150},
+              {QImage::Format_RGB32, 4, 0, 40, false, 25, 150},
+              {QImage::Format_RGB32, 7.9, 0, 0, false, 20, 51},
+              {QImage::Format_RGB32, 7.9, 0, 0, false, 20, 50},
+              {QImage::Format_ARGB32_Premultiplied, 7.9, 8, 8, true, 30, 260}};
   for (const auto& c : casi) {
-    SCOPED_TRACE(::testing::Message() << c.format << ", radius " << c.radius << ", offsets "
-                                      << c.offX << "," << c.offY << (c.grow ? ", grown" : ""));
-    QImage src = Noise(37, 23, c.format, 9);
+    SCOPED_TRACE(::testing::Message() << c.format << " " << c.w << " x " << c.h << ", radius "
+                                      << c.radius << ", offsets " << c.offX << "," << c.offY
+                                      << (c.grow ? ", grown" : ""));
+    QImage src = Noise(c.w, c.h, c.format, 9);
     if (c.format != QImage::Format_RGB32) {
       // Clear and half-clear parts, as a masked photo has.
       QImage straight = src.convertToFormat(QImage::Format_ARGB32);
-      for (int y = 0; y < 23; ++y)
-        for (int x = 0; x < 37; ++x)
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
           if ((x + y) % 3 == 0) straight.setPixel(x, y, straight.pixel(x, y) & 0x00FFFFFFu);
       src = straight.convertToFormat(c.format);
     }
