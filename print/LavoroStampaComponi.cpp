@@ -47,8 +47,7 @@ void Appiattisci(imaging::ImageCanvas& canvas, QSize area) {
 }
 
 // The eight crop marks on the trim lines of a picture of that size, or false with the reason.
-bool SegniDelTaglio(Contesto& c, QSize misura, std::vector<SegnoDiTaglio>& segni,
-                    QString& errore) {
+bool SegniDelTaglio(Contesto& c, QSize misura, std::vector<SegnoDiTaglio>& segni, QString& errore) {
   const int b = c.L.abbondanza;
   const int Ww = misura.width(), Hh = misura.height(), m = Pixel(b / 2.0);
   const char* const alto = kSegniDiTaglio[0];
@@ -80,8 +79,7 @@ bool SegniDelTaglio(Contesto& c, QSize misura, std::vector<SegnoDiTaglio>& segni
 void DisegnaSegni(QPainter& p, QSize misura, int b, const std::vector<SegnoDiTaglio>& segni,
                   Qt::ClipOperation taglio) {
   const int Ww = misura.width(), Hh = misura.height();
-  p.setClipRegion(QRegion(0, 0, Ww, Hh).subtracted(QRegion(b, b, Ww - 2 * b, Hh - 2 * b)),
-                  taglio);
+  p.setClipRegion(QRegion(0, 0, Ww, Hh).subtracted(QRegion(b, b, Ww - 2 * b, Hh - 2 * b)), taglio);
   for (const SegnoDiTaglio& s : segni) p.drawImage(s.x, s.y, s.immagine);
 }
 
@@ -333,10 +331,11 @@ void RighePagina(const PaginaInParti& pagina, QImage& righe, int dx, int x0, int
   const QRect t = pagina.zonaTesti & dentro;
   if (!conTesti || t.isEmpty()) return;
   for (int y = t.top(); y <= t.bottom(); ++y)
-    std::memcpy(reinterpret_cast<QRgb*>(righe.scanLine(y - y0)) + dx + (t.left() - x0),
-                reinterpret_cast<const QRgb*>(pagina.testi.constScanLine(y - pagina.zonaTesti.top())) +
-                    (t.left() - pagina.zonaTesti.left()),
-                size_t(t.width()) * sizeof(QRgb));
+    std::memcpy(
+        reinterpret_cast<QRgb*>(righe.scanLine(y - y0)) + dx + (t.left() - x0),
+        reinterpret_cast<const QRgb*>(pagina.testi.constScanLine(y - pagina.zonaTesti.top())) +
+            (t.left() - pagina.zonaTesti.left()),
+        size_t(t.width()) * sizeof(QRgb));
 }
 
 QImage ComponiCopertina(Contesto& c, QImage fondo, std::vector<FotoPronta> foto) {

@@ -202,8 +202,9 @@ QSize AreaCopertina(const LavoroStampa& L);
 // What a job's memory holds. A worker drawing a page holds its background, its photos at print
 // size and the flattened page: about 3.1 pictures of the page's size at the most (measured on
 // the reference job: the peak grows by that much with each worker). A drawn page waiting for
-// its sheet holds about one: its picture, or its photos over a background it may share. Beside them stand the buffers kept in any case and a sheet's two pages.
-// The render of a lab machine keeps under 2 GB, whatever memory it has.
+// its sheet holds about one: its picture, or its photos over a background it may share. Beside
+// them stand the buffers kept in any case and a sheet's two pages. The render of a lab machine
+// keeps under 2 GB, whatever memory it has.
 struct MemoriaStampa {
   qint64 pagina = 0;         // one page picture, page plus bleed
   qint64 perLavoratore = 0;  // a worker drawing a page

@@ -698,7 +698,8 @@ struct Esecuzione {
         pronta = ComponiPaginaDelFoglio(c, k.record, std::move(u.fondo), u.comune,
                                         std::move(u.fotoPronte), e);
       else
-        pronta.immagine = ComponiPagina(c, k.record, std::move(u.fondo), std::move(u.fotoPronte), e);
+        pronta.immagine =
+            ComponiPagina(c, k.record, std::move(u.fondo), std::move(u.fotoPronte), e);
     } else {
       r.nome = QStringLiteral("copertina.jpg");
       nomeCompito = QStringLiteral("copertina");

@@ -689,11 +689,16 @@ TEST_F(Render, IFogliFattiDallePartiSonoQuelliDellePagineIntere) {
                            int angolo, bool ombra) {
       const int i = testi.AddObject();
       const std::pair<const char*, QString> valori[] = {
-          {"KIND", QString::fromLatin1(kind)},   {"TEXT", t},
-          {"FONTNAME", QStringLiteral("Arial")}, {"FONTHEIGHT", QStringLiteral("24")},
-          {"LEFT", QString::number(x)},          {"TOP", QString::number(y)},
-          {"WIDTH", QString::number(w)},         {"HEIGHT", QString::number(h)},
-          {"FONTANGLE", QString::number(angolo)}, {"SOFTSHADOW", QString::fromLatin1(ombra ? "1" : "0")},
+          {"KIND", QString::fromLatin1(kind)},
+          {"TEXT", t},
+          {"FONTNAME", QStringLiteral("Arial")},
+          {"FONTHEIGHT", QStringLiteral("24")},
+          {"LEFT", QString::number(x)},
+          {"TOP", QString::number(y)},
+          {"WIDTH", QString::number(w)},
+          {"HEIGHT", QString::number(h)},
+          {"FONTANGLE", QString::number(angolo)},
+          {"SOFTSHADOW", QString::fromLatin1(ombra ? "1" : "0")},
           {"PENCOLOR", QStringLiteral("200,30,90")}};
       for (const auto& [k, v] : valori) testi.SetObjectProperty(i, QString::fromLatin1(k), v);
     };
@@ -723,8 +728,8 @@ TEST_F(Render, IFogliFattiDallePartiSonoQuelliDellePagineIntere) {
   for (const std::unique_ptr<Disegno>& d : disegni) {
     if (d->copertina) continue;
     QString errore;
-    QImage fondo = FaiSfondo(c, sfondi[size_t(d->sfondo)], dir.filePath(QStringLiteral("t.jpg")),
-                             errore);
+    QImage fondo =
+        FaiSfondo(c, sfondi[size_t(d->sfondo)], dir.filePath(QStringLiteral("t.jpg")), errore);
     ASSERT_FALSE(fondo.isNull()) << errore.toStdString();
     std::vector<FotoPronta> foto(d->foto.size());
     for (size_t i = 0; i < foto.size(); ++i)
@@ -738,9 +743,7 @@ TEST_F(Render, IFogliFattiDallePartiSonoQuelliDellePagineIntere) {
   for (const auto& [s, d] : fogli) {
     const QString nome = NomeFileFoglio(s, s + 1);
     SCOPED_TRACE(nome.toStdString());
-    const auto meta = [&](int pagina) {
-      return intere.count(pagina) ? &intere[pagina] : nullptr;
-    };
+    const auto meta = [&](int pagina) { return intere.count(pagina) ? &intere[pagina] : nullptr; };
     QSize misura;
     imaging::WrittenBytes scritti;
     QString errore;

@@ -148,9 +148,9 @@ TEST(Riuso, AShadowIsWhatItsStepsGiveOneByOne) {
               {QImage::Format_RGB32, 7.9, 0, 0, false, 20, 50},
               {QImage::Format_ARGB32_Premultiplied, 7.9, 8, 8, true, 30, 260}};
   for (const auto& c : casi) {
-    SCOPED_TRACE(::testing::Message() << c.format << " " << c.w << " x " << c.h << ", radius "
-                                      << c.radius << ", offsets " << c.offX << "," << c.offY
-                                      << (c.grow ? ", grown" : ""));
+    SCOPED_TRACE(::testing::Message()
+                 << c.format << " " << c.w << " x " << c.h << ", radius " << c.radius
+                 << ", offsets " << c.offX << "," << c.offY << (c.grow ? ", grown" : ""));
     QImage src = Noise(c.w, c.h, c.format, 9);
     if (c.format != QImage::Format_RGB32) {
       // Clear and half-clear parts, as a masked photo has.
