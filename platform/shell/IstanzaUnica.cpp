@@ -1,6 +1,7 @@
 #include "platform/shell/IstanzaUnica.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 
@@ -17,8 +18,10 @@ IstanzaUnica::Stato IstanzaUnica::Acquisisci() {
     esito_ = fs::Esito::Errore(fs::ChiamataNonValida, nome_);
     return Stato::Errore;
   }
-  QString cartella = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (cartella.isEmpty())
+  // The runtime folder the session names, read here rather than through Qt: without one Qt makes
+  // a folder of its own under the temporary folder and warns at every start.
+  QString cartella = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!QDir::isAbsolutePath(cartella) || !QFileInfo(cartella).isDir())
     cartella = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   if (cartella.isEmpty() || !QDir().mkpath(cartella)) {
     esito_ = fs::Esito::Errore(fs::PercorsoNonTrovato, cartella);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <optional>
 
 #include "platform/shell/Apertura.h"
 #include "platform/shell/Attesa.h"
@@ -143,6 +144,41 @@ TEST_F(IstanzaProva, UnaSolaPerUtente) {
   prima.reset();
   EXPECT_FALSE(QFile::exists(casa->runtime() + "/QUARNELO4.lock"));
   EXPECT_EQ(seconda.Acquisisci(), IstanzaUnica::Stato::Unica);
+}
+
+// Without a runtime folder of the session the lock goes to the user's config folder, with no
+// warning on the terminal at the start.
+TEST_F(IstanzaProva, SenzaCartellaDiSessioneNellaConfigurazione) {
+  const QByteArray prima = qgetenv("XDG_RUNTIME_DIR");
+  static QStringList avvisi;
+  avvisi.clear();
+  const QtMessageHandler vecchio = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& m) { avvisi << m; });
+  struct Caso {
+    const char* nome;
+    std::optional<QString> valore;
+    QString cartella;
+  } const casi[] = {
+      {"non impostata", std::nullopt, casa->config()},
+      {"vuota", QString(), casa->config()},
+      {"inesistente", casa->percorso(u"nessuna"), casa->config()},
+      {"relativa", QStringLiteral(".run"), casa->config()},
+      {"quella della sessione", casa->runtime(), casa->runtime()},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    if (c.valore)
+      qputenv("XDG_RUNTIME_DIR", c.valore->toLocal8Bit());
+    else
+      qunsetenv("XDG_RUNTIME_DIR");
+    IstanzaUnica i(QStringLiteral("QUARNELO4"));
+    EXPECT_EQ(i.Acquisisci(), IstanzaUnica::Stato::Unica);
+    EXPECT_EQ(i.percorsoLock(), c.cartella + QStringLiteral("/QUARNELO4.lock"));
+    EXPECT_TRUE(QFile::exists(c.cartella + QStringLiteral("/QUARNELO4.lock")));
+  }
+  qInstallMessageHandler(vecchio);
+  qputenv("XDG_RUNTIME_DIR", prima);
+  EXPECT_EQ(avvisi, QStringList());
 }
 
 TEST_F(IstanzaProva, UnLockLasciatoDaUnProgrammaFinitoSiRiprende) {
