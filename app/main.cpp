@@ -7,6 +7,20 @@
 #include "app/Avvio.h"
 #include "editor/FineProgramma.h"
 
+namespace {
+
+QtMessageHandler gAltriMessaggi = nullptr;
+
+// Qt looks for a Wayland socket in the session's runtime folder while it picks the window system,
+// and warns at every start when the session names none. The program needs no such folder (its
+// lock goes to the user's config folder then), so that one warning is not shown.
+void MessaggiDiQt(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
+  if (tipo == QtWarningMsg && testo.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set")) return;
+  gAltriMessaggi(tipo, contesto, testo);
+}
+
+}  // namespace
+
 int main() {
   // A write past the file-size limit of the process (a quota, `ulimit -f`) must fail as a full
   // disk does, which every writer reports, instead of ending the program with the work unsaved.
@@ -16,6 +30,7 @@ int main() {
   static char nome[] = "quarnelo4";
   int quanti = 1;
   char* argomenti[] = {nome, nullptr};
+  gAltriMessaggi = qInstallMessageHandler(MessaggiDiQt);
   QApplication app(quanti, argomenti);
   QApplication::setApplicationName(QStringLiteral("QUARNELO4"));
   // The window decides when the program ends: the exit button, or a close it accepts.

@@ -142,5 +142,18 @@ TEST_F(Programma, ConINumeriDelLocaleCNonParteEDiceComeAvviarlo) {
   EXPECT_TRUE(QFileInfo(casa->percorso(u"Documents/QUARNELO4/progetti")).isDir());
 }
 
+// Started where the session names no runtime folder: the program runs as anywhere else and the
+// terminal shows nothing of it.
+TEST_F(Programma, SenzaCartellaDiSessioneNessunAvviso) {
+  const Esecuzione e =
+      Avvia(QString(), {QString::fromLatin1(kItaliano), QStringLiteral("XDG_RUNTIME_DIR=")});
+  ASSERT_TRUE(e.finita) << e.Racconto();
+  ASSERT_EQ(e.stato, QProcess::NormalExit) << e.Racconto();
+  EXPECT_EQ(e.codice, 0) << e.Racconto();
+  EXPECT_TRUE(e.Messaggi().isEmpty()) << e.Racconto();
+  EXPECT_FALSE(e.errori.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << e.Racconto();
+  EXPECT_FALSE(e.errori.contains(QStringLiteral("runtime"))) << e.Racconto();
+}
+
 }  // namespace
 }  // namespace q4::prova
