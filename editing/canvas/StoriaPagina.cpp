@@ -90,9 +90,17 @@ QString FileRegistro(const QString& cartellaPasso) {
   return fs::UnisciPercorso(cartellaPasso, u"registro.txt");
 }
 
+// The record of a step that is going goes first: a stop halfway then leaves files no record
+// tells of, never a record that tells of files gone.
+void TogliRegistro(const QString& cartellaPasso) {
+  if (Fs().FileExists(FileRegistro(cartellaPasso)))
+    Fs().DeleteFile(FileRegistro(cartellaPasso), true);
+}
+
 // Every file and the folder of step k.
 void RimuoviPasso(const FinestraPagina& finestra, int passo) {
   const fs::FileSystem& fsys = Fs();
+  TogliRegistro(CartellaPasso(finestra, passo));
   if (fsys.FileExists(FileLivelliPasso(finestra, passo)))
     fsys.DeleteFile(FileLivelliPasso(finestra, passo), true);
   if (fsys.FileExists(FileOggettiPasso(finestra, passo)))
@@ -140,6 +148,7 @@ void TogliPassoPiuVecchio(const FinestraPagina& finestra) {
   const QString cartella = CartellaPasso(finestra, 1);
   const fs::FileSystem& fsys = Fs();
   if (fsys.FolderExists(cartella)) {
+    TogliRegistro(cartella);
     for (const QString& file : {FileLivelliPasso(finestra, 1), FileOggettiPasso(finestra, 1)})
       if (fsys.FileExists(file))
         Sposta(file, fs::UnisciPercorso(cartella, QFileInfo(file).fileName()));
@@ -543,8 +552,11 @@ void CreaCartellaSoria(FinestraPagina& finestra) {
     // The old history leaves its place in one rename and is deleted afterwards, out of the way
     // of the new one: clearing it is part of showing every page, and deleting its many small
     // files and folders took longer than building the page.
-    if (fsys.FolderExists(storia) && !fs::CancellaDopo(storia, CestinoStorie()))
+    if (fsys.FolderExists(storia) && !fs::CancellaDopo(storia, CestinoStorie())) {
+      for (const QString& passo : fsys.SubFolders(storia, u"passo_*").valore)
+        TogliRegistro(fs::UnisciPercorso(storia, passo));
       fsys.DeleteFolder(storia, true);
+    }
     fsys.CreateFolder(storia);
     fsys.CreateFolder(fs::UnisciPercorso(storia, u"ANTEPRIME"));
   }

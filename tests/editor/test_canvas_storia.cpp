@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QBuffer>
@@ -338,6 +340,107 @@ TEST_F(StoriaPagina, UnNumeroDiPassoRiusatoRipartePulito) {
       QFileInfo::exists(CartellaPasso(f->FinestraDiPagina(), 2) + "/CopiaFoto/monte_5_2.jpg"));
   EXPECT_TRUE(
       QFileInfo::exists(CartellaPasso(f->FinestraDiPagina(), 2) + "/ANTEPRIME/mare_5_1.jpg"));
+}
+
+// What goes from some folders (deleted or moved out), in the order it went: "folder/name", the
+// folders named relative to where they lie.
+class Osservatore {
+ public:
+  Osservatore(const QString& radice, const QStringList& cartelle)
+      : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const QString& c : cartelle) {
+      const int wd = ::inotify_add_watch(fd_, QFile::encodeName(radice + u'/' + c).constData(),
+                                         IN_DELETE | IN_MOVED_FROM);
+      if (wd >= 0) nomi_[wd] = c;
+    }
+  }
+  ~Osservatore() { ::close(fd_); }
+  Osservatore(const Osservatore&) = delete;
+  Osservatore& operator=(const Osservatore&) = delete;
+  bool Pronto() const { return fd_ >= 0 && !nomi_.empty(); }
+  QStringList Tolti() {
+    QStringList tolti;
+    alignas(inotify_event) char dati[1 << 16];
+    for (ssize_t n; (n = ::read(fd_, dati, sizeof dati)) > 0;)
+      for (const char* p = dati; p < dati + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        if (e->len > 0 && nomi_.count(e->wd))
+          tolti << (nomi_[e->wd].isEmpty() ? QString() : nomi_[e->wd] + u'/') +
+                       QFile::decodeName(e->name);
+        p += sizeof(inotify_event) + e->len;
+      }
+    return tolti;
+  }
+
+ private:
+  int fd_;
+  std::map<int, QString> nomi_;
+};
+
+// A step's files go record first, whether its number is used again by a new branch, the oldest
+// step of a full history is dropped, or a cleared history is deleted where it stands: a stop
+// after any one deletion leaves no record that tells of a file gone.
+TEST_F(StoriaPagina, UnPassoCheSiToglieCancellaPerPrimoIlRegistro) {
+  enum class Come { Riuso, PiuVecchio, SulPosto };
+  struct Caso {
+    const char* nome;
+    Come come;
+  };
+  const Caso casi[] = {
+      {"numero riusato", Come::Riuso},
+      {"passo più vecchio tolto", Come::PiuVecchio},
+      {"storia cancellata sul posto", Come::SulPosto},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Pagina();
+    Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+    Elaborata(1);
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+    FinestraPagina& vista = f->FinestraDiPagina();
+    const int passi = c.come == Come::PiuVecchio ? PassiMassimiStoria : 3;
+    for (int k = 1; k <= passi; ++k) {
+      f->ImageEnX1->LayersSetPosX(1, k);
+      Passo(QStringLiteral("passo %1").arg(k));
+    }
+    // The steps whose files go.
+    std::vector<int> tolti = {2};
+    if (c.come == Come::PiuVecchio) tolti = {1};
+    if (c.come == Come::SulPosto) tolti = {1, 2, 3};
+    QStringList cartelle{QString()}, registri, livelli;
+    for (int k : tolti) {
+      const QString passo = QFileInfo(CartellaPasso(vista, k)).fileName();
+      ASSERT_TRUE(QFileInfo::exists(CartellaPasso(vista, k) + "/registro.txt"));
+      cartelle << passo << passo + "/ANTEPRIME" << passo + "/CopiaFoto";
+      registri << passo + "/registro.txt";
+      livelli << QFileInfo(FileLivelliPasso(vista, k)).fileName();
+    }
+    // A file where cleared histories wait to be deleted keeps the history from going there.
+    const QString cestino =
+        QFileInfo(fondazione().PercorsoLavoro).absolutePath() + "/.storie da cancellare";
+    if (c.come == Come::SulPosto) {
+      fs::AttendiCancellazioni();
+      QDir(cestino).removeRecursively();
+      Scrivi(cestino, "un file");
+    }
+    if (c.come == Come::Riuso) Ripristina(0);
+    Osservatore osservatore(CartellaStoria(vista), cartelle);
+    ASSERT_TRUE(osservatore.Pronto());
+    if (c.come == Come::SulPosto) {
+      CreaCartellaSoria(vista);
+    } else {
+      f->ImageEnX1->LayersSetPosX(1, 500);
+      SalvaPassiStoria(vista, QStringLiteral("sposta FOTO"));
+    }
+    const QStringList andati = osservatore.Tolti();
+    if (c.come == Come::SulPosto) QFile::remove(cestino);
+
+    ASSERT_GE(andati.size(), registri.size());
+    QStringList primi = andati.mid(0, registri.size());
+    primi.sort();
+    EXPECT_EQ(primi, registri) << andati.join(u", ").toStdString();
+    for (const QString& l : livelli) EXPECT_TRUE(andati.contains(l)) << l.toStdString();
+  }
 }
 
 TEST_F(StoriaPagina, IlPasso101TogliIlPrimoEGliAltriRipristinanoAncora) {
