@@ -16,13 +16,15 @@ QString Unisci(const QString& cartella, const QString& nome) {
   return QDir(cartella).filePath(nome);
 }
 
-// True when the tree holds at least one file other than the clean-close mark.
+// True when the tree holds at least one file other than the clean-close mark and the partial
+// copies a stop left.
 bool ContieneFile(const QString& cartella) {
   QDirIterator it(cartella, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     it.next();
-    if (it.fileName() != QLatin1String(MarcaChiusuraRegolare)) return true;
+    if (it.fileName() != QLatin1String(MarcaChiusuraRegolare) && !fs::CopiaParziale(it.fileName()))
+      return true;
   }
   return false;
 }
@@ -141,6 +143,9 @@ EsitoCartellaLavoro SistemaCartellaLavoro(const fs::FileSystem& fs, const Operaz
   if (m.riuscito()) {
     r.caso = regolare || r.errore.fallito() ? Caso::Spostata : Caso::Recuperata;
     r.spostataIn = destinazione;
+    // The folder the user is sent to holds the session's files, not the hidden halves of the
+    // copies the stop cut short.
+    fs::TogliCopieParziali(destinazione);
     return r;
   }
   r.caso = Caso::Bloccata;

@@ -5,9 +5,11 @@
 // by the exit command deletes it; a run closed by the window system with nothing unsaved leaves
 // it with a mark of the clean close. What the start-up finds:
 //   - no working folder: nothing to do;
-//   - a folder with the clean-close mark, or one without a single file: deleted;
+//   - a folder with the clean-close mark, or one without a single file (partial copies aside):
+//     deleted;
 //   - any other folder (the run ended abnormally: a crash, a kill, a power cut): moved aside,
-//     whole, into the data folder under a dated name; the user is told where, and that it holds
+//     whole but for the partial copies the stop cut short (they are deleted), into the data
+//     folder under a dated name; the user is told where, and that it holds
 //     the pages' files of that session but not its records (those were in memory), so the album
 //     opens as last saved;
 //   - a folder that cannot be deleted is moved aside the same way;

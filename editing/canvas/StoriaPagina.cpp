@@ -86,9 +86,21 @@ QString CopiaElaborata(const QString& nome) {
   return NelLavoro(QStringLiteral("CopiaFoto/") + nome);
 }
 
+QString FileRegistro(const QString& cartellaPasso) {
+  return fs::UnisciPercorso(cartellaPasso, u"registro.txt");
+}
+
+// The record of a step that is going goes first: a stop halfway then leaves files no record
+// tells of, never a record that tells of files gone.
+void TogliRegistro(const QString& cartellaPasso) {
+  if (Fs().FileExists(FileRegistro(cartellaPasso)))
+    Fs().DeleteFile(FileRegistro(cartellaPasso), true);
+}
+
 // Every file and the folder of step k.
 void RimuoviPasso(const FinestraPagina& finestra, int passo) {
   const fs::FileSystem& fsys = Fs();
+  TogliRegistro(CartellaPasso(finestra, passo));
   if (fsys.FileExists(FileLivelliPasso(finestra, passo)))
     fsys.DeleteFile(FileLivelliPasso(finestra, passo), true);
   if (fsys.FileExists(FileOggettiPasso(finestra, passo)))
@@ -136,6 +148,7 @@ void TogliPassoPiuVecchio(const FinestraPagina& finestra) {
   const QString cartella = CartellaPasso(finestra, 1);
   const fs::FileSystem& fsys = Fs();
   if (fsys.FolderExists(cartella)) {
+    TogliRegistro(cartella);
     for (const QString& file : {FileLivelliPasso(finestra, 1), FileOggettiPasso(finestra, 1)})
       if (fsys.FileExists(file))
         Sposta(file, fs::UnisciPercorso(cartella, QFileInfo(file).fileName()));
@@ -186,13 +199,13 @@ Impronta ImprontaFile(const QString& percorso) {
 }
 
 // The working file `lavoro` already holds the bytes of the step's file `delPasso`, of which the
-// step recorded `registrata` (null: nothing). A size or time of last change of its own tells it
-// apart at once (a copy keeps the time of its source). Where both agree they prove nothing: a
-// file system keeps times to a second (FAT, some network shares, ext4 with small inodes) or to a
-// clock tick at best, and a copy rewritten within that keeps its size and time. There the working
-// file's CRC-32 decides, against what the step recorded of its own or, where it recorded nothing,
-// against its file read whole.
+// step recorded `registrata` (null: nothing, and the step's file is taken). A size or time of last
+// change of its own tells it apart at once (a copy keeps the time of its source). Where both
+// agree they prove nothing: a file system keeps times to a second (FAT, some network shares, ext4
+// with small inodes) or to a clock tick at best, and a copy rewritten within that keeps its size
+// and time. There the working file's CRC-32 decides, against what the step recorded.
 bool TieneIlPasso(const QString& delPasso, const QString& lavoro, const Impronta* registrata) {
+  if (!registrata) return false;
   struct stat a {};
   struct stat b {};
   if (::lstat(QFile::encodeName(delPasso).constData(), &a) != 0 || !S_ISREG(a.st_mode) ||
@@ -201,8 +214,7 @@ bool TieneIlPasso(const QString& delPasso, const QString& lavoro, const Impronta
   if (a.st_size != b.st_size || a.st_mtim.tv_sec != b.st_mtim.tv_sec ||
       a.st_mtim.tv_nsec != b.st_mtim.tv_nsec)
     return false;
-  const Impronta suo = registrata ? *registrata : ImprontaFile(delPasso);
-  return suo.valida() && ImprontaFile(lavoro) == suo;
+  return registrata->valida() && ImprontaFile(lavoro) == *registrata;
 }
 
 // The same for a layers file just written: the file closes with the CRC-32 its writer made of
@@ -243,9 +255,9 @@ struct FileDelPasso {
 
 // A step's record, "registro.txt" in its folder, written once its files are in place: the
 // size and CRC-32 of its layers file, of its objects file and of each preview and processed copy
-// it holds, and the photos its layers name. A restore checks the files against it where it tells
-// of the layers file it vouches for (the same photos), and otherwise reads each file whole as what
-// it stands for; the photos it restores are always those of the layers file. One item a line:
+// it holds, and the photos its layers name. A restore checks the files against it, and restores
+// no step whose record is missing, is not whole or does not tell of its layers file (the same
+// photos); the photos it restores are always those of the layers file. One item a line:
 //   Q4PASSO 1
 //   livelli <size> <crc>        oggetti <size> <crc>
 //   foto <1: shown processed, 0 not> TAB <source name> TAB <preview name>   (layer order)
@@ -257,10 +269,6 @@ struct RegistroPasso {
   std::vector<FotoDelLivello> foto;
   std::map<QString, FileDelPasso> file;
 };
-
-QString FileRegistro(const QString& cartellaPasso) {
-  return fs::UnisciPercorso(cartellaPasso, u"registro.txt");
-}
 
 QByteArray Esadecimale(quint32 v) { return QByteArray::number(v, 16).rightJustified(8, '0'); }
 
@@ -293,8 +301,7 @@ std::optional<Impronta> LeggiImpronta(const QByteArray& misura, const QByteArray
   return i;
 }
 
-// The step's record; nothing when it is missing or is not whole (the step is then checked as
-// one without a record).
+// The step's record; nothing when it is missing or is not whole.
 std::optional<RegistroPasso> LeggiRegistro(const QString& percorso) {
   if (!QFileInfo::exists(percorso)) return std::nullopt;
   const fs::Risultato<fs::InizioFile> letto = fs::LeggiInizioFile(percorso, 1 << 20);
@@ -545,8 +552,11 @@ void CreaCartellaSoria(FinestraPagina& finestra) {
     // The old history leaves its place in one rename and is deleted afterwards, out of the way
     // of the new one: clearing it is part of showing every page, and deleting its many small
     // files and folders took longer than building the page.
-    if (fsys.FolderExists(storia) && !fs::CancellaDopo(storia, CestinoStorie()))
+    if (fsys.FolderExists(storia) && !fs::CancellaDopo(storia, CestinoStorie())) {
+      for (const QString& passo : fsys.SubFolders(storia, u"passo_*").valore)
+        TogliRegistro(fs::UnisciPercorso(storia, passo));
       fsys.DeleteFolder(storia, true);
+    }
     fsys.CreateFolder(storia);
     fsys.CreateFolder(fs::UnisciPercorso(storia, u"ANTEPRIME"));
   }
@@ -669,29 +679,29 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
 namespace {
 
 // A step as a restore finds it: the file that keeps it from being restored and why (nothing for
-// a whole step), the photos its layers name, and its record where that vouches for its files.
+// a whole step), the photos its layers name, and its record, which vouches for its files.
 struct PassoControllato {
   QString file, difetto;
   std::vector<FotoDelLivello> foto;
-  std::optional<RegistroPasso> registro;
+  RegistroPasso registro;
 };
 
-// What is wrong with a file of a step, given what the step recorded of it (null: nothing) and
-// `intero`, the reading of the whole file as what it stands for. A file that holds the bytes
-// recorded is whole without being read as such; one that differs is read to tell a damaged file
-// from one that was changed.
-QString DifettoNelPasso(const QString& file, const Impronta* registrata,
+// What is wrong with a file of a step, given what the step recorded of it and `intero`, the
+// reading of the whole file as what it stands for. A file that holds the bytes recorded is whole
+// without being read as such; one that differs is read to tell a damaged file from one that was
+// changed.
+QString DifettoNelPasso(const QString& file, const Impronta& registrata,
                         const std::function<bool()>& intero) {
   if (QString d = DifettoFile(file); !d.isEmpty()) return d;
-  if (registrata && ImprontaFile(file) == *registrata) return {};
+  if (ImprontaFile(file) == registrata) return {};
   if (!intero()) return QStringLiteral("non si legge");
-  return registrata ? QStringLiteral("è stato cambiato") : QString();
+  return QStringLiteral("è stato cambiato");
 }
 
 // The record tells of the very layers file it vouches for: the photos it lists are those the
 // layers name, in their order, and every file it lists is a preview or processed copy of one of
 // them. A record edited since (a photo line dropped or renamed and its closing CRC made again)
-// is not the step's, and its other lines are worth nothing either.
+// is not the step's.
 bool RegistroDeiLivelli(const RegistroPasso& registro, const std::vector<FotoDelLivello>& foto) {
   if (registro.foto.size() != foto.size()) return false;
   QSet<QString> nomi;
@@ -709,41 +719,29 @@ bool RegistroDeiLivelli(const RegistroPasso& registro, const std::vector<FotoDel
   return true;
 }
 
-// In a step without a record, the first preview or processed copy of its folder that none of
-// its photos names ("ANTEPRIME/name" or "CopiaFoto/name"), or nothing. A step holds exactly what
-// its layers name: a folder with another picture in it does not go with that layers file, one of
-// the two came from elsewhere.
-QString EstraneoNelPasso(const QString& cartella, const std::vector<FotoDelLivello>& foto) {
-  QSet<QString> anteprime, copie;
-  for (const FotoDelLivello& f : foto) {
-    if (const QString n = NomeFile(f.anteprima); !n.isEmpty()) anteprime.insert(n);
-    if (const QString n = NomeFile(f.origine); !n.isEmpty()) copie.insert(n);
-  }
-  for (const auto& [sotto, nomi] : {std::pair{QStringLiteral("ANTEPRIME"), &anteprime},
-                                    {QStringLiteral("CopiaFoto"), &copie}}) {
-    std::error_code ec;
-    const sf::path dove = Nativo(fs::UnisciPercorso(cartella, sotto));
-    for (sf::directory_iterator it(dove, ec), fine; !ec && it != fine; it.increment(ec)) {
-      const QString nome = QFile::decodeName(QByteArray::fromStdString(it->path().filename()));
-      if (!nomi->contains(nome)) return sotto + u'/' + nome;
-    }
-  }
-  return {};
-}
-
-// Every file of step `passo` a restore would take, checked against the step's record, or read
-// whole where the step has none. The step's layers end in `letto` (its file limits those of the
+// Every file of step `passo` a restore would take, checked against the step's record. Every step
+// is recorded with its record, written last, so a step without one whole, or with one that does
+// not tell of its layers file, was left half made or was damaged since: nothing of it vouches for
+// the pictures under its names. The step's layers end in `letto` (its file limits those of the
 // canvas they are for), and the photos come from them: the layers file is what the restore puts
 // on the canvas.
 PassoControllato ControllaPasso(const FinestraPagina& finestra, int passo,
                                 imaging::ImageCanvas& letto) {
   PassoControllato r;
   const QString cartella = CartellaPasso(finestra, passo);
-  r.registro = LeggiRegistro(FileRegistro(cartella));
+  const QString registro = FileRegistro(cartella);
+  const std::optional<RegistroPasso> registrato = LeggiRegistro(registro);
+  if (!registrato) {
+    r.file = registro;
+    r.difetto = DifettoFile(registro);
+    if (r.difetto.isEmpty()) r.difetto = QStringLiteral("non si legge");
+    return r;
+  }
+  r.registro = *registrato;
   const QString livelli = FileLivelliPasso(finestra, passo);
   const QString oggetti = FileOggettiPasso(finestra, passo);
   bool caricati = false;
-  r.difetto = DifettoNelPasso(livelli, r.registro ? &r.registro->livelli : nullptr,
+  r.difetto = DifettoNelPasso(livelli, r.registro.livelli,
                               [&] { return caricati = letto.LayersLoadFromFile(livelli); });
   if (r.difetto.isEmpty() && !caricati && !letto.LayersLoadFromFile(livelli))
     r.difetto = QStringLiteral("non si legge");
@@ -752,37 +750,40 @@ PassoControllato ControllaPasso(const FinestraPagina& finestra, int passo,
     return r;
   }
   r.foto = FotoDeiLivelli(letto);
-  if (r.registro && !RegistroDeiLivelli(*r.registro, r.foto)) r.registro.reset();
-  r.difetto = DifettoNelPasso(oggetti, r.registro ? &r.registro->oggetti : nullptr,
-                              [&] { return letto.LoadFromFileIEV(oggetti); });
+  if (!RegistroDeiLivelli(r.registro, r.foto)) {
+    r.file = registro;
+    r.difetto = QStringLiteral("non corrisponde ai livelli del passo");
+    return r;
+  }
+  r.difetto =
+      DifettoNelPasso(oggetti, r.registro.oggetti, [&] { return letto.LoadFromFileIEV(oggetti); });
   if (!r.difetto.isEmpty()) {
     r.file = oggetti;
     return r;
   }
-  if (!r.registro)
-    if (const QString estraneo = EstraneoNelPasso(cartella, r.foto); !estraneo.isEmpty()) {
-      r.file = fs::UnisciPercorso(cartella, estraneo);
-      r.difetto = QStringLiteral("non è tra le foto del passo");
-      return r;
-    }
+  // A preview or copy the step holds, at `dove` inside its folder ("ANTEPRIME/name"): the one
+  // its record tells of, whole.
   const auto immagine = [&](const QString& dove) {
     const QString file = fs::UnisciPercorso(cartella, dove);
-    const Impronta* registrata = nullptr;
-    if (r.registro)
-      if (const auto it = r.registro->file.find(dove); it != r.registro->file.end())
-        registrata = &it->second.impronta;
-    r.difetto =
-        DifettoNelPasso(file, registrata, [&] { return DifettoFileImmagine(file).isEmpty(); });
+    const auto it = r.registro.file.find(dove);
+    if (it != r.registro.file.end()) {
+      r.difetto = DifettoNelPasso(file, it->second.impronta,
+                                  [&] { return DifettoFileImmagine(file).isEmpty(); });
+    } else {
+      r.difetto = DifettoFile(file);
+      if (r.difetto.isEmpty()) r.difetto = QStringLiteral("non è nel registro del passo");
+    }
     if (!r.difetto.isEmpty()) r.file = file;
     return r.difetto.isEmpty();
   };
   const auto presente = [&](const QString& dove) {
     std::error_code ec;
-    return sf::exists(sf::symlink_status(Nativo(fs::UnisciPercorso(cartella, dove)), ec));
+    return r.registro.file.count(dove) > 0 ||
+           sf::exists(sf::symlink_status(Nativo(fs::UnisciPercorso(cartella, dove)), ec));
   };
   for (const FotoDelLivello& f : r.foto) {
-    // A preview the step lacks is looked for where it was set aside, or made again by the
-    // album check; one it holds must be whole.
+    // A preview the step did not take is looked for where it was set aside, or made again by
+    // the album check; one it holds must be whole.
     if (const QString n = NomeFile(f.anteprima); !n.isEmpty()) {
       const QString dove = QStringLiteral("ANTEPRIME/") + n;
       if (presente(dove) && !immagine(dove)) return r;
@@ -797,9 +798,8 @@ PassoControllato ControllaPasso(const FinestraPagina& finestra, int passo,
 
 // What the step recorded of its file at `dove` ("ANTEPRIME/name"), null for nothing.
 const Impronta* RegistrataNelPasso(const PassoControllato& passo, const QString& dove) {
-  if (!passo.registro) return nullptr;
-  const auto it = passo.registro->file.find(dove);
-  return it == passo.registro->file.end() ? nullptr : &it->second.impronta;
+  const auto it = passo.registro.file.find(dove);
+  return it == passo.registro.file.end() ? nullptr : &it->second.impronta;
 }
 
 }  // namespace

@@ -71,17 +71,17 @@ struct EsitoRipristino {
   bool copieScambiate = true;  // false: the processed copies could not be put in place
   QString file;                // the file that stopped the restore
   // What is wrong with it: "manca", "è vuoto", "non si legge", "è stato cambiato" (a whole file
-  // other than the one the step wrote), "non è tra le foto del passo" (a file in the folder of
-  // a step without a record that none of its layers names).
+  // other than the one the step wrote), "non corrisponde ai livelli del passo" (a record that
+  // does not tell of the step's layers file), "non è nel registro del passo" (a preview or copy
+  // the step holds for its photos that its record does not tell of).
   QString difetto;
 };
 
 // Puts the window's canvas back to step `passo`, all or nothing. First every file of the step is
-// looked at: its layers and objects files, every preview and processed copy it holds for its
-// photos must hold what the step recorded of them (a step without a record, or with one that does
-// not tell of its layers: its layers and objects files must read, its pictures must be whole, and
-// its folder must hold no file its layers do not name), and a photo it shows processed must
-// have its copy there; a step that fails restores nothing and names the file. The photos are
+// looked at: its record must be whole and tell of its layers file, its layers and objects files,
+// every preview and processed copy it holds for its photos must hold what the record tells of
+// them, every file the record tells of must be there, and a photo it shows processed must have
+// its copy there; a step that fails restores nothing and names the file. The photos are
 // always those its layers file names. Then the processed copies: the step's where they differ
 // (by their bytes, where size and time agree), none for a photo it shows unprocessed or that
 // leaves the page (unless another page shows that copy); the new "CopiaFoto" is made whole beside

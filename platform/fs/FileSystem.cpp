@@ -69,8 +69,8 @@ stdfs::path NomeProvvisorio(const stdfs::path& a) {
   stdfs::path padre = a.parent_path();
   if (padre.empty()) padre = ".";
   for (;;) {
-    stdfs::path p =
-        padre / (".q4copia-" + std::to_string(::getpid()) + "-" + std::to_string(++contatore));
+    stdfs::path p = padre / (PrefissoCopiaParziale + std::to_string(::getpid()) + "-" +
+                             std::to_string(++contatore));
     std::error_code ec;
     const stdfs::file_status st = stdfs::symlink_status(p, ec);
     if (st.type() == stdfs::file_type::not_found || st.type() == stdfs::file_type::none) return p;
@@ -398,6 +398,28 @@ Esito FileSystem::CreateFolder(const QString& percorso) const {
   stdfs::create_directory(p, ec);
   if (ec) return Errore(NumeroDaSistema(ec, PercorsoNonTrovato), p);
   return Esito::Ok();
+}
+
+bool CopiaParziale(QStringView nome) {
+  return nome.startsWith(QLatin1String(PrefissoCopiaParziale));
+}
+
+Esito TogliCopieParziali(const QString& cartella) {
+  std::vector<stdfs::path> parziali;
+  std::error_code ec;
+  for (stdfs::recursive_directory_iterator it(P(cartella), ec), fine; !ec && it != fine;
+       it.increment(ec)) {
+    std::error_code tipo;
+    if (CopiaParziale(Q(it->path().filename())) && it->is_regular_file(tipo) &&
+        !it->is_symlink(tipo))
+      parziali.push_back(it->path());
+  }
+  Esito r = ec ? Errore(NumeroDaSistema(ec, PercorsoNonTrovato), P(cartella)) : Esito::Ok();
+  for (const stdfs::path& p : parziali) {
+    stdfs::remove(p, ec);
+    if (ec && r.riuscito()) r = Errore(NumeroDaSistema(ec, FileNonTrovato), p);
+  }
+  return r;
 }
 
 Esito FileSystem::DeleteFolder(const QString& percorso, bool forza) const {

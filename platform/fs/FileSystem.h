@@ -35,6 +35,14 @@ bool CorrispondeModello(QStringView nome, QStringView modello);
 // it (FileNonOrdinario), as a file of an album, which is never a link, must be.
 enum class Collegamento { Segui, Rifiuta };
 
+// A copy, and a file written to replace another, go to a hidden name beginning with this beside
+// their destination until they are whole; a program stopped meanwhile leaves that partial file.
+inline constexpr char PrefissoCopiaParziale[] = ".q4copia-";
+bool CopiaParziale(QStringView nome);
+// Deletes the partial files a stopped program left in a folder and every folder below it (links
+// are not followed); the first that could not be deleted, the others deleted all the same.
+Esito TogliCopieParziali(const QString& cartella);
+
 class FileSystem {
  public:
   // A plain file (not a folder) exists at the path.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -311,6 +312,75 @@ TEST_F(Avvio, IlLavoroDiUnaSessioneInterrottaVieneMessoDaParte) {
                            "quella sessione (livelli, testi, anteprime e foto) sono stati "
                            "conservati nella cartella:\r") +
                 QDir::toNativeSeparators(dove));
+}
+
+// The hidden partial files of copies a stop cut short (in the working folder and below it, one
+// read-only as a copy of a read-only file is) are not kept with the session's files: the folder
+// the user is sent to holds only those, and a folder holding nothing else is deleted.
+TEST_F(Avvio, UnaCartellaMessaDaParteNonTieneCopieAMeta) {
+  struct Caso {
+    const char* nome;
+    bool fileDellaSessione;
+    bool nonSiCancella;  // a clean close whose folder cannot be deleted: moved aside
+  };
+  const Caso casi[] = {
+      {"sessione interrotta", true, false},
+      {"cartella che non si cancella", true, true},
+      {"solo copie a metà", false, false},
+  };
+  const QStringList parziali = {QStringLiteral(".q4copia-4242-7"),
+                                QStringLiteral("CopiaFoto/.q4copia-4242-8"),
+                                QStringLiteral("Storia/passo_2/ANTEPRIME/.q4copia-4242-9"),
+                                QStringLiteral("Storia/passo_2/CopiaFoto/.q4copia-977-1")};
+  const QStringList sessione = {QStringLiteral("pagina 3.lyr"), QStringLiteral("mare_3_1.jpg"),
+                                QStringLiteral("CopiaFoto/mare.jpg"),
+                                QStringLiteral("Storia/passo_2/registro.txt")};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    QDir(Dati()).removeRecursively();
+    for (const QString& n : parziali) CreaFile(Lavoro() + u'/' + n, "a metà");
+    QFile::setPermissions(Lavoro() + u'/' + parziali[1], QFile::ReadOwner);
+    if (c.fileDellaSessione)
+      for (const QString& n : sessione) CreaFile(Lavoro() + u'/' + n, n.toUtf8());
+    if (c.nonSiCancella) {
+      ASSERT_TRUE(SegnaChiusuraRegolare(Lavoro()));
+      OperazioniCartella op = OperazioniCartellaInUso(fondazione().FileSystem);
+      op.Cancella = [](const QString& d) { return fs::Esito::Errore(fs::AutorizzazioneNegata, d); };
+      ImpostaOperazioniCartellaPerProva(op);
+    }
+    modali.clear();
+    Carica();
+    ImpostaOperazioniCartellaPerProva(std::nullopt);
+    ASSERT_FALSE(ProgrammaTerminato());
+    EXPECT_FALSE(QFileInfo::exists(Lavoro()));
+    const QStringList recuperate =
+        QDir(Dati()).entryList({QStringLiteral("lavoro non salvato *")}, QDir::Dirs);
+    if (!c.fileDellaSessione) {
+      EXPECT_TRUE(recuperate.isEmpty());
+      EXPECT_TRUE(modali.empty());
+      resetForms();
+      continue;
+    }
+    ASSERT_EQ(recuperate.size(), 1);
+    const QString dove = Dati() + u'/' + recuperate[0];
+    ASSERT_EQ(modali.size(), 1u);
+    EXPECT_TRUE(modali[0].riga2.endsWith(QDir::toNativeSeparators(dove)))
+        << modali[0].riga2.toStdString();
+    QStringList tenuti;
+    QDirIterator it(dove, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) tenuti << QDir(dove).relativeFilePath(it.next());
+    tenuti.removeAll(QString::fromLatin1(MarcaChiusuraRegolare));
+    tenuti.sort();
+    QStringList attesi = sessione;
+    attesi.sort();
+    EXPECT_EQ(tenuti, attesi);
+    for (const QString& n : sessione) {
+      QFile file(dove + u'/' + n);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << n.toStdString();
+      EXPECT_EQ(file.readAll(), n.toUtf8());
+    }
+    resetForms();
+  }
 }
 
 // The folders moved aside pile up no more: the start-up keeps the newest three, the one it has

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QBuffer>
@@ -340,6 +342,107 @@ TEST_F(StoriaPagina, UnNumeroDiPassoRiusatoRipartePulito) {
       QFileInfo::exists(CartellaPasso(f->FinestraDiPagina(), 2) + "/ANTEPRIME/mare_5_1.jpg"));
 }
 
+// What goes from some folders (deleted or moved out), in the order it went: "folder/name", the
+// folders named relative to where they lie.
+class Osservatore {
+ public:
+  Osservatore(const QString& radice, const QStringList& cartelle)
+      : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const QString& c : cartelle) {
+      const int wd = ::inotify_add_watch(fd_, QFile::encodeName(radice + u'/' + c).constData(),
+                                         IN_DELETE | IN_MOVED_FROM);
+      if (wd >= 0) nomi_[wd] = c;
+    }
+  }
+  ~Osservatore() { ::close(fd_); }
+  Osservatore(const Osservatore&) = delete;
+  Osservatore& operator=(const Osservatore&) = delete;
+  bool Pronto() const { return fd_ >= 0 && !nomi_.empty(); }
+  QStringList Tolti() {
+    QStringList tolti;
+    alignas(inotify_event) char dati[1 << 16];
+    for (ssize_t n; (n = ::read(fd_, dati, sizeof dati)) > 0;)
+      for (const char* p = dati; p < dati + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        if (e->len > 0 && nomi_.count(e->wd))
+          tolti << (nomi_[e->wd].isEmpty() ? QString() : nomi_[e->wd] + u'/') +
+                       QFile::decodeName(e->name);
+        p += sizeof(inotify_event) + e->len;
+      }
+    return tolti;
+  }
+
+ private:
+  int fd_;
+  std::map<int, QString> nomi_;
+};
+
+// A step's files go record first, whether its number is used again by a new branch, the oldest
+// step of a full history is dropped, or a cleared history is deleted where it stands: a stop
+// after any one deletion leaves no record that tells of a file gone.
+TEST_F(StoriaPagina, UnPassoCheSiToglieCancellaPerPrimoIlRegistro) {
+  enum class Come { Riuso, PiuVecchio, SulPosto };
+  struct Caso {
+    const char* nome;
+    Come come;
+  };
+  const Caso casi[] = {
+      {"numero riusato", Come::Riuso},
+      {"passo più vecchio tolto", Come::PiuVecchio},
+      {"storia cancellata sul posto", Come::SulPosto},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Pagina();
+    Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+    Elaborata(1);
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+    FinestraPagina& vista = f->FinestraDiPagina();
+    const int passi = c.come == Come::PiuVecchio ? PassiMassimiStoria : 3;
+    for (int k = 1; k <= passi; ++k) {
+      f->ImageEnX1->LayersSetPosX(1, k);
+      Passo(QStringLiteral("passo %1").arg(k));
+    }
+    // The steps whose files go.
+    std::vector<int> tolti = {2};
+    if (c.come == Come::PiuVecchio) tolti = {1};
+    if (c.come == Come::SulPosto) tolti = {1, 2, 3};
+    QStringList cartelle{QString()}, registri, livelli;
+    for (int k : tolti) {
+      const QString passo = QFileInfo(CartellaPasso(vista, k)).fileName();
+      ASSERT_TRUE(QFileInfo::exists(CartellaPasso(vista, k) + "/registro.txt"));
+      cartelle << passo << passo + "/ANTEPRIME" << passo + "/CopiaFoto";
+      registri << passo + "/registro.txt";
+      livelli << QFileInfo(FileLivelliPasso(vista, k)).fileName();
+    }
+    // A file where cleared histories wait to be deleted keeps the history from going there.
+    const QString cestino =
+        QFileInfo(fondazione().PercorsoLavoro).absolutePath() + "/.storie da cancellare";
+    if (c.come == Come::SulPosto) {
+      fs::AttendiCancellazioni();
+      QDir(cestino).removeRecursively();
+      Scrivi(cestino, "un file");
+    }
+    if (c.come == Come::Riuso) Ripristina(0);
+    Osservatore osservatore(CartellaStoria(vista), cartelle);
+    ASSERT_TRUE(osservatore.Pronto());
+    if (c.come == Come::SulPosto) {
+      CreaCartellaSoria(vista);
+    } else {
+      f->ImageEnX1->LayersSetPosX(1, 500);
+      SalvaPassiStoria(vista, QStringLiteral("sposta FOTO"));
+    }
+    const QStringList andati = osservatore.Tolti();
+    if (c.come == Come::SulPosto) QFile::remove(cestino);
+
+    ASSERT_GE(andati.size(), registri.size());
+    QStringList primi = andati.mid(0, registri.size());
+    primi.sort();
+    EXPECT_EQ(primi, registri) << andati.join(u", ").toStdString();
+    for (const QString& l : livelli) EXPECT_TRUE(andati.contains(l)) << l.toStdString();
+  }
+}
+
 TEST_F(StoriaPagina, IlPasso101TogliIlPrimoEGliAltriRipristinanoAncora) {
   Pagina();
   Foto(1, 0, 60, 120, 80);
@@ -528,62 +631,6 @@ TEST_F(StoriaPagina, UnFileCambiatoDopoIlPassoNonRipristinaNulla) {
   }
 }
 
-// A step without its record (or with a record that is not whole) is checked by reading its
-// files: it restores when they are whole and is refused when one is damaged.
-TEST_F(StoriaPagina, UnPassoSenzaRegistroSiControllaLeggendoIFile) {
-  struct Caso {
-    const char* nome;
-    bool registroGuasto;  // false: the record deleted
-    bool copiaGuasta;
-  };
-  const Caso casi[] = {
-      {"senza registro", false, false},
-      {"registro guasto", true, false},
-      {"senza registro, copia guasta", false, true},
-      {"registro guasto, copia guasta", true, true},
-  };
-  for (const Caso& c : casi) {
-    SCOPED_TRACE(c.nome);
-    Pagina();
-    Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
-    Elaborata(1);
-    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
-    Passo(QStringLiteral("apri"));
-    const StatoPagina registrato = Stato();
-    f->ImageEnX1->LayersSetPosX(1, 90);
-    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 2"));
-    Passo(QStringLiteral("Ritaglio"));
-    const QString registro = CartellaPasso(f->FinestraDiPagina(), 1) + "/registro.txt";
-    ASSERT_TRUE(QFileInfo::exists(registro));
-    if (c.registroGuasto) {
-      QByteArray dati = Leggi(registro);
-      char& cifra = dati[dati.indexOf("livelli ") + 8];  // the size of the layers file
-      cifra = cifra == '9' ? '8' : '9';
-      Scrivi(registro, dati);
-    } else {
-      ASSERT_TRUE(QFile::remove(registro));
-    }
-    const QString copia = CartellaPasso(f->FinestraDiPagina(), 1) + "/CopiaFoto/mare_5_1.jpg";
-    if (c.copiaGuasta) {
-      ASSERT_TRUE(QFile::remove(copia));
-      Scrivi(copia, "non è una foto");
-    }
-    const StatoPagina dopo = Stato();
-    modali.clear();
-    Ripristina(0);
-    if (c.copiaGuasta) {
-      EXPECT_EQ(Stato(), dopo);
-      ASSERT_EQ(modali.size(), 1u);
-      EXPECT_TRUE(modali[0].riga1.endsWith(
-          QStringLiteral("''passo_1/CopiaFoto/mare_5_1.jpg'' non si legge.")))
-          << modali[0].riga1.toStdString();
-    } else {
-      EXPECT_TRUE(modali.empty());
-      EXPECT_EQ(Stato(), registrato);
-    }
-  }
-}
-
 // A processed copy or preview rewritten within one tick of the file system's clock keeps its
 // size and time of last change; undoing and redoing still give back each step's own bytes.
 TEST_F(StoriaPagina, UnFileRiscrittoNelloStessoIstanteTornaQuelloDelPasso) {
@@ -620,16 +667,14 @@ TEST_F(StoriaPagina, UnFileRiscrittoNelloStessoIstanteTornaQuelloDelPasso) {
   }
 }
 
-// A record edited since its step (a line dropped or renamed, its closing CRC made again) does
-// not say which photos the step shows: its layers do. Every photo the restored page shows keeps
-// its processed copy and its preview.
-TEST_F(StoriaPagina, UnRegistroAlteratoNonTogliLeFotoCheLaPaginaMostra) {
-  struct Caso {
-    const char* nome;
-    std::function<void(QList<QByteArray>&)> cambia;
-  };
+// Every step is recorded with its record. A step whose record is gone, is not whole, or does not
+// tell of its layers file and the pictures it holds (lines dropped or renamed and the closing CRC
+// made again) vouches for none of its files: it restores nothing, however whole its pictures
+// look, a foreign picture under the right name included, and the user is told which file.
+TEST_F(StoriaPagina, UnPassoCheIlRegistroNonGarantisceNonRipristinaNulla) {
+  using Righe = QList<QByteArray>;
   const auto togli = [](const char* inizio, const char* contiene) {
-    return [=](QList<QByteArray>& righe) {
+    return [=](Righe& righe) {
       const qsizetype prima = righe.size();
       righe.removeIf(
           [&](const QByteArray& r) { return r.startsWith(inizio) && r.contains(contiene); });
@@ -637,7 +682,7 @@ TEST_F(StoriaPagina, UnRegistroAlteratoNonTogliLeFotoCheLaPaginaMostra) {
     };
   };
   const auto rinomina = [](const char* inizio, const char* da, const char* a) {
-    return [=](QList<QByteArray>& righe) {
+    return [=](Righe& righe) {
       int cambiate = 0;
       for (QByteArray& r : righe)
         if (r.startsWith(inizio) && r.contains(da)) {
@@ -647,99 +692,88 @@ TEST_F(StoriaPagina, UnRegistroAlteratoNonTogliLeFotoCheLaPaginaMostra) {
       ASSERT_EQ(cambiate, 1);
     };
   };
+  const QString registro = QStringLiteral("passo_1/registro.txt");
+  const QString copia = QStringLiteral("passo_1/CopiaFoto/mare_5_1.jpg");
+  const QString anteprima = QStringLiteral("passo_1/ANTEPRIME/monte_5_2.jpg");
+  const QString nonCorrisponde = QStringLiteral("non corrisponde ai livelli del passo");
+  struct Caso {
+    const char* nome;
+    std::function<void(const QString& registro)> guasta;
+    bool scambiata;   // the step's processed copy replaced by another whole picture
+    QString file;     // the one the message names, inside "Storia"
+    QString difetto;  // what it says of it
+  };
   const Caso casi[] = {
-      {"riga della foto elaborata tolta", togli("foto ", "mare_5_1")},
-      {"riga della foto elaborata rinominata", rinomina("foto ", "mare_5_1", "altra_5_1")},
-      {"riga dell'altra foto tolta", togli("foto ", "monte_5_2")},
-      {"riga di una copia tolta", togli("file ", "CopiaFoto%2Fmare_5_1")},
+      {"registro tolto, copia scambiata", [](const QString& r) { ASSERT_TRUE(QFile::remove(r)); },
+       true, registro, QStringLiteral("manca")},
+      {"registro tolto", [](const QString& r) { ASSERT_TRUE(QFile::remove(r)); }, false, registro,
+       QStringLiteral("manca")},
+      {"registro vuoto", [](const QString& r) { Scrivi(r, {}); }, false, registro,
+       QStringLiteral("è vuoto")},
+      {"registro non intero, copia scambiata",
+       [](const QString& r) {
+         QByteArray dati = Leggi(r);
+         char& cifra = dati[dati.indexOf("livelli ") + 8];  // the size of the layers file
+         cifra = cifra == '9' ? '8' : '9';
+         Scrivi(r, dati);
+       },
+       true, registro, QStringLiteral("non si legge")},
+      {"riga della foto elaborata tolta, copia scambiata",
+       [&](const QString& r) { RiscriviRegistro(r, togli("foto ", "mare_5_1")); }, true, registro,
+       nonCorrisponde},
+      {"riga della foto elaborata rinominata",
+       [&](const QString& r) { RiscriviRegistro(r, rinomina("foto ", "mare_5_1", "altra_5_1")); },
+       false, registro, nonCorrisponde},
+      {"riga dell'altra foto tolta",
+       [&](const QString& r) { RiscriviRegistro(r, togli("foto ", "monte_5_2")); }, false, registro,
+       nonCorrisponde},
       {"riga di un'anteprima rinominata",
-       rinomina("file ", "ANTEPRIME%2Fmonte_5_2", "ANTEPRIME%2Fx")},
+       [&](const QString& r) {
+         RiscriviRegistro(r, rinomina("file ", "ANTEPRIME%2Fmonte_5_2", "ANTEPRIME%2Fx"));
+       },
+       false, registro, nonCorrisponde},
+      {"riga della copia tolta, copia scambiata",
+       [&](const QString& r) { RiscriviRegistro(r, togli("file ", "CopiaFoto%2Fmare_5_1")); }, true,
+       copia, QStringLiteral("non è nel registro del passo")},
+      {"anteprima del registro tolta dal passo",
+       [&](const QString& r) {
+         ASSERT_TRUE(QFile::remove(QFileInfo(r).path() + "/ANTEPRIME/monte_5_2.jpg"));
+       },
+       false, anteprima, QStringLiteral("manca")},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     Pagina();
-    for (int i = Striscia().ThumbCount() - 1; i >= 0; --i) Striscia().ThumbRemove(i);
     Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
     Foto(2, 300, 60, 120, 80, Qt::blue, QStringLiteral("monte_5_2"));
     Elaborata(1);
     Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
     Passo(QStringLiteral("apri"));
-    const StatoPagina registrato = Stato();
-    f->ImageEnX1->LayersSetPosX(2, 330);
-    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 2"));
-    Passo(QStringLiteral("Ritaglio"));
-    ASSERT_NO_FATAL_FAILURE(
-        RiscriviRegistro(CartellaPasso(f->FinestraDiPagina(), 1) + "/registro.txt", c.cambia));
-    modali.clear();
-    Ripristina(0);
-    EXPECT_TRUE(modali.empty());
-    EXPECT_EQ(Stato(), registrato);
-    EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 1"));
-    EXPECT_TRUE(QFileInfo::exists(L("monte_5_2.jpg")));
-  }
-}
-
-// A step whose record is gone, or does not tell of its layers, holds exactly the previews and
-// copies its layers name: with a picture of another photo in its folder, or the layers file of
-// another step, it restores nothing and says which file.
-TEST_F(StoriaPagina, UnPassoSenzaRegistroConUnFileEstraneoNonRipristinaNulla) {
-  struct Caso {
-    const char* nome;
-    bool registroAlterato;  // false: deleted
-    const char* estraneo;   // written into the step folder; nullptr: none
-    bool livelliDelPasso1;  // step 2's layers file replaced by step 1's
-    const char* detto;      // the file the message names, inside "Storia"
-  };
-  const Caso casi[] = {
-      {"anteprima estranea", false, "ANTEPRIME/citta_5_4.jpg", false,
-       "passo_2/ANTEPRIME/citta_5_4.jpg"},
-      {"copia estranea", false, "CopiaFoto/citta_5_4.jpg", false,
-       "passo_2/CopiaFoto/citta_5_4.jpg"},
-      {"livelli di un altro passo", false, nullptr, true, "passo_2/ANTEPRIME/lago_5_3.jpg"},
-      {"registro alterato, copia estranea", true, "CopiaFoto/citta_5_4.jpg", false,
-       "passo_2/CopiaFoto/citta_5_4.jpg"},
-  };
-  for (const Caso& c : casi) {
-    SCOPED_TRACE(c.nome);
-    Pagina();
-    Origine(QStringLiteral("lago_5_3"));
-    Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
-    Elaborata(1);
-    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
-    Passo(QStringLiteral("apri"));
-    Inserisci(2, QStringLiteral("lago_5_3"), 300);
-    Passo(QStringLiteral("inserisce foto"));
-    f->ImageEnX1->LayersSetPosX(2, 330);
+    imaging::ImageCanvas& tela = *f->ImageEnX1;
+    tela.LayersSetPosX(2, 330);
     Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 2"));
     Passo(QStringLiteral("Ritaglio"));
 
-    FinestraPagina& vista = f->FinestraDiPagina();
-    const QString registro = CartellaPasso(vista, 2) + "/registro.txt";
-    if (c.registroAlterato)
-      ASSERT_NO_FATAL_FAILURE(RiscriviRegistro(registro, [](QList<QByteArray>& righe) {
-        righe.removeIf(
-            [](const QByteArray& r) { return r.startsWith("foto ") && r.contains("lago"); });
-      }));
-    else
-      ASSERT_TRUE(QFile::remove(registro));
-    if (c.estraneo) Scrivi(CartellaPasso(vista, 2) + u'/' + c.estraneo, Jpeg("un'altra foto"));
-    if (c.livelliDelPasso1) {
-      ASSERT_TRUE(QFile::remove(FileLivelliPasso(vista, 2)));
-      ASSERT_TRUE(QFile::copy(FileLivelliPasso(vista, 1), FileLivelliPasso(vista, 2)));
+    const QString storia = CartellaStoria(f->FinestraDiPagina()) + u'/';
+    ASSERT_NO_FATAL_FAILURE(c.guasta(storia + registro));
+    if (c.scambiata) {
+      ASSERT_TRUE(QFile::remove(storia + copia));
+      Scrivi(storia + copia, Jpeg("un'altra foto"));
     }
     const StatoPagina prima = Stato();
     modali.clear();
-    Ripristina(1);
+    Ripristina(0);
 
     EXPECT_EQ(Stato(), prima);
-    EXPECT_EQ(f->ImageEnX1->LayersGetPosX(2), 330);
+    EXPECT_EQ(tela.LayersGetPosX(2), 330);
     EXPECT_EQ(Leggi(L("CopiaFoto/mare_5_1.jpg")), Jpeg("ritaglio 2"));
     EXPECT_EQ(modali.size(), 1u);
     if (modali.empty()) continue;
     EXPECT_EQ(modali[0].riga1,
-              QStringLiteral("ATTENZIONE: il passo 2 della Storia (''inserisce foto'') NON è stato "
+              QStringLiteral("ATTENZIONE: il passo 1 della Storia (''apri'') NON è stato "
                              "ripristinato:\ril file ''") +
-                  QString::fromUtf8(c.detto) + QStringLiteral("'' non è tra le foto del passo."));
+                  c.file + QStringLiteral("'' ") + c.difetto + u'.');
+    EXPECT_EQ(modali[0].riga2, QStringLiteral("La pagina è rimasta com'era."));
   }
 }
 
