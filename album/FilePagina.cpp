@@ -118,12 +118,14 @@ struct OrigineMiniatura {
   }
 };
 
-// The length and hash of a file's bytes, -1 when it cannot be read; of a layers file, its bytes
-// as drawn.
+// The length and hash of a page file's bytes, -1 when it cannot be read (within what its format
+// can hold); of a layers file, its bytes as drawn.
 qint64 Impronta(const QString& percorso, size_t& hash, bool livelli = false) {
-  QFile file(percorso);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  QByteArray b = file.readAll();
+  QByteArray b;
+  QString errore;
+  if (!(livelli ? imaging::ReadLayersFile(percorso, b, errore)
+                : imaging::ReadObjectsFile(percorso, b, errore)))
+    return -1;
   if (livelli) b = imaging::LayersFileAsDrawn(std::move(b));
   hash = qHash(b, size_t(0x4d696e6961747572));
   return b.size();
@@ -147,9 +149,9 @@ bool CopiaMiniaturaUguale(const OrigineMiniatura& origine, const QString& miniat
     if (altra == miniatura || !origine.StessaPagina(o) ||
         !(imaging::IdentityOf(altra) == o.miniatura))
       continue;
-    QFile da(altra);
-    if (!da.open(QIODevice::ReadOnly)) continue;
-    const QByteArray byte = da.readAll();
+    const fs::Risultato<QByteArray> letto = fs::LeggiFile(altra);
+    if (letto.fallito()) continue;
+    const QByteArray& byte = letto.valore;
     if (byte.size() != o.miniatura.size || !(imaging::IdentityOf(altra) == o.miniatura)) continue;
     fs::FileInSostituzione a(miniatura);
     conModello = !o.modello.isEmpty();
@@ -326,11 +328,7 @@ void MiniaturaDisegnata(const QString& percorso, const QImage& immagine) {
   lette.erase(percorso);
   const imaging::FileIdentity file = imaging::IdentityOf(percorso);
   if (!file.exists || immagine.isNull()) return;
-  QByteArray byte;
-  {
-    QFile f(percorso);
-    if (f.open(QIODevice::ReadOnly)) byte = f.readAll();
-  }
+  const QByteArray byte = fs::LeggiFile(percorso).valore;
   if (byte.size() != file.size || !(imaging::IdentityOf(percorso) == file)) return;
   lette[percorso] = {file, HashMiniatura(byte), immagine, true};
 }
@@ -348,11 +346,7 @@ QImage MiniaturaSalvata(const QString& percorso) {
     it->second.usata = true;
     return it->second.immagine;
   }
-  QByteArray byte;
-  {
-    QFile f(percorso);
-    if (f.open(QIODevice::ReadOnly)) byte = f.readAll();
-  }
+  const QByteArray byte = fs::LeggiFile(percorso).valore;
   const size_t hash = HashMiniatura(byte);
   QImage letta;
   // A thumbnail of the very bytes of one decoded already (the empty pages just added) is that

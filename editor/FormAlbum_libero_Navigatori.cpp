@@ -5,7 +5,6 @@
 //
 // The rules these handlers follow live in editing/navigators/ and are tested there; here the
 // controls are read and written around them.
-#include <QFile>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -32,6 +31,7 @@
 #include "intake/FormCancellaFotoNavig.h"
 #include "intake/FormCartelle.h"
 #include "platform/fs/FileAtomico.h"
+#include "platform/imaging/ImageCanvas.h"
 
 namespace q4 {
 
@@ -47,15 +47,13 @@ bool ChiediMsg(ui::Form* proprietario, const QString& riga1, const QString& riga
 void RicostruisciConTesti(FinestraPagina& finestra) {
   const int p = album().PaginaCorrente;
   const QString iev = FileOggettiPagina(p);
-  QFile letto(iev);
-  const bool conTesti = fondazione().FileSystem.FileExists(iev) && letto.open(QIODevice::ReadOnly);
-  const QByteArray testi = conTesti ? letto.readAll() : QByteArray();
-  letto.close();
+  QByteArray testi, dopo;
+  QString errore;
+  const bool conTesti =
+      fondazione().FileSystem.FileExists(iev) && imaging::ReadObjectsFile(iev, testi, errore);
   CostruisceLaPaginaNascosta(finestra);
   if (conTesti) {
-    QFile dopo(iev);
-    if (!dopo.open(QIODevice::ReadOnly) || dopo.readAll() != testi) {
-      dopo.close();
+    if (!imaging::ReadObjectsFile(iev, dopo, errore) || dopo != testi) {
       fs::FileInSostituzione scritto(iev);
       if (scritto.Apri()) {
         scritto.Scrivi(testi.constData(), testi.size());

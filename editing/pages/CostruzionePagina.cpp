@@ -194,9 +194,20 @@ bool SenzaFoto(const DatiPagina& pagina) {
                      [](const DatiFoto& d) { return d.NomeFotoOrigine.isEmpty(); });
 }
 
-QByteArray Byte(const QString& percorso) {
-  QFile f(percorso);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+// How a file of the page is read whole: the layers and objects files within what their formats
+// hold.
+using LettoreFile = bool (*)(const QString& percorso, QByteArray& byte, QString& errore);
+bool LeggiMiniatura(const QString& percorso, QByteArray& byte, QString&) {
+  fs::Risultato<QByteArray> letto = fs::LeggiFile(percorso);
+  byte = std::move(letto.valore);
+  return letto.riuscito();
+}
+
+// The file's bytes, empty when it cannot be read.
+QByteArray Byte(const QString& percorso, LettoreFile lettore) {
+  QByteArray byte;
+  QString errore;
+  return lettore(percorso, byte, errore) ? byte : QByteArray();
 }
 
 // A page file written as the page writers write theirs: whole under its name, or not at all.
@@ -295,14 +306,15 @@ void PagineDalRecord::Costruisci() {
   c->dati = *pagina;
   c->modello = ModelloDiCostruzione(*pagina, p);
   c->record = p;
-  const auto leggi = [](const QString& f, Costruita::File& file) {
+  const auto leggi = [](const QString& f, Costruita::File& file, LettoreFile lettore) {
     file.identita = imaging::IdentityOf(f);
-    file.byte = Byte(f);
+    file.byte = Byte(f, lettore);
     return !file.byte.isEmpty() && file.byte.size() == file.identita.size &&
            imaging::IdentityOf(f) == file.identita;
   };
-  if (leggi(FileLivelliPagina(p), c->livelli) && leggi(FileOggettiPagina(p), c->oggetti) &&
-      leggi(MiniaturaPagina(p), c->miniatura))
+  if (leggi(FileLivelliPagina(p), c->livelli, imaging::ReadLayersFile) &&
+      leggi(FileOggettiPagina(p), c->oggetti, imaging::ReadObjectsFile) &&
+      leggi(MiniaturaPagina(p), c->miniatura, LeggiMiniatura))
     ultima_ = std::move(c);
 }
 

@@ -12,6 +12,7 @@ struct Testi {
 constexpr Testi kTesti[] = {
     {ChiamataNonValida, u"Chiamata di routine o argomento non validi",
      u"Invalid procedure call or argument"},
+    {MemoriaInsufficiente, u"Memoria insufficiente", u"Out of memory"},
     {FileNonTrovato, u"Impossibile trovare il file", u"File not found"},
     {FileEsistente, u"File già esistente", u"File already exists"},
     {DiscoPieno, u"Disco pieno", u"Disk full"},

@@ -11,6 +11,7 @@ namespace q4::fs {
 enum NumeroErrore : int {
   NessunErrore = 0,
   ChiamataNonValida = 5,          // a bad argument (an empty name, a missing setting)
+  MemoriaInsufficiente = 7,       // the memory for the work could not be had
   FileNonTrovato = 53,            // the file does not exist, or a pattern matched nothing
   FileEsistente = 58,             // a move or a folder creation met an existing entry
   DiscoPieno = 61,                // no space left for the write

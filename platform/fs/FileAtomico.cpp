@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <new>
 
 #include "platform/fs/Interno.h"
 #include "platform/text/Cp1252.h"
@@ -73,7 +75,8 @@ int ApriInLettura(const QString& percorso, int& numero) {
   return fd;
 }
 
-// Opens `f` on the plain file at `percorso` for reading; the error with its path otherwise.
+}  // namespace
+
 Esito ApriFileInLettura(const QString& percorso, QFile& f) {
   if (const int n = ControllaPercorso(percorso, false)) return Esito::Errore(n, percorso);
   int numero = 0;
@@ -85,8 +88,6 @@ Esito ApriFileInLettura(const QString& percorso, QFile& f) {
   }
   return Esito::Ok();
 }
-
-}  // namespace
 
 Esito ScriviFileAtomico(const QString& percorso, const QByteArray& contenuto) {
   if (const int n = ControllaPercorso(percorso, true)) return Esito::Errore(n, percorso);
@@ -192,7 +193,12 @@ Risultato<QByteArray> LeggiFile(const QString& percorso) {
   QFile f;
   r.esito = ApriFileInLettura(percorso, f);
   if (r.esito.fallito()) return r;
-  r.valore = f.readAll();
+  try {
+    r.valore = f.readAll();
+  } catch (const std::bad_alloc&) {
+    r.esito = Esito::Errore(MemoriaInsufficiente, percorso);
+    return r;
+  }
   if (f.error() != QFileDevice::NoError) {
     r.valore.clear();
     r.esito = Esito::Errore(ErroreAccessoPercorso, percorso);
@@ -200,21 +206,41 @@ Risultato<QByteArray> LeggiFile(const QString& percorso) {
   return r;
 }
 
-Risultato<InizioFile> LeggiInizioFile(const QString& percorso, qint64 massimo) {
+Risultato<InizioFile> LeggiDalFile(QFile& f, const QString& percorso, qint64 massimo) {
   Risultato<InizioFile> r;
-  QFile f;
-  r.esito = ApriFileInLettura(percorso, f);
-  if (r.esito.fallito()) return r;
-  // One byte more than asked tells a file that holds more.
-  QByteArray letti = f.read(std::max<qint64>(massimo, 0) + 1);
-  if (f.error() != QFileDevice::NoError) {
-    r.esito = Esito::Errore(ErroreAccessoPercorso, percorso);
+  massimo = std::clamp<qint64>(massimo, 0, std::numeric_limits<qsizetype>::max() - 1);
+  // The buffer is made for what the file holds, one byte more telling a file that holds more:
+  // a large bound costs nothing on a small file, and a file larger than the bound is never
+  // held whole.
+  const qint64 resto = std::max<qint64>(f.size() - f.pos(), 0);
+  QByteArray letti;
+  qint64 n = 0;
+  try {
+    letti.resize(qsizetype(std::min(massimo, resto) + 1));
+    for (;;) {
+      const qint64 k = f.read(letti.data() + n, letti.size() - n);
+      if (k < 0) {
+        r.esito = Esito::Errore(ErroreAccessoPercorso, percorso);
+        return r;
+      }
+      if (k == 0 || (n += k) > massimo) break;
+      // A file that grew meanwhile is read on, up to the bound.
+      if (n == letti.size()) letti.resize(qsizetype(std::min(massimo + 1, 2 * n)));
+    }
+  } catch (const std::bad_alloc&) {
+    r.esito = Esito::Errore(MemoriaInsufficiente, percorso);
     return r;
   }
-  r.valore.intero = letti.size() <= massimo;
-  if (!r.valore.intero) letti.truncate(massimo);
+  r.valore.intero = n <= massimo;
+  letti.truncate(qsizetype(std::min(n, massimo)));
   r.valore.byte = std::move(letti);
   return r;
+}
+
+Risultato<InizioFile> LeggiInizioFile(const QString& percorso, qint64 massimo) {
+  QFile f;
+  if (const Esito e = ApriFileInLettura(percorso, f); e.fallito()) return {{}, e};
+  return LeggiDalFile(f, percorso, massimo);
 }
 
 Risultato<QByteArray> LeggiFileImpostazioni(const QString& percorso, qint64 massimo) {

@@ -61,16 +61,23 @@ class FileInSostituzione {
   int numero_ = NessunErrore;
 };
 
-// The whole file. 53 missing file, 76 missing folder, 70 unreadable, 321 no plain file (a pipe,
-// a device: read, it would hold the reader for ever or fill the memory).
+// Opens `f` on the plain file at `percorso` for reading: 53 missing file, 76 missing folder, 70
+// unreadable, 321 no plain file (a pipe, a device: read, it would hold the reader for ever or
+// fill the memory).
+Esito ApriFileInLettura(const QString& percorso, QFile& f);
+// The whole file, with the errors of ApriFileInLettura; 7 when the memory for it is lacking.
 Risultato<QByteArray> LeggiFile(const QString& percorso);
 // At most `massimo` bytes from the start of the file, with the errors of LeggiFile; `intero`
-// is false when the file holds more than that.
+// is false when the file holds more than that. The memory taken is that of the bytes read,
+// never that of the bound.
 struct InizioFile {
   QByteArray byte;
   bool intero = true;
 };
 Risultato<InizioFile> LeggiInizioFile(const QString& percorso, qint64 massimo);
+// The same from where the file `f`, opened by ApriFileInLettura, stands; `percorso` for the
+// errors.
+Risultato<InizioFile> LeggiDalFile(QFile& f, const QString& percorso, qint64 massimo);
 // A small settings file whole, never more than `massimo` bytes read: the errors of LeggiFile
 // (so a pipe or a device is refused without waiting on it), and 321 as well for a file that holds
 // more than a settings file can.

@@ -25,7 +25,10 @@
 // Both readers refuse a damaged, truncated or foreign file with an error text (file, place,
 // what was wrong) and leave the canvas as it was: they read into a temporary and swap at the end.
 // They refuse too a file beyond the canvas's own bounds (FileLimits), and both writers refuse to
-// write anything their reader would refuse, leaving the file as it was.
+// write anything their reader would refuse, leaving the file as it was. Neither file is read
+// further than it can hold: the layers file's heads are walked first, each picture's packed
+// rows bounded by its size, and the file read whole only when it ends where they say; the
+// objects file is read within the largest its texts can make.
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -40,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -62,10 +66,46 @@ constexpr quint32 kLayersVersion = 1;
 constexpr quint32 kMaxLayers = 1000;
 constexpr quint32 kMaxName = 1 << 20;
 const QByteArray kObjectsHead = "Q4OGGETTI 1";
+// Many times what the texts of a page can make (20 boxes of 32767 characters and their
+// properties, some 2 MB).
+constexpr qint64 kMaxObjectsFile = qint64(64) << 20;
+// Each layer's fields but its name and its packed rows: the box, turn, opacity, flags, filter
+// and name length, the picture's format, size and packed length, and the rows' CRC.
+constexpr qint64 kLayerFields = 4 * 4 + 8 + 4 + 1 + 4 + 4 + 1 + 4 + 4 + 4 + 4;
 
 quint32 Crc(const char* data, qsizetype n) { return Crc32(0, data, size_t(n)); }
 
 int BytesPerPixel(int fmt) { return fmt == 3 ? 1 : 4; }
+
+// The most bytes a zlib stream of `raw` bytes of rows takes, written by this packer or by zlib.
+qint64 PackedBound(qint64 raw) {
+  return std::max(qint64(libdeflate_zlib_compress_bound(nullptr, size_t(raw))),
+                  qint64(compressBound(uLong(raw))));
+}
+
+// The largest layers file a canvas of these limits reads: its head and CRC, and every layer's
+// fields and longest name, with all the pictures a canvas holds packed at their worst (a stream
+// apart for each layer costs a few bytes more than one for all).
+qint64 LargestLayersFile(const FileLimits& limits) {
+  const qint64 layers =
+      limits.layers > 0 ? std::min<qint64>(limits.layers, kMaxLayers) : qint64(kMaxLayers);
+  return 8 + 5 * 4 + 4 + layers * (kLayerFields + kMaxName + 64) + PackedBound(4 * kMaxPixels);
+}
+
+QString TooLarge(qint64 size, qint64 largest) {
+  return QStringLiteral("il file è troppo grande (%1 byte, al massimo %2)")
+      .arg(IntText(size), IntText(largest));
+}
+
+// The failures of the packer a test makes happen (ImpostaGuastoPackerPerProva).
+std::function<bool(GuastoPacker)>& GuastoPerProva() {
+  static std::function<bool(GuastoPacker)> guasto;
+  return guasto;
+}
+bool Guasto(GuastoPacker g) {
+  const auto& guasto = GuastoPerProva();
+  return guasto && guasto(g);
+}
 
 }  // namespace
 
@@ -174,17 +214,6 @@ class KnownPictures {
 KnownPictures& PicturesHeld() {
   static KnownPictures known;
   return known;
-}
-
-bool ReadAll(const QString& path, QByteArray& bytes, QString& error, const char* what) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    error =
-        QStringLiteral("%1 %2: file inesistente o non leggibile").arg(QLatin1String(what), path);
-    return false;
-  }
-  bytes = f.readAll();
-  return true;
 }
 
 // True when the regular file at path holds exactly these bytes, `size` of them in all.
@@ -297,14 +326,17 @@ quint8 InFileFormat(QImage& img) {
   return fmt;
 }
 
-// The packer of this thread: libdeflate at its fastest level, kept from save to save. What it
-// writes depends on the rows alone, so the pictures come out the same on any thread.
+// The packer of this thread: libdeflate at its fastest level, kept from save to save; one that
+// could not be made is made at the next call. What it writes depends on the rows alone, so the
+// pictures come out the same on any thread.
 libdeflate_compressor* Packer() {
   struct Owned {
-    libdeflate_compressor* packer = libdeflate_alloc_compressor(1);
+    libdeflate_compressor* packer = nullptr;
     ~Owned() { libdeflate_free_compressor(packer); }
   };
   thread_local Owned owned;
+  if (!owned.packer && !Guasto(GuastoPacker::Compressore))
+    owned.packer = libdeflate_alloc_compressor(1);
   return owned.packer;
 }
 
@@ -312,10 +344,11 @@ libdeflate_compressor* Packer() {
 // zlib stream: files written by earlier packers read alike); false for damaged data.
 bool Unpack(const char* packed, qsizetype n, char* rows, qsizetype size) {
   struct Owned {
-    libdeflate_decompressor* unpacker = libdeflate_alloc_decompressor();
+    libdeflate_decompressor* unpacker = nullptr;
     ~Owned() { libdeflate_free_decompressor(unpacker); }
   };
   thread_local Owned owned;
+  if (!owned.unpacker) owned.unpacker = libdeflate_alloc_decompressor();
   return owned.unpacker && libdeflate_zlib_decompress(owned.unpacker, packed, size_t(n), rows,
                                                       size_t(size), nullptr) == LIBDEFLATE_SUCCESS;
 }
@@ -333,10 +366,12 @@ const char* RowsOf(const QImage& picture, quint8 fmt, QByteArray& gathered) {
 }
 
 // The entry of a layer's picture: that of the very same rows if a canvas holds them, or a new
-// one, the rows packed into one zlib stream. Null when the memory for it is lacking.
-Packed Pack(const QImage& source) {
+// one, the rows packed into one zlib stream. Null when the memory for it is lacking (it runs on
+// the pool's threads, where nothing may be thrown).
+Packed Pack(const QImage& source) try {
   QImage picture = source;
   const quint8 fmt = InFileFormat(picture);
+  if (picture.isNull()) return nullptr;  // the converted copy could not be made
   QByteArray gathered;
   const char* rows = RowsOf(picture, fmt, gathered);
   const qsizetype size = qsizetype(picture.width()) * BytesPerPixel(fmt) * picture.height();
@@ -348,8 +383,8 @@ Packed Pack(const QImage& source) {
   e->fmt = fmt;
   e->crc = crc;
   const size_t bound = libdeflate_zlib_compress_bound(packer, size_t(size));
+  if (Guasto(GuastoPacker::Memoria)) throw std::bad_alloc();
   e->packed = QByteArray(qsizetype(bound), Qt::Uninitialized);
-  if (e->packed.isNull()) return nullptr;
   const size_t n = libdeflate_zlib_compress(packer, rows, size_t(size), e->packed.data(), bound);
   if (n == 0) return nullptr;
   e->packed.truncate(qsizetype(n));
@@ -358,6 +393,8 @@ Packed Pack(const QImage& source) {
   e->picture = std::move(picture);
   PicturesHeld().Add(e, source);
   return e;
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
 // The entries of the pictures that no canvas holds, the pictures packed side by side, one to a
@@ -431,7 +468,7 @@ const auto kNoCheck = [](Stage) { return true; };
 
 // What the reader refuses in a layers file, checked in the order its fields go by: the writer
 // runs the very same checks on the canvas's layers first (LayersFileFault), so it never writes
-// a file its own reader would refuse.
+// a file its own reader would refuse. Without `outline` the boxes' places are not checked.
 class LayerChecks {
  public:
   LayerChecks(const FileLimits& limits, std::function<QPolygonF(const Layer&)> outline)
@@ -464,8 +501,13 @@ class LayerChecks {
           why = QStringLiteral("livello %1: dimensioni dell'immagine non valide").arg(i);
         else if ((pixel_ += qint64(t.iw) * t.ih) > kMaxPixels)
           why = QStringLiteral("livello %1: le immagini dei livelli sono troppo grandi").arg(i);
+        else if (qint64(t.packedLen) > PackedBound(qint64(t.iw) * t.ih * BytesPerPixel(t.fmt)))
+          why = QStringLiteral(
+                    "livello %1: dati dell'immagine più lunghi di quanto la sua misura "
+                    "possa richiedere")
+                    .arg(i);
       }
-    } else if (stage == Stage::Whole && l.width > 0 && l.height > 0) {
+    } else if (stage == Stage::Whole && outlineOf_ && l.width > 0 && l.height > 0) {
       // Every box, turned as drawn, inside one picture a canvas can hold: the merge of the
       // layers and the page's thumbnail work on that picture.
       bounds_ |= outlineOf_(l).boundingRect();
@@ -491,6 +533,36 @@ QString ObjectsCountFault(qint64 count, const FileLimits& limits) {
   if (limits.objects > 0 && count > limits.objects)
     return QStringLiteral("troppi oggetti: %1, al massimo %2").arg(count).arg(limits.objects);
   return {};
+}
+
+// The objects file of these objects, whole.
+QByteArray ObjectsFileBytes(const std::vector<TextObject>& objects) {
+  QString text = QString::fromLatin1(kObjectsHead) + u'\n';
+  text += QStringLiteral("oggetti ") + IntText(qint64(objects.size())) + u'\n';
+  for (const TextObject& o : objects) {
+    text += QStringLiteral("oggetto\n");
+    for (const auto& [k, v] : o.props) text += k + u'=' + Escape(v) + u'\n';
+    text += QStringLiteral("fine oggetto\n");
+  }
+  QByteArray bytes = text.toUtf8();
+  bytes += "crc " +
+           QByteArray::number(Crc(bytes.constData(), bytes.size()), 16).rightJustified(8, '0') +
+           "\n";
+  return bytes;
+}
+
+// Why the objects file of these objects would be larger than its reader reads; empty when not.
+// The lines' lengths bound it first (a character takes 3 bytes at most, escaped or not), and only
+// where they allow more is it made to be measured.
+QString ObjectsSizeFault(const std::vector<TextObject>& objects) {
+  qint64 most = 64;
+  for (const TextObject& o : objects) {
+    most += 32;
+    for (const auto& [k, v] : o.props) most += k.size() + 2 + 3 * qint64(v.size());
+  }
+  if (most <= kMaxObjectsFile) return {};
+  const qint64 size = ObjectsFileBytes(objects).size();
+  return size > kMaxObjectsFile ? TooLarge(size, kMaxObjectsFile) : QString();
 }
 
 QString PropertyFault(const QString& key, const QString& value, const FileLimits& limits) {
@@ -566,13 +638,59 @@ class FileWriter {
   qsizetype summed_ = 0;  // bytes_[0, summed_) are in crc_
 };
 
-// Reads each field from the file's bytes, never past their end.
+// The bytes of a file in memory, or of an open file, taken in order, never past their end.
+class BytesSource {
+ public:
+  explicit BytesSource(const QByteArray& bytes) : bytes_(bytes) {}
+  bool Has(quint64 n) const { return n <= quint64(bytes_.size() - at_); }
+  bool Read(char* to, quint64 n) {
+    if (!Has(n)) return false;
+    if (n) std::memcpy(to, bytes_.constData() + at_, size_t(n));
+    at_ += qint64(n);
+    return true;
+  }
+  bool Skip(quint64 n) {
+    if (!Has(n)) return false;
+    at_ += qint64(n);
+    return true;
+  }
+  qint64 At() const { return at_; }
+
+ private:
+  const QByteArray& bytes_;
+  qint64 at_ = 0;
+};
+
+class DeviceSource {
+ public:
+  DeviceSource(QIODevice& device, qint64 size) : device_(device), size_(size) {}
+  bool Has(quint64 n) const { return n <= quint64(size_ - at_); }
+  bool Read(char* to, quint64 n) {
+    if (!Has(n) || device_.read(to, qint64(n)) != qint64(n)) return false;
+    at_ += qint64(n);
+    return true;
+  }
+  bool Skip(quint64 n) {
+    if (!Has(n)) return false;
+    at_ += qint64(n);
+    return device_.seek(at_);
+  }
+  qint64 At() const { return at_; }
+
+ private:
+  QIODevice& device_;
+  qint64 size_;
+  qint64 at_ = 0;
+};
+
+// Reads each field from its source; the packed rows are skipped, their place noted.
+template <class Source>
 class FileReader {
  public:
-  explicit FileReader(const QByteArray& bytes) : bytes_(bytes) {}
+  explicit FileReader(Source& source) : source_(source) {}
   bool Magic() {
-    const qsizetype from = at_;
-    return Take(8) && std::memcmp(bytes_.constData() + from, kLayersMagic, 8) == 0;
+    char magic[8];
+    return source_.Read(magic, 8) && std::memcmp(magic, kLayersMagic, 8) == 0;
   }
   template <class T>
   bool Field(T& v) {
@@ -582,40 +700,128 @@ class FileReader {
       v = std::bit_cast<double>(bits);
       return true;
     } else {
-      const qsizetype from = at_;
-      if (!Take(sizeof(T))) return false;
-      v = qFromBigEndian<T>(bytes_.constData() + from);
+      char big[sizeof(T)];
+      if (!source_.Read(big, sizeof(T))) return false;
+      v = qFromBigEndian<T>(big);
       return true;
     }
   }
   bool Mark(qsizetype& at) const {
-    at = at_;
+    at = qsizetype(source_.At());
     return true;
   }
   // A name longer than any the program writes is refused unread.
   bool Bytes(QByteArray& b, quint32 n) {
-    const qsizetype from = at_;
-    if (n > kMaxName || !Take(n)) return false;
-    b = QByteArray(bytes_.constData() + from, qsizetype(n));
-    return true;
+    if (n > kMaxName || !source_.Has(n)) return false;
+    b.resize(qsizetype(n));
+    return source_.Read(b.data(), n);
   }
   bool Rows(LayerHead& l) {
-    l.packedAt = at_;
-    return Take(l.packedLen);
+    l.packedAt = qsizetype(source_.At());
+    return source_.Skip(l.packedLen);
   }
-  qsizetype At() const { return at_; }
+  qint64 At() const { return source_.At(); }
 
  private:
-  bool Take(quint64 n) {
-    if (n > quint64(bytes_.size() - at_)) return false;
-    at_ += qsizetype(n);
-    return true;
-  }
-  const QByteArray& bytes_;
-  qsizetype at_ = 0;
+  Source& source_;
 };
 
+// A layers file read: its bytes, its head, and the head of each layer with where its packed
+// rows stand.
+struct LayersRead {
+  QByteArray bytes;
+  FileHead head;
+  std::vector<LayerHead> heads;
+};
+
+// The layers file at path, read no further than it can hold: the head of each layer first,
+// walked from the file with its pictures skipped and checked as it goes by (a picture's packed
+// rows no longer than its size allows), then the file whole where it ends as they say. Empty,
+// or why the file was refused.
+QString ReadLayers(const QString& path, LayerChecks& checks, qint64 largest, LayersRead& read) {
+  QFile f;
+  if (fs::ApriFileInLettura(path, f).fallito())
+    return QStringLiteral("file inesistente o non leggibile");
+  const qint64 size = f.size();
+  if (size > largest) return TooLarge(size, largest);
+  DeviceSource source(f, size);
+  FileReader r(source);
+  FileHead& head = read.head;
+  if (!WalkHead(r, head)) return QStringLiteral("non è un file dei livelli");
+  if (head.version != kLayersVersion)
+    return QStringLiteral("versione %1 non gestita").arg(head.version);
+  if (!checks.Count(head.count)) return checks.why;
+  // A file that ends before its heads say (cut short, or damaged in a length) fails its check.
+  const QString cut = QStringLiteral("file danneggiato o incompleto (controllo non superato)");
+  read.heads.assign(head.count, {});
+  for (quint32 i = 0; i < head.count; ++i) {
+    LayerHead& t = read.heads[i];
+    const auto check = [&](Stage stage) { return checks.Check(stage, t, i); };
+    const Stage stage = WalkLayer(r, t, check);
+    if (stage == Stage::Check) return checks.why;
+    if (stage != Stage::Whole) return cut;
+  }
+  const qint64 end = r.At() + 4;  // the file's CRC last
+  if (end > size) return cut;
+  if (end < size)
+    return QStringLiteral("dati in eccesso alla fine (%1 byte, i livelli ne giustificano %2)")
+        .arg(IntText(size), IntText(end));
+  const fs::Risultato<fs::InizioFile> whole =
+      f.seek(0) ? fs::LeggiDalFile(f, path, end) : fs::Risultato<fs::InizioFile>{};
+  if (whole.esito.numero == fs::MemoriaInsufficiente)
+    return QStringLiteral("memoria insufficiente per leggerlo");
+  if (whole.fallito() || !whole.valore.intero || whole.valore.byte.size() != end)
+    return QStringLiteral("file cambiato mentre veniva letto");
+  read.bytes = whole.valore.byte;
+  return {};
+}
+
+// The objects file at path, read within the largest one can be. Empty, or why not.
+QString ReadObjects(const QString& path, QByteArray& bytes) {
+  QFile f;
+  if (fs::ApriFileInLettura(path, f).fallito())
+    return QStringLiteral("file inesistente o non leggibile");
+  if (f.size() > kMaxObjectsFile) return TooLarge(f.size(), kMaxObjectsFile);
+  const fs::Risultato<fs::InizioFile> whole = fs::LeggiDalFile(f, path, kMaxObjectsFile);
+  if (whole.esito.numero == fs::MemoriaInsufficiente)
+    return QStringLiteral("memoria insufficiente per leggerlo");
+  if (whole.fallito()) return QStringLiteral("file inesistente o non leggibile");
+  if (!whole.valore.intero) return TooLarge(f.size(), kMaxObjectsFile);
+  bytes = whole.valore.byte;
+  return {};
+}
+
 }  // namespace
+
+bool ReadLayersFile(const QString& path, QByteArray& bytes, QString& error) {
+  try {
+    const FileLimits none;
+    LayerChecks checks(none, nullptr);
+    LayersRead read;
+    if (const QString why = ReadLayers(path, checks, LargestLayersFile(none), read);
+        !why.isEmpty()) {
+      error = QStringLiteral("file dei livelli %1: %2").arg(path, why);
+      return false;
+    }
+    bytes = std::move(read.bytes);
+    return true;
+  } catch (const std::bad_alloc&) {
+    error = QStringLiteral("file dei livelli %1: memoria insufficiente").arg(path);
+    return false;
+  }
+}
+
+bool ReadObjectsFile(const QString& path, QByteArray& bytes, QString& error) {
+  if (const QString why = ReadObjects(path, bytes); !why.isEmpty()) {
+    error = QStringLiteral("file degli oggetti %1: %2").arg(path, why);
+    return false;
+  }
+  return true;
+}
+
+void ImpostaGuastoPackerPerProva(std::function<bool(GuastoPacker)> guasto) {
+  GuastoPerProva() = std::move(guasto);
+}
 
 QString ImageCanvas::LayersFileFault() const {
   LayerChecks checks(fileLimits_, [this](const Layer& l) { return LayerOutline(l); });
@@ -639,7 +845,7 @@ QString ImageCanvas::ObjectsFileFault() const {
   for (const TextObject& o : objects_)
     for (const auto& [k, v] : o.props)
       if (const QString why = PropertyFault(k, v, fileLimits_); !why.isEmpty()) return why;
-  return {};
+  return ObjectsSizeFault(objects_);
 }
 
 bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
@@ -647,176 +853,157 @@ bool ImageCanvas::LayersSaveToFile(const QString& path, int) {
     Fail(QStringLiteral("file dei livelli %1 non scritto: %2").arg(path, why));
     return false;
   }
-  // First every picture's packing: those a canvas holds found by their pictures' keys, the
-  // others packed side by side.
-  std::vector<PictureToWrite> pictures(layers_.size());
-  std::vector<PictureToWrite*> todo;
-  for (size_t i = 0; i < layers_.size(); ++i) {
-    const QImage& img = layers_[i].image;
-    if (img.isNull()) continue;
-    PictureToWrite& p = pictures[i];
-    p.source = &img;
-    p.entry = PicturesHeld().ByKey(img, FileFormatOf(img));
-    if (!p.entry) todo.push_back(&p);
-  }
-  PackAll(todo);
-  std::vector<Packed> held;
-  for (const PictureToWrite& p : pictures) {
-    if (p.source && !p.entry) {
-      Fail(QStringLiteral("file dei livelli %1 non scritto: memoria insufficiente").arg(path));
+  try {
+    // First every picture's packing: those a canvas holds found by their pictures' keys, the
+    // others packed side by side.
+    std::vector<PictureToWrite> pictures(layers_.size());
+    std::vector<PictureToWrite*> todo;
+    for (size_t i = 0; i < layers_.size(); ++i) {
+      const QImage& img = layers_[i].image;
+      if (img.isNull()) continue;
+      PictureToWrite& p = pictures[i];
+      p.source = &img;
+      p.entry = PicturesHeld().ByKey(img, FileFormatOf(img));
+      if (!p.entry) todo.push_back(&p);
+    }
+    PackAll(todo);
+    std::vector<Packed> held;
+    for (const PictureToWrite& p : pictures) {
+      if (p.source && !p.entry) {
+        Fail(QStringLiteral("file dei livelli %1 non scritto: memoria insufficiente").arg(path));
+        return false;
+      }
+      if (p.entry) held.push_back(p.entry);
+    }
+    // The canvas holds what its pages hold now: the pictures it no longer has go.
+    packed_.swap(held);
+    held.clear();
+
+    // Then the file, its CRC put together from the heads written here and the packed rows' own.
+    QByteArray heads;
+    heads.reserve(8 + 5 * 4 + 4 + qsizetype(layers_.size()) * 64);
+    FileWriter w(heads);
+    FileHead head;
+    head.count = quint32(layers_.size());
+    head.current = qint32(current_);
+    head.dpiX = qint32(dpiX_);
+    head.dpiY = qint32(dpiY_);
+    WalkHead(w, head);
+    for (size_t i = 0; i < layers_.size(); ++i) {
+      const Layer& l = layers_[i];
+      const PictureToWrite& p = pictures[i];
+      LayerHead h;
+      h.layer = l;
+      h.flags = quint8((l.locked ? 1 : 0) | (l.selected ? 2 : 0) | (l.visible ? 4 : 0) |
+                       (l.shadow ? 8 : 0));
+      h.name = l.name.toUtf8();
+      h.nameLen = quint32(h.name.size());
+      if (const PackedPicture* e = p.entry.get()) {
+        h.fmt = e->fmt;
+        h.iw = qint32(e->picture.width());
+        h.ih = qint32(e->picture.height());
+        h.packedLen = quint32(e->packed.size());
+        h.packing = e;
+        h.rawCrc = e->crc;
+      }
+      WalkLayer(w, h, kNoCheck);
+    }
+    w.End();
+    QString error;
+    if (!Commit(path, w.Pieces(), error)) {
+      Fail(error);
       return false;
     }
-    if (p.entry) held.push_back(p.entry);
-  }
-  // The canvas holds what its pages hold now: the pictures it no longer has go.
-  packed_.swap(held);
-  held.clear();
-
-  // Then the file, its CRC put together from the heads written here and the packed rows' own.
-  QByteArray heads;
-  heads.reserve(8 + 5 * 4 + 4 + qsizetype(layers_.size()) * 64);
-  FileWriter w(heads);
-  FileHead head;
-  head.count = quint32(layers_.size());
-  head.current = qint32(current_);
-  head.dpiX = qint32(dpiX_);
-  head.dpiY = qint32(dpiY_);
-  WalkHead(w, head);
-  for (size_t i = 0; i < layers_.size(); ++i) {
-    const Layer& l = layers_[i];
-    const PictureToWrite& p = pictures[i];
-    LayerHead h;
-    h.layer = l;
-    h.flags = quint8((l.locked ? 1 : 0) | (l.selected ? 2 : 0) | (l.visible ? 4 : 0) |
-                     (l.shadow ? 8 : 0));
-    h.name = l.name.toUtf8();
-    h.nameLen = quint32(h.name.size());
-    if (const PackedPicture* e = p.entry.get()) {
-      h.fmt = e->fmt;
-      h.iw = qint32(e->picture.width());
-      h.ih = qint32(e->picture.height());
-      h.packedLen = quint32(e->packed.size());
-      h.packing = e;
-      h.rawCrc = e->crc;
-    }
-    WalkLayer(w, h, kNoCheck);
-  }
-  w.End();
-  QString error;
-  if (!Commit(path, w.Pieces(), error)) {
-    Fail(error);
+    return true;
+  } catch (const std::bad_alloc&) {
+    Fail(QStringLiteral("file dei livelli %1 non scritto: memoria insufficiente").arg(path));
     return false;
   }
-  return true;
 }
 
 bool ImageCanvas::LayersLoadFromFile(const QString& path, bool pictures) {
-  QByteArray bytes;
-  QString error;
   auto refuse = [&](const QString& why) {
     Fail(QStringLiteral("file dei livelli %1: %2").arg(path, why));
     return false;
   };
-  if (!ReadAll(path, bytes, error, "file dei livelli")) {
-    Fail(error);
-    return false;
-  }
-  if (bytes.size() < 8 + 4 || std::memcmp(bytes.constData(), kLayersMagic, 8) != 0)
-    return refuse(QStringLiteral("non è un file dei livelli"));
-  const quint32 stored = qFromBigEndian<quint32>(bytes.constData() + bytes.size() - 4);
-  if (stored != Crc(bytes.constData(), bytes.size() - 4))
-    return refuse(QStringLiteral("file danneggiato o incompleto (controllo non superato)"));
-  FileReader r(bytes);
-  FileHead head;
-  if (!WalkHead(r, head)) return refuse(QStringLiteral("non è un file dei livelli"));
-  if (head.version != kLayersVersion)
-    return refuse(QStringLiteral("versione %1 non gestita").arg(head.version));
-  LayerChecks checks(fileLimits_, [this](const Layer& l) { return LayerOutline(l); });
-  if (!checks.Count(head.count)) return refuse(checks.why);
-  const quint32 count = head.count;
-  // First the heads of every layer, the pictures skipped: a file whose boxes or pictures a
-  // canvas cannot hold is refused before anything is unpacked.
-  std::vector<LayerHead> teste(count);
-  for (quint32 i = 0; i < count; ++i) {
-    LayerHead& t = teste[i];
-    const auto check = [&](Stage stage) { return checks.Check(stage, t, i); };
-    switch (WalkLayer(r, t, check)) {
-      case Stage::Whole:
-        continue;
-      case Stage::Check:
-        return refuse(checks.why);
-      case Stage::Box:
-      case Stage::RowsCrc:
-        return refuse(QStringLiteral("livello %1 incompleto").arg(i));
-      case Stage::Name:
-        return refuse(QStringLiteral("livello %1: nome incompleto").arg(i));
-      case Stage::PictureHead:
-        return refuse(QStringLiteral("livello %1: immagine non valida").arg(i));
-      case Stage::Rows:
-        return refuse(QStringLiteral("livello %1: dati dell'immagine incompleti").arg(i));
-    }
-  }
-  if (r.At() != bytes.size() - 4) return refuse(QStringLiteral("dati in eccesso alla fine"));
+  try {
+    // First the heads of every layer, the pictures skipped: a file whose boxes or pictures a
+    // canvas cannot hold is refused before anything is unpacked, or even read.
+    LayerChecks checks(fileLimits_, [this](const Layer& l) { return LayerOutline(l); });
+    LayersRead read;
+    if (const QString why = ReadLayers(path, checks, LargestLayersFile(fileLimits_), read);
+        !why.isEmpty())
+      return refuse(why);
+    const QByteArray& bytes = read.bytes;
+    const quint32 stored = qFromBigEndian<quint32>(bytes.constData() + bytes.size() - 4);
+    if (stored != Crc(bytes.constData(), bytes.size() - 4))
+      return refuse(QStringLiteral("file danneggiato o incompleto (controllo non superato)"));
+    const FileHead& head = read.head;
+    const quint32 count = head.count;
+    std::vector<LayerHead>& teste = read.heads;
 
-  std::vector<Layer> loaded;
-  loaded.reserve(count);
-  std::vector<Packed> held;
-  for (quint32 i = 0; i < count; ++i) {
-    LayerHead& t = teste[i];
-    Layer& l = t.layer;
-    l.opacity = std::clamp(l.opacity, 0, 255);
-    l.locked = t.flags & 1;
-    l.selected = t.flags & 2;
-    l.visible = t.flags & 4;
-    l.shadow = t.flags & 8;
-    l.name = QString::fromUtf8(t.name);
-    if (t.fmt != 0 && pictures) {
-      // The picture a canvas holds for these very packed rows, or the rows unpacked.
-      const char* packed = bytes.constData() + t.packedAt;
-      const qsizetype packedLen = qsizetype(t.packedLen);
-      Packed e = PicturesHeld().ByPacked(t.fmt, t.iw, t.ih, t.rawCrc, packed, packedLen);
-      if (!e) {
-        const QImage::Format qf = t.fmt == 1   ? QImage::Format_RGB32
-                                  : t.fmt == 2 ? QImage::Format_ARGB32_Premultiplied
-                                               : QImage::Format_Grayscale8;
-        QImage img(t.iw, t.ih, qf);
-        if (img.isNull())
-          return refuse(QStringLiteral("memoria insufficiente per il livello %1").arg(i));
-        const qsizetype rowBytes = qsizetype(t.iw) * BytesPerPixel(t.fmt);
-        const qsizetype size = rowBytes * t.ih;
-        bool whole = false;
-        if (img.bytesPerLine() == rowBytes) {
-          whole = Unpack(packed, packedLen, reinterpret_cast<char*>(img.bits()), size) &&
-                  Crc(reinterpret_cast<const char*>(img.constBits()), size) == t.rawCrc;
-        } else {
-          QByteArray raw(size, Qt::Uninitialized);
-          whole =
-              Unpack(packed, packedLen, raw.data(), size) && Crc(raw.constData(), size) == t.rawCrc;
-          for (int row = 0; whole && row < t.ih; ++row)
-            std::memcpy(img.scanLine(row), raw.constData() + row * rowBytes, size_t(rowBytes));
+    std::vector<Layer> loaded;
+    loaded.reserve(count);
+    std::vector<Packed> held;
+    for (quint32 i = 0; i < count; ++i) {
+      LayerHead& t = teste[i];
+      Layer& l = t.layer;
+      l.opacity = std::clamp(l.opacity, 0, 255);
+      l.locked = t.flags & 1;
+      l.selected = t.flags & 2;
+      l.visible = t.flags & 4;
+      l.shadow = t.flags & 8;
+      l.name = QString::fromUtf8(t.name);
+      if (t.fmt != 0 && pictures) {
+        // The picture a canvas holds for these very packed rows, or the rows unpacked.
+        const char* packed = bytes.constData() + t.packedAt;
+        const qsizetype packedLen = qsizetype(t.packedLen);
+        Packed e = PicturesHeld().ByPacked(t.fmt, t.iw, t.ih, t.rawCrc, packed, packedLen);
+        if (!e) {
+          const QImage::Format qf = t.fmt == 1   ? QImage::Format_RGB32
+                                    : t.fmt == 2 ? QImage::Format_ARGB32_Premultiplied
+                                                 : QImage::Format_Grayscale8;
+          QImage img(t.iw, t.ih, qf);
+          if (img.isNull())
+            return refuse(QStringLiteral("memoria insufficiente per il livello %1").arg(i));
+          const qsizetype rowBytes = qsizetype(t.iw) * BytesPerPixel(t.fmt);
+          const qsizetype size = rowBytes * t.ih;
+          bool whole = false;
+          if (img.bytesPerLine() == rowBytes) {
+            whole = Unpack(packed, packedLen, reinterpret_cast<char*>(img.bits()), size) &&
+                    Crc(reinterpret_cast<const char*>(img.constBits()), size) == t.rawCrc;
+          } else {
+            QByteArray raw(size, Qt::Uninitialized);
+            whole = Unpack(packed, packedLen, raw.data(), size) &&
+                    Crc(raw.constData(), size) == t.rawCrc;
+            for (int row = 0; whole && row < t.ih; ++row)
+              std::memcpy(img.scanLine(row), raw.constData() + row * rowBytes, size_t(rowBytes));
+          }
+          if (!whole) return refuse(QStringLiteral("livello %1: immagine danneggiata").arg(i));
+          auto unpacked = std::make_shared<PackedPicture>();
+          unpacked->fmt = t.fmt;
+          unpacked->picture = std::move(img);
+          unpacked->crc = t.rawCrc;
+          unpacked->packed = QByteArray(packed, packedLen);
+          unpacked->packedCrc = Crc(packed, packedLen);
+          PicturesHeld().Add(unpacked, unpacked->picture);
+          e = std::move(unpacked);
         }
-        if (!whole) return refuse(QStringLiteral("livello %1: immagine danneggiata").arg(i));
-        auto read = std::make_shared<PackedPicture>();
-        read->fmt = t.fmt;
-        read->picture = std::move(img);
-        read->crc = t.rawCrc;
-        read->packed = QByteArray(packed, packedLen);
-        read->packedCrc = Crc(packed, packedLen);
-        PicturesHeld().Add(read, read->picture);
-        e = std::move(read);
+        l.image = e->picture;
+        held.push_back(std::move(e));
       }
-      l.image = e->picture;
-      held.push_back(std::move(e));
+      loaded.push_back(std::move(l));
     }
-    loaded.push_back(std::move(l));
+    layers_.swap(loaded);
+    packed_.swap(held);
+    current_ = (head.current >= -1 && head.current < int(layers_.size())) ? head.current : 0;
+    dpiX_ = head.dpiX;
+    dpiY_ = head.dpiY;
+    ViewChanged();
+    return true;
+  } catch (const std::bad_alloc&) {
+    return refuse(QStringLiteral("memoria insufficiente"));
   }
-  layers_.swap(loaded);
-  packed_.swap(held);
-  current_ = (head.current >= -1 && head.current < int(layers_.size())) ? head.current : 0;
-  dpiX_ = head.dpiX;
-  dpiY_ = head.dpiY;
-  ViewChanged();
-  return true;
 }
 
 void ImageCanvas::LayersCopyFrom(const ImageCanvas& other) {
@@ -850,7 +1037,8 @@ void ImageCanvas::LayersCopyFrom(const ImageCanvas& other) {
 
 QByteArray LayersFileAsDrawn(QByteArray bytes) {
   // The pictures skipped: the head of each layer is what is set here.
-  FileReader r(bytes);
+  BytesSource source(bytes);
+  FileReader r(source);
   FileHead head;
   if (!WalkHead(r, head) || head.version != kLayersVersion || head.count == 0 ||
       head.count > kMaxLayers)
@@ -876,29 +1064,24 @@ bool ImageCanvas::SaveToFileIEV(const QString& path) {
     Fail(QStringLiteral("file degli oggetti %1 non scritto: %2").arg(path, why));
     return false;
   }
-  QString text = QString::fromLatin1(kObjectsHead) + u'\n';
-  text += QStringLiteral("oggetti ") + IntText(qint64(objects_.size())) + u'\n';
-  for (const TextObject& o : objects_) {
-    text += QStringLiteral("oggetto\n");
-    for (const auto& [k, v] : o.props) text += k + u'=' + Escape(v) + u'\n';
-    text += QStringLiteral("fine oggetto\n");
-  }
-  QByteArray bytes = text.toUtf8();
-  bytes += "crc " +
-           QByteArray::number(Crc(bytes.constData(), bytes.size()), 16).rightJustified(8, '0') +
-           "\n";
-  QString error;
-  if (!Commit(path, {QByteArrayView(bytes)}, error)) {
-    Fail(error);
+  try {
+    const QByteArray bytes = ObjectsFileBytes(objects_);
+    QString error;
+    if (!Commit(path, {QByteArrayView(bytes)}, error)) {
+      Fail(error);
+      return false;
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    Fail(QStringLiteral("file degli oggetti %1 non scritto: memoria insufficiente").arg(path));
     return false;
   }
-  return true;
 }
 
 bool ImageCanvas::LoadFromFileIEV(const QString& path) {
   QByteArray bytes;
   QString error;
-  if (!ReadAll(path, bytes, error, "file degli oggetti")) {
+  if (!ReadObjectsFile(path, bytes, error)) {
     Fail(error);
     return false;
   }
@@ -910,60 +1093,66 @@ bool ImageCanvas::LoadFromFileIEV(const QString& path) {
              : QStringLiteral("file degli oggetti %1, riga %2: %3").arg(path).arg(lineNo).arg(why));
     return false;
   };
-  if (!bytes.startsWith(kObjectsHead + '\n')) {
-    lineNo = 1;
-    return refuse(QStringLiteral("non è un file degli oggetti"));
-  }
-  const qsizetype crcAt = bytes.lastIndexOf("\ncrc ");
-  if (crcAt < 0 || !bytes.endsWith('\n'))
-    return refuse(QStringLiteral("file incompleto (manca il controllo)"));
-  const QByteArray crcText = bytes.mid(crcAt + 5).trimmed();
-  bool ok = false;
-  const quint32 stored = crcText.toUInt(&ok, 16);
-  if (!ok || crcText.size() != 8 || stored != Crc(bytes.constData(), crcAt + 1))
-    return refuse(QStringLiteral("file danneggiato (controllo non superato)"));
-  const QStringList lines = QString::fromUtf8(bytes.constData(), crcAt).split(u'\n');
   std::vector<TextObject> loaded;
-  lineNo = 2;
-  if (lines.size() < 2 || !lines[1].startsWith(QStringLiteral("oggetti ")))
-    return refuse(QStringLiteral("manca il numero degli oggetti"));
-  // The count is a whole number written by the project's number writer; read it back with
-  // the matching reader and accept nothing but a whole number in range.
-  const std::optional<double> countRead = q4::text::CDbl(lines[1].mid(8));
-  if (!countRead || *countRead < 0 || *countRead > 100000 || *countRead != std::floor(*countRead) ||
-      lines[1].mid(8) != IntText((long long)*countRead))
-    return refuse(QStringLiteral("numero degli oggetti non valido"));
-  const long long count = (long long)*countRead;
-  if (const QString why = ObjectsCountFault(count, fileLimits_); !why.isEmpty()) return refuse(why);
-  TextObject* cur = nullptr;
-  for (qsizetype i = 2; i < lines.size(); ++i) {
-    lineNo = int(i) + 1;
-    const QString& line = lines[i];
-    if (line == u"oggetto") {
-      if (cur) return refuse(QStringLiteral("oggetto non chiuso"));
-      // More objects than declared are refused where the first of them starts.
-      if (qint64(loaded.size()) >= count)
-        return refuse(QStringLiteral("numero degli oggetti diverso da quello dichiarato"));
-      loaded.emplace_back();
-      cur = &loaded.back();
-    } else if (line == u"fine oggetto") {
-      if (!cur) return refuse(QStringLiteral("fine di un oggetto mai aperto"));
-      cur = nullptr;
-    } else {
-      const qsizetype eq = line.indexOf(u'=');
-      if (!cur || eq <= 0) return refuse(QStringLiteral("riga non riconosciuta"));
-      const QString key = line.left(eq);
-      QString value;
-      if (!ValidKey(key) || !Unescape(line.mid(eq + 1), value))
-        return refuse(QStringLiteral("proprietà non valida"));
-      if (const QString why = PropertyFault(key, value, fileLimits_); !why.isEmpty())
-        return refuse(why);
-      cur->Set(key, value);
+  try {
+    if (!bytes.startsWith(kObjectsHead + '\n')) {
+      lineNo = 1;
+      return refuse(QStringLiteral("non è un file degli oggetti"));
     }
+    const qsizetype crcAt = bytes.lastIndexOf("\ncrc ");
+    if (crcAt < 0 || !bytes.endsWith('\n'))
+      return refuse(QStringLiteral("file incompleto (manca il controllo)"));
+    const QByteArray crcText = bytes.mid(crcAt + 5).trimmed();
+    bool ok = false;
+    const quint32 stored = crcText.toUInt(&ok, 16);
+    if (!ok || crcText.size() != 8 || stored != Crc(bytes.constData(), crcAt + 1))
+      return refuse(QStringLiteral("file danneggiato (controllo non superato)"));
+    const QStringList lines = QString::fromUtf8(bytes.constData(), crcAt).split(u'\n');
+    lineNo = 2;
+    if (lines.size() < 2 || !lines[1].startsWith(QStringLiteral("oggetti ")))
+      return refuse(QStringLiteral("manca il numero degli oggetti"));
+    // The count is a whole number written by the project's number writer; read it back with
+    // the matching reader and accept nothing but a whole number in range.
+    const std::optional<double> countRead = q4::text::CDbl(lines[1].mid(8));
+    if (!countRead || *countRead < 0 || *countRead > 100000 ||
+        *countRead != std::floor(*countRead) || lines[1].mid(8) != IntText((long long)*countRead))
+      return refuse(QStringLiteral("numero degli oggetti non valido"));
+    const long long count = (long long)*countRead;
+    if (const QString why = ObjectsCountFault(count, fileLimits_); !why.isEmpty())
+      return refuse(why);
+    TextObject* cur = nullptr;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+      lineNo = int(i) + 1;
+      const QString& line = lines[i];
+      if (line == u"oggetto") {
+        if (cur) return refuse(QStringLiteral("oggetto non chiuso"));
+        // More objects than declared are refused where the first of them starts.
+        if (qint64(loaded.size()) >= count)
+          return refuse(QStringLiteral("numero degli oggetti diverso da quello dichiarato"));
+        loaded.emplace_back();
+        cur = &loaded.back();
+      } else if (line == u"fine oggetto") {
+        if (!cur) return refuse(QStringLiteral("fine di un oggetto mai aperto"));
+        cur = nullptr;
+      } else {
+        const qsizetype eq = line.indexOf(u'=');
+        if (!cur || eq <= 0) return refuse(QStringLiteral("riga non riconosciuta"));
+        const QString key = line.left(eq);
+        QString value;
+        if (!ValidKey(key) || !Unescape(line.mid(eq + 1), value))
+          return refuse(QStringLiteral("proprietà non valida"));
+        if (const QString why = PropertyFault(key, value, fileLimits_); !why.isEmpty())
+          return refuse(why);
+        cur->Set(key, value);
+      }
+    }
+    if (cur) return refuse(QStringLiteral("oggetto non chiuso alla fine del file"));
+    if (qint64(loaded.size()) != count)
+      return refuse(QStringLiteral("numero degli oggetti diverso da quello dichiarato"));
+  } catch (const std::bad_alloc&) {
+    lineNo = 0;
+    return refuse(QStringLiteral("memoria insufficiente"));
   }
-  if (cur) return refuse(QStringLiteral("oggetto non chiuso alla fine del file"));
-  if (qint64(loaded.size()) != count)
-    return refuse(QStringLiteral("numero degli oggetti diverso da quello dichiarato"));
   objects_.swap(loaded);
   ViewChanged();
   if (CanvasObjectsChanged) CanvasObjectsChanged();

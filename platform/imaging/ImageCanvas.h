@@ -71,6 +71,19 @@ struct Layer {
 // file come back as they are.
 QByteArray LayersFileAsDrawn(QByteArray bytes);
 
+// The bytes of the layers file at path, read no further than the heads of its layers account
+// for: false, with why, for a file that is no layers file (its checks are not summed here) or
+// holds more than its heads tell, never read whole then.
+bool ReadLayersFile(const QString& path, QByteArray& bytes, QString& error);
+// The bytes of the objects file at path, read within the largest an objects file can be.
+bool ReadObjectsFile(const QString& path, QByteArray& bytes, QString& error);
+
+// For the tests: where the layers file's packer makes a thread's compressor, or takes the memory
+// for a picture's packed rows, `guasto` is asked first, and its true makes that fail as it does
+// when the memory is lacking. Empty: nothing fails.
+enum class GuastoPacker { Compressore, Memoria };
+void ImpostaGuastoPackerPerProva(std::function<bool(GuastoPacker)> guasto);
+
 class ImageCanvas {
  public:
   ImageCanvas();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <list>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -43,7 +44,11 @@ std::list<Kept>::iterator Find(const QString& key, int minW, int minH) {
 bool ReadBytes(const QString& path, QByteArray& bytes) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  bytes = f.readAll();
+  try {
+    bytes = f.readAll();
+  } catch (const std::bad_alloc&) {
+    bytes.clear();
+  }
   return !bytes.isEmpty();
 }
 

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <tuple>
 #include <vector>
@@ -209,19 +210,25 @@ bool ReadWhole(const QString& path, QByteArray& bytes, QString& error) {
   // workers reading their photos at once, beside others growing their heaps, those faults queue
   // on it one by one; touched here, each worker faults its own pages in alone.
   const qint64 size = f.size();
-  if (size > 0 && size < std::numeric_limits<int>::max()) {
-    bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
-    char* p = bytes.data();
-    for (qint64 i = 0; i < size; i += 4096) p[i] = 0;
-    const qint64 n = f.read(p, size);
-    if (n < 0) {
-      error = QStringLiteral("file non leggibile: %1").arg(path);
-      return false;
+  try {
+    if (size > 0 && size < std::numeric_limits<int>::max()) {
+      bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+      char* p = bytes.data();
+      for (qint64 i = 0; i < size; i += 4096) p[i] = 0;
+      const qint64 n = f.read(p, size);
+      if (n < 0) {
+        error = QStringLiteral("file non leggibile: %1").arg(path);
+        return false;
+      }
+      bytes.resize(qsizetype(n));
+      bytes += f.readAll();  // what the file grew by meanwhile
+    } else {
+      bytes = f.readAll();
     }
-    bytes.resize(qsizetype(n));
-    bytes += f.readAll();  // what the file grew by meanwhile
-  } else {
-    bytes = f.readAll();
+  } catch (const std::bad_alloc&) {
+    bytes.clear();
+    error = QStringLiteral("memoria insufficiente per leggere il file %1").arg(path);
+    return false;
   }
   if (bytes.isEmpty()) {
     error = QStringLiteral("file vuoto: %1").arg(path);

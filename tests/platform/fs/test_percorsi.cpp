@@ -118,6 +118,18 @@ TEST_F(PercorsiProva, LaLetturaPrendeSoloFileOrdinariEUnInizioLimitato) {
   EXPECT_EQ(LeggiInizioFile(piccolo, 8).valore.byte, "SI\r\nNO\r\n");
   EXPECT_FALSE(LeggiInizioFile(piccolo, 7).valore.intero);
   EXPECT_EQ(LeggiInizioFile(base + "/nessuno.dat", 8).esito.numero, FileNonTrovato);
+  // A bound far beyond the file takes the memory of the file, not of the bound.
+  const Risultato<InizioFile> largo = LeggiInizioFile(piccolo, qint64(1) << 41);
+  ASSERT_TRUE(largo.riuscito());
+  EXPECT_TRUE(largo.valore.intero);
+  EXPECT_EQ(largo.valore.byte, "SI\r\nNO\r\n");
+  // From where an open file stands.
+  QFile aperto;
+  ASSERT_TRUE(ApriFileInLettura(grande, aperto).riuscito());
+  ASSERT_TRUE(aperto.seek(99990));
+  const Risultato<InizioFile> coda = LeggiDalFile(aperto, grande, qint64(1) << 41);
+  EXPECT_TRUE(coda.valore.intero);
+  EXPECT_EQ(coda.valore.byte, QByteArray(10, 'x'));
 
   // A pipe would hold the reader for ever, a device fill its memory.
   const QString tubo = base + "/tubo.dat";

@@ -1,0 +1,323 @@
+// The page files read no further than they can hold, and the layers file's packer failing as a
+// save that says so: a file of gigabytes in place of a page file is refused with its reason under
+// an address-space limit, and a packer without memory leaves the file that stood whole.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/imaging/ImageCanvas.h"
+#include "tests/platform/imaging/Fixtures.h"
+#include "tests/support/FileLivelliFatti.h"
+
+namespace q4::imaging {
+namespace {
+
+using prova::CraftedLayer;
+using prova::CraftedLayersFile;
+using prova::PackedRows;
+using test::FileBytes;
+using test::Quadrants;
+using test::TempFolder;
+using test::WriteBytes;
+
+constexpr qint64 kGiga = qint64(1) << 30;
+
+// A picture of pixels no other test has, so that no packing of it is held anywhere.
+QImage Noise(int w, int h, quint32 seed) {
+  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      row[x] = qRgb(int(seed >> 24), int(seed >> 16) & 255, int(seed >> 8) & 255);
+    }
+  }
+  return img;
+}
+
+QImage Premultiplied(const QImage& img) {
+  return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// A page of `n` layers, each with a picture of its own.
+void Page(ImageCanvas& c, int n, quint32 seed) {
+  c.SetCurrentImage(Noise(64, 48, seed));
+  for (int i = 1; i < n; ++i) {
+    c.LayersAdd();
+    c.SetCurrentImage(Noise(40 + i, 30, seed + quint32(i)));
+  }
+  const int o = c.AddObject();
+  c.SetObjectProperty(o, QStringLiteral("TEXT"), QStringLiteral("una riga"));
+}
+
+// Every entry of the folder, hidden ones too.
+QStringList Entries(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A file of `bytes` followed by zeros up to `size` bytes, holding no disk for them.
+void Sparse(const QString& path, const QByteArray& bytes, qint64 size) {
+  WriteBytes(path, bytes);
+  QFile f(path);
+  ASSERT_TRUE(f.resize(size)) << path.toStdString();
+}
+
+FileLimits PageLimits() { return {21, 20, 32767}; }
+
+// The files of the test below, and what their refusal names: each too large for the address
+// space the child reads them in.
+struct BigFile {
+  const char* name;
+  bool pageLimits;  // read by a canvas with a page's limits, else with none
+  const char* why;
+};
+const BigFile kBigFiles[] = {
+    {"zeri.lyr", false, "il file è troppo grande"},
+    {"coda.lyr", false, "dati in eccesso alla fine"},
+    {"coda.lyr", true, "il file è troppo grande"},
+    {"zeri.iev", false, "il file è troppo grande"},
+    {"coda.iev", false, "il file è troppo grande"},
+};
+
+// The child's part: the address space it runs in and half a gigabyte more, then each file read
+// by a canvas holding a page, which stays as it was. Each refusal is printed for the parent.
+TEST(BoundedFilesChild, ReadsUnderAnAddressSpaceLimit) {
+  const QString dir = qEnvironmentVariable("Q4_FILE_LIMITATI");
+  if (dir.isEmpty()) GTEST_SKIP() << "run by BoundedFiles.PageFilesOfGigabytesAreRefused...";
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+  const qint64 inUse = statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+  ASSERT_GT(inUse, 0);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
+  limit.rlim_cur = rlim_t(inUse + kGiga / 2);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+  // The limit holds: a gigabyte is not to be had.
+  void* gigabyte = std::malloc(size_t(kGiga));
+  ASSERT_EQ(gigabyte, nullptr);
+
+  for (const BigFile& f : kBigFiles) {
+    SCOPED_TRACE(f.name);
+    const QString path = dir + u'/' + QString::fromLatin1(f.name);
+    ImageCanvas c;
+    if (f.pageLimits) c.SetFileLimits(PageLimits());
+    c.SetCurrentImage(Quadrants(10, 10));
+    const int o = c.AddObject();
+    c.SetObjectProperty(o, QStringLiteral("TEXT"), QStringLiteral("resta"));
+    const bool layers = path.endsWith(QStringLiteral(".lyr"));
+    EXPECT_FALSE(layers ? c.LayersLoadFromFile(path) : c.LoadFromFileIEV(path));
+    std::printf("ESITO %s %d: %s\n", f.name, int(f.pageLimits), qPrintable(c.LastError()));
+    EXPECT_EQ(c.LayersCount(), 1);
+    EXPECT_EQ(c.LayerAt(0).image.size(), QSize(10, 10));
+    EXPECT_EQ(c.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("resta"));
+    // The readers of the page files' bytes refuse them alike.
+    QByteArray bytes;
+    QString error;
+    EXPECT_FALSE(layers ? ReadLayersFile(path, bytes, error) : ReadObjectsFile(path, bytes, error));
+    if (!f.pageLimits) std::printf("LETTURA %s: %s\n", f.name, qPrintable(error));
+  }
+  std::fflush(stdout);
+}
+
+// Files of several gigabytes in place of a page's files (no disk taken: the sparse zeros of a
+// truncate), read in a process whose address space holds none of them: each is refused with its
+// reason and the process goes on, where reading one whole ended it.
+TEST(BoundedFiles, PageFilesOfGigabytesAreRefusedUnderAnAddressSpaceLimit) {
+  TempFolder dir;
+  ImageCanvas page;
+  Page(page, 3, 7);
+  const QString lyr = dir.Path(QStringLiteral("p.lyr")), iev = dir.Path(QStringLiteral("p.iev"));
+  ASSERT_TRUE(page.LayersSaveToFile(lyr)) << page.LastError().toStdString();
+  ASSERT_TRUE(page.SaveToFileIEV(iev)) << page.LastError().toStdString();
+  ASSERT_NO_FATAL_FAILURE(Sparse(dir.Path(QStringLiteral("zeri.lyr")), {}, 6 * kGiga));
+  ASSERT_NO_FATAL_FAILURE(Sparse(dir.Path(QStringLiteral("zeri.iev")), {}, 6 * kGiga));
+  // A whole page with a gigabyte and more after it: more than its heads tell, and more than a
+  // page's canvas reads at all.
+  ASSERT_NO_FATAL_FAILURE(
+      Sparse(dir.Path(QStringLiteral("coda.lyr")), FileBytes(lyr), kGiga * 6 / 5));
+  ASSERT_NO_FATAL_FAILURE(
+      Sparse(dir.Path(QStringLiteral("coda.iev")), FileBytes(iev), kGiga * 6 / 5));
+
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("Q4_FILE_LIMITATI"), QFileInfo(lyr).path());
+  // Under AddressSanitizer an allocation refused by the limit gives null, as it does without.
+  env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                 QStringLiteral(":allocator_may_return_null=1"));
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=BoundedFilesChild.ReadsUnderAnAddressSpaceLimit")});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QString out = QString::fromUtf8(child.readAllStandardOutput());
+  const QString err = QString::fromUtf8(child.readAllStandardError());
+  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString() << err.toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << err.toStdString();
+  for (const BigFile& f : kBigFiles) {
+    SCOPED_TRACE(f.name);
+    const QString head =
+        QStringLiteral("ESITO %1 %2: ").arg(QLatin1String(f.name)).arg(f.pageLimits);
+    const qsizetype at = out.indexOf(head);
+    ASSERT_GE(at, 0) << out.toStdString();
+    const QString line = out.mid(at, out.indexOf(u'\n', at) - at);
+    EXPECT_TRUE(line.contains(QString::fromUtf8(f.why))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QLatin1String(f.name))) << line.toStdString();
+  }
+  EXPECT_TRUE(out.contains(QStringLiteral("LETTURA zeri.lyr: file dei livelli")))
+      << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("LETTURA coda.iev: file degli oggetti")))
+      << out.toStdString();
+}
+
+// Heads that would have the reader take more than they account for: each is refused for what
+// it is, before the file is read whole.
+TEST(BoundedFiles, HeadsThatAccountForLessThanTheFileAreRefused) {
+  TempFolder dir;
+  const auto [rows, rowsCrc] = PackedRows(QByteArray(2 * 2 * 4, '\x40'));
+  // Packed rows of a 2 x 2 picture a megabyte long: no packer makes that many of its 16 bytes.
+  const QByteArray padded = rows + QByteArray(1 << 20, '\0');
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* why;
+  } const cases[] = {
+      {"righe lunghe", CraftedLayersFile({{0, 0, 2, 2, 2, 2, &padded, rowsCrc}}),
+       "dati dell'immagine più lunghi"},
+      {"coda", CraftedLayersFile({{0, 0, 2, 2, 2, 2, &rows, rowsCrc}}) + QByteArray(4096, 'x'),
+       "dati in eccesso alla fine (4"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const QString path = dir.Path(QStringLiteral("p.lyr"));
+    WriteBytes(path, k.bytes);
+    ImageCanvas c;
+    EXPECT_FALSE(c.LayersLoadFromFile(path));
+    EXPECT_TRUE(c.LastError().contains(QString::fromUtf8(k.why))) << c.LastError().toStdString();
+    QByteArray bytes;
+    QString error;
+    EXPECT_FALSE(ReadLayersFile(path, bytes, error));
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_TRUE(error.contains(QString::fromUtf8(k.why))) << error.toStdString();
+  }
+  // The same picture with its rows as they are reads.
+  const QString path = dir.Path(QStringLiteral("p.lyr"));
+  WriteBytes(path, CraftedLayersFile({{0, 0, 2, 2, 2, 2, &rows, rowsCrc}}));
+  ImageCanvas c;
+  EXPECT_TRUE(c.LayersLoadFromFile(path)) << c.LastError().toStdString();
+  QByteArray bytes;
+  QString error;
+  EXPECT_TRUE(ReadLayersFile(path, bytes, error)) << error.toStdString();
+  EXPECT_EQ(bytes, FileBytes(path));
+}
+
+// An objects file larger than its reader reads is not written either: the file that stood stays.
+TEST(BoundedFiles, AnObjectsFileTooLargeToReadIsNotWritten) {
+  TempFolder dir;
+  const QString path = dir.Path(QStringLiteral("p.iev"));
+  ImageCanvas c;
+  const int o = c.AddObject();
+  c.SetObjectProperty(o, QStringLiteral("TEXT"), QStringLiteral("prima"));
+  ASSERT_TRUE(c.SaveToFileIEV(path));
+  const QByteArray before = FileBytes(path);
+  // 23 objects of a million characters of 3 bytes each: some 70 MB.
+  const QString long_(1 << 20, QChar(0x20AC));
+  for (int i = 0; i < 23; ++i) c.SetObjectProperty(c.AddObject(), QStringLiteral("TEXT"), long_);
+  EXPECT_FALSE(c.ObjectsFileFault().isEmpty());
+  EXPECT_FALSE(c.SaveToFileIEV(path));
+  EXPECT_TRUE(c.LastError().contains(QStringLiteral("troppo grande")))
+      << c.LastError().toStdString();
+  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_EQ(Entries(QFileInfo(path).path()), QStringList({"p.iev"}));
+}
+
+// What the packer's faults make happen, asked from any thread.
+std::atomic<int> asked{0};
+
+class PackerFault : public ::testing::Test {
+ protected:
+  void TearDown() override { ImpostaGuastoPackerPerProva({}); }
+};
+
+// The memory for a picture's packed rows lacking, on whichever thread packs it (the pool's
+// among them): the save fails saying so, the file that stood is left whole with nothing beside
+// it, and the next save packs again.
+TEST_F(PackerFault, MemoryLackingForPackedRowsFailsTheSave) {
+  for (const int failing : {1, 3}) {
+    SCOPED_TRACE(failing);
+    TempFolder dir;
+    const QString path = dir.Path(QStringLiteral("p.lyr"));
+    ImageCanvas c;
+    Page(c, 6, 100 + quint32(failing));
+    ASSERT_TRUE(c.LayersSaveToFile(path)) << c.LastError().toStdString();
+    const QByteArray before = FileBytes(path);
+    for (int i = 0; i < c.LayersCount(); ++i) {
+      c.LayersCurrent(i);
+      c.SetCurrentImage(Noise(50, 40, 200 + quint32(10 * failing + i)));
+    }
+    asked = 0;
+    ImpostaGuastoPackerPerProva(
+        [failing](GuastoPacker g) { return g == GuastoPacker::Memoria && ++asked == failing; });
+    EXPECT_FALSE(c.LayersSaveToFile(path));
+    EXPECT_TRUE(c.LastError().contains(QStringLiteral("memoria insufficiente")))
+        << c.LastError().toStdString();
+    EXPECT_GE(asked.load(), failing);
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(Entries(QFileInfo(path).path()), QStringList({"p.lyr"}));
+
+    ImpostaGuastoPackerPerProva({});
+    ASSERT_TRUE(c.LayersSaveToFile(path)) << c.LastError().toStdString();
+    ImageCanvas back;
+    ASSERT_TRUE(back.LayersLoadFromFile(path)) << back.LastError().toStdString();
+    ASSERT_EQ(back.LayersCount(), c.LayersCount());
+    for (int i = 0; i < c.LayersCount(); ++i)
+      EXPECT_EQ(back.LayerAt(i).image, Premultiplied(c.LayerAt(i).image)) << i;
+  }
+}
+
+// A compressor that could not be made: the save on that thread fails saying so and leaves the
+// file as it was; the thread's next save makes one and packs.
+TEST_F(PackerFault, ACompressorNotMadeIsMadeAtTheNextSave) {
+  TempFolder dir;
+  const QString path = dir.Path(QStringLiteral("p.lyr"));
+  ImageCanvas c;
+  Page(c, 1, 300);
+  ASSERT_TRUE(c.LayersSaveToFile(path)) << c.LastError().toStdString();
+  const QByteArray before = FileBytes(path);
+  c.SetCurrentImage(Noise(64, 48, 301));
+  // A thread of its own, which has made no compressor yet; one picture, packed on it alone.
+  bool first = true, second = false;
+  QString firstError, secondError;
+  QByteArray afterFirst;
+  std::thread saver([&] {
+    ImpostaGuastoPackerPerProva([](GuastoPacker g) { return g == GuastoPacker::Compressore; });
+    first = c.LayersSaveToFile(path);
+    firstError = c.LastError();
+    afterFirst = FileBytes(path);
+    ImpostaGuastoPackerPerProva({});
+    second = c.LayersSaveToFile(path);
+    secondError = c.LastError();
+  });
+  saver.join();
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(firstError.contains(QStringLiteral("memoria insufficiente")))
+      << firstError.toStdString();
+  EXPECT_EQ(afterFirst, before);
+  EXPECT_TRUE(second) << secondError.toStdString();
+  EXPECT_NE(FileBytes(path), before);
+  ImageCanvas back;
+  ASSERT_TRUE(back.LayersLoadFromFile(path)) << back.LastError().toStdString();
+  EXPECT_EQ(back.LayerAt(0).image, Premultiplied(c.LayerAt(0).image));
+  EXPECT_EQ(Entries(QFileInfo(path).path()), QStringList({"p.lyr"}));
+}
+
+}  // namespace
+}  // namespace q4::imaging
