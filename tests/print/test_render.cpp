@@ -1214,6 +1214,14 @@ TEST_F(Render, UnaCartellaCheEUnDiscoASe) {
   UccisoMentreMetteAPosto(L.cartellaStampe, QStringLiteral("prova stampa"));
 }
 
+// The folder's write permission given back when the test is done with it.
+struct RimettiPermessi {
+  QString cartella;
+  ~RimettiPermessi() {
+    QFile::setPermissions(cartella, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+};
+
 // An output folder that cannot be written, with earlier prints and the user's files in it: the
 // job ends with the system's cause of the folder named, and the folder as it was.
 TEST_F(Render, UnaCartellaCheNonSiPuoScrivere) {
@@ -1221,12 +1229,7 @@ TEST_F(Render, UnaCartellaCheNonSiPuoScrivere) {
   ASSERT_NO_FATAL_FAILURE(SerieDiPrima(prima));
   AlbumDaInterrompere(true);
   const QString cartella = L.cartellaStampe;
-  struct Rimetti {
-    QString cartella;
-    ~Rimetti() {
-      QFile::setPermissions(cartella, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-  } rimetti{cartella};
+  const RimettiPermessi rimetti{cartella};
   ASSERT_TRUE(QFile::setPermissions(cartella, QFile::ReadOwner | QFile::ExeOwner));
   EsitoStampa e;
   {
@@ -1242,7 +1245,97 @@ TEST_F(Render, UnaCartellaCheNonSiPuoScrivere) {
   EXPECT_FALSE(errore.contains(u"in uso")) << errore.toStdString();
   EXPECT_EQ(Contenuto(cartella), prima);
   NienteAvanzi();
+
+  // Its parent as well: the job's folders can be made neither beside it nor inside it, and the
+  // message names the folder itself, not the parent.
+  const QString padre = QFileInfo(cartella).absolutePath();
+  const RimettiPermessi rimettiPadre{padre};
+  ASSERT_TRUE(QFile::setPermissions(padre, QFile::ReadOwner | QFile::ExeOwner));
+  {
+    prova::PermessiComeUtente utente;
+    e = EseguiLavoroStampa(L);
+  }
+  EXPECT_FALSE(e.riuscito);
+  EXPECT_EQ(e.errori, QStringList{QStringLiteral("nella cartella ") + cartella +
+                                  QStringLiteral(" non si può scrivere (autorizzazione negata)")});
+  EXPECT_EQ(Contenuto(cartella), prima);
+  NienteAvanzi();
 }
+
+// Output folders whose jobs' folders cannot be made beside them, each with an earlier set and
+// the user's files, printed as a user: a link to a folder on this disk whose parent cannot be
+// written (the sets go beside the link), a link to a folder on another disk whose parent cannot
+// be written, and a folder whose own parent cannot be written (the sets go inside the folder).
+// A full job and a range job go in place, with nothing hidden left among the prints; what a job
+// killed there left is swept.
+enum class Sbarrata { LinkQui, LinkAltrove, Cartella };
+
+class SerieAltrove : public Render, public ::testing::WithParamInterface<Sbarrata> {};
+
+TEST_P(SerieAltrove, ILavoriVannoAPostoEIlLoroAvanzoSiRipulisce) {
+  const QString jpg = QFileInfo(L.cartellaStampe).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(jpg));
+  QTemporaryDir altrove(QStringLiteral("/dev/shm/q4stampa-XXXXXX"));
+  ASSERT_TRUE(altrove.isValid());
+  QString reale = L.cartellaStampe, dove = L.cartellaStampe, nome = QStringLiteral("prova stampa");
+  switch (GetParam()) {
+    case Sbarrata::LinkQui:
+      reale = casa.percorso(u"laboratorio/stampe");
+      dove = jpg;
+      break;
+    case Sbarrata::LinkAltrove:
+      reale = altrove.path() + QStringLiteral("/laboratorio/stampe");
+      ASSERT_NE(Dispositivo(jpg), Dispositivo(altrove.path()));
+      dove = reale;
+      nome = QStringLiteral("stampe");
+      break;
+    case Sbarrata::Cartella:
+      break;
+  }
+  ASSERT_TRUE(QDir().mkpath(reale));
+  if (reale != L.cartellaStampe) {
+    ASSERT_TRUE(QFile::link(reale, L.cartellaStampe));
+  }
+  const QString sbarrata = QFileInfo(reale).absolutePath();
+  const RimettiPermessi rimetti{sbarrata};
+  ASSERT_TRUE(QFile::setPermissions(sbarrata, QFile::ReadOwner | QFile::ExeOwner));
+  prova::PermessiComeUtente utente;
+  ASSERT_TRUE(utente.attivo(casa.home()));
+
+  // Where each job's folders stand while its files go in place.
+  QStringList doveLeSerie;
+  ImpostaPuntoStampaPerProva([&](const QString& punto) {
+    if (punto != u"elenco scritto") return;
+    QStringList luoghi{jpg, sbarrata, reale};
+    luoghi.removeDuplicates();
+    for (const QString& d : luoghi)
+      if (!QDir(d).entryList(QDir::Dirs | QDir::Hidden).filter(u".precedente.").isEmpty())
+        doveLeSerie << d;
+  });
+  std::map<QString, QByteArray> prima;
+  ASSERT_NO_FATAL_FAILURE(SerieDiPrima(prima));
+  ASSERT_NO_FATAL_FAILURE(IntervalloSullaSerie(prima));
+  ImpostaPuntoStampaPerProva({});
+  EXPECT_EQ(doveLeSerie, QStringList(2, dove));
+  EXPECT_EQ(QFileInfo(L.cartellaStampe).isSymLink(), reale != L.cartellaStampe);
+  NienteAvanzi();
+  UccisoMentreMetteAPosto(dove, nome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sbarrate, SerieAltrove,
+                         ::testing::Values(Sbarrata::LinkQui, Sbarrata::LinkAltrove,
+                                           Sbarrata::Cartella),
+                         [](const ::testing::TestParamInfo<Sbarrata>& i) {
+                           switch (i.param) {
+                             case Sbarrata::LinkQui:
+                               return std::string("LinkQui");
+                             case Sbarrata::LinkAltrove:
+                               return std::string("LinkAltrove");
+                             case Sbarrata::Cartella:
+                               break;
+                           }
+                           return std::string("Cartella");
+                         });
 
 // A failure while the files go in place one by one (the second new file gone from the hidden
 // folder once the first is in): the first goes back out, every earlier file and the user's are as
