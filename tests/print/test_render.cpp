@@ -1613,7 +1613,7 @@ TEST_F(Render, CopieDiStampa) {
   // A missing source is told.
   p.Foto[3].NomeFotoOrigine = QStringLiteral("\\manca.jpg");
   p.Foto[3].NomeFotoLocale = QStringLiteral("\\manca_3_3.jpg");
-  const QStringList errori = CreaCopieStampa(L.pagine, 3, 3, c, true);
+  const QStringList errori = CreaCopieStampa(L.pagine, 3, 3, c, true).righe;
   ASSERT_EQ(errori.size(), 1);
   EXPECT_TRUE(errori[0].contains(u"manca.jpg"));
 }
@@ -1687,10 +1687,11 @@ TEST_F(Render, CopieDiStampaCasoPerCaso) {
     QFile vecchia(L.percorsoFotoStampa + QStringLiteral("/vecchia.jpg"));
     ASSERT_TRUE(vecchia.open(QIODevice::WriteOnly));
     vecchia.close();
-    const QStringList errori =
+    const CopieNonFatte fatte =
         copertina ? CreaCopieStampa(pagine, 1, 1, cartelle, false)
                   : CreaCopieStampa(pagine, RecordDelLavoro(8, false, 0, 0).primo,
                                     RecordDelLavoro(8, false, 0, 0).ultimo, cartelle, true);
+    const QStringList& errori = fatte.righe;
     QStringList attesi;
     if (*k.atteso) attesi << QString::fromLatin1(k.atteso);
     if (copertina) attesi << QStringLiteral("vecchia.jpg");
@@ -1698,6 +1699,7 @@ TEST_F(Render, CopieDiStampaCasoPerCaso) {
     EXPECT_EQ(QDir(L.percorsoFotoStampa).entryList(QDir::Files, QDir::Name), attesi) << k.nome;
     if (*k.errore) {
       ASSERT_EQ(errori.size(), 1) << k.nome;
+      EXPECT_EQ(fatte.nonScritte, 0) << k.nome << ": a photo missing, not a disk that refused";
       EXPECT_TRUE(errori[0].contains(QString::fromLatin1(k.errore)))
           << k.nome << ": " << errori[0].toStdString();
       // A missing processed copy is named by its own path: the source photo is there.
@@ -1727,6 +1729,48 @@ TEST_F(Render, CopieDiStampaCasoPerCaso) {
         break;
     }
   }
+}
+
+// Copies the disk refuses (a file-size limit, as a nearly full disk) though their photos are
+// there: a plain copy, a processed one and a stored crop each name the photo and the system's
+// cause in Italian, count as not written rather than missing, and leave no part of a file.
+TEST_F(Render, CopieDiStampaSuUnDiscoPieno) {
+  constexpr rlim_t kLimite = 2048;
+  const QString origine = fondazione().PercorsoFotoOrigine;
+  struct Caso {
+    const char* origine;
+    const char* ritaglio;
+  } const casi[] = {
+      {"copia.jpg", ""}, {"elaborata.jpg", "ritaglio|1,5"}, {"taglio.jpg", "0;0;560;400"}};
+  std::vector<DatiPagina> pagine(8);
+  for (int i = 1; i <= 3; ++i) {
+    const Caso& k = casi[i - 1];
+    DatiFoto& slot = pagine[3].Foto[size_t(i)];
+    slot.NomeFotoOrigine = u'\\' + QString::fromLatin1(k.origine);
+    slot.NomeFotoLocale = QStringLiteral("\\foto_3_%1.jpg").arg(i);
+    slot.ParamRitaglio = QString::fromLatin1(k.ritaglio);
+    const QString sorgente = origine + u'/' + QString::fromLatin1(k.origine);
+    ASSERT_TRUE(prova::ScriviFoto(sorgente, 2100, 1400));
+    ASSERT_TRUE(prova::ScriviFoto(
+        lavoro + QStringLiteral("/CopiaFoto/") + QString::fromLatin1(k.origine), 2100, 1400));
+    ASSERT_GT(QFileInfo(sorgente).size(), qint64(kLimite));
+  }
+  CopieNonFatte fatte;
+  {
+    prova::LimiteFile limite(kLimite);
+    ASSERT_TRUE(limite.attivo());
+    fatte = CreaCopieStampa(pagine, 3, 3, {L.percorsoFotoStampa, origine, lavoro}, true);
+  }
+  ASSERT_EQ(fatte.righe.size(), 3) << fatte.righe.join(u'\n').toStdString();
+  EXPECT_EQ(fatte.nonScritte, 3);
+  for (int i = 0; i < 3; ++i) {
+    const QString& riga = fatte.righe[i];
+    EXPECT_TRUE(riga.startsWith(QStringLiteral("pagina 1, foto %1: ").arg(i + 1)))
+        << riga.toStdString();
+    EXPECT_TRUE(riga.contains(QString::fromLatin1(casi[i].origine))) << riga.toStdString();
+    EXPECT_TRUE(riga.contains(u"disco pieno")) << riga.toStdString();
+  }
+  EXPECT_EQ(QDir(L.percorsoFotoStampa).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // By hand, not in CI: 40-page albums of every format and printer with bleed and crop marks,
