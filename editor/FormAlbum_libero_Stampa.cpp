@@ -74,7 +74,7 @@ bool FormAlbum_libero::SalvaRitagli() {
   if (Picture5) Picture5->SetVisible(true);
   // The bar counts the records of the whole album, so a range fills only its share of it.
   ProgressoPagine barra(FinestraDiPagina(), album().NumeroPagine - 2);
-  const QStringList errori =
+  const CopieNonFatte errori =
       CreaCopieStampa(album().Pagine, r.primo, r.ultimo, c, true, [this, &barra](int record) {
         barra.Passo(record);
         ui::DoEvents();
@@ -87,11 +87,16 @@ bool FormAlbum_libero::SalvaRitagli() {
   if (Picture5) Picture5->SetVisible(false);
   occupato.Revert();
   if (errori.isEmpty()) return true;
+  // A photo that is there but whose copy the disk refused is not missing.
+  const bool mancano = errori.nonScritte < errori.righe.size();
+  const QString cosa =
+      !errori.nonScritte ? QStringLiteral("Mancano foto di stampa")
+      : mancano ? QStringLiteral("Mancano foto di stampa e altre non si sono potute scrivere")
+                : QStringLiteral("Le foto di stampa non si sono potute scrivere");
   MostraDueRighe(QStringLiteral("ATTENZIONE: la stampa NON è stata eseguita."),
-                 QStringLiteral("Mancano foto di stampa: nell'elenco che segue quali."), false,
-                 this);
+                 cosa + QStringLiteral(": nell'elenco che segue quali."), false, this);
   SvuotaElencoErrori();
-  for (const QString& e : errori) AggiungiErrore(e);
+  for (const QString& e : errori.righe) AggiungiErrore(e);
   progetto().ControlloInCorso = Falso;
   forms().FormMsgError().ShowModal(this);
   return false;

@@ -18,12 +18,20 @@ struct CartelleCopie {
   QString lavoro;       // PercorsoLavoro (its "CopiaFoto" holds the processed copies)
 };
 
+// What could not be made: a line for each copy (or the folder), in order; `nonScritte` of them
+// are copies the disk refused though their photo was there, the others photos missing or
+// unreadable.
+struct CopieNonFatte {
+  QStringList righe;
+  int nonScritte = 0;
+  bool isEmpty() const { return righe.isEmpty(); }
+};
+
 // Makes the copies of every filled slot of the records primo..ultimo; with `svuota` the folder
 // is first emptied and made anew. `passo` runs before each record (its index) and returns false
-// to stop. The lines of what could not be made (a missing source or processed copy, a folder
-// or a file that cannot be written); empty when all was made.
-QStringList CreaCopieStampa(const std::vector<DatiPagina>& pagine, int primo, int ultimo,
-                            const CartelleCopie& cartelle, bool svuota,
-                            const std::function<bool(int record)>& passo = {});
+// to stop. Empty when all was made.
+CopieNonFatte CreaCopieStampa(const std::vector<DatiPagina>& pagine, int primo, int ultimo,
+                              const CartelleCopie& cartelle, bool svuota,
+                              const std::function<bool(int record)>& passo = {});
 
 }  // namespace q4

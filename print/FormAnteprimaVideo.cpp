@@ -210,7 +210,7 @@ void FormAnteprimaVideo::Esegui() {
     ui::DoEvents();
     const CartelleCopie c{progetto().PercorsoFotoStampa, fondazione().PercorsoFotoOrigine,
                           fondazione().PercorsoLavoro};
-    Esito.errori = CreaCopieStampa(L.pagine, 1, 1, c, false);
+    Esito.errori = CreaCopieStampa(L.pagine, 1, 1, c, false).righe;
   }
   if (Esito.errori.isEmpty() && !progresso_.annulla) {
     LabCaricamentiInCorso->SetCaption(QStringLiteral("elaborazione foto in corso...."));

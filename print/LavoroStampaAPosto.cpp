@@ -11,8 +11,11 @@
 // from them. Nothing else in the output folder is touched.
 //
 // Every file goes in place by a rename, which never crosses from one disk (one mount) to
-// another: an output folder that is a link has the hidden folders beside the folder it leads to,
-// named after that folder, and one that is a disk of its own, mounted there, has them inside.
+// another, and the hidden folders go where they can be made: beside the output folder (beside a
+// link to it when the link's folder is on the disk it leads to, else beside the folder it leads
+// to, named after that one), else inside it; one that is a disk of its own, mounted there, has
+// them inside. Inside, they are hidden folders of the output folder's own name, which no job
+// writes or lists as a print.
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <utility>
+#include <vector>
 
 #include "platform/fs/FileAtomico.h"
 #include "platform/fs/FileSystem.h"
@@ -79,14 +83,17 @@ const QString kPaginaZero = NomeFilePagina(0);
 
 }  // namespace
 
-PostoSerie PostoDelleSerie(const QString& cartellaStampe) {
+std::vector<PostoSerie> PostiDelleSerie(const QString& cartellaStampe) {
   const QFileInfo fi(cartellaStampe);
   // Missing, the folder is made by the rename of the whole set in its parent.
-  if (!fi.isDir()) return {fi.absolutePath(), fi.fileName(), false};
+  if (!fi.isDir()) return {{fi.absolutePath(), fi.fileName(), false}};
   const QFileInfo reale(fi.isSymLink() ? fi.canonicalFilePath() : fi.absoluteFilePath());
+  const PostoSerie dentro{reale.filePath(), reale.fileName(), true};
+  if (fi.isSymLink() && fs::StessoMontaggio(fi.absolutePath(), reale.filePath()))
+    return {{fi.absolutePath(), fi.fileName(), false}, dentro};
   if (fs::StessoMontaggio(reale.filePath(), reale.absolutePath()))
-    return {reale.absolutePath(), reale.fileName(), false};
-  return {reale.filePath(), reale.fileName(), true};
+    return {{reale.absolutePath(), reale.fileName(), false}, dentro};
+  return {dentro};
 }
 
 QString CartellaNascosta(const PostoSerie& posto, const char* tipo, const QString& id) {
@@ -256,16 +263,22 @@ QStringList FileSostituitiDalLavoro(const LavoroStampa& L) {
 
 void RipulisciLavoriInterrotti(const QString& cartellaJpg, const QString& nomeAlbum) {
   stampa::RipulisciIn(cartellaJpg, nomeAlbum, false);
-  // An output folder that is a link, or a disk of its own, has its jobs' folders where they
-  // were made for it.
+  // An output folder's jobs may have put their folders wherever they could be made when each
+  // ran: beside a link to it, beside the folder it leads to, or inside it.
   const QDir d(cartellaJpg);
   const QString qui = QFileInfo(cartellaJpg).canonicalFilePath();
   const QStringList cartelle =
       nomeAlbum.isEmpty() ? d.entryList(QDir::Dirs | QDir::NoDotAndDotDot) : QStringList{nomeAlbum};
   for (const QString& c : cartelle) {
-    const stampa::PostoSerie p = stampa::PostoDelleSerie(d.filePath(c));
-    if (p.dentro || p.nome != c || QFileInfo(p.dove).canonicalFilePath() != qui)
-      stampa::RipulisciIn(p.dove, p.nome, p.dentro);
+    const QFileInfo fi(d.filePath(c));
+    if (!fi.isDir()) continue;
+    const QFileInfo reale(fi.canonicalFilePath());
+    std::vector<stampa::PostoSerie> posti{{reale.filePath(), reale.fileName(), true}};
+    if (fs::StessoMontaggio(reale.filePath(), reale.absolutePath()))
+      posti.push_back({reale.absolutePath(), reale.fileName(), false});
+    for (const stampa::PostoSerie& p : posti)
+      if (p.dentro || p.nome != c || QFileInfo(p.dove).canonicalFilePath() != qui)
+        stampa::RipulisciIn(p.dove, p.nome, p.dentro);
   }
 }
 

@@ -351,16 +351,17 @@ class PdfInCorso {
 
 // ---- the set in place (LavoroStampaAPosto.cpp) ---------------------------------------------
 
-// Where the hidden folders of an output folder's jobs go, so that each file of a set goes in
-// place by a rename on the output folder's own disk: beside the folder (the one a link leads
-// to), or inside it when it is a disk of its own, mounted there; beside a missing one, whose
-// place the whole set takes.
+// Where the hidden folders of an output folder's jobs may go, in the order a new job tries to
+// make them, so that each file of a set goes in place by a rename on the output folder's own
+// disk: beside the folder (beside a link to it when the link's folder is on the disk it leads
+// to, else beside the folder it leads to), then inside it; inside alone when it is a disk of its
+// own, mounted there; beside a missing one, whose place the whole set takes.
 struct PostoSerie {
   QString dove;         // the folder that holds them
   QString nome;         // the output folder's own name, which they take
   bool dentro = false;  // `dove` is the output folder itself
 };
-PostoSerie PostoDelleSerie(const QString& cartellaStampe);
+std::vector<PostoSerie> PostiDelleSerie(const QString& cartellaStampe);
 // The hidden folder of `tipo` ("in_corso", "precedente") of the job `id` there, and a new job's
 // id.
 QString CartellaNascosta(const PostoSerie& posto, const char* tipo, const QString& id);

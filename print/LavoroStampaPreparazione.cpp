@@ -88,16 +88,23 @@ bool PreparaCartelle(const LavoroStampa& L, QString& id, QString& cartellaLavoro
   }
   // What a job killed before this one left for the output folder goes first.
   RipulisciLavoriInterrotti(padre, QFileInfo(L.cartellaStampe).fileName());
-  const PostoSerie posto = PostoDelleSerie(L.cartellaStampe);
+  const std::vector<PostoSerie> posti = PostiDelleSerie(L.cartellaStampe);
   id = NuovoIdLavoro();
-  cartellaLavoro = CartellaNascosta(posto, "in_corso", id);
-  cartellaPrecedente = CartellaNascosta(posto, "precedente", id);
-  if (const fs::Esito e = fs::FileSystem().CreateFolder(cartellaLavoro); e.fallito()) {
-    errore = QStringLiteral("nella cartella ") + (posto.dentro ? L.cartellaStampe : padre) +
-             QStringLiteral(" non si può scrivere") + fs::Perche(e);
-    return false;
+  fs::Esito e;
+  for (const PostoSerie& posto : posti) {
+    cartellaLavoro = CartellaNascosta(posto, "in_corso", id);
+    e = fs::FileSystem().CreateFolder(cartellaLavoro);
+    if (e.riuscito()) {
+      cartellaPrecedente = CartellaNascosta(posto, "precedente", id);
+      return true;
+    }
   }
-  return true;
+  cartellaLavoro.clear();
+  // The last folder tried is the one that refused: inside, the output folder itself.
+  errore = QStringLiteral("nella cartella ") +
+           (posti.back().dentro ? L.cartellaStampe : posti.back().dove) +
+           QStringLiteral(" non si può scrivere") + fs::Perche(e);
+  return false;
 }
 
 void PreparaDisegni(const LavoroStampa& L, const MisurePagina& misure,

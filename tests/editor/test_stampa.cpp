@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -26,7 +27,9 @@
 #include "print/FormAnteprimaVideo.h"
 #include "print/FormPagineAccoppiate.h"
 #include "print/FormStampa.h"
+#include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
+#include "tests/support/LimiteFile.h"
 
 namespace q4::prova {
 namespace {
@@ -346,6 +349,59 @@ TEST_P(Comando, QuelloCheLaFinestraMostraDuranteLaStampa) {
   EXPECT_EQ(barra.posti.back(), 0);
   EXPECT_TRUE(f.LabNomeFoto->Visible());
   EXPECT_NE(ui::ScreenPointer(), ui::MousePointer::Hourglass);
+}
+
+// The photos are there but the disk refuses their print copies (a file-size limit, as a nearly
+// full disk): nothing prints, the message says the photos could not be written rather than that
+// they are missing, and the list names each with the system's cause.
+TEST_P(Comando, CopieDiStampaCheIlDiscoRifiuta) {
+  const bool pdf = GetParam();
+  FormAlbum_libero& f = AlbumSalvato();
+  ASSERT_FALSE(HasFatalFailure());
+  std::optional<LimiteFile> limite;
+  QStringList elenco;
+  altraModale = [&](ui::Form& w) {
+    if (auto* d = dynamic_cast<FormPagineAccoppiate*>(&w)) {
+      QTest::mouseClick(d->Pictok, Qt::LeftButton);
+    } else if (auto* s = dynamic_cast<FormStampa*>(&w)) {
+      QTest::mouseClick(s->PictOK, Qt::LeftButton);
+      // From here to the list of what failed, the copies are all the command writes.
+      limite.emplace(2048);
+      ASSERT_TRUE(limite->attivo());
+    } else {
+      limite.reset();
+      const StatoProgetto& p = progetto();
+      for (int i = 1; i <= p.NumeroErrori; ++i) elenco << p.ElencoErrori[std::size_t(i)].Testo;
+      w.Unload();
+    }
+  };
+  QTest::mouseClick(pdf ? f.PictStampaPDF : f.PictStampa, Qt::LeftButton);
+  limite.reset();
+  ASSERT_EQ(Finestre(),
+            (QStringList{QStringLiteral("FormPagineAccoppiate"), QStringLiteral("FormStampa"),
+                         QStringLiteral("FormMsg"), QStringLiteral("FormMsgError")}));
+  EXPECT_EQ(modali[2].riga1, QStringLiteral("ATTENZIONE: la stampa NON è stata eseguita."));
+  EXPECT_EQ(modali[2].riga2,
+            QStringLiteral("Le foto di stampa non si sono potute scrivere: nell'elenco che segue "
+                           "quali."));
+  ASSERT_EQ(elenco.size(), 3) << elenco.join(u'\n').toStdString();
+  for (const QString& riga : elenco)
+    EXPECT_TRUE(riga.contains(u"(disco pieno)")) << riga.toStdString();
+  EXPECT_FALSE(
+      QFileInfo::exists(casa->desktop() + QStringLiteral("/album di QUARNELO4/JPG/vacanze")));
+
+  // A photo of page 2 whose stored crop cannot be made besides: the message tells both.
+  album().Pagine[4].Foto[1].ParamRitaglio = QStringLiteral("500;40;100;400");
+  modali.clear();
+  elenco.clear();
+  QTest::mouseClick(pdf ? f.PictStampaPDF : f.PictStampa, Qt::LeftButton);
+  ASSERT_EQ(modali.size(), 4u) << Finestre().join(u' ').toStdString();
+  EXPECT_EQ(modali[2].riga2,
+            QStringLiteral("Mancano foto di stampa e altre non si sono potute scrivere: "
+                           "nell'elenco che segue quali."));
+  ASSERT_EQ(elenco.size(), 3) << elenco.join(u'\n').toStdString();
+  EXPECT_TRUE(elenco[2].contains(u"foto03.jpg")) << elenco[2].toStdString();
+  EXPECT_TRUE(elenco[2].contains(u"non valido")) << elenco[2].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(JpgEPdf, Comando, ::testing::Bool(),

@@ -1214,6 +1214,14 @@ TEST_F(Render, UnaCartellaCheEUnDiscoASe) {
   UccisoMentreMetteAPosto(L.cartellaStampe, QStringLiteral("prova stampa"));
 }
 
+// The folder's write permission given back when the test is done with it.
+struct RimettiPermessi {
+  QString cartella;
+  ~RimettiPermessi() {
+    QFile::setPermissions(cartella, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+};
+
 // An output folder that cannot be written, with earlier prints and the user's files in it: the
 // job ends with the system's cause of the folder named, and the folder as it was.
 TEST_F(Render, UnaCartellaCheNonSiPuoScrivere) {
@@ -1221,12 +1229,7 @@ TEST_F(Render, UnaCartellaCheNonSiPuoScrivere) {
   ASSERT_NO_FATAL_FAILURE(SerieDiPrima(prima));
   AlbumDaInterrompere(true);
   const QString cartella = L.cartellaStampe;
-  struct Rimetti {
-    QString cartella;
-    ~Rimetti() {
-      QFile::setPermissions(cartella, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-  } rimetti{cartella};
+  const RimettiPermessi rimetti{cartella};
   ASSERT_TRUE(QFile::setPermissions(cartella, QFile::ReadOwner | QFile::ExeOwner));
   EsitoStampa e;
   {
@@ -1242,7 +1245,97 @@ TEST_F(Render, UnaCartellaCheNonSiPuoScrivere) {
   EXPECT_FALSE(errore.contains(u"in uso")) << errore.toStdString();
   EXPECT_EQ(Contenuto(cartella), prima);
   NienteAvanzi();
+
+  // Its parent as well: the job's folders can be made neither beside it nor inside it, and the
+  // message names the folder itself, not the parent.
+  const QString padre = QFileInfo(cartella).absolutePath();
+  const RimettiPermessi rimettiPadre{padre};
+  ASSERT_TRUE(QFile::setPermissions(padre, QFile::ReadOwner | QFile::ExeOwner));
+  {
+    prova::PermessiComeUtente utente;
+    e = EseguiLavoroStampa(L);
+  }
+  EXPECT_FALSE(e.riuscito);
+  EXPECT_EQ(e.errori, QStringList{QStringLiteral("nella cartella ") + cartella +
+                                  QStringLiteral(" non si può scrivere (autorizzazione negata)")});
+  EXPECT_EQ(Contenuto(cartella), prima);
+  NienteAvanzi();
 }
+
+// Output folders whose jobs' folders cannot be made beside them, each with an earlier set and
+// the user's files, printed as a user: a link to a folder on this disk whose parent cannot be
+// written (the sets go beside the link), a link to a folder on another disk whose parent cannot
+// be written, and a folder whose own parent cannot be written (the sets go inside the folder).
+// A full job and a range job go in place, with nothing hidden left among the prints; what a job
+// killed there left is swept.
+enum class Sbarrata { LinkQui, LinkAltrove, Cartella };
+
+class SerieAltrove : public Render, public ::testing::WithParamInterface<Sbarrata> {};
+
+TEST_P(SerieAltrove, ILavoriVannoAPostoEIlLoroAvanzoSiRipulisce) {
+  const QString jpg = QFileInfo(L.cartellaStampe).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(jpg));
+  QTemporaryDir altrove(QStringLiteral("/dev/shm/q4stampa-XXXXXX"));
+  ASSERT_TRUE(altrove.isValid());
+  QString reale = L.cartellaStampe, dove = L.cartellaStampe, nome = QStringLiteral("prova stampa");
+  switch (GetParam()) {
+    case Sbarrata::LinkQui:
+      reale = casa.percorso(u"laboratorio/stampe");
+      dove = jpg;
+      break;
+    case Sbarrata::LinkAltrove:
+      reale = altrove.path() + QStringLiteral("/laboratorio/stampe");
+      ASSERT_NE(Dispositivo(jpg), Dispositivo(altrove.path()));
+      dove = reale;
+      nome = QStringLiteral("stampe");
+      break;
+    case Sbarrata::Cartella:
+      break;
+  }
+  ASSERT_TRUE(QDir().mkpath(reale));
+  if (reale != L.cartellaStampe) {
+    ASSERT_TRUE(QFile::link(reale, L.cartellaStampe));
+  }
+  const QString sbarrata = QFileInfo(reale).absolutePath();
+  const RimettiPermessi rimetti{sbarrata};
+  ASSERT_TRUE(QFile::setPermissions(sbarrata, QFile::ReadOwner | QFile::ExeOwner));
+  prova::PermessiComeUtente utente;
+  ASSERT_TRUE(utente.attivo(casa.home()));
+
+  // Where each job's folders stand while its files go in place.
+  QStringList doveLeSerie;
+  ImpostaPuntoStampaPerProva([&](const QString& punto) {
+    if (punto != u"elenco scritto") return;
+    QStringList luoghi{jpg, sbarrata, reale};
+    luoghi.removeDuplicates();
+    for (const QString& d : luoghi)
+      if (!QDir(d).entryList(QDir::Dirs | QDir::Hidden).filter(u".precedente.").isEmpty())
+        doveLeSerie << d;
+  });
+  std::map<QString, QByteArray> prima;
+  ASSERT_NO_FATAL_FAILURE(SerieDiPrima(prima));
+  ASSERT_NO_FATAL_FAILURE(IntervalloSullaSerie(prima));
+  ImpostaPuntoStampaPerProva({});
+  EXPECT_EQ(doveLeSerie, QStringList(2, dove));
+  EXPECT_EQ(QFileInfo(L.cartellaStampe).isSymLink(), reale != L.cartellaStampe);
+  NienteAvanzi();
+  UccisoMentreMetteAPosto(dove, nome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sbarrate, SerieAltrove,
+                         ::testing::Values(Sbarrata::LinkQui, Sbarrata::LinkAltrove,
+                                           Sbarrata::Cartella),
+                         [](const ::testing::TestParamInfo<Sbarrata>& i) {
+                           switch (i.param) {
+                             case Sbarrata::LinkQui:
+                               return std::string("LinkQui");
+                             case Sbarrata::LinkAltrove:
+                               return std::string("LinkAltrove");
+                             case Sbarrata::Cartella:
+                               break;
+                           }
+                           return std::string("Cartella");
+                         });
 
 // A failure while the files go in place one by one (the second new file gone from the hidden
 // folder once the first is in): the first goes back out, every earlier file and the user's are as
@@ -1520,7 +1613,7 @@ TEST_F(Render, CopieDiStampa) {
   // A missing source is told.
   p.Foto[3].NomeFotoOrigine = QStringLiteral("\\manca.jpg");
   p.Foto[3].NomeFotoLocale = QStringLiteral("\\manca_3_3.jpg");
-  const QStringList errori = CreaCopieStampa(L.pagine, 3, 3, c, true);
+  const QStringList errori = CreaCopieStampa(L.pagine, 3, 3, c, true).righe;
   ASSERT_EQ(errori.size(), 1);
   EXPECT_TRUE(errori[0].contains(u"manca.jpg"));
 }
@@ -1594,10 +1687,11 @@ TEST_F(Render, CopieDiStampaCasoPerCaso) {
     QFile vecchia(L.percorsoFotoStampa + QStringLiteral("/vecchia.jpg"));
     ASSERT_TRUE(vecchia.open(QIODevice::WriteOnly));
     vecchia.close();
-    const QStringList errori =
+    const CopieNonFatte fatte =
         copertina ? CreaCopieStampa(pagine, 1, 1, cartelle, false)
                   : CreaCopieStampa(pagine, RecordDelLavoro(8, false, 0, 0).primo,
                                     RecordDelLavoro(8, false, 0, 0).ultimo, cartelle, true);
+    const QStringList& errori = fatte.righe;
     QStringList attesi;
     if (*k.atteso) attesi << QString::fromLatin1(k.atteso);
     if (copertina) attesi << QStringLiteral("vecchia.jpg");
@@ -1605,6 +1699,7 @@ TEST_F(Render, CopieDiStampaCasoPerCaso) {
     EXPECT_EQ(QDir(L.percorsoFotoStampa).entryList(QDir::Files, QDir::Name), attesi) << k.nome;
     if (*k.errore) {
       ASSERT_EQ(errori.size(), 1) << k.nome;
+      EXPECT_EQ(fatte.nonScritte, 0) << k.nome << ": a photo missing, not a disk that refused";
       EXPECT_TRUE(errori[0].contains(QString::fromLatin1(k.errore)))
           << k.nome << ": " << errori[0].toStdString();
       // A missing processed copy is named by its own path: the source photo is there.
@@ -1634,6 +1729,48 @@ TEST_F(Render, CopieDiStampaCasoPerCaso) {
         break;
     }
   }
+}
+
+// Copies the disk refuses (a file-size limit, as a nearly full disk) though their photos are
+// there: a plain copy, a processed one and a stored crop each name the photo and the system's
+// cause in Italian, count as not written rather than missing, and leave no part of a file.
+TEST_F(Render, CopieDiStampaSuUnDiscoPieno) {
+  constexpr rlim_t kLimite = 2048;
+  const QString origine = fondazione().PercorsoFotoOrigine;
+  struct Caso {
+    const char* origine;
+    const char* ritaglio;
+  } const casi[] = {
+      {"copia.jpg", ""}, {"elaborata.jpg", "ritaglio|1,5"}, {"taglio.jpg", "0;0;560;400"}};
+  std::vector<DatiPagina> pagine(8);
+  for (int i = 1; i <= 3; ++i) {
+    const Caso& k = casi[i - 1];
+    DatiFoto& slot = pagine[3].Foto[size_t(i)];
+    slot.NomeFotoOrigine = u'\\' + QString::fromLatin1(k.origine);
+    slot.NomeFotoLocale = QStringLiteral("\\foto_3_%1.jpg").arg(i);
+    slot.ParamRitaglio = QString::fromLatin1(k.ritaglio);
+    const QString sorgente = origine + u'/' + QString::fromLatin1(k.origine);
+    ASSERT_TRUE(prova::ScriviFoto(sorgente, 2100, 1400));
+    ASSERT_TRUE(prova::ScriviFoto(
+        lavoro + QStringLiteral("/CopiaFoto/") + QString::fromLatin1(k.origine), 2100, 1400));
+    ASSERT_GT(QFileInfo(sorgente).size(), qint64(kLimite));
+  }
+  CopieNonFatte fatte;
+  {
+    prova::LimiteFile limite(kLimite);
+    ASSERT_TRUE(limite.attivo());
+    fatte = CreaCopieStampa(pagine, 3, 3, {L.percorsoFotoStampa, origine, lavoro}, true);
+  }
+  ASSERT_EQ(fatte.righe.size(), 3) << fatte.righe.join(u'\n').toStdString();
+  EXPECT_EQ(fatte.nonScritte, 3);
+  for (int i = 0; i < 3; ++i) {
+    const QString& riga = fatte.righe[i];
+    EXPECT_TRUE(riga.startsWith(QStringLiteral("pagina 1, foto %1: ").arg(i + 1)))
+        << riga.toStdString();
+    EXPECT_TRUE(riga.contains(QString::fromLatin1(casi[i].origine))) << riga.toStdString();
+    EXPECT_TRUE(riga.contains(u"disco pieno")) << riga.toStdString();
+  }
+  EXPECT_EQ(QDir(L.percorsoFotoStampa).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // By hand, not in CI: 40-page albums of every format and printer with bleed and crop marks,
