@@ -7,6 +7,7 @@
 
 #include "album/LivelliCanvas.h"
 #include "album/StringaDatiLivello.h"
+#include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/Effetti.h"
 #include "foundation/CartellaProgramma.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -213,6 +214,16 @@ FileDellaCornice FileCornice(const DatiFoto& slot) {
   return {FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".psd"), false};
 }
 
+// The pixels of the picture in layer k to a pixel of its box on the page (`box`, page pixels),
+// along the side by which the page brings a dressed photo back to its box: the width, the height
+// for a portrait photo. The page draws a photo's fillet and shadow at its box's pixels; the print,
+// which dresses the photo at the picture's own, draws them this many times as thick.
+double PixelDellaFoto(const imaging::ImageCanvas& canvas, int k, const DatiFoto& slot, QSizeF box) {
+  if (slot.Orientamento == u"V")
+    return box.height() > 0 ? canvas.LayersGetHeight(k) / box.height() : 0;
+  return box.width() > 0 ? canvas.LayersGetWidth(k) / box.width() : 0;
+}
+
 // The grey of the effect picture `file` stretched to the current picture, made its alpha.
 bool MettiAlfa(Contesto& c, imaging::ImageCanvas& canvas, const QString& file, QString& errore) {
   // Taken from the canvas and premultiplied here, so both conversions happen in place rather
@@ -387,8 +398,10 @@ bool FotoStampa(Contesto& c, const PostoFoto& posto, const DatiFoto& slot, doubl
   const QString nome = NomeCopiaStampa(slot);
   if (slot.Ombra == 1) {
     const qint64 inizio = c.cronologia.Ora();
-    const double r = 1.5 * S;
+    // Drawn at the picture's pixels as the page draws it at the box's: it then takes the same
+    // share of the photo once the two are brought to their box.
     canvas.LayersFixSizes(k);
+    const double r = RaggioOmbra * PixelDellaFoto(canvas, k, slot, QSizeF(Lw, Lh));
     canvas.LayersAddShadow(r, Pixel(r), Pixel(r), true, QStringLiteral("50,50,50"));
     c.cronologia.Segna(nome + QStringLiteral(": ombra"), inizio);
   }
