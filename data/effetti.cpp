@@ -467,26 +467,6 @@ bool SagomataStampa(const QString& effetti, int n,
   return true;
 }
 
-// A line border at print size, stretched over the photo: white, growing with the number.
-bool FilettoStampa(const QString& effetti, int n) {
-  for (const QSize s : {kOrizzontale, kVerticale}) {
-    const QSize g = Stampa(s);
-    const int b = int(std::lround((1.5 + ((n - 1) % 4)) * 2 * kScalaStampa));
-    QImage im = NuovaImmagineTrasparente(g.width(), g.height());
-    QPainter p(&im);
-    QPainterPath bordo;
-    bordo.addRect(QRectF(0, 0, g.width(), g.height()));
-    QPainterPath dentro;
-    dentro.addRect(QRectF(b, b, g.width() - 2 * b, g.height() - 2 * b));
-    p.fillPath(bordo.subtracted(dentro), Qt::white);
-    p.end();
-    if (!Psd(im, CartellaStampa(effetti, "cornici", s) + QStringLiteral("/filetti/") + Due(n) +
-                     QStringLiteral(".psd")))
-      return false;
-  }
-  return true;
-}
-
 // The shadow picture of each orientation: a soft grey under a photo-sized window.
 bool OmbraStampa(const QString& effetti) {
   for (const QSize s : {kOrizzontale, kVerticale}) {
@@ -593,10 +573,9 @@ bool GeneraEffetti(const QString& cartella) {
 bool GeneraEffettiStampa(const QString& cartella) {
   Magick::InitializeMagick(nullptr);
   const QString effetti = cartella + QStringLiteral("/Effetti");
-  bool ok = true;
-  for (int n = 1; n <= 8 && ok; ++n) ok = FilettoStampa(effetti, n);
-  ok = ok && CorniceStampa(effetti, QStringLiteral("legno"), 1, false,
-                           [](QPainter& p, QSize s) { Legno(p, s, QColor(140, 90, 50), 11); });
+  // The fillets have no pictures: the print composes them as the page does.
+  bool ok = CorniceStampa(effetti, QStringLiteral("legno"), 1, false,
+                          [](QPainter& p, QSize s) { Legno(p, s, QColor(140, 90, 50), 11); });
   ok = ok && CorniceStampa(effetti, QStringLiteral("legno"), 2, false,
                            [](QPainter& p, QSize s) { Legno(p, s, QColor(90, 60, 40), 12); });
   ok = ok && CorniceStampa(effetti, QStringLiteral("dorate"), 1, false,

@@ -3,11 +3,15 @@
 // (print copy, stored edits, mask, frame, shadow and turn), with the effect pictures they take.
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <optional>
 #include <utility>
 
 #include "album/LivelliCanvas.h"
 #include "album/StringaDatiLivello.h"
+#include "editing/photos/AggiornaLivello.h"
 #include "editing/photos/Effetti.h"
+#include "editing/photos/Filetto.h"
 #include "foundation/CartellaProgramma.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
@@ -213,6 +217,49 @@ FileDellaCornice FileCornice(const DatiFoto& slot) {
   return {FileEffetto(QStringLiteral("cornici"), slot.Cornice, slot, ".psd"), false};
 }
 
+// Whether the slot's frame is a fillet, which the page composes on a white ground of its own
+// rather than from a picture: a frame of the category "filetti" without a shape of its own.
+bool CorniceAFiletto(const DatiFoto& slot) {
+  return !slot.Cornice.isEmpty() &&
+         CategoriaDescrittore(slot.Cornice).trimmed() == QLatin1String(CategoriaFiletti) &&
+         !QFileInfo(FileFormaCornice(slot)).isFile();
+}
+
+// The fillet the page composes for the slot's photo: none for a number the fillets do not have,
+// where the page leaves the photo as it is. The page takes the photo afresh for a fillet, so its
+// mask does not show under one.
+std::optional<Filetto> FilettoDellaFoto(const DatiFoto& slot) {
+  if (!CorniceAFiletto(slot)) return std::nullopt;
+  return FilettoDelNumero(NumeroDescrittore(slot.Cornice), slot.Orientamento);
+}
+
+// The pixels of the picture in layer k to a pixel of its box on the page (`box`, page pixels),
+// along the side by which the page brings a dressed photo back to its box: the width, the height
+// for a portrait photo. The page draws a photo's fillet and shadow at its box's pixels; the print,
+// which dresses the photo at the picture's own, draws them this many times as thick.
+double PixelDellaFoto(const imaging::ImageCanvas& canvas, int k, const DatiFoto& slot, QSizeF box) {
+  if (slot.Orientamento == u"V")
+    return box.height() > 0 ? canvas.LayersGetHeight(k) / box.height() : 0;
+  return box.width() > 0 ? canvas.LayersGetWidth(k) / box.width() : 0;
+}
+
+// The fillet of the photo in layer k as the page composes it, at the photo's own pixels, `scala`
+// of them to a page pixel: the photo at its size on the fillet's white ground.
+void FilettoStampa(imaging::ImageCanvas& canvas, int k, const Filetto& filetto, double scala) {
+  canvas.LayersCurrent(k);
+  canvas.LayersFixSizes(k);
+  const QImage foto = canvas.CurrentImage();
+  const std::optional<MisureFiletto> m = MisureDelFiletto(filetto, foto.size(), scala);
+  if (!m) return;
+  QImage fondo(m->fondo, QImage::Format_RGB32);
+  if (fondo.isNull()) return;
+  fondo.fill(ColoreFiletto);
+  QPainter p(&fondo);
+  p.drawImage(m->foto.topLeft(), foto);
+  p.end();
+  canvas.SetCurrentImage(fondo);
+}
+
 // The grey of the effect picture `file` stretched to the current picture, made its alpha.
 bool MettiAlfa(Contesto& c, imaging::ImageCanvas& canvas, const QString& file, QString& errore) {
   // Taken from the canvas and premultiplied here, so both conversions happen in place rather
@@ -242,7 +289,6 @@ void EffettoAllaMisura(Contesto& c, imaging::ImageCanvas& canvas, int f, const Q
 // The frame of the photo in layer k at the photo's own resolution (MetteCornice).
 bool MetteCorniceStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiFoto& slot,
                         QString& errore) {
-  const QString categoria = CategoriaDescrittore(slot.Cornice).trimmed();
   const FileDellaCornice fc = FileCornice(slot);
   const QString& file = fc.file;
   const bool haPng = fc.png;
@@ -250,26 +296,6 @@ bool MetteCorniceStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const 
   const int X = canvas.LayersGetPosX(k), Y = canvas.LayersGetPosY(k);
   const double R = slot.RapportoDim != 0 ? slot.RapportoDim : (H > 0 ? double(W) / H : 1);
   const int filtro = c.L.filtro;
-
-  if (!haPng && categoria == u"filetti") {
-    QString e;
-    const QImage filetto = c.effetti.Prendi(file, e);
-    if (filetto.isNull()) {
-      errore = QStringLiteral("cornice %1 (%2)").arg(file, e);
-      return false;
-    }
-    const int f = canvas.LayersAdd();
-    canvas.SetCurrentImage(filetto);
-    canvas.LayersSetResampleFilter(f, filtro);
-    canvas.LayersSetPosX(f, X);
-    canvas.LayersSetPosY(f, Y);
-    canvas.LayersSetWidth(f, W);
-    canvas.LayersSetHeight(f, H);
-    EffettoAllaMisura(c, canvas, f, file);
-    canvas.LayersFixSizes(f);
-    canvas.LayersMergePair(k, f);
-    return true;
-  }
 
   QString e;
   const QImage cornice = c.effetti.Prendi(file, e);
@@ -321,9 +347,10 @@ bool MetteCorniceStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const 
   return true;
 }
 
-// Print copy, stored edits, mask and frame of one photo into the new layer k (Effetti).
+// Print copy, stored edits, mask and frame of one photo into the new layer k (Effetti), for its
+// box on the page `pagina` (page pixels) at `box` print pixels.
 bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiFoto& slot,
-                   QSize box, QString& errore) {
+                   QSizeF pagina, QSize box, QString& errore) {
   const QString copia = c.L.percorsoFotoStampa + u'/' + NomeCopiaStampa(slot);
   canvas.LayersCurrent(k);
   const qint64 inizio = c.cronologia.Ora();
@@ -336,7 +363,8 @@ bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiF
   }
   c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": letta"), inizio);
   ApplicaModificheFoto(canvas, slot);
-  if (!slot.Maschera.isEmpty()) {
+  const std::optional<Filetto> filetto = FilettoDellaFoto(slot);
+  if (!slot.Maschera.isEmpty() && !filetto) {
     const qint64 inizioMaschera = c.cronologia.Ora();
     const QString file = FileMaschera(slot);
     QString e;
@@ -346,7 +374,11 @@ bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiF
     }
     c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": maschera"), inizioMaschera);
   }
-  if (!slot.Cornice.isEmpty()) {
+  if (filetto) {
+    const qint64 inizioCornice = c.cronologia.Ora();
+    FilettoStampa(canvas, k, *filetto, PixelDellaFoto(canvas, k, slot, pagina));
+    c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": cornice"), inizioCornice);
+  } else if (!slot.Cornice.isEmpty() && !CorniceAFiletto(slot)) {
     const qint64 inizioCornice = c.cronologia.Ora();
     const QString forma = FileFormaCornice(slot);
     if (QFileInfo(forma).isFile()) {
@@ -379,7 +411,8 @@ bool FotoStampa(Contesto& c, const PostoFoto& posto, const DatiFoto& slot, doubl
   const double Wp = S * Lw, Hp = S * Lh, X = S * posto.x, Y = S * posto.y;
   imaging::ImageCanvas canvas;
   const int k = canvas.LayersAdd();
-  if (!EffettiStampa(c, canvas, k, slot, QSize(Pixel(Wp), Pixel(Hp)), errore)) return false;
+  if (!EffettiStampa(c, canvas, k, slot, QSizeF(Lw, Lh), QSize(Pixel(Wp), Pixel(Hp)), errore))
+    return false;
   canvas.LayersCurrent(k);
   canvas.LayersSetResampleFilter(k, c.L.filtro);
   const bool incorniciata = !slot.Cornice.isEmpty();  // this photo's own flag
@@ -387,8 +420,10 @@ bool FotoStampa(Contesto& c, const PostoFoto& posto, const DatiFoto& slot, doubl
   const QString nome = NomeCopiaStampa(slot);
   if (slot.Ombra == 1) {
     const qint64 inizio = c.cronologia.Ora();
-    const double r = 1.5 * S;
+    // Drawn at the picture's pixels as the page draws it at the box's: it then takes the same
+    // share of the photo once the two are brought to their box.
     canvas.LayersFixSizes(k);
+    const double r = RaggioOmbra * PixelDellaFoto(canvas, k, slot, QSizeF(Lw, Lh));
     canvas.LayersAddShadow(r, Pixel(r), Pixel(r), true, QStringLiteral("50,50,50"));
     c.cronologia.Segna(nome + QStringLiteral(": ombra"), inizio);
   }
@@ -467,8 +502,9 @@ QString FileSegnoDiTaglio(const char* nome) {
 
 QStringList EffettiDellaFoto(const DatiFoto& slot) {
   QStringList f;
+  if (FilettoDellaFoto(slot)) return f;
   if (!slot.Maschera.isEmpty()) f << FileMaschera(slot);
-  if (slot.Cornice.isEmpty()) return f;
+  if (slot.Cornice.isEmpty() || CorniceAFiletto(slot)) return f;
   const QString forma = FileFormaCornice(slot);
   if (QFileInfo(forma).isFile()) f << forma;
   f << FileCornice(slot).file;

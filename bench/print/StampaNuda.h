@@ -140,7 +140,9 @@ inline QImage FaiFoto(const Foto& f, double S, Effetti& effetti) {
     p.drawImage(0, 0, effetti.AllaMisura(f.cornice, im.size()));
   }
   if (f.ombra) {
-    const double r = 1.5 * S;
+    // The page's shadow, 1.5 of its pixels, drawn at the picture's pixels (the photos are
+    // landscape ones: so many to a page pixel across).
+    const double r = 1.5 * im.width() / f.w;
     im = rendernudo::ConOmbra(im, r, Pixel(r), Pixel(r), qRgb(50, 50, 50));
   }
   if (f.rotazione != 0) return rendernudo::GirataNellaScatola(im, f.rotazione, box);

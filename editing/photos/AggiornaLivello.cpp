@@ -95,7 +95,7 @@ void MetteOmbra(imaging::ImageCanvas& canvas) {
   DatiFoto* slot = SlotFotoCorrente();
   const int x0 = canvas.LayersGetPosX(album().FotoCorrente);
   const int y0 = canvas.LayersGetPosY(album().FotoCorrente);
-  canvas.LayersAddShadow(1.5, 2, 2, true, QStringLiteral("50,50,50"));
+  canvas.LayersAddShadow(RaggioOmbra, 2, 2, true, QStringLiteral("50,50,50"));
   if (!slot) return;
   slot->Ombra = 1;
   canvas.LayersSetPosX(album().FotoCorrente,

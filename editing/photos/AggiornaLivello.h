@@ -36,6 +36,9 @@ void IlluminaLIvelli(imaging::ImageCanvas& canvas);
 // read leaves the layer's picture. The layer is left hidden.
 void Ripristina_La_Foto_Locale(FinestraPagina& finestra);
 
+// The spread of a photo's drop shadow, in pixels of its box on the page; the print draws it at
+// its own scale.
+inline constexpr double RaggioOmbra = 1.5;
 // How far a drop shadow grows a photo layer to the left and above, in canvas pixels: with a
 // shadow the photo itself stands this far right of and below its layer's corner.
 inline constexpr double SpostamentoOmbra = 5.1;

@@ -1,6 +1,6 @@
 #include "editing/photos/Effetti.h"
 
-#include <array>
+#include <optional>
 
 #include "album/AiutiFinestra.h"
 #include "album/DatiAlbum.h"
@@ -8,6 +8,7 @@
 #include "album/FinestraPagina.h"
 #include "album/RoutineFoto.h"
 #include "editing/photos/ComuniFoto.h"
+#include "editing/photos/Filetto.h"
 #include "editing/photos/StatoFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -18,15 +19,6 @@ namespace q4 {
 namespace {
 
 constexpr double BordoCornice = 16;  // the frame picture's border, in its own pixels
-const QColor ColoreFiletto(255, 255, 255);
-
-// Thickness and width factor of the fillets 1 to 4 (5 to 8 repeat them); the factor applies to
-// portrait photos only.
-struct Filetto {
-  double spessore, fattoreVerticale;
-};
-constexpr std::array<Filetto, 4> TabellaFiletti{
-    {{1.5, 1.005}, {2.5, 1.015}, {3.5, 1.015}, {4.5, 1.02}}};
 
 QString DueCifre(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -71,24 +63,21 @@ void ApplicaMaschera(FinestraPagina& f, const QString& file) {
   canvas.LayersSetResampleFilter(L, 0);
 }
 
-// The fillet: the photo w x h on a white ground 2b - 1 pixels from its left and top and 2fb + 1
-// from its right and bottom, brought back to the width f x w.
+// The fillet of the photo w x h: on a scratch canvas the photo at its size on the white ground
+// of the fillet, then the whole brought back to the fillet's width.
 void ComponiFiletto(FinestraPagina& f, imaging::ImageCanvas& x3, const DatiFoto& slot, int numero,
                     int w, int h) {
-  if (numero < 1 || numero > 8) return;
-  const Filetto& t = TabellaFiletti[static_cast<size_t>((numero - 1) % 4)];
-  const double b = t.spessore;
-  const double fattore = slot.Orientamento == u"V" ? t.fattoreVerticale : 1.0;
-  const double W = w + 2 * b, H = h + 2 * b;
-  const auto fondoW = Pixel(W + 2 * fattore * b), fondoH = Pixel(H + 2 * fattore * b);
-  if (!fondoW || !fondoH || *fondoW <= 0 || *fondoH <= 0) return;
+  const std::optional<Filetto> filetto = FilettoDelNumero(numero, slot.Orientamento);
+  if (!filetto) return;
+  const std::optional<MisureFiletto> m = MisureDelFiletto(*filetto, QSize(w, h));
+  if (!m) return;
 
   x3.RemoveAllLayers();
   x3.LayersCurrent(0);
   x3.LayersSetPosX(0, 0);
   x3.LayersSetPosY(0, 0);
   x3.RemoveAllObjects();
-  QImage fondo(*fondoW, *fondoH, QImage::Format_RGB32);
+  QImage fondo(m->fondo, QImage::Format_RGB32);
   fondo.fill(ColoreFiletto);
   x3.SetCurrentImage(fondo);
   x3.LayersSetResampleFilter(0, 0);
@@ -97,19 +86,18 @@ void ComponiFiletto(FinestraPagina& f, imaging::ImageCanvas& x3, const DatiFoto&
   if (anteprima.isEmpty() || !x3.LoadFromFile(anteprima)) return;
   x3.LayersSetResampleFilter(foto, 0);
   ApplicaModificheFoto(x3, slot);
-  if (const auto v = Pixel(W - 2 * b)) x3.LayersSetWidth(foto, *v);
-  if (const auto v = Pixel(H - 2 * b)) x3.LayersSetHeight(foto, *v);
+  x3.LayersSetWidth(foto, m->foto.width());
+  x3.LayersSetHeight(foto, m->foto.height());
   x3.LayersFixSizes(foto);
-  const int margine = Pixel(2 * b - 1).value_or(0);
-  x3.LayersSetPosX(foto, margine);
-  x3.LayersSetPosY(foto, margine);
+  x3.LayersSetPosX(foto, m->foto.x());
+  x3.LayersSetPosY(foto, m->foto.y());
   x3.MergeAllLayers();
   LasciaScorrereEventi();
 
   imaging::ImageCanvas& canvas = *f.ImageEnX1;
   x3.AssignFrom(canvas);
   canvas.LayersSetResampleFilter(album().FotoCorrente, 0);
-  if (const auto v = Pixel(fattore * w)) canvas.Resample(*v, -1);
+  if (const auto v = Pixel(m->larghezza)) canvas.Resample(*v, -1);
   LasciaScorrereEventi();
 }
 
@@ -168,7 +156,7 @@ void MetteCornice(FinestraPagina& f) {
   const int x = canvas.LayersGetPosX(L), y = canvas.LayersGetPosY(L);
 
   if (FileEffetto(radice, nome + QStringLiteral(".jpg")).isEmpty()) {
-    if (categoria == u"filetti") {
+    if (categoria == QLatin1String(CategoriaFiletti)) {
       imaging::ImageCanvas scratch;
       ComponiFiletto(f, scratch, *slot, NumeroDescrittore(slot->Cornice), w, h);
       return;

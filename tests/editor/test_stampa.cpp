@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "album/DatiAlbum.h"
 #include "editing/pages/CostruzionePagina.h"
@@ -28,15 +29,14 @@
 #include "print/FormPagineAccoppiate.h"
 #include "print/FormStampa.h"
 #include "project/StatoProgetto.h"
+#include "tests/editor/ConfrontoStampa.h"
 #include "tests/editor/ProvaFinestra.h"
 #include "tests/support/LimiteFile.h"
 
 namespace q4::prova {
 namespace {
 
-// How the print ends: done as JPEG or as PDF (single pages, album page 1 alone), or given up in
-// the range dialog with Annulla or in the pairing dialog with its close button.
-enum class Fine { Jpg, Pdf, AnnullaIntervallo, ChiudeAccoppiate };
+using Fine = FineStampa;
 
 std::string NomeFine(Fine f) {
   switch (f) {
@@ -105,28 +105,10 @@ class StampaDallEditor : public ProvaFinestra {
     return v.toPoint();
   }
 
-  // The dialogs of the print answered for `fine`; the render form runs its job as it comes up.
-  // `vedi` looks at the first dialog before it is answered.
+  // The dialogs of the print answered for `fine`; `vedi` looks at the first before it is
+  // answered.
   void Risposte(Fine fine, std::function<void(FormPagineAccoppiate&)> vedi = {}) {
-    altraModale = [fine, vedi](ui::Form& w) {
-      if (auto* d = dynamic_cast<FormPagineAccoppiate*>(&w)) {
-        if (vedi) vedi(*d);
-        QTest::mouseClick(fine == Fine::ChiudeAccoppiate ? d->PictChiudi : d->Pictok,
-                          Qt::LeftButton);
-      } else if (auto* s = dynamic_cast<FormStampa*>(&w)) {
-        if (fine == Fine::AnnullaIntervallo) {
-          QTest::mouseClick(s->PictAnnulla, Qt::LeftButton);
-          return;
-        }
-        QTest::mouseClick(s->Pict_Pagine, Qt::LeftButton);
-        s->TextA->SetText(QStringLiteral("1"));
-        QTest::mouseClick(s->PictOK, Qt::LeftButton);
-      } else if (auto* r = dynamic_cast<FormAnteprimaVideo*>(&w)) {
-        ui::testing::Activate(*r);
-      } else {
-        w.Unload();
-      }
-    };
+    altraModale = RisposteStampa(fine, std::move(vedi));
   }
 
   static QStringList Misure(FormAlbum_libero& f) {

@@ -1,9 +1,11 @@
 // A driver for looking at the lab print on a real screen, not a test: skipped unless
 // Q4_GUIDA_STAMPA is set (run it with QT_QPA_PLATFORM=xcb under a display). It writes a 16-page
-// album with framed, masked, shadowed and turned photos, a text, a personal background and a
+// album with framed, masked, shadowed and turned photos (fillets on landscape and portrait photos,
+// shadows past the page's right and bottom edges among them), a text, a personal background and a
 // cover photo; saves it through project storage, opens it again as the open command does, shows
 // the lab's print buttons and keeps the window running for the mouse and the keyboard until the
-// file named by Q4_GUIDA_FINE exists. The print files land on the temporary home's desktop.
+// file named by Q4_GUIDA_FINE exists. It tells on its output where the page and the print button
+// stand on the screen; the print files land on the temporary home's desktop.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <cstdio>
 
 #include "album/DatiAlbum.h"
 #include "album/StringaDatiLivello.h"
@@ -23,6 +26,7 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "print/FormAnteprimaVideo.h"
 #include "tests/editor/ProvaFinestra.h"
 
 namespace q4::prova {
@@ -69,19 +73,30 @@ TEST_F(GuidaStampa, AlbumDaStampare) {
     const char* maschera;
     int ombra;
     float rotazione;
+    bool verticale = false;
+    float lato = 240;  // the width of a landscape photo, the height of a portrait one
   };
+  // Album page 1 also holds a portrait fillet and photos with a shadow past its right and
+  // bottom edges.
   const Vestita vestite[] = {
-      {3, 1, 30, 30, "legno\\01", "", 0, 0},    {3, 2, 360, 40, "", "classiche\\1", 0, 0},
-      {3, 3, 60, 250, "filetti\\03", "", 1, 0}, {4, 4, 40, 40, "classiche\\01", "", 0, 0},
-      {4, 5, 380, 200, "", "", 1, -10},         {5, 6, 200, 120, "dorate\\01", "", 0, 0},
-      {6, 7, -40, 60, "", "fantasia\\1", 0, 0}, {7, 8, 100, 100, "sagomate\\01", "", 0, 0},
+      {3, 1, 30, 30, "legno\\01", "", 0, 0},
+      {3, 2, 360, 40, "", "classiche\\1", 0, 0},
+      {3, 3, 60, 250, "filetti\\03", "", 1, 0},
+      {3, 9, 330, 215, "filetti\\02", "", 0, 0, true, 150},
+      {3, 10, 520, 230, "", "", 1, 0},
+      {3, 11, 290, 395, "", "", 1, 0},
+      {4, 4, 40, 40, "classiche\\01", "", 0, 0},
+      {4, 5, 380, 200, "", "", 1, -10},
+      {5, 6, 200, 120, "dorate\\01", "", 0, 0},
+      {6, 7, -40, 60, "", "fantasia\\1", 0, 0},
+      {7, 8, 100, 100, "sagomate\\01", "", 0, 0},
   };
   int slot = 0, record = 0;
   for (const Vestita& v : vestite) {
     slot = v.record == record ? slot + 1 : 1;
     record = v.record;
     const QString nome = QStringLiteral("foto%1.jpg").arg(v.foto, 2, 10, QLatin1Char('0'));
-    const QImage im = FotoSfumata(v.foto, 3000, 2000);
+    const QImage im = FotoSfumata(v.foto, v.verticale ? 2000 : 3000, v.verticale ? 3000 : 2000);
     ASSERT_TRUE(im.save(origine + QLatin1Char('/') + nome));
     const QString locale = QStringLiteral("foto%1_%2_%3.jpg")
                                .arg(v.foto, 2, 10, QLatin1Char('0'))
@@ -91,10 +106,10 @@ TEST_F(GuidaStampa, AlbumDaStampare) {
     DatiFoto& d = a.Pagine[std::size_t(v.record)].Foto[std::size_t(slot)];
     d.NomeFotoOrigine = QLatin1Char('\\') + nome;
     d.NomeFotoLocale = QLatin1Char('\\') + locale;
-    d.Orientamento = QStringLiteral("O");
-    d.RapportoDim = 1.5f;
-    d.Larghezza = 240;
-    d.Altezza = 160;
+    d.Orientamento = v.verticale ? QStringLiteral("V") : QStringLiteral("O");
+    d.RapportoDim = v.verticale ? 2.0f / 3.0f : 1.5f;
+    d.Larghezza = v.verticale ? v.lato * d.RapportoDim : v.lato;
+    d.Altezza = v.verticale ? v.lato : v.lato / d.RapportoDim;
     d.PosX = static_cast<std::int16_t>(v.x);
     d.PosY = static_cast<std::int16_t>(v.y);
     d.Cornice = QString::fromUtf8(v.cornice);
@@ -156,6 +171,18 @@ TEST_F(GuidaStampa, AlbumDaStampare) {
   laboratorio.EdizioneClienti = false;
   laboratorio.StampaAbilitata = true;
   f.controlloButtonStampa(laboratorio);
+  // Where the page and the print button stand on the screen and where the prints land, for
+  // whoever looks and clicks.
+  QApplication::processEvents();
+  const imaging::ImageCanvasWidget& tela = *f.ImageEnX1;
+  const QPoint alto = tela.mapToGlobal(tela.CanvasToView(QPointF(0, 0)).toPoint());
+  const QPoint basso = tela.mapToGlobal(
+      tela.CanvasToView(QPointF(tela.LayersGetWidth(0), tela.LayersGetHeight(0))).toPoint());
+  const QPoint pulsante = f.PictStampa->mapToGlobal(f.PictStampa->rect().center());
+  std::printf("pagina sullo schermo: %d,%d %dx%d\npulsante di stampa: %d,%d\nstampe: %s\n",
+              alto.x(), alto.y(), basso.x() - alto.x(), basso.y() - alto.y(), pulsante.x(),
+              pulsante.y(), qPrintable(CartellaStampeAlbum()));
+  std::fflush(stdout);
 
   const QString fine = qEnvironmentVariable("Q4_GUIDA_FINE", QStringLiteral("/tmp/q4-guida-fine"));
   QElapsedTimer t;
