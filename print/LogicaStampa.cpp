@@ -116,6 +116,10 @@ QString CartellaFormato(const QString& formato) {
 
 }  // namespace
 
+bool SfondoStampaPersonale(double numero, const DatiPagina& pagina) {
+  return numero != 0 && pagina.Sfondo.contains(u"personalizzati");
+}
+
 QString sceltaModello(double numero, const DatiPagina& pagina, const QString& formato,
                       int numeroModelloStampa, const TabellaSfondiPersonali& tabella) {
   const QString stampa = CartellaFormato(formato) + QStringLiteral("/modelli stampa/");
@@ -125,7 +129,7 @@ QString sceltaModello(double numero, const DatiPagina& pagina, const QString& fo
                       ? QStringLiteral("modello_0.jpg")
                       : QStringLiteral("modello_0_%1.jpg").arg(numeroModelloStampa)));
   }
-  if (pagina.Sfondo.contains(u"personalizzati")) {
+  if (SfondoStampaPersonale(numero, pagina)) {
     const int riga = CercaRigaSfondo(text::CStrDouble(numero), tabella);
     if (riga <= 0 || std::size_t(riga) >= tabella.size()) return {};
     const RigaSfondoPersonale& r = tabella[std::size_t(riga)];

@@ -83,6 +83,8 @@ int LarghezzaSchermoCopertina(const QString& formato);
 // row or the descriptor no category.
 QString sceltaModello(double numero, const DatiPagina& pagina, const QString& formato,
                       int numeroModelloStampa, const TabellaSfondiPersonali& tabella);
+// Whether sceltaModello gives the record's personal background for that number.
+bool SfondoStampaPersonale(double numero, const DatiPagina& pagina);
 
 // ---- texts --------------------------------------------------------------------------------
 // The texts of a page or of the cover at print size (scriveTesto): every object scaled by its
