@@ -412,6 +412,16 @@ EsitoNuovoSfondo ScriviNuovoSfondo(const QImage& scelta, const QString& modello,
   return e;
 }
 
+RigaSfondoPersonale RigaNuovoSfondo(const EsitoNuovoSfondo& e) {
+  return {QFileInfo(e.file.nav).absolutePath() + u'/',
+          e.nome,
+          QStringLiteral("G"),
+          QString(),
+          QString(),
+          QFileInfo(e.file.pagina).absolutePath() + u'/',
+          QFileInfo(e.file.stampa).absolutePath() + u'/'};
+}
+
 // ---- backup and restore ---------------------------------------------------------------------
 
 namespace {

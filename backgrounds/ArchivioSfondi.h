@@ -140,6 +140,8 @@ struct EsitoNuovoSfondo {
 EsitoNuovoSfondo ScriviNuovoSfondo(const QImage& scelta, const QString& modello,
                                    MisuraStampaSfondo stampa, int paginaLarghezza,
                                    int paginaAltezza, qint64 secondi, int filtro);
+// The collection's row ("G") of a background written so: its three folders and its name.
+RigaSfondoPersonale RigaNuovoSfondo(const EsitoNuovoSfondo& e);
 
 // ---- backup and restore ---------------------------------------------------------------------
 

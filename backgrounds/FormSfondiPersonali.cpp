@@ -658,13 +658,7 @@ void FormSfondiPersonali::Pict_salva_Click() {
     return;
   }
   const int riga = NumeroRigheSfondi(SfondiPersonaliGestione) + 1;
-  SfondiPersonaliGestione[std::size_t(riga)] = {QFileInfo(esito.file.nav).absolutePath() + u'/',
-                                                esito.nome,
-                                                QStringLiteral("G"),
-                                                QString(),
-                                                QString(),
-                                                QFileInfo(esito.file.pagina).absolutePath() + u'/',
-                                                QFileInfo(esito.file.stampa).absolutePath() + u'/'};
+  SfondiPersonaliGestione[std::size_t(riga)] = RigaNuovoSfondo(esito);
   SfondoNonSalvato = false;
   Passo(8);
   riempieListaSfondi();

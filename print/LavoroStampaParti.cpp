@@ -141,19 +141,20 @@ QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, 
 }
 
 // The page's print background, page plus bleed on every side: cut straight out of the file when
-// the grown rectangle lies inside it (no decoding of the rest), else the background scaled by
-// one factor about its centre first.
-QImage SfondoPagina(Contesto& c, const QString& percorso, const QString& scratch, QString& errore) {
+// the grown rectangle of a page the size of its part lies inside it (no decoding of the rest),
+// else the background stretched to the page and scaled by one factor about its centre first.
+QImage SfondoPagina(Contesto& c, const QString& percorso, bool personale, const QString& scratch,
+                    QString& errore) {
   const int b = c.L.abbondanza;
   imaging::ImageParams p;
   if (percorso.isEmpty() || !imaging::ProbeImageFile(percorso, p, errore)) {
     if (errore.isEmpty()) errore = QStringLiteral("nessun file");
     return {};
   }
-  const TaglioSfondo t = TaglioSfondoStampa(c.misure, b, QSize(p.width, p.height));
+  const TaglioSfondo t = TaglioSfondoStampa(c.misure, b, QSize(p.width, p.height), personale);
   imaging::LoadedImage li;
-  if (t.fattore <= 1 && t.taglio.left() >= 0 && t.taglio.top() >= 0 && t.taglio.right() < p.width &&
-      t.taglio.bottom() < p.height && p.format == "jpeg") {
+  if (t.scalato == QSize(p.width, p.height) && t.taglio.left() >= 0 && t.taglio.top() >= 0 &&
+      t.taglio.right() < p.width && t.taglio.bottom() < p.height && p.format == "jpeg") {
     if (!imaging::JpegLosslessCut(percorso, scratch, t.taglio.left(), t.taglio.top(),
                                   t.taglio.left() + t.taglio.width(),
                                   t.taglio.top() + t.taglio.height(), errore))
@@ -534,7 +535,7 @@ bool FaiFoto(Contesto& c, Disegno& k, int i, FotoPronta& pronta, QString& errore
 
 QImage FaiSfondo(Contesto& c, const SfondoComune& s, const QString& scratch, QString& errore) {
   QImage fondo = s.copertina ? SfondoCopertina(s.file, s.misura, errore)
-                             : SfondoPagina(c, s.file, scratch, errore);
+                             : SfondoPagina(c, s.file, s.personale, scratch, errore);
   if (fondo.isNull()) return {};
   imaging::ImageCanvas canvas;
   // The canvas brings it to its own format as the picture's first layer would.

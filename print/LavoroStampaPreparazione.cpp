@@ -111,7 +111,7 @@ void PreparaDisegni(const LavoroStampa& L, const MisurePagina& misure,
                     const std::vector<int>& pagine, std::vector<std::unique_ptr<Disegno>>& disegni,
                     std::vector<SfondoComune>& sfondi) {
   const auto aggiungi = [&](int record, const DatiPagina* conLeFoto, double S, QString nome,
-                            QString file, bool copertina, QSize misura) {
+                            QString file, bool personale, bool copertina, QSize misura) {
     auto k = std::make_unique<Disegno>();
     k->record = record;
     k->copertina = copertina;
@@ -129,7 +129,7 @@ void PreparaDisegni(const LavoroStampa& L, const MisurePagina& misure,
     const DescrittoreSfondo d = LeggiDescrittoreSfondo(L.pagine[size_t(record)].Sfondo);
     const auto stesso = [&](const SfondoComune& s) {
       return s.file == file && s.grigio == d.Grigio && s.seppia == d.Seppia &&
-             s.copertina == copertina && s.misura == misura;
+             s.personale == personale && s.copertina == copertina && s.misura == misura;
     };
     auto it = std::find_if(sfondi.begin(), sfondi.end(), stesso);
     if (it == sfondi.end()) {
@@ -137,6 +137,7 @@ void PreparaDisegni(const LavoroStampa& L, const MisurePagina& misure,
       s.file = std::move(file);
       s.grigio = d.Grigio;
       s.seppia = d.Seppia;
+      s.personale = personale;
       s.copertina = copertina;
       s.misura = misura;
       sfondi.push_back(std::move(s));
@@ -150,16 +151,16 @@ void PreparaDisegni(const LavoroStampa& L, const MisurePagina& misure,
   for (const int r : pagine) {
     const bool finale = PaginaFinaleSemplice(L, r);
     const DatiPagina& p = L.pagine[size_t(r)];
+    const double numero = finale ? 0 : p.NumeroModello;
     aggiungi(r, finale ? nullptr : &p, L.scalaStampa, QStringLiteral("pagina %1").arg(r - 2),
-             sceltaModello(finale ? 0 : p.NumeroModello, p, L.formato, L.numeroModelloStampa,
-                           L.sfondiPersonali),
-             false, areaPagina);
+             sceltaModello(numero, p, L.formato, L.numeroModelloStampa, L.sfondiPersonali),
+             SfondoStampaPersonale(numero, p), false, areaPagina);
   }
   if (L.copertina) {
     const DatiPagina& p = L.pagine[1];
     aggiungi(1, &p, ScalaCopertina(L), QStringLiteral("copertina"),
              sceltaModello(p.NumeroModello, p, L.formato, L.numeroModelloStampa, L.sfondiPersonali),
-             true, AreaCopertina(L));
+             false, true, AreaCopertina(L));
   }
 }
 

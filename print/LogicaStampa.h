@@ -14,6 +14,7 @@
 #include "album/DatiAlbum.h"
 #include "album/RoutineFoto.h"
 #include "foundation/ParametriStampa.h"
+#include "print/MisureStampa.h"
 
 namespace q4 {
 
@@ -52,30 +53,6 @@ std::optional<QRect> RettangoloRitaglio(const QString& tipo, int larghezzaFoto);
 // when the printer's bleed line says "SI" (a square album: either line), else 0.
 int AbbondanzaDelLavoro(const ParametriAbb& parametri, const QString& formato, bool laser);
 
-// Page and sheet sizes of a format and printer; `invertito` takes the other printer's (never for
-// "quad").
-struct MisurePagina {
-  int larghezza = 0;  // W: one page without bleed
-  int altezza = 0;    // H
-  // Where the page lies in the print background, left and top as the Parts give them (47.5 is
-  // cut from column 48: the grid of the lossless cut).
-  double sfondoX = 0, sfondoY = 0;
-  int sfondoL = 0, sfondoA = 0;
-};
-MisurePagina MisurePaginaStampa(const QString& formato, bool laser, bool invertito);
-// The size of a print background of the format (the generated ones and every personal one).
-QSize MisuraSfondoStampa(const QString& formato);
-
-// The page rectangle grown by the bleed on every side, in the pixels of a print background of
-// size `sfondo` that is first scaled by `fattore` about its centre: 1 while the grown rectangle
-// lies inside the background, the least factor that brings it inside otherwise.
-struct TaglioSfondo {
-  double fattore = 1;
-  QSize scalato;  // the background's size after scaling (itself when fattore is 1)
-  QRect taglio;   // [left, right) x [top, bottom) in the scaled background
-};
-TaglioSfondo TaglioSfondoStampa(const MisurePagina& m, int abbondanza, QSize sfondo);
-
 // Sheets: two pages side by side, each losing its inner bleed: (2W + 2b) x (H + 2b).
 QSize MisuraFoglio(const MisurePagina& m, int abbondanza);
 // The pairs of a paired job over album pages 0..P (NN, NN + 1): option 2 starts at page 1, any
@@ -106,6 +83,8 @@ int LarghezzaSchermoCopertina(const QString& formato);
 // row or the descriptor no category.
 QString sceltaModello(double numero, const DatiPagina& pagina, const QString& formato,
                       int numeroModelloStampa, const TabellaSfondiPersonali& tabella);
+// Whether sceltaModello gives the record's personal background for that number.
+bool SfondoStampaPersonale(double numero, const DatiPagina& pagina);
 
 // ---- texts --------------------------------------------------------------------------------
 // The texts of a page or of the cover at print size (scriveTesto): every object scaled by its

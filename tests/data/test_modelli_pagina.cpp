@@ -1,6 +1,6 @@
 // The generated page backgrounds and fixed page images: every name the page building reads is
-// there at the size of the page editor's geometry, and no picture is a flat colour; each print
-// background is its page background at print size.
+// there at the size of the page editor's geometry, and no picture is a flat colour; what the
+// print job takes of each print background is the page background the editor shows.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,6 +12,7 @@
 
 #include "data/generatore.h"
 #include "data/generatori.h"
+#include "print/MisureStampa.h"
 
 namespace {
 
@@ -127,22 +128,25 @@ Scarto Confronta(const QImage& a, const QImage& b) {
   return s;
 }
 
-// The print background the renderer reads for a page beside the page background the editor
-// shows: the part the renderer cuts for the laser page (the cover's backgrounds are stretched
-// whole over the cover), brought down to the page background's size, is that picture, its
-// blots, strokes, rosettes, frames and waves where and as large as the page shows them. What is
-// left is the paper grain, spread over the larger picture.
-TEST_F(ModelliPagina, EachPrintBackgroundIsItsPageBackgroundAtPrintSize) {
+// What the print job takes of each print background for a page, beside the page background the
+// editor shows on that printer's page canvas: the job's own cut of the background (scaled first
+// where it says so) brought down to the canvas, and the page background stretched over the
+// canvas as the editor loads it. On every printer it is that picture, its blots, strokes,
+// rosettes, frames and waves where and as large as the editor shows them; what is left is the
+// paper grain, spread over the larger picture. The cover's backgrounds are stretched whole over
+// the cover, on either printer.
+TEST_F(ModelliPagina, EveryPrinterTakesThePageTheEditorShows) {
   QTemporaryDir stampa;
   ASSERT_TRUE(stampa.isValid() && q4data::GeneraModelliStampa(stampa.path()));
   const struct {
     const char* cartella;
-    QSize misura;  // the print background the renderer reads
-    QRect pagina;  // where it cuts the laser page out of it
+    const char* formato;
+    QSize misura;               // the print background the job reads
+    QSize telaLaser, telaFoto;  // the editor's page canvas on each printer
   } formati[] = {
-      {"Modello_O", {3602, 2480}, {48, 0, 3508, 2480}},
-      {"Modello_V", {2480, 3602}, {0, 48, 2480, 3508}},
-      {"Modello_Q", {3508, 3508}, {0, 0, 3508, 3508}},
+      {"Modello_O", "orizz", {3602, 2480}, {669, 473}, {673, 448}},
+      {"Modello_V", "vert", {2480, 3602}, {421, 596}, {397, 596}},
+      {"Modello_Q", "quad", {3508, 3508}, {493, 493}, {493, 493}},
   };
   for (const auto& f : formati) {
     const QString formato = QString::fromLatin1(f.cartella);
@@ -151,19 +155,39 @@ TEST_F(ModelliPagina, EachPrintBackgroundIsItsPageBackgroundAtPrintSize) {
       for (int n = 1; n <= 8; ++n) {
         const QString nome = QStringLiteral("%1.jpg").arg(n, 2, 10, QLatin1Char('0'));
         const QString cat = QString::fromLatin1(categoria) + u'/';
-        SCOPED_TRACE((formato + u'/' + cat + nome).toStdString());
         const QImage pagina = Leggi(formato + QStringLiteral("/Modelli Pagina/") + cat +
                                     QStringLiteral("pagina/") + nome);
         const QImage grande(
             stampa.filePath(formato + QStringLiteral("/Modelli stampa/") + cat + nome));
-        ASSERT_FALSE(pagina.isNull());
-        ASSERT_EQ(grande.size(), f.misura);
-        const QImage ridotta =
-            grande.copy(copertina ? grande.rect() : f.pagina)
-                .scaled(pagina.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const Scarto s = Confronta(ridotta, pagina);
-        EXPECT_LT(s.medio, 1.0);
-        EXPECT_LT(s.tessera, 1.5);
+        ASSERT_FALSE(pagina.isNull()) << (formato + u'/' + cat + nome).toStdString();
+        ASSERT_EQ(grande.size(), f.misura) << (formato + u'/' + cat + nome).toStdString();
+        if (copertina) {
+          const QImage ridotta =
+              grande.scaled(pagina.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+          const Scarto s = Confronta(ridotta, pagina);
+          EXPECT_LT(s.medio, 1.0) << (formato + u'/' + cat + nome).toStdString();
+          EXPECT_LT(s.tessera, 1.5) << (formato + u'/' + cat + nome).toStdString();
+          continue;
+        }
+        for (const bool laser : {true, false}) {
+          SCOPED_TRACE(
+              (formato + u'/' + cat + nome + (laser ? " laser" : " fotografica")).toStdString());
+          const q4::MisurePagina m =
+              q4::MisurePaginaStampa(QString::fromLatin1(f.formato), laser, false);
+          const q4::TaglioSfondo t = q4::TaglioSfondoStampa(m, 0, grande.size());
+          const QImage scalato =
+              t.scalato == grande.size()
+                  ? grande
+                  : grande.scaled(t.scalato, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+          const QImage presa = scalato.copy(t.taglio);
+          ASSERT_EQ(presa.size(), QSize(m.larghezza, m.altezza));
+          const QSize tela = laser ? f.telaLaser : f.telaFoto;
+          const Scarto s =
+              Confronta(presa.scaled(tela, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                        pagina.scaled(tela, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+          EXPECT_LT(s.medio, 1.0);
+          EXPECT_LT(s.tessera, 1.5);
+        }
       }
     }
   }

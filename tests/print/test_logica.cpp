@@ -119,11 +119,51 @@ TEST(TaglioSfondoStampa, IlRettangoloCresciutoDallAbbondanza) {
   EXPECT_GE(t.taglio.top(), 0);
   EXPECT_LE(t.taglio.bottom(), t.scalato.height() - 1);
   EXPECT_LE(t.taglio.right(), t.scalato.width() - 1);
-  // A photographic page with bleed fits inside its background: a plain cut.
-  const MisurePagina f = MisurePaginaStampa(QStringLiteral("orizz"), false, false);
-  t = TaglioSfondoStampa(f, 36, QSize(3602, 2480));
-  EXPECT_GT(t.fattore, 1);  // 3602 + 72 wide leaves the 3602 background
-  EXPECT_EQ(t.taglio.size(), QSize(3674, 2470));
+  // A personal background on the laser page is cut there too.
+  EXPECT_EQ(TaglioSfondoStampa(m, 0, QSize(3602, 2573), true).taglio, QRect(48, 0, 3508, 2480));
+}
+
+// The photographic page takes the laser page's part of the background, stretched to its own
+// size as the editor stretches the page picture over its canvas; a personal background's part is
+// its whole picture. The format swap to the photographic page takes the same.
+TEST(TaglioSfondoStampa, LaPaginaFotograficaPrendeLaParteDellEditor) {
+  for (const MisurePagina& f : {MisurePaginaStampa(QStringLiteral("orizz"), false, false),
+                                MisurePaginaStampa(QStringLiteral("orizz"), true, true)}) {
+    EXPECT_EQ(QSize(f.larghezza, f.altezza), QSize(3602, 2398));
+    // Without bleed: the background stretched by 3602 / 3508 and 2398 / 2480, the part's left
+    // edge (column 48) with it.
+    TaglioSfondo t = TaglioSfondoStampa(f, 0, QSize(3602, 2480));
+    EXPECT_EQ(t.fattore, 1);
+    EXPECT_NEAR(t.scalato.width(), 3602.0 * 3602 / 3508, 1);
+    EXPECT_EQ(t.scalato.height(), 2398);
+    EXPECT_NEAR(t.taglio.left(), 48.0 * 3602 / 3508, 1);
+    EXPECT_EQ(t.taglio.top(), 0);
+    EXPECT_EQ(t.taglio.size(), QSize(3602, 2398));
+    // With bleed the part reaches the background's top and bottom: one factor about the centre,
+    // 1 + 2b / H, makes room for the bleed there.
+    t = TaglioSfondoStampa(f, 36, QSize(3602, 2480));
+    EXPECT_NEAR(t.fattore, 1 + 72.0 / 2398, 1e-9);
+    EXPECT_EQ(t.taglio.size(), QSize(3674, 2470));
+    EXPECT_EQ(t.taglio.top(), 0);
+    EXPECT_EQ(t.scalato.height(), 2470);
+    EXPECT_LE(t.taglio.right(), t.scalato.width() - 1);
+    // A personal background made at 3602 x 2573: the whole picture is the page.
+    t = TaglioSfondoStampa(f, 0, QSize(3602, 2573), true);
+    EXPECT_EQ(t.scalato, QSize(3602, 2398));
+    EXPECT_EQ(t.taglio, QRect(0, 0, 3602, 2398));
+    t = TaglioSfondoStampa(f, 36, QSize(3602, 2573), true);
+    EXPECT_NEAR(t.fattore, 1 + 72.0 / 2398, 1e-9);
+    EXPECT_EQ(t.taglio.size(), QSize(3674, 2470));
+    EXPECT_NEAR(t.taglio.left(), (t.scalato.width() - 3674) / 2.0, 1);
+  }
+  // Vertical: the part at row 48 of 2480 x 3602, stretched to 2398 x 3602.
+  const MisurePagina v = MisurePaginaStampa(QStringLiteral("vert"), false, false);
+  const TaglioSfondo t = TaglioSfondoStampa(v, 0, QSize(2480, 3602));
+  EXPECT_EQ(t.scalato.width(), 2398);
+  EXPECT_NEAR(t.scalato.height(), 3602.0 * 3602 / 3508, 1);
+  EXPECT_NEAR(t.taglio.top(), 48.0 * 3602 / 3508, 1);
+  EXPECT_EQ(t.taglio.size(), QSize(2398, 3602));
+  EXPECT_EQ(TaglioSfondoStampa(v, 0, QSize(2572, 3602), true).taglio, QRect(0, 0, 2398, 3602));
 }
 
 // The workers of a job: one a core while its memory holds them, so a lab machine of 15 cores
@@ -211,9 +251,12 @@ TEST(SceltaModello, PercorsoDelloSfondoDiStampa) {
             QStringLiteral("/album/stampa/123456789.jpg"));
   EXPECT_TRUE(sceltaModello(99, pers, QStringLiteral("orizz"), 0, t).isEmpty());
   EXPECT_TRUE(sceltaModello(0, pers, QStringLiteral("orizz"), 0, t).endsWith(u"modello_0_0.jpg"));
+  EXPECT_TRUE(SfondoStampaPersonale(123456789, pers));
+  EXPECT_FALSE(SfondoStampaPersonale(0, pers));
   // "Personalizzati" with a capital is a category like any other.
   pers.Sfondo = QStringLiteral("Personalizzati\\ | 255");
   EXPECT_TRUE(sceltaModello(3, pers, QStringLiteral("orizz"), 0, t).endsWith(u"/03.jpg"));
+  EXPECT_FALSE(SfondoStampaPersonale(3, pers));
 }
 
 // The texts of a page and of the cover alike: scaled and moved by the bleed, a memo box brought

@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstring>
 #include <map>
@@ -25,7 +27,9 @@
 #include <set>
 #include <vector>
 
+#include "album/SfondoPagina.h"
 #include "album/StringaDatiLivello.h"
+#include "backgrounds/ArchivioSfondi.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
@@ -107,6 +111,34 @@ class Render : public ::testing::Test {
       c.LayersSetName(k, StringaDatiLivelloDaSlot(L.pagine[size_t(r)].Foto[size_t(slot)]));
     }
     ASSERT_TRUE(c.LayersSaveToFile(lavoro + QStringLiteral("/pagina %1.lyr").arg(r)));
+  }
+
+  // The job on one worker, then on eight: the same files, byte for byte; the second run's
+  // outcome in `otto`, its files in the output folder.
+  void UgualiDaUnoEDaOtto(EsitoStampa& otto) {
+    L.thread = 1;
+    const EsitoStampa uno = EseguiLavoroStampa(L);
+    ASSERT_TRUE(uno.riuscito) << uno.errori.join(u'\n').toStdString();
+    const QByteArray a = Impronta(L.cartellaStampe);
+    ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+    L.thread = 8;
+    otto = EseguiLavoroStampa(L);
+    ASSERT_TRUE(otto.riuscito) << otto.errori.join(u'\n').toStdString();
+    EXPECT_EQ(uno.file, otto.file);
+    EXPECT_EQ(a, Impronta(L.cartellaStampe));
+  }
+
+  // The album and the job for the photographic printer in that format, the page editor's
+  // geometry set for it; the editor's page canvas.
+  QSize AlbumFotografico(const QString& formato) {
+    album().FormatoAlbum = formato;
+    album().TipoStampante = Falso;
+    prova::ImpostaFormatoDiProva();
+    L.formato = formato;
+    L.laser = false;
+    L.numeroModelloStampa = 30;
+    L.scalaStampa = fondazione().ScalaStampa;
+    return {qRound(fondazione().PaginaLarghezza), qRound(fondazione().PaginaAltezza)};
   }
 
   // Bleed and crop marks, paired sheets, the cover and the PDFs, the high-quality filter.
@@ -342,6 +374,143 @@ TEST_F(Render, SfondoConAbbondanzaScalatoETagliato) {
   }
 }
 
+// ---- the photographic page shows the editor's background ----------------------------------
+
+// The mean colour of the 3 x 3 pixels about (x, y), held inside the picture.
+std::array<double, 3> MediaIntorno(const QImage& im, int x, int y) {
+  std::array<double, 3> m{};
+  int n = 0;
+  for (int j = std::max(0, y - 1); j <= std::min(im.height() - 1, y + 1); ++j)
+    for (int i = std::max(0, x - 1); i <= std::min(im.width() - 1, x + 1); ++i, ++n) {
+      const QRgb c = im.pixel(i, j);
+      m[0] += qRed(c);
+      m[1] += qGreen(c);
+      m[2] += qBlue(c);
+    }
+  for (double& v : m) v /= n;
+  return m;
+}
+
+// The probes of a page picture: a grid over it, and on each side the middle of the darkest run
+// near the edge along four lines across it (a frame line, where the picture has one).
+std::vector<QPoint> PuntiDiProva(const QImage& im) {
+  std::vector<QPoint> p;
+  for (int i = 1; i < 10; ++i)
+    for (int j = 1; j < 10; ++j) p.emplace_back(im.width() * i / 10, im.height() * j / 10);
+  const auto grigio = [&](QPoint q) {
+    const QRgb c = im.pixel(q);
+    return qRed(c) + qGreen(c) + qBlue(c);
+  };
+  const auto piuScuro = [&](QPoint da, QPoint passo, int quanti) {
+    int minimo = 256 * 3;
+    for (int k = 0; k < quanti; ++k) minimo = std::min(minimo, grigio(da + passo * k));
+    int primo = 0;
+    while (grigio(da + passo * primo) > minimo + 30) ++primo;
+    int ultimo = primo;
+    while (ultimo + 1 < quanti && grigio(da + passo * (ultimo + 1)) <= minimo + 30) ++ultimo;
+    p.push_back(da + passo * ((primo + ultimo) / 2));
+  };
+  const int w = im.width(), h = im.height(), bordo = std::min(w, h) / 12;
+  for (int i = 1; i <= 4; ++i) {
+    const int x = w * i / 5, y = h * i / 5;
+    piuScuro({x, 2}, {0, 1}, bordo);
+    piuScuro({x, h - 3}, {0, -1}, bordo);
+    piuScuro({2, y}, {1, 0}, bordo);
+    piuScuro({w - 3, y}, {-1, 0}, bordo);
+  }
+  return p;
+}
+
+// A personal background made as the personal backgrounds window makes it from a selection of
+// the page box's shape: a warm-to-cool sweep with a dark frame line near its edges and a dark
+// spot off centre. Its row of the album's table, as the renderer finds it.
+RigaSfondoPersonale SfondoPersonaleFatto(const QString& formato, QSize tela) {
+  const BoxPagina box = BoxPaginaFormato(formato);
+  QImage scelta(box.larghezza, box.altezza, QImage::Format_RGB32);
+  {
+    QPainter p(&scelta);
+    QLinearGradient g(0, 0, scelta.width(), scelta.height());
+    g.setColorAt(0, QColor(220, 150, 60));
+    g.setColorAt(1, QColor(60, 120, 210));
+    p.fillRect(scelta.rect(), g);
+    p.setPen(QPen(QColor(30, 30, 30), 6));
+    p.drawRect(scelta.rect().adjusted(14, 14, -15, -15));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 40, 40));
+    p.drawEllipse(QPointF(scelta.width() * 0.3, scelta.height() * 0.7), 20, 20);
+  }
+  const EsitoNuovoSfondo e =
+      ScriviNuovoSfondo(scelta, fondazione().SottocartellaModello, MisuraStampa(formato),
+                        tela.width(), tela.height(), 504921600, 0);
+  EXPECT_TRUE(e.riuscito) << e.errore.toStdString();
+  return RigaNuovoSfondo(e);
+}
+
+// A page of a photographic album, printed, its bleed cut off and brought down to the editor's
+// page canvas, is the page background the editor shows there: a model background (the frame
+// line of "Classico" where the screen shows it) and a personal one, horizontal and vertical.
+// With bleed the bleed shows what lies just past the page; where that would leave the print
+// background (across the page's short side, where the page's part of it reaches its edges), the
+// background is first enlarged about its centre by the least factor that fills the bleed,
+// 1 + 2b over that side, and the page shows the editor's background enlarged alike.
+TEST_F(Render, LaPaginaFotograficaMostraLoSfondoDellEditor) {
+  struct Caso {
+    const char* formato;
+    bool personale;
+    int b;
+  } const casi[] = {
+      {"orizz", false, 0}, {"orizz", false, 36}, {"orizz", true, 0}, {"orizz", true, 36},
+      {"vert", false, 0},  {"vert", false, 36},  {"vert", true, 0},  {"vert", true, 36},
+  };
+  for (const Caso& k : casi) {
+    const std::string nome = std::string(k.formato) + (k.personale ? " personale" : " Classico") +
+                             " b " + std::to_string(k.b);
+    SCOPED_TRACE(nome);
+    const QString formato = QString::fromLatin1(k.formato);
+    const QSize tela = AlbumFotografico(formato);
+    L.abbondanza = k.b;
+    L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
+    DatiPagina& pagina = L.pagine[3];
+    if (k.personale) {
+      L.sfondiPersonali[1] = SfondoPersonaleFatto(formato, tela);
+      pagina.Sfondo = QStringLiteral("personalizzati\\ | 255 | False | False");
+      pagina.NumeroModello = L.sfondiPersonali[1][ColNomeFile].chopped(4).toDouble();
+    } else {
+      pagina.Sfondo = QStringLiteral("Classico\\ | 255 | False | False");
+      pagina.NumeroModello = 2;
+    }
+    QDir(L.cartellaStampe).removeRecursively();
+    const EsitoStampa e = EseguiLavoroStampa(L);
+    ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+    const MisurePagina m = MisurePaginaStampa(formato, false, false);
+    const QImage stampata = Leggi(NomeFilePagina(1));
+    ASSERT_EQ(stampata.size(), QSize(m.larghezza + 2 * k.b, m.altezza + 2 * k.b));
+    const QImage vista = stampata.copy(k.b, k.b, m.larghezza, m.altezza)
+                             .scaled(tela, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    imaging::ImageCanvas editor;
+    ASSERT_TRUE(CaricaSfondoPagina(
+        editor, PercorsoSfondoRecord(pagina.Sfondo, pagina.NumeroModello, &L.sfondiPersonali)));
+    const QImage schermo = editor.CurrentImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(schermo.size(), tela);
+    QImage atteso(tela, QImage::Format_RGB32);
+    {
+      const double f = 1 + 2.0 * k.b / std::min(m.larghezza, m.altezza);
+      QPainter p(&atteso);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.translate(tela.width() / 2.0, tela.height() / 2.0);
+      p.scale(f, f);
+      p.translate(-tela.width() / 2.0, -tela.height() / 2.0);
+      p.drawImage(0, 0, schermo);
+    }
+    for (const QPoint q : PuntiDiProva(atteso)) {
+      const auto a = MediaIntorno(atteso, q.x(), q.y()), v = MediaIntorno(vista, q.x(), q.y());
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(v[size_t(c)], a[size_t(c)], 12) << q.x() << "," << q.y();
+    }
+  }
+}
+
 TEST_F(Render, CrociniSullaLineaEFogliConLaPaginaIntera) {
   MettiFoto(3, 0, 0, 200, 160);
   MettiFoto(4, 0, 0, 200, 160);
@@ -450,25 +619,37 @@ TEST_F(Render, UnoEOttoLavoratoriDannoGliStessiFile) {
   L.pagine[5].Foto[1].Rotazione = 12;
   MettiFoto(1, 50, 40, 200, 160);
   FogliCopertinaEPdf();
-  L.thread = 1;
-  const EsitoStampa uno = EseguiLavoroStampa(L);
-  ASSERT_TRUE(uno.riuscito) << uno.errori.join(u'\n').toStdString();
-  const QByteArray a = Impronta(L.cartellaStampe);
-  ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
-  L.thread = 8;
   const int poolPrima = QThreadPool::globalInstance()->maxThreadCount();
-  const EsitoStampa otto = EseguiLavoroStampa(L);
-  ASSERT_TRUE(otto.riuscito) << otto.errori.join(u'\n').toStdString();
+  EsitoStampa otto;
+  ASSERT_NO_FATAL_FAILURE(UgualiDaUnoEDaOtto(otto));
   // The workers may run on Qt's shared pool: it is left as the job found it.
   EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), poolPrima);
-  EXPECT_EQ(uno.file, otto.file);
-  EXPECT_EQ(a, Impronta(L.cartellaStampe));
   EXPECT_TRUE(otto.file.contains(QStringLiteral("copertina.jpg")));
   EXPECT_TRUE(otto.file.contains(QStringLiteral("copertina.pdf")));
   EXPECT_TRUE(otto.file.contains(QStringLiteral("prova stampa.pdf")));
   // The cover: back and front cover, spine, bleed.
   const QImage c = Leggi(QStringLiteral("copertina.jpg"));
   EXPECT_EQ(c.size(), QSize(qRound(7016 + LarghezzaDorso(0.2, 8, 2) + 72), 2480 + 72));
+}
+
+// A photographic album's backgrounds, stretched and scaled for each page, come out the same from
+// one worker and from eight: a model on two pages, a "Classico" page and a personal one, with
+// bleed, crop marks and sheets.
+TEST_F(Render, SfondiFotograficiUgualiDaUnoEDaOttoLavoratori) {
+  L.sfondiPersonali[1] = SfondoPersonaleFatto(L.formato, AlbumFotografico(L.formato));
+  L.pagine[4].Sfondo = QStringLiteral("Classico\\ | 255 | False | False");
+  L.pagine[4].NumeroModello = 3;
+  L.pagine[5].Sfondo = QStringLiteral("personalizzati\\ | 200 | False | True");
+  L.pagine[5].NumeroModello = L.sfondiPersonali[1][ColNomeFile].chopped(4).toDouble();
+  MettiFoto(3, 20, 10, 300, 240);
+  L.abbondanza = 36;
+  L.crocini = true;
+  L.accoppiate = true;
+  L.opzioneAccoppiamento = 1;
+  L.filtro = 11;
+  EsitoStampa otto;
+  ASSERT_NO_FATAL_FAILURE(UgualiDaUnoEDaOtto(otto));
+  EXPECT_EQ(Leggi(NomeFileFoglio(2, 3)).size(), QSize(2 * 3602 + 72, 2398 + 72));
 }
 
 // Pages of several photos on more workers than pages: the photos of a page are made by other

@@ -25,6 +25,15 @@ inline QString PreparaCartelleLavoro(const TempHome& casa) {
   return QDir().mkpath(f.PercorsoFotoOrigine) ? f.PercorsoLavoro : QString();
 }
 
+// The page geometry of the album's format and printer on the editor's 1130-pixel canvas area.
+inline void ImpostaFormatoDiProva() {
+  FinestraFormatoPagina fin;
+  fin.LarghezzaInterna = 1130;
+  fin.AltezzaInternaNavigatore = 153;
+  fin.AltezzaNavigatore = 153;
+  ImpostaFormatoPagina(fin);
+}
+
 // A horizontal album for the laser printer on the editor's 1130-pixel canvas area (pages of
 // 669 × 473), `pagine` pages each on the "Pittorico" background with model 1, page 3 current,
 // no photo selected.
@@ -32,11 +41,7 @@ inline void PreparaAlbumOrizzontale(int pagine) {
   StatoAlbum& a = album();
   a.FormatoAlbum = QStringLiteral("orizz");
   a.TipoStampante = Vero;
-  FinestraFormatoPagina fin;
-  fin.LarghezzaInterna = 1130;
-  fin.AltezzaInternaNavigatore = 153;
-  fin.AltezzaNavigatore = 153;
-  ImpostaFormatoPagina(fin);
+  ImpostaFormatoDiProva();
   a.NumeroPagine = pagine;
   InizializzaReraRidad();
   for (int p = 1; p <= a.NumeroPagine; ++p) {

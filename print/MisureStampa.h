@@ -1,0 +1,44 @@
+#pragma once
+// Where a print page lies in its print background: the page sizes of each format and printer,
+// and the part of the background a page (with its bleed) is cut from. Plain geometry on Qt's
+// value types, so the generator's tests take the very rectangles the print job cuts.
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace q4 {
+
+// Page and sheet sizes of a format and printer; `invertito` takes the other printer's (never for
+// "quad").
+struct MisurePagina {
+  int larghezza = 0;  // W: one page without bleed
+  int altezza = 0;    // H
+  // The part of a print background the page shows: where the laser page lies in it, as the
+  // page pictures the editor shows are drawn for the laser page (47.5 is cut from column 48: the
+  // grid of the lossless cut). A page of other proportions, the photographic printer's, takes
+  // that part stretched to its own size, as the editor stretches the page picture over its
+  // canvas.
+  double sfondoX = 0, sfondoY = 0;
+  int sfondoL = 0, sfondoA = 0;
+};
+MisurePagina MisurePaginaStampa(const QString& formato, bool laser, bool invertito);
+// The size of a print background of the format (the generated ones and every personal one).
+QSize MisuraSfondoStampa(const QString& formato);
+
+// Where the page grown by the bleed on every side lies in a print background of size `sfondo`
+// that is first scaled to `scalato`: the background stretched as the page takes its part
+// (itself on a page the size of that part), then scaled by `fattore` about its centre: 1 while
+// the grown page lies inside it, the least factor that brings it inside otherwise. The bleed so
+// shows what lies just outside the page's part, scaled alike.
+// A personal background is the page picture the editor shows at print size, whole: on a page of
+// other proportions than the laser page's its whole picture is the page's part. (A page the size
+// of its part cuts a personal background there too, from its top left.)
+struct TaglioSfondo {
+  double fattore = 1;
+  QSize scalato;  // the background's size once stretched and scaled (itself when neither)
+  QRect taglio;   // [left, right) x [top, bottom) in the scaled background
+};
+TaglioSfondo TaglioSfondoStampa(const MisurePagina& m, int abbondanza, QSize sfondo,
+                                bool personale = false);
+
+}  // namespace q4
