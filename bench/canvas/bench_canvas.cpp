@@ -40,7 +40,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <zlib.h>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -66,6 +65,7 @@
 #include "editing/canvas/StoriaPagina.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/CancellaDopo.h"
+#include "platform/imaging/Crc32.h"
 #include "platform/imaging/ImageCanvas.h"
 
 using q4::imaging::ImageCanvas;
@@ -136,8 +136,10 @@ bool WriteBare(const QByteArray& path, const QByteArray& bytes) {
          std::rename(temp.constData(), path.constData()) == 0;
 }
 
-// Files read whole and each summed (CRC-32), with nothing but the system's calls and zlib; false
-// when one would not read.
+// Files read whole and each summed, with nothing but the system's calls and the CRC-32 routine
+// the restore sums with (libdeflate's: zlib's takes some three times as long on these
+// megabytes, which would make the bare side slower than the same work); false when one would not
+// read.
 bool ReadAndSum(const std::vector<QByteArray>& paths) {
   static std::vector<unsigned char> piece(1 << 20);
   bool read = true;
@@ -147,9 +149,9 @@ bool ReadAndSum(const std::vector<QByteArray>& paths) {
       read = false;
       continue;
     }
-    uLong crc = crc32_z(0, nullptr, 0);
+    quint32 crc = 0;
     for (ssize_t n; (n = ::read(fd, piece.data(), piece.size())) > 0;)
-      crc = crc32_z(crc, piece.data(), size_t(n));
+      crc = q4::imaging::Crc32(crc, piece.data(), size_t(n));
     ::close(fd);
     read = read && crc != 1;  // a use of the sum, so that it is taken
   }
