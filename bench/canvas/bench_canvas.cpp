@@ -20,9 +20,11 @@
 //   Restore: two steps put back in turn that differ by a move and one processed copy written
 //            anew, so each restore exchanges a copy, beside the same work done bare: each step's
 //            files read whole and summed (its layers and objects files, its record, previews and
-//            processed copies: what a restore that trusts no file it puts back reads) and two bare
-//            loads of the two files. Target: within 2 times. The restore beside the two bare
-//            loads alone is printed too, without a target.
+//            processed copies: what a restore that trusts no file it puts back reads), the
+//            working previews and processed copies it keeps read whole and summed (it checks each
+//            against the step's), the step's copy that differs read and written into place under
+//            a temporary name, and two bare loads of the two files. Target: within 2 times. The
+//            restore beside the two bare loads alone is printed too, without a target.
 //   Folder:  the history folder's size after 100 steps of moves from a cleared history (a file
 //            that several steps hold counted once), against the steps' own layers, objects and
 //            record files plus one copy of each processed copy and preview of the page.
@@ -431,6 +433,28 @@ int main(int argc, char** argv) {
   canvas.LayersSaveToFile(layers, 1);
   canvas.SaveToFileIEV(objects);
   const std::vector<QByteArray> filesOfSteps[] = {StepFiles(page.view, 1), StepFiles(page.view, 2)};
+  // The working previews and processed copies that both steps hold as they are: a restore checks
+  // each against its step's, and where their sizes and times agree (a copy keeps its source's
+  // time) the working file's CRC-32 decides.
+  std::vector<QByteArray> kept;
+  for (const QByteArray& f : filesOfSteps[0]) {
+    const QString n = QFile::decodeName(f);
+    for (const QString& folder : {QStringLiteral("/ANTEPRIME/"), QStringLiteral("/CopiaFoto/")}) {
+      const int at = n.lastIndexOf(folder);
+      if (at < 0) continue;
+      const QString name = n.mid(at + folder.size());
+      const QString inWork = folder == u"/ANTEPRIME/" ? work + u'/' + name
+                                                      : work + QStringLiteral("/CopiaFoto/") + name;
+      if (inWork != copy) kept.push_back(QFile::encodeName(inWork));
+    }
+  }
+  Check(kept.size() == size_t(kFotoRipristino + kCopieElaborate - 1),
+        "the bare restore reads every working preview and every processed copy kept");
+  // The step's processed copy that differs from the working one, put in place bare.
+  const QByteArray bareCopy = QFile::encodeName(dir.filePath("foto1 ripristinata.jpg"));
+  const auto putBack = [&](int k) {
+    return WriteBare(bareCopy, Read(q4::CartellaPasso(page.view, k) + "/CopiaFoto/foto1.jpg"));
+  };
   bool restored = true;
   turni::Lato restore, bareRestore, restoreToo, load;
   const auto restoreBoth = [&] {
@@ -449,8 +473,8 @@ int main(int argc, char** argv) {
   std::tie(restore, bareRestore) = turni::AlTurno(
       15, restoreBoth,
       [&] {
-        for (const std::vector<QByteArray>& files : filesOfSteps)
-          restored = ReadAndSum(files) && restored;
+        for (int k : {1, 2})
+          restored = ReadAndSum(filesOfSteps[k - 1]) && ReadAndSum(kept) && putBack(k) && restored;
         loadBoth();
       },
       restoredAsStep2);
