@@ -20,9 +20,11 @@
 //   Restore: two steps put back in turn that differ by a move and one processed copy written
 //            anew, so each restore exchanges a copy, beside the same work done bare: each step's
 //            files read whole and summed (its layers and objects files, its record, previews and
-//            processed copies: what a restore that trusts no file it puts back reads) and two bare
-//            loads of the two files. Target: within 2 times. The restore beside the two bare
-//            loads alone is printed too, without a target.
+//            processed copies: what a restore that trusts no file it puts back reads), the
+//            working previews and processed copies it keeps read whole and summed (it checks each
+//            against the step's), the step's copy that differs read and written into place under
+//            a temporary name, and two bare loads of the two files. Target: within 2 times. The
+//            restore beside the two bare loads alone is printed too, without a target.
 //   Folder:  the history folder's size after 100 steps of moves from a cleared history (a file
 //            that several steps hold counted once), against the steps' own layers, objects and
 //            record files plus one copy of each processed copy and preview of the page.
@@ -40,7 +42,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <zlib.h>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -66,6 +67,7 @@
 #include "editing/canvas/StoriaPagina.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/fs/CancellaDopo.h"
+#include "platform/imaging/Crc32.h"
 #include "platform/imaging/ImageCanvas.h"
 
 using q4::imaging::ImageCanvas;
@@ -136,8 +138,10 @@ bool WriteBare(const QByteArray& path, const QByteArray& bytes) {
          std::rename(temp.constData(), path.constData()) == 0;
 }
 
-// Files read whole and each summed (CRC-32), with nothing but the system's calls and zlib; false
-// when one would not read.
+// Files read whole and each summed, with nothing but the system's calls and the CRC-32 routine
+// the restore sums with (libdeflate's: zlib's takes some three times as long on these
+// megabytes, which would make the bare side slower than the same work); false when one would not
+// read.
 bool ReadAndSum(const std::vector<QByteArray>& paths) {
   static std::vector<unsigned char> piece(1 << 20);
   bool read = true;
@@ -147,9 +151,9 @@ bool ReadAndSum(const std::vector<QByteArray>& paths) {
       read = false;
       continue;
     }
-    uLong crc = crc32_z(0, nullptr, 0);
+    quint32 crc = 0;
     for (ssize_t n; (n = ::read(fd, piece.data(), piece.size())) > 0;)
-      crc = crc32_z(crc, piece.data(), size_t(n));
+      crc = q4::imaging::Crc32(crc, piece.data(), size_t(n));
     ::close(fd);
     read = read && crc != 1;  // a use of the sum, so that it is taken
   }
@@ -429,6 +433,28 @@ int main(int argc, char** argv) {
   canvas.LayersSaveToFile(layers, 1);
   canvas.SaveToFileIEV(objects);
   const std::vector<QByteArray> filesOfSteps[] = {StepFiles(page.view, 1), StepFiles(page.view, 2)};
+  // The working previews and processed copies that both steps hold as they are: a restore checks
+  // each against its step's, and where their sizes and times agree (a copy keeps its source's
+  // time) the working file's CRC-32 decides.
+  std::vector<QByteArray> kept;
+  for (const QByteArray& f : filesOfSteps[0]) {
+    const QString n = QFile::decodeName(f);
+    for (const QString& folder : {QStringLiteral("/ANTEPRIME/"), QStringLiteral("/CopiaFoto/")}) {
+      const int at = n.lastIndexOf(folder);
+      if (at < 0) continue;
+      const QString name = n.mid(at + folder.size());
+      const QString inWork = folder == u"/ANTEPRIME/" ? work + u'/' + name
+                                                      : work + QStringLiteral("/CopiaFoto/") + name;
+      if (inWork != copy) kept.push_back(QFile::encodeName(inWork));
+    }
+  }
+  Check(kept.size() == size_t(kFotoRipristino + kCopieElaborate - 1),
+        "the bare restore reads every working preview and every processed copy kept");
+  // The step's processed copy that differs from the working one, put in place bare.
+  const QByteArray bareCopy = QFile::encodeName(dir.filePath("foto1 ripristinata.jpg"));
+  const auto putBack = [&](int k) {
+    return WriteBare(bareCopy, Read(q4::CartellaPasso(page.view, k) + "/CopiaFoto/foto1.jpg"));
+  };
   bool restored = true;
   turni::Lato restore, bareRestore, restoreToo, load;
   const auto restoreBoth = [&] {
@@ -447,8 +473,8 @@ int main(int argc, char** argv) {
   std::tie(restore, bareRestore) = turni::AlTurno(
       15, restoreBoth,
       [&] {
-        for (const std::vector<QByteArray>& files : filesOfSteps)
-          restored = ReadAndSum(files) && restored;
+        for (int k : {1, 2})
+          restored = ReadAndSum(filesOfSteps[k - 1]) && ReadAndSum(kept) && putBack(k) && restored;
         loadBoth();
       },
       restoredAsStep2);

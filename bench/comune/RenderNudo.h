@@ -22,7 +22,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,85 @@ extern "C" {
 #include "bench/comune/JpegNudo.h"
 
 namespace rendernudo {
+
+// While a Riserva lives, the buffers of the pictures of a few megabytes and more (a photo at
+// print size, a background, a page) that go are kept and taken again by the next picture of that
+// size or up to half as large, as the program keeps its page-sized buffers from one page to the
+// next: a fresh buffer of that size is mapped anew and each of its pages faulted in and zeroed by
+// the kernel, work the program does not do. One at a time; the pictures made from it go before
+// it does, and its buffers are freed with it.
+class Riserva {
+ public:
+  static constexpr size_t kDa = size_t(4) << 20;
+  Riserva() { Attiva() = this; }
+  ~Riserva() {
+    Attiva() = nullptr;
+    for (const auto& [n, p] : liberi_) std::free(p);
+  }
+  Riserva(const Riserva&) = delete;
+  Riserva& operator=(const Riserva&) = delete;
+  static Riserva*& Attiva() {
+    static Riserva* r = nullptr;
+    return r;
+  }
+  void* Prendi(size_t n) {
+    {
+      std::lock_guard<std::mutex> g(m_);
+      const auto it = liberi_.lower_bound(n);
+      if (it != liberi_.end() && it->first - n <= n) {
+        void* p = it->second;
+        dati_[p] = it->first;
+        liberi_.erase(it);
+        return p;
+      }
+    }
+    void* p = std::malloc(n);
+    if (p) {
+      std::lock_guard<std::mutex> g(m_);
+      dati_[p] = n;
+    }
+    return p;
+  }
+  void Rendi(void* p) {
+    std::lock_guard<std::mutex> g(m_);
+    const auto it = dati_.find(p);
+    liberi_.emplace(it->second, p);
+    dati_.erase(it);
+  }
+
+ private:
+  std::mutex m_;
+  std::multimap<size_t, void*> liberi_;     // by size
+  std::unordered_map<void*, size_t> dati_;  // handed out
+};
+
+// A new picture, its pixels not set: from the Riserva while one lives and it is large.
+inline QImage Nuova(int w, int h, QImage::Format formato) {
+  Riserva* r = Riserva::Attiva();
+  const qsizetype bpl = (qsizetype(w) * QImage(1, 1, formato).depth() + 31) / 32 * 4;
+  const size_t n = size_t(bpl) * size_t(std::max(h, 0));
+  if (!r || w <= 0 || n < Riserva::kDa) return QImage(w, h, formato);
+  void* p = r->Prendi(n);
+  if (!p) return QImage();
+  return QImage(
+      static_cast<uchar*>(p), w, h, bpl, formato, [](void* b) { Riserva::Attiva()->Rendi(b); }, p);
+}
+inline QImage Nuova(QSize misura, QImage::Format formato) {
+  return Nuova(misura.width(), misura.height(), formato);
+}
+
+// The pixels of `r` of the picture (inside it) as a picture of their own.
+inline QImage Copia(const QImage& im, QRect r) {
+  r &= im.rect();
+  QImage out = Nuova(r.size(), im.format());
+  if (out.isNull()) return out;
+  const size_t riga = size_t(r.width()) * size_t(im.depth() / 8);
+  for (int y = 0; y < r.height(); ++y)
+    std::memcpy(out.scanLine(y),
+                im.constScanLine(r.top() + y) + size_t(r.left()) * (im.depth() / 8), riga);
+  return out;
+}
+inline QImage Copia(const QImage& im) { return Copia(im, im.rect()); }
 
 inline QByteArray Leggi(const QString& percorso) {
   QFile f(percorso);
@@ -77,8 +158,8 @@ inline QImage Decodifica(const QByteArray& byte, QSize box = {}, bool grigio = f
   d.scale_num = unsigned(m);
   d.scale_denom = 8;
   jpeg_start_decompress(&d);
-  QImage im(int(d.output_width), int(d.output_height),
-            grigio ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+  QImage im = Nuova(int(d.output_width), int(d.output_height),
+                    grigio ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
   while (d.output_scanline < d.output_height) {
     JSAMPROW riga = im.scanLine(int(d.output_scanline));
     jpeg_read_scanlines(&d, &riga, 1);
@@ -119,7 +200,7 @@ inline QImage Scala(const QImage& src, QSize misura, int filtro) {
   if (src.size() == misura || src.isNull() || misura.isEmpty()) return src;
   const int w = misura.width(), h = misura.height();
   if (src.format() == QImage::Format_Grayscale8) {
-    QImage out(misura, QImage::Format_Grayscale8);
+    QImage out = Nuova(misura, QImage::Format_Grayscale8);
     SwsContext* c =
         ContestoScala(src.width(), src.height(), AV_PIX_FMT_GRAY8, w, h, AV_PIX_FMT_GRAY8, filtro);
     const uint8_t* s[4] = {src.constBits()};
@@ -148,7 +229,7 @@ inline QImage Scala(const QImage& src, QSize misura, int filtro) {
   const uint8_t* s[4] = {in.constBits()};
   const int ss[4] = {int(in.bytesPerLine())};
   sws_scale(c, s, ss, 0, in.height(), p, ps);
-  QImage out(misura, in.format());
+  QImage out = Nuova(misura, in.format());
   for (int y = 0; y < h; ++y) {
     QRgb* riga = reinterpret_cast<QRgb*>(out.scanLine(y));
     const size_t i0 = size_t(y) * size_t(passo);
@@ -168,7 +249,7 @@ inline QImage Scala(const QImage& src, QSize misura, int filtro) {
 // An opaque picture given the grey of `maschera` (a grey picture of its size) as its alpha,
 // premultiplied: white keeps the photo, black cuts it away.
 inline QImage ConMaschera(const QImage& foto, const QImage& maschera) {
-  QImage out(foto.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = Nuova(foto.size(), QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < foto.height(); ++y) {
     const QRgb* s = reinterpret_cast<const QRgb*>(foto.constScanLine(y));
     const uchar* m = maschera.constScanLine(y);
@@ -238,7 +319,7 @@ inline QImage ConOmbra(const QImage& foto, double raggio, int dx, int dy, QRgb c
   }
   const int larghezza = std::max(1, int(std::lround(std::sqrt(4.0 * raggio * raggio + 1.0))));
   for (int i = 0; i < 3; ++i) BoxSfoca(piano.data(), tmp.data(), w, h, larghezza / 2);
-  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  QImage out = Nuova(w, h, QImage::Format_ARGB32_Premultiplied);
   QRgb tinta[256];
   for (uint32_t a = 0; a < 256; ++a)
     tinta[a] = (a << 24) | (((qRed(colore) * a + 127) / 255) << 16) |
@@ -262,7 +343,7 @@ inline QImage GirataNellaScatola(const QImage& src, double gradi, QSize box,
                                  bool bordiSmussati = true) {
   const double r = gradi * M_PI / 180.0, c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
   const double tw = src.width() * c + src.height() * s, th = src.width() * s + src.height() * c;
-  QImage out(box, QImage::Format_ARGB32_Premultiplied);
+  QImage out = Nuova(box, QImage::Format_ARGB32_Premultiplied);
   out.fill(Qt::transparent);
   QPainter p(&out);
   p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -9,7 +9,8 @@
 // the same; the album's PDF and the cover's written from those bytes. The backgrounds and effects
 // first, then the photos shared out over the threads given, a picture put together by the thread
 // that made its last photo and a sheet written by the one that made its last page, the PDFs at
-// the end.
+// the end. Its pictures of a few megabytes and more are kept from one to the next
+// (rendernudo::Riserva), as the program keeps its page-sized buffers.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -152,7 +153,7 @@ inline QImage FaiFoto(const Foto& f, double S, Effetti& effetti) {
 // The picture: its background with its photos, the crop marks in the bleed of a page, its texts.
 inline QImage Componi(const Lavoro& L, const Quadro& q, const QImage& sfondo,
                       std::vector<QImage>& foto, const std::vector<QImage>& segni) {
-  QImage im = sfondo.copy();
+  QImage im = rendernudo::Copia(sfondo);
   QPainter p(&im);
   for (size_t i = 0; i < q.foto.size(); ++i) {
     p.drawImage(Pixel(q.S * q.foto[i].x) + L.b, Pixel(q.S * q.foto[i].y) + L.b, foto[i]);
@@ -184,7 +185,9 @@ inline QImage Componi(const Lavoro& L, const Quadro& q, const QImage& sfondo,
 }
 
 // The whole job into `cartella` (made when missing) on `thread` threads; false, with what failed
-// printed, when a piece could not be made or a file was not written whole.
+// printed, when a piece could not be made or a file was not written whole. Run inside a
+// rendernudo::Riserva, its pictures of a few megabytes and more take the buffers of those gone
+// before, as the job's do.
 inline bool Esegui(const Lavoro& L, const QString& cartella, int thread) {
   QDir().mkpath(cartella);
   std::atomic<bool> ok{true};
@@ -233,7 +236,7 @@ inline bool Esegui(const Lavoro& L, const QString& cartella, int thread) {
     QImage im = rendernudo::Decodifica(rendernudo::Leggi(q.sfondo));
     if (im.isNull()) return fallisce(q.sfondo);
     im = rendernudo::Scala(im, q.scalato, rendernudo::FiltroPer(im.size(), q.scalato));
-    fondi[size_t(i)] = q.taglio == im.rect() ? im : im.copy(q.taglio);
+    fondi[size_t(i)] = q.taglio == im.rect() ? im : rendernudo::Copia(im, q.taglio);
   });
   if (!ok) return false;
 

@@ -12,7 +12,8 @@
 // - the same work done plainly (bench/print/StampaNuda.h): those decodes at those scales, and the
 //   reductions into the boxes, the backgrounds' enlargement and copy into each page, the masks,
 //   frames, shadow and turn, the merges, the crop marks and texts, the encodes, the files written
-//   and read back and both PDFs, with libjpeg-turbo, libswscale, QImage and QPainter.
+//   and read back and both PDFs, with libjpeg-turbo, libswscale, QImage and QPainter, its
+//   pictures of a few megabytes and more kept from one to the next within a run as the job's are.
 // On every core each turn of a side is three runs in a row (a run is under a second on a quiet
 // machine), a round one turn of each side, in an order that changes from round to round, over
 // nine rounds; on one worker a turn is one run, over three rounds. Each ratio is the median of
@@ -640,6 +641,7 @@ int main(int argc, char** argv) {
     const int n = qEnvironmentVariableIntValue("Q4_RIFERIMENTO_SOLO");
     AzzeraPicco();
     const Risorse prima = Risorse::Ora();
+    rendernudo::Riserva riserva;
     QElapsedTimer t;
     t.start();
     const bool ok = stampanuda::Esegui(a.N, a.nudo, n > 0 ? n : core);
@@ -674,9 +676,15 @@ int main(int argc, char** argv) {
     }
     if (lato == kRiferimento) {
       QDir(a.nudo).removeRecursively();
-      t.Via();
-      const bool ok = stampanuda::Esegui(a.N, a.nudo, thread);
-      t.Alt();
+      bool ok = false;
+      {
+        // Its large buffers kept from page to page as the job's are, and freed after its time
+        // is taken, as the job's go on a thread of their own.
+        rendernudo::Riserva riserva;
+        t.Via();
+        ok = stampanuda::Esegui(a.N, a.nudo, thread);
+        t.Alt();
+      }
       return ok && (impronteNudo.empty() ||
                     Stesse(LeImpronte(a.nudo, tutti, core), impronteNudo, "riferimento nudo"));
     }

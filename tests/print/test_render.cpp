@@ -848,13 +848,12 @@ TEST_F(Render, SfondiComuniTenutiSeLaMemoriaLiTieneELasciatiAltrimenti) {
                                                       {QStringLiteral("sfondo 03.jpg"), 1}}));
 }
 
-// A frame and a mask are brought to a photo's size once a job: a page is the same file whether
-// or not pages before it used them on photos of its size or of another.
 // The pages of a sheet whose photos lie on their background as they are go into the sheet from
 // their parts, row band by row band as it is coded: each sheet is the very file the pages' whole
 // pictures give, with texts (a memo with its soft shadow, a turned line) across many bands, crop
-// marks, a mask, a frame, half-transparent photos and photos past the right and bottom edges.
-// A page with a photo past its left edge, or turned, comes whole as before.
+// marks, a mask, a frame, half-transparent photos and photos past the right and bottom edges,
+// and letters past their boxes. A page with a photo past its left edge, or turned, or a
+// background smaller than the page, comes whole as before.
 TEST_F(Render, IFogliFattiDallePartiSonoQuelliDellePagineIntere) {
   AlbumDiPiuFoto();
   MettiFotoNelloSlot(5, 1, 20, 10, 300, 240, {}, QStringLiteral("classiche\\1"));
@@ -864,28 +863,55 @@ TEST_F(Render, IFogliFattiDallePartiSonoQuelliDellePagineIntere) {
   MettiFotoNelloSlot(6, 1, 0, 0, 320, 250, QStringLiteral("legno\\1"));
   MettiFotoNelloSlot(6, 2, 330, 200, 300, 240);
   L.pagine[6].Foto[2].Trasparenza = 200;
+  struct Testo {
+    const char* kind;
+    QString testo;
+    const char* font;
+    bool corsivo;
+    int x, y, w, h, angolo;
+    bool ombra;
+  };
   for (int r = 3; r <= 6; ++r) {
+    std::vector<Testo> pagina = {
+        {"11", QStringLiteral("Al mare con i nonni, l'estate del 2024, pagina %1").arg(r), "Arial",
+         false, 40 + r, 180, 230, 120, 0, true},
+        {"6", QStringLiteral("Ricordi"), "Arial", false, 420, 330 + r, 160, 30, 35, false}};
+    if (r == 5) {
+      // The highest text has accents stacked above what the font's metrics bound: only the
+      // texts drawn over the whole page keep them. Then a script font's swashes past its box,
+      // italic letters leaning past a line's box, a turned line longer than its box.
+      pagina.push_back({"6", QString::fromUtf8("Ciao e\u0301\u0301\u0301\u0301"), "Z003", false,
+                        300, 40, 120, 30, 0, false});
+      pagina.push_back({"11", QStringLiteral("Jolanda, Giorgio e Filippo, quell'estate al mare"),
+                        "Z003", false, 60, 320, 200, 70, 0, false});
+      pagina.push_back(
+          {"6", QStringLiteral("ffff fiordi"), "Times New Roman", true, 400, 100, 40, 25, 0, true});
+      pagina.push_back({"6", QStringLiteral("Estate al mare 2024"), "Arial", false, 560, 250, 50,
+                        20, 80, false});
+    }
+    // The lowest text: its last line starts in its box and hangs below it, no letter touching
+    // the box, so only the letters' own bounds keep it.
+    if (r == 6)
+      pagina.push_back({"11", QStringLiteral("Estate 2024\nancora mare"), "Arial", false, 200, 400,
+                        200, 33, 0, false});
     imaging::ImageCanvas testi;
-    const auto testo = [&](const char* kind, const QString& t, int x, int y, int w, int h,
-                           int angolo, bool ombra) {
+    for (const Testo& t : pagina) {
       const int i = testi.AddObject();
       const std::pair<const char*, QString> valori[] = {
-          {"KIND", QString::fromLatin1(kind)},
-          {"TEXT", t},
-          {"FONTNAME", QStringLiteral("Arial")},
+          {"KIND", QString::fromLatin1(t.kind)},
+          {"TEXT", t.testo},
+          {"FONTNAME", QString::fromLatin1(t.font)},
+          {"FONTITALIC", QString::fromLatin1(t.corsivo ? "1" : "0")},
           {"FONTHEIGHT", QStringLiteral("24")},
-          {"LEFT", QString::number(x)},
-          {"TOP", QString::number(y)},
-          {"WIDTH", QString::number(w)},
-          {"HEIGHT", QString::number(h)},
-          {"FONTANGLE", QString::number(angolo)},
-          {"SOFTSHADOW", QString::fromLatin1(ombra ? "1" : "0")},
+          {"LEFT", QString::number(t.x)},
+          {"TOP", QString::number(t.y)},
+          {"WIDTH", QString::number(t.w)},
+          {"HEIGHT", QString::number(t.h)},
+          {"FONTANGLE", QString::number(t.angolo)},
+          {"SOFTSHADOW", QString::fromLatin1(t.ombra ? "1" : "0")},
           {"PENCOLOR", QStringLiteral("200,30,90")}};
       for (const auto& [k, v] : valori) testi.SetObjectProperty(i, QString::fromLatin1(k), v);
-    };
-    testo("11", QStringLiteral("Al mare con i nonni, l'estate del 2024, pagina %1").arg(r), 40 + r,
-          180, 230, 120, 0, true);
-    testo("6", QStringLiteral("Ricordi"), 420, 330 + r, 160, 30, 35, false);
+    }
     ASSERT_TRUE(testi.SaveToFileIEV(lavoro + QStringLiteral("/pagina %1.iev").arg(r)));
   }
   L.thread = 4;
@@ -906,6 +932,8 @@ TEST_F(Render, IFogliFattiDallePartiSonoQuelliDellePagineIntere) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   std::map<int, PaginaPronta> intere;  // by album page
+  QImage fondo5;                       // record 5's background and photos, kept for below
+  std::vector<FotoPronta> foto5;
   for (const std::unique_ptr<Disegno>& d : disegni) {
     if (d->copertina) continue;
     QString errore;
@@ -915,29 +943,53 @@ TEST_F(Render, IFogliFattiDallePartiSonoQuelliDellePagineIntere) {
     std::vector<FotoPronta> foto(d->foto.size());
     for (size_t i = 0; i < foto.size(); ++i)
       ASSERT_TRUE(FaiFoto(c, *d, int(i), foto[i], errore)) << errore.toStdString();
+    if (d->record == 5) {
+      fondo5 = fondo.copy();
+      foto5 = foto;
+    }
     intere[d->record - 2].immagine =
         ComponiPagina(c, d->record, std::move(fondo), std::move(foto), errore);
     ASSERT_FALSE(intere[d->record - 2].immagine.isNull()) << errore.toStdString();
   }
+  // The bytes of the sheet of those two halves, written here.
+  const auto foglio = [&](const PaginaPronta* sx, const PaginaPronta* dx, const QString& nome) {
+    QSize misura;
+    imaging::WrittenBytes scritti;
+    QString errore;
+    QFile f(dir.filePath(nome));
+    if (!ScriviFoglio(c, sx, dx, f.fileName(), misura, scritti, errore) ||
+        !f.open(QIODevice::ReadOnly)) {
+      ADD_FAILURE() << nome.toStdString() << ": " << errore.toStdString();
+      return QByteArray();
+    }
+    return f.readAll();
+  };
   const auto fogli = FogliDelLavoro(L);
   ASSERT_FALSE(fogli.empty());
   for (const auto& [s, d] : fogli) {
     const QString nome = NomeFileFoglio(s, s + 1);
     SCOPED_TRACE(nome.toStdString());
     const auto meta = [&](int pagina) { return intere.count(pagina) ? &intere[pagina] : nullptr; };
-    QSize misura;
-    imaging::WrittenBytes scritti;
-    QString errore;
-    ASSERT_TRUE(ScriviFoglio(c, meta(s), d >= 0 ? meta(d) : nullptr, dir.filePath(nome), misura,
-                             scritti, errore))
-        << errore.toStdString();
-    QFile atteso(dir.filePath(nome)), stampato(L.cartellaStampe + u'/' + nome);
-    ASSERT_TRUE(atteso.open(QIODevice::ReadOnly));
+    QFile stampato(L.cartellaStampe + u'/' + nome);
     ASSERT_TRUE(stampato.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(atteso.readAll() == stampato.readAll());
+    EXPECT_TRUE(foglio(meta(s), d >= 0 ? meta(d) : nullptr, nome) == stampato.readAll());
   }
+
+  // A background smaller than the page (a job makes none): the page of a sheet is put together
+  // whole, and its sheet is the one its whole picture gives.
+  ASSERT_FALSE(fondo5.isNull());
+  const QImage piccolo = fondo5.copy(0, 0, fondo5.width() - 300, fondo5.height() - 200);
+  QString errore;
+  const PaginaPronta delFoglio = ComponiPaginaDelFoglio(c, 5, piccolo, false, foto5, errore);
+  PaginaPronta intera;
+  intera.immagine = ComponiPagina(c, 5, piccolo, foto5, errore);
+  ASSERT_TRUE(delFoglio.Fatta() && intera.Fatta()) << errore.toStdString();
+  EXPECT_TRUE(foglio(&delFoglio, nullptr, QStringLiteral("piccolo.jpg")) ==
+              foglio(&intera, nullptr, QStringLiteral("piccolo intero.jpg")));
 }
 
+// A frame and a mask are brought to a photo's size once a job: a page is the same file whether
+// or not pages before it used them on photos of its size or of another.
 TEST_F(Render, CorniciEMaschereRiusateDannoLaStessaPagina) {
   for (const int r : {3, 4, 5})
     MettiFoto(r, 20, 10, 300, 240, QStringLiteral("legno\\1"), QStringLiteral("classiche\\1"));

@@ -14,7 +14,8 @@
 
 namespace q4::prova {
 
-// Rows packed as the writer packs them (zlib, level 1), and their check.
+// The rows as one zlib stream, packed by zlib at level 1 (the writer packs with libdeflate:
+// other bytes in the same format), and their check.
 inline std::pair<QByteArray, quint32> PackedRows(const QByteArray& raw) {
   uLongf len = compressBound(uLong(raw.size()));
   QByteArray packed(qsizetype(len), Qt::Uninitialized);
@@ -34,7 +35,7 @@ inline QByteArray WithFileCrc(QByteArray bytes) {
   return bytes;
 }
 
-// The rows of a w x h RGB32 picture, all black, packed as the writer packs them, and their check.
+// The rows of a w x h RGB32 picture, all black, packed as above, and their check.
 inline std::pair<QByteArray, quint32> BlackRows(int w, int h) {
   return PackedRows(QByteArray(qsizetype(w) * h * 4, '\0'));
 }
