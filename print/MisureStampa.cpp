@@ -25,12 +25,11 @@ QSize MisuraSfondoStampa(const QString& formato) {
 TaglioSfondo TaglioSfondoStampa(const MisurePagina& m, int b, QSize sfondo, bool personale) {
   TaglioSfondo t;
   const int w = m.larghezza + 2 * b, h = m.altezza + 2 * b;
-  const bool stirata = m.sfondoL != m.larghezza || m.sfondoA != m.altezza;
   // The page's part: 47.5 is taken as 48, as the half goes to the even neighbour.
   double px = std::nearbyint(m.sfondoX), py = std::nearbyint(m.sfondoY), pl = m.sfondoL,
          pa = m.sfondoA;
-  if (stirata && personale && !sfondo.isEmpty())
-    px = 0, py = 0, pl = sfondo.width(), pa = sfondo.height();
+  if (personale && !sfondo.isEmpty()) px = 0, py = 0, pl = sfondo.width(), pa = sfondo.height();
+  const bool stirata = pl != m.larghezza || pa != m.altezza;
   // The background stretched so that the page's part is the page; the page's place in it.
   const double sx = stirata ? m.larghezza / pl : 1, sy = stirata ? m.altezza / pa : 1;
   const double x0 = px * sx, y0 = py * sy;

@@ -30,9 +30,8 @@ QSize MisuraSfondoStampa(const QString& formato);
 // (itself on a page the size of that part), then scaled by `fattore` about its centre: 1 while
 // the grown page lies inside it, the least factor that brings it inside otherwise. The bleed so
 // shows what lies just outside the page's part, scaled alike.
-// A personal background is the page picture the editor shows at print size, whole: on a page of
-// other proportions than the laser page's its whole picture is the page's part. (A page the size
-// of its part cuts a personal background there too, from its top left.)
+// A personal background is the page picture the editor shows at print size, whole: its whole
+// picture is the page's part on every printer, stretched where its proportions are not the page's.
 struct TaglioSfondo {
   double fattore = 1;
   QSize scalato;  // the background's size once stretched and scaled (itself when neither)

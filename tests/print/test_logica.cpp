@@ -119,8 +119,16 @@ TEST(TaglioSfondoStampa, IlRettangoloCresciutoDallAbbondanza) {
   EXPECT_GE(t.taglio.top(), 0);
   EXPECT_LE(t.taglio.bottom(), t.scalato.height() - 1);
   EXPECT_LE(t.taglio.right(), t.scalato.width() - 1);
-  // A personal background on the laser page is cut there too.
-  EXPECT_EQ(TaglioSfondoStampa(m, 0, QSize(3602, 2573), true).taglio, QRect(48, 0, 3508, 2480));
+  // A personal background made at 3602 x 2573 is the page the editor shows, whole: stretched to
+  // 3508 x 2480, nothing of it cut away.
+  t = TaglioSfondoStampa(m, 0, QSize(3602, 2573), true);
+  EXPECT_EQ(t.scalato, QSize(3508, 2480));
+  EXPECT_EQ(t.taglio, QRect(0, 0, 3508, 2480));
+  // One made exactly at the page's size is the page as it is.
+  t = TaglioSfondoStampa(MisurePaginaStampa(QStringLiteral("quad"), true, false), 0,
+                         QSize(3508, 3508), true);
+  EXPECT_EQ(t.scalato, QSize(3508, 3508));
+  EXPECT_EQ(t.taglio, QRect(0, 0, 3508, 3508));
 }
 
 // The photographic page takes the laser page's part of the background, stretched to its own

@@ -128,15 +128,15 @@ class Render : public ::testing::Test {
     EXPECT_EQ(a, Impronta(L.cartellaStampe));
   }
 
-  // The album and the job for the photographic printer in that format, the page editor's
-  // geometry set for it; the editor's page canvas.
-  QSize AlbumFotografico(const QString& formato) {
+  // The album and the job for the photographic printer (or the laser one) in that format, the
+  // page editor's geometry set for it; the editor's page canvas.
+  QSize AlbumFotografico(const QString& formato, bool laser = false) {
     album().FormatoAlbum = formato;
-    album().TipoStampante = Falso;
+    album().TipoStampante = laser ? Vero : Falso;
     prova::ImpostaFormatoDiProva();
     L.formato = formato;
-    L.laser = false;
-    L.numeroModelloStampa = 30;
+    L.laser = laser;
+    L.numeroModelloStampa = laser ? 0 : 30;
     L.scalaStampa = fondazione().ScalaStampa;
     return {qRound(fondazione().PaginaLarghezza), qRound(fondazione().PaginaAltezza)};
   }
@@ -446,28 +446,34 @@ RigaSfondoPersonale SfondoPersonaleFatto(const QString& formato, QSize tela) {
   return RigaNuovoSfondo(e);
 }
 
-// A page of a photographic album, printed, its bleed cut off and brought down to the editor's
-// page canvas, is the page background the editor shows there: a model background (the frame
-// line of "Classico" where the screen shows it) and a personal one, horizontal and vertical.
-// With bleed the bleed shows what lies just past the page; where that would leave the print
-// background (across the page's short side, where the page's part of it reaches its edges), the
-// background is first enlarged about its centre by the least factor that fills the bleed,
-// 1 + 2b over that side, and the page shows the editor's background enlarged alike.
-TEST_F(Render, LaPaginaFotograficaMostraLoSfondoDellEditor) {
+// A page, printed, its bleed cut off and brought down to the editor's page canvas, is the page
+// background the editor shows there: a model background (the frame line of "Classico" where the
+// screen shows it) and a personal one, horizontal and vertical, on the photographic printer and
+// on the laser one (where a personal background, made in proportions a little other than the
+// page's, is the whole picture the editor shows too). With bleed the bleed shows what lies just
+// past the page; where that would leave the print background (across the page's short side,
+// where the page's part of it reaches its edges), the background is first enlarged about its
+// centre by the least factor that fills the bleed, 1 + 2b over that side, and the page shows the
+// editor's background enlarged alike.
+TEST_F(Render, LaPaginaStampataMostraLoSfondoDellEditor) {
   struct Caso {
     const char* formato;
-    bool personale;
+    bool laser, personale;
     int b;
   } const casi[] = {
-      {"orizz", false, 0}, {"orizz", false, 36}, {"orizz", true, 0}, {"orizz", true, 36},
-      {"vert", false, 0},  {"vert", false, 36},  {"vert", true, 0},  {"vert", true, 36},
+      {"orizz", false, false, 0}, {"orizz", false, false, 36}, {"orizz", false, true, 0},
+      {"orizz", false, true, 36}, {"vert", false, false, 0},   {"vert", false, false, 36},
+      {"vert", false, true, 0},   {"vert", false, true, 36},   {"orizz", true, false, 36},
+      {"orizz", true, true, 0},   {"orizz", true, true, 36},   {"vert", true, false, 0},
+      {"vert", true, true, 0},    {"vert", true, true, 36},
   };
   for (const Caso& k : casi) {
-    const std::string nome = std::string(k.formato) + (k.personale ? " personale" : " Classico") +
-                             " b " + std::to_string(k.b);
+    const std::string nome = std::string(k.formato) + (k.laser ? " laser" : " fotografica") +
+                             (k.personale ? " personale" : " Classico") + " b " +
+                             std::to_string(k.b);
     SCOPED_TRACE(nome);
     const QString formato = QString::fromLatin1(k.formato);
-    const QSize tela = AlbumFotografico(formato);
+    const QSize tela = AlbumFotografico(formato, k.laser);
     L.abbondanza = k.b;
     L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
     DatiPagina& pagina = L.pagine[3];
@@ -482,7 +488,7 @@ TEST_F(Render, LaPaginaFotograficaMostraLoSfondoDellEditor) {
     QDir(L.cartellaStampe).removeRecursively();
     const EsitoStampa e = EseguiLavoroStampa(L);
     ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
-    const MisurePagina m = MisurePaginaStampa(formato, false, false);
+    const MisurePagina m = MisurePaginaStampa(formato, k.laser, false);
     const QImage stampata = Leggi(NomeFilePagina(1));
     ASSERT_EQ(stampata.size(), QSize(m.larghezza + 2 * k.b, m.altezza + 2 * k.b));
     const QImage vista = stampata.copy(k.b, k.b, m.larghezza, m.altezza)
