@@ -226,11 +226,11 @@ bool CorniceAFiletto(const DatiFoto& slot) {
          !QFileInfo(FileFormaCornice(slot)).isFile();
 }
 
-// The fillet the page composes for the slot's photo: none for a number the fillets do not have,
-// where the page leaves the photo as it is. The page takes the photo afresh for a fillet, so its
-// mask does not show under one.
-std::optional<Filetto> FilettoDellaFoto(const DatiFoto& slot) {
-  if (!CorniceAFiletto(slot)) return std::nullopt;
+// The fillet the page composes for the slot's photo, whose frame `aFiletto` tells is a fillet
+// (CorniceAFiletto): none for a number the fillets do not have, where the page leaves the photo as
+// it is. The page takes the photo afresh for a fillet, so its mask does not show under one.
+std::optional<Filetto> FilettoDellaFoto(const DatiFoto& slot, bool aFiletto) {
+  if (!aFiletto) return std::nullopt;
   return FilettoDelNumero(NumeroDescrittore(slot.Cornice), slot.Orientamento);
 }
 
@@ -364,7 +364,8 @@ bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiF
   }
   c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": letta"), inizio);
   ApplicaModificheFoto(canvas, slot);
-  const std::optional<Filetto> filetto = FilettoDellaFoto(slot);
+  const bool aFiletto = CorniceAFiletto(slot);
+  const std::optional<Filetto> filetto = FilettoDellaFoto(slot, aFiletto);
   if (!slot.Maschera.isEmpty() && !filetto) {
     const qint64 inizioMaschera = c.cronologia.Ora();
     const QString file = FileMaschera(slot);
@@ -379,7 +380,7 @@ bool EffettiStampa(Contesto& c, imaging::ImageCanvas& canvas, int k, const DatiF
     const qint64 inizioCornice = c.cronologia.Ora();
     FilettoStampa(canvas, k, *filetto, PixelDellaFoto(canvas, k, slot, pagina));
     c.cronologia.Segna(NomeCopiaStampa(slot) + QStringLiteral(": cornice"), inizioCornice);
-  } else if (!slot.Cornice.isEmpty() && !CorniceAFiletto(slot)) {
+  } else if (!slot.Cornice.isEmpty() && !aFiletto) {
     const qint64 inizioCornice = c.cronologia.Ora();
     const QString forma = FileFormaCornice(slot);
     if (QFileInfo(forma).isFile()) {
@@ -503,9 +504,10 @@ QString FileSegnoDiTaglio(const char* nome) {
 
 QStringList EffettiDellaFoto(const DatiFoto& slot) {
   QStringList f;
-  if (FilettoDellaFoto(slot)) return f;
+  const bool aFiletto = CorniceAFiletto(slot);
+  if (FilettoDellaFoto(slot, aFiletto)) return f;
   if (!slot.Maschera.isEmpty()) f << FileMaschera(slot);
-  if (slot.Cornice.isEmpty() || CorniceAFiletto(slot)) return f;
+  if (slot.Cornice.isEmpty() || aFiletto) return f;
   const QString forma = FileFormaCornice(slot);
   if (QFileInfo(forma).isFile()) f << forma;
   f << FileCornice(slot).file;
