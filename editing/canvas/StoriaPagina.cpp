@@ -91,22 +91,24 @@ QString FileRegistro(const QString& cartellaPasso) {
 }
 
 // The record of a step that is going goes first: a stop halfway then leaves files no record
-// tells of, never a record that tells of files gone.
-void TogliRegistro(const QString& cartellaPasso) {
-  if (Fs().FileExists(FileRegistro(cartellaPasso)))
-    Fs().DeleteFile(FileRegistro(cartellaPasso), true);
+// tells of, never a record that tells of files gone. False when the record stays: the files it
+// tells of must then stay with it.
+bool TogliRegistro(const QString& cartellaPasso) {
+  const QString registro = FileRegistro(cartellaPasso);
+  return !Fs().FileExists(registro) || Fs().DeleteFile(registro, true).riuscito();
 }
 
-// Every file and the folder of step k.
-void RimuoviPasso(const FinestraPagina& finestra, int passo) {
+// Every file and the folder of step k; nothing when its record will not go.
+bool RimuoviPasso(const FinestraPagina& finestra, int passo) {
   const fs::FileSystem& fsys = Fs();
-  TogliRegistro(CartellaPasso(finestra, passo));
+  if (!TogliRegistro(CartellaPasso(finestra, passo))) return false;
   if (fsys.FileExists(FileLivelliPasso(finestra, passo)))
     fsys.DeleteFile(FileLivelliPasso(finestra, passo), true);
   if (fsys.FileExists(FileOggettiPasso(finestra, passo)))
     fsys.DeleteFile(FileOggettiPasso(finestra, passo), true);
   if (fsys.FolderExists(CartellaPasso(finestra, passo)))
     fsys.DeleteFolder(CartellaPasso(finestra, passo), true);
+  return true;
 }
 
 std::function<void(const QString&)>& PuntoPerProva() {
@@ -143,12 +145,12 @@ bool Sposta(const QString& da, const QString& a) {
 // each other step keeps its files under their number while it becomes the step one place earlier,
 // and the number step 1 left is the next step's. Its files go into its folder and the folder out
 // of the history, to be deleted on a worker: deleting a large file waits for the disk while its
-// bytes are being written out.
-void TogliPassoPiuVecchio(const FinestraPagina& finestra) {
+// bytes are being written out. False, and nothing changed, when its record will not go.
+bool TogliPassoPiuVecchio(const FinestraPagina& finestra) {
   const QString cartella = CartellaPasso(finestra, 1);
   const fs::FileSystem& fsys = Fs();
+  if (!TogliRegistro(cartella)) return false;
   if (fsys.FolderExists(cartella)) {
-    TogliRegistro(cartella);
     for (const QString& file : {FileLivelliPasso(finestra, 1), FileOggettiPasso(finestra, 1)})
       if (fsys.FileExists(file))
         Sposta(file, fs::UnisciPercorso(cartella, QFileInfo(file).fileName()));
@@ -156,6 +158,7 @@ void TogliPassoPiuVecchio(const FinestraPagina& finestra) {
   }
   RimuoviPasso(finestra, 1);  // what could not be sent away
   PassiTolti(finestra) = (PassiTolti(finestra) + 1) % PassiMassimiStoria;
+  return true;
 }
 
 // What a step recorded of one of its files when it wrote it: its size and the CRC-32 of its
@@ -553,9 +556,26 @@ void CreaCartellaSoria(FinestraPagina& finestra) {
     // of the new one: clearing it is part of showing every page, and deleting its many small
     // files and folders took longer than building the page.
     if (fsys.FolderExists(storia) && !fs::CancellaDopo(storia, CestinoStorie())) {
-      for (const QString& passo : fsys.SubFolders(storia, u"passo_*").valore)
-        TogliRegistro(fs::UnisciPercorso(storia, passo));
-      fsys.DeleteFolder(storia, true);
+      // Deleted where it stands, the records first. A step whose record will not go keeps its
+      // folder and its two files; everything else goes.
+      QSet<QString> tenuti;
+      for (const QString& passo : fsys.SubFolders(storia, u"passo_*").valore) {
+        if (TogliRegistro(fs::UnisciPercorso(storia, passo))) continue;
+        const QString numero = passo.mid(6);
+        tenuti << passo << QStringLiteral("pagina ") + numero + QStringLiteral(".lyr")
+               << QStringLiteral("pagina ") + numero + QStringLiteral(".iev");
+      }
+      if (tenuti.isEmpty()) {
+        fsys.DeleteFolder(storia, true);
+      } else {
+        std::vector<sf::path> via;
+        std::error_code ec;
+        for (sf::directory_iterator it(Nativo(storia), ec), fine; !ec && it != fine;
+             it.increment(ec))
+          if (!tenuti.contains(QFile::decodeName(QByteArray::fromStdString(it->path().filename()))))
+            via.push_back(it->path());
+        for (const sf::path& p : via) sf::remove_all(p, ec);
+      }
     }
     fsys.CreateFolder(storia);
     fsys.CreateFolder(fs::UnisciPercorso(storia, u"ANTEPRIME"));
@@ -591,25 +611,31 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
   LasciaScorrereEventi();
   s.SalvataggioPasso = Vero;
 
+  // A step whose number cannot be made free is not offered: the record of the step that held the
+  // number would not go, and it keeps the files it tells of.
+  const auto nonOfferto = [&] {
+    if (List2) VoceMostrata(finestra) = List2->ListCount() - 1;
+    s.SalvataggioPasso = Falso;
+  };
   int passo = 0;
   if (List2) {
     passo = List2->ListCount() == 0 ? 1 : List2->ListIndex() + 2;
     for (int i = List2->ListCount() - 1; i >= passo - 1; --i) List2->RemoveItem(i);
     if (passo > PassiMassimiStoria) {
+      if (!TogliPassoPiuVecchio(finestra)) return nonOfferto();
       List2->RemoveItem(0);
-      TogliPassoPiuVecchio(finestra);
       passo = PassiMassimiStoria;
     }
   } else {
     passo = NumeroPasso(finestra) + 1;
     if (passo > PassiMassimiStoria) {
-      TogliPassoPiuVecchio(finestra);
+      if (!TogliPassoPiuVecchio(finestra)) return nonOfferto();
       passo = PassiMassimiStoria;
     }
   }
 
   // A number used again by a dropped branch starts clean: nothing of that branch comes back.
-  RimuoviPasso(finestra, passo);
+  if (!RimuoviPasso(finestra, passo)) return nonOfferto();
   const fs::FileSystem& fsys = Fs();
   if (!fsys.FolderExists(CartellaStoria(finestra))) fsys.CreateFolder(CartellaStoria(finestra));
   bool completo = canvas.LayersSaveToFile(FileLivelliPasso(finestra, passo), 1);
