@@ -258,19 +258,23 @@ struct FileDelPasso {
 
 // A step's record, "registro.txt" in its folder, written once its files are in place: the
 // size and CRC-32 of its layers file, of its objects file and of each preview and processed copy
-// it holds, and the photos its layers name. A restore checks the files against it, and restores
+// it holds, the previews and copies of its photos it holds none of (none stood in the working
+// folder), and the photos its layers name. A restore checks the files against it, and restores
 // no step whose record is missing, is not whole or does not tell of its layers file (the same
-// photos); the photos it restores are always those of the layers file. One item a line:
+// photos, and of each of their previews and copies whether the step holds it); the photos it
+// restores are always those of the layers file. One item a line:
 //   Q4PASSO 1
 //   livelli <size> <crc>        oggetti <size> <crc>
 //   foto <1: shown processed, 0 not> TAB <source name> TAB <preview name>   (layer order)
 //   file <size> <crc> <working file taken> TAB <place: "ANTEPRIME/name" or "CopiaFoto/name">
+//   manca <place>
 //   crc <CRC-32 of every byte before this line>
 // Names percent-encoded UTF-8, CRCs 8 hex digits.
 struct RegistroPasso {
   Impronta livelli, oggetti;
   std::vector<FotoDelLivello> foto;
   std::map<QString, FileDelPasso> file;
+  QSet<QString> mancanti;  // places of the photos' previews and copies the step holds none of
 };
 
 QByteArray Esadecimale(quint32 v) { return QByteArray::number(v, 16).rightJustified(8, '0'); }
@@ -290,6 +294,9 @@ bool ScriviRegistro(const QString& percorso, const RegistroPasso& r) {
   for (const auto& [dove, i] : r.file)
     t += "file " + RigaImpronta(i.impronta) + ' ' + (i.preso.isEmpty() ? "-" : i.preso) + '\t' +
          dove.toUtf8().toPercentEncoding() + '\n';
+  QStringList mancanti(r.mancanti.begin(), r.mancanti.end());
+  mancanti.sort();
+  for (const QString& dove : mancanti) t += "manca " + dove.toUtf8().toPercentEncoding() + '\n';
   t += "crc " + Esadecimale(imaging::Crc32(0, t.constData(), size_t(t.size()))) + '\n';
   fs::FileInSostituzione f(percorso);
   return f.Apri() && f.Scrivi(t.constData(), t.size()) == t.size() && f.Conferma();
@@ -346,6 +353,8 @@ std::optional<RegistroPasso> LeggiRegistro(const QString& percorso) {
       if (!i) return std::nullopt;
       r.file[QString::fromUtf8(QByteArray::fromPercentEncoding(parti[1]))] = {
           *i, numeri[2] == "-" ? QByteArray() : numeri[2]};
+    } else if (voce == "manca" && !resto.isEmpty()) {
+      r.mancanti.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(resto)));
     } else {
       return std::nullopt;
     }
@@ -660,9 +669,14 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
   const QString prima = passo > 1 ? CartellaPasso(finestra, passo - 1) : QString();
   const std::optional<RegistroPasso> registroPrima =
       prima.isEmpty() ? std::nullopt : LeggiRegistro(FileRegistro(prima));
-  // A working file into the step, at `dove` inside its folder ("ANTEPRIME/name").
+  // A working file into the step, at `dove` inside its folder ("ANTEPRIME/name"); one that is not
+  // there is recorded as missing.
   const auto prendi = [&](const QString& lavoro, const QString& dove) {
-    if (registro.file.count(dove)) return true;  // a photo shown twice
+    if (registro.file.count(dove) || registro.mancanti.contains(dove)) return true;  // shown twice
+    if (!fsys.FileExists(lavoro)) {
+      registro.mancanti.insert(dove);
+      return true;
+    }
     const FileDelPasso* suo = nullptr;
     if (registroPrima)
       if (const auto it = registroPrima->file.find(dove); it != registroPrima->file.end())
@@ -676,10 +690,10 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
   for (const FotoDelLivello& f : registro.foto) {
     if (!completo) break;
     const QString anteprima = NomeFile(f.anteprima);
-    if (!anteprima.isEmpty() && fsys.FileExists(NelLavoro(anteprima)))
+    if (!anteprima.isEmpty())
       completo = prendi(NelLavoro(anteprima), QStringLiteral("ANTEPRIME/") + anteprima);
     const QString origine = NomeFile(f.origine);
-    if (completo && !origine.isEmpty() && fsys.FileExists(CopiaElaborata(origine)))
+    if (completo && !origine.isEmpty())
       completo = prendi(CopiaElaborata(origine), QStringLiteral("CopiaFoto/") + origine);
   }
   completo = completo && ScriviRegistro(FileRegistro(cartella), registro);
@@ -725,9 +739,10 @@ QString DifettoNelPasso(const QString& file, const Impronta& registrata,
 }
 
 // The record tells of the very layers file it vouches for: the photos it lists are those the
-// layers name, in their order, and every file it lists is a preview or processed copy of one of
-// them. A record edited since (a photo line dropped or renamed and its closing CRC made again)
-// is not the step's.
+// layers name, in their order, it tells of every preview and processed copy of them, held or
+// missing, and of nothing else, and of none both ways. A record edited since (a photo line or a
+// file line dropped or renamed and its closing CRC made again) is not the step's: without its line
+// a preview the step lacks would pass for one it never took, and the page before's would stay.
 bool RegistroDeiLivelli(const RegistroPasso& registro, const std::vector<FotoDelLivello>& foto) {
   if (registro.foto.size() != foto.size()) return false;
   QSet<QString> nomi;
@@ -741,7 +756,11 @@ bool RegistroDeiLivelli(const RegistroPasso& registro, const std::vector<FotoDel
       nomi.insert(QStringLiteral("CopiaFoto/") + n);
   }
   for (const auto& voce : registro.file)
-    if (!nomi.contains(voce.first)) return false;
+    if (!nomi.contains(voce.first) || registro.mancanti.contains(voce.first)) return false;
+  for (const QString& dove : registro.mancanti)
+    if (!nomi.contains(dove)) return false;
+  for (const QString& dove : nomi)
+    if (!registro.file.count(dove) && !registro.mancanti.contains(dove)) return false;
   return true;
 }
 

@@ -751,9 +751,10 @@ TEST_F(StoriaPagina, UnFileRiscrittoNelloStessoIstanteTornaQuelloDelPasso) {
 }
 
 // Every step is recorded with its record. A step whose record is gone, is not whole, or does not
-// tell of its layers file and the pictures it holds (lines dropped or renamed and the closing CRC
-// made again) vouches for none of its files: it restores nothing, however whole its pictures
-// look, a foreign picture under the right name included, and the user is told which file.
+// tell of its layers file and of every preview and processed copy they name, held or missing
+// (lines dropped, added or renamed and the closing CRC made again), vouches for none of its
+// files: it restores nothing, however whole its pictures look, a foreign picture under the right
+// name included, and the user is told which file.
 TEST_F(StoriaPagina, UnPassoCheIlRegistroNonGarantisceNonRipristinaNulla) {
   using Righe = QList<QByteArray>;
   const auto togli = [](const char* inizio, const char* contiene) {
@@ -775,6 +776,7 @@ TEST_F(StoriaPagina, UnPassoCheIlRegistroNonGarantisceNonRipristinaNulla) {
       ASSERT_EQ(cambiate, 1);
     };
   };
+  const auto aggiungi = [](const char* riga) { return [=](Righe& righe) { righe.append(riga); }; };
   const QString registro = QStringLiteral("passo_1/registro.txt");
   const QString copia = QStringLiteral("passo_1/CopiaFoto/mare_5_1.jpg");
   const QString anteprima = QStringLiteral("passo_1/ANTEPRIME/monte_5_2.jpg");
@@ -817,7 +819,35 @@ TEST_F(StoriaPagina, UnPassoCheIlRegistroNonGarantisceNonRipristinaNulla) {
        false, registro, nonCorrisponde},
       {"riga della copia tolta, copia scambiata",
        [&](const QString& r) { RiscriviRegistro(r, togli("file ", "CopiaFoto%2Fmare_5_1")); }, true,
-       copia, QStringLiteral("non è nel registro del passo")},
+       registro, nonCorrisponde},
+      {"riga di un'anteprima tolta",
+       [&](const QString& r) { RiscriviRegistro(r, togli("file ", "ANTEPRIME%2Fmonte_5_2")); },
+       false, registro, nonCorrisponde},
+      // Without its line, a preview the step lacks would pass for one it never took, and the
+      // page before's would stay.
+      {"riga di un'anteprima tolta e anteprima tolta dal passo",
+       [&](const QString& r) {
+         RiscriviRegistro(r, togli("file ", "ANTEPRIME%2Fmonte_5_2"));
+         ASSERT_TRUE(QFile::remove(QFileInfo(r).path() + "/ANTEPRIME/monte_5_2.jpg"));
+       },
+       false, registro, nonCorrisponde},
+      {"riga della copia che il passo non ha tolta",
+       [&](const QString& r) { RiscriviRegistro(r, togli("manca ", "CopiaFoto%2Fmonte_5_2")); },
+       false, registro, nonCorrisponde},
+      {"riga di una copia che nessun livello nomina",
+       [&](const QString& r) { RiscriviRegistro(r, aggiungi("manca CopiaFoto%2Faltra_5_1.jpg")); },
+       false, registro, nonCorrisponde},
+      {"anteprima del passo detta anche mancante",
+       [&](const QString& r) { RiscriviRegistro(r, aggiungi("manca ANTEPRIME%2Fmonte_5_2.jpg")); },
+       false, registro, nonCorrisponde},
+      {"anteprima del passo detta mancante",
+       [&](const QString& r) {
+         RiscriviRegistro(r, [&](Righe& righe) {
+           togli("file ", "ANTEPRIME%2Fmonte_5_2")(righe);
+           righe.append("manca ANTEPRIME%2Fmonte_5_2.jpg");
+         });
+       },
+       false, anteprima, QStringLiteral("non è nel registro del passo")},
       {"anteprima del registro tolta dal passo",
        [&](const QString& r) {
          ASSERT_TRUE(QFile::remove(QFileInfo(r).path() + "/ANTEPRIME/monte_5_2.jpg"));
