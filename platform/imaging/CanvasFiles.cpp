@@ -751,18 +751,30 @@ QString ReadLayers(const QString& path, LayerChecks& checks, qint64 largest, Lay
   if (head.version != kLayersVersion)
     return QStringLiteral("versione %1 non gestita").arg(head.version);
   if (!checks.Count(head.count)) return checks.why;
-  // A file that ends before its heads say (cut short, or damaged in a length) fails its check.
-  const QString cut = QStringLiteral("file danneggiato o incompleto (controllo non superato)");
+  // A file that ends before its heads say (cut short, or damaged in a length) is refused at the
+  // layer and the field it ends in.
   read.heads.assign(head.count, {});
   for (quint32 i = 0; i < head.count; ++i) {
     LayerHead& t = read.heads[i];
     const auto check = [&](Stage stage) { return checks.Check(stage, t, i); };
-    const Stage stage = WalkLayer(r, t, check);
-    if (stage == Stage::Check) return checks.why;
-    if (stage != Stage::Whole) return cut;
+    switch (WalkLayer(r, t, check)) {
+      case Stage::Whole:
+        continue;
+      case Stage::Check:
+        return checks.why;
+      case Stage::Box:
+      case Stage::RowsCrc:
+        return QStringLiteral("livello %1 incompleto").arg(i);
+      case Stage::Name:
+        return QStringLiteral("livello %1: nome incompleto").arg(i);
+      case Stage::PictureHead:
+        return QStringLiteral("livello %1: immagine non valida").arg(i);
+      case Stage::Rows:
+        return QStringLiteral("livello %1: dati dell'immagine incompleti").arg(i);
+    }
   }
   const qint64 end = r.At() + 4;  // the file's CRC last
-  if (end > size) return cut;
+  if (end > size) return QStringLiteral("file danneggiato o incompleto (controllo non superato)");
   if (end < size)
     return QStringLiteral("dati in eccesso alla fine (%1 byte, i livelli ne giustificano %2)")
         .arg(IntText(size), IntText(end));
