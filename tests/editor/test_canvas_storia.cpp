@@ -831,9 +831,6 @@ TEST_F(StoriaPagina, UnPassoCheIlRegistroNonGarantisceNonRipristinaNulla) {
          ASSERT_TRUE(QFile::remove(QFileInfo(r).path() + "/ANTEPRIME/monte_5_2.jpg"));
        },
        false, registro, nonCorrisponde},
-      {"riga della copia che il passo non ha tolta",
-       [&](const QString& r) { RiscriviRegistro(r, togli("manca ", "CopiaFoto%2Fmonte_5_2")); },
-       false, registro, nonCorrisponde},
       {"riga di una copia che nessun livello nomina",
        [&](const QString& r) { RiscriviRegistro(r, aggiungi("manca CopiaFoto%2Faltra_5_1.jpg")); },
        false, registro, nonCorrisponde},
@@ -853,6 +850,9 @@ TEST_F(StoriaPagina, UnPassoCheIlRegistroNonGarantisceNonRipristinaNulla) {
          ASSERT_TRUE(QFile::remove(QFileInfo(r).path() + "/ANTEPRIME/monte_5_2.jpg"));
        },
        false, anteprima, QStringLiteral("manca")},
+      {"riga della copia che il passo non ha tolta",
+       [&](const QString& r) { RiscriviRegistro(r, togli("manca ", "CopiaFoto%2Fmonte_5_2")); },
+       false, registro, nonCorrisponde},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
