@@ -26,8 +26,10 @@
 //            a temporary name, and two bare loads of the two files. Target: within 2 times. The
 //            restore beside the two bare loads alone is printed too, without a target.
 //   Folder:  the history folder's size after 100 steps of moves from a cleared history (a file
-//            that several steps hold counted once), against the steps' own layers, objects and
-//            record files plus one copy of each processed copy and preview of the page.
+//            that several steps hold counted once), against what it should keep, from figures
+//            not measured on the folder: the steps it holds times what one step's own files weigh
+//            (the layers and objects files of a bare save of the page, and a record of at most
+//            4 KB), plus one copy of each processed copy and preview of the page.
 // The cover: 10 steps of the cover's own history (8 photos, 4 of them with processed copies)
 // with 200 processed copies of album pages' photos in "CopiaFoto" beside it, against 10 in a
 // working folder without them. Target: within 1.2 times.
@@ -81,6 +83,11 @@ constexpr int kFotoDellePagine[] = {6, 10, 20};
 constexpr int kFotoRipristino = 10;  // the page of the restores and the folder
 constexpr double kObiettivoSalva = 1.5, kObiettivoPasso = 1.5, kObiettivoRipristino = 2.0,
                  kObiettivoCopertina = 1.2, kObiettivoPagine = 1.3;
+constexpr int kPassiCartella = 100;  // the steps of moves the history folder is measured after
+// The most a step's record takes on the page of the folder: some 60 bytes of head and check, a
+// line of some 100 bytes for each of its 10 photos and one for each of its 10 previews and 10
+// processed copies, held or missing; some 3 KB in all.
+constexpr qint64 kRegistroMassimo = 4096;
 
 // A photo-like picture: smooth shading with fine noise, so its JPEG has real detail.
 QImage Photo(int w, int h, int seed) {
@@ -230,20 +237,14 @@ void Steps(Window& w, int n) {
   }
 }
 
-// The space a folder's files take: a file several steps hold counted once. `stepFiles` receives
-// the bytes of the steps' own layers, objects and record files.
-qint64 FolderBytes(const QString& folder, qint64& stepFiles) {
+// The space a folder's files take: a file several steps hold counted once.
+qint64 FolderBytes(const QString& folder) {
   qint64 bytes = 0;
-  stepFiles = 0;
   std::set<std::pair<dev_t, ino_t>> seen;
   QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
-    const QString path = it.next();
     struct stat st {};
-    if (lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
-    const QString name = QFileInfo(path).fileName();
-    if (name.endsWith(".lyr") || name.endsWith(".iev") || name == "registro.txt")
-      stepFiles += st.st_size;
+    if (lstat(QFile::encodeName(it.next()).constData(), &st) != 0) continue;
     if (seen.insert({st.st_dev, st.st_ino}).second) bytes += st.st_size;
   }
   return bytes;
@@ -484,12 +485,17 @@ int main(int argc, char** argv) {
   q4::RipristinaPasso(page.view, nullptr, 1, 5);
   Check(canvas.LayersGetPosX(1) == 20 && Read(copy) == copyA, "step 1 gives its copy back");
 
-  // The folder after 100 steps of moves.
+  // The folder after 100 steps of moves, and what one step's own files weigh: the page's two
+  // files saved bare (a move changes neither size) and the most its record takes.
   q4::CreaCartellaSoria(page.view);
-  Steps(page, 100);
+  Steps(page, kPassiCartella);
   q4::fs::AttendiCancellazioni();
-  qint64 stepFiles = 0;
-  const qint64 folder = FolderBytes(q4::CartellaStoria(page.view), stepFiles);
+  const qint64 folder = FolderBytes(q4::CartellaStoria(page.view));
+  Check(canvas.LayersSaveToFile(layers, 1) && canvas.SaveToFileIEV(objects),
+        "the page's files save bare");
+  const qint64 layersBare = QFileInfo(layers).size(), objectsBare = QFileInfo(objects).size();
+  const int stepsKept = std::min(kPassiCartella, int(q4::PassiMassimiStoria));
+  Check(page.step == stepsKept, "the history holds the steps it should");
   qint64 once = 0;
   for (const q4::FotoDelLivello& f : q4::FotoDeiLivelli(canvas)) {
     once += QFileInfo(work + "/" + f.anteprima.mid(1)).size();
@@ -563,12 +569,14 @@ int main(int argc, char** argv) {
       alone.nudo.processore / 2, alone.Parete(), alone.Processore());
   ok &= Line("cover step with 200 album copies", coverStepWith, "without them", coverStepWithout,
              kPassiPerTurno, kObiettivoCopertina);
-  const qint64 allowed = stepFiles + once;
+  const qint64 perStep = layersBare + objectsBare + kRegistroMassimo;
+  const qint64 allowed = stepsKept * perStep + once;
   std::printf(
-      "history folder after 100 steps of moves, %d photos: %.1f MB; allowed %.1f MB = the steps' "
-      "layers, objects and record files %.1f MB + one copy of each processed copy and preview "
-      "%.1f MB %s\n",
-      kFotoRipristino, MB(folder), MB(allowed), MB(stepFiles), MB(once),
+      "history folder after %d steps of moves, %d photos: %.1f MB; allowed %.1f MB = %d steps x "
+      "(layers file %.2f MB + objects file %lld bytes + record at most %lld bytes, as saved bare) "
+      "+ one copy of each processed copy and preview %.1f MB %s\n",
+      kPassiCartella, kFotoRipristino, MB(folder), MB(allowed), stepsKept, MB(layersBare),
+      (long long)objectsBare, (long long)kRegistroMassimo, MB(once),
       folder <= allowed ? "OK" : "MISSED");
   ok &= folder <= allowed;
   if (gFaults > 0) return 1;

@@ -91,22 +91,24 @@ QString FileRegistro(const QString& cartellaPasso) {
 }
 
 // The record of a step that is going goes first: a stop halfway then leaves files no record
-// tells of, never a record that tells of files gone.
-void TogliRegistro(const QString& cartellaPasso) {
-  if (Fs().FileExists(FileRegistro(cartellaPasso)))
-    Fs().DeleteFile(FileRegistro(cartellaPasso), true);
+// tells of, never a record that tells of files gone. False when the record stays: the files it
+// tells of must then stay with it.
+bool TogliRegistro(const QString& cartellaPasso) {
+  const QString registro = FileRegistro(cartellaPasso);
+  return !Fs().FileExists(registro) || Fs().DeleteFile(registro, true).riuscito();
 }
 
-// Every file and the folder of step k.
-void RimuoviPasso(const FinestraPagina& finestra, int passo) {
+// Every file and the folder of step k; nothing when its record will not go.
+bool RimuoviPasso(const FinestraPagina& finestra, int passo) {
   const fs::FileSystem& fsys = Fs();
-  TogliRegistro(CartellaPasso(finestra, passo));
+  if (!TogliRegistro(CartellaPasso(finestra, passo))) return false;
   if (fsys.FileExists(FileLivelliPasso(finestra, passo)))
     fsys.DeleteFile(FileLivelliPasso(finestra, passo), true);
   if (fsys.FileExists(FileOggettiPasso(finestra, passo)))
     fsys.DeleteFile(FileOggettiPasso(finestra, passo), true);
   if (fsys.FolderExists(CartellaPasso(finestra, passo)))
     fsys.DeleteFolder(CartellaPasso(finestra, passo), true);
+  return true;
 }
 
 std::function<void(const QString&)>& PuntoPerProva() {
@@ -143,12 +145,12 @@ bool Sposta(const QString& da, const QString& a) {
 // each other step keeps its files under their number while it becomes the step one place earlier,
 // and the number step 1 left is the next step's. Its files go into its folder and the folder out
 // of the history, to be deleted on a worker: deleting a large file waits for the disk while its
-// bytes are being written out.
-void TogliPassoPiuVecchio(const FinestraPagina& finestra) {
+// bytes are being written out. False, and nothing changed, when its record will not go.
+bool TogliPassoPiuVecchio(const FinestraPagina& finestra) {
   const QString cartella = CartellaPasso(finestra, 1);
   const fs::FileSystem& fsys = Fs();
+  if (!TogliRegistro(cartella)) return false;
   if (fsys.FolderExists(cartella)) {
-    TogliRegistro(cartella);
     for (const QString& file : {FileLivelliPasso(finestra, 1), FileOggettiPasso(finestra, 1)})
       if (fsys.FileExists(file))
         Sposta(file, fs::UnisciPercorso(cartella, QFileInfo(file).fileName()));
@@ -156,6 +158,7 @@ void TogliPassoPiuVecchio(const FinestraPagina& finestra) {
   }
   RimuoviPasso(finestra, 1);  // what could not be sent away
   PassiTolti(finestra) = (PassiTolti(finestra) + 1) % PassiMassimiStoria;
+  return true;
 }
 
 // What a step recorded of one of its files when it wrote it: its size and the CRC-32 of its
@@ -255,19 +258,23 @@ struct FileDelPasso {
 
 // A step's record, "registro.txt" in its folder, written once its files are in place: the
 // size and CRC-32 of its layers file, of its objects file and of each preview and processed copy
-// it holds, and the photos its layers name. A restore checks the files against it, and restores
+// it holds, the previews and copies of its photos it holds none of (none stood in the working
+// folder), and the photos its layers name. A restore checks the files against it, and restores
 // no step whose record is missing, is not whole or does not tell of its layers file (the same
-// photos); the photos it restores are always those of the layers file. One item a line:
+// photos, and of each of their previews and copies whether the step holds it); the photos it
+// restores are always those of the layers file. One item a line:
 //   Q4PASSO 1
 //   livelli <size> <crc>        oggetti <size> <crc>
 //   foto <1: shown processed, 0 not> TAB <source name> TAB <preview name>   (layer order)
 //   file <size> <crc> <working file taken> TAB <place: "ANTEPRIME/name" or "CopiaFoto/name">
+//   manca <place>
 //   crc <CRC-32 of every byte before this line>
 // Names percent-encoded UTF-8, CRCs 8 hex digits.
 struct RegistroPasso {
   Impronta livelli, oggetti;
   std::vector<FotoDelLivello> foto;
   std::map<QString, FileDelPasso> file;
+  QSet<QString> mancanti;  // places of the photos' previews and copies the step holds none of
 };
 
 QByteArray Esadecimale(quint32 v) { return QByteArray::number(v, 16).rightJustified(8, '0'); }
@@ -287,6 +294,9 @@ bool ScriviRegistro(const QString& percorso, const RegistroPasso& r) {
   for (const auto& [dove, i] : r.file)
     t += "file " + RigaImpronta(i.impronta) + ' ' + (i.preso.isEmpty() ? "-" : i.preso) + '\t' +
          dove.toUtf8().toPercentEncoding() + '\n';
+  QStringList mancanti(r.mancanti.begin(), r.mancanti.end());
+  mancanti.sort();
+  for (const QString& dove : mancanti) t += "manca " + dove.toUtf8().toPercentEncoding() + '\n';
   t += "crc " + Esadecimale(imaging::Crc32(0, t.constData(), size_t(t.size()))) + '\n';
   fs::FileInSostituzione f(percorso);
   return f.Apri() && f.Scrivi(t.constData(), t.size()) == t.size() && f.Conferma();
@@ -343,6 +353,8 @@ std::optional<RegistroPasso> LeggiRegistro(const QString& percorso) {
       if (!i) return std::nullopt;
       r.file[QString::fromUtf8(QByteArray::fromPercentEncoding(parti[1]))] = {
           *i, numeri[2] == "-" ? QByteArray() : numeri[2]};
+    } else if (voce == "manca" && !resto.isEmpty()) {
+      r.mancanti.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(resto)));
     } else {
       return std::nullopt;
     }
@@ -553,9 +565,26 @@ void CreaCartellaSoria(FinestraPagina& finestra) {
     // of the new one: clearing it is part of showing every page, and deleting its many small
     // files and folders took longer than building the page.
     if (fsys.FolderExists(storia) && !fs::CancellaDopo(storia, CestinoStorie())) {
-      for (const QString& passo : fsys.SubFolders(storia, u"passo_*").valore)
-        TogliRegistro(fs::UnisciPercorso(storia, passo));
-      fsys.DeleteFolder(storia, true);
+      // Deleted where it stands, the records first. A step whose record will not go keeps its
+      // folder and its two files; everything else goes.
+      QSet<QString> tenuti;
+      for (const QString& passo : fsys.SubFolders(storia, u"passo_*").valore) {
+        if (TogliRegistro(fs::UnisciPercorso(storia, passo))) continue;
+        const QString numero = passo.mid(6);
+        tenuti << passo << QStringLiteral("pagina ") + numero + QStringLiteral(".lyr")
+               << QStringLiteral("pagina ") + numero + QStringLiteral(".iev");
+      }
+      if (tenuti.isEmpty()) {
+        fsys.DeleteFolder(storia, true);
+      } else {
+        std::vector<sf::path> via;
+        std::error_code ec;
+        for (sf::directory_iterator it(Nativo(storia), ec), fine; !ec && it != fine;
+             it.increment(ec))
+          if (!tenuti.contains(QFile::decodeName(QByteArray::fromStdString(it->path().filename()))))
+            via.push_back(it->path());
+        for (const sf::path& p : via) sf::remove_all(p, ec);
+      }
     }
     fsys.CreateFolder(storia);
     fsys.CreateFolder(fs::UnisciPercorso(storia, u"ANTEPRIME"));
@@ -591,25 +620,31 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
   LasciaScorrereEventi();
   s.SalvataggioPasso = Vero;
 
+  // A step whose number cannot be made free is not offered: the record of the step that held the
+  // number would not go, and it keeps the files it tells of.
+  const auto nonOfferto = [&] {
+    if (List2) VoceMostrata(finestra) = List2->ListCount() - 1;
+    s.SalvataggioPasso = Falso;
+  };
   int passo = 0;
   if (List2) {
     passo = List2->ListCount() == 0 ? 1 : List2->ListIndex() + 2;
     for (int i = List2->ListCount() - 1; i >= passo - 1; --i) List2->RemoveItem(i);
     if (passo > PassiMassimiStoria) {
+      if (!TogliPassoPiuVecchio(finestra)) return nonOfferto();
       List2->RemoveItem(0);
-      TogliPassoPiuVecchio(finestra);
       passo = PassiMassimiStoria;
     }
   } else {
     passo = NumeroPasso(finestra) + 1;
     if (passo > PassiMassimiStoria) {
-      TogliPassoPiuVecchio(finestra);
+      if (!TogliPassoPiuVecchio(finestra)) return nonOfferto();
       passo = PassiMassimiStoria;
     }
   }
 
   // A number used again by a dropped branch starts clean: nothing of that branch comes back.
-  RimuoviPasso(finestra, passo);
+  if (!RimuoviPasso(finestra, passo)) return nonOfferto();
   const fs::FileSystem& fsys = Fs();
   if (!fsys.FolderExists(CartellaStoria(finestra))) fsys.CreateFolder(CartellaStoria(finestra));
   bool completo = canvas.LayersSaveToFile(FileLivelliPasso(finestra, passo), 1);
@@ -634,9 +669,14 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
   const QString prima = passo > 1 ? CartellaPasso(finestra, passo - 1) : QString();
   const std::optional<RegistroPasso> registroPrima =
       prima.isEmpty() ? std::nullopt : LeggiRegistro(FileRegistro(prima));
-  // A working file into the step, at `dove` inside its folder ("ANTEPRIME/name").
+  // A working file into the step, at `dove` inside its folder ("ANTEPRIME/name"); one that is not
+  // there is recorded as missing.
   const auto prendi = [&](const QString& lavoro, const QString& dove) {
-    if (registro.file.count(dove)) return true;  // a photo shown twice
+    if (registro.file.count(dove) || registro.mancanti.contains(dove)) return true;  // shown twice
+    if (!fsys.FileExists(lavoro)) {
+      registro.mancanti.insert(dove);
+      return true;
+    }
     const FileDelPasso* suo = nullptr;
     if (registroPrima)
       if (const auto it = registroPrima->file.find(dove); it != registroPrima->file.end())
@@ -650,10 +690,10 @@ void SalvaPassiStoria(FinestraPagina& finestra, const QString& azione) {
   for (const FotoDelLivello& f : registro.foto) {
     if (!completo) break;
     const QString anteprima = NomeFile(f.anteprima);
-    if (!anteprima.isEmpty() && fsys.FileExists(NelLavoro(anteprima)))
+    if (!anteprima.isEmpty())
       completo = prendi(NelLavoro(anteprima), QStringLiteral("ANTEPRIME/") + anteprima);
     const QString origine = NomeFile(f.origine);
-    if (completo && !origine.isEmpty() && fsys.FileExists(CopiaElaborata(origine)))
+    if (completo && !origine.isEmpty())
       completo = prendi(CopiaElaborata(origine), QStringLiteral("CopiaFoto/") + origine);
   }
   completo = completo && ScriviRegistro(FileRegistro(cartella), registro);
@@ -699,9 +739,10 @@ QString DifettoNelPasso(const QString& file, const Impronta& registrata,
 }
 
 // The record tells of the very layers file it vouches for: the photos it lists are those the
-// layers name, in their order, and every file it lists is a preview or processed copy of one of
-// them. A record edited since (a photo line dropped or renamed and its closing CRC made again)
-// is not the step's.
+// layers name, in their order, it tells of every preview and processed copy of them, held or
+// missing, and of nothing else, and of none both ways. A record edited since (a photo line or a
+// file line dropped or renamed and its closing CRC made again) is not the step's: without its line
+// a preview the step lacks would pass for one it never took, and the page before's would stay.
 bool RegistroDeiLivelli(const RegistroPasso& registro, const std::vector<FotoDelLivello>& foto) {
   if (registro.foto.size() != foto.size()) return false;
   QSet<QString> nomi;
@@ -715,7 +756,11 @@ bool RegistroDeiLivelli(const RegistroPasso& registro, const std::vector<FotoDel
       nomi.insert(QStringLiteral("CopiaFoto/") + n);
   }
   for (const auto& voce : registro.file)
-    if (!nomi.contains(voce.first)) return false;
+    if (!nomi.contains(voce.first) || registro.mancanti.contains(voce.first)) return false;
+  for (const QString& dove : registro.mancanti)
+    if (!nomi.contains(dove)) return false;
+  for (const QString& dove : nomi)
+    if (!registro.file.count(dove) && !registro.mancanti.contains(dove)) return false;
   return true;
 }
 

@@ -10,7 +10,8 @@
 // restore touches only the files of the photos on the page before it or in the step. A preview
 // or copy unchanged since the step before is the same file as that step's (a second hard link),
 // so steps cost what they change; and each step records in "passo_k/registro.txt" the size and
-// CRC-32 of every file it wrote, against which a restore checks them.
+// CRC-32 of every file it wrote, against which a restore checks them, and which previews and
+// copies of its photos it holds none of.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -72,8 +73,9 @@ struct EsitoRipristino {
   QString file;                // the file that stopped the restore
   // What is wrong with it: "manca", "è vuoto", "non si legge", "è stato cambiato" (a whole file
   // other than the one the step wrote), "non corrisponde ai livelli del passo" (a record that
-  // does not tell of the step's layers file), "non è nel registro del passo" (a preview or copy
-  // the step holds for its photos that its record does not tell of).
+  // does not tell of the step's layers file, or not of every preview and copy they name),
+  // "non è nel registro del passo" (a preview or copy the step holds for its photos that its
+  // record tells it lacks).
   QString difetto;
 };
 

@@ -28,7 +28,8 @@
 // write anything their reader would refuse, leaving the file as it was. Neither file is read
 // further than it can hold: the layers file's heads are walked first, each picture's packed
 // rows bounded by its size, and the file read whole only when it ends where they say; the
-// objects file is read within the largest its texts can make.
+// objects file is read within the largest its texts can make (that reading: CanvasFilesRead.cpp,
+// with what both share in CanvasFilesInterno.h).
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -50,6 +51,7 @@
 #include <vector>
 
 #include "platform/fs/FileAtomico.h"
+#include "platform/imaging/CanvasFilesInterno.h"
 #include "platform/imaging/Crc32.h"
 #include "platform/imaging/FreeThreads.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -59,21 +61,30 @@
 
 namespace q4::imaging {
 
+using namespace interno;
+
 namespace {
 
-const char kLayersMagic[8] = {'Q', '4', 'L', 'Y', 'R', '\r', '\n', '\x1A'};
-constexpr quint32 kLayersVersion = 1;
-constexpr quint32 kMaxLayers = 1000;
-constexpr quint32 kMaxName = 1 << 20;
 const QByteArray kObjectsHead = "Q4OGGETTI 1";
-// Many times what the texts of a page can make (20 boxes of 32767 characters and their
-// properties, some 2 MB).
-constexpr qint64 kMaxObjectsFile = qint64(64) << 20;
 // Each layer's fields but its name and its packed rows: the box, turn, opacity, flags, filter
 // and name length, the picture's format, size and packed length, and the rows' CRC.
 constexpr qint64 kLayerFields = 4 * 4 + 8 + 4 + 1 + 4 + 4 + 1 + 4 + 4 + 4 + 4;
 
 quint32 Crc(const char* data, qsizetype n) { return Crc32(0, data, size_t(n)); }
+
+// The failures of the packer a test makes happen (ImpostaGuastoPackerPerProva).
+std::function<bool(GuastoPacker)>& GuastoPerProva() {
+  static std::function<bool(GuastoPacker)> guasto;
+  return guasto;
+}
+bool Guasto(GuastoPacker g) {
+  const auto& guasto = GuastoPerProva();
+  return guasto && guasto(g);
+}
+
+}  // namespace
+
+namespace interno {
 
 int BytesPerPixel(int fmt) { return fmt == 3 ? 1 : 4; }
 
@@ -97,17 +108,7 @@ QString TooLarge(qint64 size, qint64 largest) {
       .arg(IntText(size), IntText(largest));
 }
 
-// The failures of the packer a test makes happen (ImpostaGuastoPackerPerProva).
-std::function<bool(GuastoPacker)>& GuastoPerProva() {
-  static std::function<bool(GuastoPacker)> guasto;
-  return guasto;
-}
-bool Guasto(GuastoPacker g) {
-  const auto& guasto = GuastoPerProva();
-  return guasto && guasto(g);
-}
-
-}  // namespace
+}  // namespace interno
 
 // A layer picture as the layers file keeps it: the picture in the file's format, its rows as one
 // zlib stream, and the checks of both (the file's own CRC is put together from them). The
@@ -409,124 +410,6 @@ void PackAll(const std::vector<PictureToWrite*>& todo) {
   RunOnFreeThreads(order.size(), [&order](size_t i) { order[i]->entry = Pack(*order[i]->source); });
 }
 
-// ---- the layers file, field by field -------------------------------------------------------
-// One walk of the format serves the writer, the reader and LayersFileAsDrawn: each field goes
-// by in the order it stands in the file, and the walker given writes it or reads it.
-
-struct FileHead {
-  quint32 version = kLayersVersion, count = 0;
-  qint32 current = 0, dpiX = 0, dpiY = 0;
-  qsizetype currentAt = 0;  // where `current` stands
-};
-
-// The layer's box, turn, opacity and filter go by in its own fields; its marks and its name in
-// the forms the file keeps them.
-struct LayerHead {
-  Layer layer;
-  quint8 flags = 0;  // 1 locked, 2 selected, 4 visible, 8 shadow
-  quint32 nameLen = 0;
-  QByteArray name;
-  quint8 fmt = 0;  // 0 no picture, 1 RGB32, 2 ARGB32 premultiplied, 3 grey 8-bit
-  qint32 iw = 0, ih = 0;
-  quint32 packedLen = 0;
-  const PackedPicture* packing = nullptr;  // writing: the picture as packed
-  qsizetype packedAt = 0;                  // reading: where the packed rows stand
-  quint32 rawCrc = 0;
-  qsizetype flagsAt = 0;  // where `flags` stands
-};
-
-// Where a walk of a layer stopped: a field that would not go by, or a check that refused.
-enum class Stage { Box, Name, PictureHead, Rows, RowsCrc, Check, Whole };
-
-template <class Walk>
-bool WalkHead(Walk& w, FileHead& h) {
-  return w.Magic() && w.Field(h.version) && w.Field(h.count) && w.Mark(h.currentAt) &&
-         w.Field(h.current) && w.Field(h.dpiX) && w.Field(h.dpiY);
-}
-
-// `check(stage)` runs once the box, then the picture's head, then the whole layer went by; a
-// false from it stops the walk there.
-template <class Walk, class Check>
-Stage WalkLayer(Walk& w, LayerHead& l, Check&& check) {
-  static_assert(std::is_same_v<int, qint32>);
-  Layer& y = l.layer;
-  if (!(w.Field(y.posX) && w.Field(y.posY) && w.Field(y.width) && w.Field(y.height) &&
-        w.Field(y.rotation) && w.Field(y.opacity) && w.Mark(l.flagsAt) && w.Field(l.flags) &&
-        w.Field(y.resampleFilter) && w.Field(l.nameLen)))
-    return Stage::Box;
-  if (!check(Stage::Box)) return Stage::Check;
-  if (!w.Bytes(l.name, l.nameLen)) return Stage::Name;
-  if (!(w.Field(l.fmt) && w.Field(l.iw) && w.Field(l.ih) && w.Field(l.packedLen)))
-    return Stage::PictureHead;
-  if (!check(Stage::PictureHead)) return Stage::Check;
-  if (l.fmt != 0 && !w.Rows(l)) return Stage::Rows;
-  if (!w.Field(l.rawCrc)) return Stage::RowsCrc;
-  return check(Stage::Whole) ? Stage::Whole : Stage::Check;
-}
-
-const auto kNoCheck = [](Stage) { return true; };
-
-// What the reader refuses in a layers file, checked in the order its fields go by: the writer
-// runs the very same checks on the canvas's layers first (LayersFileFault), so it never writes
-// a file its own reader would refuse. Without `outline` the boxes' places are not checked.
-class LayerChecks {
- public:
-  LayerChecks(const FileLimits& limits, std::function<QPolygonF(const Layer&)> outline)
-      : limits_(limits), outlineOf_(std::move(outline)) {}
-
-  bool Count(quint32 count) {
-    if (count == 0 || count > kMaxLayers)
-      why = QStringLiteral("numero di livelli non valido");
-    else if (limits_.layers > 0 && count > quint32(limits_.layers))
-      why = QStringLiteral("troppi livelli: %1, al massimo %2").arg(count).arg(limits_.layers);
-    return why.isEmpty();
-  }
-
-  // Layer i once `stage` of its walk went by.
-  bool Check(Stage stage, const LayerHead& t, quint32 i) {
-    const Layer& l = t.layer;
-    if (stage == Stage::Box) {
-      if (l.width < 0 || l.height < 0 || l.width > kMaxSide || l.height > kMaxSide ||
-          !std::isfinite(l.rotation) || l.posX < -kMaxSide || l.posX > kMaxSide ||
-          l.posY < -kMaxSide || l.posY > kMaxSide)
-        why = QStringLiteral("livello %1: riquadro non valido").arg(i);
-      else if (t.nameLen > kMaxName)
-        why = QStringLiteral("livello %1: nome troppo lungo").arg(i);
-    } else if (stage == Stage::PictureHead) {
-      if (t.fmt > 3) {
-        why = QStringLiteral("livello %1: immagine non valida").arg(i);
-      } else if (t.fmt != 0) {
-        if (t.iw <= 0 || t.ih <= 0 || t.iw > kMaxSide || t.ih > kMaxSide ||
-            qint64(t.iw) * t.ih > kMaxPixels)
-          why = QStringLiteral("livello %1: dimensioni dell'immagine non valide").arg(i);
-        else if ((pixel_ += qint64(t.iw) * t.ih) > kMaxPixels)
-          why = QStringLiteral("livello %1: le immagini dei livelli sono troppo grandi").arg(i);
-        else if (qint64(t.packedLen) > PackedBound(qint64(t.iw) * t.ih * BytesPerPixel(t.fmt)))
-          why = QStringLiteral(
-                    "livello %1: dati dell'immagine più lunghi di quanto la sua misura "
-                    "possa richiedere")
-                    .arg(i);
-      }
-    } else if (stage == Stage::Whole && outlineOf_ && l.width > 0 && l.height > 0) {
-      // Every box, turned as drawn, inside one picture a canvas can hold: the merge of the
-      // layers and the page's thumbnail work on that picture.
-      bounds_ |= outlineOf_(l).boundingRect();
-      if (bounds_.width() > kMaxSide || bounds_.height() > kMaxSide ||
-          bounds_.width() * bounds_.height() > double(kMaxPixels))
-        why = QStringLiteral("livello %1: posizione fuori dalla pagina").arg(i);
-    }
-    return why.isEmpty();
-  }
-
-  QString why;
-
- private:
-  const FileLimits& limits_;
-  std::function<QPolygonF(const Layer&)> outlineOf_;
-  qint64 pixel_ = 0;
-  QRectF bounds_;  // of every box so far, turned as drawn
-};
-
 // The same for the objects file: the number of objects, and each property as it will stand.
 QString ObjectsCountFault(qint64 count, const FileLimits& limits) {
   if (count < 0 || count > 100000) return QStringLiteral("numero degli oggetti non valido");
@@ -638,186 +521,7 @@ class FileWriter {
   qsizetype summed_ = 0;  // bytes_[0, summed_) are in crc_
 };
 
-// The bytes of a file in memory, or of an open file, taken in order, never past their end.
-class BytesSource {
- public:
-  explicit BytesSource(const QByteArray& bytes) : bytes_(bytes) {}
-  bool Has(quint64 n) const { return n <= quint64(bytes_.size() - at_); }
-  bool Read(char* to, quint64 n) {
-    if (!Has(n)) return false;
-    if (n) std::memcpy(to, bytes_.constData() + at_, size_t(n));
-    at_ += qint64(n);
-    return true;
-  }
-  bool Skip(quint64 n) {
-    if (!Has(n)) return false;
-    at_ += qint64(n);
-    return true;
-  }
-  qint64 At() const { return at_; }
-
- private:
-  const QByteArray& bytes_;
-  qint64 at_ = 0;
-};
-
-class DeviceSource {
- public:
-  DeviceSource(QIODevice& device, qint64 size) : device_(device), size_(size) {}
-  bool Has(quint64 n) const { return n <= quint64(size_ - at_); }
-  bool Read(char* to, quint64 n) {
-    if (!Has(n) || device_.read(to, qint64(n)) != qint64(n)) return false;
-    at_ += qint64(n);
-    return true;
-  }
-  bool Skip(quint64 n) {
-    if (!Has(n)) return false;
-    at_ += qint64(n);
-    return device_.seek(at_);
-  }
-  qint64 At() const { return at_; }
-
- private:
-  QIODevice& device_;
-  qint64 size_;
-  qint64 at_ = 0;
-};
-
-// Reads each field from its source; the packed rows are skipped, their place noted.
-template <class Source>
-class FileReader {
- public:
-  explicit FileReader(Source& source) : source_(source) {}
-  bool Magic() {
-    char magic[8];
-    return source_.Read(magic, 8) && std::memcmp(magic, kLayersMagic, 8) == 0;
-  }
-  template <class T>
-  bool Field(T& v) {
-    if constexpr (std::is_same_v<T, double>) {
-      quint64 bits = 0;
-      if (!Field(bits)) return false;
-      v = std::bit_cast<double>(bits);
-      return true;
-    } else {
-      char big[sizeof(T)];
-      if (!source_.Read(big, sizeof(T))) return false;
-      v = qFromBigEndian<T>(big);
-      return true;
-    }
-  }
-  bool Mark(qsizetype& at) const {
-    at = qsizetype(source_.At());
-    return true;
-  }
-  // A name longer than any the program writes is refused unread.
-  bool Bytes(QByteArray& b, quint32 n) {
-    if (n > kMaxName || !source_.Has(n)) return false;
-    b.resize(qsizetype(n));
-    return source_.Read(b.data(), n);
-  }
-  bool Rows(LayerHead& l) {
-    l.packedAt = qsizetype(source_.At());
-    return source_.Skip(l.packedLen);
-  }
-  qint64 At() const { return source_.At(); }
-
- private:
-  Source& source_;
-};
-
-// A layers file read: its bytes, its head, and the head of each layer with where its packed
-// rows stand.
-struct LayersRead {
-  QByteArray bytes;
-  FileHead head;
-  std::vector<LayerHead> heads;
-};
-
-// The layers file at path, read no further than it can hold: the head of each layer first,
-// walked from the file with its pictures skipped and checked as it goes by (a picture's packed
-// rows no longer than its size allows), then the file whole where it ends as they say. Empty,
-// or why the file was refused.
-QString ReadLayers(const QString& path, LayerChecks& checks, qint64 largest, LayersRead& read) {
-  QFile f;
-  if (fs::ApriFileInLettura(path, f).fallito())
-    return QStringLiteral("file inesistente o non leggibile");
-  const qint64 size = f.size();
-  if (size > largest) return TooLarge(size, largest);
-  DeviceSource source(f, size);
-  FileReader r(source);
-  FileHead& head = read.head;
-  if (!WalkHead(r, head)) return QStringLiteral("non è un file dei livelli");
-  if (head.version != kLayersVersion)
-    return QStringLiteral("versione %1 non gestita").arg(head.version);
-  if (!checks.Count(head.count)) return checks.why;
-  // A file that ends before its heads say (cut short, or damaged in a length) fails its check.
-  const QString cut = QStringLiteral("file danneggiato o incompleto (controllo non superato)");
-  read.heads.assign(head.count, {});
-  for (quint32 i = 0; i < head.count; ++i) {
-    LayerHead& t = read.heads[i];
-    const auto check = [&](Stage stage) { return checks.Check(stage, t, i); };
-    const Stage stage = WalkLayer(r, t, check);
-    if (stage == Stage::Check) return checks.why;
-    if (stage != Stage::Whole) return cut;
-  }
-  const qint64 end = r.At() + 4;  // the file's CRC last
-  if (end > size) return cut;
-  if (end < size)
-    return QStringLiteral("dati in eccesso alla fine (%1 byte, i livelli ne giustificano %2)")
-        .arg(IntText(size), IntText(end));
-  const fs::Risultato<fs::InizioFile> whole =
-      f.seek(0) ? fs::LeggiDalFile(f, path, end) : fs::Risultato<fs::InizioFile>{};
-  if (whole.esito.numero == fs::MemoriaInsufficiente)
-    return QStringLiteral("memoria insufficiente per leggerlo");
-  if (whole.fallito() || !whole.valore.intero || whole.valore.byte.size() != end)
-    return QStringLiteral("file cambiato mentre veniva letto");
-  read.bytes = whole.valore.byte;
-  return {};
-}
-
-// The objects file at path, read within the largest one can be. Empty, or why not.
-QString ReadObjects(const QString& path, QByteArray& bytes) {
-  QFile f;
-  if (fs::ApriFileInLettura(path, f).fallito())
-    return QStringLiteral("file inesistente o non leggibile");
-  if (f.size() > kMaxObjectsFile) return TooLarge(f.size(), kMaxObjectsFile);
-  const fs::Risultato<fs::InizioFile> whole = fs::LeggiDalFile(f, path, kMaxObjectsFile);
-  if (whole.esito.numero == fs::MemoriaInsufficiente)
-    return QStringLiteral("memoria insufficiente per leggerlo");
-  if (whole.fallito()) return QStringLiteral("file inesistente o non leggibile");
-  if (!whole.valore.intero) return TooLarge(f.size(), kMaxObjectsFile);
-  bytes = whole.valore.byte;
-  return {};
-}
-
 }  // namespace
-
-bool ReadLayersFile(const QString& path, QByteArray& bytes, QString& error) {
-  try {
-    const FileLimits none;
-    LayerChecks checks(none, nullptr);
-    LayersRead read;
-    if (const QString why = ReadLayers(path, checks, LargestLayersFile(none), read);
-        !why.isEmpty()) {
-      error = QStringLiteral("file dei livelli %1: %2").arg(path, why);
-      return false;
-    }
-    bytes = std::move(read.bytes);
-    return true;
-  } catch (const std::bad_alloc&) {
-    error = QStringLiteral("file dei livelli %1: memoria insufficiente").arg(path);
-    return false;
-  }
-}
-
-bool ReadObjectsFile(const QString& path, QByteArray& bytes, QString& error) {
-  if (const QString why = ReadObjects(path, bytes); !why.isEmpty()) {
-    error = QStringLiteral("file degli oggetti %1: %2").arg(path, why);
-    return false;
-  }
-  return true;
-}
 
 void ImpostaGuastoPackerPerProva(std::function<bool(GuastoPacker)> guasto) {
   GuastoPerProva() = std::move(guasto);
@@ -1034,31 +738,6 @@ void ImageCanvas::LayersCopyFrom(const ImageCanvas& other) {
   dpiY_ = other.dpiY_;
   ViewChanged();
 }
-
-QByteArray LayersFileAsDrawn(QByteArray bytes) {
-  // The pictures skipped: the head of each layer is what is set here.
-  BytesSource source(bytes);
-  FileReader r(source);
-  FileHead head;
-  if (!WalkHead(r, head) || head.version != kLayersVersion || head.count == 0 ||
-      head.count > kMaxLayers)
-    return bytes;
-  std::vector<qsizetype> flags;
-  flags.reserve(head.count);
-  for (quint32 i = 0; i < head.count; ++i) {
-    LayerHead l;
-    if (WalkLayer(r, l, kNoCheck) != Stage::Whole) return bytes;
-    flags.push_back(l.flagsAt);
-  }
-  const qsizetype n = bytes.size();
-  if (r.At() != n - 4) return bytes;
-  char* b = bytes.data();
-  std::memset(b + head.currentAt, 0, 4);
-  for (const qsizetype f : flags) b[f] = char(quint8(b[f]) & ~quint8(1 | 2));
-  std::memset(b + n - 4, 0, 4);
-  return bytes;
-}
-
 bool ImageCanvas::SaveToFileIEV(const QString& path) {
   if (const QString why = ObjectsFileFault(); !why.isEmpty()) {
     Fail(QStringLiteral("file degli oggetti %1 non scritto: %2").arg(path, why));

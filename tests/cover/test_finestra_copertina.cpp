@@ -1228,7 +1228,7 @@ void TestiEnormi(const QString& percorso) {
 
 const FileGuasto FileGuasti[] = {
     {"ObjectsFileCut", "iev", Tronca, "file incompleto"},
-    {"LayersFileCut", "lyr", Tronca, "controllo non superato"},
+    {"LayersFileCut", "lyr", Tronca, "livello 0: dati dell'immagine incompleti"},
     {"TwentyOnePhotoLayers", "lyr", TroppiLivelli, "troppi livelli: 22, al massimo 21"},
     {"HundredsOfLongTexts", "iev", TestiEnormi, "troppi oggetti: 146, al massimo 20"},
 };

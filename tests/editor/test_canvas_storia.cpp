@@ -30,6 +30,7 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "tests/editor/ProvaCanvas.h"
+#include "tests/support/Immutabile.h"
 #include "tests/support/LimiteFile.h"
 
 namespace q4::prova {
@@ -115,6 +116,19 @@ void PrintTo(const StatoPagina& s, std::ostream* os) {
   for (const auto& [k, v] : s.file) *os << " " << k.toStdString() << "=" << v.toStdString();
 }
 
+// The ways a step's files go: its number used again by a new branch, the oldest step of a full
+// history dropped, a cleared history deleted where it stands.
+enum class Come { Riuso, PiuVecchio, SulPosto };
+struct ModoDiTogliere {
+  const char* nome;
+  Come come;
+};
+const ModoDiTogliere kModiDiTogliere[] = {
+    {"numero riusato", Come::Riuso},
+    {"passo più vecchio tolto", Come::PiuVecchio},
+    {"storia cancellata sul posto", Come::SulPosto},
+};
+
 class StoriaPagina : public ProvaCanvas {
  protected:
   QString L(const QString& nome) const { return fondazione().PercorsoLavoro + "/" + nome; }
@@ -180,6 +194,43 @@ class StoriaPagina : public ProvaCanvas {
     SalvaPassiStoria(f->FinestraDiPagina(), azione);
   }
   void Ripristina(int indice) { f->List2->SetListIndex(indice); }
+  // A page of one processed photo with the steps of its moves that the way of dropping `come`
+  // needs: a full history to drop the oldest of, three steps otherwise.
+  FinestraPagina& PassiDiUnaFoto(Come come) {
+    Pagina();
+    Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
+    Elaborata(1);
+    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
+    const int passi = come == Come::PiuVecchio ? PassiMassimiStoria : 3;
+    for (int k = 1; k <= passi; ++k) {
+      f->ImageEnX1->LayersSetPosX(1, k);
+      Passo(QStringLiteral("passo %1").arg(k));
+    }
+    return f->FinestraDiPagina();
+  }
+  // Where cleared histories wait to be deleted.
+  QString Cestino() const {
+    return QFileInfo(fondazione().PercorsoLavoro).absolutePath() + "/.storie da cancellare";
+  }
+  // Before step 2 goes by a new branch, the first step restored; before a history is deleted
+  // where it stands, a file put where cleared histories wait, which keeps it from going there.
+  void PreparaATogliere(Come come) {
+    if (come == Come::Riuso) Ripristina(0);
+    if (come != Come::SulPosto) return;
+    fs::AttendiCancellazioni();
+    QDir(Cestino()).removeRecursively();
+    Scrivi(Cestino(), "un file");
+  }
+  // What drops the steps: a move recorded, or the history cleared.
+  void TogliPassi(Come come) {
+    if (come == Come::SulPosto) {
+      CreaCartellaSoria(f->FinestraDiPagina());
+      QFile::remove(Cestino());
+    } else {
+      f->ImageEnX1->LayersSetPosX(1, 500);
+      SalvaPassiStoria(f->FinestraDiPagina(), QStringLiteral("sposta FOTO"));
+    }
+  }
   // The photo of the slot shown processed: its note in the slot and in its layer's string.
   void Elaborata(int slot) {
     RecordCorrente()->Foto[size_t(slot)].ParamRitaglio = QStringLiteral("ritaglio|1,5");
@@ -381,28 +432,9 @@ class Osservatore {
 // step of a full history is dropped, or a cleared history is deleted where it stands: a stop
 // after any one deletion leaves no record that tells of a file gone.
 TEST_F(StoriaPagina, UnPassoCheSiToglieCancellaPerPrimoIlRegistro) {
-  enum class Come { Riuso, PiuVecchio, SulPosto };
-  struct Caso {
-    const char* nome;
-    Come come;
-  };
-  const Caso casi[] = {
-      {"numero riusato", Come::Riuso},
-      {"passo più vecchio tolto", Come::PiuVecchio},
-      {"storia cancellata sul posto", Come::SulPosto},
-  };
-  for (const Caso& c : casi) {
+  for (const ModoDiTogliere& c : kModiDiTogliere) {
     SCOPED_TRACE(c.nome);
-    Pagina();
-    Foto(1, 40, 60, 120, 80, Qt::red, QStringLiteral("mare_5_1"));
-    Elaborata(1);
-    Scrivi(L("CopiaFoto/mare_5_1.jpg"), Jpeg("ritaglio 1"));
-    FinestraPagina& vista = f->FinestraDiPagina();
-    const int passi = c.come == Come::PiuVecchio ? PassiMassimiStoria : 3;
-    for (int k = 1; k <= passi; ++k) {
-      f->ImageEnX1->LayersSetPosX(1, k);
-      Passo(QStringLiteral("passo %1").arg(k));
-    }
+    FinestraPagina& vista = PassiDiUnaFoto(c.come);
     // The steps whose files go.
     std::vector<int> tolti = {2};
     if (c.come == Come::PiuVecchio) tolti = {1};
@@ -415,31 +447,82 @@ TEST_F(StoriaPagina, UnPassoCheSiToglieCancellaPerPrimoIlRegistro) {
       registri << passo + "/registro.txt";
       livelli << QFileInfo(FileLivelliPasso(vista, k)).fileName();
     }
-    // A file where cleared histories wait to be deleted keeps the history from going there.
-    const QString cestino =
-        QFileInfo(fondazione().PercorsoLavoro).absolutePath() + "/.storie da cancellare";
-    if (c.come == Come::SulPosto) {
-      fs::AttendiCancellazioni();
-      QDir(cestino).removeRecursively();
-      Scrivi(cestino, "un file");
-    }
-    if (c.come == Come::Riuso) Ripristina(0);
+    PreparaATogliere(c.come);
     Osservatore osservatore(CartellaStoria(vista), cartelle);
     ASSERT_TRUE(osservatore.Pronto());
-    if (c.come == Come::SulPosto) {
-      CreaCartellaSoria(vista);
-    } else {
-      f->ImageEnX1->LayersSetPosX(1, 500);
-      SalvaPassiStoria(vista, QStringLiteral("sposta FOTO"));
-    }
+    TogliPassi(c.come);
     const QStringList andati = osservatore.Tolti();
-    if (c.come == Come::SulPosto) QFile::remove(cestino);
 
     ASSERT_GE(andati.size(), registri.size());
     QStringList primi = andati.mid(0, registri.size());
     primi.sort();
     EXPECT_EQ(primi, registri) << andati.join(u", ").toStdString();
     for (const QString& l : livelli) EXPECT_TRUE(andati.contains(l)) << l.toStdString();
+  }
+}
+
+// A step's record that will not go (made immutable from outside the program) keeps the step's
+// files with it, whether its number is used again, the oldest step of a full history is dropped,
+// or a cleared history is deleted where it stands: no record is left telling of files gone or
+// changed. The step that needed the number is not offered; once the record can go, it is.
+TEST_F(StoriaPagina, UnRegistroCheNonSiCancellaTieneIFileDelSuoPasso) {
+  for (const ModoDiTogliere& c : kModiDiTogliere) {
+    SCOPED_TRACE(c.nome);
+    FinestraPagina& vista = PassiDiUnaFoto(c.come);
+    const int tenuto = c.come == Come::PiuVecchio ? 1 : 2;
+    const QString cartella = CartellaPasso(vista, tenuto);
+    const QString registro = cartella + "/registro.txt";
+    // The record and every file it tells of, as they are.
+    std::map<QString, QByteArray> suoi;
+    for (const QString& file :
+         {registro, FileLivelliPasso(vista, tenuto), FileOggettiPasso(vista, tenuto)})
+      suoi[file] = Leggi(file);
+    for (const QByteArray& riga : Leggi(registro).split('\n'))
+      if (riga.startsWith("file ")) {
+        const QString dove =
+            cartella + u'/' +
+            QString::fromUtf8(QByteArray::fromPercentEncoding(riga.mid(riga.indexOf('\t') + 1)));
+        suoi[dove] = Leggi(dove);
+      }
+    ASSERT_EQ(suoi.size(), 5u) << "the record, the two files, the preview and the copy";
+    const QString altro = CartellaPasso(vista, tenuto == 1 ? 2 : 1);
+    const QStringList prima = Storia();
+    PreparaATogliere(c.come);
+    {
+      if (!Immutabile(registro, true)) GTEST_SKIP() << "immutable files not available here";
+      // Made deletable again wherever it went.
+      struct Sblocca {
+        int fd;
+        ~Sblocca() {
+          int flag = 0;
+          if (::ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0) {
+            flag &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flag);
+          }
+          ::close(fd);
+        }
+      } sblocca{::open(QFile::encodeName(registro).constData(), O_RDONLY | O_CLOEXEC)};
+      TogliPassi(c.come);
+    }
+
+    for (const auto& [file, dati] : suoi) EXPECT_EQ(Leggi(file), dati) << file.toStdString();
+    if (c.come == Come::Riuso) {
+      EXPECT_EQ(Storia(), QStringList{QStringLiteral("passo 1")});
+    } else if (c.come == Come::PiuVecchio) {
+      EXPECT_EQ(Storia(), prima);
+    } else {
+      EXPECT_EQ(Storia(), QStringList());
+      EXPECT_FALSE(QFileInfo::exists(altro)) << "the steps whose records went are gone";
+    }
+    // With the record free to go, the step is recorded and restores.
+    f->ImageEnX1->LayersSetPosX(1, 600);
+    Passo(QStringLiteral("sposta FOTO"));
+    EXPECT_EQ(Storia().value(Storia().size() - 1), QStringLiteral("sposta FOTO"));
+    f->ImageEnX1->LayersSetPosX(1, 700);
+    const EsitoRipristino esito =
+        RipristinaPasso(vista, f->ImageEnMultiX1, f->List2->ListCount(), album().PaginaCorrente);
+    EXPECT_TRUE(esito.caricato) << esito.file.toStdString() << " " << esito.difetto.toStdString();
+    EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), 600);
   }
 }
 
@@ -668,9 +751,10 @@ TEST_F(StoriaPagina, UnFileRiscrittoNelloStessoIstanteTornaQuelloDelPasso) {
 }
 
 // Every step is recorded with its record. A step whose record is gone, is not whole, or does not
-// tell of its layers file and the pictures it holds (lines dropped or renamed and the closing CRC
-// made again) vouches for none of its files: it restores nothing, however whole its pictures
-// look, a foreign picture under the right name included, and the user is told which file.
+// tell of its layers file and of every preview and processed copy they name, held or missing
+// (lines dropped, added or renamed and the closing CRC made again), vouches for none of its
+// files: it restores nothing, however whole its pictures look, a foreign picture under the right
+// name included, and the user is told which file.
 TEST_F(StoriaPagina, UnPassoCheIlRegistroNonGarantisceNonRipristinaNulla) {
   using Righe = QList<QByteArray>;
   const auto togli = [](const char* inizio, const char* contiene) {
@@ -692,6 +776,7 @@ TEST_F(StoriaPagina, UnPassoCheIlRegistroNonGarantisceNonRipristinaNulla) {
       ASSERT_EQ(cambiate, 1);
     };
   };
+  const auto aggiungi = [](const char* riga) { return [=](Righe& righe) { righe.append(riga); }; };
   const QString registro = QStringLiteral("passo_1/registro.txt");
   const QString copia = QStringLiteral("passo_1/CopiaFoto/mare_5_1.jpg");
   const QString anteprima = QStringLiteral("passo_1/ANTEPRIME/monte_5_2.jpg");
@@ -734,12 +819,40 @@ TEST_F(StoriaPagina, UnPassoCheIlRegistroNonGarantisceNonRipristinaNulla) {
        false, registro, nonCorrisponde},
       {"riga della copia tolta, copia scambiata",
        [&](const QString& r) { RiscriviRegistro(r, togli("file ", "CopiaFoto%2Fmare_5_1")); }, true,
-       copia, QStringLiteral("non è nel registro del passo")},
+       registro, nonCorrisponde},
+      {"riga di un'anteprima tolta",
+       [&](const QString& r) { RiscriviRegistro(r, togli("file ", "ANTEPRIME%2Fmonte_5_2")); },
+       false, registro, nonCorrisponde},
+      // Without its line, a preview the step lacks would pass for one it never took, and the
+      // page before's would stay.
+      {"riga di un'anteprima tolta e anteprima tolta dal passo",
+       [&](const QString& r) {
+         RiscriviRegistro(r, togli("file ", "ANTEPRIME%2Fmonte_5_2"));
+         ASSERT_TRUE(QFile::remove(QFileInfo(r).path() + "/ANTEPRIME/monte_5_2.jpg"));
+       },
+       false, registro, nonCorrisponde},
+      {"riga di una copia che nessun livello nomina",
+       [&](const QString& r) { RiscriviRegistro(r, aggiungi("manca CopiaFoto%2Faltra_5_1.jpg")); },
+       false, registro, nonCorrisponde},
+      {"anteprima del passo detta anche mancante",
+       [&](const QString& r) { RiscriviRegistro(r, aggiungi("manca ANTEPRIME%2Fmonte_5_2.jpg")); },
+       false, registro, nonCorrisponde},
+      {"anteprima del passo detta mancante",
+       [&](const QString& r) {
+         RiscriviRegistro(r, [&](Righe& righe) {
+           togli("file ", "ANTEPRIME%2Fmonte_5_2")(righe);
+           righe.append("manca ANTEPRIME%2Fmonte_5_2.jpg");
+         });
+       },
+       false, anteprima, QStringLiteral("non è nel registro del passo")},
       {"anteprima del registro tolta dal passo",
        [&](const QString& r) {
          ASSERT_TRUE(QFile::remove(QFileInfo(r).path() + "/ANTEPRIME/monte_5_2.jpg"));
        },
        false, anteprima, QStringLiteral("manca")},
+      {"riga della copia che il passo non ha tolta",
+       [&](const QString& r) { RiscriviRegistro(r, togli("manca ", "CopiaFoto%2Fmonte_5_2")); },
+       false, registro, nonCorrisponde},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -219,6 +219,56 @@ TEST(BoundedFiles, HeadsThatAccountForLessThanTheFileAreRefused) {
   EXPECT_EQ(bytes, FileBytes(path));
 }
 
+// A layers file that ends short of what its heads say is refused naming the layer and the field
+// it ends in, by the canvas and by the plain reader alike.
+TEST(BoundedFiles, AFileCutShortNamesTheLayerAndTheFieldItEndsIn) {
+  TempFolder dir;
+  const auto [rows, rowsCrc] = PackedRows(QByteArray(4 * 3 * 4, '\x40'));
+  const QByteArray file = CraftedLayersFile(
+      {{0, 0, 4, 3, 4, 3, &rows, rowsCrc}, {5, 5, 4, 3, 4, 3, &rows, rowsCrc, "nome"}});
+  // The format's fields: the file's head, then each layer's box, turn, opacity, marks, filter and
+  // name length, its name, its picture's head, its packed rows and their CRC.
+  constexpr qsizetype kHead = 8 + 5 * 4, kBox = 4 * 4 + 8 + 4 + 1 + 4 + 4, kPicture = 1 + 3 * 4;
+  const qsizetype r = rows.size();
+  const qsizetype second = kHead + kBox + kPicture + r + 4;
+  ASSERT_EQ(file.size(), second + kBox + 4 + kPicture + r + 4 + 4);
+  struct Case {
+    const char* name;
+    qsizetype length;
+    const char* why;
+  } const cases[] = {
+      {"box of the background", kHead + 10, "livello 0 incompleto"},
+      {"rows of the background", kHead + kBox + kPicture + r / 2,
+       "livello 0: dati dell'immagine incompleti"},
+      {"box", second + 20, "livello 1 incompleto"},
+      {"name", second + kBox + 2, "livello 1: nome incompleto"},
+      {"picture's head", second + kBox + 4 + 6, "livello 1: immagine non valida"},
+      {"rows", second + kBox + 4 + kPicture + r / 2, "livello 1: dati dell'immagine incompleti"},
+      {"rows' CRC", second + kBox + 4 + kPicture + r + 2, "livello 1 incompleto"},
+      {"file's CRC", file.size() - 2, "file danneggiato o incompleto (controllo non superato)"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const QString path = dir.Path(QStringLiteral("p.lyr"));
+    WriteBytes(path, file.left(k.length));
+    const QString expected = QStringLiteral("file dei livelli ") + path + QStringLiteral(": ") +
+                             QString::fromUtf8(k.why);
+    ImageCanvas c;
+    EXPECT_FALSE(c.LayersLoadFromFile(path));
+    EXPECT_EQ(c.LastError(), expected);
+    QByteArray bytes;
+    QString error;
+    EXPECT_FALSE(ReadLayersFile(path, bytes, error));
+    EXPECT_EQ(error, expected);
+  }
+  // Whole, it reads.
+  const QString path = dir.Path(QStringLiteral("p.lyr"));
+  WriteBytes(path, file);
+  ImageCanvas c;
+  EXPECT_TRUE(c.LayersLoadFromFile(path)) << c.LastError().toStdString();
+  EXPECT_EQ(c.LayersGetName(1), QStringLiteral("nome"));
+}
+
 // An objects file larger than its reader reads is not written either: the file that stood stays.
 TEST(BoundedFiles, AnObjectsFileTooLargeToReadIsNotWritten) {
   TempFolder dir;
