@@ -83,14 +83,20 @@ qint64 PackedBound(qint64 raw) {
                   qint64(compressBound(uLong(raw))));
 }
 
-// The largest layers file a canvas of these limits reads: its head and CRC, and every layer's
-// fields and longest name, with all the pictures a canvas holds packed at their worst (a stream
-// apart for each layer costs a few bytes more than one for all).
+}  // namespace
+
+// The largest layers file: its head and CRC, and every layer's fields and longest name, with all
+// the pictures a canvas holds packed at their worst (a stream apart for each layer costs a few
+// bytes more than one for all).
 qint64 LargestLayersFile(const FileLimits& limits) {
   const qint64 layers =
       limits.layers > 0 ? std::min<qint64>(limits.layers, kMaxLayers) : qint64(kMaxLayers);
   return 8 + 5 * 4 + 4 + layers * (kLayerFields + kMaxName + 64) + PackedBound(4 * kMaxPixels);
 }
+
+qint64 LargestObjectsFile(const FileLimits&) { return kMaxObjectsFile; }
+
+namespace {
 
 QString TooLarge(qint64 size, qint64 largest) {
   return QStringLiteral("il file è troppo grande (%1 byte, al massimo %2)")
@@ -794,11 +800,15 @@ QString ReadObjects(const QString& path, QByteArray& bytes) {
 }  // namespace
 
 bool ReadLayersFile(const QString& path, QByteArray& bytes, QString& error) {
+  return ReadLayersFile(path, FileLimits{}, bytes, error);
+}
+
+bool ReadLayersFile(const QString& path, const FileLimits& limits, QByteArray& bytes,
+                    QString& error) {
   try {
-    const FileLimits none;
-    LayerChecks checks(none, nullptr);
+    LayerChecks checks(limits, nullptr);
     LayersRead read;
-    if (const QString why = ReadLayers(path, checks, LargestLayersFile(none), read);
+    if (const QString why = ReadLayers(path, checks, LargestLayersFile(limits), read);
         !why.isEmpty()) {
       error = QStringLiteral("file dei livelli %1: %2").arg(path, why);
       return false;
