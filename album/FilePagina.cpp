@@ -281,6 +281,20 @@ imaging::FileLimits LimitiFilePagina() {
   return l;
 }
 
+bool FilePaginaTroppoGrande(const QString& percorso) {
+  const QString coda = percorso.right(4).toLower();
+  const imaging::FileLimits limiti = LimitiFilePagina();
+  qint64 massimo = 0;
+  if (coda == u".lyr")
+    massimo = imaging::LargestLayersFile(limiti);
+  else if (coda == u".iev")
+    massimo = imaging::LargestObjectsFile(limiti);
+  else
+    return false;
+  const QFileInfo info(percorso);
+  return info.isFile() && info.size() > massimo;
+}
+
 QString MotivoNelLavoro(QString motivo) {
   const QString& lavoro = fondazione().PercorsoLavoro;
   return lavoro.isEmpty() ? motivo : motivo.replace(lavoro + u'/', QString());
@@ -298,7 +312,8 @@ QString MettiDaParte(const QString& file) {
       if (fsys.MoveFile(file, nome).fallito()) return {};
       return QFileInfo(nome).fileName();
     }
-    if (StessiByte(file, nome)) {
+    // Files beyond a page file's bound are not read through to be compared.
+    if (!FilePaginaTroppoGrande(file) && StessiByte(file, nome)) {
       if (fsys.DeleteFile(file, true).fallito()) return {};
       return QFileInfo(nome).fileName();
     }

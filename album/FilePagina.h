@@ -39,12 +39,18 @@ bool FileCopiaCopertina(const QString& nome);
 // text slots stay in the file.
 imaging::FileLimits LimitiFilePagina();
 
+// True for a layers or objects file (by its extension, in any case) larger than a page's canvas
+// reads (LimitiFilePagina): damaged input, never read, whose page is built from its record. No
+// such file is copied into the working folder, into the cover's backup or into an album.
+bool FilePaginaTroppoGrande(const QString& percorso);
+
 // A page file that exists but cannot be read, set aside beside it under a name of its own
 // ("pagina 1 illeggibile.iev", then "pagina 1 illeggibile 2.iev" and on), a name no page's
-// writing takes, which the save carries into the album: a new file written under the old name
-// never takes the place of the only copy of what it held. A file of the very bytes of one set
-// aside before is that one, and goes. Gives the name it is kept under, empty when it could not
-// be set aside (the file then stays where it is).
+// writing takes, which the save carries into the album (unless it is larger than a page file can
+// be: FilePaginaTroppoGrande): a new file written under the old name never takes the place of
+// the only copy of what it held. A file of the very bytes of one set aside before is that one,
+// and goes. Gives the name it is kept under, empty when it could not be set aside (the file then
+// stays where it is).
 QString MettiDaParte(const QString& file);
 // A reader's or writer's reason as the user reads it: the files of the working folder named by
 // their names alone.
