@@ -118,12 +118,12 @@ struct OrigineMiniatura {
   }
 };
 
-// The length and hash of a page file's bytes, -1 when it cannot be read (within what its format
-// can hold); of a layers file, its bytes as drawn.
+// The length and hash of a page file's bytes, -1 when it cannot be read (within what a page's
+// canvas reads); of a layers file, its bytes as drawn.
 qint64 Impronta(const QString& percorso, size_t& hash, bool livelli = false) {
   QByteArray b;
   QString errore;
-  if (!(livelli ? imaging::ReadLayersFile(percorso, b, errore)
+  if (!(livelli ? imaging::ReadLayersFile(percorso, LimitiFilePagina(), b, errore)
                 : imaging::ReadObjectsFile(percorso, b, errore)))
     return -1;
   if (livelli) b = imaging::LayersFileAsDrawn(std::move(b));
@@ -185,6 +185,7 @@ void ScriviMiniatura(FinestraPagina& f, int p, const imaging::ImageCanvas* scrit
   rimandate.dovute.erase(p);
   const StatoFondazione& fond = fondazione();
   imaging::ImageCanvas locale;
+  locale.SetFileLimits(LimitiFilePagina());
   imaging::ImageCanvas& x2 = f.ImageEnX2 ? *f.ImageEnX2 : locale;
   const int W = static_cast<int>(std::floor(fond.PaginaLarghezza + 10));
   const int H = static_cast<int>(std::floor(fond.PaginaAltezza + 10));
@@ -628,6 +629,7 @@ bool ContrLivelliINdati(const QString& NomeLivello_Lyv) {
   const QString file = NomeLivello_Lyv + QStringLiteral(".lyr");
   if (!fondazione().FileSystem.FileExists(file)) return true;
   imaging::ImageCanvas prova;
+  prova.SetFileLimits(LimitiFilePagina());
   const int livelliFoto = prova.LayersLoadFromFile(file) ? prova.LayersCount() - 1 : 0;
   int usati = 0;
   if (const DatiPagina* pagina = RecordCorrente())

@@ -31,12 +31,12 @@ QString FileOggettiCopertinaTemp();
 // files belong to an open cover editor, never to an album, and an album's open leaves them out.
 bool FileCopiaCopertina(const QString& nome);
 
-// What the page files of the cover hold at most, as the editors let a page hold it: the
-// background and a layer a photo slot, an object a text slot, texts no longer than the text
-// dialog's box takes. The cover editor's canvas reads and writes its files within them, so a
-// file beyond them (a hand-made or damaged one) is refused rather than opened, and never
-// written. The album pages' objects files are read as they stand: their objects beyond the
-// text slots stay in the file.
+// What the page files of a page or of the cover hold at most, as the editors let a page hold
+// it: the background and a layer a photo slot, an object a text slot, texts no longer than the
+// text dialog's box takes. Every canvas that reads or writes a page's files (the editors', the
+// thumbnails', the print's) does so within them, so a file beyond them (a hand-made or damaged
+// one) is refused with its reason rather than opened, its page built from its record, and never
+// written.
 imaging::FileLimits LimitiFilePagina();
 
 // True for a layers or objects file (by its extension, in any case) larger than a page's canvas

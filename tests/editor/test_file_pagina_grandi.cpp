@@ -1,6 +1,7 @@
 // Page files beyond what a page holds: a file of gigabytes (the sparse zeros of a truncate, no
 // disk taken) in a saved album or in the working folder is neither copied by the open nor carried
-// by the save, and the page shows what its record holds.
+// by the save, and a page file holding more than a page can (layers, texts, a text's length) is
+// refused by the page's canvas with its reason; either way the page shows what its record holds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -193,6 +194,70 @@ TEST_F(FilePaginaGrandi, IlSalvataggioNonPortaNellAlbumIFileGrandi) {
   CostruisceLaPagina(f.FinestraDiPagina());
   ASSERT_NO_FATAL_FAILURE(PaginaDalRecord(f));
 }
+
+// ---- page files holding more than a page ------------------------------------------------------
+
+struct FileOltre {
+  const char* nome;
+  bool livelli;  // the layers file, else the objects file
+  void (*fai)(imaging::ImageCanvas&);
+  const char* motivo;
+};
+
+void VentiduLivelli(imaging::ImageCanvas& c) {
+  c.SetCurrentImage(QImage(669, 473, QImage::Format_RGB32));
+  while (c.LayersCount() < 22) {
+    c.LayersAdd();
+    QImage foto(16, 12, QImage::Format_RGB32);
+    foto.fill(Qt::green);
+    c.SetCurrentImage(foto);
+  }
+}
+
+void VentunTesti(imaging::ImageCanvas& c) {
+  while (c.ObjectsCount() < 21)
+    c.SetObjectProperty(c.AddObject(), QStringLiteral("TEXT"), QStringLiteral("di troppo"));
+}
+
+void TestoLunghissimo(imaging::ImageCanvas& c) {
+  c.SetObjectProperty(c.AddObject(), QStringLiteral("TEXT"), QString(32768, u'x'));
+}
+
+const FileOltre kFileOltre[] = {
+    {"TwentyTwoLayers", true, VentiduLivelli, "troppi livelli: 22, al massimo 21"},
+    {"TwentyOneTexts", false, VentunTesti, "troppi oggetti: 21, al massimo 20"},
+    {"TextLongerThanATextHolds", false, TestoLunghissimo,
+     "valore di TEXT troppo lungo: 32768 caratteri, al massimo 32767"},
+};
+
+void PrintTo(const FileOltre& f, std::ostream* os) { *os << f.nome; }
+
+class FileOltreLaPagina : public FilePaginaGrandi,
+                          public ::testing::WithParamInterface<FileOltre> {};
+
+// The page's canvas refuses such a file with its reason, and the page shows what its record
+// holds: its photo where the record puts it, its one text. The canvas took the file as it stood.
+TEST_P(FileOltreLaPagina, ERifiutatoELaPaginaVieneDalRecord) {
+  const FileOltre& caso = GetParam();
+  FormAlbum_libero& f = AlbumConFotoETesto();
+  {
+    imaging::ImageCanvas fatto;  // no page's bounds: it writes what no page holds
+    caso.fai(fatto);
+    ASSERT_TRUE(caso.livelli ? fatto.LayersSaveToFile(FileLivelliPagina(3), 1)
+                             : fatto.SaveToFileIEV(FileOggettiPagina(3)))
+        << fatto.LastError().toStdString();
+  }
+  album().PaginaCorrente = 3;
+  statoPagine().RicostruisciDaRecord = Falso;
+  CaricaDaiFilePagina(f.FinestraDiPagina(), album().Pagine[3], 3);
+  EXPECT_TRUE(f.ImageEnX1->LastError().contains(QString::fromUtf8(caso.motivo)))
+      << f.ImageEnX1->LastError().toStdString();
+  CostruisceLaPagina(f.FinestraDiPagina());
+  ASSERT_NO_FATAL_FAILURE(PaginaDalRecord(f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pagina, FileOltreLaPagina, ::testing::ValuesIn(kFileOltre),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace q4::prova
