@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/StringaDatiLivello.h"
 #include "editing/photos/AggiornaLivello.h"
@@ -473,6 +474,7 @@ bool FotoStampa(Contesto& c, const PostoFoto& posto, const DatiFoto& slot, doubl
 // The layers file of the picture: the place of each filled slot's photo.
 void LeggiPosti(Disegno& k) {
   imaging::ImageCanvas sorgente;
+  sorgente.SetFileLimits(LimitiFilePagina());
   // The boxes alone: the layers' pictures (the page as the editor shows it) are not drawn.
   if (!QFileInfo(k.fileLivelli).isFile() || !sorgente.LayersLoadFromFile(k.fileLivelli, false)) {
     k.erroreFile = k.nome + QStringLiteral(": file dei livelli ") + k.fileLivelli +

@@ -434,8 +434,9 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   };
   auto scegli = [&](const QString& cartella, std::initializer_list<const char16_t*> est) {
     QStringList scelti;
+    // A page file larger than a page reads is no page of the album: it is not carried.
     for (const QString& n : fsys.Files(cartella).valore)
-      if (FinisceCon(n, est)) scelti.append(n);
+      if (FinisceCon(n, est) && !FilePaginaTroppoGrande(cartella + u'/' + n)) scelti.append(n);
     return scelti;
   };
 

@@ -94,21 +94,23 @@ qint64 PackedBound(qint64 raw) {
                   qint64(compressBound(uLong(raw))));
 }
 
-// The largest layers file a canvas of these limits reads: its head and CRC, and every layer's
-// fields and longest name, with all the pictures a canvas holds packed at their worst (a stream
-// apart for each layer costs a few bytes more than one for all).
-qint64 LargestLayersFile(const FileLimits& limits) {
-  const qint64 layers =
-      limits.layers > 0 ? std::min<qint64>(limits.layers, kMaxLayers) : qint64(kMaxLayers);
-  return 8 + 5 * 4 + 4 + layers * (kLayerFields + kMaxName + 64) + PackedBound(4 * kMaxPixels);
-}
-
 QString TooLarge(qint64 size, qint64 largest) {
   return QStringLiteral("il file è troppo grande (%1 byte, al massimo %2)")
       .arg(IntText(size), IntText(largest));
 }
 
 }  // namespace interno
+
+// The largest layers file: its head and CRC, and every layer's fields and longest name, with all
+// the pictures a canvas holds packed at their worst (a stream apart for each layer costs a few
+// bytes more than one for all).
+qint64 LargestLayersFile(const FileLimits& limits) {
+  const qint64 layers =
+      limits.layers > 0 ? std::min<qint64>(limits.layers, kMaxLayers) : qint64(kMaxLayers);
+  return 8 + 5 * 4 + 4 + layers * (kLayerFields + kMaxName + 64) + PackedBound(4 * kMaxPixels);
+}
+
+qint64 LargestObjectsFile(const FileLimits&) { return kMaxObjectsFile; }
 
 // A layer picture as the layers file keeps it: the picture in the file's format, its rows as one
 // zlib stream, and the checks of both (the file's own CRC is put together from them). The

@@ -1141,6 +1141,54 @@ TEST_F(Render, ITestiStannoDoveLoSchermoLiMostra) {
   }
 }
 
+// A page's files holding more than a page can are refused by the print as by the page's own
+// canvas: twenty-one texts in its objects file print none of them (the record holds none), and
+// twenty-two layers in its layers file stop the page, naming the file. The print took both as
+// they stood.
+TEST_F(Render, IFileDiUnaPaginaOltreLaPaginaSonoRifiutati) {
+  L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
+  L.pagine[3].NumeroModello = 0;  // a white picture
+  MettiFoto(3, 20, 10, 200, 160);
+  imaging::ImageCanvas testi;
+  for (int i = 0; i < 21; ++i) {
+    const int o = testi.AddObject();
+    const auto metti = [&](const char* k, const QString& v) {
+      testi.SetObjectProperty(o, QString::fromLatin1(k), v);
+    };
+    metti("KIND", QStringLiteral("6"));
+    metti("TEXT", QStringLiteral("MMMM"));
+    metti("FONTNAME", QStringLiteral("Arial"));
+    metti("FONTHEIGHT", QStringLiteral("40"));
+    metti("LEFT", QStringLiteral("350"));
+    metti("TOP", QStringLiteral("250"));
+    metti("WIDTH", QStringLiteral("250"));
+    metti("HEIGHT", QStringLiteral("80"));
+  }
+  ASSERT_TRUE(testi.SaveToFileIEV(lavoro + QStringLiteral("/pagina 3.iev")));
+  const EsitoStampa conTesti = EseguiLavoroStampa(L);
+  ASSERT_TRUE(conTesti.riuscito) << conTesti.errori.join(u'\n').toStdString();
+  const QImage stampa = Leggi(QStringLiteral("pagina_01.jpg"));
+  ASSERT_FALSE(stampa.isNull());
+  const double S = L.scalaStampa;
+  const QRect zona(int(L.abbondanza + 330 * S), int(L.abbondanza + 230 * S), int(290 * S),
+                   int(120 * S));
+  EXPECT_TRUE(Inchiostro(stampa, zona).isEmpty()) << "the texts of the refused file printed";
+  EXPECT_TRUE(Rosso(stampa.pixel(int(L.abbondanza + 60 * S), int(L.abbondanza + 40 * S))))
+      << "the photo prints";
+
+  imaging::ImageCanvas livelli;
+  ASSERT_TRUE(livelli.LayersLoadFromFile(lavoro + QStringLiteral("/pagina 3.lyr")));
+  while (livelli.LayersCount() < 22) {
+    livelli.LayersAdd();
+    livelli.SetCurrentImage(QImage(8, 8, QImage::Format_RGB32));
+  }
+  ASSERT_TRUE(livelli.LayersSaveToFile(lavoro + QStringLiteral("/pagina 3.lyr")));
+  const EsitoStampa conLivelli = EseguiLavoroStampa(L);
+  EXPECT_FALSE(conLivelli.riuscito);
+  EXPECT_TRUE(conLivelli.errori.join(u'\n').contains(QStringLiteral("pagina 3.lyr")))
+      << conLivelli.errori.join(u'\n').toStdString();
+}
+
 // The PDF files' producer is the maker's site as the installation's settings give it, in
 // capitals (none when no address is set); the sheets' PDF is made by "quarnelo4", the single
 // pages' and the cover's by "quarnelo".

@@ -129,6 +129,25 @@ TEST(BoundedFilesChild, ReadsUnderAnAddressSpaceLimit) {
   std::fflush(stdout);
 }
 
+// The bytes of a layers file read within a page's limits: one of more layers than a page holds
+// is refused from its head, where read without limits it reads whole.
+TEST(BoundedFiles, LayersFileBytesWithinAPagesLimits) {
+  TempFolder dir;
+  ImageCanvas page;
+  Page(page, 22, 11);
+  const QString path = dir.Path(QStringLiteral("p.lyr"));
+  ASSERT_TRUE(page.LayersSaveToFile(path)) << page.LastError().toStdString();
+  QByteArray bytes;
+  QString error;
+  EXPECT_TRUE(ReadLayersFile(path, bytes, error)) << error.toStdString();
+  EXPECT_EQ(bytes, FileBytes(path));
+  QByteArray limited;
+  EXPECT_FALSE(ReadLayersFile(path, PageLimits(), limited, error));
+  EXPECT_TRUE(error.contains(QStringLiteral("troppi livelli: 22, al massimo 21")))
+      << error.toStdString();
+  EXPECT_TRUE(limited.isEmpty());
+}
+
 // Files of several gigabytes in place of a page's files (no disk taken: the sparse zeros of a
 // truncate), read in a process whose address space holds none of them: each is refused with its
 // reason and the process goes on, where reading one whole ended it.
