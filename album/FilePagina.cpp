@@ -22,6 +22,7 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/pointer.h"
+#include "platform/fs/Esito.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -473,11 +474,20 @@ void AvvisaPagineNonScritte(const std::vector<int>& pagine) {
   const Flag elenco = std::exchange(f.MsgConElenco, Falso);
   const ui::MousePointer puntatore = ui::ScreenPointer();
   ui::SetScreenPointer(ui::MousePointer::Default);
+  const QString quali =
+      pagine.size() == 1 ? QStringLiteral("la pagina.") : QStringLiteral("queste pagine.");
+  const int causa = CausaPagineNonScritte(pagine);
   MostraDueRighe(
       QStringLiteral("ATTENZIONE: ") + DescrizionePagineNonScritte(pagine),
-      QStringLiteral("Liberare spazio sul disco: il salvataggio dell'album scriverà "
-                     "di nuovo ") +
-          (pagine.size() == 1 ? QStringLiteral("la pagina.") : QStringLiteral("queste pagine.")));
+      causa == fs::DiscoPieno
+          ? QStringLiteral("Liberare spazio sul disco: il salvataggio dell'album scriverà "
+                           "di nuovo ") +
+                quali
+      : causa == fs::MemoriaInsufficiente
+          ? QStringLiteral("Memoria insufficiente: chiudere gli altri programmi aperti; il "
+                           "salvataggio dell'album scriverà di nuovo ") +
+                quali
+          : QStringLiteral("Il salvataggio dell'album proverà di nuovo a scrivere ") + quali);
   ui::SetScreenPointer(puntatore);
   f.MsgConElenco = elenco;
 }
@@ -526,6 +536,20 @@ QString DescrizionePagineNonScritte(const std::vector<int>& pagine) {
          QString::number(pagine.size()) +
          QStringLiteral(" pagine nella cartella di lavoro; la prima, pagina ") + numero +
          QStringLiteral(": ") + motivo;
+}
+
+int CausaPagineNonScritte(const std::vector<int>& pagine) {
+  if (pagine.empty()) return fs::NessunErrore;
+  const auto& segnate = album().PagineNonScritte;
+  const auto prima = segnate.find(pagine.front());
+  if (prima == segnate.end()) return fs::NessunErrore;
+  // The writers name the system's cause as fs::Perche gives it, and the memory they lacked in
+  // the words of its error.
+  const QString& motivo = prima->second.motivo;
+  if (motivo.contains(fs::Perche(fs::Esito::Errore(fs::DiscoPieno)))) return fs::DiscoPieno;
+  if (motivo.contains(fs::DescrizioneErrore(fs::MemoriaInsufficiente), Qt::CaseInsensitive))
+    return fs::MemoriaInsufficiente;
+  return fs::NessunErrore;
 }
 
 AvvisoPagineNonScritte::AvvisoPagineNonScritte(bool avvisa) {

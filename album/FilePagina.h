@@ -140,6 +140,10 @@ std::vector<int> PagineNonScritteInOrdine();
 // What the user reads of the pages `pagine` (records, the first to fail first) whose files could
 // not be written: the page, or how many pages, and the first one's reason, which names its file.
 QString DescrizionePagineNonScritte(const std::vector<int>& pagine);
+// The cause the first one's reason tells, for what the user is told to do about it: fs::DiscoPieno
+// for a full disk, fs::MemoriaInsufficiente where the memory lacked, 0 for any other (a picture
+// the file cannot hold, a protected file), which the reason itself names.
+int CausaPagineNonScritte(const std::vector<int>& pagine);
 
 // While one lives, a page whose files cannot be written is not told at once: the outermost one
 // tells, when it ends, every page that failed meanwhile and is still not written, in one message

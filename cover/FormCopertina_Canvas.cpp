@@ -22,6 +22,7 @@
 #include "editing/pages/ModelliSfondo.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/ComandiFoto.h"
+#include "editing/photos/MisuraFoto.h"
 #include "editing/photos/StatoFoto.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/FormMsg.h"
@@ -377,6 +378,8 @@ void FormCopertina::ImageEnX1_CanvasMouseUp(int, int, int, int) {
     aggiornaLayerStringa(tela, CampoParamRitaglio, slot->ParamRitaglio);
     aggiornaLayerStringa(tela, CampoRotazione, text::CStrSingle(slot->Rotazione));
   }
+  // A photo dragged larger than the cover's files can hold with the others stops at the largest.
+  LimitaRiquadroLivello(tela, k);
   tela.LayersFixSizes();
 
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

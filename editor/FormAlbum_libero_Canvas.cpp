@@ -26,6 +26,7 @@
 #include "editing/pages/AggiornaDati.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
+#include "editing/photos/MisuraFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
@@ -347,6 +348,8 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseUp(int, int, int, int) {
     aggiornaLayerStringa(tela, CampoRotazione, text::StrSingle(slot->Rotazione));
     TextGradi->SetText(TestoGradi(slot->Rotazione));
   }
+  // A photo dragged larger than its page's files can hold with the others stops at the largest.
+  LimitaRiquadroLivello(tela, foto);
   tela.LayersFixSizes();
 
   bool mosso = false;

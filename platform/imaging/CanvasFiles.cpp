@@ -529,7 +529,9 @@ void ImpostaGuastoPackerPerProva(std::function<bool(GuastoPacker)> guasto) {
   GuastoPerProva() = std::move(guasto);
 }
 
-QString ImageCanvas::LayersFileFault() const {
+QString ImageCanvas::LayersFileFault() const { return LayersFileFault(-1, QRect()); }
+
+QString ImageCanvas::LayersFileFault(int layer, const QRect& box) const {
   LayerChecks checks(fileLimits_, [this](const Layer& l) { return LayerOutline(l); });
   if (!checks.Count(quint32(std::min<size_t>(layers_.size(), kMaxLayers + 1)))) return checks.why;
   for (size_t i = 0; i < layers_.size(); ++i) {
@@ -539,6 +541,17 @@ QString ImageCanvas::LayersFileFault() const {
     h.fmt = FileFormatOf(h.layer.image);
     h.iw = qint32(h.layer.image.width());
     h.ih = qint32(h.layer.image.height());
+    if (int(i) == layer) {
+      Layer& l = h.layer;
+      l.posX = box.x();
+      l.posY = box.y();
+      l.width = box.width();
+      l.height = box.height();
+      l.rotation = 0;
+      if (h.fmt == 0) h.fmt = 1;  // a layer without a picture yet takes a colour one
+      h.iw = qint32(box.width());
+      h.ih = qint32(box.height());
+    }
     for (const Stage stage : {Stage::Box, Stage::PictureHead, Stage::Whole})
       if (!checks.Check(stage, h, quint32(i))) return checks.why;
   }

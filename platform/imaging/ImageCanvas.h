@@ -275,6 +275,9 @@ class ImageCanvas {
   // reader (and so is not written); empty when it would be read back.
   QString LayersFileFault() const;
   QString ObjectsFileFault() const;
+  // The same were layer `layer` an unturned picture that fills `box` (canvas pixels), the other
+  // layers as they are: whether a layer may take a size, asked before any pixel of it is made.
+  QString LayersFileFault(int layer, const QRect& box) const;
   // The layers of `other` taken as its layers file would give them back once written and read
   // (the pictures in the file's formats, sharing their pixels; the boxes, turns, opacities,
   // flags, filters and names; the current layer and the DPI), without the file's packing and
