@@ -728,9 +728,10 @@ void FormAlbum_libero::List2_Click() {
   }
   List2->SetEnabled(true);
   SetEnabled(true);
-  // The keys let go while the restore ran (the releases of Ctrl+Z) never reached the disabled
-  // window: their key-up runs now, or the Ctrl mode would outlast its key and take the next press
-  // on the page for a Ctrl press (a click on the background would not show its panel).
+  // The keys let go while the restore ran (the releases of Ctrl+Z) may not reach the window (a
+  // disabled window drops them): their key-up runs now, or the Ctrl mode would outlast its key and
+  // take the next press on the page for a Ctrl press (a click on the background would not show its
+  // panel).
   if (ModoSenzaTasto(ui::ShiftState(QGuiApplication::queryKeyboardModifiers()))) {
     int tasto = 0;
     Form_KeyUp(tasto, 0);

@@ -23,6 +23,7 @@
 #include "platform/forms/testhook.h"
 #include "tests/cover/ProvaCopertina.h"
 #include "tests/support/CaselleProva.h"
+#include "tests/support/CodaInput.h"
 
 namespace q4::prova {
 namespace {
@@ -246,6 +247,27 @@ TEST_F(StrumentiCopertina, VentiMetriDigitatiSullaCopertinaSonoRifiutati) {
   EXPECT_EQ(c.ImageEnX1->LayersGetWidth(1), larghezza);
   EXPECT_EQ(c.Text_L->Text(), TestoMillimetri(prima.Larghezza, mm));
   EXPECT_EQ(c.ImageEnX1->LayersFileFault(), QString());
+}
+
+// Width, height and left typed in one go, each with its Enter, faster than the window applies
+// them: each box takes its own characters once the Enter before them has moved the focus on.
+TEST_F(StrumentiCopertina, MisureBattuteDiFilaConInvioVannoOgnunaNellaSuaCasella) {
+  FormCopertina& c = Apri({{100, 30}});
+  Seleziona(c, 1);
+  c.MisureXY_legge();
+  c.MisureWH_legge();
+  c.Text_L->setFocus();
+  ASSERT_TRUE(c.Text_L->hasFocus());
+  AccodaTesto(c.Text_L, QStringLiteral("50\r20\r40\r"));
+  LasciaArrivare();
+  EXPECT_EQ(Slot(1).Altezza, 21);    // 20 / 0.928 = 21.5, cut
+  EXPECT_EQ(Slot(1).Larghezza, 28);  // 21 x 4/3, from the height typed last
+  EXPECT_EQ(Slot(1).PosX, 43);       // 40 / 0.928 = 43.1
+  EXPECT_EQ(c.ImageEnX1->LayersGetWidth(1), 28);
+  EXPECT_EQ(c.ImageEnX1->LayersGetPosX(1), 43);
+  EXPECT_EQ(c.Text_A->Text().toStdString(), "20");
+  EXPECT_EQ(c.Text_X->Text().toStdString(), "40");
+  EXPECT_TRUE(c.Text_Y->hasFocus());
 }
 
 // Ctrl+A selects a box's whole text, as in every text box of the desktop, so what is typed next

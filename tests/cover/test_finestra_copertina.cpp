@@ -872,13 +872,14 @@ TEST_F(FinestraCopertina, CtrlTenutoDopoCtrlZNonRegistraUnTestoFermo) {
   ASSERT_EQ(album().FotoCorrente, 1);
   ASSERT_EQ(c.List2->ListCount(), 2);
 
-  // Ctrl+Z with Ctrl still held when Z is let go: the text is back where it stood.
-  ASSERT_TRUE(TastoDellaStoria(c, Qt::Key_Control, Qt::ControlModifier,
-                               {{Qt::Key_Z, Qt::ControlModifier}}));
+  // Ctrl+Z, both keys still held when the restore ends (a key let go during it waits for its
+  // end, and its key-up ends the Ctrl mode): the text is back where it stood.
+  ASSERT_TRUE(TastoDellaStoria(c, Qt::Key_Control, Qt::ControlModifier, {}));
   ASSERT_EQ(c.List2->ListIndex(), 0);
   ASSERT_EQ(posto(), prima);
   ASSERT_EQ(statoCanvas().TastoCtrl, Vero) << "Ctrl is still held";
   Clic(c, QPoint(150, 40));  // photo 1, away from where the text stood on it
+  QTest::keyRelease(&c, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyRelease(&c, Qt::Key_Control, Qt::NoModifier);
   EXPECT_EQ(posto(), prima);
   EXPECT_EQ(Voci(c), (QStringList{QStringLiteral("apri"), QStringLiteral("sposta TESTO")}));
