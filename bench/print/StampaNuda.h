@@ -1,7 +1,8 @@
 #pragma once
 // The lab render of bench_print's reference job written plainly, the same work done without the
-// program (bench/comune/RenderNudo.h): each print background decoded whole, enlarged with Lanczos
-// and cut to the page plus bleed (the cover's stretched over the cover), once for the pictures
+// program (bench/comune/RenderNudo.h): each print background decoded whole, stretched with
+// Lanczos where its page takes it at another size (the cover's over the cover inside the trim),
+// cut to the page plus bleed, its edge drawn on past the picture, once for the pictures
 // that share it; each photo decoded at the DCT scale its box needs, masked, framed, given its
 // shadow and turned at that size, then reduced into its box (or turned into it), a photo with a
 // fillet first laid on the fillet's white ground at that size; each page a copy
@@ -58,7 +59,7 @@ struct Testo {
 struct Quadro {
   QString sfondo;  // its print background
   QSize scalato;   // the background brought to this size
-  QRect taglio;    // and cut to this rectangle of it: the picture's area
+  QRect taglio;    // and cut to this rectangle of it, its edge drawn on past it: the picture's area
   bool copertina = false;
   double S = 1;  // print pixels a pixel of the page canvas
   std::vector<Foto> foto;
@@ -94,6 +95,24 @@ void PerOgni(int n, int thread, const F& f) {
       for (int i; (i = prossimo++) < n;) f(i);
     });
   for (std::thread& x : t) x.join();
+}
+
+// The pixels of `r` of an RGB32 picture as a picture of their own; where `r` reaches past the
+// picture, each takes the nearest pixel of its edge.
+inline QImage CopiaConBordi(const QImage& im, QRect r) {
+  QImage out = rendernudo::Nuova(r.size(), im.format());
+  if (out.isNull() || im.isNull()) return QImage();
+  const int x0 = std::max(r.left(), 0), x1 = std::min(r.right() + 1, im.width());
+  for (int y = 0; y < r.height(); ++y) {
+    const auto* da = reinterpret_cast<const QRgb*>(
+        im.constScanLine(std::clamp(r.top() + y, 0, im.height() - 1)));
+    auto* a = reinterpret_cast<QRgb*>(out.scanLine(y));
+    int x = 0;
+    for (; x < x0 - r.left(); ++x) a[x] = da[0];
+    std::memcpy(a + x, da + x0, size_t(x1 - x0) * sizeof(QRgb));
+    for (x += x1 - x0; x < r.width(); ++x) a[x] = da[im.width() - 1];
+  }
+  return out;
 }
 
 // The effect pictures, read whole once a job, and brought to each size they are wanted at once.
@@ -273,7 +292,7 @@ inline bool Esegui(const Lavoro& L, const QString& cartella, int thread) {
     QImage im = rendernudo::Decodifica(rendernudo::Leggi(q.sfondo));
     if (im.isNull()) return fallisce(q.sfondo);
     im = rendernudo::Scala(im, q.scalato, rendernudo::FiltroPer(im.size(), q.scalato));
-    fondi[size_t(i)] = q.taglio == im.rect() ? im : rendernudo::Copia(im, q.taglio);
+    fondi[size_t(i)] = q.taglio == im.rect() ? im : CopiaConBordi(im, q.taglio);
   });
   if (!ok) return false;
 

@@ -236,8 +236,8 @@ Ambiente Prepara(const QString& radice) {
     q.S = r == 1 ? scalaCopertina : L.scalaStampa;
     q.sfondo = sceltaModello(p.NumeroModello, p, L.formato, 0, L.sfondiPersonali);
     if (r == 1) {
-      q.scalato = areaCopertina;
-      q.taglio = QRect(QPoint(), areaCopertina);
+      q.scalato = areaCopertina - QSize(2 * N.b, 2 * N.b);
+      q.taglio = QRect(QPoint(-N.b, -N.b), areaCopertina);
     } else {
       const TaglioSfondo t =
           TaglioSfondoStampa(misure, N.b, rendernudo::MisuraJpeg(Leggi(q.sfondo)));
