@@ -13,22 +13,8 @@
 #include <QWidget>
 #include <QWindow>
 
-// Qt's own entry into that queue. This system has no header for it (it is Qt's platform
-// interface, shipped with the private headers): the declarations below match the exported
-// functions of QtGui 6.
-class QWindowSystemInterface {
- public:
-  struct AsynchronousDelivery {};
-  template <typename Delivery>
-  static bool handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
-                             const QString& text, bool autorep, ushort count);
-  template <typename Delivery>
-  static bool handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-                               Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
-                               Qt::KeyboardModifiers mods, Qt::MouseEventSource source);
-  static int windowSystemEventsQueued();
-  static bool sendWindowSystemEvents(QEventLoop::ProcessEventsFlags flags);
-};
+// Qt's own entry into that queue, from its platform interface (the private headers).
+#include <qpa/qwindowsysteminterface.h>
 
 namespace q4::prova {
 
