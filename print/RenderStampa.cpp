@@ -703,7 +703,7 @@ struct Esecuzione {
     } else {
       r.nome = QStringLiteral("copertina.jpg");
       nomeCompito = QStringLiteral("copertina");
-      pronta.immagine = ComponiCopertina(c, std::move(u.fondo), std::move(u.fotoPronte));
+      pronta.immagine = ComponiCopertina(c, std::move(u.fondo), std::move(u.fotoPronte), e);
     }
     if (!pronta.Fatta()) {
       r.errore = e;

@@ -27,6 +27,7 @@
 #include <set>
 #include <vector>
 
+#include "album/FilePagina.h"
 #include "album/SfondoPagina.h"
 #include "album/StringaDatiLivello.h"
 #include "backgrounds/ArchivioSfondi.h"
@@ -1255,9 +1256,9 @@ TEST_F(Render, ITestiStannoDoveLoSchermoLiMostra) {
 }
 
 // A page's files holding more than a page can are refused by the print as by the page's own
-// canvas: twenty-one texts in its objects file print none of them (the record holds none), and
-// twenty-two layers in its layers file stop the page, naming the file. The print took both as
-// they stood.
+// canvas: twenty-one texts in its objects file print none of them (the record holds none, so the
+// page is refused naming the file), and twenty-two layers in its layers file stop the page,
+// naming the file. The print took both as they stood.
 TEST_F(Render, IFileDiUnaPaginaOltreLaPaginaSonoRifiutati) {
   L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
   L.pagine[3].NumeroModello = 0;  // a white picture
@@ -1279,15 +1280,11 @@ TEST_F(Render, IFileDiUnaPaginaOltreLaPaginaSonoRifiutati) {
   }
   ASSERT_TRUE(testi.SaveToFileIEV(lavoro + QStringLiteral("/pagina 3.iev")));
   const EsitoStampa conTesti = EseguiLavoroStampa(L);
-  ASSERT_TRUE(conTesti.riuscito) << conTesti.errori.join(u'\n').toStdString();
-  const QImage stampa = Leggi(QStringLiteral("pagina_01.jpg"));
-  ASSERT_FALSE(stampa.isNull());
-  const double S = L.scalaStampa;
-  const QRect zona(int(L.abbondanza + 330 * S), int(L.abbondanza + 230 * S), int(290 * S),
-                   int(120 * S));
-  EXPECT_TRUE(Inchiostro(stampa, zona).isEmpty()) << "the texts of the refused file printed";
-  EXPECT_TRUE(Rosso(stampa.pixel(int(L.abbondanza + 60 * S), int(L.abbondanza + 40 * S))))
-      << "the photo prints";
+  EXPECT_FALSE(conTesti.riuscito);
+  EXPECT_TRUE(conTesti.errori.join(u'\n').contains(QStringLiteral("pagina 3.iev")))
+      << conTesti.errori.join(u'\n').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(L.cartellaStampe + QStringLiteral("/pagina_01.jpg")))
+      << "the texts of the refused file printed";
 
   imaging::ImageCanvas livelli;
   ASSERT_TRUE(livelli.LayersLoadFromFile(lavoro + QStringLiteral("/pagina 3.lyr")));
@@ -1300,6 +1297,124 @@ TEST_F(Render, IFileDiUnaPaginaOltreLaPaginaSonoRifiutati) {
   EXPECT_FALSE(conLivelli.riuscito);
   EXPECT_TRUE(conLivelli.errori.join(u'\n').contains(QStringLiteral("pagina 3.lyr")))
       << conLivelli.errori.join(u'\n').toStdString();
+}
+
+// An objects file that cannot be read, cut to half or with a byte changed, of a page or of the
+// cover: the picture prints the texts the editor shows, which it builds from the record's text
+// slots; where the record holds none either, the picture is refused with the reason, and the
+// job fails naming the page or the cover. Pages of a sheet are put together as their parts.
+TEST_F(Render, UnFileDegliOggettiIlleggibileStampaITestiDelRecordOSiRifiuta) {
+  using namespace stampa;
+  struct Caso {
+    const char* nome;
+    bool copertina, tagliato, nelRecord;
+  } const casi[] = {
+      {"pagina, file tagliato, testo nel record", false, true, true},
+      {"pagina, file danneggiato, testo nel record", false, false, true},
+      {"pagina, file tagliato, record senza testi", false, true, false},
+      {"pagina, file danneggiato, record senza testi", false, false, false},
+      {"copertina, file tagliato, testo nel record", true, true, true},
+      {"copertina, file danneggiato, testo nel record", true, false, true},
+      {"copertina, file tagliato, record senza testi", true, true, false},
+      {"copertina, file danneggiato, record senza testi", true, false, false},
+  };
+  L.abbondanza = 36;
+  DatiTesto venti;
+  venti.Testo = QStringLiteral("Venti foto|11|0");
+  venti.Font = QStringLiteral("Arial");
+  venti.Dimensione = 20;
+  venti.Grassetto = Vero;
+  venti.PosX = 100;
+  venti.PosY = 50;
+  venti.Larghezza = 200;
+  venti.Altezza = 40;
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    const int record = k.copertina ? 1 : 3;
+    const QString file = k.copertina ? album_ + QStringLiteral("/pagina 1.iev")
+                                     : lavoro + QStringLiteral("/pagina 3.iev");
+    // The objects file the editor saved with the text, then spoilt.
+    DatiPagina& pagina = L.pagine[size_t(record)];
+    pagina.Testi[1] = venti;
+    imaging::ImageCanvas salvato;
+    ASSERT_EQ(OggettiDaiTesti(salvato, pagina), 0);
+    ASSERT_TRUE(salvato.SaveToFileIEV(file));
+    if (!k.nelRecord) pagina.Testi[1] = DatiTesto{};
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      if (k.tagliato) {
+        ASSERT_TRUE(f.resize(f.size() / 2));
+      } else {
+        QByteArray b = f.readAll();
+        b[b.size() / 2] = char(b[b.size() / 2] ^ 0x04);
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(b), b.size());
+      }
+    }
+    imaging::ImageCanvas letto;
+    ASSERT_FALSE(letto.LoadFromFileIEV(file));
+
+    Contesto c{L, MisurePaginaStampa(L.formato, L.laser, false), {}, {}, {}, nullptr, {}, {}};
+    const QSize area = k.copertina ? AreaCopertina(L)
+                                   : QSize(c.misure.larghezza + 2 * L.abbondanza,
+                                           c.misure.altezza + 2 * L.abbondanza);
+    QImage bianco(area, QImage::Format_RGB32);
+    bianco.fill(Qt::white);
+    QString errore;
+    std::vector<QImage> stampe;
+    if (k.copertina) {
+      stampe.push_back(ComponiCopertina(c, bianco, {}, errore));
+    } else {
+      stampe.push_back(ComponiPagina(c, record, bianco, {}, errore));
+      const PaginaPronta delFoglio = ComponiPaginaDelFoglio(c, record, bianco, true, {}, errore);
+      QImage righe(area, QImage::Format_RGB32);
+      if (delFoglio.parti) RighePagina(*delFoglio.parti, righe, 0, 0, area.width(), 0);
+      stampe.push_back(delFoglio.parti ? righe : delFoglio.immagine);
+    }
+    const QString nome = k.copertina ? QStringLiteral("copertina: ") : QStringLiteral("pagina 1: ");
+    if (!k.nelRecord) {
+      for (const QImage& stampa : stampe) EXPECT_TRUE(stampa.isNull());
+      EXPECT_TRUE(errore.startsWith(nome + QStringLiteral("file degli oggetti ") + file))
+          << errore.toStdString();
+      continue;
+    }
+    EXPECT_EQ(errore, QString());
+    // The text as the editor showed it when it saved the file, at the print's scale.
+    const double S = k.copertina ? ScalaCopertina(L) : L.scalaStampa;
+    QImage atteso(area, QImage::Format_RGB32);
+    atteso.fill(Qt::white);
+    {
+      QPainter p(&atteso);
+      p.translate(L.abbondanza, L.abbondanza);
+      p.scale(S, S);
+      salvato.Paint(p);
+    }
+    const QRect intorno(L.abbondanza + int(80 * S), L.abbondanza + int(30 * S), int(240 * S),
+                        int(80 * S));
+    const QRect a = Inchiostro(atteso, intorno);
+    ASSERT_FALSE(a.isEmpty());
+    for (const QImage& stampa : stampe) {
+      ASSERT_EQ(stampa.size(), area);
+      const QRect v = Inchiostro(stampa, intorno);
+      EXPECT_FALSE(v.isEmpty()) << "the text is missing";
+      if (v.isEmpty()) continue;
+      EXPECT_NEAR(v.left(), a.left(), 4);
+      EXPECT_NEAR(v.top(), a.top(), 4);
+      EXPECT_NEAR(v.right(), a.right(), 4);
+      EXPECT_NEAR(v.bottom(), a.bottom(), 4);
+    }
+  }
+
+  // The whole job of page 1 whose texts are lost fails, naming it, and puts nothing in place.
+  L.pagine[3].Testi[1] = DatiTesto{};
+  L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
+  const EsitoStampa e = EseguiLavoroStampa(L);
+  EXPECT_FALSE(e.riuscito);
+  ASSERT_EQ(e.errori.size(), 1) << e.errori.join(u'\n').toStdString();
+  EXPECT_TRUE(e.errori[0].startsWith(QStringLiteral("pagina 1: file degli oggetti ")))
+      << e.errori[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(L.cartellaStampe + QStringLiteral("/pagina_01.jpg")));
 }
 
 // The PDF files' producer is the maker's site as the installation's settings give it, in
