@@ -3,6 +3,7 @@
 #include "platform/imaging/Resampler.h"
 #include "platform/imaging/RowScaler.h"
 #include "platform/imaging/Turn.h"
+#include "platform/threads/Threads.h"
 
 #include <malloc.h>
 #include <QColorSpace>
@@ -17,8 +18,6 @@
 #include <limits>
 #include <map>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -717,11 +716,8 @@ void FreeAside(const std::vector<void*>& buffers) {
     std::lock_guard g(a.m);
     if (--a.running == 0) a.cv.notify_all();
   };
-  try {
-    std::thread([buffers, release] { release(buffers); }).detach();
-  } catch (const std::system_error&) {
+  if (!threads::StartDetached([buffers, release] { release(buffers); }))
     release(buffers);  // no thread: freed here
-  }
 }
 
 }  // namespace
