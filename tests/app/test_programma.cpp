@@ -135,16 +135,15 @@ TEST_F(Programma, SenzaThreadNuoviOgniPassoFinisceEIlProgrammaEsce) {
     QPainter pittore(&im);
     QLinearGradient g(0, 0, im.width(), im.height());
     g.setColorAt(0, QColor::fromHsv(i * 70, 120, 230));
-    g.setColorAt(1, QColor::fromHsv(i * 70 + 150, 160, 140));
+    g.setColorAt(1, QColor::fromHsv((i * 70 + 150) % 360, 160, 140));
     pittore.fillRect(im.rect(), g);
     pittore.end();
     ASSERT_TRUE(im.save(foto + QStringLiteral("/foto%1.jpg").arg(i)));
   }
   const Esecuzione e = Avvia(QStringLiteral("senzathread"),
                              {QString::fromLatin1(kItaliano), QStringLiteral("Q4_FOTO=") + foto},
-                             RLIM_INFINITY, true, 150000);
-  ASSERT_TRUE(e.finita) << "still running after 150 s\n" << e.Racconto();
-  std::printf("%s\n", e.Racconto().c_str());
+                             RLIM_INFINITY, true, 90000);
+  ASSERT_TRUE(e.finita) << "still running after 90 s\n" << e.Racconto();
   ASSERT_EQ(e.stato, QProcess::NormalExit) << e.Racconto();
   EXPECT_EQ(e.codice, 0) << e.Racconto();
   EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA foto nella striscia: 3"))) << e.Racconto();
@@ -152,13 +151,12 @@ TEST_F(Programma, SenzaThreadNuoviOgniPassoFinisceEIlProgrammaEsce) {
                    .isEmpty())
       << e.Racconto();
   EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA foto scelta: 1"))) << e.Racconto();
-  const QStringList colori = e.righe.filter(QStringLiteral("PILOTA colori: "));
-  ASSERT_EQ(colori.size(), 1) << e.Racconto();
-  EXPECT_NE(colori[0], QStringLiteral("PILOTA colori: 1;1;1")) << e.Racconto();
+  // Three steps of red.
+  EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA colori:  1.03; 1; 1"))) << e.Racconto();
   EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA esci"))) << e.Racconto();
   QFile dati(Progetti() + QStringLiteral("/Vacanze/dati.txt"));
   ASSERT_TRUE(dati.open(QIODevice::ReadOnly)) << e.Racconto();
-  EXPECT_TRUE(dati.readAll().contains(colori[0].mid(15).toUtf8())) << e.Racconto();
+  EXPECT_TRUE(dati.readAll().contains("\"    variazione colori    | 1.03; 1; 1\"")) << e.Racconto();
 }
 
 // Started with the numbers of the C locale: the one message, which says what to do here, then
