@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
+#include "platform/threads/Threads.h"
 #include "print/CopieStampa.h"
 #include "print/FormAnteprimaVideo.h"
 #include "print/LavoroStampaInterno.h"
@@ -47,6 +49,7 @@
 #include "tests/support/PermessiComeUtente.h"
 #include "tests/support/ServerOnlineProva.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ThreadContati.h"
 
 namespace q4 {
 namespace {
@@ -2354,6 +2357,98 @@ TEST_F(Render, AMano40Pagine) {
       e = EseguiLavoroStampa(J);
       ASSERT_TRUE(e.riuscito) << J.nomeAlbum.toStdString() << e.errori.join(u'\n').toStdString();
     }
+  }
+}
+
+// ---- threads the system refuses -------------------------------------------------------------
+
+// A photo on the first page of the four, each page a file of its own read back when written: the
+// job's smallest road through its workers, its reading thread and the effects read beside them.
+class RenderSenzaThread : public Render {
+ protected:
+  void AlbumPiccolo() { MettiFoto(3, 20, 10, 300, 240, QStringLiteral("legno\\1")); }
+};
+
+// Workers refused from the first, or from a later one (the system's stand-in refusing every
+// thread after the first `dati`): the job ends on those it had, on the caller with none, and
+// writes the very files of a job that had them all; on threads of their own and on the shared
+// pool.
+TEST_F(RenderSenzaThread, ILavoratoriNegatiLascianoIlLavoroAQuelliAvuti) {
+  AlbumPiccolo();
+  struct Caso {
+    int thread;  // the workers asked for (eight go on the shared pool where it has the cores)
+    int dati;    // the threads given
+  };
+  for (const Caso k : {Caso{2, 0}, Caso{2, 1}, Caso{2, 3}, Caso{8, 0}, Caso{8, 2}}) {
+    SCOPED_TRACE(testing::Message() << k.thread << " lavoratori, " << k.dati << " thread");
+    L.thread = k.thread;
+    ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+    const EsitoStampa tutti = EseguiLavoroStampa(L);
+    ASSERT_TRUE(tutti.riuscito) << tutti.errori.join(u'\n').toStdString();
+    const QByteArray atteso = Impronta(L.cartellaStampe);
+    ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+    threads::testing::FailThreadsAfter(k.dati);
+    const EsitoStampa pochi = EseguiLavoroStampa(L);
+    threads::testing::FailThreadsAfter(-1);
+    ASSERT_TRUE(pochi.riuscito) << pochi.errori.join(u'\n').toStdString();
+    EXPECT_EQ(pochi.file, tutti.file);
+    EXPECT_EQ(Impronta(L.cartellaStampe), atteso);
+    EXPECT_EQ(pochi.threadUsati, std::max(1, std::min(k.dati, tutti.threadUsati)));
+    EXPECT_EQ(Nascoste(), QStringList());
+  }
+}
+
+// The child's part of the next test: the album above printed with no thread beyond those it
+// runs, or one more; what it wrote told on standard output.
+TEST_F(RenderSenzaThread, FiglioSottoUnLimiteDiThread) {
+  bool letto = false;
+  const int altri = qEnvironmentVariableIntValue("Q4_THREAD_DATI", &letto);
+  if (!letto) GTEST_SKIP() << "run by RenderSenzaThread.SottoUnLimiteDiThread...";
+  AlbumPiccolo();
+  L.thread = 2;
+  ASSERT_TRUE(prova::LimitaThread(altri));
+  const EsitoStampa e = EseguiLavoroStampa(L);
+  std::printf("ESITO %d %s\n", int(e.riuscito), qPrintable(e.errori.join(u'|')));
+  std::printf("IMPRONTA %s\n", Impronta(L.cartellaStampe).toHex().constData());
+  std::fflush(stdout);
+}
+
+// A job in a process the system gives no thread more, or only one more (its limit on threads
+// reached, its address space too full for another thread's stack): the job ends and writes the
+// files it writes with every thread, where the refused thread ended the program.
+TEST_F(RenderSenzaThread, SottoUnLimiteDiThreadIlLavoroFinisceEScriveGliStessiFile) {
+  AlbumPiccolo();
+  L.thread = 2;
+  ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+  const EsitoStampa tutti = EseguiLavoroStampa(L);
+  ASSERT_TRUE(tutti.riuscito) << tutti.errori.join(u'\n').toStdString();
+  const QByteArray atteso = Impronta(L.cartellaStampe).toHex();
+  for (const int altri : {0, 1}) {
+    SCOPED_TRACE(altri);
+    QProcess figlio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("Q4_THREAD_DATI"), QString::number(altri));
+    // The leak check at the end starts a thread of its own, which the limit refuses.
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    figlio.setProcessEnvironment(env);
+    figlio.setChildProcessModifier(prova::ThreadAParte());
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=RenderSenzaThread.FiglioSottoUnLimiteDiThread")});
+    const bool finito = figlio.waitForFinished(90000);
+    if (!finito) {
+      figlio.kill();
+      figlio.waitForFinished();
+    }
+    const QString out = QString::fromUtf8(figlio.readAllStandardOutput());
+    const std::string racconto =
+        (out + QString::fromUtf8(figlio.readAllStandardError()).right(3000)).toStdString();
+    ASSERT_TRUE(finito) << "still running after 90 s\n" << racconto;
+    ASSERT_EQ(figlio.exitStatus(), QProcess::NormalExit) << racconto;
+    EXPECT_EQ(figlio.exitCode(), 0) << racconto;
+    EXPECT_TRUE(out.contains(QStringLiteral("ESITO 1 \n"))) << racconto;
+    EXPECT_TRUE(out.contains(QStringLiteral("IMPRONTA ") + QString::fromLatin1(atteso)))
+        << racconto;
   }
 }
 
