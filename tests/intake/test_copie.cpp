@@ -610,7 +610,9 @@ TEST_F(Copie, WorkersTheSystemRefusesLeaveTheCopiesToTheOthersOrToTheCaller) {
     const auto esiti = CopiaFoto(sorgenti, dest, quattro, &s);
     threads::testing::FailThreadsAfter(-1);
     for (const auto& e : esiti) EXPECT_TRUE(e.ok) << e.errore.toStdString();
-    if (dati == 0) EXPECT_EQ(s.thread, 1);
+    if (dati == 0) {
+      EXPECT_EQ(s.thread, 1);
+    }
     EXPECT_LE(s.thread, std::max(1, dati));
     ASSERT_FALSE(avanzamento.empty());
     EXPECT_EQ(avanzamento.back(), 8);
