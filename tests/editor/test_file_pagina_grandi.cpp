@@ -195,6 +195,63 @@ TEST_F(FilePaginaGrandi, IlSalvataggioNonPortaNellAlbumIFileGrandi) {
   ASSERT_NO_FATAL_FAILURE(PaginaDalRecord(f));
 }
 
+// A saved album whose album page 2 has a layers file of 40 GB, opened and saved again before the
+// page is shown (the customer saves, or exports, without going to that page): the save leaves
+// the big file out, and what it writes for the page instead must still hold the page's photo, in
+// its layers file (the print reads it, and refuses the page without one: "file dei livelli ...
+// mancante o illeggibile") and in its strip thumbnail. The open drew the thumbnail from the page
+// files it had left behind, a page with no photo, and wrote no layers file; the save then carried
+// that empty thumbnail into the album and no layers file at all.
+TEST_F(FilePaginaGrandi, SalvataDopoLAperturaLaPaginaTieneLaSuaFoto) {
+  FormAlbum_libero& f = AlbumConFotoETesto();
+  // Album page 2 (record 4) holds the photo too, written to its page files like page 1.
+  album().Pagine[4].Foto[1] = album().Pagine[3].Foto[1];
+  album().PaginaCorrente = 4;
+  CostruisceLaPagina(f.FinestraDiPagina());
+  album().PaginaCorrente = 3;
+  CostruisceLaPagina(f.FinestraDiPagina());
+  const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
+  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  const QString livelli = CartellaAlbum() + QStringLiteral("/pagina 4.lyr");
+  const QString miniatura = CartellaAlbum() + QStringLiteral("/Nav_pagina 4.jpg");
+  ASSERT_TRUE(QFileInfo::exists(livelli));
+  ASSERT_TRUE(QFileInfo::exists(miniatura));
+  // The thumbnail's red pixels, the photo's: some before, so the probe shows it.
+  const auto rossi = [](const QImage& im) {
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+      for (int x = 0; x < im.width(); ++x) {
+        const QColor c = im.pixelColor(x, y);
+        if (c.red() > 170 && c.green() < 90 && c.blue() < 90) ++n;
+      }
+    return n;
+  };
+  ASSERT_GT(rossi(QImage(miniatura)), 50) << "the photo shows in the saved thumbnail";
+
+  if (!Rado(livelli, kQuarantaGiga)) GTEST_SKIP() << "no sparse files here";
+  ASSERT_TRUE(CancellaCartellaTemp().riuscita);
+  resetAlbum();
+  f.Oggettivisibili_SI_NO(Falso);
+  f.ImageEnX1->RemoveAllLayers();
+  f.ImageEnX1->Clear();
+  album().NomeAlbum = QStringLiteral("vacanze");
+  modali.clear();
+  f.ApriAlbumScelto(Falso, QString());
+  ASSERT_EQ(progetto().AperturaFallita, Falso);
+  ASSERT_EQ(album().AlbumAperto, Vero);
+  ASSERT_NE(album().PaginaCorrente, 4) << "the open shows another page";
+  const EsitoSalvataggio ancora = SalvaIlLibro(f.ServiziSalvataggioFinestra());
+  ASSERT_TRUE(ancora.riuscito) << ancora.messaggio.MsgRiga1.toStdString();
+
+  NienteDiGrande(CartellaAlbum());
+  imaging::ImageCanvas letta;
+  letta.SetFileLimits(LimitiFilePagina());
+  EXPECT_TRUE(QFileInfo::exists(livelli) && letta.LayersLoadFromFile(livelli))
+      << "album page 2 has a layers file the print can read";
+  EXPECT_EQ(letta.LayersCount(), 2);
+  EXPECT_GT(rossi(QImage(miniatura)), 50) << "the photo shows in the saved thumbnail";
+}
+
 // ---- page files holding more than a page ------------------------------------------------------
 
 struct FileOltre {
