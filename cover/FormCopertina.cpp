@@ -482,9 +482,7 @@ void FormCopertina::Form_Load() {
 
   ImpostaFormatoCopertina();
   testi().TestoCorrenteCopertina = -1;
-  c.LarghezzaDorso =
-      CalcolaDorso(a.NumeroPagine, a.SpessoreCarta, f.PaginePerFoglio, f.RapportoCopertina)
-          .larghezza;
+  c.LarghezzaDorso = LarghezzaDorsoAlbum();
   c.GiaAttivata = Falso;
   c.UltimoPassoScelto = -1;
   a.PaginaCorrente = 1;

@@ -9,6 +9,7 @@
 #include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/SfondoPagina.h"
+#include "cover/CopertinaDalRecord.h"
 #include "cover/FormCopertina.h"
 #include "cover/GeometriaCopertina.h"
 #include "cover/StatoCopertina.h"
@@ -120,7 +121,6 @@ void DiIFileRifiutati(const std::vector<FileRifiutato>& rifiutati, ui::Form* fin
 // ---- building and saving -----------------------------------------------------------------------
 
 void FormCopertina::CostruisceLaPagina() {
-  StatoAlbum& a = album();
   StatoCopertina& c = statoCopertina();
   DatiPagina* r = RecordPagina(1);
   if (!r) return;
@@ -169,16 +169,7 @@ void FormCopertina::CostruisceLaPagina() {
 
   // A cover never made, or one whose layers file is gone or unreadable: from the record.
   c.FlagVisibilitaLivelli = Vero;
-  finestraPagina_.ScartoInserimento = 0;
-  if (r->NumeroModello == 0) r->NumeroModello = 2;
-  a.ModelloCorrente = r->NumeroModello;
-  if (r->Sfondo.isEmpty()) r->Sfondo = QStringLiteral("pittorico\\ | 255 | False | False");
-  a.FotoCorrente = 0;
-  const StatoFondazione& f = fondazione();
-  CostruisceDalRecord(
-      finestraPagina_, *r, 1,
-      PercorsoSfondoRecord(r->Sfondo, a.ModelloCorrente, finestraPagina_.SfondiPersonaliAlbum),
-      QSize(Pari(f.CopertinaLarghezza + c.LarghezzaDorso), Pari(f.CopertinaAltezza)));
+  CostruisceCopertinaDalRecord(finestraPagina_, c.LarghezzaDorso);
   c.FlagVisibilitaLivelli = Falso;
   DiIFileRifiutati(rifiutati, this);
 }

@@ -1,5 +1,6 @@
 #include "cover/GeometriaCopertina.h"
 
+#include "album/DatiAlbum.h"
 #include "album/RoutineFoto.h"
 #include "foundation/StatoFondazione.h"
 
@@ -13,6 +14,13 @@ Dorso CalcolaDorso(int N, float t, int p, float rapporto) {
   d.parentesi = static_cast<float>(parentesi);
   d.larghezza = rapporto * d.parentesi;
   return d;
+}
+
+float LarghezzaDorsoAlbum() {
+  const StatoAlbum& a = album();
+  const StatoFondazione& f = fondazione();
+  return CalcolaDorso(a.NumeroPagine, a.SpessoreCarta, f.PaginePerFoglio, f.RapportoCopertina)
+      .larghezza;
 }
 
 MisureCopertinaFinestra MisureCopertinaCorrenti(float dorso) {

@@ -15,6 +15,9 @@ struct Dorso {
 };
 Dorso CalcolaDorso(int numeroPagine, float spessoreCarta, int paginePerFoglio,
                    float rapportoCopertina);
+// The spine of the open album in canvas pixels: its page count and paper, the pages a sheet of
+// its printer holds and the cover's scale (ImpostaFormatoCopertina).
+float LarghezzaDorsoAlbum();
 
 // The cover geometry a layout reads (ImpostaFormatoCopertina's values and the spine).
 struct MisureCopertinaFinestra {

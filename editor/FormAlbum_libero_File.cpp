@@ -586,6 +586,9 @@ void FormAlbum_libero::ApriAlbumScelto(Flag apertoPrima, const QString& nomePrim
   f.MsgConElenco = Vero;
   ControlloGenerale();
   f.MsgConElenco = Falso;
+  // Files the saved album lacks were made again: the close asks before it drops them, and the
+  // export and the print ask for the save that carries them into the album.
+  if (esito.fileRifatti) a.AlbumModificato = Vero;
   // The check leaves its busy pointer over the whole screen for its caller to take back.
   SetMousePointer(ui::MousePointer::Default);
   ui::SetScreenPointer(ui::MousePointer::Default);

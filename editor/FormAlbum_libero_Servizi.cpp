@@ -6,6 +6,7 @@
 #include "album/FilePagina.h"
 #include "album/GeometriaFormato.h"
 #include "backgrounds/ArchivioSfondi.h"
+#include "cover/CopertinaDalRecord.h"
 #include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
@@ -78,8 +79,9 @@ ServiziApertura FormAlbum_libero::ServiziAperturaFinestra() {
   };
   s.CostruisceLaPagina = [this](int record) {
     album().PaginaCorrente = static_cast<std::int16_t>(record);
-    q4::CostruisceLaPagina(finestraPagina_);
+    return q4::CostruisceLaPagina(finestraPagina_);
   };
+  s.CostruisceESalvaLaCopertina = [] { q4::CostruisceESalvaLaCopertina(); };
   s.PreparaSfondiPersonali = [this] {
     NuovoNomePersonalizzate();
     RiempiArraySfondiPersonali();

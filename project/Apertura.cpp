@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "album/AiutiFinestra.h"
 #include "album/FilePagina.h"
@@ -39,6 +41,12 @@ QStringList FileConEstensioni(const QString& cartella, std::initializer_list<con
       }
   }
   return scelti;
+}
+
+// The file of the album folder `album` named as the working folder's page file `file`, left
+// there by the copy as larger than a page's canvas reads (FileConEstensioni).
+bool LasciatoNellAlbum(const QString& album, const QString& file) {
+  return !file.isEmpty() && FilePaginaTroppoGrande(album + u'/' + QFileInfo(file).fileName());
 }
 
 // The off-screen page builder reads the confirmation when it rebuilds an old album's pages:
@@ -341,11 +349,19 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   al.Pagine = dati.Pagine;
   al.PaginaCorrente = 1;
   a.barra(0, al.NumeroPagine);
+  // While the list mode is on the builds write no page files: the files copied are the pages. A
+  // page built from its record (its layers file left in the album as larger than a page reads,
+  // missing from it, or unreadable), or whose texts came from its record (its objects file left
+  // in the album as too large), has no files here that hold it.
+  std::vector<int> senzaFile;
   for (int p = 1; p <= al.NumeroPagine; ++p) {
     a.barra(p, al.NumeroPagine);
     al.PaginaCorrente = static_cast<std::int16_t>(p);
-    if (piano.CostruisciInLettura && EPaginaAlbum(p, al.NumeroPagine) && s.CostruisceLaPagina)
-      s.CostruisceLaPagina(p);
+    if (piano.CostruisciInLettura && EPaginaAlbum(p, al.NumeroPagine) && s.CostruisceLaPagina) {
+      const bool dalRecord = s.CostruisceLaPagina(p);
+      if (dalRecord || LasciatoNellAlbum(percorsoAlbum, FileOggettiPagina(p)))
+        senzaFile.push_back(p);
+    }
     a.eventi();
   }
   al.SpessoreCarta = dati.SpessoreCarta;
@@ -354,9 +370,30 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   a.didascalia(QStringLiteral("preparazione navigatore pagine...."));
   if (s.PreparaSfondiPersonali) s.PreparaSfondiPersonali();
 
-  // Older albums brought up to date; page files that cannot be written then are told once.
+  // Page files that cannot be written from here on are told once.
   std::optional<AvvisoPagineNonScritte> avviso;
-  if (piano.RicostruisciPagine || piano.RicostruisciDatiLivelli) avviso.emplace();
+  const bool copertinaSenzaFile = LasciatoNellAlbum(percorsoAlbum, FileLivelliPagina(1));
+  if (!senzaFile.empty() || copertinaSenzaFile || piano.RicostruisciPagine ||
+      piano.RicostruisciDatiLivelli)
+    avviso.emplace();
+  // Those pages, and a cover whose layers file stayed in the album, built again now that the
+  // album's personal backgrounds are known, and written as showing the page (or the cover
+  // editor) writes them: a save or an export straight after the open then carries them whole,
+  // and the print finds their layers.
+  if (s.CostruisceESalvaLaPagina) {
+    for (const int p : senzaFile) {
+      al.PaginaCorrente = static_cast<std::int16_t>(p);
+      s.CostruisceESalvaLaPagina(p);
+      esito.fileRifatti = true;
+      a.eventi();
+    }
+  }
+  if (copertinaSenzaFile && s.CostruisceESalvaLaCopertina) {
+    s.CostruisceESalvaLaCopertina();
+    esito.fileRifatti = true;
+  }
+
+  // Older albums brought up to date.
   if (piano.RicostruisciPagine) {
     a.didascalia(QStringLiteral("conversione navigatore pagine...."));
     a.pannello(true);
@@ -447,7 +484,17 @@ void CompletaServiziApertura(ServiziApertura& s, FinestraPagina& f) {
   if (!s.CostruisceLaPagina)
     s.CostruisceLaPagina = [fin, suRecord](int record) {
       suRecord(record);
-      CostruisceLaPagina(*fin);
+      return CostruisceLaPagina(*fin);
+    };
+  if (!s.CostruisceESalvaLaPagina)
+    s.CostruisceESalvaLaPagina = [fin, suRecord](int record) {
+      suRecord(record);
+      StatoFondazione& fo = fondazione();
+      const Flag elenco = std::exchange(fo.MsgConElenco, Falso);
+      // Built from its record, the page writes its files itself; loaded from its files (its
+      // texts from its record), it is saved as it stands.
+      if (!CostruisceLaPagina(*fin)) salvaNavigPagina(*fin);
+      fo.MsgConElenco = elenco;
     };
   if (!s.CostruisceLaPaginaNascosta101)
     s.CostruisceLaPaginaNascosta101 = [fin, suRecord](int record) {

@@ -34,10 +34,17 @@ struct ServiziApertura {
   std::function<void()> MostraElencoErrori;
   std::function<void()> ImpostaFormatoPagina;
   std::function<void()> SvuotaStrisce;  // ThumbClear of the photo and page strips
-  // An album page shown on the canvas while reading (albums of 4.1.1 and later).
-  std::function<void(int record)> CostruisceLaPagina;
+  // An album page shown on the canvas while reading (albums of 4.1.1 and later); true when it
+  // was built from its record, the files copied for it not holding it.
+  std::function<bool(int record)> CostruisceLaPagina;
   // NuovoNomePersonalizzate, RiempiArraySfondiPersonali, RiempiElencoSfondi.
   std::function<void()> PreparaSfondiPersonali;
+  // An album page built again on the canvas as showing it builds it, out of list mode, and its
+  // page files and thumbnail written from that build.
+  std::function<void(int record)> CostruisceESalvaLaPagina;
+  // The front cover built from its record and its page files written, as the cover editor
+  // builds and saves a cover without its layers file.
+  std::function<void()> CostruisceESalvaLaCopertina;
   std::function<void(int record)> CostruisceLaPaginaNascosta101;  // below 4.1.1
   std::function<void(int record)> RicostruisceDatiLayerFoto;      // below 4.2.2
   // riempiListaFoto, riempiNavigatore, Oggetti_Disattivi.
@@ -77,6 +84,10 @@ struct EsitoApertura {
   // album that cannot be moved). Empty when riuscita, when the user refused the version notice,
   // and when the failure list was shown instead.
   Messaggio messaggio;
+  // Page files the saved album lacks (a page's left in it as too large, missing or unreadable,
+  // the cover's left as too large) were written again from the records: the album on screen is
+  // no longer the one saved.
+  bool fileRifatti = false;
 };
 
 // ApreReraRidad: opens the album NomeAlbum from PercorsoDati + "/progetti". Leaves
@@ -90,10 +101,10 @@ EsitoApertura ApreReraRidad(const ServiziApertura& servizi = {});
 void TestiVecchioAlbum(imaging::ImageCanvas& canvas, int record);
 
 // The steps of the open that page building does on the window's canvases, filled in where
-// `servizi` leaves them empty: the album pages built while reading, the off-screen rebuild and
-// the layer-data rebuild of an older album (a record without a layers file gets none), the
-// background caption on LabNomeFoto, the busy pointer with the window disabled. `finestra` must
-// outlive the services.
+// `servizi` leaves them empty: the album pages built while reading and built again with their
+// files written, the off-screen rebuild and the layer-data rebuild of an older album (a record
+// without a layers file gets none), the background caption on LabNomeFoto, the busy pointer
+// with the window disabled. `finestra` must outlive the services.
 void CompletaServiziApertura(ServiziApertura& servizi, FinestraPagina& finestra);
 
 // The album folder's files copied into the working folder, each phase with its own progress: the

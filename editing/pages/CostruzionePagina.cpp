@@ -137,15 +137,15 @@ void CostruisceDalRecord(FinestraPagina& f, DatiPagina& pagina, int p, const QSt
   AbilitaStrisce(f, true);
 }
 
-void CostruisceLaPagina(FinestraPagina& f) {
+bool CostruisceLaPagina(FinestraPagina& f) {
   StatoAlbum& a = album();
   const int p = a.PaginaCorrente;
   if (!EPaginaAlbum(p, a.NumeroPagine)) {
     MostraCanvas(f.ImageEnX1, false);
-    return;
+    return false;
   }
   DatiPagina* pagina = RecordPagina(p);
-  if (!f.ImageEnX1 || !pagina) return;
+  if (!f.ImageEnX1 || !pagina) return false;
   statoPagine().OperazioneInCorso = Vero;
   for (QWidget* linea : f.LineeGuida) Mostra(linea, false);
   // The photos dropped from the strip onto a freshly shown page cascade from the corner again.
@@ -157,7 +157,7 @@ void CostruisceLaPagina(FinestraPagina& f) {
                        CaricaDaiFilePagina(f, *pagina, p);
   if (daiFile) {
     statoPagine().OperazioneInCorso = Falso;
-    return;
+    return false;
   }
   // The last album page of an album with a logo page shows the format's default picture at its
   // own size; every other page its model stretched to the page.
@@ -178,6 +178,7 @@ void CostruisceLaPagina(FinestraPagina& f) {
   statoPagine().ChiaveOrientamentoPagina = StringaOrientamentoFoto();
   statoPagine().OperazioneInCorso = Falso;
   LasciaScorrereEventi();
+  return true;
 }
 
 namespace {

@@ -27,8 +27,8 @@ struct DatiPagina;
 // its slot and given its data string, then, outside a series build (CostruzioneInSerie or
 // SalvaNavigSospeso), the page files and the thumbnail. Either case starts the cascade of photos
 // dropped from the strip again (ScartoInserimento 0). Outside the album pages it hides the
-// canvas.
-void CostruisceLaPagina(FinestraPagina& finestra);
+// canvas. True when the record case ran: the canvas holds the page built from its record.
+bool CostruisceLaPagina(FinestraPagina& finestra);
 
 // The two builds of record `record` on the canvas, for the page above and for the cover. The
 // file case loads the layers file and the objects file (the texts from the record's text slots

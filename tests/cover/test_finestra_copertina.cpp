@@ -19,6 +19,7 @@
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "album/GeometriaFormato.h"
+#include "album/StringaDatiLivello.h"
 #include "cover/FormCopertina.h"
 #include "cover/StatoCopertina.h"
 #include "editing/canvas/StatoCanvas.h"
@@ -26,6 +27,7 @@
 #include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
+#include "filecmds/FinestreFile.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
@@ -33,6 +35,7 @@
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "print/LogicaStampa.h"
+#include "project/SalvaLibro.h"
 #include "project/StatoProgetto.h"
 #include "tests/cover/ProvaCopertina.h"
 #include "tests/support/LimiteFile.h"
@@ -1356,6 +1359,78 @@ TEST_P(FileCopertinaTroppoGrande, NonSiCopiaENonVaNellAlbum) {
 
 INSTANTIATE_TEST_SUITE_P(Copertina, FileCopertinaTroppoGrande, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Ok" : "Annulla"; });
+
+// A photo layer of a layers file as the print places it: its place and its photo.
+QStringList PostiDelleFoto(const QString& livelli) {
+  imaging::ImageCanvas c;
+  c.SetFileLimits(LimitiFilePagina());
+  if (!c.LayersLoadFromFile(livelli)) return {QStringLiteral("<non si legge>")};
+  QStringList v;
+  for (int i = 1; i < c.LayersCount(); ++i)
+    v << QStringLiteral("%1,%2 %3")
+             .arg(c.LayersGetPosX(i))
+             .arg(c.LayersGetPosY(i))
+             .arg(CampiDaStringa(c.LayersGetName(i))[CampoNomeFotoOrigine]);
+  return v;
+}
+
+// A saved album whose cover layers file is 40 GB, opened and saved at once with the save
+// command, before the cover editor is opened; then the lab opens the saved album to print it.
+// The save carries a cover layers file the print reads, with the cover's photos where its record
+// puts them, and its text; the lab's working folder has it. The open left the cover without a
+// layers file: the save carried none, and the print refused the job ("copertina: file dei
+// livelli ... mancante o illeggibile").
+TEST_F(FinestraCopertina, SalvataDopoLAperturaLaCopertinaDiUnFileGrandeTieneLeFoto) {
+  FormAlbum_libero& f = Avvia();
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  StatoAlbum& a = album();
+  for (int p = 3; p <= a.NumeroPagine; ++p) {
+    a.Pagine[std::size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+    a.Pagine[std::size_t(p)].NumeroModello = 1;
+  }
+  for (int p = a.NumeroPagine - 2; p >= 3; --p) {
+    a.PaginaCorrente = static_cast<std::int16_t>(p);
+    CostruisceLaPagina(f.FinestraDiPagina());
+  }
+  const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
+  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  const QString cartella = Dati() + QStringLiteral("/progetti/vacanze");
+  const QString livelli = cartella + QStringLiteral("/pagina 1.lyr");
+  const QStringList posti = PostiDelleFoto(livelli);
+  ASSERT_EQ(posti.size(), 3) << posti.join(u'\n').toStdString();
+  {
+    QFile file(livelli);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(qint64(40) << 30));
+  }
+
+  ASSERT_NO_FATAL_FAILURE(ChiudiRiapri(f));
+  EXPECT_EQ(a.AlbumModificato, Vero) << "the export and the print ask for a save first";
+  altraModale = [](ui::Form& w) {
+    if (auto* s = dynamic_cast<FormSalva*>(&w))
+      QTest::mouseClick(s->PictSalva, Qt::LeftButton);  // the album's own name
+    else
+      w.Unload();
+  };
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  altraModale = nullptr;
+  ASSERT_EQ(a.AlbumModificato, Falso) << "saved";
+  EXPECT_LT(QFileInfo(livelli).size(), qint64(16 << 20));
+  EXPECT_EQ(PostiDelleFoto(livelli), posti);
+  imaging::ImageCanvas testi;
+  testi.SetFileLimits(LimitiFilePagina());
+  ASSERT_TRUE(testi.LoadFromFileIEV(cartella + QStringLiteral("/pagina 1.iev")));
+  ASSERT_EQ(testi.ObjectsCount(), 1);
+  EXPECT_EQ(testi.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Estate 2024"));
+
+  // The lab opens the album as saved: its print reads the cover's layers file in the working
+  // folder for the places of the cover's photos (the print itself is slow under the sanitizers;
+  // the page's test prints).
+  ASSERT_NO_FATAL_FAILURE(ChiudiRiapri(f));
+  EXPECT_EQ(a.AlbumModificato, Falso);
+  EXPECT_EQ(PostiDelleFoto(FileLivelliPagina(1)), posti);
+}
 
 // OK never writes a file the cover's own reader would refuse: the window stays open with the
 // reason, the files as they were; the fault mended, OK saves and closes.

@@ -130,9 +130,13 @@ void ProvaFinestra::CancellaFileProgramma(const QString& nome) {
 }
 
 void ProvaFinestra::SalvaChiudiRiapri(FormAlbum_libero& f) {
-  const QString nome = album().NomeAlbum;
   const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
   ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  ChiudiRiapri(f);
+}
+
+void ProvaFinestra::ChiudiRiapri(FormAlbum_libero& f) {
+  const QString nome = album().NomeAlbum;
   ASSERT_TRUE(CancellaCartellaTemp().riuscita);
   resetAlbum();
   f.Oggettivisibili_SI_NO(Falso);

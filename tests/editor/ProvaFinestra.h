@@ -72,6 +72,8 @@ class ProvaFinestra : public ConTempHome {
   // the canvas emptied) and opened again by that name onto the window on page 1, as the open
   // command does it. A step that fails fails the test (call through ASSERT_NO_FATAL_FAILURE).
   void SalvaChiudiRiapri(FormAlbum_libero& f);
+  // The same without the save: the album as it was last saved opened again.
+  void ChiudiRiapri(FormAlbum_libero& f);
 
   // The photos of the screen drivers and of the window tests: `n` gradient photos
   // "fotoNN.jpg" (every fourth one upright) in the source-photo folder, and a placed photo:

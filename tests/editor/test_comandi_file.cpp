@@ -21,6 +21,7 @@
 #include "autocompose/FormEffetti.h"
 #include "autocompose/FormNuovoAutoComponi.h"
 #include "editing/navigators/StatoNavigatori.h"
+#include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/GruppoPagine.h"
 #include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
@@ -454,6 +455,12 @@ TEST_F(ComandiFile, DopoIlControlloDelSalvataggioIlPuntatoreTornaNormale) {
 TEST_F(ComandiFile, UnSalvataggioMostraDiNuovoLaPaginaInVista) {
   FormAlbum_libero& f = AlbumNuovo();
   const int N = album().NumeroPagine;
+  // Every album page with its files, as the new-album command leaves them: the album opens as it
+  // was saved (a page without its files would be made again by the open, the album then changed).
+  for (int p = N - 2; p >= 3; --p) {
+    album().PaginaCorrente = static_cast<std::int16_t>(p);
+    CostruisceLaPagina(f.FinestraDiPagina());
+  }
   ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
   ASSERT_EQ(album().PaginaCorrente, 3);
   enum class Scelta { Nessuna, AmbitoAlbum, AmbitoPagina, Foto };

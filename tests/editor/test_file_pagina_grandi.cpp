@@ -9,16 +9,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
 #include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/StatoPagine.h"
+#include "editor/ComandiEdizione.h"
 #include "editor/FormAlbum_libero.h"
+#include "filecmds/FinestreFile.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "print/FormAnteprimaVideo.h"
+#include "print/FormPagineAccoppiate.h"
+#include "print/FormStampa.h"
+#include "print/RenderStampa.h"
 #include "project/CartellaTemp.h"
 #include "project/SalvaLibro.h"
 #include "project/StatoProgetto.h"
@@ -194,6 +203,186 @@ TEST_F(FilePaginaGrandi, IlSalvataggioNonPortaNellAlbumIFileGrandi) {
   CostruisceLaPagina(f.FinestraDiPagina());
   ASSERT_NO_FATAL_FAILURE(PaginaDalRecord(f));
 }
+
+// ---- a page file the open cannot take --------------------------------------------------------
+
+enum class Guasto { Grande, Mancante, Illeggibile };
+
+struct FileNonPreso {
+  const char* nome;
+  const char* file;  // the file of album page 2 (record 4) in the saved album
+  Guasto guasto;     // 40 GB (the open leaves it in the album), gone, or bytes no reader takes
+  // The open writes the page's files from what it built: the objects file the save carries holds
+  // the page's text (from the record where the file did not read). False: the page keeps its
+  // files, the unreadable objects file carried as it was.
+  bool riscritta;
+};
+
+const FileNonPreso kFileNonPresi[] = {
+    {"Livelli40GB", "pagina 4.lyr", Guasto::Grande, true},
+    {"Oggetti40GB", "pagina 4.iev", Guasto::Grande, true},
+    {"LivelliMancanti", "pagina 4.lyr", Guasto::Mancante, true},
+    {"LivelliIlleggibili", "pagina 4.lyr", Guasto::Illeggibile, true},
+    // The only copy of what its texts were: left as it stands until the page is shown.
+    {"OggettiIlleggibili", "pagina 4.iev", Guasto::Illeggibile, false},
+};
+
+void PrintTo(const FileNonPreso& f, std::ostream* os) { *os << f.nome; }
+
+// The pixels of the red photo.
+int Rossi(const QImage& im) {
+  int n = 0;
+  for (int y = 0; y < im.height(); ++y)
+    for (int x = 0; x < im.width(); ++x) {
+      const QColor c = im.pixelColor(x, y);
+      if (c.red() > 170 && c.green() < 90 && c.blue() < 90) ++n;
+    }
+  return n;
+}
+
+class FileNonPresoDallApertura : public FilePaginaGrandi,
+                                 public ::testing::WithParamInterface<FileNonPreso> {};
+
+// A saved album whose album page 2 has a page file the open cannot take, opened and saved at
+// once with the save command, before the page is shown (the customer saves, or exports, without
+// going to that page); then the lab opens the saved album and prints that page. The page strip
+// shows the page's photo after the open, the export first asks for the save, the save carries a
+// layers file the print reads with the photo where the record puts it, the page's text and a
+// thumbnail with the photo, and the print puts the photo on the page. The open wrote no file
+// for the page: the strip and the saved thumbnail showed the background alone, the export packed
+// the album as it was, the save carried no layers file (or the unreadable one) and the print
+// refused the job ("file dei livelli ... mancante o illeggibile").
+TEST_P(FileNonPresoDallApertura, SalvataDopoLAperturaLaPaginaTieneLaSuaFoto) {
+  const FileNonPreso& caso = GetParam();
+  FormAlbum_libero& f = AlbumConFotoETesto();
+  // Album page 2 (record 4) holds the photo and a text too; every page knows its background, as
+  // the album check asks before a save or an export, and has its page files.
+  StatoAlbum& a = album();
+  for (DatiPagina& p : a.Pagine) {
+    p.Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+    p.NumeroModello = 1;
+  }
+  a.Pagine[4].Foto[1] = a.Pagine[3].Foto[1];
+  a.Pagine[4].Testi[1] = a.Pagine[3].Testi[1];
+  a.Pagine[4].Testi[1].Testo = QStringLiteral("Mare 2023|11|0");
+  for (int p = a.NumeroPagine - 2; p >= 3; --p) {
+    a.PaginaCorrente = static_cast<std::int16_t>(p);
+    CostruisceLaPagina(f.FinestraDiPagina());
+  }
+  const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
+  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  const QString livelli = CartellaAlbum() + QStringLiteral("/pagina 4.lyr");
+  const QString oggetti = CartellaAlbum() + QStringLiteral("/pagina 4.iev");
+  const QString miniatura = CartellaAlbum() + QStringLiteral("/Nav_pagina 4.jpg");
+  ASSERT_GT(Rossi(QImage(miniatura)), 50) << "the photo shows in the saved thumbnail";
+
+  const QString file = CartellaAlbum() + u'/' + QString::fromLatin1(caso.file);
+  const QByteArray guasti = "questo non è un file della pagina";
+  switch (caso.guasto) {
+    case Guasto::Grande:
+      if (!Rado(file, kQuarantaGiga)) GTEST_SKIP() << "no sparse files here";
+      break;
+    case Guasto::Mancante:
+      ASSERT_TRUE(QFile::remove(file));
+      break;
+    case Guasto::Illeggibile: {
+      QFile g(file);
+      ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(g.write(guasti), guasti.size());
+      break;
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(ChiudiRiapri(f));
+  ASSERT_NE(a.PaginaCorrente, 4) << "the open shows another page";
+  EXPECT_GT(Rossi(f.ImageEnMultiX2->ThumbPicture(2)), 50) << "the photo shows in the page strip";
+
+  // The export packs the album folder as saved: where the page's files were made again it asks
+  // for the save first.
+  modali.clear();
+  QTest::mouseClick(f.PictEsporta, Qt::LeftButton);
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1 == QStringLiteral("Devi prima salvare l'album!"), caso.riscritta)
+      << modali.back().finestra.toStdString() << ": " << modali.back().riga1.toStdString();
+
+  modali.clear();
+  altraModale = [](ui::Form& w) {
+    if (auto* s = dynamic_cast<FormSalva*>(&w))
+      QTest::mouseClick(s->PictSalva, Qt::LeftButton);  // the album's own name
+    else
+      w.Unload();
+  };
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  altraModale = nullptr;
+  ASSERT_EQ(a.AlbumModificato, Falso) << "saved";
+  NienteDiGrande(CartellaAlbum());
+  // What the save carried (each check stops only this part: the print runs still).
+  EXPECT_GT(Rossi(QImage(miniatura)), 50) << "the photo shows in the saved thumbnail";
+  [&] {
+    imaging::ImageCanvas letta;
+    letta.SetFileLimits(LimitiFilePagina());
+    ASSERT_TRUE(QFileInfo::exists(livelli) && letta.LayersLoadFromFile(livelli))
+        << "album page 2 has a layers file the print can read";
+    ASSERT_EQ(letta.LayersCount(), 2);
+    EXPECT_EQ(letta.LayersGetPosX(1), 40);
+    EXPECT_EQ(letta.LayersGetPosY(1), 30);
+    const QImage foto = letta.LayerAt(1).image;
+    EXPECT_NEAR(foto.pixelColor(foto.width() / 2, foto.height() / 2).red(), 220, 12);
+    if (caso.riscritta) {
+      ASSERT_TRUE(letta.LoadFromFileIEV(oggetti)) << letta.LastError().toStdString();
+      ASSERT_EQ(letta.ObjectsCount(), 1);
+      EXPECT_EQ(letta.GetObjectProperty(0, QStringLiteral("TEXT")), QStringLiteral("Mare 2023"));
+    } else {
+      QFile g(oggetti);
+      ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+      EXPECT_EQ(g.readAll(), guasti);
+    }
+  }();
+
+  // The lab opens the album as saved and prints album page 2.
+  ASSERT_NO_FATAL_FAILURE(ChiudiRiapri(f));
+  ComandiEdizione laboratorio;
+  laboratorio.EdizioneClienti = false;
+  laboratorio.StampaAbilitata = true;
+  f.controlloButtonStampa(laboratorio);
+  modali.clear();
+  altraModale = [](ui::Form& w) {
+    if (auto* d = dynamic_cast<FormPagineAccoppiate*>(&w)) {
+      QTest::mouseClick(d->Pictok, Qt::LeftButton);
+    } else if (auto* s = dynamic_cast<FormStampa*>(&w)) {
+      QTest::mouseClick(s->Pict_Pagine, Qt::LeftButton);
+      s->TextDA->SetText(QStringLiteral("2"));
+      s->TextA->SetText(QStringLiteral("2"));
+      QTest::mouseClick(s->PictOK, Qt::LeftButton);
+    } else if (auto* r = dynamic_cast<FormAnteprimaVideo*>(&w)) {
+      ui::testing::Activate(*r);
+    } else {
+      w.Unload();
+    }
+  };
+  QTest::mouseClick(f.PictStampa, Qt::LeftButton);
+  altraModale = nullptr;
+  for (const Modale& m : modali)
+    EXPECT_FALSE(m.riga1.contains(QStringLiteral("NON"))) << m.riga1.toStdString();
+  QString errori;
+  for (std::size_t i = 1; i < progetto().ElencoErrori.size(); ++i)
+    errori += progetto().ElencoErrori[i].Testo + u'\n';
+  const QImage stampa(CartellaStampeAlbum() + u'/' + NomeFilePagina(2));
+  ASSERT_FALSE(stampa.isNull()) << "album page 2 printed; " << errori.toStdString();
+  const LavoroStampa L = PreparaLavoroStampa();
+  const auto inStampa = [&](double x, double y) {
+    return QPoint(int(std::lround(x * L.scalaStampa)) + L.abbondanza,
+                  int(std::lround(y * L.scalaStampa)) + L.abbondanza);
+  };
+  // The photo's middle and a point near each corner of it.
+  for (const QPointF& q : {QPointF(120, 90), QPointF(50, 40), QPointF(190, 140)}) {
+    const QColor c = stampa.pixelColor(inStampa(q.x(), q.y()));
+    EXPECT_TRUE(c.red() > 170 && c.green() < 90 && c.blue() < 90)
+        << q.x() << "," << q.y() << ": " << c.name().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pagina, FileNonPresoDallApertura, ::testing::ValuesIn(kFileNonPresi),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- page files holding more than a page ------------------------------------------------------
 

@@ -79,7 +79,10 @@ class Apertura : public AmbienteProgetto {
     };
     s.MostraElencoErrori = [&r] { ++r.elenchi; };
     s.ImpostaFormatoPagina = [&r] { r.passi.push_back(QStringLiteral("formato")); };
-    s.CostruisceLaPagina = [&r](int p) { r.pagine.push_back(p); };
+    s.CostruisceLaPagina = [&r](int p) {
+      r.pagine.push_back(p);
+      return false;
+    };
     s.CostruisceLaPaginaNascosta101 = [&r](int p) { r.nascoste.push_back(p); };
     s.RicostruisceDatiLayerFoto = [&r](int p) { r.livelli.push_back(p); };
     s.PreparaSfondiPersonali = [&r] { r.passi.push_back(QStringLiteral("sfondi")); };
@@ -112,6 +115,7 @@ TEST_F(Apertura, UnAlbumDiQuestaVersioneSiApreSenzaAvvisiNeMigrazioni) {
   s.CostruisceLaPagina = [&reg](int p) {
     reg.pagine.push_back(p);
     if (p == 3) fondazione().MsgElenco.append(QStringLiteral("Garamond"));
+    return false;
   };
 
   const EsitoApertura e = ApreReraRidad(s);
