@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/form.h"
 #include "platform/imaging/ImageCanvas.h"
 
 namespace q4 {
@@ -38,7 +39,7 @@ void FuocoCanvas(imaging::ImageCanvas* canvas) {
 }
 
 void LasciaScorrereEventi() {
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+  if (QCoreApplication::instance() != nullptr) ui::DoEvents();
 }
 
 }  // namespace q4

@@ -46,10 +46,12 @@ std::optional<BackupFatto>& Backup() {
   return b;
 }
 
-// The copy of `da` into `a` when `da` exists; true when it did, with its outcome in `esito`.
+// The copy of `da` into `a` when `da` exists; true when it did, with its outcome in `esito`. A
+// cover file larger than a page's canvas reads counts as none: the cover editor sets it aside
+// unread and builds the cover from its record, and a copy would only fill the disk.
 bool CopiaSeEsiste(const QString& da, const QString& a, fs::Esito& esito) {
   const fs::FileSystem& fsys = fondazione().FileSystem;
-  if (!fsys.FileExists(da)) return false;
+  if (!fsys.FileExists(da) || FilePaginaTroppoGrande(da)) return false;
   esito = fsys.CopyFile(da, a, true);
   // The message names the file of the cover, not its backup.
   if (esito.fallito()) esito.percorso = da;
@@ -80,7 +82,8 @@ void RimettiOTogli(const QString& copia, const QString& file, std::optional<bool
                    std::vector<FileNonRimesso>& non) {
   const fs::FileSystem& fsys = fondazione().FileSystem;
   if (esisteva == false) {
-    if (!fsys.FileExists(file)) return;
+    // One larger than a page's canvas writes is not the editor's, but the file it left unread.
+    if (!fsys.FileExists(file) || FilePaginaTroppoGrande(file)) return;
     if (const fs::Esito e = fsys.DeleteFile(file, true); e.fallito())
       non.push_back({file, QString(), e});
   } else if (fsys.FileExists(copia)) {

@@ -22,6 +22,7 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/pointer.h"
+#include "platform/fs/Esito.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/fs/Percorsi.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -118,12 +119,12 @@ struct OrigineMiniatura {
   }
 };
 
-// The length and hash of a page file's bytes, -1 when it cannot be read (within what its format
-// can hold); of a layers file, its bytes as drawn.
+// The length and hash of a page file's bytes, -1 when it cannot be read (within what a page's
+// canvas reads); of a layers file, its bytes as drawn.
 qint64 Impronta(const QString& percorso, size_t& hash, bool livelli = false) {
   QByteArray b;
   QString errore;
-  if (!(livelli ? imaging::ReadLayersFile(percorso, b, errore)
+  if (!(livelli ? imaging::ReadLayersFile(percorso, LimitiFilePagina(), b, errore)
                 : imaging::ReadObjectsFile(percorso, b, errore)))
     return -1;
   if (livelli) b = imaging::LayersFileAsDrawn(std::move(b));
@@ -185,6 +186,7 @@ void ScriviMiniatura(FinestraPagina& f, int p, const imaging::ImageCanvas* scrit
   rimandate.dovute.erase(p);
   const StatoFondazione& fond = fondazione();
   imaging::ImageCanvas locale;
+  locale.SetFileLimits(LimitiFilePagina());
   imaging::ImageCanvas& x2 = f.ImageEnX2 ? *f.ImageEnX2 : locale;
   const int W = static_cast<int>(std::floor(fond.PaginaLarghezza + 10));
   const int H = static_cast<int>(std::floor(fond.PaginaAltezza + 10));
@@ -281,6 +283,20 @@ imaging::FileLimits LimitiFilePagina() {
   return l;
 }
 
+bool FilePaginaTroppoGrande(const QString& percorso) {
+  const QString coda = percorso.right(4).toLower();
+  const imaging::FileLimits limiti = LimitiFilePagina();
+  qint64 massimo = 0;
+  if (coda == u".lyr")
+    massimo = imaging::LargestLayersFile(limiti);
+  else if (coda == u".iev")
+    massimo = imaging::LargestObjectsFile(limiti);
+  else
+    return false;
+  const QFileInfo info(percorso);
+  return info.isFile() && info.size() > massimo;
+}
+
 QString MotivoNelLavoro(QString motivo) {
   const QString& lavoro = fondazione().PercorsoLavoro;
   return lavoro.isEmpty() ? motivo : motivo.replace(lavoro + u'/', QString());
@@ -298,7 +314,8 @@ QString MettiDaParte(const QString& file) {
       if (fsys.MoveFile(file, nome).fallito()) return {};
       return QFileInfo(nome).fileName();
     }
-    if (StessiByte(file, nome)) {
+    // Files beyond a page file's bound are not read through to be compared.
+    if (!FilePaginaTroppoGrande(file) && StessiByte(file, nome)) {
       if (fsys.DeleteFile(file, true).fallito()) return {};
       return QFileInfo(nome).fileName();
     }
@@ -457,11 +474,20 @@ void AvvisaPagineNonScritte(const std::vector<int>& pagine) {
   const Flag elenco = std::exchange(f.MsgConElenco, Falso);
   const ui::MousePointer puntatore = ui::ScreenPointer();
   ui::SetScreenPointer(ui::MousePointer::Default);
+  const QString quali =
+      pagine.size() == 1 ? QStringLiteral("la pagina.") : QStringLiteral("queste pagine.");
+  const int causa = CausaPagineNonScritte(pagine);
   MostraDueRighe(
       QStringLiteral("ATTENZIONE: ") + DescrizionePagineNonScritte(pagine),
-      QStringLiteral("Liberare spazio sul disco: il salvataggio dell'album scriverà "
-                     "di nuovo ") +
-          (pagine.size() == 1 ? QStringLiteral("la pagina.") : QStringLiteral("queste pagine.")));
+      causa == fs::DiscoPieno
+          ? QStringLiteral("Liberare spazio sul disco: il salvataggio dell'album scriverà "
+                           "di nuovo ") +
+                quali
+      : causa == fs::MemoriaInsufficiente
+          ? QStringLiteral("Memoria insufficiente: chiudere gli altri programmi aperti; il "
+                           "salvataggio dell'album scriverà di nuovo ") +
+                quali
+          : QStringLiteral("Il salvataggio dell'album proverà di nuovo a scrivere ") + quali);
   ui::SetScreenPointer(puntatore);
   f.MsgConElenco = elenco;
 }
@@ -510,6 +536,20 @@ QString DescrizionePagineNonScritte(const std::vector<int>& pagine) {
          QString::number(pagine.size()) +
          QStringLiteral(" pagine nella cartella di lavoro; la prima, pagina ") + numero +
          QStringLiteral(": ") + motivo;
+}
+
+int CausaPagineNonScritte(const std::vector<int>& pagine) {
+  if (pagine.empty()) return fs::NessunErrore;
+  const auto& segnate = album().PagineNonScritte;
+  const auto prima = segnate.find(pagine.front());
+  if (prima == segnate.end()) return fs::NessunErrore;
+  // The writers name the system's cause as fs::Perche gives it, and the memory they lacked in
+  // the words of its error.
+  const QString& motivo = prima->second.motivo;
+  if (motivo.contains(fs::Perche(fs::Esito::Errore(fs::DiscoPieno)))) return fs::DiscoPieno;
+  if (motivo.contains(fs::DescrizioneErrore(fs::MemoriaInsufficiente), Qt::CaseInsensitive))
+    return fs::MemoriaInsufficiente;
+  return fs::NessunErrore;
 }
 
 AvvisoPagineNonScritte::AvvisoPagineNonScritte(bool avvisa) {
@@ -613,6 +653,7 @@ bool ContrLivelliINdati(const QString& NomeLivello_Lyv) {
   const QString file = NomeLivello_Lyv + QStringLiteral(".lyr");
   if (!fondazione().FileSystem.FileExists(file)) return true;
   imaging::ImageCanvas prova;
+  prova.SetFileLimits(LimitiFilePagina());
   const int livelliFoto = prova.LayersLoadFromFile(file) ? prova.LayersCount() - 1 : 0;
   int usati = 0;
   if (const DatiPagina* pagina = RecordCorrente())

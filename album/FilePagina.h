@@ -31,20 +31,26 @@ QString FileOggettiCopertinaTemp();
 // files belong to an open cover editor, never to an album, and an album's open leaves them out.
 bool FileCopiaCopertina(const QString& nome);
 
-// What the page files of the cover hold at most, as the editors let a page hold it: the
-// background and a layer a photo slot, an object a text slot, texts no longer than the text
-// dialog's box takes. The cover editor's canvas reads and writes its files within them, so a
-// file beyond them (a hand-made or damaged one) is refused rather than opened, and never
-// written. The album pages' objects files are read as they stand: their objects beyond the
-// text slots stay in the file.
+// What the page files of a page or of the cover hold at most, as the editors let a page hold
+// it: the background and a layer a photo slot, an object a text slot, texts no longer than the
+// text dialog's box takes. Every canvas that reads or writes a page's files (the editors', the
+// thumbnails', the print's) does so within them, so a file beyond them (a hand-made or damaged
+// one) is refused with its reason rather than opened, its page built from its record, and never
+// written.
 imaging::FileLimits LimitiFilePagina();
+
+// True for a layers or objects file (by its extension, in any case) larger than a page's canvas
+// reads (LimitiFilePagina): damaged input, never read, whose page is built from its record. No
+// such file is copied into the working folder, into the cover's backup or into an album.
+bool FilePaginaTroppoGrande(const QString& percorso);
 
 // A page file that exists but cannot be read, set aside beside it under a name of its own
 // ("pagina 1 illeggibile.iev", then "pagina 1 illeggibile 2.iev" and on), a name no page's
-// writing takes, which the save carries into the album: a new file written under the old name
-// never takes the place of the only copy of what it held. A file of the very bytes of one set
-// aside before is that one, and goes. Gives the name it is kept under, empty when it could not
-// be set aside (the file then stays where it is).
+// writing takes, which the save carries into the album (unless it is larger than a page file can
+// be: FilePaginaTroppoGrande): a new file written under the old name never takes the place of
+// the only copy of what it held. A file of the very bytes of one set aside before is that one,
+// and goes. Gives the name it is kept under, empty when it could not be set aside (the file then
+// stays where it is).
 QString MettiDaParte(const QString& file);
 // A reader's or writer's reason as the user reads it: the files of the working folder named by
 // their names alone.
@@ -134,6 +140,10 @@ std::vector<int> PagineNonScritteInOrdine();
 // What the user reads of the pages `pagine` (records, the first to fail first) whose files could
 // not be written: the page, or how many pages, and the first one's reason, which names its file.
 QString DescrizionePagineNonScritte(const std::vector<int>& pagine);
+// The cause the first one's reason tells, for what the user is told to do about it: fs::DiscoPieno
+// for a full disk, fs::MemoriaInsufficiente where the memory lacked, 0 for any other (a picture
+// the file cannot hold, a protected file), which the reason itself names.
+int CausaPagineNonScritte(const std::vector<int>& pagine);
 
 // While one lives, a page whose files cannot be written is not told at once: the outermost one
 // tells, when it ends, every page that failed meanwhile and is still not written, in one message

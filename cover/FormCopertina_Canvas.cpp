@@ -22,6 +22,7 @@
 #include "editing/pages/ModelliSfondo.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/ComandiFoto.h"
+#include "editing/photos/MisuraFoto.h"
 #include "editing/photos/StatoFoto.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/FormMsg.h"
@@ -45,10 +46,12 @@ bool Freccia(int k) {
 }
 
 // A file of the cover that its reader refused, and the name it was set aside under (empty when
-// it could not be).
+// it could not be); `troppoGrande` when it is larger than a page file can be, which no save
+// carries.
 struct FileRifiutato {
   QString file, motivo, messoDaParte;
   bool livelli = false;
+  bool troppoGrande = false;
 };
 
 // The cover's files that exist but will not read, told once the cover is built: what they held,
@@ -68,14 +71,15 @@ void DiIFileRifiutati(const std::vector<FileRifiutato>& rifiutati, ui::Form* fin
                             : QStringLiteral(
                                   "ATTENZIONE: i testi della copertina non si possono "
                                   "leggere!");
-  QStringList tenuti;
+  QStringList tenuti, grandi;
   bool persi = false;
   for (const FileRifiutato& r : rifiutati) {
     riga1 += u'\r' + MotivoNelLavoro(r.motivo);
     if (r.messoDaParte.isEmpty())
       persi = true;
     else
-      tenuti << QStringLiteral("''") + r.messoDaParte + QStringLiteral("''");
+      (r.troppoGrande ? grandi : tenuti)
+          << QStringLiteral("''") + r.messoDaParte + QStringLiteral("''");
   }
   QString riga2 = livelli ? QStringLiteral("La copertina è ricostruita dai dati dell'album.")
                           : QStringLiteral("La copertina si apre senza quei testi.");
@@ -90,6 +94,22 @@ void DiIFileRifiutati(const std::vector<FileRifiutato>& rifiutati, ui::Form* fin
              QStringLiteral(
                  " nella cartella di lavoro: non vengono sovrascritti e il salvataggio "
                  "li porta nella cartella dell'album, per ripararli a mano.");
+  if (grandi.size() == 1)
+    riga2 += QStringLiteral(
+                 " Il file, troppo grande per una copertina, è stato messo da parte "
+                 "come ") +
+             grandi[0] +
+             QStringLiteral(
+                 " nella cartella di lavoro: il salvataggio non lo porta nella cartella "
+                 "dell'album.");
+  else if (!grandi.isEmpty())
+    riga2 += QStringLiteral(
+                 " I file, troppo grandi per una copertina, sono stati messi da parte "
+                 "come ") +
+             grandi.join(QStringLiteral(" e ")) +
+             QStringLiteral(
+                 " nella cartella di lavoro: il salvataggio non li porta nella cartella "
+                 "dell'album.");
   if (persi)
     riga2 += QStringLiteral(" Non è stato possibile mettere da parte il file illeggibile.");
   MostraDueRighe(riga1, riga2, false, finestra);
@@ -112,7 +132,8 @@ void FormCopertina::CostruisceLaPagina() {
   // neither may take the place of the only copy of what the refused file held.
   std::vector<FileRifiutato> rifiutati;
   const auto rifiuta = [&](const QString& file, const QString& motivo, bool livelli) {
-    rifiutati.push_back({file, motivo, MettiDaParte(file), livelli});
+    const bool grande = FilePaginaTroppoGrande(file);
+    rifiutati.push_back({file, motivo, MettiDaParte(file), livelli, grande});
   };
   if (const QString oggetti = FileOggettiPagina(1); fsys.FileExists(oggetti)) {
     imaging::ImageCanvas prova;
@@ -357,6 +378,8 @@ void FormCopertina::ImageEnX1_CanvasMouseUp(int, int, int, int) {
     aggiornaLayerStringa(tela, CampoParamRitaglio, slot->ParamRitaglio);
     aggiornaLayerStringa(tela, CampoRotazione, text::CStrSingle(slot->Rotazione));
   }
+  // A photo dragged larger than the cover's files can hold with the others stops at the largest.
+  LimitaRiquadroLivello(tela, k);
   tela.LayersFixSizes();
 
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -68,9 +68,10 @@ void FormCopertina::List2_Click() {
     sc.SalvataggioPasso = Falso;
   }
   SetEnabled(true);
-  // The keys let go while the restore ran (the releases of Ctrl+Z, Alt+Z) never reached the
-  // disabled window: their key-up runs now, or the Ctrl or Alt mode would outlast its key and the
-  // next press on the cover would keep the old photo or leave the photos unmovable.
+  // The keys let go while the restore ran (the releases of Ctrl+Z, Alt+Z) may not reach the
+  // window (a disabled window drops them): their key-up runs now, or the Ctrl or Alt mode would
+  // outlast its key and the next press on the cover would keep the old photo or leave the photos
+  // unmovable.
   if (ModoSenzaTasto(ui::ShiftState(QGuiApplication::queryKeyboardModifiers()))) {
     int tasto = 0;
     Form_KeyUp(tasto, 0);

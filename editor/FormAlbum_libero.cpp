@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPalette>
 
+#include "album/FilePagina.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/PulsantiStrumentiFoto.h"
 #include "editing/photos/TestiStrumenti.h"
@@ -96,6 +97,10 @@ void FormAlbum_libero::CreaControlli() {
   ImageEnX1 = new TelaImmagine(PictPagina);
   ImageEnX1->setObjectName(QStringLiteral("ImageEnX1"));
   ImageEnX1->Move(66, 15, 692, 490);
+  // The page canvas and the scratch one that draws the thumbnails and reads the other pages'
+  // texts read and write the album pages' files, within what a page holds.
+  ImageEnX1->SetFileLimits(LimitiFilePagina());
+  ImageEnX2->SetFileLimits(LimitiFilePagina());
   LabNomeFoto = Etichetta(this, "LabNomeFoto", 10, 644, 780, 18);
   LabNomeFoto->SetForeColor(TestoTitolo);
   LabNomeFoto->SetFontName(QStringLiteral("Arial"));

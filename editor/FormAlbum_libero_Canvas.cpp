@@ -26,6 +26,7 @@
 #include "editing/pages/AggiornaDati.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/AggiornaLivello.h"
+#include "editing/photos/MisuraFoto.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/FormMsg.h"
@@ -347,6 +348,8 @@ void FormAlbum_libero::ImageEnX1_CanvasMouseUp(int, int, int, int) {
     aggiornaLayerStringa(tela, CampoRotazione, text::StrSingle(slot->Rotazione));
     TextGradi->SetText(TestoGradi(slot->Rotazione));
   }
+  // A photo dragged larger than its page's files can hold with the others stops at the largest.
+  LimitaRiquadroLivello(tela, foto);
   tela.LayersFixSizes();
 
   bool mosso = false;
@@ -725,9 +728,10 @@ void FormAlbum_libero::List2_Click() {
   }
   List2->SetEnabled(true);
   SetEnabled(true);
-  // The keys let go while the restore ran (the releases of Ctrl+Z) never reached the disabled
-  // window: their key-up runs now, or the Ctrl mode would outlast its key and take the next press
-  // on the page for a Ctrl press (a click on the background would not show its panel).
+  // The keys let go while the restore ran (the releases of Ctrl+Z) may not reach the window (a
+  // disabled window drops them): their key-up runs now, or the Ctrl mode would outlast its key and
+  // take the next press on the page for a Ctrl press (a click on the background would not show its
+  // panel).
   if (ModoSenzaTasto(ui::ShiftState(QGuiApplication::queryKeyboardModifiers()))) {
     int tasto = 0;
     Form_KeyUp(tasto, 0);

@@ -261,7 +261,8 @@ void AvviaStampa(ui::Form* finestra, const QString& tipo) {
   }
   forms().FormAnteprimaVideo().ShowModal(finestra);
   occupato.Revert();
-  // What the job freed goes back to the system once the user has closed its message.
+  // The job handed back what it freed as it ended; what the window freed since goes back once
+  // the user has closed its message.
   struct Rendi {
     ~Rendi() { imaging::GiveBackFreedMemory(); }
   } rendi;

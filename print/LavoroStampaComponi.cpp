@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "album/FilePagina.h"
 #include "album/StringaDatiLivello.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageOps.h"
@@ -95,6 +96,7 @@ bool Crocini(Contesto& c, QImage& im, QString& errore) {
 bool CaricaTesti(imaging::ImageCanvas& canvas, const QString& fileOggetti, double S, int b,
                  void (*aStampa)(imaging::ImageCanvas&, double, int)) {
   canvas.RemoveAllObjects();
+  canvas.SetFileLimits(LimitiFilePagina());
   if (!QFileInfo(fileOggetti).isFile() || !canvas.LoadFromFileIEV(fileOggetti)) return false;
   if (canvas.ObjectsCount() == 0) return false;
   aStampa(canvas, S, b);

@@ -149,7 +149,7 @@ enum class StatoParte { kLibera, kPresa, kFatta };
 struct SfondoComune {
   QString file;
   bool grigio = false, seppia = false;
-  bool copertina = false;  // stretched over the cover's canvas of `misura`
+  bool copertina = false;  // stretched over the cover inside the trim of its canvas of `misura`
   bool personale = false;  // a personal background, its part cut as TaglioSfondoStampa says
   QSize misura;
   int daPrendere = 0;  // pictures that have yet to take it

@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
+#include "album/FilePagina.h"
 #include "album/LivelliCanvas.h"
 #include "album/StringaDatiLivello.h"
 #include "editing/photos/AggiornaLivello.h"
@@ -95,41 +98,82 @@ namespace {
 
 // ---- the print background ------------------------------------------------------------------
 
-// A print background brought to `misura` with the high-quality filter, cut to `taglio` (inside
-// it). A JPEG to be enlarged goes from the decoder into the resampler band by band and from
-// there straight into the rows of the cut picture, so neither the picture at its own size nor
-// the whole resampled one is ever held; the pixels are those of the whole picture decoded,
-// resampled and then cut.
+// The pixels of `im` outside `dentro` take those of its nearest edge: a bleed past the edge of
+// the picture it is cut from draws that edge on outward.
+void EstendiBordi(QImage& im, QRect dentro) {
+  if (dentro.isEmpty() || dentro.contains(im.rect())) return;
+  const int sinistra = dentro.left(), destra = dentro.right();
+  for (int y = dentro.top(); y <= dentro.bottom(); ++y) {
+    auto* riga = reinterpret_cast<QRgb*>(im.scanLine(y));
+    std::fill(riga, riga + sinistra, riga[sinistra]);
+    std::fill(riga + destra + 1, riga + im.width(), riga[destra]);
+  }
+  const size_t byte = size_t(im.width()) * 4;
+  for (int y = 0; y < dentro.top(); ++y)
+    std::memcpy(im.scanLine(y), im.constScanLine(dentro.top()), byte);
+  for (int y = dentro.bottom() + 1; y < im.height(); ++y)
+    std::memcpy(im.scanLine(y), im.constScanLine(dentro.bottom()), byte);
+}
+
+// A print background brought to `misura` with the high-quality filter and cut to `taglio`, which
+// may reach past it: there the picture's edge is drawn on outward. A JPEG to be enlarged goes
+// from the decoder into the resampler band by band and from there straight into the rows of the
+// cut picture, and one taken at its own size from the decoder straight into them, so neither the
+// picture at its own size nor the whole resampled one is ever held; the pixels are those of the
+// whole picture decoded, resampled and then cut.
 // A page's picture goes into a kept buffer, for the next page to take; the cover's, of a size no
 // other picture of the job has, does not, so it takes no room there once it is written.
 QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, QSize misura,
                         QRect taglio, bool daTenere, QString& errore) {
   const QSize origine(p.width, p.height);
-  if (p.format == "jpeg" && origine != misura &&
-      (misura.width() > origine.width() || misura.height() > origine.height())) {
-    QImage sfondo;
-    if (daTenere)
-      sfondo = imaging::LargeImage(taglio.width(), taglio.height(), QImage::Format_RGB32);
-    if (sfondo.isNull()) sfondo = QImage(taglio.size(), QImage::Format_RGB32);
-    // One resampler a worker: its filters, made for the first background, serve every page of
-    // the same sizes after it.
-    thread_local imaging::Resampler r(imaging::ResampleKernel::Lanczos);
-    imaging::ImageParams letti;
+  // What the picture has of the cut, there and in the cut picture.
+  const QRect dentro = taglio & QRect(QPoint(), misura);
+  if (dentro.isEmpty()) {
+    errore = QStringLiteral("lo sfondo non arriva alla pagina");
+    return {};
+  }
+  const QRect nelTaglio = dentro.translated(-taglio.topLeft());
+  const auto nuova = [&](QImage::Format formato) {
+    QImage im;
+    if (daTenere) im = imaging::LargeImage(taglio.width(), taglio.height(), formato);
+    if (im.isNull()) im = QImage(taglio.size(), formato);
+    return im;
+  };
+  const bool allargata = misura.width() > origine.width() || misura.height() > origine.height();
+  if (p.format == "jpeg" && (allargata || misura == origine)) {
+    QImage sfondo = nuova(QImage::Format_RGB32);
     bool altrimenti = false;
-    if (!sfondo.isNull() &&
-        r.BeginInto(origine, false, misura.width(), misura.height(), sfondo, taglio.topLeft())) {
-      if (imaging::ReadJpegRows(
-              percorso, letti,
-              [&](const uchar* righe, qsizetype bpl, int n) { return r.Feed(righe, bpl, n); },
-              errore, altrimenti)) {
-        if (!r.End()) {
-          errore = QStringLiteral("immagine danneggiata: %1").arg(percorso);
-          return {};
+    if (!sfondo.isNull()) {
+      // The part the picture fills, on the cut picture's own rows.
+      const qsizetype bpl = sfondo.bytesPerLine();
+      QImage parte(sfondo.bits() + nelTaglio.top() * bpl + qsizetype(nelTaglio.left()) * 4,
+                   dentro.width(), dentro.height(), bpl, QImage::Format_RGB32);
+      // One resampler a worker: its filters, made for the first background, serve every page of
+      // the same sizes after it.
+      thread_local imaging::Resampler r(imaging::ResampleKernel::Lanczos);
+      imaging::ImageParams letti;
+      int y = 0;
+      const auto righe = [&](const uchar* da, qsizetype passo, int n) {
+        if (allargata) return r.Feed(da, passo, n);
+        for (int i = 0; i < n; ++i, ++y)
+          if (y >= dentro.top() && y <= dentro.bottom())
+            std::memcpy(parte.scanLine(y - dentro.top()),
+                        da + i * passo + qsizetype(dentro.left()) * 4, size_t(dentro.width()) * 4);
+        return true;
+      };
+      if (!allargata ||
+          r.BeginInto(origine, false, misura.width(), misura.height(), parte, dentro.topLeft())) {
+        if (imaging::ReadJpegRows(percorso, letti, righe, errore, altrimenti)) {
+          if (allargata && !r.End()) {
+            errore = QStringLiteral("immagine danneggiata: %1").arg(percorso);
+            return {};
+          }
+          EstendiBordi(sfondo, nelTaglio);
+          return sfondo;
         }
-        return sfondo;
+        if (!altrimenti) return {};
+        errore.clear();
       }
-      if (!altrimenti) return {};
-      errore.clear();
     }
   }
   imaging::LoadedImage li;
@@ -137,12 +181,25 @@ QImage SfondoAllaMisura(const QString& percorso, const imaging::ImageParams& p, 
   QImage im = std::move(li.image);
   if (misura != im.size())
     im = imaging::Resampled(im, misura.width(), misura.height(), imaging::kFilterHigh);
-  return taglio == im.rect() ? im : imaging::Cropped(im, taglio);
+  if (dentro == taglio) return taglio == im.rect() ? im : imaging::Cropped(im, taglio);
+  if (im.depth() != 32) im = im.convertToFormat(QImage::Format_RGB32);
+  QImage sfondo = nuova(im.format());
+  if (sfondo.isNull()) {
+    errore = QStringLiteral("memoria insufficiente per lo sfondo");
+    return {};
+  }
+  for (int y = 0; y < dentro.height(); ++y)
+    std::memcpy(sfondo.scanLine(nelTaglio.top() + y) + qsizetype(nelTaglio.left()) * 4,
+                im.constScanLine(dentro.top() + y) + qsizetype(dentro.left()) * 4,
+                size_t(dentro.width()) * 4);
+  EstendiBordi(sfondo, nelTaglio);
+  return sfondo;
 }
 
 // The page's print background, page plus bleed on every side: cut straight out of the file when
 // the grown rectangle of a page the size of its part lies inside it (no decoding of the rest),
-// else the background stretched to the page and scaled by one factor about its centre first.
+// else the background stretched as the page takes its part, cut, and its edge drawn on where the
+// bleed reaches past it.
 QImage SfondoPagina(Contesto& c, const QString& percorso, bool personale, const QString& scratch,
                     QString& errore) {
   const int b = c.L.abbondanza;
@@ -168,18 +225,20 @@ QImage SfondoPagina(Contesto& c, const QString& percorso, bool personale, const 
     }
     return li.image;
   }
-  return SfondoAllaMisura(percorso, p, t.scalato, t.taglio & QRect(QPoint(), t.scalato), true,
-                          errore);
+  return SfondoAllaMisura(percorso, p, t.scalato, t.taglio, true, errore);
 }
 
-// The cover's print background stretched over the whole cover canvas.
-QImage SfondoCopertina(const QString& percorso, QSize misura, QString& errore) {
+// The cover's print background stretched over the cover inside its trim, as the cover editor
+// stretches it over its canvas; the bleed `b` on every side of the canvas of `misura` draws its
+// edge on outward, for the picture is the cover whole and has nothing beyond it.
+QImage SfondoCopertina(const QString& percorso, QSize misura, int b, QString& errore) {
   imaging::ImageParams p;
   if (percorso.isEmpty() || !imaging::ProbeImageFile(percorso, p, errore)) {
     if (errore.isEmpty()) errore = QStringLiteral("nessun file");
     return {};
   }
-  return SfondoAllaMisura(percorso, p, misura, QRect(QPoint(), misura), false, errore);
+  return SfondoAllaMisura(percorso, p, misura - QSize(2 * b, 2 * b), QRect(QPoint(-b, -b), misura),
+                          false, errore);
 }
 
 // ---- one photo ----------------------------------------------------------------------------
@@ -473,6 +532,7 @@ bool FotoStampa(Contesto& c, const PostoFoto& posto, const DatiFoto& slot, doubl
 // The layers file of the picture: the place of each filled slot's photo.
 void LeggiPosti(Disegno& k) {
   imaging::ImageCanvas sorgente;
+  sorgente.SetFileLimits(LimitiFilePagina());
   // The boxes alone: the layers' pictures (the page as the editor shows it) are not drawn.
   if (!QFileInfo(k.fileLivelli).isFile() || !sorgente.LayersLoadFromFile(k.fileLivelli, false)) {
     k.erroreFile = k.nome + QStringLiteral(": file dei livelli ") + k.fileLivelli +
@@ -536,7 +596,7 @@ bool FaiFoto(Contesto& c, Disegno& k, int i, FotoPronta& pronta, QString& errore
 }
 
 QImage FaiSfondo(Contesto& c, const SfondoComune& s, const QString& scratch, QString& errore) {
-  QImage fondo = s.copertina ? SfondoCopertina(s.file, s.misura, errore)
+  QImage fondo = s.copertina ? SfondoCopertina(s.file, s.misura, c.L.abbondanza, errore)
                              : SfondoPagina(c, s.file, s.personale, scratch, errore);
   if (fondo.isNull()) return {};
   imaging::ImageCanvas canvas;

@@ -30,28 +30,23 @@ TaglioSfondo TaglioSfondoStampa(const MisurePagina& m, int b, QSize sfondo, bool
          pa = m.sfondoA;
   if (personale && !sfondo.isEmpty()) px = 0, py = 0, pl = sfondo.width(), pa = sfondo.height();
   const bool stirata = pl != m.larghezza || pa != m.altezza;
-  // The background stretched so that the page's part is the page; the page's place in it.
-  const double sx = stirata ? m.larghezza / pl : 1, sy = stirata ? m.altezza / pa : 1;
-  const double x0 = px * sx, y0 = py * sy;
-  const double cx = sfondo.width() * sx / 2.0, cy = sfondo.height() * sy / 2.0;
-  double f = 1;
-  if (cx > 0 && cy > 0) {
-    f = std::max({1.0, 1 + (b - x0) / cx, (x0 + m.larghezza + b) / cx - 1, 1 + (b - y0) / cy,
-                  (y0 + m.altezza + b) / cy - 1});
-  }
-  t.fattore = f;
-  if (f <= 1 && !stirata) {
+  if (!stirata) {
     t.scalato = sfondo;
-    t.taglio = QRect(int(x0) - b, int(y0) - b, w, h);
+    t.taglio = QRect(int(px) - b, int(py) - b, w, h);
     return t;
   }
-  t.scalato = QSize(int(std::ceil(2 * cx * f - 1e-9)), int(std::ceil(2 * cy * f - 1e-9)));
-  // The same place about the centre in the scaled picture, held inside it.
-  const int l = std::clamp(int(std::lround(x0 - b - cx + t.scalato.width() / 2.0)), 0,
-                           std::max(0, t.scalato.width() - w));
-  const int a = std::clamp(int(std::lround(y0 - b - cy + t.scalato.height() / 2.0)), 0,
-                           std::max(0, t.scalato.height() - h));
-  t.taglio = QRect(l, a, w, h);
+  // The background stretched so that the page's part is the page; the page's place in it, the
+  // whole pixels of the stretched picture centred on its exact size. The bleed grows that place
+  // on every side, at the same stretch.
+  const double sx = m.larghezza / pl, sy = m.altezza / pa;
+  const double x0 = px * sx, y0 = py * sy;
+  const double esattaL = sfondo.width() * sx, esattaA = sfondo.height() * sy;
+  t.scalato = QSize(int(std::ceil(esattaL - 1e-9)), int(std::ceil(esattaA - 1e-9)));
+  const int l = std::clamp(int(std::lround(x0 + (t.scalato.width() - esattaL) / 2)), 0,
+                           std::max(0, t.scalato.width() - m.larghezza));
+  const int a = std::clamp(int(std::lround(y0 + (t.scalato.height() - esattaA) / 2)), 0,
+                           std::max(0, t.scalato.height() - m.altezza));
+  t.taglio = QRect(l - b, a - b, w, h);
   return t;
 }
 

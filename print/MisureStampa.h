@@ -26,16 +26,16 @@ MisurePagina MisurePaginaStampa(const QString& formato, bool laser, bool inverti
 QSize MisuraSfondoStampa(const QString& formato);
 
 // Where the page grown by the bleed on every side lies in a print background of size `sfondo`
-// that is first scaled to `scalato`: the background stretched as the page takes its part
-// (itself on a page the size of that part), then scaled by `fattore` about its centre: 1 while
-// the grown page lies inside it, the least factor that brings it inside otherwise. The bleed so
-// shows what lies just outside the page's part, scaled alike.
+// once it is stretched as the page takes its part (itself on a page the size of that part).
+// Inside the trim the page is its part at the page's own scale and place, as without bleed; the
+// bleed shows what lies past the part in the stretched background, and where the picture ends
+// before the bleed does (the part reaches its edge), its edge pixels drawn on outward: so the
+// cut may reach out of the stretched background by up to the bleed on a side.
 // A personal background is the page picture the editor shows at print size, whole: its whole
 // picture is the page's part on every printer, stretched where its proportions are not the page's.
 struct TaglioSfondo {
-  double fattore = 1;
-  QSize scalato;  // the background's size once stretched and scaled (itself when neither)
-  QRect taglio;   // [left, right) x [top, bottom) in the scaled background
+  QSize scalato;  // the background's size once stretched (itself when not)
+  QRect taglio;   // [left, right) x [top, bottom) in the stretched background, past it in places
 };
 TaglioSfondo TaglioSfondoStampa(const MisurePagina& m, int abbondanza, QSize sfondo,
                                 bool personale = false);

@@ -29,6 +29,8 @@ QStringList FileConEstensioni(const QString& cartella, std::initializer_list<con
   QStringList scelti;
   for (const QString& f : fondazione().FileSystem.Files(cartella).valore) {
     if (FileCopiaCopertina(f)) continue;  // a backup of a cover editor once open, no album file
+    // A page file larger than a page reads stays behind: its page is built from its record.
+    if (FilePaginaTroppoGrande(cartella + u'/' + f)) continue;
     const QString coda = f.right(4).toLower();
     for (const char16_t* e : est)
       if (coda == QStringView(e)) {

@@ -119,10 +119,17 @@ Messaggio MessaggioFallito(const QString& nome, const QString& tipo, const QStri
 std::optional<Messaggio> RifiutoPagineNonScritte(const QString& nome) {
   const auto& segnate = album().PagineNonScritte;
   if (segnate.empty()) return std::nullopt;
-  return MessaggioFallito(nome,
-                          DescrizionePagineNonScritte(PagineNonScritteInOrdine()) +
-                              QStringLiteral(" (liberare spazio sul disco e riprovare)"),
-                          segnate.begin()->second.file);
+  const std::vector<int> pagine = PagineNonScritteInOrdine();
+  const int causa = CausaPagineNonScritte(pagine);
+  return MessaggioFallito(
+      nome,
+      DescrizionePagineNonScritte(pagine) +
+          (causa == fs::DiscoPieno ? QStringLiteral(" (liberare spazio sul disco e riprovare)")
+           : causa == fs::MemoriaInsufficiente
+               ? QStringLiteral(
+                     " (memoria insufficiente: chiudere gli altri programmi aperti e riprovare)")
+               : QString()),
+      segnate.begin()->second.file);
 }
 
 // The working folder's personal-background folders of the format, relative to it.
@@ -365,6 +372,9 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
     if (perche.isEmpty())
       perche = e.numero == fs::DiscoPieno
                    ? QStringLiteral("il disco è pieno (liberare spazio sul disco e riprovare)")
+               : e.numero == fs::MemoriaInsufficiente
+                   ? QStringLiteral(
+                         "memoria insufficiente (chiudere gli altri programmi aperti e riprovare)")
                    : e.descrizione();
     r.messaggio = MessaggioFallito(
         nome, perche, e.percorso.isEmpty() ? QString() : QFileInfo(e.percorso).fileName());
@@ -434,8 +444,9 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   };
   auto scegli = [&](const QString& cartella, std::initializer_list<const char16_t*> est) {
     QStringList scelti;
+    // A page file larger than a page reads is no page of the album: it is not carried.
     for (const QString& n : fsys.Files(cartella).valore)
-      if (FinisceCon(n, est)) scelti.append(n);
+      if (FinisceCon(n, est) && !FilePaginaTroppoGrande(cartella + u'/' + n)) scelti.append(n);
     return scelti;
   };
 

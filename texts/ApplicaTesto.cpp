@@ -106,6 +106,7 @@ EsitoTesti ApplicaParamTesto(imaging::ImageCanvas& tela, int indice,
 
   // Every other album page through a scratch canvas; the walk keeps its own page index.
   imaging::ImageCanvas appoggio;
+  appoggio.SetFileLimits(LimitiFilePagina());
   for (int n = 3; n <= a.NumeroPagine - 2; ++n) {
     if (n == mostrata) continue;  // written from the canvas just above
     appoggio.RemoveAllObjects();

@@ -1,9 +1,11 @@
 #pragma once
 // The lab render of bench_print's reference job written plainly, the same work done without the
-// program (bench/comune/RenderNudo.h): each print background decoded whole, enlarged with Lanczos
-// and cut to the page plus bleed (the cover's stretched over the cover), once for the pictures
+// program (bench/comune/RenderNudo.h): each print background decoded whole, stretched with
+// Lanczos where its page takes it at another size (the cover's over the cover inside the trim),
+// cut to the page plus bleed, its edge drawn on past the picture, once for the pictures
 // that share it; each photo decoded at the DCT scale its box needs, masked, framed, given its
-// shadow and turned at that size, then reduced into its box (or turned into it); each page a copy
+// shadow and turned at that size, then reduced into its box (or turned into it), a photo with a
+// fillet first laid on the fillet's white ground at that size; each page a copy
 // of its background with its photos, crop marks and text painted on; each sheet's rows taken
 // from its two pages and encoded, the file written and read back against its bytes; the cover
 // the same; the album's PDF and the cover's written from those bytes. The backgrounds and effects
@@ -18,16 +20,20 @@
 #include <QRegion>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "bench/comune/RenderNudo.h"
+#include "editing/photos/Filetto.h"
 
 namespace stampanuda {
 
@@ -35,8 +41,10 @@ namespace stampanuda {
 struct Foto {
   QString copia;  // the print copy
   double x = 0, y = 0, w = 0, h = 0;
-  QString maschera;  // an effect whose grey becomes the photo's alpha
-  QString cornice;   // a frame picture (with its own alpha) laid over the photo
+  bool verticale = false;  // a portrait photo: its pixels to a page pixel go by its height
+  QString maschera;        // an effect whose grey becomes the photo's alpha
+  QString cornice;         // a frame picture (with its own alpha) laid over the photo
+  std::optional<q4::Filetto> filetto;  // the fillet's white ground, in place of a frame
   bool ombra = false;
   double rotazione = 0;  // degrees, anticlockwise
 };
@@ -51,7 +59,7 @@ struct Testo {
 struct Quadro {
   QString sfondo;  // its print background
   QSize scalato;   // the background brought to this size
-  QRect taglio;    // and cut to this rectangle of it: the picture's area
+  QRect taglio;    // and cut to this rectangle of it, its edge drawn on past it: the picture's area
   bool copertina = false;
   double S = 1;  // print pixels a pixel of the page canvas
   std::vector<Foto> foto;
@@ -87,6 +95,24 @@ void PerOgni(int n, int thread, const F& f) {
       for (int i; (i = prossimo++) < n;) f(i);
     });
   for (std::thread& x : t) x.join();
+}
+
+// The pixels of `r` of an RGB32 picture as a picture of their own; where `r` reaches past the
+// picture, each takes the nearest pixel of its edge.
+inline QImage CopiaConBordi(const QImage& im, QRect r) {
+  QImage out = rendernudo::Nuova(r.size(), im.format());
+  if (out.isNull() || im.isNull()) return QImage();
+  const int x0 = std::max(r.left(), 0), x1 = std::min(r.right() + 1, im.width());
+  for (int y = 0; y < r.height(); ++y) {
+    const auto* da = reinterpret_cast<const QRgb*>(
+        im.constScanLine(std::clamp(r.top() + y, 0, im.height() - 1)));
+    auto* a = reinterpret_cast<QRgb*>(out.scanLine(y));
+    int x = 0;
+    for (; x < x0 - r.left(); ++x) a[x] = da[0];
+    std::memcpy(a + x, da + x0, size_t(x1 - x0) * sizeof(QRgb));
+    for (x += x1 - x0; x < r.width(); ++x) a[x] = da[im.width() - 1];
+  }
+  return out;
 }
 
 // The effect pictures, read whole once a job, and brought to each size they are wanted at once.
@@ -129,11 +155,42 @@ class Effetti {
   std::map<std::tuple<QString, int, int>, std::shared_ptr<Voce>> misure_;
 };
 
+// The photo on its fillet's white ground, the ground's measures by the fillet's rule at `scala`
+// of the photo's pixels to a page pixel: each pixel of the ground written once, white or the
+// photo's.
+inline QImage ConFiletto(const QImage& foto, const q4::Filetto& filetto, double scala) {
+  const std::optional<q4::MisureFiletto> m = q4::MisureDelFiletto(filetto, foto.size(), scala);
+  if (!m) return {};
+  QImage fondo = rendernudo::Nuova(m->fondo, QImage::Format_RGB32);
+  if (fondo.isNull()) return fondo;
+  const int x0 = m->foto.left(), y0 = m->foto.top(), w = foto.width(), W = fondo.width();
+  for (int y = 0; y < fondo.height(); ++y) {
+    QRgb* riga = reinterpret_cast<QRgb*>(fondo.scanLine(y));
+    if (y < y0 || y >= y0 + foto.height()) {
+      std::fill(riga, riga + W, q4::ColoreFiletto);
+      continue;
+    }
+    std::fill(riga, riga + x0, q4::ColoreFiletto);
+    std::memcpy(riga + x0, foto.constScanLine(y - y0), size_t(w) * 4);
+    std::fill(riga + x0 + w, riga + W, q4::ColoreFiletto);
+  }
+  return fondo;
+}
+
 // A photo at print size, as its page takes it.
 inline QImage FaiFoto(const Foto& f, double S, Effetti& effetti) {
   const QSize box(Pixel(S * f.w), Pixel(S * f.h));
   QImage im = rendernudo::Decodifica(rendernudo::Leggi(f.copia), box);
   if (im.isNull()) return im;
+  // The picture's pixels to a page pixel, along the side by which the page brings the dressed
+  // photo back to its box: the page draws the fillet and the shadow at its own pixels.
+  const auto scala = [&](const QImage& p) {
+    return f.verticale ? p.height() / f.h : p.width() / f.w;
+  };
+  if (f.filetto) {
+    im = ConFiletto(im, *f.filetto, scala(im));
+    if (im.isNull()) return im;
+  }
   if (!f.maschera.isEmpty())
     im = rendernudo::ConMaschera(im, effetti.AllaMisura(f.maschera, im.size()));
   if (!f.cornice.isEmpty()) {
@@ -141,9 +198,8 @@ inline QImage FaiFoto(const Foto& f, double S, Effetti& effetti) {
     p.drawImage(0, 0, effetti.AllaMisura(f.cornice, im.size()));
   }
   if (f.ombra) {
-    // The page's shadow, 1.5 of its pixels, drawn at the picture's pixels (the photos are
-    // landscape ones: so many to a page pixel across).
-    const double r = 1.5 * im.width() / f.w;
+    // The page's shadow, 1.5 of its pixels, drawn at the picture's pixels.
+    const double r = 1.5 * scala(im);
     im = rendernudo::ConOmbra(im, r, Pixel(r), Pixel(r), qRgb(50, 50, 50));
   }
   if (f.rotazione != 0) return rendernudo::GirataNellaScatola(im, f.rotazione, box);
@@ -236,7 +292,7 @@ inline bool Esegui(const Lavoro& L, const QString& cartella, int thread) {
     QImage im = rendernudo::Decodifica(rendernudo::Leggi(q.sfondo));
     if (im.isNull()) return fallisce(q.sfondo);
     im = rendernudo::Scala(im, q.scalato, rendernudo::FiltroPer(im.size(), q.scalato));
-    fondi[size_t(i)] = q.taglio == im.rect() ? im : rendernudo::Copia(im, q.taglio);
+    fondi[size_t(i)] = q.taglio == im.rect() ? im : CopiaConBordi(im, q.taglio);
   });
   if (!ok) return false;
 

@@ -2,8 +2,9 @@
 // beside the same work done plainly.
 //
 // Reference job: a horizontal laser album of 24 pages, 4 photos of 12 MP on each (frames, masks,
-// a shadow and a turn among them, a text), quality "alta", bleed 3 mm, crop marks, paired sheets,
-// the cover and the PDF. Three sides take turns, in the same run and on as many cores:
+// fillets on landscape and portrait photos, shadows and a turn among them, a text), quality
+// "alta", bleed 3 mm, crop marks, paired sheets, the cover and the PDF. Three sides take turns, in
+// the same run and on as many cores:
 // - the job;
 // - the codecs alone, the floor no render can pass: the decode of every JPEG the job reads (each
 //   photo at the DCT scale its print box needs, each background once for the pictures that share
@@ -11,8 +12,8 @@
 //   file back against the bytes it wrote, with no decode, so this side decodes none of them;
 // - the same work done plainly (bench/print/StampaNuda.h): those decodes at those scales, and the
 //   reductions into the boxes, the backgrounds' enlargement and copy into each page, the masks,
-//   frames, shadow and turn, the merges, the crop marks and texts, the encodes, the files written
-//   and read back and both PDFs, with libjpeg-turbo, libswscale, QImage and QPainter, its
+//   frames, fillets, shadows and turn, the merges, the crop marks and texts, the encodes, the files
+//   written and read back and both PDFs, with libjpeg-turbo, libswscale, QImage and QPainter, its
 //   pictures of a few megabytes and more kept from one to the next within a run as the job's are.
 // On every core each turn of a side is three runs in a row (a run is under a second on a quiet
 // machine), a round one turn of each side, in an order that changes from round to round, over
@@ -58,6 +59,7 @@
 #include "bench/comune/RenderNudo.h"
 #include "bench/comune/Turni.h"
 #include "bench/print/StampaNuda.h"
+#include "editing/photos/Filetto.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
@@ -72,7 +74,7 @@ namespace {
 
 constexpr int kPagine = 24;
 constexpr int kFotoPerPagina = 4;
-constexpr int kFotoDiverse = 8;
+constexpr int kFotoDiverse = 8, kFotoVerticali = 2;
 // Every core: rounds, and runs of a side in one of its turns. One worker: rounds of one run.
 constexpr int kGiri = 9, kCorse = 3, kGiriUno = 3;
 
@@ -118,9 +120,10 @@ QByteArray Leggi(const QString& p) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A 12 MP photo with detail everywhere, so its JPEG is as heavy as a camera's.
-void Foto(const QString& percorso, int seme) {
-  QImage im(4000, 3000, QImage::Format_RGB32);
+// A 12 MP photo with detail everywhere, so its JPEG is as heavy as a camera's: landscape, or
+// portrait with `verticale`.
+void Foto(const QString& percorso, int seme, bool verticale = false) {
+  QImage im(verticale ? 3000 : 4000, verticale ? 4000 : 3000, QImage::Format_RGB32);
   QRandomGenerator g{quint32(seme)};
   for (int y = 0; y < im.height(); ++y) {
     QRgb* r = reinterpret_cast<QRgb*>(im.scanLine(y));
@@ -164,6 +167,10 @@ Ambiente Prepara(const QString& radice) {
     for (int i = 0; i < kFotoDiverse; ++i) {
       const QString f = cache + QStringLiteral("/foto%1.jpg").arg(i);
       if (!QFileInfo(f).isFile()) t.emplace_back([f, i] { Foto(f, i); });
+    }
+    for (int i = 0; i < kFotoVerticali; ++i) {
+      const QString f = cache + QStringLiteral("/foto_v%1.jpg").arg(i);
+      if (!QFileInfo(f).isFile()) t.emplace_back([f, i] { Foto(f, 20 + i, true); });
     }
     for (auto& x : t) x.join();
   }
@@ -229,8 +236,8 @@ Ambiente Prepara(const QString& radice) {
     q.S = r == 1 ? scalaCopertina : L.scalaStampa;
     q.sfondo = sceltaModello(p.NumeroModello, p, L.formato, 0, L.sfondiPersonali);
     if (r == 1) {
-      q.scalato = areaCopertina;
-      q.taglio = QRect(QPoint(), areaCopertina);
+      q.scalato = areaCopertina - QSize(2 * N.b, 2 * N.b);
+      q.taglio = QRect(QPoint(-N.b, -N.b), areaCopertina);
     } else {
       const TaglioSfondo t =
           TaglioSfondoStampa(misure, N.b, rendernudo::MisuraJpeg(Leggi(q.sfondo)));
@@ -248,6 +255,23 @@ Ambiente Prepara(const QString& radice) {
       s.RapportoDim = 4.0f / 3;
       s.Trasparenza = 255;
       stampanuda::Foto& f = q.foto.emplace_back();
+      // The first photo of two pages in three has a fillet, on every third page a portrait
+      // photo's, the fillets' four thicknesses in turn; one of them has a shadow.
+      const bool filetto = r >= 3 && i == 1 && r % 3 != 2;
+      f.verticale = filetto && r % 3 == 1;
+      if (filetto) {
+        const int numero = 1 + (r / 3) % 4 + (f.verticale ? 4 : 0);
+        if (f.verticale) {
+          s.Orientamento = QStringLiteral("V");
+          s.RapportoDim = 3.0f / 4;
+        }
+        s.Cornice = QStringLiteral("%1\\%2").arg(QLatin1String(CategoriaFiletti)).arg(numero);
+        f.filetto = FilettoDelNumero(numero, s.Orientamento);
+        if (r == 6) {
+          s.Ombra = 1;
+          f.ombra = true;
+        }
+      }
       if (i == 2) {
         s.Cornice = QStringLiteral("legno\\1");
         f.cornice = Effetto(QStringLiteral("cornici"), QStringLiteral("legno"), ".png");
@@ -266,11 +290,14 @@ Ambiente Prepara(const QString& radice) {
         f.rotazione = 8;
       }
       f.copia = a.copie + u'/' + NomeCopiaStampa(s);
-      QFile::copy(cache + QStringLiteral("/foto%1.jpg").arg(n % kFotoDiverse), f.copia);
+      QFile::copy(f.verticale ? cache + QStringLiteral("/foto_v%1.jpg").arg(r / 3 % kFotoVerticali)
+                              : cache + QStringLiteral("/foto%1.jpg").arg(n % kFotoDiverse),
+                  f.copia);
       ++n;
       const int k = c.LayersAdd();
       c.SetCurrentImage(QImage(40, 30, QImage::Format_RGB32));
-      const int w = r == 1 ? 260 : 300, h = w * 3 / 4;
+      int w = r == 1 ? 260 : 300, h = w * 3 / 4;
+      if (f.verticale) w = 169;
       f.x = 20 + ((i - 1) % 2) * 330;
       f.y = 10 + ((i - 1) / 2) * 235;
       f.w = w;
@@ -329,7 +356,6 @@ struct Codec {
 Codec PreparaCodec(const Ambiente& a) {
   Codec c;
   const LavoroStampa& L = a.L;
-  const double S = L.scalaStampa;
   // A background is decoded once for every picture drawing the same file in the same tone at
   // the same size, as the job makes it once for them all.
   std::set<std::tuple<QString, bool, bool, bool>> sfondi;
@@ -340,14 +366,11 @@ Codec PreparaCodec(const Ambiente& a) {
     const DescrittoreSfondo d = LeggiDescrittoreSfondo(p.Sfondo);
     if (sfondi.insert({sfondo, d.Grigio, d.Seppia, r == 1}).second)
       c.letture.push_back({Leggi(sfondo), 0, 0});
-    const double s = r == 1 ? 7016.0 / 640 : S;
-    for (int i = 1; i <= kFotoPerPagina; ++i) {
-      const DatiFoto& f = p.Foto[size_t(i)];
-      if (f.NomeFotoLocale.isEmpty()) continue;
-      const int w = r == 1 ? 260 : 300;
+    // Each photo for its print box.
+    const stampanuda::Quadro& q = r == 1 ? a.N.copertina : a.N.pagine[size_t(r - 3)];
+    for (const stampanuda::Foto& f : q.foto)
       c.letture.push_back(
-          {Leggi(a.copie + u'/' + NomeCopiaStampa(f)), int(w * s), int(w * 3 / 4 * s)});
-    }
+          {Leggi(f.copia), stampanuda::Pixel(q.S * f.w), stampanuda::Pixel(q.S * f.h)});
   }
   for (const char* e : {"Effetti/maschere/stampa/Orizzontali/classiche/01.jpg"})
     c.letture.push_back({Leggi(PercorsoProgrammaLettura(QString::fromLatin1(e))), 0, 0});

@@ -1,6 +1,8 @@
 #include "editing/canvas/Misure.h"
 
 #include <QApplication>
+#include <QPoint>
+#include <QRect>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -15,7 +17,9 @@
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/canvas/StoriaPagina.h"
 #include "editing/photos/AggiornaLivello.h"
+#include "editing/photos/ComuniFoto.h"
 #include "editing/photos/FinestraFoto.h"
+#include "editing/photos/MisuraFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -62,12 +66,17 @@ std::optional<int> PixelPosizione(const QString& testo, double mmPerPixel) {
   return Intero(static_cast<double>(imaging::RoundEven(*px)));
 }
 
-std::optional<int> PixelDimensione(const QString& testo, double mmPerPixel) {
-  const std::optional<double> px = Millimetri(testo, mmPerPixel);
+namespace {
+std::optional<int> DimensioneDaPixel(std::optional<double> px) {
   if (!px) return std::nullopt;
   const std::optional<int> intero = Intero(std::floor(*px + 1e-9));
   if (!intero || *intero <= 0) return std::nullopt;
   return intero;
+}
+}  // namespace
+
+std::optional<int> PixelDimensione(const QString& testo, double mmPerPixel) {
+  return DimensioneDaPixel(Millimetri(testo, mmPerPixel));
 }
 
 std::optional<int> AltezzaDaLarghezza(int larghezza, double rapporto) {
@@ -78,6 +87,35 @@ std::optional<int> AltezzaDaLarghezza(int larghezza, double rapporto) {
 std::optional<int> LarghezzaDaAltezza(int altezza, double rapporto) {
   if (!(rapporto > 0)) return std::nullopt;
   return Intero(static_cast<double>(imaging::RoundEven(rapporto * altezza)));
+}
+
+QString MotivoMisuraMassima(int larghezzaMassima, double rapporto, double mmPerPixel) {
+  if (larghezzaMassima < 1 || !(mmPerPixel > 0))
+    return QStringLiteral(
+        "Le altre foto della pagina occupano già tutto ciò che i file della pagina possono "
+        "contenere: per ingrandire questa foto bisogna prima ridurne un'altra.");
+  const double mm = MmDecimali(mmPerPixel);
+  // The most whole millimetres that, typed in the width box (or the height box), give the photo
+  // a width within the largest.
+  const auto entro = [&](long long millimetri, bool altezza) {
+    const std::optional<int> s = DimensioneDaPixel(millimetri / mm);
+    if (!s) return true;
+    const std::optional<int> w = altezza ? LarghezzaDaAltezza(*s, rapporto) : s;
+    return w && *w <= larghezzaMassima;
+  };
+  const auto massimi = [&](bool altezza) {
+    const double lato = altezza ? larghezzaMassima / rapporto : larghezzaMassima;
+    auto n = static_cast<long long>(std::floor(lato * mm));
+    while (entro(n + 1, altezza)) ++n;
+    while (n > 0 && !entro(n, altezza)) --n;
+    return text::CStrLong(n);
+  };
+  QString testo =
+      QStringLiteral("Con le altre foto di questa pagina può essere larga al massimo ") +
+      massimi(false) + QStringLiteral(" mm");
+  if (rapporto > 0 && std::isfinite(rapporto))
+    testo += QStringLiteral(" e alta al massimo ") + massimi(true) + QStringLiteral(" mm");
+  return testo + QStringLiteral(": una foto più grande non si potrebbe salvare.");
 }
 
 std::optional<double> LeggiGradi(const QString& testo) {
@@ -245,6 +283,20 @@ void ApplicaPosizioneDigitata(FinestraFoto& ff, ui::TextBox* casella, bool orizz
     return;
   }
   const double x = orizzontale ? *n : slot->PosX, y = orizzontale ? slot->PosY : *n;
+  const int foto = album().FotoCorrente;
+  if (!ff.FuoriArea(x, y, slot->Larghezza, slot->Altezza) && tela->LayersFileFault().isEmpty() &&
+      !tela->LayersFileFault(foto, QRect(static_cast<int>(x), static_cast<int>(y),
+                                         tela->LayersGetWidth(foto), tela->LayersGetHeight(foto)))
+           .isEmpty()) {
+    // So far from the other photos that the page's files could not hold them together: refused,
+    // as a size beyond them is.
+    MisureXY_legge(ff);
+    MessaggioFoto(QStringLiteral("ATTENZIONE: la foto non può stare così lontano dalle altre!"),
+                  QStringLiteral("Con le altre foto di questa pagina in quel punto la pagina non "
+                                 "si potrebbe salvare: avvicinarla alle altre o ridurla."));
+    Fuoco(casella);
+    return;
+  }
   if (ff.FuoriArea(x, y, slot->Larghezza, slot->Altezza)) {
     // As a drop off the canvas: the window's delete without its question, so the photo goes
     // back to the strip (a crop or red-eye result is asked about first).
@@ -275,6 +327,21 @@ void ApplicaDimensioneDigitata(FinestraFoto& ff, ui::TextBox* casella, bool larg
   if (!s || !altro || *altro <= 0) {
     // A size that is no size, or a locked photo: the photo stays as it is.
     MisureWH_legge(ff);
+    return;
+  }
+  // Never larger than the page's files can hold with the other photos, asked before a pixel of
+  // it is made: refused, saying the largest it may be. A photo made smaller is always taken.
+  const int foto = album().FotoCorrente;
+  const int nuova = larghezza ? *s : *altro;
+  const QPoint angolo(slot->PosX, slot->PosY);
+  const FormaFoto forma = FormaDellaFoto(*slot);
+  if (nuova > tela->LayersGetWidth(foto) &&
+      !LarghezzaConsentita(*tela, foto, angolo, forma, nuova)) {
+    MisureWH_legge(ff);
+    MessaggioFoto(QStringLiteral("ATTENZIONE: la foto non può essere così grande!"),
+                  MotivoMisuraMassima(LarghezzaMassimaFoto(*tela, foto, angolo, forma),
+                                      slot->RapportoDim, mm));
+    Fuoco(casella);
     return;
   }
   if (larghezza) {

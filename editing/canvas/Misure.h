@@ -29,6 +29,12 @@ std::optional<int> PixelDimensione(const QString& testo, double mmPerPixel);
 std::optional<int> AltezzaDaLarghezza(int larghezza, double rapporto);
 std::optional<int> LarghezzaDaAltezza(int altezza, double rapporto);
 
+// Why a photo may not be as large as asked, the second line of the message: the largest it may
+// be on its page with the other photos, `larghezzaMassima` canvas pixels wide
+// (LarghezzaMassimaFoto) and as tall as `rapporto` makes it, in the whole millimetres a size box
+// takes for it; or, at 0, that the other photos leave it no room.
+QString MotivoMisuraMassima(int larghezzaMassima, double rapporto, double mmPerPixel);
+
 // The angle box: degrees with either a comma or a period as decimal point ("12,5" and
 // "12.5" alike), blanks around ignored. Nothing for an empty or non-numeric text.
 std::optional<double> LeggiGradi(const QString& testo);
@@ -68,6 +74,8 @@ void EtichettaFotoSelezionata(FinestraFoto& finestra);
 // Enter in a position box: the typed value into PosX (or PosY); a place off the page takes the
 // photo away without a question. Enter in a size box: the typed side and the other from the
 // photo's ratio. What is no value, or any value for a locked photo, shows the photo's own again.
+// A size, or a place, that the page's files could not hold with the other photos (MisuraFoto.h)
+// is refused with a message saying why, for a size the largest the photo may have.
 void ApplicaPosizioneDigitata(FinestraFoto& finestra, ui::TextBox* casella, bool orizzontale);
 void ApplicaDimensioneDigitata(FinestraFoto& finestra, ui::TextBox* casella, bool larghezza);
 // Enter in the angle box: the photo turned to the typed angle, its box and data string after it;

@@ -62,8 +62,8 @@ void resetStatoCanvas();
 
 // True when the Ctrl or the Alt mode is on though `tenuti`, the shift state the keyboard holds
 // now (2 Ctrl, 4 Alt), lacks its key. A window disabled while it lets events run, as a history
-// restore is, drops the key releases that come meanwhile: the releases of Ctrl+Z and Alt+Z never
-// reach its key-up, which ends those modes, so the window runs that key-up itself.
+// restore is, drops the key releases that reach it meanwhile: the releases of Ctrl+Z and Alt+Z
+// may never reach its key-up, which ends those modes, so the window runs that key-up itself.
 bool ModoSenzaTasto(int tenuti);
 
 }  // namespace q4

@@ -13,6 +13,7 @@
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/ComuniFoto.h"
 #include "editing/photos/Effetti.h"
+#include "editing/photos/MisuraFoto.h"
 #include "editing/photos/StatoFoto.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -122,6 +123,9 @@ void aggiornaLivello(FinestraPagina& f) {
   if (canvas.LayersCurrent() != L) canvas.LayersCurrent(L);
 
   Ripristina_La_Foto_Locale(f);
+  // Never a picture the page's files could not hold with the other photos: a size from a damaged
+  // or foreign record, or a turn that widens the photo, is dressed at the largest that fits.
+  LimitaMisuraFoto(canvas, L, *slot);
 
   // The box from the stored side that matches the orientation and the photo's own ratio.
   if (slot->Orientamento == u"O") {

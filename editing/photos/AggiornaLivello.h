@@ -16,7 +16,8 @@ struct DatiFoto;
 
 // Rebuilds layer FotoCorrente of the page canvas from its slot: the picture reloaded from the
 // slot's preview with its stored edits; the box from the side that matches the orientation
-// ("O": the width, else the height) and the ratio, written back into the slot; the mask, the
+// ("O": the width, else the height) and the ratio, brought within what the page's files hold
+// with the other photos (LimitaMisuraFoto) and written back into the slot; the mask, the
 // frame (the layer's data string kept across it) and the shadow; the
 // opacity; the rotation (the turned picture scaled back to the stored side, the ratio of the turned
 // box kept after "|" in ParamRitaglio and in field 12 of the layer's string); the position.

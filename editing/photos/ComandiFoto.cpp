@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "album/AiutiFinestra.h"
 #include "album/AnteprimeFoto.h"
@@ -26,6 +27,7 @@
 #include "editing/photos/Effetti.h"
 #include "editing/photos/FinestraFoto.h"
 #include "editing/photos/InserisciFoto.h"
+#include "editing/photos/MisuraFoto.h"
 #include "editing/photos/StatoFoto.h"
 #include "foundation/CMouseBusy.h"
 #include "foundation/FormMsgRotate.h"
@@ -164,6 +166,9 @@ bool RipristinaLaFoto(FinestraFoto& ff) {
   const double zoom = fp.Zoom();
   canvas.LayersSetPosX(L, static_cast<int>(std::nearbyint(foto().PuntoInserimentoX / zoom)));
   canvas.LayersSetPosY(L, static_cast<int>(std::nearbyint(foto().PuntoInserimentoY / zoom)));
+  // Within what the page's files can hold with the other photos.
+  LimitaRiquadroFoto(canvas, L, {canvas.LayersGetPosX(L), canvas.LayersGetPosY(L)},
+                     {slot->RapportoDim, 0, false}, larghezza, altezza);
   canvas.LayersSetHeight(L, altezza);
   canvas.LayersSetWidth(L, larghezza);
   canvas.LayersFixSizes(L);
@@ -660,6 +665,7 @@ bool Ridimensiona_Premi(FinestraFoto& ff, bool cresce) {
   s.PassoRidimensiona = 1;
   s.RidimensionaCresce = cresce;
   s.LarghezzaAllaPressione = c->LayersGetWidth(c->LayersCurrent());
+  s.RidimensionaAlLimite = false;
   RapportoRuotata = 0;
   // A short click still changes the photo by one cycle.
   Ridimensiona_Ciclo(ff);
@@ -682,6 +688,16 @@ void Ridimensiona_Ciclo(FinestraFoto& ff) {
       std::nearbyint(s.RidimensionaCresce ? w + s.PassoRidimensiona : w - s.PassoRidimensiona);
   nuova = std::clamp(nuova, static_cast<double>(LarghezzaMinima),
                      std::max(massimo, static_cast<double>(LarghezzaMinima)));
+  // Nor beyond what the page's files can hold with the other photos: the photo stops growing
+  // there, and the release says why.
+  if (nuova > w) {
+    const QPoint angolo(canvas.LayersGetPosX(L), canvas.LayersGetPosY(L));
+    const FormaFoto forma = FormaDellaFoto(*slot);
+    if (!LarghezzaConsentita(canvas, L, angolo, forma, static_cast<int>(nuova))) {
+      nuova = std::max(w, static_cast<double>(LarghezzaMassimaFoto(canvas, L, angolo, forma)));
+      s.RidimensionaAlLimite = true;
+    }
+  }
   canvas.LayersSetWidth(L, static_cast<int>(nuova));
   const QString secondo = slot->ParamRitaglio.section(u'|', 1, 1);
   if (!secondo.trimmed().isEmpty()) {
@@ -724,6 +740,12 @@ void Ridimensiona_Rilascia(FinestraFoto& ff, bool cresce) {
   if (static_cast<int>(slot->Larghezza) != foto().LarghezzaAllaPressione)
     Passo(ff, cresce ? QStringLiteral("ridimensiona +") : QStringLiteral("ridimensiona -"));
   Abilita(fp.Finestra, true);
+  if (cresce && std::exchange(foto().RidimensionaAlLimite, false)) {
+    const int massima =
+        LarghezzaMassimaFoto(canvas, L, {slot->PosX, slot->PosY}, FormaDellaFoto(*slot));
+    MessaggioFoto(QStringLiteral("ATTENZIONE: la foto non può crescere di più!"),
+                  MotivoMisuraMassima(massima, slot->RapportoDim, ff.Millimetri()));
+  }
 }
 
 // ---- edit, red eye, crop --------------------------------------------------------------------

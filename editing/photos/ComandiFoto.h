@@ -60,10 +60,12 @@ constexpr int CicloRidimensiona = 30;
 // go on (the window then ticks RidimensionaCiclo on its timer until the release).
 bool Ridimensiona_Premi(FinestraFoto& finestra, bool cresce);
 // One cycle: the width one growing step wider or narrower (between 8 pixels and three page
-// widths), the height by the photo's ratio, the size boxes and the guide lines following.
+// widths, and no wider than the page's files hold with the other photos: MisuraFoto.h), the
+// height by the photo's ratio, the size boxes and the guide lines following.
 void Ridimensiona_Ciclo(FinestraFoto& finestra);
 // The release: the size fixed and stored, the effects applied again, one step "ridimensiona +"
-// or "ridimensiona -" when the width is no longer the press's.
+// or "ridimensiona -" when the width is no longer the press's; a growth the page's bound stopped
+// is told, with the largest the photo may have.
 void Ridimensiona_Rilascia(FinestraFoto& finestra, bool cresce);
 
 // ---- edit, red eye, crop ---------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "editing/canvas/StoriaPagina.h"
 #include "editing/photos/ComuniFoto.h"
 #include "editing/photos/FinestraFoto.h"
+#include "editing/photos/MisuraFoto.h"
 #include "editing/photos/StatoFoto.h"
 #include "foundation/CMouseBusy.h"
 #include "foundation/NomeEstensione.h"
@@ -118,6 +119,9 @@ bool InserisciLaFoto(FinestraFoto& ff) {
   const double zoom = fp.Zoom();
   canvas.LayersSetPosX(k, static_cast<int>(std::nearbyint(s.PuntoInserimentoX / zoom)));
   canvas.LayersSetPosY(k, static_cast<int>(std::nearbyint(s.PuntoInserimentoY / zoom)));
+  // Within what the page's files can hold with the photos already on it.
+  LimitaRiquadroFoto(canvas, k, {canvas.LayersGetPosX(k), canvas.LayersGetPosY(k)},
+                     {slot.RapportoDim, 0, false}, larghezza, altezza);
   canvas.LayersSetHeight(k, altezza);
   canvas.LayersSetWidth(k, larghezza);
   canvas.LayersFixSizes(k);

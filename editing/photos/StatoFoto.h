@@ -33,6 +33,9 @@ struct StatoFoto {
   // The photo's width when the grow or shrink button was pressed: a release that finds it
   // unchanged records no step.
   int LarghezzaAllaPressione = 0;
+  // The held grow button met the largest size the page's files can hold with the other photos:
+  // the release says so.
+  bool RidimensionaAlLimite = false;
 
   // ---- the effects folders (set by the page editor's start-up) ------------------------------
   QString PercorsoCornici;     // program folder + "/Effetti/cornici/"

@@ -8,8 +8,11 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <typeinfo>
 #include <vector>
@@ -21,7 +24,29 @@ namespace ui {
 
 int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
 
-void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+namespace {
+
+// The order of input. A handler that lets events run while it handles a key (DoEvents) must
+// not have the keys typed after it delivered first: a fast typist's "123" would reach the box
+// as "321". So while a key is being handled, the input behind it waits: the keyboard's and the
+// mouse's in the window system's queue (DoEvents leaves it there), and a key sent or posted
+// meanwhile in the line below, delivered once the key before it is through. A loop of its own
+// opened meanwhile (a modal window, a pop-up menu) takes input as usual: its level is above
+// the level of the key being handled.
+int inputLoopLevel = 0;  // 0 the application's loop, one more for each modal or menu loop open
+int keyLevel = -1;       // the loop level of the key being handled, -1 when none is
+
+bool keyHandledInThisLoop() { return keyLevel == inputLoopLevel; }
+
+}  // namespace
+
+void DoEvents() {
+  // Painting, timers, posted work and the other windows' events still run; only the input
+  // typed after the key being handled stays queued, in its order, for after it.
+  QCoreApplication::processEvents(keyHandledInThisLoop()
+                                      ? QEventLoop::AllEvents | QEventLoop::ExcludeUserInputEvents
+                                      : QEventLoop::AllEvents);
+}
 
 namespace {
 
@@ -73,10 +98,13 @@ QString formName(const Form& f) {
   return s;
 }
 
-// Key preview: the form sees each key before the widget it is meant for. The filter runs
-// the form's handlers once, then delivers the key itself (perhaps replaced by another
-// character) and marks it taken, so the propagation to parent widgets cannot run the
-// handlers a second time.
+// Every key for a window of the program goes through here, so that keys are handled one at a
+// time in the order typed (see inputLoopLevel above): a key that comes while another of the same
+// loop is being handled waits in line and is delivered once that one is through.
+//
+// Key preview: the form sees each key before the widget it is meant for. The filter runs the
+// form's handlers once, then delivers the key itself (perhaps replaced by another character) and
+// marks it taken, so the propagation to parent widgets cannot run the handlers a second time.
 class KeyPreviewFilter : public QObject {
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
@@ -84,10 +112,38 @@ class KeyPreviewFilter : public QObject {
     if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || e == delivering_) return false;
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w) return false;
-    Form* f = dynamic_cast<Form*>(w->window());
-    if (!f || !f->KeyPreview() || !f->isEnabled()) return false;
-    detail::DeliveryScope delivering;
     auto* ke = static_cast<QKeyEvent*>(e);
+    if (keyHandledInThisLoop()) {
+      waiting_.push_back(
+          {inputLoopLevel, QPointer<QWidget>(w), std::unique_ptr<QKeyEvent>(ke->clone())});
+      return swallow(e);
+    }
+    Form* f = dynamic_cast<Form*>(w->window());
+    if (!f) return false;
+    {
+      detail::DeliveryScope delivering;
+      const int outerKey = keyLevel;
+      keyLevel = inputLoopLevel;
+      handle(f, w, ke);
+      keyLevel = outerKey;
+    }
+    deliverWaiting();
+    return swallow(e);
+  }
+
+ private:
+  struct Waiting {
+    int level;
+    QPointer<QWidget> target;
+    std::unique_ptr<QKeyEvent> event;
+  };
+
+  // The form's handlers when it previews keys, then the key to its widget.
+  void handle(Form* f, QWidget* w, QKeyEvent* ke) {
+    if (!f->KeyPreview() || !f->isEnabled()) {
+      deliver(w, ke);
+      return;
+    }
     QPointer<Form> fg(f);
     QPointer<QWidget> wg(w);
     const int shift = ShiftState(ke->modifiers());
@@ -96,37 +152,58 @@ class KeyPreviewFilter : public QObject {
     // A key without a virtual-key code ("!", "è", a quote) is not dropped for having none: only
     // a handler that sets a code to 0 drops its key.
     const int codice = code;
-    if (t == QEvent::KeyPress) {
+    if (ke->type() == QEvent::KeyPress) {
       f->Form_KeyDown(code, shift);
-      if (!fg || !wg || (codice != 0 && code == 0)) return swallow(e);
+      if (!fg || !wg || (codice != 0 && code == 0)) return;
       const QString text = ke->text();
       if (!text.isEmpty()) {
         const int orig = text.at(0).unicode();
         int c = orig;
         f->Form_KeyPress(c);
-        if (!fg || !wg || c == 0) return swallow(e);
+        if (!fg || !wg || c == 0) return;
         if (c != orig)
           repl.emplace(QEvent::KeyPress, ke->key(), ke->modifiers(), QString(QChar(c)),
                        ke->isAutoRepeat(), ke->count());
       }
     } else {
       f->Form_KeyUp(code, shift);
-      if (!fg || !wg || (codice != 0 && code == 0)) return swallow(e);
+      if (!fg || !wg || (codice != 0 && code == 0)) return;
     }
-    QEvent* ev = repl ? static_cast<QEvent*>(&*repl) : e;
+    deliver(w, repl ? &*repl : ke);
+  }
+
+  void deliver(QWidget* w, QKeyEvent* ev) {
     QEvent* outer = delivering_;
     delivering_ = ev;
     QCoreApplication::sendEvent(w, ev);
     delivering_ = outer;
-    return swallow(e);
   }
 
- private:
+  // The keys that waited in this loop, first come first delivered; one that comes while they
+  // are delivered joins the end of the line.
+  void deliverWaiting() {
+    const int level = inputLoopLevel;
+    if (draining_ == level) return;  // the delivery below this one goes on with the line
+    const int outer = draining_;
+    draining_ = level;
+    for (;;) {
+      auto it = std::find_if(waiting_.begin(), waiting_.end(),
+                             [level](const Waiting& x) { return x.level == level; });
+      if (it == waiting_.end()) break;
+      Waiting next = std::move(*it);
+      waiting_.erase(it);
+      if (next.target) QCoreApplication::sendEvent(next.target, next.event.get());
+    }
+    draining_ = outer;
+  }
+
   static bool swallow(QEvent* e) {
     e->accept();
     return true;
   }
   QEvent* delivering_ = nullptr;
+  std::deque<Waiting> waiting_;
+  int draining_ = -1;
 };
 
 void ensureKeyPreview() {
@@ -140,6 +217,9 @@ void ensureKeyPreview() {
 }  // namespace
 
 namespace detail {
+InputLoopScope::InputLoopScope() { ++inputLoopLevel; }
+InputLoopScope::~InputLoopScope() { --inputLoopLevel; }
+
 DeliveryScope::DeliveryScope() { ++openDeliveries; }
 DeliveryScope::~DeliveryScope() {
   if (--openDeliveries == 0) requestSweep();
@@ -199,6 +279,8 @@ void Form::Show() {
 void Form::ShowModal(Form* owner) {
   Load();
   if (!loaded_) return;  // Form_Load closed it: the caller's show returns at once
+  // The dialog takes the keys and clicks typed into it, also when a key's handler opened it.
+  detail::InputLoopScope ownLoop;
   QPointer<Form> self(this);
   if (!owner) owner = dynamic_cast<Form*>(QApplication::activeWindow());
   if (owner == this) owner = nullptr;

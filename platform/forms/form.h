@@ -32,7 +32,9 @@ constexpr int TwipsPerPixel = 15;
 int TwipsToPixels(double twips);
 constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
 
-// Lets pending events run (the program does this between the steps of long jobs).
+// Lets pending events run (the program does this between the steps of long jobs). Inside the
+// handling of a key, the keys and clicks typed after that key stay queued, in their order, until
+// it is through; painting, timers and posted work still run.
 void DoEvents();
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };

@@ -5,7 +5,9 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QPointer>
+#include <optional>
 
+#include "platform/forms/delivery_p.h"
 #include "platform/forms/testhook_p.h"
 
 namespace ui {
@@ -126,6 +128,8 @@ MenuItem* PopupMenu::PopupAt(QPoint pos, Align align) {
   QObject::connect(menu.get(), &QMenu::aboutToHide, menu.get(), [&] {
     if (looping) loop.quit();
   });
+  // The menu takes the keys and clicks while it is open, also one opened from a key's handler.
+  std::optional<detail::InputLoopScope> ownLoop(std::in_place);
   menu->popup(pos);
   if (Headless()) {
     if (auto hook = detail::CurrentPopupHook()) {
@@ -144,6 +148,7 @@ MenuItem* PopupMenu::PopupAt(QPoint pos, Align align) {
     loop.exec();
   }
   menu.reset();
+  ownLoop.reset();
   // The choice runs after the menu has gone, and before the caller goes on.
   // A copy, since a handler may rebuild the very menu it belongs to.
   if (chosen && chosen->Click) {

@@ -39,6 +39,7 @@ int NumeroDaQt(QFileDevice::FileError e) {
 // Qt's own code says; errno is read straight after the failing call.
 int NumeroDaScrittura(const QFileDevice& f, int err) {
   if (err == ENOSPC || err == EDQUOT || err == EFBIG) return DiscoPieno;
+  if (err == ENOMEM) return MemoriaInsufficiente;
   const int n = NumeroDaQt(f.error());
   return n ? n : ErroreAccessoPercorso;
 }

@@ -43,6 +43,8 @@ int NumeroDaErrno(int err, int seMancante) {
     case EDQUOT:
     case EFBIG:
       return DiscoPieno;
+    case ENOMEM:
+      return MemoriaInsufficiente;
     case ENODEV:
     case ENXIO:
     case ENOMEDIUM:

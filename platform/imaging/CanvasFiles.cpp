@@ -94,21 +94,23 @@ qint64 PackedBound(qint64 raw) {
                   qint64(compressBound(uLong(raw))));
 }
 
-// The largest layers file a canvas of these limits reads: its head and CRC, and every layer's
-// fields and longest name, with all the pictures a canvas holds packed at their worst (a stream
-// apart for each layer costs a few bytes more than one for all).
-qint64 LargestLayersFile(const FileLimits& limits) {
-  const qint64 layers =
-      limits.layers > 0 ? std::min<qint64>(limits.layers, kMaxLayers) : qint64(kMaxLayers);
-  return 8 + 5 * 4 + 4 + layers * (kLayerFields + kMaxName + 64) + PackedBound(4 * kMaxPixels);
-}
-
 QString TooLarge(qint64 size, qint64 largest) {
   return QStringLiteral("il file è troppo grande (%1 byte, al massimo %2)")
       .arg(IntText(size), IntText(largest));
 }
 
 }  // namespace interno
+
+// The largest layers file: its head and CRC, and every layer's fields and longest name, with all
+// the pictures a canvas holds packed at their worst (a stream apart for each layer costs a few
+// bytes more than one for all).
+qint64 LargestLayersFile(const FileLimits& limits) {
+  const qint64 layers =
+      limits.layers > 0 ? std::min<qint64>(limits.layers, kMaxLayers) : qint64(kMaxLayers);
+  return 8 + 5 * 4 + 4 + layers * (kLayerFields + kMaxName + 64) + PackedBound(4 * kMaxPixels);
+}
+
+qint64 LargestObjectsFile(const FileLimits&) { return kMaxObjectsFile; }
 
 // A layer picture as the layers file keeps it: the picture in the file's format, its rows as one
 // zlib stream, and the checks of both (the file's own CRC is put together from them). The
@@ -527,7 +529,9 @@ void ImpostaGuastoPackerPerProva(std::function<bool(GuastoPacker)> guasto) {
   GuastoPerProva() = std::move(guasto);
 }
 
-QString ImageCanvas::LayersFileFault() const {
+QString ImageCanvas::LayersFileFault() const { return LayersFileFault(-1, QRect()); }
+
+QString ImageCanvas::LayersFileFault(int layer, const QRect& box) const {
   LayerChecks checks(fileLimits_, [this](const Layer& l) { return LayerOutline(l); });
   if (!checks.Count(quint32(std::min<size_t>(layers_.size(), kMaxLayers + 1)))) return checks.why;
   for (size_t i = 0; i < layers_.size(); ++i) {
@@ -537,6 +541,17 @@ QString ImageCanvas::LayersFileFault() const {
     h.fmt = FileFormatOf(h.layer.image);
     h.iw = qint32(h.layer.image.width());
     h.ih = qint32(h.layer.image.height());
+    if (int(i) == layer) {
+      Layer& l = h.layer;
+      l.posX = box.x();
+      l.posY = box.y();
+      l.width = box.width();
+      l.height = box.height();
+      l.rotation = 0;
+      if (h.fmt == 0) h.fmt = 1;  // a layer without a picture yet takes a colour one
+      h.iw = qint32(box.width());
+      h.ih = qint32(box.height());
+    }
     for (const Stage stage : {Stage::Box, Stage::PictureHead, Stage::Whole})
       if (!checks.Check(stage, h, quint32(i))) return checks.why;
   }

@@ -185,11 +185,15 @@ QString ReadObjects(const QString& path, QByteArray& bytes) {
 }  // namespace interno
 
 bool ReadLayersFile(const QString& path, QByteArray& bytes, QString& error) {
+  return ReadLayersFile(path, FileLimits{}, bytes, error);
+}
+
+bool ReadLayersFile(const QString& path, const FileLimits& limits, QByteArray& bytes,
+                    QString& error) {
   try {
-    const FileLimits none;
-    LayerChecks checks(none, nullptr);
+    LayerChecks checks(limits, nullptr);
     LayersRead read;
-    if (const QString why = ReadLayers(path, checks, LargestLayersFile(none), read);
+    if (const QString why = ReadLayers(path, checks, LargestLayersFile(limits), read);
         !why.isEmpty()) {
       error = QStringLiteral("file dei livelli %1: %2").arg(path, why);
       return false;

@@ -65,6 +65,11 @@ struct Layer {
   QRgb filledWith = 0;
 };
 
+// The largest layers file and the largest objects file a canvas of these limits reads: each
+// reader refuses a larger file unread, so one is no file of such a canvas, nor worth a copy.
+qint64 LargestLayersFile(const FileLimits& limits);
+qint64 LargestObjectsFile(const FileLimits& limits);
+
 // The bytes of a layers file with what no picture drawn from it shows set to fixed values: the
 // current layer, each layer's locked and selected marks, and the file's CRC that covers them.
 // Two files that give the same value draw the same page. Bytes that are not a whole layers
@@ -75,6 +80,10 @@ QByteArray LayersFileAsDrawn(QByteArray bytes);
 // for: false, with why, for a file that is no layers file (its checks are not summed here) or
 // holds more than its heads tell, never read whole then.
 bool ReadLayersFile(const QString& path, QByteArray& bytes, QString& error);
+// The same within what a canvas of these limits reads: a file of more layers than they allow is
+// refused from its head.
+bool ReadLayersFile(const QString& path, const FileLimits& limits, QByteArray& bytes,
+                    QString& error);
 // The bytes of the objects file at path, read within the largest an objects file can be.
 bool ReadObjectsFile(const QString& path, QByteArray& bytes, QString& error);
 
@@ -266,6 +275,9 @@ class ImageCanvas {
   // reader (and so is not written); empty when it would be read back.
   QString LayersFileFault() const;
   QString ObjectsFileFault() const;
+  // The same were layer `layer` an unturned picture that fills `box` (canvas pixels), the other
+  // layers as they are: whether a layer may take a size, asked before any pixel of it is made.
+  QString LayersFileFault(int layer, const QRect& box) const;
   // The layers of `other` taken as its layers file would give them back once written and read
   // (the pictures in the file's formats, sharing their pixels; the boxes, turns, opacities,
   // flags, filters and names; the current layer and the DPI), without the file's packing and

@@ -36,6 +36,8 @@ bool SizeAllowed(int w, int h, QString& error, const QString& path);
 // device would never end.
 bool RegularFile(const QString& path, QString& error);
 bool ReadWhole(const QString& path, QByteArray& bytes, QString& error);
+// Why a picture of the file could not be made when its memory could not be had.
+QString MemoryLacking(const QString& path);
 inline bool IsPsd(const QByteArray& head) { return head.startsWith("8BPS"); }
 // A JPEG whose entropy-coded data stop before the end marker has been cut short. Inside the
 // scan data a 0xFF byte is always followed by 0x00 or a restart marker, so an FF D9 after the

@@ -33,6 +33,12 @@
 #pragma GCC diagnostic pop
 #include <zlib.h>
 
+extern "C" {
+#include <jpeglib.h>
+// The error codes depend on the library's version, which jpeglib.h sets.
+#include <jerror.h>
+}
+
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageFilesInterno.h"
 #include "platform/imaging/ImageOps.h"
@@ -115,13 +121,17 @@ struct JpegRowSink {
 };
 constexpr int kSinkBand = 32;
 
+// What DecodeJpegScaled returns when the memory for the decode could not be had, its own or
+// libjpeg's.
+constexpr int kNoMemory = -2;
+
 // Decodes a grey or colour JPEG at the DCT scale m/8 straight into 32-bit rows (B, G, R, 255 in
 // memory: Format_RGB32), in a buffer of malloc; with a sink instead, band by band into a buffer
 // of a few rows that the sink reads. 0 done; 1 a colour model left to Qt (CMYK); -1 error,
-// damaged data or the sink stopped (message set). With neither outBuf nor sink the data of any
-// colour model are only run through, one row kept: how damage is told for the models left to
-// Qt's reader, which decodes past it with a warning only. Plain C data only between setjmp and
-// longjmp.
+// damaged data or the sink stopped (message set); kNoMemory no memory for it. With neither outBuf
+// nor sink the data of any colour model are only run through, one row kept: how damage is told for
+// the models left to Qt's reader, which decodes past it with a warning only. Plain C data only
+// between setjmp and longjmp.
 int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsigned char** outBuf,
                      int* outW, int* outH, char* message, const JpegRowSink* sink = nullptr,
                      int* storedW = nullptr, int* storedH = nullptr) {
@@ -135,7 +145,7 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
     GiveBackLargeBuffer(buf);
     jpeg_destroy_decompress(&d);
-    return -1;
+    return err.pub.msg_code == JERR_OUT_OF_MEMORY ? kNoMemory : -1;
   }
   jpeg_create_decompress(&d);
   jpeg_mem_src(&d, data, size);
@@ -156,9 +166,8 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
                                     : sink ? std::malloc(stride * kSinkBand)
                                            : std::malloc(stride));
   if (!buf) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "%s", "memoria insufficiente");
     jpeg_destroy_decompress(&d);
-    return -1;
+    return kNoMemory;
   }
   while (d.output_scanline < d.output_height) {
     if (sink) {
@@ -194,9 +203,19 @@ int DecodeJpegScaled(const unsigned char* data, unsigned long size, int m, unsig
 
 void LiberaBuffer(void* p) { GiveBackLargeBuffer(p); }
 
+// Why a decode of the file failed, from DecodeJpegScaled's result: memory lacking, or the data.
+QString DecodeError(const QString& path, int rc, const char* message) {
+  if (rc == kNoMemory) return MemoryLacking(path);
+  return QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
+}
+
 }  // namespace
 
 namespace interno {
+
+QString MemoryLacking(const QString& path) {
+  return QStringLiteral("memoria insufficiente per l'immagine: %1").arg(path);
+}
 
 bool ReadWhole(const QString& path, QByteArray& bytes, QString& error) {
   if (!RegularFile(path, error)) return false;
@@ -292,7 +311,7 @@ bool ReadPsd(const QByteArray& bytes, const QString& path, bool pingOnly, Loaded
     }
     QImage q(int(img.columns()), int(img.rows()), QImage::Format_ARGB32);
     if (q.isNull()) {
-      error = QStringLiteral("memoria insufficiente per l'immagine: %1").arg(path);
+      error = MemoryLacking(path);
       return false;
     }
     // On a little-endian machine the bytes of Format_ARGB32 are B, G, R, A.
@@ -430,18 +449,18 @@ bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString&
     const int rc = DecodeJpegScaled(reinterpret_cast<const unsigned char*>(bytes.constData()),
                                     (unsigned long)bytes.size(), m, &pixel, &w, &h, message);
     if (rc < 0) {
-      error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
+      error = DecodeError(path, rc, message);
       return false;
     }
     if (rc == 0) {
       img = QImage(pixel, w, h, w * 4, QImage::Format_RGB32, LiberaBuffer, pixel);
     } else {
       // CMYK: Qt's reader converts it, but decodes past damaged data; libjpeg tells them first.
-      if (DecodeJpegScaled(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                           (unsigned long)bytes.size(), 1, nullptr, nullptr, nullptr,
-                           message) != 0) {
-        error =
-            QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
+      if (const int data =
+              DecodeJpegScaled(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                               (unsigned long)bytes.size(), 1, nullptr, nullptr, nullptr, message);
+          data != 0) {
+        error = DecodeError(path, data, message);
         return false;
       }
       if (m < 8) reader.setScaledSize(JpegScaleFor(stored, minW, minH));
@@ -449,7 +468,14 @@ bool ReadNow(const QString& path, int minW, int minH, LoadedImage& out, QString&
     reduced = m < 8;
   }
   if (img.isNull() && (!reader.read(&img) || img.isNull())) {
-    error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, reader.errorString());
+    // Qt's reader tells no lack of memory from damage: a picture of the size it was to make that
+    // cannot be had now is told as memory.
+    const QSize size = reader.scaledSize().isValid() ? reader.scaledSize()
+                                                     : QSize(out.params.width, out.params.height);
+    if (!size.isEmpty() && QImage(size, QImage::Format_ARGB32).isNull())
+      error = MemoryLacking(path);
+    else
+      error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, reader.errorString());
     return false;
   }
   if (thumbBox.isValid() && img.format() != QImage::Format_RGB32 &&
@@ -492,7 +518,7 @@ bool ReadJpegRows(const QString& path, ImageParams& params, const JpegRows& rows
     return false;
   }
   if (rc < 0) {
-    error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
+    error = DecodeError(path, rc, message);
     return false;
   }
   HeaderValues(path, f, params);
@@ -556,10 +582,11 @@ bool ReadBackJpeg(const QString& path, QByteArray* kept, QSize& size, QString& e
   }
   char message[JMSG_LENGTH_MAX] = {0};
   int w = 0, h = 0;
-  if (DecodeJpegScaled(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                       (unsigned long)bytes.size(), 1, nullptr, nullptr, nullptr, message, nullptr,
-                       &w, &h) != 0) {
-    error = QStringLiteral("immagine danneggiata: %1 (%2)").arg(path, QString::fromUtf8(message));
+  if (const int rc = DecodeJpegScaled(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                      (unsigned long)bytes.size(), 1, nullptr, nullptr, nullptr,
+                                      message, nullptr, &w, &h);
+      rc != 0) {
+    error = DecodeError(path, rc, message);
     return false;
   }
   size = QSize(w, h);

@@ -657,6 +657,10 @@ struct KeptBuffers {
   // While a job keeps its freed memory (FreedMemoryKept): the most its buffers held at once.
   bool job = false;
   size_t jobHeldAtMost = 0;
+  // The jobs' threads that took a large buffer while one ran, each by a small block of its own
+  // allocator arena (ArenaMark); `jobs` counts the runs of jobs, so a thread marks once a run.
+  std::vector<void*> marks;
+  unsigned jobs = 0;
   LargeBufferCounts counts;
 };
 
@@ -705,22 +709,71 @@ FreeingAside& Aside() {
   return *a;
 }
 
-void FreeAside(const std::vector<void*>& buffers) {
-  if (buffers.empty()) return;
+std::mutex gFreedKeptMutex;
+int gFreedKept = 0;
+
+// glibc's allocator keeps what the threads of a job freed in the arenas they allocated from: a
+// page-sized buffer freed by any thread goes back to the arena it came from, and a worker's arena
+// gives nothing back while a job runs (FreedMemoryKept) and little after it: malloc_trim hands
+// back the free blocks inside every arena, but the free memory at the top of an arena other than
+// the main one goes back only when a block of 64 KB or more of that arena is freed while the trim
+// threshold is below it. Each thread that takes a large buffer during a job leaves such a block
+// of its own arena here (ArenaMark), freed once the job is over with the threshold low.
+constexpr size_t kArenaMark = size_t(256) << 10;
+// The allocator's trim threshold outside jobs: what it comes to on its own once large blocks
+// have come and gone. While a job's arenas are handed back: their whole free top goes.
+constexpr int kTrimOutsideJobs = 64 << 20;
+constexpr int kTrimGivingBack = 128 << 10;
+
+// The memory the jobs that ended freed, handed back to the system: the buffers they let go, then
+// the free tops of their threads' arenas and the free blocks of every arena. Not while another
+// job keeps its freed memory: that job takes it up.
+void GiveBack(const std::vector<void*>& buffers, const std::vector<void*>& marks) {
+  for (void* p : buffers) std::free(p);
+  std::lock_guard lock(gFreedKeptMutex);
+  if (gFreedKept > 0) {
+    for (void* p : marks) std::free(p);
+    return;
+  }
+  mallopt(M_TRIM_THRESHOLD, kTrimGivingBack);
+  for (void* p : marks) std::free(p);
+  malloc_trim(0);
+  mallopt(M_TRIM_THRESHOLD, kTrimOutsideJobs);
+}
+
+// The buffers freed, and the memory handed back when `marks` are the arenas of a job that ended,
+// on a thread of their own; WaitForBuffersFreed returns once it is done.
+void FreeAside(const std::vector<void*>& buffers, const std::vector<void*>& marks = {}) {
+  if (buffers.empty() && marks.empty()) return;
   FreeingAside& a = Aside();
   {
     std::lock_guard g(a.m);
     ++a.running;
   }
-  const auto release = [&a](const std::vector<void*>& b) {
-    for (void* p : b) std::free(p);
+  const auto release = [&a](const std::vector<void*>& b, const std::vector<void*>& m) {
+    if (m.empty())
+      for (void* p : b) std::free(p);
+    else
+      GiveBack(b, m);
     std::lock_guard g(a.m);
     if (--a.running == 0) a.cv.notify_all();
   };
   try {
-    std::thread([buffers, release] { release(buffers); }).detach();
+    std::thread([buffers, marks, release] { release(buffers, marks); }).detach();
   } catch (const std::system_error&) {
-    release(buffers);  // no thread: freed here
+    release(buffers, marks);  // no thread: freed here
+  }
+}
+
+// The calling thread's arena marked for the job that runs, once a run of jobs (under k.m). The
+// block comes from the thread's own arena: a job sets blocks of that size to come from the
+// arenas, not from mappings of their own.
+void ArenaMark(KeptBuffers& k) {
+  thread_local unsigned marked = 0;
+  if (!k.job || marked == k.jobs) return;
+  if (void* mark = std::malloc(kArenaMark)) {
+    k.marks.push_back(mark);
+    marked = k.jobs;
   }
 }
 
@@ -731,6 +784,7 @@ void* TakeLargeBuffer(size_t n) {
   KeptBuffers& k = Kept();
   {
     std::lock_guard lock(k.m);
+    ArenaMark(k);
     // A kept buffer of that size or up to twice as large: it lies in memory already, and a
     // fresh one would have the kernel fault in and zero every page of it anew (a print job
     // turns page after page of buffers of a few sizes, one about twice another).
@@ -786,11 +840,6 @@ void GiveBackLargeBuffer(void* p) {
 
 size_t LargeBuffersKeptAtMost() { return kKeptAtMost; }
 
-namespace {
-std::mutex gFreedKeptMutex;
-int gFreedKept = 0;
-}  // namespace
-
 // glibc's allocator: blocks up to 32 MB (a photo at print size) from its heaps rather than
 // from mappings of their own, the heaps grown 64 MB at a time and never cut back while a job
 // runs. The pictures of a page (some 36 MB each) stay with the kept buffers above.
@@ -802,30 +851,32 @@ FreedMemoryKept::FreedMemoryKept() {
     std::lock_guard kept(k.m);
     k.job = true;
     k.jobHeldAtMost = k.heldBytes;
+    ++k.jobs;
   }
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TOP_PAD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
-// Back to what the allocator comes to on its own once large blocks have come and gone: its own
-// default pad, heaps cut back when 64 MB lie free at their top. What the job freed stays until
-// GiveBackFreedMemory: handing it back takes a good tenth of a second after a print job.
+// The kept buffers go and what the jobs freed goes back to the system, on a thread of its own
+// (handing it back takes a good tenth of a second after a print job); the allocator back to its
+// own default pad and to heaps cut back when 64 MB lie free at their top.
 FreedMemoryKept::~FreedMemoryKept() {
-  std::lock_guard lock(gFreedKeptMutex);
+  std::unique_lock lock(gFreedKeptMutex);
   if (--gFreedKept > 0) return;
-  // The large buffers back to their bound.
-  std::vector<void*> dropped;
+  std::vector<void*> dropped, marks;
   {
     KeptBuffers& k = Kept();
     std::lock_guard kept(k.m);
     k.job = false;
     k.jobHeldAtMost = 0;
-    KeepWithin(k, kKeptAtMost, dropped);
+    KeepWithin(k, 0, dropped);
+    marks.swap(k.marks);
   }
-  FreeAside(dropped);
   mallopt(M_TOP_PAD, 128 << 10);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, kTrimOutsideJobs);
+  lock.unlock();
+  FreeAside(dropped, marks);
 }
 
 void WaitForBuffersFreed() {

@@ -102,10 +102,10 @@ void* LargeBuffer(size_t n);
 // malloc that did not come from here is freed.
 void* TakeLargeBuffer(size_t n);
 void GiveBackLargeBuffer(void* p);
-// Frees the kept buffers: a batch job calls it when it ends. The buffers a job lets go at its
-// end, here or when its FreedMemoryKept goes, are freed on a thread of their own.
+// Frees the kept buffers, on a thread of their own.
 void ForgetLargeBuffers();
-// Returns once the buffers being freed on threads of their own are freed.
+// Returns once the buffers being freed on threads of their own are freed and the memory being
+// handed back is handed back.
 void WaitForBuffersFreed();
 // The most the kept buffers hold at once, in bytes, beyond what a job held at its most.
 size_t LargeBuffersKeptAtMost();
@@ -114,9 +114,9 @@ size_t LargeBuffersKeptAtMost();
 // page after page on every core spends less time in the kernel's page faults, and less waiting
 // on the lock that every mapping change takes for the whole process. The large buffers it lets
 // go are kept beyond the bound too, up to what it held at its most (so they never hold more at
-// once than the bound beyond that). When the last one goes, the kept buffers come back to their
-// bound and the allocator works as before, keeping what it holds until GiveBackFreedMemory. One
-// per job; jobs may overlap.
+// once than the bound beyond that). When the last one goes, the kept buffers go and the memory
+// the jobs freed goes back to the system, on a thread of its own, the allocator's arenas of
+// their threads with it; the allocator works as before. One per job; jobs may overlap.
 class FreedMemoryKept {
  public:
   FreedMemoryKept();

@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <QRect>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 
@@ -12,14 +13,17 @@
 #include "cover/FormCopertina.h"
 #include "cover/StatoCopertina.h"
 #include "editing/canvas/Calamita.h"
+#include "editing/canvas/Misure.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/pages/StatoPagine.h"
+#include "editing/photos/MisuraFoto.h"
 #include "editing/photos/StatoFoto.h"
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
 #include "tests/cover/ProvaCopertina.h"
 #include "tests/support/CaselleProva.h"
+#include "tests/support/CodaInput.h"
 
 namespace q4::prova {
 namespace {
@@ -214,6 +218,56 @@ TEST_F(StrumentiCopertina, LeCaselleInMillimetriDellaCopertina) {
   EXPECT_EQ(c.Text_L->Text(), l);
   EXPECT_EQ(c.TextGradi->Text(), QStringLiteral("0"));
   EXPECT_EQ(c.List2->ListCount(), passiPrima);
+}
+
+// 20 m typed on the cover, beyond what its files hold with the other photos (the cover's
+// millimetres are larger than a page's: 9999 mm would fit): refused, saying the largest the photo
+// may be in the cover's millimetres; the photo stays as it was.
+TEST_F(StrumentiCopertina, VentiMetriDigitatiSullaCopertinaSonoRifiutati) {
+  FormCopertina& c = Apri({{100, 30}, {300, 60}});
+  Seleziona(c, 1);
+  c.MisureWH_legge();
+  const DatiFoto prima = Slot(1);
+  const int larghezza = c.ImageEnX1->LayersGetWidth(1);
+  const double mm = fondazione().MmPerPixelCopertina;
+  const int massima =
+      LarghezzaMassimaFoto(*c.ImageEnX1, 1, {prima.PosX, prima.PosY}, FormaDellaFoto(prima));
+  ASSERT_GT(massima, 1000);
+  modali.clear();
+  ASSERT_GT(*PixelDimensione(QStringLiteral("20000"), mm), massima);
+  Digita(c.Text_L, QStringLiteral("20000"));
+  ASSERT_EQ(modali.size(), 1U);
+  EXPECT_EQ(modali[0].riga1, QStringLiteral("ATTENZIONE: la foto non può essere così grande!"));
+  const QRegularExpressionMatch n =
+      QRegularExpression(QStringLiteral("larga al massimo (\\d+) mm")).match(modali[0].riga2);
+  ASSERT_TRUE(n.hasMatch()) << modali[0].riga2.toStdString();
+  EXPECT_LE(*PixelDimensione(n.captured(1), mm), massima);
+  EXPECT_GT(*PixelDimensione(QString::number(n.captured(1).toInt() + 1), mm), massima);
+  EXPECT_EQ(Slot(1), prima);
+  EXPECT_EQ(c.ImageEnX1->LayersGetWidth(1), larghezza);
+  EXPECT_EQ(c.Text_L->Text(), TestoMillimetri(prima.Larghezza, mm));
+  EXPECT_EQ(c.ImageEnX1->LayersFileFault(), QString());
+}
+
+// Width, height and left typed in one go, each with its Enter, faster than the window applies
+// them: each box takes its own characters once the Enter before them has moved the focus on.
+TEST_F(StrumentiCopertina, MisureBattuteDiFilaConInvioVannoOgnunaNellaSuaCasella) {
+  FormCopertina& c = Apri({{100, 30}});
+  Seleziona(c, 1);
+  c.MisureXY_legge();
+  c.MisureWH_legge();
+  c.Text_L->setFocus();
+  ASSERT_TRUE(c.Text_L->hasFocus());
+  AccodaTesto(c.Text_L, QStringLiteral("50\r20\r40\r"));
+  LasciaArrivare();
+  EXPECT_EQ(Slot(1).Altezza, 21);    // 20 / 0.928 = 21.5, cut
+  EXPECT_EQ(Slot(1).Larghezza, 28);  // 21 x 4/3, from the height typed last
+  EXPECT_EQ(Slot(1).PosX, 43);       // 40 / 0.928 = 43.1
+  EXPECT_EQ(c.ImageEnX1->LayersGetWidth(1), 28);
+  EXPECT_EQ(c.ImageEnX1->LayersGetPosX(1), 43);
+  EXPECT_EQ(c.Text_A->Text().toStdString(), "20");
+  EXPECT_EQ(c.Text_X->Text().toStdString(), "40");
+  EXPECT_TRUE(c.Text_Y->hasFocus());
 }
 
 // Ctrl+A selects a box's whole text, as in every text box of the desktop, so what is typed next

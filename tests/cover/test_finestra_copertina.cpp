@@ -872,13 +872,14 @@ TEST_F(FinestraCopertina, CtrlTenutoDopoCtrlZNonRegistraUnTestoFermo) {
   ASSERT_EQ(album().FotoCorrente, 1);
   ASSERT_EQ(c.List2->ListCount(), 2);
 
-  // Ctrl+Z with Ctrl still held when Z is let go: the text is back where it stood.
-  ASSERT_TRUE(TastoDellaStoria(c, Qt::Key_Control, Qt::ControlModifier,
-                               {{Qt::Key_Z, Qt::ControlModifier}}));
+  // Ctrl+Z, both keys still held when the restore ends (a key let go during it waits for its
+  // end, and its key-up ends the Ctrl mode): the text is back where it stood.
+  ASSERT_TRUE(TastoDellaStoria(c, Qt::Key_Control, Qt::ControlModifier, {}));
   ASSERT_EQ(c.List2->ListIndex(), 0);
   ASSERT_EQ(posto(), prima);
   ASSERT_EQ(statoCanvas().TastoCtrl, Vero) << "Ctrl is still held";
   Clic(c, QPoint(150, 40));  // photo 1, away from where the text stood on it
+  QTest::keyRelease(&c, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyRelease(&c, Qt::Key_Control, Qt::NoModifier);
   EXPECT_EQ(posto(), prima);
   EXPECT_EQ(Voci(c), (QStringList{QStringLiteral("apri"), QStringLiteral("sposta TESTO")}));
@@ -1294,6 +1295,67 @@ INSTANTIATE_TEST_SUITE_P(Copertina, FileCopertinaIlleggibile,
                            return std::string(std::get<0>(info.param).nome) +
                                   (std::get<1>(info.param) ? "_Ok" : "_Annulla");
                          });
+
+class FileCopertinaTroppoGrande : public AnnullaDallEditor,
+                                  public ::testing::WithParamInterface<bool> {};
+
+// A cover layers file of 40 GB (sparse: no disk taken) in the working folder, on a disk with
+// 16 MB free: the cover editor opens, with no backup copy of it, names it with its reason and
+// sets it aside, the cover built from its record; the message says the save leaves it out. OK
+// saves the album without it and the album opens again without it; Annulla leaves it set aside
+// and the cover as its record holds it. The backup copied it whole, or failed with the disk full
+// and the cover did not open; the save carried it into the album, and the open copied it back.
+TEST_P(FileCopertinaTroppoGrande, NonSiCopiaENonVaNellAlbum) {
+  const bool ok = GetParam();
+  FormAlbum_libero& f = Avvia();
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
+  ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());
+  constexpr qint64 grande = qint64(40) << 30;
+  const QString livelli = FileCopertina("lyr");
+  {
+    QFile file(livelli);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(grande));
+  }
+  const QString daParte = QStringLiteral("pagina 1 illeggibile.lyr");
+  const DatiPagina prima = album().Pagine[1];
+  LimiteFile limite(16 << 20);
+  ASSERT_TRUE(limite.attivo());
+  modali.clear();
+  int livelliTela = -1;
+  bool copia = true;
+  CopertinaChiusa(f, ok, [&](FormCopertina& c) {
+    livelliTela = c.ImageEnX1->LayersCount();
+    copia = QFileInfo::exists(FileLivelliCopertinaTemp());
+  });
+  ASSERT_EQ(livelliTela, 4) << "the cover editor opened on the cover built from its record";
+  EXPECT_FALSE(copia) << "no backup of it";
+  ASSERT_FALSE(modali.empty());
+  const QString riga1 = modali.front().riga1, riga2 = modali.front().riga2;
+  EXPECT_TRUE(riga1.contains(QStringLiteral("pagina 1.lyr: il file è troppo grande")))
+      << riga1.toStdString();
+  EXPECT_TRUE(riga2.contains(QStringLiteral("''") + daParte +
+                             QStringLiteral("'' nella cartella di lavoro: il salvataggio non lo "
+                                            "porta nella cartella dell'album.")))
+      << riga2.toStdString();
+  EXPECT_EQ(QFileInfo(Lavoro() + u'/' + daParte).size(), grande);
+  if (ok) {
+    imaging::ImageCanvas letto;
+    letto.SetFileLimits(LimitiFilePagina());
+    EXPECT_TRUE(letto.LayersLoadFromFile(livelli)) << letto.LastError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
+    EXPECT_FALSE(QFileInfo::exists(progetto().PercorsoAlbum + u'/' + daParte));
+    EXPECT_FALSE(QFileInfo::exists(Lavoro() + u'/' + daParte));
+    EXPECT_LT(QFileInfo(progetto().PercorsoAlbum + QStringLiteral("/pagina 1.lyr")).size(),
+              qint64(16 << 20));
+  } else {
+    EXPECT_FALSE(QFileInfo::exists(livelli)) << "the cover is built from its record again";
+    EXPECT_EQ(album().Pagine[1], prima);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Copertina, FileCopertinaTroppoGrande, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Ok" : "Annulla"; });
 
 // OK never writes a file the cover's own reader would refuse: the window stays open with the
 // reason, the files as they were; the fault mended, OK saves and closes.

@@ -108,8 +108,8 @@ void TastoSulloSchermo(Qt::Key tasto, Qt::KeyboardModifiers mod = Qt::NoModifier
 
 // A key of the history (Ctrl+Z, Alt+Z) pressed on the window with its modifier, as the keyboard
 // sends them. The restore it starts disables the window and lets events run: the releases in
-// `rilasci`, which the user makes meanwhile, come then, to the disabled window. False when no
-// restore ran.
+// `rilasci`, which the user makes meanwhile, are typed then, and reach the window once the key's
+// handling is over. False when no restore ran.
 bool TastoDellaStoria(QWidget& finestra, Qt::Key modificatore, Qt::KeyboardModifiers tenuti,
                       const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& rilasci);
 

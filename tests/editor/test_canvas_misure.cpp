@@ -17,6 +17,7 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/editor/ProvaCanvas.h"
 #include "tests/support/CaselleProva.h"
+#include "tests/support/CodaInput.h"
 
 namespace q4::prova {
 namespace {
@@ -116,6 +117,34 @@ TEST_F(CaselleMisure, CtrlASceglieTuttoIlTestoDiOgniCasella) {
     ASSERT_GE(t->Text().size(), 2);
     EXPECT_EQ(DigitatoDopoCtrlA(t, QStringLiteral("25x")), QStringLiteral("25"));
   }
+}
+
+// Size and place typed in one go, each with its Enter, faster than the window applies them: each
+// box takes its own characters once the Enter before them has moved the focus on, and the photo
+// takes the sizes and the place typed.
+TEST_F(CaselleMisure, MisureBattuteDiFilaConInvioVannoOgnunaNellaSuaCasella) {
+  Pagina();
+  Foto(1, 40, 30, 150, 100);
+  Seleziona(1);
+  f->Pic_contenitore_puls_foto->SetVisible(true);
+  f->MisureXY_legge();
+  f->MisureWH_legge();
+  f->Text_L->setFocus();
+  ASSERT_TRUE(f->Text_L->hasFocus());
+  // Width 150 mm, then height 90 mm, left 123 mm, top 45 mm.
+  AccodaTesto(f->Text_L, QStringLiteral("150\r90\r123\r45\r"));
+  LasciaArrivare();
+  const DatiFoto& d = *SlotFotoCorrente();
+  EXPECT_EQ(d.Altezza, 150);    // 90 / 0.6
+  EXPECT_EQ(d.Larghezza, 225);  // 150 x 1.5, from the height typed last
+  EXPECT_EQ(d.PosX, 205);       // 123 / 0.6
+  EXPECT_EQ(d.PosY, 75);        // 45 / 0.6
+  EXPECT_EQ(f->ImageEnX1->LayersGetWidth(1), 225);
+  EXPECT_EQ(f->ImageEnX1->LayersGetPosX(1), 205);
+  EXPECT_EQ(f->Text_A->Text().toStdString(), "90");
+  EXPECT_EQ(f->Text_X->Text().toStdString(), "123");
+  EXPECT_EQ(f->Text_Y->Text().toStdString(), "45");
+  EXPECT_TRUE(f->Text_L->hasFocus());
 }
 
 TEST_F(CaselleMisure, LaPosizioneDigitataSpostaLaFotoEOltreDuePixelEUnPasso) {

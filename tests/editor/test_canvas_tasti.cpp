@@ -14,6 +14,7 @@
 #include "foundation/StatoFondazione.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/editor/ProvaCanvas.h"
+#include "tests/support/CodaInput.h"
 #include "texts/CasellaMultilinea.h"
 #include "texts/FormTesti.h"
 
@@ -193,14 +194,15 @@ TEST_F(Tasti, CtrlTenutoDopoCtrlZNonRegistraUnTestoFermo) {
   ASSERT_EQ(album().FotoCorrente, 1);
   ASSERT_EQ(Storia().size(), 2);
 
-  // Ctrl+Z with Ctrl still held when Z is let go: the text is back where it stood.
-  ASSERT_TRUE(TastoDellaStoria(*f, Qt::Key_Control, Qt::ControlModifier,
-                               {{Qt::Key_Z, Qt::ControlModifier}}));
+  // Ctrl+Z, both keys still held when the restore ends (a key let go during it waits for its
+  // end, and its key-up ends the Ctrl mode): the text is back where it stood.
+  ASSERT_TRUE(TastoDellaStoria(*f, Qt::Key_Control, Qt::ControlModifier, {}));
   ASSERT_EQ(f->List2->ListIndex(), 0);
   ASSERT_EQ(posto(), QPoint(400, 300));
   ASSERT_EQ(statoCanvas().TastoCtrl, Vero) << "Ctrl is still held";
   Premi(600, 450);  // the background, away from the text
   Rilascia(600, 450);
+  QTest::keyRelease(f, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyRelease(f, Qt::Key_Control, Qt::NoModifier);
   EXPECT_EQ(posto(), QPoint(400, 300));
   EXPECT_EQ(Storia(), (QStringList{QStringLiteral("apri"), QStringLiteral("sposta TESTO")}));
@@ -250,6 +252,41 @@ TEST_F(Tasti, ITastiCheLaFinestraNonUsaArrivanoAlleCaselle) {
   f->ImageEnX1->setFocus();
   QTest::keyClick(f->ImageEnX1, Qt::Key_Delete);
   EXPECT_EQ(cancella, 1);
+}
+
+// Characters typed faster than the window handles them reach each box in the order typed, from
+// the keyboard's queue or posted behind each other: the window's key handler lets events run
+// before it passes a key on, and the keys typed after it wait for it.
+TEST_F(Tasti, ICaratteriBattutiDiFilaArrivanoInOrdineInOgniCasella) {
+  const struct {
+    const char* nome;
+    ui::TextBox* FormAlbum_libero::*casella;
+  } caselle[] = {{"Text_X", &FormAlbum_libero::Text_X},
+                 {"Text_Y", &FormAlbum_libero::Text_Y},
+                 {"Text_L", &FormAlbum_libero::Text_L},
+                 {"Text_A", &FormAlbum_libero::Text_A},
+                 {"TextPagina", &FormAlbum_libero::TextPagina}};
+  for (const auto& c : caselle)
+    for (bool coda : {true, false}) {
+      SCOPED_TRACE(std::string(c.nome) + (coda ? ", dalla tastiera" : ", postati"));
+      Pagina();
+      Foto(1, 40, 30, 150, 100);
+      album().FotoCorrente = 1;
+      f->ImageEnX1->LayersCurrent(1);
+      f->Pic_contenitore_puls_foto->SetVisible(true);
+      ui::TextBox* t = f->*c.casella;
+      t->setFocus();
+      t->SetText(QString());
+      ASSERT_TRUE(t->hasFocus());
+      if (coda)
+        AccodaTesto(t, QStringLiteral("123"));
+      else
+        PostaTesto(t, QStringLiteral("123"));
+      LasciaArrivare();
+      EXPECT_EQ(t->Text().toStdString(), "123");
+      TearDown();
+      SetUp();
+    }
 }
 
 TEST_F(Tasti, UnaFrecciaSpostaLaFotoDiUnPixelEUnPasso) {

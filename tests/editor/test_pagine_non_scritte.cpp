@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <optional>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -114,6 +116,9 @@ TEST_F(PagineNonScritte, UnAlbumNuovoSulDiscoPienoLoDiceUnaVoltaEIlSalvataggioSc
       << detti[0].toStdString();
   EXPECT_TRUE(detti[0].contains(QStringLiteral("pagina 3.lyr"))) << detti[0].toStdString();
   EXPECT_TRUE(detti[0].contains(QStringLiteral("(disco pieno)"))) << detti[0].toStdString();
+  EXPECT_TRUE(detti[0].contains(QStringLiteral(
+      " | Liberare spazio sul disco: il salvataggio dell'album scriverà di nuovo queste pagine.")))
+      << detti[0].toStdString();
   EXPECT_FALSE(QFileInfo::exists(FileLivelliPagina(3)));
 
   // The user frees the disk and saves.
@@ -198,6 +203,109 @@ TEST_F(PagineNonScritte, UnaFotoSpostataSulDiscoPienoNonSiPerde) {
   EXPECT_EQ(album().Pagine[3].Foto[1].PosX, spostata.x());
   EXPECT_EQ(album().Pagine[3].Foto[1].PosY, spostata.y());
 }
+
+// Each cause of a page file that cannot be written is told as what it is, with what the user can
+// do about it: the disk is full, the memory lacked, or the file is in the way; the save refused
+// says the same, and with the cause gone the save writes the page.
+enum class Causa { DiscoPieno, Memoria, FileProtetto };
+
+struct CasoCausa {
+  const char* nome;
+  Causa causa;
+  const char* motivo;   // in the reason, which names the file
+  const char* rimedio;  // the second line of the message when the page is left
+  const char* rifiuto;  // at the end of the save's refusal
+};
+
+void PrintTo(const CasoCausa& c, std::ostream* os) { *os << c.nome; }
+
+class CausaPagineNonScritte : public PagineNonScritte,
+                              public testing::WithParamInterface<CasoCausa> {
+ protected:
+  void TearDown() override {
+    imaging::ImpostaGuastoPackerPerProva({});
+    PagineNonScritte::TearDown();
+  }
+  void Guasta(Causa c) {
+    switch (c) {
+      case Causa::DiscoPieno:
+        limite.emplace(kSenzaPostoPerLaPagina);
+        ASSERT_TRUE(limite->attivo());
+        break;
+      case Causa::Memoria:
+        imaging::ImpostaGuastoPackerPerProva(
+            [](imaging::GuastoPacker g) { return g == imaging::GuastoPacker::Memoria; });
+        break;
+      case Causa::FileProtetto:
+        // A folder stands where the page's layers file goes.
+        ASSERT_TRUE(QFile::remove(FileLivelliPagina(3)));
+        ASSERT_TRUE(QDir().mkpath(FileLivelliPagina(3)));
+        break;
+    }
+  }
+  void Ripara(Causa c) {
+    limite.reset();
+    imaging::ImpostaGuastoPackerPerProva({});
+    if (c == Causa::FileProtetto) {
+      ASSERT_TRUE(QDir(FileLivelliPagina(3)).removeRecursively());
+    }
+  }
+  std::optional<LimiteFile> limite;
+};
+
+TEST_P(CausaPagineNonScritte, IlMessaggioDiceLaCausaEIlRimedio) {
+  const CasoCausa& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(AlbumConUnaFoto());
+  imaging::ImageCanvas& tela = *f->ImageEnX1;
+  const int larghezza = tela.LayersGetWidth(1);
+  ASSERT_NO_FATAL_FAILURE(Guasta(c.causa));
+  // The photo's corner dragged outwards: a picture the page's file has not held yet.
+  const QPoint angolo = PosizioneFoto() + QPoint(larghezza - 1, tela.LayersGetHeight(1) - 1);
+  Trascina(angolo.x(), angolo.y(), angolo.x() + 40, angolo.y() + 30);
+  ASSERT_GT(tela.LayersGetWidth(1), larghezza);
+  f->ImageEnMultiX2_ThumbClick(2);
+  const QStringList detti = Messaggi();
+  ASSERT_EQ(detti.size(), 1) << detti.join(u'\n').toStdString();
+  EXPECT_TRUE(detti[0].contains(QStringLiteral("pagina 3.lyr"))) << detti[0].toStdString();
+  EXPECT_TRUE(detti[0].contains(QString::fromUtf8(c.motivo))) << detti[0].toStdString();
+  EXPECT_TRUE(detti[0].endsWith(QStringLiteral(" | ") + QString::fromUtf8(c.rimedio)))
+      << detti[0].toStdString();
+  if (c.causa != Causa::DiscoPieno) {
+    EXPECT_FALSE(detti[0].contains(QStringLiteral("spazio"))) << detti[0].toStdString();
+  }
+
+  QTest::mouseClick(f->PictSalva, Qt::LeftButton);
+  const QStringList rifiuto = Messaggi();
+  ASSERT_EQ(rifiuto.size(), 1) << rifiuto.join(u'\n').toStdString();
+  EXPECT_TRUE(
+      rifiuto[0].contains(QString::fromUtf8(c.motivo) + QString::fromUtf8(c.rifiuto) + u'\r'))
+      << rifiuto[0].toStdString();
+  if (c.causa != Causa::DiscoPieno) {
+    EXPECT_FALSE(rifiuto[0].contains(QStringLiteral("spazio"))) << rifiuto[0].toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(Salvato()));
+
+  ASSERT_NO_FATAL_FAILURE(Ripara(c.causa));
+  QTest::mouseClick(f->PictSalva, Qt::LeftButton);
+  EXPECT_TRUE(Messaggi().isEmpty());
+  ASSERT_TRUE(QFileInfo::exists(Salvato(QStringLiteral("dati.txt"))));
+  EXPECT_FALSE(PaginaNonScritta(3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cause, CausaPagineNonScritte,
+    testing::Values(
+        CasoCausa{"disco_pieno", Causa::DiscoPieno, "(disco pieno)",
+                  "Liberare spazio sul disco: il salvataggio dell'album scriverà di nuovo la "
+                  "pagina.",
+                  " (liberare spazio sul disco e riprovare)"},
+        CasoCausa{"memoria", Causa::Memoria, "non scritto: memoria insufficiente",
+                  "Memoria insufficiente: chiudere gli altri programmi aperti; il salvataggio "
+                  "dell'album scriverà di nuovo la pagina.",
+                  " (memoria insufficiente: chiudere gli altri programmi aperti e riprovare)"},
+        CasoCausa{"file_protetto", Causa::FileProtetto, "(autorizzazione negata)",
+                  "Il salvataggio dell'album proverà di nuovo a scrivere la pagina.", ""}),
+    [](const testing::TestParamInfo<CasoCausa>& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace q4::prova

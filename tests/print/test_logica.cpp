@@ -108,61 +108,66 @@ TEST(TaglioSfondoStampa, IlRettangoloCresciutoDallAbbondanza) {
   const MisurePagina m = MisurePaginaStampa(QStringLiteral("orizz"), true, false);
   // Without bleed: the page rectangle itself, 47.5 taken as 48.
   TaglioSfondo t = TaglioSfondoStampa(m, 0, QSize(3602, 2480));
-  EXPECT_EQ(t.fattore, 1);
+  EXPECT_EQ(t.scalato, QSize(3602, 2480));
   EXPECT_EQ(t.taglio, QRect(48, 0, 3508, 2480));
-  // With bleed the grown rectangle leaves the top: one factor about the centre brings it in,
-  // the proportions kept.
+  // With bleed the page keeps its place and scale in the background, grown by b on every side:
+  // at the sides what lies past the page's part, at top and bottom past the picture's edge.
   t = TaglioSfondoStampa(m, 36, QSize(3602, 2480));
-  EXPECT_GT(t.fattore, 1);
-  EXPECT_NEAR(double(t.scalato.width()) / t.scalato.height(), 3602.0 / 2480, 1e-3);
-  EXPECT_EQ(t.taglio.size(), QSize(3580, 2552));
-  EXPECT_GE(t.taglio.top(), 0);
-  EXPECT_LE(t.taglio.bottom(), t.scalato.height() - 1);
-  EXPECT_LE(t.taglio.right(), t.scalato.width() - 1);
+  EXPECT_EQ(t.scalato, QSize(3602, 2480));
+  EXPECT_EQ(t.taglio, QRect(48 - 36, -36, 3508 + 72, 2480 + 72));
+  // Vertical laser: the part at row 48, the bleed past the picture at the sides.
+  t = TaglioSfondoStampa(MisurePaginaStampa(QStringLiteral("vert"), true, false), 36,
+                         QSize(2480, 3602));
+  EXPECT_EQ(t.scalato, QSize(2480, 3602));
+  EXPECT_EQ(t.taglio, QRect(-36, 48 - 36, 2480 + 72, 3508 + 72));
   // A personal background made at 3602 x 2573 is the page the editor shows, whole: stretched to
-  // 3508 x 2480, nothing of it cut away.
+  // 3508 x 2480, nothing of it cut away; its bleed lies all past it.
   t = TaglioSfondoStampa(m, 0, QSize(3602, 2573), true);
   EXPECT_EQ(t.scalato, QSize(3508, 2480));
   EXPECT_EQ(t.taglio, QRect(0, 0, 3508, 2480));
+  t = TaglioSfondoStampa(m, 36, QSize(3602, 2573), true);
+  EXPECT_EQ(t.scalato, QSize(3508, 2480));
+  EXPECT_EQ(t.taglio, QRect(-36, -36, 3508 + 72, 2480 + 72));
   // One made exactly at the page's size is the page as it is.
-  t = TaglioSfondoStampa(MisurePaginaStampa(QStringLiteral("quad"), true, false), 0,
-                         QSize(3508, 3508), true);
+  const MisurePagina q = MisurePaginaStampa(QStringLiteral("quad"), true, false);
+  t = TaglioSfondoStampa(q, 0, QSize(3508, 3508), true);
   EXPECT_EQ(t.scalato, QSize(3508, 3508));
   EXPECT_EQ(t.taglio, QRect(0, 0, 3508, 3508));
+  t = TaglioSfondoStampa(q, 36, QSize(3508, 3508));
+  EXPECT_EQ(t.scalato, QSize(3508, 3508));
+  EXPECT_EQ(t.taglio, QRect(-36, -36, 3508 + 72, 3508 + 72));
 }
 
 // The photographic page takes the laser page's part of the background, stretched to its own
 // size as the editor stretches the page picture over its canvas; a personal background's part is
-// its whole picture. The format swap to the photographic page takes the same.
+// its whole picture. The format swap to the photographic page takes the same. A bleed grows the
+// page's place in the same stretched background: the page itself stays where it is without.
 TEST(TaglioSfondoStampa, LaPaginaFotograficaPrendeLaParteDellEditor) {
   for (const MisurePagina& f : {MisurePaginaStampa(QStringLiteral("orizz"), false, false),
                                 MisurePaginaStampa(QStringLiteral("orizz"), true, true)}) {
     EXPECT_EQ(QSize(f.larghezza, f.altezza), QSize(3602, 2398));
     // Without bleed: the background stretched by 3602 / 3508 and 2398 / 2480, the part's left
     // edge (column 48) with it.
-    TaglioSfondo t = TaglioSfondoStampa(f, 0, QSize(3602, 2480));
-    EXPECT_EQ(t.fattore, 1);
-    EXPECT_NEAR(t.scalato.width(), 3602.0 * 3602 / 3508, 1);
-    EXPECT_EQ(t.scalato.height(), 2398);
-    EXPECT_NEAR(t.taglio.left(), 48.0 * 3602 / 3508, 1);
-    EXPECT_EQ(t.taglio.top(), 0);
-    EXPECT_EQ(t.taglio.size(), QSize(3602, 2398));
-    // With bleed the part reaches the background's top and bottom: one factor about the centre,
-    // 1 + 2b / H, makes room for the bleed there.
-    t = TaglioSfondoStampa(f, 36, QSize(3602, 2480));
-    EXPECT_NEAR(t.fattore, 1 + 72.0 / 2398, 1e-9);
-    EXPECT_EQ(t.taglio.size(), QSize(3674, 2470));
-    EXPECT_EQ(t.taglio.top(), 0);
-    EXPECT_EQ(t.scalato.height(), 2470);
+    const TaglioSfondo senza = TaglioSfondoStampa(f, 0, QSize(3602, 2480));
+    EXPECT_NEAR(senza.scalato.width(), 3602.0 * 3602 / 3508, 1);
+    EXPECT_EQ(senza.scalato.height(), 2398);
+    EXPECT_NEAR(senza.taglio.left(), 48.0 * 3602 / 3508, 1);
+    EXPECT_EQ(senza.taglio.top(), 0);
+    EXPECT_EQ(senza.taglio.size(), QSize(3602, 2398));
+    // With bleed the same stretch, the page where it was, grown by b: 49 columns past the part
+    // at the left, 48 at the right, none above and below.
+    TaglioSfondo t = TaglioSfondoStampa(f, 36, QSize(3602, 2480));
+    EXPECT_EQ(t.scalato, senza.scalato);
+    EXPECT_EQ(t.taglio, senza.taglio.adjusted(-36, -36, 36, 36));
+    EXPECT_GE(t.taglio.left(), 0);
     EXPECT_LE(t.taglio.right(), t.scalato.width() - 1);
     // A personal background made at 3602 x 2573: the whole picture is the page.
     t = TaglioSfondoStampa(f, 0, QSize(3602, 2573), true);
     EXPECT_EQ(t.scalato, QSize(3602, 2398));
     EXPECT_EQ(t.taglio, QRect(0, 0, 3602, 2398));
     t = TaglioSfondoStampa(f, 36, QSize(3602, 2573), true);
-    EXPECT_NEAR(t.fattore, 1 + 72.0 / 2398, 1e-9);
-    EXPECT_EQ(t.taglio.size(), QSize(3674, 2470));
-    EXPECT_NEAR(t.taglio.left(), (t.scalato.width() - 3674) / 2.0, 1);
+    EXPECT_EQ(t.scalato, QSize(3602, 2398));
+    EXPECT_EQ(t.taglio, QRect(-36, -36, 3674, 2470));
   }
   // Vertical: the part at row 48 of 2480 x 3602, stretched to 2398 x 3602.
   const MisurePagina v = MisurePaginaStampa(QStringLiteral("vert"), false, false);
@@ -171,6 +176,9 @@ TEST(TaglioSfondoStampa, LaPaginaFotograficaPrendeLaParteDellEditor) {
   EXPECT_NEAR(t.scalato.height(), 3602.0 * 3602 / 3508, 1);
   EXPECT_NEAR(t.taglio.top(), 48.0 * 3602 / 3508, 1);
   EXPECT_EQ(t.taglio.size(), QSize(2398, 3602));
+  const TaglioSfondo con = TaglioSfondoStampa(v, 36, QSize(2480, 3602));
+  EXPECT_EQ(con.scalato, t.scalato);
+  EXPECT_EQ(con.taglio, t.taglio.adjusted(-36, -36, 36, 36));
   EXPECT_EQ(TaglioSfondoStampa(v, 0, QSize(2572, 3602), true).taglio, QRect(0, 0, 2398, 3602));
 }
 

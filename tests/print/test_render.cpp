@@ -141,6 +141,9 @@ class Render : public ::testing::Test {
     return {qRound(fondazione().PaginaLarghezza), qRound(fondazione().PaginaAltezza)};
   }
 
+  // The page printed with and without bleed against the editor's page background (below).
+  void SfondoDellEditorConESenzaAbbondanza(bool laser);
+
   // Bleed and crop marks, paired sheets, the cover and the PDFs, the high-quality filter.
   void FogliCopertinaEPdf() {
     L.abbondanza = 36;
@@ -337,10 +340,12 @@ TEST_F(Render, PaginaConAbbondanzaEFotoInOrigine) {
   NienteAvanzi();
 }
 
-// With bleed, the page's background is the print background scaled by one factor about its
-// centre and cut to the page grown by b: every probe matches the file decoded whole, resampled
-// on the high-quality filter and cut, within what the page's own JPEG coding moves.
-TEST_F(Render, SfondoConAbbondanzaScalatoETagliato) {
+// With bleed, the page's background is the print background at the page's own scale and place,
+// grown by b on every side: at the left and right of the laser page what lies past the page's
+// part of the file (its columns 12 to 47 and 3556 to 3591), above and below it the file's top and
+// bottom rows drawn on outward, for the part reaches them. Every probe, in the bleed and inside
+// the trim, matches the file decoded whole, within what the page's own JPEG coding moves.
+TEST_F(Render, SfondoConAbbondanzaOltreLaParteDellaPagina) {
   const int b = 36;
   L.abbondanza = b;
   L.pagine[4].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
@@ -356,21 +361,28 @@ TEST_F(Render, SfondoConAbbondanzaScalatoETagliato) {
   imaging::LoadedImage li;
   QString errore;
   ASSERT_TRUE(imaging::ReadImageFile(file, li, errore)) << errore.toStdString();
-  const TaglioSfondo t =
-      TaglioSfondoStampa(MisurePaginaStampa(L.formato, true, false), b, li.image.size());
-  ASSERT_GT(t.fattore, 1.0);  // the bleed reaches past the file: the background is scaled
-  const QImage atteso =
-      imaging::Resampled(li.image, t.scalato.width(), t.scalato.height(), imaging::kFilterHigh)
-          .copy(t.taglio);
-  ASSERT_EQ(atteso.size(), pagina.size());
-  for (int i = 0; i <= 8; ++i) {
-    for (int j = 0; j <= 8; ++j) {
-      const QPoint q((pagina.width() - 1) * i / 8, (pagina.height() - 1) * j / 8);
-      const QRgb a = atteso.pixel(q), v = pagina.pixel(q);
-      EXPECT_NEAR(qRed(v), qRed(a), 4) << q.x() << "," << q.y();
-      EXPECT_NEAR(qGreen(v), qGreen(a), 4) << q.x() << "," << q.y();
-      EXPECT_NEAR(qBlue(v), qBlue(a), 4) << q.x() << "," << q.y();
-    }
+  ASSERT_EQ(li.image.size(), QSize(3602, 2480));
+  // Pixel (x, y) of the page with its bleed: the file's (x - b + 48, y - b), the row held inside
+  // the file.
+  const auto atteso = [&](QPoint q) {
+    return li.image.pixel(q.x() - b + 48, std::clamp(q.y() - b, 0, li.image.height() - 1));
+  };
+  std::vector<QPoint> punti;
+  for (int i = 0; i <= 8; ++i)
+    for (int j = 0; j <= 8; ++j)
+      punti.emplace_back((pagina.width() - 1) * i / 8, (pagina.height() - 1) * j / 8);
+  // Inside each bleed strip and on the trim.
+  for (const int t : {0, 7, 18, 29, 35, 36}) {
+    punti.emplace_back(t, 1300);
+    punti.emplace_back(pagina.width() - 1 - t, 900);
+    punti.emplace_back(1700, t);
+    punti.emplace_back(2100, pagina.height() - 1 - t);
+  }
+  for (const QPoint q : punti) {
+    const QRgb a = atteso(q), v = pagina.pixel(q);
+    EXPECT_NEAR(qRed(v), qRed(a), 4) << q.x() << "," << q.y();
+    EXPECT_NEAR(qGreen(v), qGreen(a), 4) << q.x() << "," << q.y();
+    EXPECT_NEAR(qBlue(v), qBlue(a), 4) << q.x() << "," << q.y();
   }
 }
 
@@ -391,34 +403,66 @@ std::array<double, 3> MediaIntorno(const QImage& im, int x, int y) {
   return m;
 }
 
-// The probes of a page picture: a grid over it, and on each side the middle of the darkest run
-// near the edge along four lines across it (a frame line, where the picture has one).
-std::vector<QPoint> PuntiDiProva(const QImage& im) {
-  std::vector<QPoint> p;
-  for (int i = 1; i < 10; ++i)
-    for (int j = 1; j < 10; ++j) p.emplace_back(im.width() * i / 10, im.height() * j / 10);
+// Where the darkest run among the first `quanti` pixels from `da` on in steps of `passo` lies (a
+// frame line, where the picture has one near there): its first and last step.
+std::pair<int, int> PiuScuro(const QImage& im, QPoint da, QPoint passo, int quanti) {
   const auto grigio = [&](QPoint q) {
     const QRgb c = im.pixel(q);
     return qRed(c) + qGreen(c) + qBlue(c);
   };
-  const auto piuScuro = [&](QPoint da, QPoint passo, int quanti) {
-    int minimo = 256 * 3;
-    for (int k = 0; k < quanti; ++k) minimo = std::min(minimo, grigio(da + passo * k));
-    int primo = 0;
-    while (grigio(da + passo * primo) > minimo + 30) ++primo;
-    int ultimo = primo;
-    while (ultimo + 1 < quanti && grigio(da + passo * (ultimo + 1)) <= minimo + 30) ++ultimo;
-    p.push_back(da + passo * ((primo + ultimo) / 2));
-  };
+  int minimo = 256 * 3;
+  for (int k = 0; k < quanti; ++k) minimo = std::min(minimo, grigio(da + passo * k));
+  int primo = 0;
+  while (grigio(da + passo * primo) > minimo + 30) ++primo;
+  int ultimo = primo;
+  while (ultimo + 1 < quanti && grigio(da + passo * (ultimo + 1)) <= minimo + 30) ++ultimo;
+  return {primo, ultimo};
+}
+
+// The frame lines of a page picture: on each side (top, bottom, left, right), along four lines
+// across it, how far the middle of the darkest run near that edge lies from it, in pixels of the
+// picture (from the edge to the run's middle, pixels taken whole); the middle pixel of each, in
+// `punti` when asked.
+std::vector<double> LineeDiCornice(const QImage& im, std::vector<QPoint>* punti = nullptr) {
+  std::vector<double> d;
   const int w = im.width(), h = im.height(), bordo = std::min(w, h) / 12;
   for (int i = 1; i <= 4; ++i) {
     const int x = w * i / 5, y = h * i / 5;
-    piuScuro({x, 2}, {0, 1}, bordo);
-    piuScuro({x, h - 3}, {0, -1}, bordo);
-    piuScuro({2, y}, {1, 0}, bordo);
-    piuScuro({w - 3, y}, {-1, 0}, bordo);
+    const std::pair<QPoint, QPoint> lati[] = {
+        {{x, 2}, {0, 1}}, {{x, h - 3}, {0, -1}}, {{2, y}, {1, 0}}, {{w - 3, y}, {-1, 0}}};
+    for (const auto& [da, passo] : lati) {
+      const auto [primo, ultimo] = PiuScuro(im, da, passo, bordo);
+      d.push_back(2 + (primo + ultimo + 1) / 2.0);
+      if (punti) punti->push_back(da + passo * ((primo + ultimo) / 2));
+    }
   }
+  return d;
+}
+
+// The probes of a page picture: a grid over it, and its frame lines.
+std::vector<QPoint> PuntiDiProva(const QImage& im) {
+  std::vector<QPoint> p;
+  for (int i = 1; i < 10; ++i)
+    for (int j = 1; j < 10; ++j) p.emplace_back(im.width() * i / 10, im.height() * j / 10);
+  LineeDiCornice(im, &p);
   return p;
+}
+
+// The frame lines of `stampata` (a page at print size) lie where those of `riferimento` do,
+// within `tolleranza` pixels of `riferimento` (the editor's screen: one of its pixels), each side
+// taken at its own scale.
+void LineeAlloStessoPosto(const QImage& stampata, const QImage& riferimento, const char* cosa,
+                          double tolleranza = 1.0) {
+  const std::vector<double> s = LineeDiCornice(stampata), e = LineeDiCornice(riferimento);
+  const char* lati[] = {"alto", "basso", "sinistra", "destra"};
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool orizzontale = i % 4 >= 2;
+    const double scala = orizzontale ? double(stampata.width()) / riferimento.width()
+                                     : double(stampata.height()) / riferimento.height();
+    EXPECT_NEAR(s[i] / scala, e[i], tolleranza)
+        << cosa << ": linea " << lati[i % 4] << " " << i / 4 + 1 << " a " << s[i]
+        << " pixel di stampa dal bordo, " << e[i] * scala << " nel riferimento";
+  }
 }
 
 // A personal background made as the personal backgrounds window makes it from a selection of
@@ -446,74 +490,143 @@ RigaSfondoPersonale SfondoPersonaleFatto(const QString& formato, QSize tela) {
   return RigaNuovoSfondo(e);
 }
 
-// A page, printed, its bleed cut off and brought down to the editor's page canvas, is the page
-// background the editor shows there: a model background (the frame line of "Classico" where the
-// screen shows it) and a personal one, horizontal and vertical, on the photographic printer and
-// on the laser one (where a personal background, made in proportions a little other than the
-// page's, is the whole picture the editor shows too). With bleed the bleed shows what lies just
-// past the page; where that would leave the print background (across the page's short side,
-// where the page's part of it reaches its edges), the background is first enlarged about its
-// centre by the least factor that fills the bleed, 1 + 2b over that side, and the page shows the
-// editor's background enlarged alike.
-TEST_F(Render, LaPaginaStampataMostraLoSfondoDellEditor) {
-  struct Caso {
-    const char* formato;
-    bool laser, personale;
-    int b;
-  } const casi[] = {
-      {"orizz", false, false, 0}, {"orizz", false, false, 36}, {"orizz", false, true, 0},
-      {"orizz", false, true, 36}, {"vert", false, false, 0},   {"vert", false, false, 36},
-      {"vert", false, true, 0},   {"vert", false, true, 36},   {"orizz", true, false, 36},
-      {"orizz", true, true, 0},   {"orizz", true, true, 36},   {"vert", true, false, 0},
-      {"vert", true, true, 0},    {"vert", true, true, 36},
-  };
-  for (const Caso& k : casi) {
-    const std::string nome = std::string(k.formato) + (k.laser ? " laser" : " fotografica") +
-                             (k.personale ? " personale" : " Classico") + " b " +
-                             std::to_string(k.b);
-    SCOPED_TRACE(nome);
-    const QString formato = QString::fromLatin1(k.formato);
-    const QSize tela = AlbumFotografico(formato, k.laser);
-    L.abbondanza = k.b;
-    L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
-    DatiPagina& pagina = L.pagine[3];
-    if (k.personale) {
-      L.sfondiPersonali[1] = SfondoPersonaleFatto(formato, tela);
-      pagina.Sfondo = QStringLiteral("personalizzati\\ | 255 | False | False");
-      pagina.NumeroModello = L.sfondiPersonali[1][ColNomeFile].chopped(4).toDouble();
-    } else {
-      pagina.Sfondo = QStringLiteral("Classico\\ | 255 | False | False");
-      pagina.NumeroModello = 2;
+// A pixel of the bleed `fuori` is the trim's pixel `bordo` it draws on, within what the page's
+// JPEG coding moves.
+void BordoRipetuto(const QImage& im, QPoint fuori, QPoint bordo, const char* lato) {
+  const QRgb f = im.pixel(fuori), d = im.pixel(bordo);
+  EXPECT_TRUE(std::abs(qRed(f) - qRed(d)) <= 6 && std::abs(qGreen(f) - qGreen(d)) <= 6 &&
+              std::abs(qBlue(f) - qBlue(d)) <= 6)
+      << lato << " " << fuori.x() << "," << fuori.y() << ": " << std::hex << f << " sul bordo "
+      << d;
+}
+
+// A page, printed, its bleed cut off, is the page printed without bleed, and brought down to the
+// editor's page canvas it is the page background the editor shows there: a model background (the
+// frame line of "Classico" where the screen shows it) and a personal one, horizontal and
+// vertical, on the photographic printer and on the laser one (where a personal background, made
+// in proportions a little other than the page's, is the whole picture the editor shows too). The
+// bleed only adds to the page: where the page's part reaches the print background's edge (across
+// its short side, and all round a personal background) it draws that edge on outward.
+void Render::SfondoDellEditorConESenzaAbbondanza(bool laser) {
+  for (const char* formato : {"orizz", "vert"}) {
+    for (const bool personale : {false, true}) {
+      const std::string nome = std::string(formato) + (laser ? " laser" : " fotografica") +
+                               (personale ? " personale" : " Classico");
+      SCOPED_TRACE(nome);
+      const QString f = QString::fromLatin1(formato);
+      const QSize tela = AlbumFotografico(f, laser);
+      L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
+      DatiPagina& pagina = L.pagine[3];
+      if (personale) {
+        L.sfondiPersonali[1] = SfondoPersonaleFatto(f, tela);
+        pagina.Sfondo = QStringLiteral("personalizzati\\ | 255 | False | False");
+        pagina.NumeroModello = L.sfondiPersonali[1][ColNomeFile].chopped(4).toDouble();
+      } else {
+        pagina.Sfondo = QStringLiteral("Classico\\ | 255 | False | False");
+        pagina.NumeroModello = 2;
+      }
+      imaging::ImageCanvas editor;
+      ASSERT_TRUE(CaricaSfondoPagina(
+          editor, PercorsoSfondoRecord(pagina.Sfondo, pagina.NumeroModello, &L.sfondiPersonali)));
+      const QImage schermo = editor.CurrentImage().convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(schermo.size(), tela);
+      const MisurePagina m = MisurePaginaStampa(f, laser, false);
+      const int b = 36;
+      std::map<int, QImage> stampate;
+      for (const int abbondanza : {0, b}) {
+        L.abbondanza = abbondanza;
+        QDir(L.cartellaStampe).removeRecursively();
+        const EsitoStampa e = EseguiLavoroStampa(L);
+        ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
+        stampate[abbondanza] = Leggi(NomeFilePagina(1));
+        ASSERT_EQ(stampate[abbondanza].size(),
+                  QSize(m.larghezza + 2 * abbondanza, m.altezza + 2 * abbondanza));
+      }
+      const QImage& senza = stampate[0];
+      const QImage rifilata = stampate[b].copy(b, b, m.larghezza, m.altezza);
+      for (const auto& [cosa, stampata] :
+           {std::pair<const char*, const QImage*>{"senza abbondanza", &senza},
+            {"con abbondanza, rifilata", &rifilata}}) {
+        SCOPED_TRACE(cosa);
+        const QImage vista =
+            stampata->scaled(tela, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (const QPoint q : PuntiDiProva(schermo)) {
+          const auto a = MediaIntorno(schermo, q.x(), q.y()), v = MediaIntorno(vista, q.x(), q.y());
+          for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(v[size_t(c)], a[size_t(c)], 12) << q.x() << "," << q.y();
+        }
+        LineeAlloStessoPosto(*stampata, schermo, cosa);
+      }
+      // The trimmed page is the page without bleed, frame lines and all.
+      LineeAlloStessoPosto(rifilata,
+                           senza.scaled(tela, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                           "rifilata contro senza abbondanza");
+      for (const QPoint q : PuntiDiProva(senza)) {
+        const auto a = MediaIntorno(senza, q.x(), q.y()), v = MediaIntorno(rifilata, q.x(), q.y());
+        for (int c = 0; c < 3; ++c)
+          EXPECT_NEAR(v[size_t(c)], a[size_t(c)], 6) << "rifilata " << q.x() << "," << q.y();
+      }
+      // Where the page's part reaches the picture's edge the bleed is that edge drawn on: the
+      // outermost rows or columns of the bleed are the trim's first.
+      const QImage& con = stampate[b];
+      const bool orizzontale = m.larghezza > m.altezza;
+      for (int i = 1; i <= 9; ++i) {
+        const int x = con.width() * i / 10, y = con.height() * i / 10, W = con.width() - 1,
+                  H = con.height() - 1;
+        if (personale || orizzontale) {
+          BordoRipetuto(con, {x, 1}, {x, b}, "alto");
+          BordoRipetuto(con, {x, H - 1}, {x, H - b}, "basso");
+        }
+        if (personale || !orizzontale) {
+          BordoRipetuto(con, {1, y}, {b, y}, "sinistra");
+          BordoRipetuto(con, {W - 1, y}, {W - b, y}, "destra");
+        }
+      }
     }
+  }
+}
+
+TEST_F(Render, LaPaginaStampataMostraLoSfondoDellEditor) {
+  SfondoDellEditorConESenzaAbbondanza(false);
+}
+
+TEST_F(Render, LaPaginaLaserMostraLoSfondoDellEditor) { SfondoDellEditorConESenzaAbbondanza(true); }
+
+// The cover printed with bleed and trimmed is the cover printed without: its background
+// stretched over the cover inside the trim, as the cover editor stretches it over its canvas,
+// and its edge drawn on outward into the bleed. (A page background with frame lines shows where
+// the background lies.)
+TEST_F(Render, LaCopertinaConAbbondanzaRifilataELaCopertinaSenza) {
+  L.pagine[1].Sfondo = QStringLiteral("Classico\\ | 255 | False | False");
+  L.pagine[1].NumeroModello = 2;
+  L.copertina = true;
+  L.conPagine = false;
+  const int b = 36;
+  std::map<int, QImage> copertine;
+  for (const int abbondanza : {0, b}) {
+    L.abbondanza = abbondanza;
     QDir(L.cartellaStampe).removeRecursively();
     const EsitoStampa e = EseguiLavoroStampa(L);
     ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
-    const MisurePagina m = MisurePaginaStampa(formato, k.laser, false);
-    const QImage stampata = Leggi(NomeFilePagina(1));
-    ASSERT_EQ(stampata.size(), QSize(m.larghezza + 2 * k.b, m.altezza + 2 * k.b));
-    const QImage vista = stampata.copy(k.b, k.b, m.larghezza, m.altezza)
-                             .scaled(tela, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-
-    imaging::ImageCanvas editor;
-    ASSERT_TRUE(CaricaSfondoPagina(
-        editor, PercorsoSfondoRecord(pagina.Sfondo, pagina.NumeroModello, &L.sfondiPersonali)));
-    const QImage schermo = editor.CurrentImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(schermo.size(), tela);
-    QImage atteso(tela, QImage::Format_RGB32);
-    {
-      const double f = 1 + 2.0 * k.b / std::min(m.larghezza, m.altezza);
-      QPainter p(&atteso);
-      p.setRenderHint(QPainter::SmoothPixmapTransform);
-      p.translate(tela.width() / 2.0, tela.height() / 2.0);
-      p.scale(f, f);
-      p.translate(-tela.width() / 2.0, -tela.height() / 2.0);
-      p.drawImage(0, 0, schermo);
-    }
-    for (const QPoint q : PuntiDiProva(atteso)) {
-      const auto a = MediaIntorno(atteso, q.x(), q.y()), v = MediaIntorno(vista, q.x(), q.y());
-      for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(v[size_t(c)], a[size_t(c)], 12) << q.x() << "," << q.y();
-    }
+    copertine[abbondanza] = Leggi(QStringLiteral("copertina.jpg"));
+    ASSERT_FALSE(copertine[abbondanza].isNull());
+  }
+  const QImage& senza = copertine[0];
+  ASSERT_EQ(copertine[b].size(), senza.size() + QSize(2 * b, 2 * b));
+  const QImage rifilata = copertine[b].copy(QRect(QPoint(b, b), senza.size()));
+  // Within 2 print pixels, a fifth of a pixel of the cover canvas.
+  LineeAlloStessoPosto(rifilata, senza, "copertina", 2);
+  for (const QPoint q : PuntiDiProva(senza)) {
+    const auto a = MediaIntorno(senza, q.x(), q.y()), v = MediaIntorno(rifilata, q.x(), q.y());
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(v[size_t(c)], a[size_t(c)], 6) << q.x() << "," << q.y();
+  }
+  const QImage& con = copertine[b];
+  for (int i = 1; i <= 9; ++i) {
+    const int x = con.width() * i / 10, y = con.height() * i / 10;
+    BordoRipetuto(con, {x, 1}, {x, b}, "alto");
+    BordoRipetuto(con, {x, con.height() - 2}, {x, con.height() - 1 - b}, "basso");
+    BordoRipetuto(con, {1, y}, {b, y}, "sinistra");
+    BordoRipetuto(con, {con.width() - 2, y}, {con.width() - 1 - b, y}, "destra");
   }
 }
 
@@ -1139,6 +1252,54 @@ TEST_F(Render, ITestiStannoDoveLoSchermoLiMostra) {
       EXPECT_NEAR(v.bottom(), a.bottom(), 4);
     }
   }
+}
+
+// A page's files holding more than a page can are refused by the print as by the page's own
+// canvas: twenty-one texts in its objects file print none of them (the record holds none), and
+// twenty-two layers in its layers file stop the page, naming the file. The print took both as
+// they stood.
+TEST_F(Render, IFileDiUnaPaginaOltreLaPaginaSonoRifiutati) {
+  L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
+  L.pagine[3].NumeroModello = 0;  // a white picture
+  MettiFoto(3, 20, 10, 200, 160);
+  imaging::ImageCanvas testi;
+  for (int i = 0; i < 21; ++i) {
+    const int o = testi.AddObject();
+    const auto metti = [&](const char* k, const QString& v) {
+      testi.SetObjectProperty(o, QString::fromLatin1(k), v);
+    };
+    metti("KIND", QStringLiteral("6"));
+    metti("TEXT", QStringLiteral("MMMM"));
+    metti("FONTNAME", QStringLiteral("Arial"));
+    metti("FONTHEIGHT", QStringLiteral("40"));
+    metti("LEFT", QStringLiteral("350"));
+    metti("TOP", QStringLiteral("250"));
+    metti("WIDTH", QStringLiteral("250"));
+    metti("HEIGHT", QStringLiteral("80"));
+  }
+  ASSERT_TRUE(testi.SaveToFileIEV(lavoro + QStringLiteral("/pagina 3.iev")));
+  const EsitoStampa conTesti = EseguiLavoroStampa(L);
+  ASSERT_TRUE(conTesti.riuscito) << conTesti.errori.join(u'\n').toStdString();
+  const QImage stampa = Leggi(QStringLiteral("pagina_01.jpg"));
+  ASSERT_FALSE(stampa.isNull());
+  const double S = L.scalaStampa;
+  const QRect zona(int(L.abbondanza + 330 * S), int(L.abbondanza + 230 * S), int(290 * S),
+                   int(120 * S));
+  EXPECT_TRUE(Inchiostro(stampa, zona).isEmpty()) << "the texts of the refused file printed";
+  EXPECT_TRUE(Rosso(stampa.pixel(int(L.abbondanza + 60 * S), int(L.abbondanza + 40 * S))))
+      << "the photo prints";
+
+  imaging::ImageCanvas livelli;
+  ASSERT_TRUE(livelli.LayersLoadFromFile(lavoro + QStringLiteral("/pagina 3.lyr")));
+  while (livelli.LayersCount() < 22) {
+    livelli.LayersAdd();
+    livelli.SetCurrentImage(QImage(8, 8, QImage::Format_RGB32));
+  }
+  ASSERT_TRUE(livelli.LayersSaveToFile(lavoro + QStringLiteral("/pagina 3.lyr")));
+  const EsitoStampa conLivelli = EseguiLavoroStampa(L);
+  EXPECT_FALSE(conLivelli.riuscito);
+  EXPECT_TRUE(conLivelli.errori.join(u'\n').contains(QStringLiteral("pagina 3.lyr")))
+      << conLivelli.errori.join(u'\n').toStdString();
 }
 
 // The PDF files' producer is the maker's site as the installation's settings give it, in

@@ -10,6 +10,7 @@
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
+#include "tests/support/CodaInput.h"
 #include "tests/texts/AmbienteTesti.h"
 #include "texts/CasellaMultilinea.h"
 #include "texts/FormTesti.h"
@@ -169,6 +170,28 @@ TEST_F(Dialogo, LaCasellaDellaRotazione) {
     Clic(d.PictOK);
   });
   EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
+}
+
+// Keys typed faster than the dialog takes them reach its boxes in their order: an angle typed
+// right after the Enter of another is the next angle, and a text typed fast reads as typed.
+TEST_F(Dialogo, ITastiBattutiDiFilaArrivanoInOrdine) {
+  const int i = Linea(QStringLiteral("Ciao"));
+  Mostra(i, [&](FormTesti& d) {
+    d.TextRuotaTesto->setFocus();
+    d.TextRuotaTesto->selectAll();
+    AccodaTesto(d.TextRuotaTesto, QStringLiteral("-45\r\b\b\b30\r"));
+    LasciaArrivare();
+    EXPECT_EQ(P(tela, i, "FONTANGLE").toStdString(), "-30");
+    EXPECT_EQ(d.TextRuotaTesto->Text().toStdString(), "30");
+    EXPECT_EQ(d.HScroll2->Value(), 30);
+    d.Text2->setFocus();
+    d.Text2->selectAll();
+    AccodaTesto(d.Text2, QStringLiteral("Auguri 2024"));
+    LasciaArrivare();
+    EXPECT_EQ(d.Text2->Text().toStdString(), "Auguri 2024");
+    EXPECT_EQ(P(tela, i, "TEXT").toStdString(), "Auguri 2024");
+    Clic(d.PictOK);
+  });
 }
 
 TEST_F(Dialogo, IlTastoMaiuscoleCambiaSoloISelezionati) {

@@ -14,8 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
 
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageFiles.h"
 #include "tests/platform/imaging/Fixtures.h"
 #include "tests/support/FileLivelliFatti.h"
 
@@ -89,22 +95,67 @@ const BigFile kBigFiles[] = {
     {"coda.iev", false, "il file è troppo grande"},
 };
 
+// A child's address space held to what it uses and `beyond` bytes more, and given back what it
+// had once its reads are done (the sanitizers' own exit needs room).
+class AddressSpaceLimit {
+ public:
+  ~AddressSpaceLimit() {
+    if (held_) setrlimit(RLIMIT_AS, &before_);
+  }
+  void Hold(qint64 beyond);
+
+ private:
+  rlimit before_{};
+  bool held_ = false;
+};
+
+void AddressSpaceLimit::Hold(qint64 beyond) {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+  const qint64 inUse = statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+  ASSERT_GT(inUse, 0);
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &before_), 0);
+  rlimit limit = before_;
+  limit.rlim_cur = rlim_t(inUse + beyond);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+  held_ = true;
+  // The limit holds: a gigabyte is not to be had.
+  void* gigabyte = std::malloc(size_t(kGiga));
+  ASSERT_EQ(gigabyte, nullptr);
+}
+
+// This test executable run as a child on the test `filter`, with `variable` set to `value`; its
+// standard output, once it ended well.
+void RunChild(const char* filter, const QString& variable, const QString& value, QString& out) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(variable, value);
+  // Under AddressSanitizer an allocation refused by the limit gives null, as it does without.
+  env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                 QStringLiteral(":allocator_may_return_null=1"));
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  out = QString::fromUtf8(child.readAllStandardOutput());
+  const QString err = QString::fromUtf8(child.readAllStandardError());
+  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString() << err.toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << err.toStdString();
+}
+
+// The line the child printed after `head`.
+QString ChildLine(const QString& out, const QString& head) {
+  const qsizetype at = out.indexOf(head);
+  return at < 0 ? QString() : out.mid(at, out.indexOf(u'\n', at) - at);
+}
+
 // The child's part: the address space it runs in and half a gigabyte more, then each file read
 // by a canvas holding a page, which stays as it was. Each refusal is printed for the parent.
 TEST(BoundedFilesChild, ReadsUnderAnAddressSpaceLimit) {
   const QString dir = qEnvironmentVariable("Q4_FILE_LIMITATI");
   if (dir.isEmpty()) GTEST_SKIP() << "run by BoundedFiles.PageFilesOfGigabytesAreRefused...";
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
-  const qint64 inUse = statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
-  ASSERT_GT(inUse, 0);
-  rlimit limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
-  limit.rlim_cur = rlim_t(inUse + kGiga / 2);
-  ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
-  // The limit holds: a gigabyte is not to be had.
-  void* gigabyte = std::malloc(size_t(kGiga));
-  ASSERT_EQ(gigabyte, nullptr);
+  AddressSpaceLimit limit;
+  ASSERT_NO_FATAL_FAILURE(limit.Hold(kGiga / 2));
 
   for (const BigFile& f : kBigFiles) {
     SCOPED_TRACE(f.name);
@@ -129,6 +180,25 @@ TEST(BoundedFilesChild, ReadsUnderAnAddressSpaceLimit) {
   std::fflush(stdout);
 }
 
+// The bytes of a layers file read within a page's limits: one of more layers than a page holds
+// is refused from its head, where read without limits it reads whole.
+TEST(BoundedFiles, LayersFileBytesWithinAPagesLimits) {
+  TempFolder dir;
+  ImageCanvas page;
+  Page(page, 22, 11);
+  const QString path = dir.Path(QStringLiteral("p.lyr"));
+  ASSERT_TRUE(page.LayersSaveToFile(path)) << page.LastError().toStdString();
+  QByteArray bytes;
+  QString error;
+  EXPECT_TRUE(ReadLayersFile(path, bytes, error)) << error.toStdString();
+  EXPECT_EQ(bytes, FileBytes(path));
+  QByteArray limited;
+  EXPECT_FALSE(ReadLayersFile(path, PageLimits(), limited, error));
+  EXPECT_TRUE(error.contains(QStringLiteral("troppi livelli: 22, al massimo 21")))
+      << error.toStdString();
+  EXPECT_TRUE(limited.isEmpty());
+}
+
 // Files of several gigabytes in place of a page's files (no disk taken: the sparse zeros of a
 // truncate), read in a process whose address space holds none of them: each is refused with its
 // reason and the process goes on, where reading one whole ended it.
@@ -148,27 +218,14 @@ TEST(BoundedFiles, PageFilesOfGigabytesAreRefusedUnderAnAddressSpaceLimit) {
   ASSERT_NO_FATAL_FAILURE(
       Sparse(dir.Path(QStringLiteral("coda.iev")), FileBytes(iev), kGiga * 6 / 5));
 
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("Q4_FILE_LIMITATI"), QFileInfo(lyr).path());
-  // Under AddressSanitizer an allocation refused by the limit gives null, as it does without.
-  env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                 QStringLiteral(":allocator_may_return_null=1"));
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=BoundedFilesChild.ReadsUnderAnAddressSpaceLimit")});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const QString out = QString::fromUtf8(child.readAllStandardOutput());
-  const QString err = QString::fromUtf8(child.readAllStandardError());
-  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString() << err.toStdString();
-  EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << err.toStdString();
+  QString out;
+  ASSERT_NO_FATAL_FAILURE(RunChild("BoundedFilesChild.ReadsUnderAnAddressSpaceLimit",
+                                   QStringLiteral("Q4_FILE_LIMITATI"), QFileInfo(lyr).path(), out));
   for (const BigFile& f : kBigFiles) {
     SCOPED_TRACE(f.name);
-    const QString head =
-        QStringLiteral("ESITO %1 %2: ").arg(QLatin1String(f.name)).arg(f.pageLimits);
-    const qsizetype at = out.indexOf(head);
-    ASSERT_GE(at, 0) << out.toStdString();
-    const QString line = out.mid(at, out.indexOf(u'\n', at) - at);
+    const QString line = ChildLine(
+        out, QStringLiteral("ESITO %1 %2: ").arg(QLatin1String(f.name)).arg(f.pageLimits));
+    ASSERT_FALSE(line.isEmpty()) << out.toStdString();
     EXPECT_TRUE(line.contains(QString::fromUtf8(f.why))) << line.toStdString();
     EXPECT_TRUE(line.contains(QLatin1String(f.name))) << line.toStdString();
   }
@@ -176,6 +233,141 @@ TEST(BoundedFiles, PageFilesOfGigabytesAreRefusedUnderAnAddressSpaceLimit) {
       << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("LETTURA coda.iev: file degli oggetti")))
       << out.toStdString();
+}
+
+// The pictures of the test below: 6000 x 4000, whose decode wants some 100 MB (the pixels in 32
+// bits, or a progressive JPEG's coefficients) and whose files take a few.
+constexpr int kLargaW = 6000, kLargaH = 4000;
+QRgb Trama(int x, int y) { return qRgb((x / 5) & 255, (y / 4) & 255, (x / 9 + y / 7) & 255); }
+
+// A JPEG written by libjpeg a row at a time, progressive or baseline.
+void LargeJpeg(const QString& path, bool progressive) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr e;
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &bytes, &size);
+  c.image_width = kLargaW;
+  c.image_height = kLargaH;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 85, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(size_t(kLargaW) * 3);
+  while (c.next_scanline < c.image_height) {
+    const int y = int(c.next_scanline);
+    for (int x = 0; x < kLargaW; ++x) {
+      const QRgb p = Trama(x, y);
+      row[size_t(x) * 3] = uchar(qRed(p));
+      row[size_t(x) * 3 + 1] = uchar(qGreen(p));
+      row[size_t(x) * 3 + 2] = uchar(qBlue(p));
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  WriteBytes(path, QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size)));
+  std::free(bytes);
+}
+
+// The reads of the test below: which file, and how it is read.
+struct LargeRead {
+  const char* name;
+  const char* file;
+  enum { kWhole, kRows, kReadBack, kCanvas } how;
+};
+const LargeRead kLargeReads[] = {
+    {"progressiva intera", "progressiva.jpg", LargeRead::kWhole},
+    {"progressiva a righe", "progressiva.jpg", LargeRead::kRows},
+    {"progressiva riletta", "progressiva.jpg", LargeRead::kReadBack},
+    {"base intera", "base.jpg", LargeRead::kWhole},
+    {"base nel canvas", "base.jpg", LargeRead::kCanvas},
+    {"png intera", "immagine.png", LargeRead::kWhole},
+};
+
+// The child's part: the address space it runs in and 32 MB more, then each picture read the way
+// the table says; what each read said is printed for the parent.
+TEST(BoundedFilesChild, DecodesUnderAnAddressSpaceLimit) {
+  const QString dir = qEnvironmentVariable("Q4_IMMAGINI_GRANDI");
+  if (dir.isEmpty()) GTEST_SKIP() << "run by BoundedFiles.APictureTheMemoryCannotHold...";
+  AddressSpaceLimit limit;
+  ASSERT_NO_FATAL_FAILURE(limit.Hold(32 << 20));
+  for (const LargeRead& r : kLargeReads) {
+    const QString path = dir + u'/' + QLatin1String(r.file);
+    QString error;
+    bool read = false;
+    if (r.how == LargeRead::kWhole) {
+      LoadedImage li;
+      read = ReadImageFile(path, li, error);
+    } else if (r.how == LargeRead::kRows) {
+      ImageParams params;
+      bool otherwise = false;
+      read = ReadJpegRows(
+          path, params, [](const uchar*, qsizetype, int) { return true; }, error, otherwise);
+    } else if (r.how == LargeRead::kReadBack) {
+      QSize size;
+      read = ReadBackJpeg(path, nullptr, size, error);
+    } else {
+      // As the print job reads a photo into its layer, here for a box that takes it whole.
+      ImageCanvas c;
+      read = c.LoadFromFileForSize(path, kLargaW, kLargaH);
+      error = c.LastError();
+    }
+    std::printf("ESITO %s: %d %s (%lld byte)\n", r.name, int(read), qPrintable(error),
+                QFileInfo(path).size());
+  }
+  std::fflush(stdout);
+}
+
+// A picture whose decode the memory cannot hold is told as memory lacking, with the file, not as
+// a damaged picture: a progressive JPEG whose coefficients libjpeg cannot have, a JPEG whose
+// pixels cannot be had, whole, band by band, read back and into a canvas as the print job reads a
+// photo, and a PNG that Qt's reader cannot make. Read in a child under an address-space limit;
+// the same files read here, without it, are whole.
+TEST(BoundedFiles, APictureTheMemoryCannotHoldIsToldAsMemoryLacking) {
+  TempFolder dir;
+  ASSERT_NO_FATAL_FAILURE(LargeJpeg(dir.Path(QStringLiteral("progressiva.jpg")), true));
+  ASSERT_NO_FATAL_FAILURE(LargeJpeg(dir.Path(QStringLiteral("base.jpg")), false));
+  {
+    QImage png(kLargaW, kLargaH, QImage::Format_RGB32);
+    ASSERT_FALSE(png.isNull());
+    for (int y = 0; y < kLargaH; ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(png.scanLine(y));
+      for (int x = 0; x < kLargaW; ++x) row[x] = Trama(x, y);
+    }
+    ASSERT_TRUE(png.save(dir.Path(QStringLiteral("immagine.png")), "PNG"));
+  }
+  for (const char* f : {"progressiva.jpg", "base.jpg"}) {
+    LoadedImage li;
+    QString error;
+    EXPECT_TRUE(
+        ReadImageFileForSize(dir.Path(QLatin1String(f)), kLargaW / 8, kLargaH / 8, li, error))
+        << error.toStdString();
+    EXPECT_EQ(li.image.size(), QSize(kLargaW / 8, kLargaH / 8)) << f;
+  }
+  ImageParams png;
+  QString error;
+  EXPECT_TRUE(ProbeImageFile(dir.Path(QStringLiteral("immagine.png")), png, error))
+      << error.toStdString();
+
+  QString out;
+  ASSERT_NO_FATAL_FAILURE(RunChild("BoundedFilesChild.DecodesUnderAnAddressSpaceLimit",
+                                   QStringLiteral("Q4_IMMAGINI_GRANDI"),
+                                   QFileInfo(dir.Path(QStringLiteral("base.jpg"))).path(), out));
+  for (const LargeRead& r : kLargeReads) {
+    SCOPED_TRACE(r.name);
+    const QString line = ChildLine(out, QStringLiteral("ESITO %1: ").arg(QLatin1String(r.name)));
+    ASSERT_FALSE(line.isEmpty()) << out.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral(": 0 memoria insufficiente"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(dir.Path(QLatin1String(r.file)))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("danneggiat"))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("Insufficient"))) << line.toStdString();
+  }
 }
 
 // Heads that would have the reader take more than they account for: each is refused for what

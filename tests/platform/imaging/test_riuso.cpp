@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QThreadPool>
 #include <cstring>
 #include <functional>
@@ -667,8 +669,8 @@ TEST(Riuso, ALargeBufferGivenBackIsTakenAgainByThePictureOfItsSize) {
 // While a job keeps its freed memory, the large buffers it lets go stay kept beyond the bound, up
 // to what it held at its most, so it takes them all again without a fresh one; a buffer of
 // another size then makes room, the buffers never holding more than the bound beyond the job's
-// most; once the job ends only the bound is kept.
-TEST(Riuso, WhileAJobRunsTheBuffersItHeldAtItsMostStayKeptAndAfterItOnlyTheBound) {
+// most; once the job ends none is kept.
+TEST(Riuso, WhileAJobRunsTheBuffersItHeldAtItsMostStayKeptAndAfterItNone) {
   ForgetLargeBuffers();
   constexpr size_t kMb = size_t(1) << 20;
   const size_t bound = LargeBuffersKeptAtMost(), piece = 40 * kMb;
@@ -699,9 +701,46 @@ TEST(Riuso, WhileAJobRunsTheBuffersItHeldAtItsMostStayKeptAndAfterItOnlyTheBound
   StartLargeBufferCounts();
   std::vector<void*> after;
   for (size_t i = 0; i < n; ++i) after.push_back(TakeLargeBuffer(piece));
-  EXPECT_LE(LargeBufferCountsSoFar().reused, bound / piece);
+  after.push_back(TakeLargeBuffer(100 * kMb));
+  EXPECT_EQ(LargeBufferCountsSoFar().reused, 0u);
   for (void* p : after) GiveBackLargeBuffer(p);
   ForgetLargeBuffers();
+}
+
+// Print jobs one after another, each drawing its photos and pages in large buffers on workers of
+// Qt's pool: once a job has ended, what it freed is back with the system, so the process stays
+// near its size before the first and the next job starts from there. Run in a child built without
+// the sanitizers (tests/figli/FiglioMemoria.cpp): their allocator stands in for the program's and
+// would hide what that one keeps.
+TEST(Riuso, JobsOneAfterAnotherGiveBackWhatTheyFreed) {
+  QProcess child;
+  child.start(QStringLiteral(Q4_FIGLIO_MEMORIA), {});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QString out = QString::fromUtf8(child.readAllStandardOutput());
+  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
+  ASSERT_EQ(child.exitCode(), 0) << out.toStdString();
+  EXPECT_FALSE(out.contains(QStringLiteral("sbagliato"))) << out.toStdString();
+  const QRegularExpression prima(QStringLiteral("^prima (\\d+)$"),
+                                 QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch p = prima.match(out);
+  ASSERT_TRUE(p.hasMatch()) << out.toStdString();
+  const qint64 kbPrima = p.captured(1).toLongLong();
+  // A job of the child draws some 300 MB at its peak; what one kept used to stay, 240 MB and
+  // more after the first job and growing with each.
+  constexpr qint64 kMargineKb = 64 * 1024;
+  int lavori = 0;
+  QRegularExpressionMatchIterator dopo =
+      QRegularExpression(QStringLiteral("^dopo (\\d+) (\\d+) picco (\\d+)$"),
+                         QRegularExpression::MultilineOption)
+          .globalMatch(out);
+  while (dopo.hasNext()) {
+    const QRegularExpressionMatch d = dopo.next();
+    ++lavori;
+    EXPECT_LE(d.captured(2).toLongLong(), kbPrima + kMargineKb)
+        << "dopo il lavoro " << d.captured(1).toStdString() << "\n"
+        << out.toStdString();
+  }
+  EXPECT_EQ(lavori, 4) << out.toStdString();
 }
 
 TEST(Riuso, AMaskedPictureInAKeptBufferIsConvertedInItsRowsAsQtWould) {
