@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageCanvasPictures.h"
 #include "platform/imaging/ImageFiles.h"
+#include "platform/threads/Threads.h"
 
 namespace q4 {
 
@@ -105,7 +105,7 @@ struct Preparazioni {
   std::map<QString, std::shared_future<AnteprimaPreparata>> perOrigine;
   std::unique_ptr<QTemporaryDir> cartella;  // where the workers write their previews
   std::atomic<int> numero{0};
-  QThreadPool pool;
+  threads::Pool pool;
 };
 
 Preparazioni& Preparate() {
@@ -219,7 +219,7 @@ void AnticipaAnteprimeFoto(const QStringList& foto) {
       imaging::ReadAhead(origini, LarghezzaAnteprima, 1);
       return;
     }
-    p.pool.setMaxThreadCount(lavoratori);
+    p.pool.SetMaxThreads(lavoratori);
   }
   for (const QString& o : origini) {
     if (p.perOrigine.count(o)) continue;
@@ -229,13 +229,13 @@ void AnticipaAnteprimeFoto(const QStringList& foto) {
     auto compito = std::make_shared<std::packaged_task<AnteprimaPreparata()>>(
         [o, provvisorio] { return Prepara(o, provvisorio); });
     p.perOrigine[o] = compito->get_future().share();
-    p.pool.start([compito] { (*compito)(); });
+    p.pool.Start([compito] { (*compito)(); });
   }
 }
 
 void ScartaAnteprimeAnticipate() {
   Preparazioni& p = Preparate();
-  p.pool.waitForDone();
+  p.pool.WaitForDone();
   {
     std::lock_guard lock(p.mutex);
     p.perOrigine.clear();

@@ -442,14 +442,17 @@ int OggettiDaiTesti(imaging::ImageCanvas& tela, const DatiPagina& pagina) {
   return ultimo;
 }
 
-bool CaricaTestiPagina(imaging::ImageCanvas& tela, int record) {
-  const QString file = FileOggettiPagina(record);
+bool CaricaTestiPagina(imaging::ImageCanvas& tela, const QString& file, const DatiPagina* pagina) {
   if (!file.isEmpty() && tela.LoadFromFileIEV(file)) return true;
-  if (const DatiPagina* pagina = RecordPagina(record))
+  if (pagina)
     OggettiDaiTesti(tela, *pagina);
   else
     tela.RemoveAllObjects();
   return false;
+}
+
+bool CaricaTestiPagina(imaging::ImageCanvas& tela, int record) {
+  return CaricaTestiPagina(tela, FileOggettiPagina(record), RecordPagina(record));
 }
 
 namespace {

@@ -88,6 +88,9 @@ int OggettiDaiTesti(imaging::ImageCanvas& tela, const DatiPagina& pagina);
 // file, or one that cannot be read) objects made from the record's text slots, so a page built
 // without its objects file still shows and keeps its texts. True when the objects file was read.
 bool CaricaTestiPagina(imaging::ImageCanvas& tela, int record);
+// The same from the objects file `file` and the record `pagina` (no text slots when null), for
+// whoever holds them apart from the album in memory (the print job).
+bool CaricaTestiPagina(imaging::ImageCanvas& tela, const QString& file, const DatiPagina* pagina);
 
 // Writes the layers file and the objects file of record PaginaCorrente from the canvas, at
 // 300 dpi; nothing outside the album pages (records 3 to NumeroPagine - 2).

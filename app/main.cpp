@@ -3,9 +3,12 @@
 // a missing special folder); then the window shows and waits for the user.
 #include <QApplication>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/Avvio.h"
 #include "editor/FineProgramma.h"
+#include "platform/threads/Threads.h"
 
 namespace {
 
@@ -32,9 +35,18 @@ int main() {
   char* argomenti[] = {nome, nullptr};
   gAltriMessaggi = qInstallMessageHandler(MessaggiDiQt);
   QApplication app(quanti, argomenti);
+  // Made now, while the system gives them: Qt's painting waits on these threads, and later in
+  // the run (a large intake filling the address space) a new one may not be had.
+  q4::threads::KeepSharedPool();
   QApplication::setApplicationName(QStringLiteral("QUARNELO4"));
   // The window decides when the program ends: the exit button, or a close it accepts.
   QApplication::setQuitOnLastWindowClosed(false);
-  if (!q4::AvviaProgramma()) return q4::CodiceUscita();
-  return app.exec();
+  const int codice = q4::AvviaProgramma() ? app.exec() : q4::CodiceUscita();
+  // The shared pool's end waits for every thread it counts as running, and one the system
+  // refused it is counted so for ever: the program ends without that wait.
+  if (!q4::threads::SharedPoolDone(5000)) {
+    std::fflush(nullptr);
+    std::_Exit(codice);
+  }
+  return codice;
 }

@@ -17,6 +17,7 @@
 #include "platform/imaging/ImageOps.h"
 #include "platform/imaging/Resampler.h"
 #include "platform/text/Cp1252.h"
+#include "platform/threads/Threads.h"
 #include "project/StatoProgetto.h"
 
 namespace q4 {
@@ -237,7 +238,9 @@ void PerOgniFoto(int n, const std::function<void(int)>& lavoro) {
   const int thread = std::clamp(ThreadCopiaPredefiniti(), 1, std::max(1, n / 4));
   std::vector<std::thread> altri;
   altri.reserve(size_t(thread - 1));
-  for (int t = 1; t < thread; ++t) altri.emplace_back(giro);
+  // A helper the system gives no thread for leaves its share to the others and the caller.
+  for (std::thread t; int(altri.size()) < thread - 1 && threads::Start(t, giro);)
+    altri.push_back(std::move(t));
   giro();
   for (std::thread& t : altri) t.join();
 }
@@ -267,41 +270,52 @@ std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList
   int prossima = 0, inLavoro = 0, fatte = 0, massimo = 0;
   qint64 inUso = 0;
 
-  auto lavoratore = [&] {
-    // Each worker keeps its scaling filters from one photo to the next.
+  // The next photo copied, with the scaling filters a worker keeps from one photo to the next;
+  // false when none is left.
+  const auto unaFoto = [&](imaging::Resampler& ricampionatore) {
+    int i;
+    {
+      std::unique_lock lk(m);
+      cv.wait(lk, [&] {
+        return prossima >= n || inLavoro == 0 || inUso + memoria[size_t(prossima)] <= budget;
+      });
+      if (prossima >= n) return false;
+      i = prossima++;
+      inUso += memoria[size_t(i)];
+      massimo = std::max(massimo, ++inLavoro);
+    }
+    EsitoCopia esito;
+    esito.ok = CopiaUnaFoto(sorgenti[i], destinazioni[i], esito.errore, opzioni.miniatura,
+                            &esito.miniatura, &ricampionatore, opzioni.anteprima, &esito.anteprima);
+    {
+      std::lock_guard lk(m);
+      esiti[size_t(i)] = std::move(esito);
+      inUso -= memoria[size_t(i)];
+      --inLavoro;
+      ++fatte;
+    }
+    cv.notify_all();
+    return true;
+  };
+  const auto lavoratore = [&] {
     imaging::Resampler ricampionatore;
-    for (;;) {
-      int i;
-      {
-        std::unique_lock lk(m);
-        cv.wait(lk, [&] {
-          return prossima >= n || inLavoro == 0 || inUso + memoria[size_t(prossima)] <= budget;
-        });
-        if (prossima >= n) return;
-        i = prossima++;
-        inUso += memoria[size_t(i)];
-        massimo = std::max(massimo, ++inLavoro);
-      }
-      EsitoCopia esito;
-      esito.ok =
-          CopiaUnaFoto(sorgenti[i], destinazioni[i], esito.errore, opzioni.miniatura,
-                       &esito.miniatura, &ricampionatore, opzioni.anteprima, &esito.anteprima);
-      {
-        std::lock_guard lk(m);
-        esiti[size_t(i)] = std::move(esito);
-        inUso -= memoria[size_t(i)];
-        --inLavoro;
-        ++fatte;
-      }
-      cv.notify_all();
+    while (unaFoto(ricampionatore)) {
     }
   };
 
   std::vector<std::thread> lavoratori;
   lavoratori.reserve(size_t(thread));
-  for (int t = 0; t < thread; ++t) lavoratori.emplace_back(lavoratore);
+  // A worker the system gives no thread for is not started; with none the caller copies, telling
+  // the progress after each photo.
+  for (std::thread t; int(lavoratori.size()) < thread && threads::Start(t, lavoratore);)
+    lavoratori.push_back(std::move(t));
+  if (lavoratori.empty()) {
+    imaging::Resampler ricampionatore;
+    while (unaFoto(ricampionatore))
+      if (opzioni.progresso) opzioni.progresso(fatte);
+  }
 
-  int mostrate = 0;
+  int mostrate = lavoratori.empty() ? n : 0;
   while (mostrate < n) {
     {
       std::unique_lock lk(m);
@@ -312,7 +326,7 @@ std::vector<EsitoCopia> CopiaFoto(const QStringList& sorgenti, const QStringList
   }
   for (std::thread& t : lavoratori) t.join();
   if (statistiche) {
-    statistiche->thread = thread;
+    statistiche->thread = std::max(1, int(lavoratori.size()));
     statistiche->massimoInLavoro = massimo;
   }
   return esiti;

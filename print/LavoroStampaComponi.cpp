@@ -92,12 +92,19 @@ bool Crocini(Contesto& c, QImage& im, QString& errore) {
   return true;
 }
 
-// The text objects of the objects file at print size on `canvas`; false when it has none.
-bool CaricaTesti(imaging::ImageCanvas& canvas, const QString& fileOggetti, double S, int b,
-                 void (*aStampa)(imaging::ImageCanvas&, double, int)) {
-  canvas.RemoveAllObjects();
+// The text objects of a page (or the cover) at print size on `canvas`, as the editor shows them:
+// its objects file, or where that cannot be read its record's text slots; false when it has none.
+// An objects file there but unreadable, of a record that holds no text either, leaves its texts
+// unknown: false, and `errore` says why, for the picture not to be printed without them.
+bool CaricaTesti(imaging::ImageCanvas& canvas, const QString& fileOggetti, const DatiPagina& pagina,
+                 double S, int b, void (*aStampa)(imaging::ImageCanvas&, double, int),
+                 QString& errore) {
   canvas.SetFileLimits(LimitiFilePagina());
-  if (!QFileInfo(fileOggetti).isFile() || !canvas.LoadFromFileIEV(fileOggetti)) return false;
+  if (!CaricaTestiPagina(canvas, fileOggetti, &pagina) && canvas.ObjectsCount() == 0 &&
+      QFileInfo::exists(fileOggetti)) {
+    errore = canvas.LastError() + QStringLiteral(", e i suoi testi non sono nel progetto");
+    return false;
+  }
   if (canvas.ObjectsCount() == 0) return false;
   aStampa(canvas, S, b);
   return true;
@@ -108,10 +115,12 @@ QString FileTestiPagina(const LavoroStampa& L, int P) {
          QStringLiteral(".iev");
 }
 
-void Testi(imaging::ImageCanvas& canvas, const QString& fileOggetti, double S, int b,
-           void (*aStampa)(imaging::ImageCanvas&, double, int) = scriveTesto) {
-  if (CaricaTesti(canvas, fileOggetti, S, b, aStampa)) canvas.MergeObjectsIntoImage();
+bool Testi(imaging::ImageCanvas& canvas, const QString& fileOggetti, const DatiPagina& pagina,
+           double S, int b, void (*aStampa)(imaging::ImageCanvas&, double, int), QString& errore) {
+  if (CaricaTesti(canvas, fileOggetti, pagina, S, b, aStampa, errore))
+    canvas.MergeObjectsIntoImage();
   canvas.RemoveAllObjects();
+  return errore.isEmpty();
 }
 
 // The picture's first layer: its background, at the opacity the page's descriptor gives it.
@@ -174,7 +183,11 @@ QImage FinisciPagina(Contesto& c, int P, imaging::ImageCanvas& canvas, QString& 
     }
     canvas.SetCurrentImage(im);
   }
-  Testi(canvas, FileTestiPagina(L, P), L.scalaStampa, b);
+  if (!Testi(canvas, FileTestiPagina(L, P), L.pagine[size_t(P)], L.scalaStampa, b, scriveTesto,
+             e)) {
+    errore = nome + QStringLiteral(": ") + e;
+    return {};
+  }
   QImage im = canvas.CurrentImage();
   if (im.hasAlphaChannel()) im = im.convertToFormat(QImage::Format_RGB32);
   c.cronologia.Segna(nome + QStringLiteral(": segni e testi"), inizio);
@@ -281,7 +294,8 @@ PaginaPronta ComponiPaginaDelFoglio(Contesto& c, int P, QImage fondo, bool comun
     return {};
   }
   imaging::ImageCanvas testi;
-  if (CaricaTesti(testi, FileTestiPagina(L, P), L.scalaStampa, b, scriveTesto)) {
+  if (CaricaTesti(testi, FileTestiPagina(L, P), L.pagine[size_t(P)], L.scalaStampa, b, scriveTesto,
+                  e)) {
     QRect zona = testi.ObjectsPaintBounds() & QRect(QPoint(), area);
     if (!zona.isEmpty()) {
       bool oltre = false;
@@ -298,6 +312,9 @@ PaginaPronta ComponiPaginaDelFoglio(Contesto& c, int P, QImage fondo, bool comun
       parti->zonaTesti = zona;
       parti->testi = std::move(im);
     }
+  } else if (!e.isEmpty()) {
+    errore = nome + QStringLiteral(": ") + e;
+    return {};
   }
   c.cronologia.Segna(nome + QStringLiteral(": in parti"), inizio);
   return {QImage(), std::move(parti)};
@@ -340,14 +357,18 @@ void RighePagina(const PaginaInParti& pagina, QImage& righe, int dx, int x0, int
         size_t(t.width()) * sizeof(QRgb));
 }
 
-QImage ComponiCopertina(Contesto& c, QImage fondo, std::vector<FotoPronta> foto) {
+QImage ComponiCopertina(Contesto& c, QImage fondo, std::vector<FotoPronta> foto, QString& errore) {
   const LavoroStampa& L = c.L;
   imaging::ImageCanvas canvas;
   MettiSfondo(canvas, std::move(fondo), L.pagine[1].Sfondo);
   MettiLeFoto(canvas, foto);
   Appiattisci(canvas, AreaCopertina(L));
-  Testi(canvas, L.percorsoAlbum + QStringLiteral("/pagina 1.iev"), ScalaCopertina(L), L.abbondanza,
-        scriveTestoCopertina);
+  QString e;
+  if (!Testi(canvas, L.percorsoAlbum + QStringLiteral("/pagina 1.iev"), L.pagine[1],
+             ScalaCopertina(L), L.abbondanza, scriveTestoCopertina, e)) {
+    errore = QStringLiteral("copertina: ") + e;
+    return {};
+  }
   QImage im = canvas.CurrentImage();
   if (im.hasAlphaChannel()) im = im.convertToFormat(QImage::Format_RGB32);
   return im;

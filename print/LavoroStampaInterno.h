@@ -260,7 +260,8 @@ QImage CopiaGrande(const QImage& im);
 // null picture and the reason when it cannot be made.
 QImage ComponiPagina(Contesto& c, int P, QImage fondo, std::vector<FotoPronta> foto,
                      QString& errore);
-QImage ComponiCopertina(Contesto& c, QImage fondo, std::vector<FotoPronta> foto);
+// The cover at print size, the same.
+QImage ComponiCopertina(Contesto& c, QImage fondo, std::vector<FotoPronta> foto, QString& errore);
 
 // A crop mark of a picture: its strip and where the strip goes.
 struct SegnoDiTaglio {

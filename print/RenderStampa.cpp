@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +20,7 @@
 #include <utility>
 
 #include "platform/imaging/ImageOps.h"
+#include "platform/threads/Threads.h"
 #include "print/LavoroStampaInterno.h"
 
 namespace q4::stampa {
@@ -35,52 +35,70 @@ namespace {
 // waking and sleeping cost kernel time); run on the pool, each worker converts its own
 // pictures in place of waiting. Fewer workers keep Qt's help.
 // `accanto` runs beside them the same way (a picture it reads waits on no worker's pool thread).
+// A worker the system gives no thread for is not started: the job goes on those that began,
+// and with none the caller does the work. On the pool they go only to threads the pool holds
+// (it makes no new one once kept), and never beside workers of their own: a worker there would
+// wait for its pictures' parts behind the pool's workers, which may be waiting for it.
 class Lavoratori {
  public:
-  Lavoratori(int n, const std::function<void(int)>& lavoro, const std::function<void()>& accanto)
-      : n_(n + 1) {
-    nelPool_ = n > 1 && 2 * n >= QThread::idealThreadCount();
-    if (!nelPool_) {
-      thread_.reserve(size_t(n) + 1);
-      for (int i = 0; i < n; ++i) thread_.emplace_back(lavoro, i);
-      thread_.emplace_back(accanto);
-      return;
-    }
-    QThreadPool* pool = QThreadPool::globalInstance();
-    massimoPrima_ = pool->maxThreadCount();
-    // Every worker starts at once, beside whatever else the pool runs.
-    pool->setMaxThreadCount(std::max(massimoPrima_, pool->activeThreadCount() + n_));
-    const auto finito = [this] {
-      std::lock_guard<std::mutex> g(m_);
-      if (++finiti_ == n_) cv_.notify_all();
+  // The workers are placed, and begin once Via() tells them how many they are.
+  Lavoratori(int n, const std::function<void(int)>& lavoro, const std::function<void()>& accanto) {
+    const auto compito = [this](std::function<void()> f) {
+      return [this, f = std::move(f)] {
+        {
+          std::unique_lock<std::mutex> g(m_);
+          cv_.wait(g, [&] { return via_; });
+        }
+        f();
+        std::lock_guard<std::mutex> g(m_);
+        if (++finiti_ == avviati_) cv_.notify_all();
+      };
     };
-    for (int i = 0; i < n; ++i)
-      pool->start([lavoro, i, finito] {
-        lavoro(i);
-        finito();
-      });
-    pool->start([accanto, finito] {
-      accanto();
-      finito();
-    });
+    if (n > 1 && 2 * n >= QThread::idealThreadCount() && threads::SharedPoolKept() > 0) {
+      std::lock_guard<std::mutex> g(m_);
+      while (lavoratori_ < n &&
+             threads::StartOnSharedPool(compito([lavoro, i = lavoratori_] { lavoro(i); })))
+        ++lavoratori_;
+      if (lavoratori_ > 0) {
+        avviati_ = lavoratori_ + (threads::StartOnSharedPool(compito(accanto)) ? 1 : 0);
+        return;
+      }
+    }
+    thread_.reserve(size_t(n) + 1);
+    std::lock_guard<std::mutex> g(m_);
+    for (std::thread t; lavoratori_ < n; ++lavoratori_) {
+      if (!threads::Start(t, compito([lavoro, i = lavoratori_] { lavoro(i); }))) break;
+      thread_.push_back(std::move(t));
+    }
+    std::thread t;
+    if (lavoratori_ > 0 && threads::Start(t, compito(accanto))) thread_.push_back(std::move(t));
+    avviati_ = int(thread_.size());
+  }
+  // The workers that began.
+  int Numero() const { return lavoratori_; }
+  void Via() {
+    {
+      std::lock_guard<std::mutex> g(m_);
+      via_ = true;
+    }
+    cv_.notify_all();
   }
   // Returns once every worker has ended.
   void Attendi() {
+    Via();
+    {
+      std::unique_lock<std::mutex> g(m_);
+      cv_.wait(g, [&] { return finiti_ == avviati_; });
+    }
     for (std::thread& t : thread_) t.join();
     thread_.clear();
-    if (!nelPool_) return;
-    std::unique_lock<std::mutex> g(m_);
-    cv_.wait(g, [&] { return finiti_ == n_; });
-    g.unlock();
-    QThreadPool::globalInstance()->setMaxThreadCount(massimoPrima_);
-    nelPool_ = false;
   }
   ~Lavoratori() { Attendi(); }
 
  private:
-  const int n_;
-  bool nelPool_ = false;
-  int massimoPrima_ = 0;
+  int lavoratori_ = 0;
+  int avviati_ = 0;  // the workers and `accanto`, when it began
+  bool via_ = false;
   std::vector<std::thread> thread_;
   std::mutex m_;
   std::condition_variable cv_;
@@ -278,14 +296,25 @@ struct Esecuzione {
   // The pictures drawn and written on the workers, the files read back beside them; false when
   // the job was cancelled or failed (its hidden folder then gone).
   bool Disegna(const std::function<void()>& attesa) {
-    esito.threadUsati = n;
     // Pages are handed out in order, so a sheet's pages finish close together. A worker draws the
     // next page while the memory counted on holds it beside the pages drawn and waiting, and
     // joins a ready sheet otherwise: the last pages start as early as they can, and the sheets
     // fill the workers that have no page left.
     Lavoratori lavoratori(
         n, [this](int indice) { Lavoratore(indice); }, [this] { LeggiEffetti(); });
-    std::thread rilettura(&Esecuzione::Rilettore, this, n);
+    // With no worker to be had the calling thread draws, between its turns with the window.
+    const bool daSolo = lavoratori.Numero() == 0;
+    {
+      std::lock_guard<std::mutex> g(mu);
+      n = daSolo ? 1 : lavoratori.Numero();
+    }
+    esito.threadUsati = n;
+    // Without its thread the workers read the files back.
+    std::thread rilettura;
+    threads::Start(rilettura, [this] { Rilettore(n); });
+    lavoratori.Via();
+    const int lavoratorePrima = Cronologia::lavoratore;
+    if (daSolo) Cronologia::lavoratore = 0;
     // The calling thread runs the window: its bars and Cancel.
     {
       std::unique_lock<std::mutex> g(mu);
@@ -295,19 +324,22 @@ struct Esecuzione {
                              daRileggere.empty() && inRilettura == 0);
         if (finito) break;
         g.unlock();
+        const bool fatto = daSolo && UnPasso();
         const bool scritta = nPdf > 0 && pdf.ScriviLaProssima(c.cronologia);
         if (attesa) attesa();
         g.lock();
-        if (!scritta && !(nPdf > 0 && pdf.Pronta())) cv.wait_for(g, std::chrono::milliseconds(40));
+        if (!fatto && !scritta && !(nPdf > 0 && pdf.Pronta()))
+          cv.wait_for(g, std::chrono::milliseconds(40));
       }
     }
+    Cronologia::lavoratore = lavoratorePrima;
     lavoratori.Attendi();
     {
       std::lock_guard<std::mutex> g(mu);
       lavoratoriFiniti = true;
     }
     cv.notify_all();
-    rilettura.join();
+    if (rilettura.joinable()) rilettura.join();
 
     for (const Risultato& r : risultatiPagine)
       if (!r.errore.isEmpty()) esito.errori << Visibile(r.errore);
@@ -703,7 +735,7 @@ struct Esecuzione {
     } else {
       r.nome = QStringLiteral("copertina.jpg");
       nomeCompito = QStringLiteral("copertina");
-      pronta.immagine = ComponiCopertina(c, std::move(u.fondo), std::move(u.fotoPronte));
+      pronta.immagine = ComponiCopertina(c, std::move(u.fondo), std::move(u.fotoPronte), e);
     }
     if (!pronta.Fatta()) {
       r.errore = e;
@@ -740,47 +772,53 @@ struct Esecuzione {
     return nomeCompito;
   }
 
+  // One thing taken and done; false when the worker ends: the job failed or was cancelled, or
+  // nothing is left to do.
+  bool UnPasso() {
+    Unita u;
+    {
+      std::unique_lock<std::mutex> g(mu);
+      if (!Prossima(g, u)) return false;
+      if (u.rilettura) {
+        g.unlock();
+        RileggiUno(std::move(*u.rilettura));
+        return true;
+      }
+      if (u.aiuto) {
+        g.unlock();
+        // Logged as a task of its own: the timeline would show the worker idle otherwise.
+        const qint64 inizio = c.cronologia.Ora();
+        while (u.aiuto->TakeOne()) {
+        }
+        c.cronologia.Segna(QStringLiteral("strisce di un file"), inizio);
+        return true;
+      }
+      ++attivi;
+    }
+    // A part taken may leave others for the workers waiting.
+    cv.notify_all();
+    const qint64 inizio = c.cronologia.Ora();
+    QString nomeCompito;
+    if (u.tipo == Unita::kSfondo)
+      nomeCompito = FaiLoSfondo(u);
+    else if (u.tipo == Unita::kFoto)
+      nomeCompito = FaiLaFoto(u);
+    else if (u.tipo == Unita::kFoglio)
+      nomeCompito = FaiIlFoglio(u);
+    else
+      nomeCompito = Componi(u);
+    c.cronologia.Segna(nomeCompito, inizio);
+    {
+      std::lock_guard<std::mutex> g(mu);
+      --attivi;
+    }
+    cv.notify_all();
+    return true;
+  }
+
   void Lavoratore(int indice) {
     Cronologia::lavoratore = indice;
-    for (;;) {
-      Unita u;
-      {
-        std::unique_lock<std::mutex> g(mu);
-        if (!Prossima(g, u)) return;
-        if (u.rilettura) {
-          g.unlock();
-          RileggiUno(std::move(*u.rilettura));
-          continue;
-        }
-        if (u.aiuto) {
-          g.unlock();
-          // Logged as a task of its own: the timeline would show the worker idle otherwise.
-          const qint64 inizio = c.cronologia.Ora();
-          while (u.aiuto->TakeOne()) {
-          }
-          c.cronologia.Segna(QStringLiteral("strisce di un file"), inizio);
-          continue;
-        }
-        ++attivi;
-      }
-      // A part taken may leave others for the workers waiting.
-      cv.notify_all();
-      const qint64 inizio = c.cronologia.Ora();
-      QString nomeCompito;
-      if (u.tipo == Unita::kSfondo)
-        nomeCompito = FaiLoSfondo(u);
-      else if (u.tipo == Unita::kFoto)
-        nomeCompito = FaiLaFoto(u);
-      else if (u.tipo == Unita::kFoglio)
-        nomeCompito = FaiIlFoglio(u);
-      else
-        nomeCompito = Componi(u);
-      c.cronologia.Segna(nomeCompito, inizio);
-      {
-        std::lock_guard<std::mutex> g(mu);
-        --attivi;
-      }
-      cv.notify_all();
+    while (UnPasso()) {
     }
   }
 

@@ -65,6 +65,7 @@
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageOps.h"
+#include "platform/threads/Threads.h"
 #include "print/LogicaStampa.h"
 #include "print/RenderStampa.h"
 
@@ -612,6 +613,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QUARNELO4_PROGRAMMA", Q4_PROGRAM_DIR);
   QGuiApplication app(argc, argv);
+  // As the program does at its start: the job's workers go on the shared pool's kept threads.
+  q4::threads::KeepSharedPool();
   CaricaTabellaFont();
   DivideTabellaFont();
   // Its sample album and what the job writes (some 440 MB) go whatever the outcome, so failed

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/threads/Threads.h"
+
 namespace q4::fs {
 
 namespace {
@@ -19,8 +21,8 @@ namespace stdfs = std::filesystem;
 
 stdfs::path Nativo(const QString& p) { return stdfs::path(QFile::encodeName(p).toStdString()); }
 
-// One worker, started at the first folder handed over; its queue holds the hidden folders
-// whose content is to go.
+// One worker, started at the first folder handed over (with no thread to be had, the caller
+// empties the queue itself); its queue holds the hidden folders whose content is to go.
 class Cancellatore {
  public:
   ~Cancellatore() {
@@ -33,7 +35,7 @@ class Cancellatore {
   }
 
   bool Metti(const QString& cartella, const QString& cestino) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     const stdfs::path c = Nativo(cestino);
     std::error_code ec;
     stdfs::create_directories(c, ec);
@@ -44,31 +46,39 @@ class Cancellatore {
       const stdfs::path a = c / (std::to_string(::getpid()) + '-' + std::to_string(++numero_));
       if (::renameat2(AT_FDCWD, da.constData(), AT_FDCWD, a.c_str(), RENAME_NOREPLACE) == 0) {
         coda_.push_back(c);
-        if (!lavoratore_.joinable()) lavoratore_ = std::thread([this] { Lavora(); });
         cambio_.notify_all();
+        // With no thread to be had the caller deletes it now.
+        if (!lavoratore_.joinable() && !threads::Start(lavoratore_, [this] { Lavora(); }))
+          Svuota(lock, false);
         return true;
       }
       if (errno != EEXIST && errno != ENOTEMPTY) break;
     }
     // Not moved: a hidden folder made for it alone does not stay behind.
-    if (coda_.empty() && !occupato_) stdfs::remove(c, ec);
+    if (coda_.empty() && occupati_ == 0) stdfs::remove(c, ec);
     return false;
   }
 
   void Attendi() {
     std::unique_lock lock(mutex_);
-    cambio_.wait(lock, [&] { return coda_.empty() && !occupato_; });
+    cambio_.wait(lock, [&] { return coda_.empty() && occupati_ == 0; });
   }
 
  private:
   void Lavora() {
     std::unique_lock lock(mutex_);
+    Svuota(lock, true);
+  }
+
+  // The hidden folders of the queue emptied, one after the other; with `attendi`, those handed
+  // over later too, until the end.
+  void Svuota(std::unique_lock<std::mutex>& lock, bool attendi) {
     for (;;) {
-      cambio_.wait(lock, [&] { return fine_ || !coda_.empty(); });
+      if (attendi) cambio_.wait(lock, [&] { return fine_ || !coda_.empty(); });
       if (coda_.empty()) return;
       const stdfs::path cestino = coda_.front();
       coda_.pop_front();
-      occupato_ = true;
+      ++occupati_;
       lock.unlock();
       // Everything in the hidden folder: what was handed over, and what a stopped run left.
       std::error_code ec;
@@ -77,7 +87,7 @@ class Cancellatore {
         stdfs::remove_all(it->path(), ignora);
       }
       lock.lock();
-      occupato_ = false;
+      --occupati_;
       // The hidden folder itself, once nothing waits to go into it: a rename into it holds the
       // same lock.
       if (coda_.empty()) {
@@ -91,7 +101,7 @@ class Cancellatore {
   std::mutex mutex_;
   std::condition_variable cambio_;
   std::deque<stdfs::path> coda_;
-  bool occupato_ = false;
+  int occupati_ = 0;  // hidden folders being emptied
   bool fine_ = false;
   unsigned long numero_ = 0;
   std::thread lavoratore_;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/threads/Threads.h"
+
 namespace q4::imaging {
 
 bool SharedJobs::TakeOne() {
@@ -29,7 +31,7 @@ void RunOnFreeThreads(size_t n, const std::function<void(size_t)>& job) {
   QThreadPool* pool = QThreadPool::globalInstance();
   const size_t helpers = std::min(n - 1, size_t(std::max(0, pool->maxThreadCount() - 1)));
   for (size_t h = 0; h < helpers; ++h)
-    if (!pool->tryStart([shared] {
+    if (!threads::StartOnSharedPool([shared] {
           while (shared->TakeOne()) {
           }
         }))

@@ -35,7 +35,8 @@ using JobRunner = std::function<void(size_t n, const std::function<void(size_t)>
 
 // A JobRunner on the calling thread and the helpers of Qt's shared pool free at the call: a pool
 // kept busy (or to one thread) leaves all the jobs to the caller, which never waits for a helper
-// that has not begun.
+// that has not begun. With the pool's threads kept (threads::KeepSharedPool) no helper is a
+// thread still to be made, which the system might refuse.
 void RunOnFreeThreads(size_t n, const std::function<void(size_t)>& job);
 
 }  // namespace q4::imaging

@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <condition_variable>
@@ -42,6 +40,7 @@ extern "C" {
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageFilesInterno.h"
 #include "platform/imaging/ImageOps.h"
+#include "platform/threads/Threads.h"
 
 namespace q4::imaging {
 
@@ -631,10 +630,8 @@ using AheadKey = std::tuple<QString, int, int>;  // absolute path, box
 std::mutex aheadMutex;
 std::map<AheadKey, std::future<AheadRead>> aheadReads;
 
-QThreadPool& AheadPool() {
-  static QThreadPool pool;
-  static std::once_flag once;
-  std::call_once(once, [] { pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); });
+threads::Pool& AheadPool() {
+  static threads::Pool pool;
   return pool;
 }
 
@@ -681,7 +678,7 @@ void ReadAhead(const QStringList& paths, int minW, int minH) {
       if (aheadReads.count(key)) continue;
       aheadReads.emplace(key, promise->get_future());
     }
-    AheadPool().start([promise, path, minW, minH] {
+    AheadPool().Start([promise, path, minW, minH] {
       AheadRead r;
       r.stamp = StampOf(path);
       r.ok = ReadNow(path, minW, minH, r.image, r.error);

@@ -3,6 +3,7 @@
 #include "platform/imaging/Resampler.h"
 #include "platform/imaging/RowScaler.h"
 #include "platform/imaging/Turn.h"
+#include "platform/threads/Threads.h"
 
 #include <malloc.h>
 #include <QColorSpace>
@@ -17,8 +18,6 @@
 #include <limits>
 #include <map>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -758,11 +757,8 @@ void FreeAside(const std::vector<void*>& buffers, const std::vector<void*>& mark
     std::lock_guard g(a.m);
     if (--a.running == 0) a.cv.notify_all();
   };
-  try {
-    std::thread([buffers, marks, release] { release(buffers, marks); }).detach();
-  } catch (const std::system_error&) {
+  if (!threads::StartDetached([buffers, marks, release] { release(buffers, marks); }))
     release(buffers, marks);  // no thread: freed here
-  }
 }
 
 // The calling thread's arena marked for the job that runs, once a run of jobs (under k.m). The

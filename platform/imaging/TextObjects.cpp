@@ -177,6 +177,10 @@ QFont TextObjectFont(const TextObject& o) {
   const bool italic = o.Get(QStringLiteral("FONTITALIC")).trimmed() == u"1";
   QFont f = Resolver() ? Resolver()(name, bold, italic) : QFont(name);
   f.setPixelSize(std::max(1, int(std::lround(o.Number(QStringLiteral("FONTHEIGHT"))))));
+  // The font's own outlines and metrics at every size: fitted to the screen's whole pixels, the
+  // letters on the canvas at 100 % would stand up to a pixel taller or shorter, higher or lower
+  // than the print draws them many times larger.
+  f.setHintingPreference(QFont::PreferNoHinting);
   // The resolver may turn bold or italic on from the font's own name; the object's flags add.
   if (bold) f.setBold(true);
   if (italic) f.setItalic(true);

@@ -11,8 +11,6 @@
 #include <QRegion>
 #include <QRunnable>
 #include <QScrollBar>
-#include <QThread>
-#include <QThreadPool>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -27,6 +25,7 @@
 #include "platform/imaging/ImageCanvasWidget.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/NumberText.h"
+#include "platform/threads/Threads.h"
 
 namespace q4::imaging {
 
@@ -101,10 +100,8 @@ struct ThumbNotifier {
 
 namespace {
 
-QThreadPool& ThumbPool() {
-  static QThreadPool pool;
-  static std::once_flag once;
-  std::call_once(once, [] { pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); });
+threads::Pool& ThumbPool() {
+  static threads::Pool pool;
   return pool;
 }
 
@@ -160,7 +157,7 @@ std::shared_ptr<ThumbJob> ThumbStripModel::StartDecode(const QString& file, bool
   job->h = thumbH_ * 2;
   job->autoOrient = autoOrient;
   std::weak_ptr<ThumbNotifier> notifier = notifier_;
-  ThumbPool().start([job, notifier] {
+  ThumbPool().Start([job, notifier] {
     {
       std::lock_guard lk(job->m);
       if (job->annullato || job->stato != ThumbJob::InAttesa) return;

@@ -6,12 +6,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <csignal>
 
 #include "tests/support/TempHome.h"
+#include "tests/support/ThreadContati.h"
 
 namespace q4::prova {
 namespace {
@@ -46,7 +49,8 @@ class Programma : public ConTempHome {
   // `limiteFile` bytes in any file it writes. The signal a write past that limit raises keeps
   // its default, as in a user's shell, whatever the test process does with it.
   Esecuzione Avvia(const QString& copione, const QStringList& ambiente,
-                   rlim_t limiteFile = RLIM_INFINITY) {
+                   rlim_t limiteFile = RLIM_INFINITY, bool threadAParte = false,
+                   int attesa = 240000) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("Q4_COPIONE"), copione);
@@ -60,7 +64,9 @@ class Programma : public ConTempHome {
         env.insert(nome, valore);
     }
     p.setProcessEnvironment(env);
-    p.setChildProcessModifier([limiteFile] {
+    const std::function<void()> aParte = threadAParte ? ThreadAParte(casa->home()) : nullptr;
+    p.setChildProcessModifier([limiteFile, aParte] {
+      if (aParte) aParte();
       std::signal(SIGXFSZ, SIG_DFL);
       const rlimit nessuno{0, 0};
       setrlimit(RLIMIT_CORE, &nessuno);
@@ -71,7 +77,7 @@ class Programma : public ConTempHome {
     });
     p.start(QStringLiteral(Q4_PILOTA), {});
     Esecuzione e;
-    e.finita = p.waitForFinished(240000);
+    e.finita = p.waitForFinished(attesa);
     if (!e.finita) {
       p.kill();
       p.waitForFinished();
@@ -114,6 +120,43 @@ TEST_F(Programma, UnDiscoPienoNelSalvataggioNonFermaIlProgramma) {
       << pieno.Racconto();
   // Nothing half-saved is left under the album's name.
   EXPECT_FALSE(QFileInfo::exists(Progetti() + QStringLiteral("/Vacanze"))) << pieno.Racconto();
+}
+
+// A system that gives the program no thread beyond those it runs once an album is open (its
+// limit on threads reached, or its address space too full for a new thread's stack): the user
+// fills the photo strip, places a photo, changes page and comes back, changes the photo's colours
+// and saves; every step ends, the album is saved with the new colours, and the program exits.
+TEST_F(Programma, SenzaThreadNuoviOgniPassoFinisceEIlProgrammaEsce) {
+  const QString foto = casa->percorso(u"foto");
+  ASSERT_TRUE(QDir().mkpath(foto));
+  for (int i = 1; i <= 3; ++i) {
+    // Large enough for Qt to share out the scaling of its previews among threads.
+    QImage im(2400, 1600, QImage::Format_RGB32);
+    QPainter pittore(&im);
+    QLinearGradient g(0, 0, im.width(), im.height());
+    g.setColorAt(0, QColor::fromHsv(i * 70, 120, 230));
+    g.setColorAt(1, QColor::fromHsv((i * 70 + 150) % 360, 160, 140));
+    pittore.fillRect(im.rect(), g);
+    pittore.end();
+    ASSERT_TRUE(im.save(foto + QStringLiteral("/foto%1.jpg").arg(i)));
+  }
+  const Esecuzione e = Avvia(QStringLiteral("senzathread"),
+                             {QString::fromLatin1(kItaliano), QStringLiteral("Q4_FOTO=") + foto},
+                             RLIM_INFINITY, true, 90000);
+  ASSERT_TRUE(e.finita) << "still running after 90 s\n" << e.Racconto();
+  ASSERT_EQ(e.stato, QProcess::NormalExit) << e.Racconto();
+  EXPECT_EQ(e.codice, 0) << e.Racconto();
+  EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA foto nella striscia: 3"))) << e.Racconto();
+  EXPECT_FALSE(e.righe.filter(QRegularExpression(QStringLiteral("^PILOTA pagina \\d+: livelli 2$")))
+                   .isEmpty())
+      << e.Racconto();
+  EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA foto scelta: 1"))) << e.Racconto();
+  // Three steps of red.
+  EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA colori:  1.03; 1; 1"))) << e.Racconto();
+  EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA esci"))) << e.Racconto();
+  QFile dati(Progetti() + QStringLiteral("/Vacanze/dati.txt"));
+  ASSERT_TRUE(dati.open(QIODevice::ReadOnly)) << e.Racconto();
+  EXPECT_TRUE(dati.readAll().contains("\"    variazione colori    | 1.03; 1; 1\"")) << e.Racconto();
 }
 
 // Started with the numbers of the C locale: the one message, which says what to do here, then

@@ -1,11 +1,13 @@
 // The cover's texts as the user makes them: the two new-text buttons with the text dialog, the
 // box a new text starts with, its colour from the cover's background, a text kept or dropped, the
 // scope of the change (the cover, every album page) with the pages it could not read, the page
-// editor showing its page again after the cover, and every text change reaching the cover's
-// objects file at once, so a photo refresh brings back the latest.
+// editor showing its page again after the cover, every text change reaching the cover's objects
+// file at once, so a photo refresh brings back the latest, and a title printed where and as large
+// as the cover shows it.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QTest>
 #include <cmath>
 
@@ -22,7 +24,10 @@
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
+#include "print/LavoroStampaInterno.h"
+#include "print/MisureStampa.h"
 #include "tests/cover/ProvaCopertina.h"
+#include "texts/Caratteri.h"
 #include "texts/CasellaMultilinea.h"
 #include "texts/FormSceltaColori.h"
 #include "texts/FormTesti.h"
@@ -858,6 +863,106 @@ TEST_F(ModificheTestiCopertina, UnNuovoTestoColoratoELasciatoVuotoNonTornaDalFil
   AggiornaFoto(c);
   EXPECT_EQ(c.ImageEnX1->ObjectsCount(), prima);
   EXPECT_EQ(Trova(*c.ImageEnX1, Segnaposto), -1);
+}
+
+// ---- printed as the cover shows it
+// ---------------------------------------------------------------
+
+// Where the dark of a picture lies within `dove` (canvas pixels): its weighted centre and its
+// spread about it, in canvas pixels, of a picture `scala` times the canvas's whose origin is at
+// (x0, y0) of it.
+struct Inchiostro {
+  double cx = 0, cy = 0, sx = 0, sy = 0;
+};
+Inchiostro MisuraInchiostro(const QImage& im, QRectF dove, double scala, double x0, double y0) {
+  double m = 0, mx = 0, my = 0, mxx = 0, myy = 0;
+  for (int y = 0; y < im.height(); ++y)
+    for (int x = 0; x < im.width(); ++x) {
+      const double X = (x + 0.5 - x0) / scala, Y = (y + 0.5 - y0) / scala;
+      if (!dove.contains(X, Y)) continue;
+      const double d = 255 - qGray(im.pixel(x, y));
+      if (d <= 0) continue;
+      m += d, mx += d * X, my += d * Y, mxx += d * X * X, myy += d * Y * Y;
+    }
+  Inchiostro r;
+  if (m <= 0) return r;
+  r.cx = mx / m, r.cy = my / m;
+  r.sx = std::sqrt(std::max(0.0, mxx / m - r.cx * r.cx));
+  r.sy = std::sqrt(std::max(0.0, myy / m - r.cy * r.cy));
+  return r;
+}
+
+// A title made in the dialog, "Liguria 2026" in Arial Grassetto 36, prints where the cover editor
+// shows it and as large, within a fraction of a canvas pixel and 1 %: with the window maximized, as
+// the editor opens, and at 100 %, the window's own size, where the screen once fitted the letters
+// to its pixels, some per cent taller than they print. The print is the cover's, with a bleed.
+TEST_F(TestiCopertina, UnTitoloSiStampaComeLaCopertinaLoMostra) {
+  ASSERT_NO_FATAL_FAILURE(AlbumCopertina("orizz", true, 16));
+  InstallaRisolutoreFont();
+  album().Pagine[1].Sfondo = QStringLiteral("copertina\\ | 255 | False | False");
+  FormCopertina& c = ApriCopertina();
+  fondazione().ScalaTesto = 1.0f;
+  Dialoghi([](FormTestiCopertina& d) {
+    d.Text2->setFocus();
+    d.Text2->selectAll();
+    QTest::keyClicks(d.Text2, QStringLiteral("Liguria 2026"));
+    for (int i = 0; i < d.List2->ListCount(); ++i)
+      if (d.List2->List(i) == u"Arial Grassetto") d.List2->SetListIndex(i);
+    for (int i = 0; i < d.List_DIM->ListCount(); ++i)
+      if (d.List_DIM->List(i) == u"36") d.List_DIM->SetListIndex(i);
+    Premi(d.PictOK);
+  });
+  c.Pict_TestoRuotato_Click();
+  imaging::ImageCanvas& tela = *c.ImageEnX1;
+  const int t = Trova(tela, QStringLiteral("Liguria 2026"));
+  ASSERT_GE(t, 0);
+  ASSERT_EQ(P(tela, t, "FONTNAME"), QStringLiteral("Arial Grassetto"));
+  ASSERT_EQ(P(tela, t, "FONTHEIGHT"), QStringLiteral("36"));
+
+  // The print of the cover's objects file, on a white cover.
+  LavoroStampa L;
+  L.pagine = album().Pagine;
+  L.numeroPagine = album().NumeroPagine;
+  L.formato = album().FormatoAlbum;
+  L.laser = true;
+  L.spessoreCarta = album().SpessoreCarta;
+  L.paginePerFoglio = 2;
+  L.percorsoAlbum = Lavoro();
+  L.abbondanza = 36;
+  stampa::Contesto contesto{
+      L, MisurePaginaStampa(L.formato, L.laser, false), {}, {}, {}, nullptr, {}, {}};
+  QImage bianco(stampa::AreaCopertina(L), QImage::Format_RGB32);
+  bianco.fill(Qt::white);
+  QString errore;
+  const QImage stampata = stampa::ComponiCopertina(contesto, bianco, {}, errore);
+  ASSERT_FALSE(stampata.isNull()) << errore.toStdString();
+  const double S = stampa::ScalaCopertina(L);
+  // Around the text's letters, left of the spine's mark.
+  const QRectF intorno(0, 0, 300, 60);
+  const Inchiostro b = MisuraInchiostro(stampata, intorno, S, L.abbondanza, L.abbondanza);
+  ASSERT_GT(b.sy, 5);
+
+  // The cover as the screen shows it, its background white so only the letters are dark, the
+  // text not chosen.
+  tela.LayersCurrent(0);
+  QImage sfondo(tela.LayerAt(0).image.size(), QImage::Format_RGB32);
+  sfondo.fill(Qt::white);
+  tela.SetCurrentImage(sfondo);
+  tela.DeselectObjects();
+  for (const bool cento : {false, true}) {
+    SCOPED_TRACE(cento ? "100 %" : "finestra ingrandita");
+    if (cento) {
+      c.Pict_windows_Click();  // the window's own size
+      ASSERT_EQ(tela.Zoom(), 100);
+    }
+    const double z = tela.Zoom() / 100;
+    const Inchiostro a =
+        MisuraInchiostro(c.ImageEnX1->grab().toImage(), intorno, z, -tela.ViewX(), -tela.ViewY());
+    EXPECT_NEAR(b.cx, a.cx, 0.5) << "print " << b.cx * S << ", screen " << a.cx * S;
+    EXPECT_NEAR(b.cy, a.cy, 0.5) << "print " << b.cy * S << ", screen " << a.cy * S;
+    EXPECT_NEAR(b.sx / a.sx, 1, 0.01);
+    EXPECT_NEAR(b.sy / a.sy, 1, 0.01) << "print " << 4 * b.sy * S << ", screen " << 4 * a.sy * S;
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/Resampler.h"
 #include "platform/imaging/ThumbStrip.h"
+#include "platform/threads/Threads.h"
 #include "tests/intake/Intake.h"
 
 namespace q4::prova {
@@ -580,6 +581,42 @@ TEST_F(Copie, ManyThreadsWriteTheBytesOfOneThread) {
     const QByteArray a = Leggi(uno[i]), b = Leggi(molti[i]);
     ASSERT_FALSE(a.isEmpty());
     EXPECT_EQ(a, b) << i;
+  }
+}
+
+// Workers the system gives no thread for (its stand-in here refusing every thread after the
+// first few, or from the first): the copy is done by those it had, or by the caller with none,
+// the same bytes, every photo told to the progress.
+TEST_F(Copie, WorkersTheSystemRefusesLeaveTheCopiesToTheOthersOrToTheCaller) {
+  const QString c = cartella(QStringLiteral("negati"));
+  QStringList sorgenti, tutti;
+  for (int i = 0; i < 8; ++i) {
+    sorgenti << c + QStringLiteral("/f%1.jpg").arg(i);
+    ASSERT_TRUE(ScriviFoto(sorgenti.last(), 300 + 37 * i, 200 + 11 * i, 1 + i % 8));
+    tutti << fotoOrigine() + QStringLiteral("/tutti_%1.jpg").arg(i);
+  }
+  OpzioniCopia quattro;
+  quattro.thread = 4;
+  CopiaFoto(sorgenti, tutti, quattro);
+  for (const int dati : {0, 3}) {
+    SCOPED_TRACE(dati);
+    QStringList dest;
+    for (int i = 0; i < sorgenti.size(); ++i)
+      dest << fotoOrigine() + QStringLiteral("/negati%1_%2.jpg").arg(dati).arg(i);
+    std::vector<int> avanzamento;
+    quattro.progresso = [&](int fatte) { avanzamento.push_back(fatte); };
+    StatisticheCopia s;
+    threads::testing::FailThreadsAfter(dati);
+    const auto esiti = CopiaFoto(sorgenti, dest, quattro, &s);
+    threads::testing::FailThreadsAfter(-1);
+    for (const auto& e : esiti) EXPECT_TRUE(e.ok) << e.errore.toStdString();
+    if (dati == 0) {
+      EXPECT_EQ(s.thread, 1);
+    }
+    EXPECT_LE(s.thread, std::max(1, dati));
+    ASSERT_FALSE(avanzamento.empty());
+    EXPECT_EQ(avanzamento.back(), 8);
+    for (int i = 0; i < sorgenti.size(); ++i) EXPECT_EQ(Leggi(dest[i]), Leggi(tutti[i])) << i;
   }
 }
 

@@ -9,11 +9,18 @@
 // Q4_COPIONE says what the user does once the main window waits for him:
 //   (empty)  leaves through the exit button;
 //   "salva"  makes a new free album "Vacanze" (horizontal, laser), saves it, leaves.
+//   "senzathread"  makes the same album; from then on the system gives the program no thread
+//            beyond those it runs (tests/support/ThreadContati.h: the test starts it so that
+//            the limit binds it); the photos of the folder Q4_FOTO come into the photo strip,
+//            the first goes onto the page, the user goes to the next page and back, opens the
+//            colour dialog on the photo and gives it more red, saves and leaves.
 // Every question is answered with OK. The offscreen platform has no window system to end the main
 // loop when the program asks to end (ui::Headless() leaves that to the caller): the user's script
 // ends it with the program's own exit code.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -30,8 +37,10 @@
 #include "foundation/StatoFondazione.h"
 #include "intake/FormNuovoAlbum.h"
 #include "intake/FormSceltaNuovoAlbum.h"
+#include "photoedit/FormModifica_foto.h"
 #include "platform/forms/form.h"
 #include "platform/forms/testhook.h"
+#include "tests/support/ThreadContati.h"
 
 int MainDelProgramma();
 
@@ -77,6 +86,9 @@ void Rispondi(ui::Form& f) {
   } else if (auto* d = dynamic_cast<FormSalva*>(&f)) {
     d->TextNomeAlbum->SetText(kAlbum);
     Clic(d->PictSalva);
+  } else if (auto* d = dynamic_cast<FormModifica_foto*>(&f)) {
+    for (int i = 0; i < 3; ++i) Clic(d->RigaDi(Riga::Rosso).piu);
+    Clic(d->PictOk);
   }
   // Any other window (the photo folders of a new album) the user closes.
   if (f.isVisible()) f.Unload();
@@ -91,6 +103,49 @@ void Fine() {
   QCoreApplication::exit(CodiceUscita());
 }
 
+// The album open, the program held to the threads it runs: the photos into the strip and onto the
+// page, a page change and back, the colour dialog on the photo. False when a step could not be
+// taken (told on standard output).
+bool SenzaThread(FormAlbum_libero& finestra) {
+  if (!prova::LimitaThread()) {
+    Scrivi(QStringLiteral("PILOTA il limite dei thread non si mette"));
+    return false;
+  }
+  Scrivi(QStringLiteral("PILOTA nessun thread in più: ") +
+         QString::number(prova::ThreadDelProcesso()));
+  const QDir foto(qEnvironmentVariable("Q4_FOTO"));
+  for (const QString& nome : foto.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+    QFile::copy(foto.filePath(nome), fondazione().PercorsoFotoOrigine + u'/' + nome);
+  finestra.riempiListaFoto();
+  Scrivi(QStringLiteral("PILOTA foto nella striscia: ") +
+         QString::number(finestra.ImageEnMultiX1->ThumbCount()));
+  if (finestra.ImageEnMultiX1->ThumbCount() == 0) return false;
+  finestra.ImageEnMultiX1->ThumbClick(0);
+  const int pagina = album().PaginaCorrente;
+  Scrivi(QStringLiteral("PILOTA foto sulla pagina %1: livelli %2")
+             .arg(pagina)
+             .arg(finestra.ImageEnX1->LayersCount()));
+  Clic(finestra.Pict_pagina_Su);
+  Scrivi(QStringLiteral("PILOTA pagina %1").arg(album().PaginaCorrente));
+  Clic(finestra.Pict_pagina_Giu);
+  Scrivi(QStringLiteral("PILOTA pagina %1: livelli %2")
+             .arg(album().PaginaCorrente)
+             .arg(finestra.ImageEnX1->LayersCount()));
+  if (album().PaginaCorrente != pagina || finestra.ImageEnX1->LayersCount() < 2) return false;
+  // A click in the middle of the photo chooses it.
+  imaging::ImageCanvas& tela = *finestra.ImageEnX1;
+  const QPointF centro(tela.LayersGetPosX(1) + tela.LayersGetWidth(1) / 2.0,
+                       tela.LayersGetPosY(1) + tela.LayersGetHeight(1) / 2.0);
+  QTest::mouseClick(finestra.ImageEnX1, Qt::LeftButton, {},
+                    finestra.ImageEnX1->CanvasToView(centro).toPoint());
+  Scrivi(QStringLiteral("PILOTA foto scelta: %1").arg(album().FotoCorrente));
+  Clic(finestra.Pict_modificaFoto);
+  const DatiFoto& slot =
+      album().Pagine[size_t(pagina)].Foto[size_t(std::max<int>(1, album().FotoCorrente))];
+  Scrivi(QStringLiteral("PILOTA colori: ") + slot.VariazioneColori);
+  return true;
+}
+
 void Copione() {
   // Events the start-up lets run come here too: the user starts once the main loop waits.
   if (QThread::currentThread()->loopLevel() == 0) {
@@ -99,11 +154,15 @@ void Copione() {
   }
   FormAlbum_libero& finestra = forms().FormAlbum_libero();
   const QByteArray copione = qgetenv("Q4_COPIONE");
-  if (copione == "salva") {
+  if (copione == "salva" || copione == "senzathread") {
     Scrivi(QStringLiteral("PILOTA nuovo album"));
     Clic(finestra.PictNuovo);
     if (album().AlbumAperto == Falso) {
       Scrivi(QStringLiteral("PILOTA nessun album aperto"));
+      QCoreApplication::exit(3);
+      return;
+    }
+    if (copione == "senzathread" && !SenzaThread(finestra)) {
       QCoreApplication::exit(3);
       return;
     }

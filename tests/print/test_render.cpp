@@ -21,12 +21,14 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "album/FilePagina.h"
 #include "album/SfondoPagina.h"
 #include "album/StringaDatiLivello.h"
 #include "backgrounds/ArchivioSfondi.h"
@@ -36,6 +38,7 @@
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageFiles.h"
 #include "platform/imaging/ImageOps.h"
+#include "platform/threads/Threads.h"
 #include "print/CopieStampa.h"
 #include "print/FormAnteprimaVideo.h"
 #include "print/LavoroStampaInterno.h"
@@ -46,6 +49,7 @@
 #include "tests/support/PermessiComeUtente.h"
 #include "tests/support/ServerOnlineProva.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ThreadContati.h"
 
 namespace q4 {
 namespace {
@@ -1255,9 +1259,9 @@ TEST_F(Render, ITestiStannoDoveLoSchermoLiMostra) {
 }
 
 // A page's files holding more than a page can are refused by the print as by the page's own
-// canvas: twenty-one texts in its objects file print none of them (the record holds none), and
-// twenty-two layers in its layers file stop the page, naming the file. The print took both as
-// they stood.
+// canvas: twenty-one texts in its objects file print none of them (the record holds none, so the
+// page is refused naming the file), and twenty-two layers in its layers file stop the page,
+// naming the file. The print took both as they stood.
 TEST_F(Render, IFileDiUnaPaginaOltreLaPaginaSonoRifiutati) {
   L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
   L.pagine[3].NumeroModello = 0;  // a white picture
@@ -1279,15 +1283,11 @@ TEST_F(Render, IFileDiUnaPaginaOltreLaPaginaSonoRifiutati) {
   }
   ASSERT_TRUE(testi.SaveToFileIEV(lavoro + QStringLiteral("/pagina 3.iev")));
   const EsitoStampa conTesti = EseguiLavoroStampa(L);
-  ASSERT_TRUE(conTesti.riuscito) << conTesti.errori.join(u'\n').toStdString();
-  const QImage stampa = Leggi(QStringLiteral("pagina_01.jpg"));
-  ASSERT_FALSE(stampa.isNull());
-  const double S = L.scalaStampa;
-  const QRect zona(int(L.abbondanza + 330 * S), int(L.abbondanza + 230 * S), int(290 * S),
-                   int(120 * S));
-  EXPECT_TRUE(Inchiostro(stampa, zona).isEmpty()) << "the texts of the refused file printed";
-  EXPECT_TRUE(Rosso(stampa.pixel(int(L.abbondanza + 60 * S), int(L.abbondanza + 40 * S))))
-      << "the photo prints";
+  EXPECT_FALSE(conTesti.riuscito);
+  EXPECT_TRUE(conTesti.errori.join(u'\n').contains(QStringLiteral("pagina 3.iev")))
+      << conTesti.errori.join(u'\n').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(L.cartellaStampe + QStringLiteral("/pagina_01.jpg")))
+      << "the texts of the refused file printed";
 
   imaging::ImageCanvas livelli;
   ASSERT_TRUE(livelli.LayersLoadFromFile(lavoro + QStringLiteral("/pagina 3.lyr")));
@@ -1300,6 +1300,124 @@ TEST_F(Render, IFileDiUnaPaginaOltreLaPaginaSonoRifiutati) {
   EXPECT_FALSE(conLivelli.riuscito);
   EXPECT_TRUE(conLivelli.errori.join(u'\n').contains(QStringLiteral("pagina 3.lyr")))
       << conLivelli.errori.join(u'\n').toStdString();
+}
+
+// An objects file that cannot be read, cut to half or with a byte changed, of a page or of the
+// cover: the picture prints the texts the editor shows, which it builds from the record's text
+// slots; where the record holds none either, the picture is refused with the reason, and the
+// job fails naming the page or the cover. Pages of a sheet are put together as their parts.
+TEST_F(Render, UnFileDegliOggettiIlleggibileStampaITestiDelRecordOSiRifiuta) {
+  using namespace stampa;
+  struct Caso {
+    const char* nome;
+    bool copertina, tagliato, nelRecord;
+  } const casi[] = {
+      {"pagina, file tagliato, testo nel record", false, true, true},
+      {"pagina, file danneggiato, testo nel record", false, false, true},
+      {"pagina, file tagliato, record senza testi", false, true, false},
+      {"pagina, file danneggiato, record senza testi", false, false, false},
+      {"copertina, file tagliato, testo nel record", true, true, true},
+      {"copertina, file danneggiato, testo nel record", true, false, true},
+      {"copertina, file tagliato, record senza testi", true, true, false},
+      {"copertina, file danneggiato, record senza testi", true, false, false},
+  };
+  L.abbondanza = 36;
+  DatiTesto venti;
+  venti.Testo = QStringLiteral("Venti foto|11|0");
+  venti.Font = QStringLiteral("Arial");
+  venti.Dimensione = 20;
+  venti.Grassetto = Vero;
+  venti.PosX = 100;
+  venti.PosY = 50;
+  venti.Larghezza = 200;
+  venti.Altezza = 40;
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    const int record = k.copertina ? 1 : 3;
+    const QString file = k.copertina ? album_ + QStringLiteral("/pagina 1.iev")
+                                     : lavoro + QStringLiteral("/pagina 3.iev");
+    // The objects file the editor saved with the text, then spoilt.
+    DatiPagina& pagina = L.pagine[size_t(record)];
+    pagina.Testi[1] = venti;
+    imaging::ImageCanvas salvato;
+    ASSERT_EQ(OggettiDaiTesti(salvato, pagina), 0);
+    ASSERT_TRUE(salvato.SaveToFileIEV(file));
+    if (!k.nelRecord) pagina.Testi[1] = DatiTesto{};
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      if (k.tagliato) {
+        ASSERT_TRUE(f.resize(f.size() / 2));
+      } else {
+        QByteArray b = f.readAll();
+        b[b.size() / 2] = char(b[b.size() / 2] ^ 0x04);
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(b), b.size());
+      }
+    }
+    imaging::ImageCanvas letto;
+    ASSERT_FALSE(letto.LoadFromFileIEV(file));
+
+    Contesto c{L, MisurePaginaStampa(L.formato, L.laser, false), {}, {}, {}, nullptr, {}, {}};
+    const QSize area = k.copertina ? AreaCopertina(L)
+                                   : QSize(c.misure.larghezza + 2 * L.abbondanza,
+                                           c.misure.altezza + 2 * L.abbondanza);
+    QImage bianco(area, QImage::Format_RGB32);
+    bianco.fill(Qt::white);
+    QString errore;
+    std::vector<QImage> stampe;
+    if (k.copertina) {
+      stampe.push_back(ComponiCopertina(c, bianco, {}, errore));
+    } else {
+      stampe.push_back(ComponiPagina(c, record, bianco, {}, errore));
+      const PaginaPronta delFoglio = ComponiPaginaDelFoglio(c, record, bianco, true, {}, errore);
+      QImage righe(area, QImage::Format_RGB32);
+      if (delFoglio.parti) RighePagina(*delFoglio.parti, righe, 0, 0, area.width(), 0);
+      stampe.push_back(delFoglio.parti ? righe : delFoglio.immagine);
+    }
+    const QString nome = k.copertina ? QStringLiteral("copertina: ") : QStringLiteral("pagina 1: ");
+    if (!k.nelRecord) {
+      for (const QImage& stampa : stampe) EXPECT_TRUE(stampa.isNull());
+      EXPECT_TRUE(errore.startsWith(nome + QStringLiteral("file degli oggetti ") + file))
+          << errore.toStdString();
+      continue;
+    }
+    EXPECT_EQ(errore, QString());
+    // The text as the editor showed it when it saved the file, at the print's scale.
+    const double S = k.copertina ? ScalaCopertina(L) : L.scalaStampa;
+    QImage atteso(area, QImage::Format_RGB32);
+    atteso.fill(Qt::white);
+    {
+      QPainter p(&atteso);
+      p.translate(L.abbondanza, L.abbondanza);
+      p.scale(S, S);
+      salvato.Paint(p);
+    }
+    const QRect intorno(L.abbondanza + int(80 * S), L.abbondanza + int(30 * S), int(240 * S),
+                        int(80 * S));
+    const QRect a = Inchiostro(atteso, intorno);
+    ASSERT_FALSE(a.isEmpty());
+    for (const QImage& stampa : stampe) {
+      ASSERT_EQ(stampa.size(), area);
+      const QRect v = Inchiostro(stampa, intorno);
+      EXPECT_FALSE(v.isEmpty()) << "the text is missing";
+      if (v.isEmpty()) continue;
+      EXPECT_NEAR(v.left(), a.left(), 4);
+      EXPECT_NEAR(v.top(), a.top(), 4);
+      EXPECT_NEAR(v.right(), a.right(), 4);
+      EXPECT_NEAR(v.bottom(), a.bottom(), 4);
+    }
+  }
+
+  // The whole job of page 1 whose texts are lost fails, naming it, and puts nothing in place.
+  L.pagine[3].Testi[1] = DatiTesto{};
+  L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
+  const EsitoStampa e = EseguiLavoroStampa(L);
+  EXPECT_FALSE(e.riuscito);
+  ASSERT_EQ(e.errori.size(), 1) << e.errori.join(u'\n').toStdString();
+  EXPECT_TRUE(e.errori[0].startsWith(QStringLiteral("pagina 1: file degli oggetti ")))
+      << e.errori[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(L.cartellaStampe + QStringLiteral("/pagina_01.jpg")));
 }
 
 // The PDF files' producer is the maker's site as the installation's settings give it, in
@@ -2239,6 +2357,98 @@ TEST_F(Render, AMano40Pagine) {
       e = EseguiLavoroStampa(J);
       ASSERT_TRUE(e.riuscito) << J.nomeAlbum.toStdString() << e.errori.join(u'\n').toStdString();
     }
+  }
+}
+
+// ---- threads the system refuses -------------------------------------------------------------
+
+// A photo on the first page of the four, each page a file of its own read back when written: the
+// job's smallest road through its workers, its reading thread and the effects read beside them.
+class RenderSenzaThread : public Render {
+ protected:
+  void AlbumPiccolo() { MettiFoto(3, 20, 10, 300, 240, QStringLiteral("legno\\1")); }
+};
+
+// Workers refused from the first, or from a later one (the system's stand-in refusing every
+// thread after the first `dati`): the job ends on those it had, on the caller with none, and
+// writes the very files of a job that had them all; on threads of their own and on the shared
+// pool.
+TEST_F(RenderSenzaThread, ILavoratoriNegatiLascianoIlLavoroAQuelliAvuti) {
+  AlbumPiccolo();
+  struct Caso {
+    int thread;  // the workers asked for (eight go on the shared pool where it has the cores)
+    int dati;    // the threads given
+  };
+  for (const Caso k : {Caso{2, 0}, Caso{2, 1}, Caso{2, 3}, Caso{8, 0}, Caso{8, 2}}) {
+    SCOPED_TRACE(testing::Message() << k.thread << " lavoratori, " << k.dati << " thread");
+    L.thread = k.thread;
+    ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+    const EsitoStampa tutti = EseguiLavoroStampa(L);
+    ASSERT_TRUE(tutti.riuscito) << tutti.errori.join(u'\n').toStdString();
+    const QByteArray atteso = Impronta(L.cartellaStampe);
+    ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+    threads::testing::FailThreadsAfter(k.dati);
+    const EsitoStampa pochi = EseguiLavoroStampa(L);
+    threads::testing::FailThreadsAfter(-1);
+    ASSERT_TRUE(pochi.riuscito) << pochi.errori.join(u'\n').toStdString();
+    EXPECT_EQ(pochi.file, tutti.file);
+    EXPECT_EQ(Impronta(L.cartellaStampe), atteso);
+    EXPECT_EQ(pochi.threadUsati, std::max(1, std::min(k.dati, tutti.threadUsati)));
+    EXPECT_EQ(Nascoste(), QStringList());
+  }
+}
+
+// The child's part of the next test: the album above printed with no thread beyond those it
+// runs, or one more; what it wrote told on standard output.
+TEST_F(RenderSenzaThread, FiglioSottoUnLimiteDiThread) {
+  bool letto = false;
+  const int altri = qEnvironmentVariableIntValue("Q4_THREAD_DATI", &letto);
+  if (!letto) GTEST_SKIP() << "run by RenderSenzaThread.SottoUnLimiteDiThread...";
+  AlbumPiccolo();
+  L.thread = 2;
+  ASSERT_TRUE(prova::LimitaThread(altri));
+  const EsitoStampa e = EseguiLavoroStampa(L);
+  std::printf("ESITO %d %s\n", int(e.riuscito), qPrintable(e.errori.join(u'|')));
+  std::printf("IMPRONTA %s\n", Impronta(L.cartellaStampe).toHex().constData());
+  std::fflush(stdout);
+}
+
+// A job in a process the system gives no thread more, or only one more (its limit on threads
+// reached, its address space too full for another thread's stack): the job ends and writes the
+// files it writes with every thread, where the refused thread ended the program.
+TEST_F(RenderSenzaThread, SottoUnLimiteDiThreadIlLavoroFinisceEScriveGliStessiFile) {
+  AlbumPiccolo();
+  L.thread = 2;
+  ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
+  const EsitoStampa tutti = EseguiLavoroStampa(L);
+  ASSERT_TRUE(tutti.riuscito) << tutti.errori.join(u'\n').toStdString();
+  const QByteArray atteso = Impronta(L.cartellaStampe).toHex();
+  for (const int altri : {0, 1}) {
+    SCOPED_TRACE(altri);
+    QProcess figlio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("Q4_THREAD_DATI"), QString::number(altri));
+    // The leak check at the end starts a thread of its own, which the limit refuses.
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    figlio.setProcessEnvironment(env);
+    figlio.setChildProcessModifier(prova::ThreadAParte());
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=RenderSenzaThread.FiglioSottoUnLimiteDiThread")});
+    const bool finito = figlio.waitForFinished(90000);
+    if (!finito) {
+      figlio.kill();
+      figlio.waitForFinished();
+    }
+    const QString out = QString::fromUtf8(figlio.readAllStandardOutput());
+    const std::string racconto =
+        (out + QString::fromUtf8(figlio.readAllStandardError()).right(3000)).toStdString();
+    ASSERT_TRUE(finito) << "still running after 90 s\n" << racconto;
+    ASSERT_EQ(figlio.exitStatus(), QProcess::NormalExit) << racconto;
+    EXPECT_EQ(figlio.exitCode(), 0) << racconto;
+    EXPECT_TRUE(out.contains(QStringLiteral("ESITO 1 \n"))) << racconto;
+    EXPECT_TRUE(out.contains(QStringLiteral("IMPRONTA ") + QString::fromLatin1(atteso)))
+        << racconto;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include "platform/threads/Threads.h"
+
 // Leaks inside the libraries under the application, never in our own code. Built into the
 // test programs so that a run by hand reports exactly what a run under CTest reports.
 extern "C" const char* __lsan_default_suppressions() {
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     qputenv("QUARNELO4_PROGRAMMA", Q4_PROGRAM_DIR);
 #endif
   QApplication app(argc, argv);
+  // As the program does at its start.
+  q4::threads::KeepSharedPool();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,103 @@
+// A text object's letters have the same shape at every size: on the canvas at 100 % and ten or
+// five times larger, as the print draws them, the ink they leave is centred on the same place and
+// spread as far, scaled. Letters fitted to the screen's whole pixels at the canvas's size would
+// show up to a pixel taller, shorter or moved against the print: on the cover, whose canvas
+// pixel is eleven print pixels, a few per cent of a title's height.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+
+#include "platform/imaging/ImageCanvasWidget.h"
+
+namespace q4::imaging {
+namespace {
+
+// Where the ink lies: its weighted centre and its spread about it, along x and y, in canvas pixels
+// of a picture `unit` times the canvas's.
+struct Ink {
+  double cx = 0, cy = 0, sx = 0, sy = 0;
+};
+Ink Measure(const QImage& im, double unit) {
+  double m = 0, mx = 0, my = 0, mxx = 0, myy = 0;
+  for (int y = 0; y < im.height(); ++y)
+    for (int x = 0; x < im.width(); ++x) {
+      const double d = 255 - qGray(im.pixel(x, y));
+      if (d <= 0) continue;
+      const double X = (x + 0.5) / unit, Y = (y + 0.5) / unit;
+      m += d, mx += d * X, my += d * Y, mxx += d * X * X, myy += d * Y * Y;
+    }
+  Ink r;
+  if (m <= 0) return r;
+  r.cx = mx / m, r.cy = my / m;
+  r.sx = std::sqrt(std::max(0.0, mxx / m - r.cx * r.cx));
+  r.sy = std::sqrt(std::max(0.0, myy / m - r.cy * r.cy));
+  return r;
+}
+
+struct Case {
+  const char* name;
+  const char* kind;
+  const char* text;
+  bool bold;
+  int height, x, y, w, h;
+};
+
+// The object on a white canvas, its font and box `k` times those of the case.
+void Put(ImageCanvas& c, const Case& t, int k) {
+  QImage white(400 * k, 160 * k, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  c.SetCurrentImage(white);
+  const int i = c.AddObject();
+  const auto set = [&](const char* key, const QString& v) {
+    c.SetObjectProperty(i, QString::fromLatin1(key), v);
+  };
+  set("KIND", QString::fromLatin1(t.kind));
+  set("TEXT", QString::fromUtf8(t.text));
+  set("FONTNAME", QStringLiteral("Arial"));
+  set("FONTBOLD", QString::fromLatin1(t.bold ? "1" : "0"));
+  set("FONTHEIGHT", QString::number(t.height * k));
+  set("LEFT", QString::number(t.x * k));
+  set("TOP", QString::number(t.y * k));
+  set("WIDTH", QString::number(t.w * k));
+  set("HEIGHT", QString::number(t.h * k));
+  set("PENSTYLE", QStringLiteral("5"));
+}
+
+TEST(TextAtEverySize, AtHundredPercentTheLettersHaveTheShapeTheyPrintWith) {
+  const Case cases[] = {
+      {"a title on one line, bold 36", "6", "Liguria 2026", true, 36, 10, 10, 320, 35},
+      {"one line, bold 14", "6", "Liguria 2026", true, 14, 10, 60, 160, 20},
+      {"memo 20", "11", "Venti foto", false, 20, 0, 10, 117, 52},
+      {"memo 12", "11", "Venti foto", false, 12, 20, 20, 150, 30},
+      {"memo 20 on three lines", "11", "Venti foto\nal mare\ncon i nonni", false, 20, 20, 20, 200,
+       90},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    ImageCanvasWidget screen;
+    Put(screen, t, 1);
+    screen.DeselectObjects();  // no frame round it
+    screen.resize(400, 160);
+    screen.Zoom(100);
+    const Ink a = Measure(screen.grab().toImage(), 1);
+    ASSERT_GT(a.sy, 1);
+    for (const int k : {5, 10}) {
+      SCOPED_TRACE(k);
+      ImageCanvas print;
+      Put(print, t, k);
+      print.MergeObjectsIntoImage();
+      const Ink b = Measure(print.CurrentImage(), k);
+      EXPECT_NEAR(b.sx / a.sx, 1, 0.01) << "across";
+      EXPECT_NEAR(b.sy / a.sy, 1, 0.01) << "down";
+      // A memo's letters keep a margin of fixed pixels inside its box at any size: only a single
+      // line stands where its scaled box puts it. The screen sets a line on a whole pixel.
+      if (QByteArray(t.kind) == "11") continue;
+      EXPECT_NEAR(b.cx, a.cx, 0.55);
+      EXPECT_NEAR(b.cy, a.cy, 0.55);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace q4::imaging
