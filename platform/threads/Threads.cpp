@@ -107,8 +107,9 @@ int KeepSharedPool() {
   // afresh (it ends its idle threads once it has nothing to run).
   if (!pool->waitForDone(10000)) return 0;
   // The pool cannot tell a thread the system refused: threads of our own tell how many it
-  // gives, and the pool asks for no more.
-  const int can = ThreadsToBeHad(std::max(1, pool->maxThreadCount()));
+  // gives, and the pool asks for no more. One a core, and one more for what a batch job runs
+  // beside its workers (the print reads its frames and masks there while a worker a core draws).
+  const int can = ThreadsToBeHad(std::max(1, pool->maxThreadCount()) + 1);
   if (can == 0) return 0;
   pool->setExpiryTimeout(-1);
   pool->setMaxThreadCount(can);

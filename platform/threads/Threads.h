@@ -21,8 +21,9 @@ bool StartDetached(std::function<void()> work);
 // of the run. Qt's own picture routines split a large picture among that pool's threads and wait
 // for them, and a pool that cannot make a thread waits for it for ever: it counts the thread as
 // running, with its task, and never runs either. Kept, the pool never makes a thread again: it
-// holds as many as the system gives now, up to its maximum, which is lowered to them and must not
-// be raised afterwards. Called at start-up, before anything uses the pool; returns the threads
+// holds as many as the system gives now, up to one a core and one more (a batch job's worker a
+// core and what it runs beside them), its maximum then set to them, never to be raised
+// afterwards. Called at start-up, before anything uses the pool; returns the threads
 // kept (0: none could be made, and the pool is left as it was). Later calls return the same.
 int KeepSharedPool();
 // The threads KeepSharedPool kept; 0 before it, or when it kept none.
