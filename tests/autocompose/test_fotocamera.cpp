@@ -73,18 +73,21 @@ QImage Grezza(const QString& file) {
 class Fotocamera : public Composizione {
  protected:
   // The 40 shots in three folders of the user's pictures, their dates in an order of their own.
+  // Most are already of a copy's size, so the copy keeps their bytes or only turns them; the
+  // shots turned left and upside down are small, so their copies are enlarged and turned in one
+  // pass, the way of a camera's photos brought to the copy's size.
   void Scatti() {
     struct Tipo {
       int quanti, w, h, orientamento;
     };
     const Tipo tipi[] = {
-        {12, 600, 400, 1},  // 3:2 landscape
-        {8, 600, 450, 0},   // 4:3 landscape, no orientation tag
-        {6, 400, 600, 6},   // portrait, camera turned right
-        {4, 400, 600, 8},   // portrait, camera turned left
-        {2, 600, 400, 3},   // upside down
-        {4, 480, 480, 1},   // square
-        {4, 450, 600, 1},   // 4:3 portrait stored upright
+        {12, 1800, 1200, 1},  // 3:2 landscape
+        {8, 1600, 1200, 0},   // 4:3 landscape, no orientation tag
+        {6, 1200, 1800, 6},   // portrait, camera turned right
+        {4, 400, 600, 8},     // portrait, camera turned left
+        {2, 600, 400, 3},     // upside down
+        {4, 1600, 1600, 1},   // square
+        {4, 1200, 1600, 1},   // 4:3 portrait stored upright
     };
     const QString cartelle[] = {casa->percorso(u"Pictures/Vacanze 2023"),
                                 casa->percorso(u"Pictures/Mare"),

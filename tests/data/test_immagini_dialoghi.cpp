@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "data/generatore.h"
+#include "data/generatori.h"
 #include "data/manifesto.h"
 
 namespace {
@@ -138,10 +139,11 @@ TEST_F(Illustrazioni, TheGestureStripsDiffer) {
 }
 
 // Building again over the same program folder, as every build does, keeps the illustrations
-// (the clean-up of pictures no window names must not take them) and writes the same bytes.
+// (the clean-up of pictures no window names must not take them) and writes the same bytes. The
+// earlier build left the illustrations; the rebuild is a whole one.
 TEST(IllustrazioniRigenerate, ARebuildKeepsThemByteForByte) {
   QTemporaryDir d;
-  ASSERT_TRUE(q4data::GeneraTutto(d.path()));
+  ASSERT_TRUE(q4data::GeneraImmaginiDialoghi(d.path()));
   QList<QByteArray> prima;
   for (const Attesa& a : kAttese) {
     QFile f(Percorso(d.path(), a));

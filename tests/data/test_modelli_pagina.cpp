@@ -1,6 +1,7 @@
 // The generated page backgrounds and fixed page images: every name the page building reads is
 // there at the size of the page editor's geometry, and no picture is a flat colour; what the
-// print job takes of each print background is the page background the editor shows.
+// print job takes of each print background the build generated is the page background the editor
+// shows.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/generatore.h"
 #include "data/generatori.h"
 #include "print/MisureStampa.h"
 
@@ -20,7 +20,7 @@ class ModelliPagina : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     cartella_ = new QTemporaryDir;
-    riuscito_ = cartella_->isValid() && q4data::GeneraTutto(cartella_->path());
+    riuscito_ = cartella_->isValid() && q4data::GeneraModelliPagina(cartella_->path());
   }
   static void TearDownTestSuite() {
     delete cartella_;
@@ -128,7 +128,8 @@ Scarto Confronta(const QImage& a, const QImage& b) {
   return s;
 }
 
-// What the print job takes of each print background for a page, beside the page background the
+// What the print job takes of each print background for a page (as the build generated them
+// into the program folder, where the lab print reads them), beside the page background the
 // editor shows on that printer's page canvas: the job's own cut of the background (scaled first
 // where it says so) brought down to the canvas, and the page background stretched over the
 // canvas as the editor loads it. On every printer it is that picture, its blots, strokes,
@@ -136,8 +137,9 @@ Scarto Confronta(const QImage& a, const QImage& b) {
 // paper grain, spread over the larger picture. The cover's backgrounds are stretched whole over
 // the cover, on either printer.
 TEST_F(ModelliPagina, EveryPrinterTakesThePageTheEditorShows) {
-  QTemporaryDir stampa;
-  ASSERT_TRUE(stampa.isValid() && q4data::GeneraModelliStampa(stampa.path()));
+  const QString programma = qEnvironmentVariable("QUARNELO4_PROGRAMMA");
+  ASSERT_FALSE(programma.isEmpty());
+  const QDir stampa(programma);
   const struct {
     const char* cartella;
     const char* formato;

@@ -779,6 +779,7 @@ TEST_F(Render, SfondiFotograficiUgualiDaUnoEDaOttoLavoratori) {
 // workers than the one that puts the page together, and the files are still those of one worker.
 TEST_F(Render, FotoFatteDaAltriLavoratoriDannoGliStessiFile) {
   AlbumDiPiuFoto();
+  L.copertina = false;  // the pages' photos are the case, not the cover's stretched background
   L.thread = 1;
   const EsitoStampa uno = EseguiLavoroStampa(L);
   ASSERT_TRUE(uno.riuscito) << uno.errori.join(u'\n').toStdString();
@@ -843,6 +844,11 @@ TEST_F(Render, FotoFalliteOAnnullateDaAltriLavoratori) {
   };
   for (const Caso& c : casi) {
     AlbumDiPiuFoto();
+    // The job of the picture the case breaks alone: the cover, or album page 1 in its sheet.
+    const bool copertina = !c.senzaCopia.empty() && c.senzaCopia.front().first == 1;
+    L.conPagine = !copertina;
+    L.copertina = copertina;
+    L.record = RecordDelLavoro(L.numeroPagine, true, 1, 1);
     QDir().mkpath(L.cartellaStampe);
     QFile f(vecchio);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -871,6 +877,8 @@ TEST_F(Render, FotoFalliteOAnnullateDaAltriLavoratori) {
   }
 
   AlbumDiPiuFoto();
+  L.conPagine = true;  // album page 1 in its sheet, as above
+  L.copertina = false;
   ASSERT_TRUE(QDir(L.cartellaStampe).removeRecursively());
   ProgressoStampa p;
   const EsitoStampa e = EseguiLavoroStampa(L, &p, [&] {
@@ -979,6 +987,7 @@ TEST_F(Render, SfondiComuniTenutiSeLaMemoriaLiTieneELasciatiAltrimenti) {
 // background smaller than the page, comes whole as before.
 TEST_F(Render, IFogliFattiDallePartiSonoQuelliDellePagineIntere) {
   AlbumDiPiuFoto();
+  L.copertina = false;  // the sheets are the case
   MettiFotoNelloSlot(5, 1, 20, 10, 300, 240, {}, QStringLiteral("classiche\\1"));
   MettiFotoNelloSlot(5, 2, 340, 10, 300, 240);
   MettiFotoNelloSlot(5, 3, 500, 300, 300, 240);  // past the right and bottom edges
@@ -1429,18 +1438,19 @@ TEST_F(Render, ProduttoreECreatoreDeiPdf) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   };
   MettiFoto(3, 20, 10, 300, 240);
-  L.copertina = true;
   L.pdf = true;
+  // The cover's PDF, whose producer is the album's and whose creator never follows the sheets',
+  // is printed beside paired sheets with a producer and beside single pages without one.
   struct Caso {
     const char* indirizzo;  // IndirizzoServer, nullptr: no settings file
-    bool accoppiate;
+    bool accoppiate, copertina;
     const char* produttore;  // nullptr: none written
     const char* creatore;
   } const casi[] = {
-      {"https://www.esempio-lab.it/", false, "WWW.ESEMPIO-LAB.IT", "quarnelo"},
-      {" https://Stampe.Esempio.com/servizi/ ", true, "STAMPE.ESEMPIO.COM", "quarnelo4"},
-      {"", true, nullptr, "quarnelo4"},
-      {nullptr, false, nullptr, "quarnelo"},
+      {"https://www.esempio-lab.it/", false, false, "WWW.ESEMPIO-LAB.IT", "quarnelo"},
+      {" https://Stampe.Esempio.com/servizi/ ", true, true, "STAMPE.ESEMPIO.COM", "quarnelo4"},
+      {"", true, false, nullptr, "quarnelo4"},
+      {nullptr, false, true, nullptr, "quarnelo"},
   };
   for (const Caso& k : casi) {
     const QString ini = PercorsoProgrammaScrittura(QStringLiteral("ServerOnline.ini"));
@@ -1454,16 +1464,19 @@ TEST_F(Render, ProduttoreECreatoreDeiPdf) {
     L.produttorePdf = produttore;
     L.accoppiate = k.accoppiate;
     L.opzioneAccoppiamento = 2;
+    L.copertina = k.copertina;
     QDir(L.cartellaStampe).removeRecursively();
     const EsitoStampa e = EseguiLavoroStampa(L);
     ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
     const QByteArray album = leggi(QStringLiteral("prova stampa.pdf"));
     const QByteArray copertina = leggi(QStringLiteral("copertina.pdf"));
     ASSERT_FALSE(album.isEmpty());
-    ASSERT_FALSE(copertina.isEmpty());
+    ASSERT_EQ(copertina.isEmpty(), !k.copertina);
     EXPECT_TRUE(album.contains("/Creator (" + QByteArray(k.creatore) + ")")) << k.indirizzo;
-    EXPECT_TRUE(copertina.contains("/Creator (quarnelo)")) << k.indirizzo;
-    for (const QByteArray& pdf : {album, copertina}) {
+    if (k.copertina) {
+      EXPECT_TRUE(copertina.contains("/Creator (quarnelo)")) << k.indirizzo;
+    }
+    for (const QByteArray& pdf : k.copertina ? QList{album, copertina} : QList{album}) {
       if (k.produttore)
         EXPECT_TRUE(pdf.contains("/Producer (" + QByteArray(k.produttore) + ")")) << k.indirizzo;
       else
@@ -1524,12 +1537,13 @@ TEST_F(Render, IlPdfTieneIFileInOrdine) {
   MettiFoto(1, 50, 40, 200, 160);
   L.abbondanza = 36;
   L.crocini = true;
-  L.copertina = true;
   L.pdf = true;
   L.thread = 8;
   for (const bool accoppiate : {true, false}) {
     L.accoppiate = accoppiate;
     L.opzioneAccoppiamento = 1;
+    // The cover beside the single pages, where it takes the inside front cover's file away.
+    L.copertina = !accoppiate;
     QDir(L.cartellaStampe).removeRecursively();
     const EsitoStampa e = EseguiLavoroStampa(L);
     ASSERT_TRUE(e.riuscito) << e.errori.join(u'\n').toStdString();
@@ -1556,15 +1570,19 @@ TEST_F(Render, IlPdfTieneIFileInOrdine) {
       EXPECT_NEAR(box[1].toDouble(), carta.height(), 1e-3) << accoppiate << " " << i;
     }
     const auto copertina = PagineDelPdf(leggi(QStringLiteral("copertina.pdf")));
-    ASSERT_EQ(copertina.size(), 1u);
-    EXPECT_EQ(copertina[0].first, leggi(QStringLiteral("copertina.jpg")));
+    ASSERT_EQ(copertina.size(), L.copertina ? 1u : 0u);
+    if (L.copertina) {
+      EXPECT_EQ(copertina[0].first, leggi(QStringLiteral("copertina.jpg")));
+    }
     // The pictures, coded in stripes behind restart markers, read whole in the lab's tools.
     if (!QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty() &&
         !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
       for (const QString& pdf :
-           {QStringLiteral("prova stampa.pdf"), QStringLiteral("copertina.pdf")})
+           {QStringLiteral("prova stampa.pdf"), QStringLiteral("copertina.pdf")}) {
+        if (pdf == u"copertina.pdf" && !L.copertina) continue;
         EXPECT_EQ(ProblemiDelPdf(L.cartellaStampe + u'/' + pdf), QString())
             << pdf.toStdString() << " " << accoppiate;
+      }
     }
   }
 }
