@@ -27,7 +27,6 @@
 #include "editing/pages/StatoPagine.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
-#include "filecmds/FinestreFile.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
@@ -1407,15 +1406,7 @@ TEST_F(FinestraCopertina, SalvataDopoLAperturaLaCopertinaDiUnFileGrandeTieneLeFo
 
   ASSERT_NO_FATAL_FAILURE(ChiudiRiapri(f));
   EXPECT_EQ(a.AlbumModificato, Vero) << "the export and the print ask for a save first";
-  altraModale = [](ui::Form& w) {
-    if (auto* s = dynamic_cast<FormSalva*>(&w))
-      QTest::mouseClick(s->PictSalva, Qt::LeftButton);  // the album's own name
-    else
-      w.Unload();
-  };
-  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
-  altraModale = nullptr;
-  ASSERT_EQ(a.AlbumModificato, Falso) << "saved";
+  ASSERT_NO_FATAL_FAILURE(SalvaColComando(f));
   EXPECT_LT(QFileInfo(livelli).size(), qint64(16 << 20));
   EXPECT_EQ(PostiDelleFoto(livelli), posti);
   imaging::ImageCanvas testi;

@@ -21,6 +21,7 @@
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
 #include "editor/StatoEditor.h"
+#include "filecmds/FinestreFile.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/CartellaProgramma.h"
 #include "foundation/FormMsg.h"
@@ -133,6 +134,18 @@ void ProvaFinestra::SalvaChiudiRiapri(FormAlbum_libero& f) {
   const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
   ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
   ChiudiRiapri(f);
+}
+
+void ProvaFinestra::SalvaColComando(FormAlbum_libero& f) {
+  altraModale = [](ui::Form& w) {
+    if (auto* s = dynamic_cast<FormSalva*>(&w))
+      QTest::mouseClick(s->PictSalva, Qt::LeftButton);  // the album's own name
+    else
+      w.Unload();
+  };
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  altraModale = nullptr;
+  ASSERT_EQ(album().AlbumModificato, Falso) << "saved";
 }
 
 void ProvaFinestra::ChiudiRiapri(FormAlbum_libero& f) {

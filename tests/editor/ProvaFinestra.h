@@ -74,6 +74,9 @@ class ProvaFinestra : public ConTempHome {
   void SalvaChiudiRiapri(FormAlbum_libero& f);
   // The same without the save: the album as it was last saved opened again.
   void ChiudiRiapri(FormAlbum_libero& f);
+  // The save command clicked, its window answered with the album's own name; the album then
+  // counts as saved (call through ASSERT_NO_FATAL_FAILURE).
+  void SalvaColComando(FormAlbum_libero& f);
 
   // The photos of the screen drivers and of the window tests: `n` gradient photos
   // "fotoNN.jpg" (every fourth one upright) in the source-photo folder, and a placed photo:

@@ -20,7 +20,6 @@
 #include "editing/pages/StatoPagine.h"
 #include "editor/ComandiEdizione.h"
 #include "editor/FormAlbum_libero.h"
-#include "filecmds/FinestreFile.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"
@@ -305,15 +304,7 @@ TEST_P(FileNonPresoDallApertura, SalvataDopoLAperturaLaPaginaTieneLaSuaFoto) {
       << modali.back().finestra.toStdString() << ": " << modali.back().riga1.toStdString();
 
   modali.clear();
-  altraModale = [](ui::Form& w) {
-    if (auto* s = dynamic_cast<FormSalva*>(&w))
-      QTest::mouseClick(s->PictSalva, Qt::LeftButton);  // the album's own name
-    else
-      w.Unload();
-  };
-  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
-  altraModale = nullptr;
-  ASSERT_EQ(a.AlbumModificato, Falso) << "saved";
+  ASSERT_NO_FATAL_FAILURE(SalvaColComando(f));
   NienteDiGrande(CartellaAlbum());
   // What the save carried (each check stops only this part: the print runs still).
   EXPECT_GT(Rossi(QImage(miniatura)), 50) << "the photo shows in the saved thumbnail";
