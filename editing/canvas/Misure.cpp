@@ -284,7 +284,8 @@ void ApplicaPosizioneDigitata(FinestraFoto& ff, ui::TextBox* casella, bool orizz
   }
   const double x = orizzontale ? *n : slot->PosX, y = orizzontale ? slot->PosY : *n;
   const int foto = album().FotoCorrente;
-  if (!ff.FuoriArea(x, y, slot->Larghezza, slot->Altezza) && tela->LayersFileFault().isEmpty() &&
+  const bool fuori = ff.FuoriArea(x, y, slot->Larghezza, slot->Altezza);
+  if (!fuori && tela->LayersFileFault().isEmpty() &&
       !tela->LayersFileFault(foto, QRect(static_cast<int>(x), static_cast<int>(y),
                                          tela->LayersGetWidth(foto), tela->LayersGetHeight(foto)))
            .isEmpty()) {
@@ -297,7 +298,7 @@ void ApplicaPosizioneDigitata(FinestraFoto& ff, ui::TextBox* casella, bool orizz
     Fuoco(casella);
     return;
   }
-  if (ff.FuoriArea(x, y, slot->Larghezza, slot->Altezza)) {
+  if (fuori) {
     // As a drop off the canvas: the window's delete without its question, so the photo goes
     // back to the strip (a crop or red-eye result is asked about first).
     StatoCanvas& c = statoCanvas();

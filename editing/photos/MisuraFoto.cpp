@@ -92,11 +92,23 @@ int LarghezzaMassimaFoto(const imaging::ImageCanvas& tela, int livello, QPoint a
   return dentro;
 }
 
+namespace {
+
+// The width a photo `larghezza` wide is cut to: the largest within the bound; 0 when it fits as
+// it is, or when the other layers leave it no room.
+int LarghezzaRidotta(const imaging::ImageCanvas& tela, int livello, QPoint angolo,
+                     const FormaFoto& forma, int larghezza) {
+  if (LarghezzaConsentita(tela, livello, angolo, forma, larghezza)) return 0;
+  const int massima = LarghezzaMassimaFoto(tela, livello, angolo, forma);
+  return massima >= 1 && massima < larghezza ? massima : 0;
+}
+
+}  // namespace
+
 bool LimitaRiquadroFoto(const imaging::ImageCanvas& tela, int livello, QPoint angolo,
                         const FormaFoto& forma, int& larghezza, int& altezza) {
-  if (LarghezzaConsentita(tela, livello, angolo, forma, larghezza)) return false;
-  const int massima = LarghezzaMassimaFoto(tela, livello, angolo, forma);
-  if (massima < 1 || massima >= larghezza) return false;
+  const int massima = LarghezzaRidotta(tela, livello, angolo, forma, larghezza);
+  if (massima == 0) return false;
   larghezza = massima;
   altezza = std::max(1, static_cast<int>(std::round(massima / Rapporto(forma))));
   return true;
@@ -121,10 +133,9 @@ bool LimitaMisuraFoto(const imaging::ImageCanvas& tela, int livello, DatiFoto& s
   if (!std::isfinite(daVestire) || daVestire < 1 || daVestire > 1e9) return false;
   const FormaFoto forma = FormaDellaFoto(slot);
   const QPoint angolo(slot.PosX, slot.PosY);
-  const int larghezza = static_cast<int>(std::lround(daVestire));
-  if (LarghezzaConsentita(tela, livello, angolo, forma, larghezza)) return false;
-  const int massima = LarghezzaMassimaFoto(tela, livello, angolo, forma);
-  if (massima < 1 || massima >= larghezza) return false;
+  const int massima =
+      LarghezzaRidotta(tela, livello, angolo, forma, static_cast<int>(std::lround(daVestire)));
+  if (massima == 0) return false;
   const double rapporto = Rapporto(forma);
   slot.Larghezza = static_cast<float>(massima);
   slot.Altezza = static_cast<float>(massima / rapporto);

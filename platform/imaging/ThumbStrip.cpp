@@ -9,7 +9,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QRunnable>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
