@@ -2443,29 +2443,15 @@ TEST_F(RenderSenzaThread, SottoUnLimiteDiThreadIlLavoroFinisceEScriveGliStessiFi
   const QByteArray atteso = Impronta(L.cartellaStampe).toHex();
   for (const int altri : {0, 1}) {
     SCOPED_TRACE(altri);
-    QProcess figlio;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("Q4_THREAD_DATI"), QString::number(altri));
-    // The leak check at the end starts a thread of its own, which the limit refuses.
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-    figlio.setProcessEnvironment(env);
-    figlio.setChildProcessModifier(prova::ThreadAParte());
-    figlio.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=RenderSenzaThread.FiglioSottoUnLimiteDiThread")});
-    const bool finito = figlio.waitForFinished(90000);
-    if (!finito) {
-      figlio.kill();
-      figlio.waitForFinished();
-    }
-    const QString out = QString::fromUtf8(figlio.readAllStandardOutput());
-    const std::string racconto =
-        (out + QString::fromUtf8(figlio.readAllStandardError()).right(3000)).toStdString();
-    ASSERT_TRUE(finito) << "still running after 90 s\n" << racconto;
-    ASSERT_EQ(figlio.exitStatus(), QProcess::NormalExit) << racconto;
-    EXPECT_EQ(figlio.exitCode(), 0) << racconto;
-    EXPECT_TRUE(out.contains(QStringLiteral("ESITO 1 \n"))) << racconto;
-    EXPECT_TRUE(out.contains(QStringLiteral("IMPRONTA ") + QString::fromLatin1(atteso)))
+    const prova::FiglioAParte f = prova::EseguiFiglioAParte(
+        QStringLiteral("RenderSenzaThread.FiglioSottoUnLimiteDiThread"),
+        {{QStringLiteral("Q4_THREAD_DATI"), QString::number(altri)}}, 90000);
+    const std::string racconto = f.racconto.toStdString();
+    ASSERT_TRUE(f.finito) << "still running after 90 s\n" << racconto;
+    ASSERT_EQ(f.stato, QProcess::NormalExit) << racconto;
+    EXPECT_EQ(f.codice, 0) << racconto;
+    EXPECT_TRUE(f.uscita.contains(QStringLiteral("ESITO 1 \n"))) << racconto;
+    EXPECT_TRUE(f.uscita.contains(QStringLiteral("IMPRONTA ") + QString::fromLatin1(atteso)))
         << racconto;
   }
 }

@@ -11,14 +11,18 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace q4::prova {
 
@@ -76,6 +80,41 @@ inline bool LimitaThread(int altri = 0) {
   if (::getrlimit(RLIMIT_NPROC, &r) != 0) return false;
   r.rlim_cur = rlim_t(ThreadDelProcesso() + altri);
   return ::setrlimit(RLIMIT_NPROC, &r) == 0;
+}
+
+// How a child of this test program ended: run with the test `filtro` alone, its threads counted
+// apart (ThreadAParte), `variabili` added to its environment and no leak check at its end (the
+// check starts a thread of its own, which a limit refuses); killed after `ms`.
+struct FiglioAParte {
+  bool finito = false;  // false: still running after `ms`, and killed
+  QProcess::ExitStatus stato = QProcess::CrashExit;
+  int codice = -1;
+  QString uscita;    // its standard output
+  QString racconto;  // that and the end of its standard error, for a failure's message
+};
+inline FiglioAParte EseguiFiglioAParte(const QString& filtro,
+                                       std::initializer_list<std::pair<QString, QString>> variabili,
+                                       int ms) {
+  QProcess figlio;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const auto& [nome, valore] : variabili) env.insert(nome, valore);
+  env.insert(QStringLiteral("ASAN_OPTIONS"),
+             env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+  figlio.setProcessEnvironment(env);
+  figlio.setChildProcessModifier(ThreadAParte());
+  figlio.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=") + filtro});
+  FiglioAParte f;
+  f.finito = figlio.waitForFinished(ms);
+  if (!f.finito) {
+    figlio.kill();
+    figlio.waitForFinished();
+  }
+  f.stato = figlio.exitStatus();
+  f.codice = figlio.exitCode();
+  f.uscita = QString::fromUtf8(figlio.readAllStandardOutput());
+  f.racconto = f.uscita + QString::fromUtf8(figlio.readAllStandardError()).right(3000);
+  return f;
 }
 
 }  // namespace q4::prova

@@ -101,28 +101,15 @@ TEST(FreeThreadsChild, UnderAThreadLimit) {
 }
 
 TEST(FreeThreads, UnderALimitOnThreadsPaintingAndSharedWorkEndAndSoDoesTheProcess) {
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("Q4_SENZA_THREAD"), QStringLiteral("1"));
-  // The leak check at the end starts a thread of its own, which the limit refuses.
-  env.insert(QStringLiteral("ASAN_OPTIONS"),
-             env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-  child.setProcessEnvironment(env);
-  child.setChildProcessModifier(prova::ThreadAParte());
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=FreeThreadsChild.UnderAThreadLimit")});
-  const bool ended = child.waitForFinished(60000);
-  if (!ended) {
-    child.kill();
-    child.waitForFinished();
-  }
-  const QString out = QString::fromUtf8(child.readAllStandardOutput());
-  const QString err = QString::fromUtf8(child.readAllStandardError()).right(3000);
-  ASSERT_TRUE(ended) << "still running after 60 s\n" << out.toStdString() << err.toStdString();
-  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString() << err.toStdString();
-  EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << err.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("LIMITE "))) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("FATTO"))) << out.toStdString() << err.toStdString();
+  const prova::FiglioAParte f =
+      prova::EseguiFiglioAParte(QStringLiteral("FreeThreadsChild.UnderAThreadLimit"),
+                                {{QStringLiteral("Q4_SENZA_THREAD"), QStringLiteral("1")}}, 60000);
+  const std::string racconto = f.racconto.toStdString();
+  ASSERT_TRUE(f.finito) << "still running after 60 s\n" << racconto;
+  ASSERT_EQ(f.stato, QProcess::NormalExit) << racconto;
+  EXPECT_EQ(f.codice, 0) << racconto;
+  EXPECT_TRUE(f.uscita.contains(QStringLiteral("LIMITE "))) << racconto;
+  EXPECT_TRUE(f.uscita.contains(QStringLiteral("FATTO"))) << racconto;
 }
 
 }  // namespace
