@@ -279,7 +279,9 @@ imaging::FileLimits LimitiFilePagina() {
   imaging::FileLimits l;
   l.layers = 1 + UltimoSlot;
   l.objects = UltimoSlot;
-  l.valueLength = ui::TextBox::kLongestText;
+  // Twice what the text dialogs' boxes take: room for a text of an album saved while the
+  // multi-line box had no bound, typed at the boxes' length with a line break stored as two.
+  l.valueLength = 2 * ui::TextBox::kLongestText;
   return l;
 }
 

@@ -32,11 +32,11 @@ QString FileOggettiCopertinaTemp();
 bool FileCopiaCopertina(const QString& nome);
 
 // What the page files of a page or of the cover hold at most, as the editors let a page hold
-// it: the background and a layer a photo slot, an object a text slot, texts no longer than the
-// text dialog's box takes. Every canvas that reads or writes a page's files (the editors', the
-// thumbnails', the print's) does so within them, so a file beyond them (a hand-made or damaged
-// one) is refused with its reason rather than opened, its page built from its record, and never
-// written.
+// it: the background and a layer a photo slot, an object a text slot, texts of twice what the
+// text dialogs' boxes take (older albums' texts were typed without a bound). Every canvas that
+// reads or writes a page's files (the editors', the thumbnails', the print's) does so within them,
+// so a file beyond them (a hand-made or damaged one) is refused with its reason rather than opened,
+// its page built from its record, and never written.
 imaging::FileLimits LimitiFilePagina();
 
 // True for a layers or objects file (by its extension, in any case) larger than a page's canvas
