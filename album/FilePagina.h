@@ -97,7 +97,10 @@ bool CaricaTestiPagina(imaging::ImageCanvas& tela, const QString& file, const Da
 void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1);
 // The two page files of record `record` (the cover's too) written from the canvas at 300 dpi,
 // the objects file only once the layers file is written; true when both were written whole. An
-// album page is marked as not written when they fail, its mark gone when they are written.
+// album page is marked as not written when they fail, its mark gone when they are written. The
+// layers file of an album page is written even where its objects file is refused for what it
+// holds (a text longer than it takes), and the page's message says so; the cover's two files
+// are then both left as they were.
 bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int record);
 
 // Stores the selected photo layer's box in its slot, writes the page files (not while an album
