@@ -26,7 +26,6 @@ class CasellaMultilinea : public ui::Control<QPlainTextEdit> {
   // The most characters the box takes, counted as the text object keeps its text
   // (TestoDaCasella: each line break two, CR LF); 0 for no bound. What is typed, pasted or
   // dropped beyond it is cut off where it would go past, never in the middle of a line break.
-  int MaxLength() const { return massimo_; }
   void SetMaxLength(int n);
 
  private:
