@@ -279,7 +279,9 @@ imaging::FileLimits LimitiFilePagina() {
   imaging::FileLimits l;
   l.layers = 1 + UltimoSlot;
   l.objects = UltimoSlot;
-  l.valueLength = ui::TextBox::kLongestText;
+  // Twice what the text dialogs' boxes take: room for a text of an album saved while the
+  // multi-line box had no bound, typed at the boxes' length with a line break stored as two.
+  l.valueLength = 2 * ui::TextBox::kLongestText;
   return l;
 }
 
@@ -595,19 +597,24 @@ bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int p) {
   Imposta300Dpi(ImageEnX1);
   const QString livelli = FileLivelliPagina(p), oggetti = FileOggettiPagina(p);
   bool scritti = false;
-  QString mancato = oggetti;
-  // An objects file its reader would refuse leaves the layers file unwritten too: its writer is
-  // asked alone, and refuses, telling why.
-  if (!ImageEnX1.ObjectsFileFault().isEmpty()) {
-    scritti = ImageEnX1.SaveToFileIEV(oggetti);
+  QString mancato = oggetti, motivo;
+  const bool rifiutati = !ImageEnX1.ObjectsFileFault().isEmpty();
+  if (rifiutati && !EPaginaAlbum(p, album().NumeroPagine)) {
+    // The cover's pair is written whole or not at all: its editor stays open on the failure.
+    // The objects file's writer is asked alone, and refuses, telling why.
+    ImageEnX1.SaveToFileIEV(oggetti);
   } else if (!ImageEnX1.LayersSaveToFile(livelli, 1)) {
     // The objects file is written only after the layers file: a failure leaves both as they
     // were.
     mancato = livelli;
   } else {
     scritti = ImageEnX1.SaveToFileIEV(oggetti);
+    // A page's photos never wait on a text its objects file cannot hold.
+    if (rifiutati)
+      motivo = MotivoNelLavoro(ImageEnX1.LastError()) +
+               QStringLiteral(". Le foto della pagina sono state salvate: accorciare il testo.");
   }
-  EsitoFilePagina(p, scritti, mancato, ImageEnX1.LastError());
+  EsitoFilePagina(p, scritti, mancato, motivo.isEmpty() ? ImageEnX1.LastError() : motivo);
   return scritti;
 }
 

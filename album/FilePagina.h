@@ -32,11 +32,11 @@ QString FileOggettiCopertinaTemp();
 bool FileCopiaCopertina(const QString& nome);
 
 // What the page files of a page or of the cover hold at most, as the editors let a page hold
-// it: the background and a layer a photo slot, an object a text slot, texts no longer than the
-// text dialog's box takes. Every canvas that reads or writes a page's files (the editors', the
-// thumbnails', the print's) does so within them, so a file beyond them (a hand-made or damaged
-// one) is refused with its reason rather than opened, its page built from its record, and never
-// written.
+// it: the background and a layer a photo slot, an object a text slot, texts of twice what the
+// text dialogs' boxes take (older albums' texts were typed without a bound). Every canvas that
+// reads or writes a page's files (the editors', the thumbnails', the print's) does so within them,
+// so a file beyond them (a hand-made or damaged one) is refused with its reason rather than opened,
+// its page built from its record, and never written.
 imaging::FileLimits LimitiFilePagina();
 
 // True for a layers or objects file (by its extension, in any case) larger than a page's canvas
@@ -97,7 +97,10 @@ bool CaricaTestiPagina(imaging::ImageCanvas& tela, const QString& file, const Da
 void SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1);
 // The two page files of record `record` (the cover's too) written from the canvas at 300 dpi,
 // the objects file only once the layers file is written; true when both were written whole. An
-// album page is marked as not written when they fail, its mark gone when they are written.
+// album page is marked as not written when they fail, its mark gone when they are written. The
+// layers file of an album page is written even where its objects file is refused for what it
+// holds (a text longer than it takes), and the page's message says so; the cover's two files
+// are then both left as they were.
 bool SalvaLivelliPagina_lyr(imaging::ImageCanvas& ImageEnX1, int record);
 
 // Stores the selected photo layer's box in its slot, writes the page files (not while an album

@@ -2,6 +2,9 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
+
+#include "texts/DialogoTesto.h"
 
 namespace q4 {
 
@@ -11,9 +14,57 @@ CasellaMultilinea::CasellaMultilinea(QWidget* parent, const QString& name)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Where the last edit put its characters, for the cut that keeps the text within MaxLength.
+  QObject::connect(document(), &QTextDocument::contentsChange, this, [this](int da, int, int n) {
+    inizioModifica_ = da;
+    aggiuntiModifica_ = n;
+  });
   QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (tagliando_) return;
+    if (!daCodice_) TagliaOltreIlMassimo();
     if (ui::detail::Live(this) && Change) Change();
   });
+}
+
+void CasellaMultilinea::SetText(const QString& t) {
+  diPartenza_ = TestoDaCasella(t).size();
+  daCodice_ = true;
+  setPlainText(t);
+  daCodice_ = false;
+}
+
+void CasellaMultilinea::SetMaxLength(int n) { massimo_ = std::max(n, 0); }
+
+void CasellaMultilinea::TagliaOltreIlMassimo() {
+  if (massimo_ <= 0) return;
+  const QString testo = toPlainText();
+  const qsizetype oltre = TestoDaCasella(testo).size() - std::max<qsizetype>(massimo_, diPartenza_);
+  if (oltre <= 0) return;
+  const int fine = static_cast<int>(testo.size());
+  const int da = std::clamp(inizioModifica_, 0, fine);
+  const int a = std::clamp(inizioModifica_ + aggiuntiModifica_, da, fine);
+  const QString aggiunto = testo.mid(da, a - da);
+  // The longest head of what the edit added that fits: the text's stored length is the sum of
+  // its parts', the box holding no carriage return of its own.
+  const qsizetype spazio = TestoDaCasella(aggiunto).size() - oltre;
+  qsizetype basso = 0, alto = aggiunto.size();
+  while (basso < alto) {
+    const qsizetype m = (basso + alto + 1) / 2;
+    if (TestoDaCasella(aggiunto.left(m)).size() <= spazio)
+      basso = m;
+    else
+      alto = m - 1;
+  }
+  if (basso > 0 && aggiunto[basso - 1].isHighSurrogate()) --basso;
+  QTextCursor c(document());
+  // One step with the edit it cuts, for the undo.
+  c.joinPreviousEditBlock();
+  c.setPosition(da + static_cast<int>(basso));
+  c.setPosition(a, QTextCursor::KeepAnchor);
+  tagliando_ = true;
+  c.removeSelectedText();
+  tagliando_ = false;
+  c.endEditBlock();
 }
 
 int CasellaMultilinea::SelStart() const { return textCursor().selectionStart(); }

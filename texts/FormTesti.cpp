@@ -58,6 +58,9 @@ void FormTesti::Costruisci() {
   Shape2->SetBorderStyle(1);
   Text1 = new CasellaMultilinea(this, QStringLiteral("Text1"));
   Text1->Move(274, 51, 568, 148);
+  // As much as the single-line box takes, counted as the objects file keeps it: every text the
+  // box takes is one the page's and the cover's files hold.
+  Text1->SetMaxLength(ui::TextBox::kLongestText);
   Text2 = new ui::TextBox(this, QStringLiteral("Text2"));
   Text2->Move(274, 112, 568, 29);
 

@@ -26,8 +26,8 @@ inline constexpr char kLayersMagic[8] = {'Q', '4', 'L', 'Y', 'R', '\r', '\n', '\
 inline constexpr quint32 kLayersVersion = 1;
 inline constexpr quint32 kMaxLayers = 1000;
 inline constexpr quint32 kMaxName = 1 << 20;
-// Many times what the texts of a page can make (20 boxes of 32767 characters and their
-// properties, some 2 MB).
+// Many times what the texts of a page can make (20 texts of 65534 characters and their
+// properties, some 4 MB).
 inline constexpr qint64 kMaxObjectsFile = qint64(64) << 20;
 
 // In CanvasFiles.cpp.

@@ -156,6 +156,47 @@ TEST_F(FilePagina, PageFilesThatCannotBeWrittenAreToldOnce) {
   prova::ModaliDiProva::TogliModali();
 }
 
+// A page whose text is longer than its objects file takes (one set by code, no box makes it)
+// keeps its photos: the layers file is written, the objects file is left as it was, and the
+// message names the text as the reason and says the photos were saved. The cover's two files
+// stay as they were, its editor keeping the cover. Neither file of the page was written.
+TEST_F(FilePagina, ATextTheObjectsFileCannotTakeLeavesThePhotosWritten) {
+  prova::ModaliDiProva modali;
+  modali.InstallaModali();
+  x1.SetFileLimits(LimitiFilePagina());
+  for (const int record : {3, 1}) {
+    SCOPED_TRACE(record);
+    PaginaSullaTela(Arancio, 200, 150);
+    ASSERT_TRUE(SalvaLivelliPagina_lyr(x1, record)) << x1.LastError().toStdString();
+    const QByteArray livelli = Contenuto(FileLivelliPagina(record));
+    const QByteArray oggetti = Contenuto(FileOggettiPagina(record));
+    modali.messaggi.clear();
+
+    x1.LayersSetPosX(1, 260);
+    x1.SetObjectProperty(0, QStringLiteral("TEXT"),
+                         QString(LimitiFilePagina().valueLength + 1, u'x'));
+    EXPECT_FALSE(SalvaLivelliPagina_lyr(x1, record));
+    EXPECT_EQ(Contenuto(FileOggettiPagina(record)), oggetti);
+    if (record == 1) {
+      EXPECT_EQ(Contenuto(FileLivelliPagina(record)), livelli);
+      continue;
+    }
+    EXPECT_TRUE(PaginaNonScritta(record));
+    imaging::ImageCanvas letta;
+    ASSERT_TRUE(letta.LayersLoadFromFile(FileLivelliPagina(record)))
+        << letta.LastError().toStdString();
+    ASSERT_EQ(letta.LayersCount(), 2);
+    EXPECT_EQ(letta.LayersGetPosX(1), 260);
+    ASSERT_EQ(modali.messaggi.size(), 1u);
+    const QString detto = modali.messaggi[0].riga1;
+    for (const char* parte :
+         {"pagina 3.iev", "valore di TEXT troppo lungo: 65535 caratteri, al massimo 65534",
+          "Le foto della pagina sono state salvate: accorciare il testo."})
+      EXPECT_TRUE(detto.contains(QString::fromUtf8(parte))) << detto.toStdString();
+  }
+  prova::ModaliDiProva::TogliModali();
+}
+
 TEST_F(FilePagina, PreviewOfAPlacedPhotoLiesInTheWorkingFolderItself) {
   struct Caso {
     const char* nome;

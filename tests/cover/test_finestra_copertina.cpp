@@ -1449,12 +1449,12 @@ TEST_F(FinestraCopertina, OkNonScriveUnFileCheNonSiRilegge) {
        [](imaging::ImageCanvas& t) { t.RemoveObject(20); }, "troppi oggetti: 21, al massimo 20"},
       {"a text longer than the text box takes",
        [](imaging::ImageCanvas& t) {
-         t.SetObjectProperty(0, QStringLiteral("TEXT"), QString(32768, u'x'));
+         t.SetObjectProperty(0, QStringLiteral("TEXT"), QString(65535, u'x'));
        },
        [](imaging::ImageCanvas& t) {
          t.SetObjectProperty(0, QStringLiteral("TEXT"), QStringLiteral("Estate 2024"));
        },
-       "troppo lungo: 32768 caratteri, al massimo 32767"},
+       "troppo lungo: 65535 caratteri, al massimo 65534"},
   };
   ASSERT_NO_FATAL_FAILURE(AlbumCopertina());
   ASSERT_NO_FATAL_FAILURE(CopertinaFattaPrima());

@@ -2,6 +2,7 @@
 // disk taken) in a saved album or in the working folder is neither copied by the open nor carried
 // by the save, and a page file holding more than a page can (layers, texts, a text's length) is
 // refused by the page's canvas with its reason; either way the page shows what its record holds.
+// An older album's text longer than the text box now takes is one a page file holds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -28,10 +29,12 @@
 #include "print/FormStampa.h"
 #include "print/RenderStampa.h"
 #include "project/CartellaTemp.h"
+#include "project/FileDatiAlbum.h"
 #include "project/SalvaLibro.h"
 #include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
 #include "tests/support/LimiteFile.h"
+#include "texts/DialogoTesto.h"
 
 namespace q4::prova {
 namespace {
@@ -400,14 +403,14 @@ void VentunTesti(imaging::ImageCanvas& c) {
 }
 
 void TestoLunghissimo(imaging::ImageCanvas& c) {
-  c.SetObjectProperty(c.AddObject(), QStringLiteral("TEXT"), QString(32768, u'x'));
+  c.SetObjectProperty(c.AddObject(), QStringLiteral("TEXT"), QString(65535, u'x'));
 }
 
 const FileOltre kFileOltre[] = {
     {"TwentyTwoLayers", true, VentiduLivelli, "troppi livelli: 22, al massimo 21"},
     {"TwentyOneTexts", false, VentunTesti, "troppi oggetti: 21, al massimo 20"},
     {"TextLongerThanATextHolds", false, TestoLunghissimo,
-     "valore di TEXT troppo lungo: 32768 caratteri, al massimo 32767"},
+     "valore di TEXT troppo lungo: 65535 caratteri, al massimo 65534"},
 };
 
 void PrintTo(const FileOltre& f, std::ostream* os) { *os << f.nome; }
@@ -438,6 +441,69 @@ TEST_P(FileOltreLaPagina, ERifiutatoELaPaginaVieneDalRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Pagina, FileOltreLaPagina, ::testing::ValuesIn(kFileOltre),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// An album saved while the multi-line box took any length, whose first page holds a text longer
+// than the box now takes (31 000 characters on 2 214 lines, 33 214 as the files keep them), in
+// its objects file and in its record, opens with that text whole, writes it with its page and
+// saves it back whole, its photo kept. The open refused the objects file, then every write of
+// the page's files, and the album's save was refused.
+TEST_F(FilePaginaGrandi, IlTestoLungoDiUnAlbumDiPrimaSiApreESiSalvaIntero) {
+  FormAlbum_libero& f = AlbumConFotoETesto();
+  const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
+  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  QString casella;
+  for (int n = 0; n < 2214; ++n) casella += QStringLiteral("Estate 2024, \n");
+  casella += QStringLiteral("fine");
+  ASSERT_EQ(casella.size(), 31000);
+  const QString lungo = TestoDaCasella(casella);
+  ASSERT_EQ(lungo.size(), 33214);
+  // The album as the program wrote it then: the text in the page's objects file and its slot.
+  {
+    imaging::ImageCanvas fatto;  // no page's bounds
+    const QString iev = CartellaAlbum() + QStringLiteral("/pagina 3.iev");
+    ASSERT_TRUE(fatto.LoadFromFileIEV(iev)) << fatto.LastError().toStdString();
+    ASSERT_EQ(fatto.ObjectsCount(), 1);
+    fatto.SetObjectProperty(0, QStringLiteral("TEXT"), lungo);
+    ASSERT_TRUE(fatto.SaveToFileIEV(iev)) << fatto.LastError().toStdString();
+    const QString dati = CartellaAlbum() + QStringLiteral("/dati.txt");
+    LetturaDatiAlbum letti = CaricaDatiAlbum(dati);
+    ASSERT_TRUE(letti.riuscita) << letti.Errore.Motivo.toStdString();
+    letti.Dati.Pagine[3].Testi[1].Testo = lungo + QStringLiteral("|11|0");
+    ASSERT_FALSE(SalvaDatiAlbum(dati, letti.Dati).fallito());
+  }
+  const auto testo = [&] {
+    return f.ImageEnX1->ObjectsCount() == 1
+               ? f.ImageEnX1->GetObjectProperty(0, QStringLiteral("TEXT"))
+               : QStringLiteral("<nessuno>");
+  };
+  const auto fotoAlSuoPosto = [&] {
+    ASSERT_EQ(f.ImageEnX1->LayersCount(), 2);
+    EXPECT_EQ(f.ImageEnX1->LayersGetPosX(1), 40);
+    EXPECT_EQ(f.ImageEnX1->LayersGetPosY(1), 30);
+  };
+
+  modali.clear();
+  ASSERT_NO_FATAL_FAILURE(ChiudiRiapri(f));
+  EXPECT_TRUE(testo() == lungo) << testo().left(40).toStdString();
+  ASSERT_NO_FATAL_FAILURE(fotoAlSuoPosto());
+  // The page left and shown again after a change of the album writes its files.
+  album().AlbumModificato = Vero;
+  QTest::mouseClick(f.Pict_pagina_Su, Qt::LeftButton);
+  QTest::mouseClick(f.Pict_pagina_Giu, Qt::LeftButton);
+  ASSERT_EQ(album().PaginaCorrente, 3);
+  EXPECT_TRUE(testo() == lungo) << testo().left(40).toStdString();
+  for (const Modale& m : modali) EXPECT_NE(m.finestra, u"FormMsg") << m.riga1.toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
+  EXPECT_TRUE(testo() == lungo) << testo().left(40).toStdString();
+  ASSERT_NO_FATAL_FAILURE(fotoAlSuoPosto());
+  imaging::ImageCanvas letto;
+  letto.SetFileLimits(LimitiFilePagina());
+  ASSERT_TRUE(letto.LoadFromFileIEV(CartellaAlbum() + QStringLiteral("/pagina 3.iev")))
+      << letto.LastError().toStdString();
+  EXPECT_TRUE(letto.GetObjectProperty(0, QStringLiteral("TEXT")) == lungo);
+  EXPECT_TRUE(album().Pagine[3].Testi[1].Testo.startsWith(lungo + u'|'));
+}
 
 }  // namespace
 }  // namespace q4::prova

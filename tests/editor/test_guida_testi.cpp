@@ -3,7 +3,7 @@
 // the file "salva" appears in that folder, then saves the album, opens it again and runs until
 // "fine" appears. While it runs it writes the screen centres of the controls of the windows
 // shown into "controlli.txt", for the tool that clicks them; after the reopening it writes the
-// texts of the page into "testi.txt".
+// texts of the page into "testi.txt". Q4_GUIDA_FOTO fills the page with that many photos.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -129,6 +130,13 @@ TEST_F(GuidaTesti, AlbumConTestiSulloSchermo) {
   d.Orientamento = QStringLiteral("O");
   d.RapportoDim = 160.0f / 120.0f;
   d.Trasparenza = 255;
+  // Q4_GUIDA_FOTO: the page holds that many photos instead (a full page holds 20).
+  if (const int n = std::min(qEnvironmentVariableIntValue("Q4_GUIDA_FOTO"), 20); n > 0) {
+    ASSERT_NO_FATAL_FAILURE(ScriviFotoDiProva(n));
+    for (int s = 1; s <= n; ++s)
+      ASSERT_NO_FATAL_FAILURE(
+          PosaFoto(3, s, s, 10 + 130 * ((s - 1) % 5), 10 + 115 * ((s - 1) / 5), 110));
+  }
   DatiTesto& t = album().Pagine[3].Testi[1];
   t.Testo = QStringLiteral("Un altro testo|11|0");
   t.Font = QStringLiteral("Arial");

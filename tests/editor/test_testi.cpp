@@ -1,11 +1,14 @@
 // The texts of the page editor as the user works them: the two insert commands with the text
 // dialog, the new text dropped when cancelled, the 21st text refused, a failed write told once,
-// and the stacking of the selected text from the popup and with Alt+PageUp / PageDown.
+// the stacking of the selected text from the popup and with Alt+PageUp / PageDown, and the
+// longest text the box takes saved and opened again.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -321,4 +324,63 @@ TEST_F(TestiPagina, AlSalvataggioUnaPaginaDaiTestiIlleggibiliTieneISuoiSlotEVien
   ASSERT_EQ(modali.size(), 1u);
   EXPECT_TRUE(modali[0].riga1.contains(QStringLiteral("non si possono leggere")));
   EXPECT_EQ(modali[0].riga2, QStringLiteral("pagine: 5"));
+}
+
+// The longest text the multi-line box takes, pasted as many lines onto a page of twenty photos
+// and confirmed, is saved with the album and opens again whole, every photo where it stood,
+// without a word of a file not written. The box took the whole paste, more than the page's
+// objects file holds: neither of the page's files was written and the album's save was refused.
+TEST_F(TestiPagina, IlTestoPiuLungoCheLaCasellaPrendeSiSalvaESiRiapreIntero) {
+  FormAlbum_libero& f = Avvia();
+  AlbumInMemoria(16, 3);
+  album().TipoStampante = Vero;
+  ASSERT_TRUE(CreaCartelleLavoro().riuscito());
+  f.ImpostaFormatoPagina();
+  ASSERT_NO_FATAL_FAILURE(ScriviFotoDiProva(20));
+  for (int s = 1; s <= 20; ++s)
+    ASSERT_NO_FATAL_FAILURE(
+        PosaFoto(3, s, s, 10 + 130 * ((s - 1) % 5), 10 + 115 * ((s - 1) / 5), 110));
+  f.ControllaAlbumAperto();
+  f.Oggettivisibili_SI_NO(Vero);
+  f.PulsantiNavigPagine();
+  const auto foto = [&] {
+    QStringList l;
+    const imaging::ImageCanvas& c = *f.ImageEnX1;
+    for (int i = 1; i < c.LayersCount(); ++i)
+      l << QStringLiteral("%1,%2 %3x%4")
+               .arg(c.LayersGetPosX(i))
+               .arg(c.LayersGetPosY(i))
+               .arg(c.LayersGetWidth(i))
+               .arg(c.LayersGetHeight(i));
+    return l;
+  };
+  const QStringList fotoPrima = foto();
+  ASSERT_EQ(fotoPrima.size(), 20);
+
+  QString righe;
+  for (int n = 1; n <= 2000; ++n)
+    righe += QStringLiteral("Riga %1 del testo lungo\n").arg(n, 4, 10, QLatin1Char('0'));
+  Dialogo([&](FormTesti& d) {
+    d.Text1->setFocus();
+    d.Text1->selectAll();
+    QGuiApplication::clipboard()->setText(righe);
+    QTest::keyClick(d.Text1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(d.Text1, QStringLiteral("ancora"));
+    Clic(d.PictOK);
+  });
+  modali.clear();
+  Clic(f.Pict_Testo);
+  altraModale = nullptr;
+  // 1213 lines of 27 characters as the file keeps them, and 16 of the next one.
+  const QString atteso = TestoDaCasella(righe).left(ui::TextBox::kLongestText);
+  const auto testo = [&] {
+    return f.ImageEnX1->ObjectsCount() == 1 ? P(f, 0, "TEXT") : QStringLiteral("<nessuno>");
+  };
+  EXPECT_TRUE(testo() == atteso) << testo().size() << " characters";
+  for (const Modale& m : modali) EXPECT_NE(m.finestra, u"FormMsg") << m.riga1.toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(SalvaChiudiRiapri(f));
+  EXPECT_TRUE(testo() == atteso) << testo().size() << " characters";
+  EXPECT_TRUE(album().Pagine[3].Testi[1].Testo.startsWith(atteso + u'|'));
+  EXPECT_EQ(foto(), fotoPrima);
 }

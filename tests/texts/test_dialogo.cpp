@@ -3,6 +3,8 @@
 // bound to the cover canvas.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "album/DatiAlbum.h"
@@ -338,4 +340,118 @@ TEST_F(Dialogo, IlDialogoDellaCopertinaLavoraSullaTelaDellaCopertina) {
   // The next new text of either editor takes what the cover text confirmed.
   EXPECT_EQ(testi().DimensioneNuovoTesto, 24);
   EXPECT_EQ(testi().ColoreNuovoTesto, QStringLiteral("1,1,1"));
+}
+
+// The multi-line box of either dialog takes no more than an objects file holds of a text the
+// box makes, counted as the file keeps it (a line break two characters): a key, a line break or
+// a paste past it is cut where the box is full, never in the middle of a line break; an older
+// text longer than that opens whole and never grows past its length; the undo takes back a cut
+// paste whole. The
+// box took any length, and 31 000 characters on 2 214 lines were a text no page file could take.
+TEST_F(Dialogo, LaCasellaMultilineaPrendeQuantoIlFileTiene) {
+  constexpr int K = ui::TextBox::kLongestText;
+  const auto x = [](int n) { return QString(n, u'x'); };
+  QString righe;
+  for (int n = 1; n <= 2000; ++n)
+    righe += QStringLiteral("Riga %1 del testo lungo\n").arg(n, 4, 10, QLatin1Char('0'));
+  const auto fine = [](CasellaMultilinea& c) {
+    QTest::keyClick(&c, Qt::Key_End, Qt::ControlModifier);
+  };
+  const auto incolla = [](CasellaMultilinea& c, const QString& t) {
+    QGuiApplication::clipboard()->setText(t);
+    QTest::keyClick(&c, Qt::Key_V, Qt::ControlModifier);
+  };
+  struct Caso {
+    const char* nome;
+    QString prima;  // the object's text, as the file keeps it
+    std::function<void(CasellaMultilinea&)> fai;
+    QString dopo;
+  };
+  const Caso casi[] = {
+      {"keys past the last place", x(K - 1),
+       [&](CasellaMultilinea& c) {
+         fine(c);
+         QTest::keyClicks(&c, QStringLiteral("ab"));
+       },
+       x(K - 1) + u'a'},
+      {"a line break where one place is left", x(K - 1),
+       [&](CasellaMultilinea& c) {
+         fine(c);
+         QTest::keyClick(&c, Qt::Key_Return);
+       },
+       x(K - 1)},
+      {"a line break where two are left", x(K - 2),
+       [&](CasellaMultilinea& c) {
+         fine(c);
+         QTest::keyClick(&c, Qt::Key_Return);
+         QTest::keyClicks(&c, QStringLiteral("y"));
+       },
+       x(K - 2) + QStringLiteral("\r\n")},
+      // 1213 lines of 27 stored characters and 16 of the next one.
+      {"a paste of many lines", QString(), [&](CasellaMultilinea& c) { incolla(c, righe); },
+       TestoDaCasella(righe).left(K)},
+      {"a paste over a selection, its line break whole", x(K),
+       [&](CasellaMultilinea& c) {
+         fine(c);
+         for (int i = 0; i < 5; ++i) QTest::keyClick(&c, Qt::Key_Left, Qt::ShiftModifier);
+         incolla(c, QStringLiteral("12\n34567"));
+       },
+       x(K - 5) + QStringLiteral("12\r\n3")},
+      {"a paste where one place is left, before a line break", x(K - 1),
+       [&](CasellaMultilinea& c) {
+         fine(c);
+         incolla(c, QStringLiteral("\nab"));
+       },
+       x(K - 1)},
+      {"an older text longer than the box takes", x(K + 100),
+       [&](CasellaMultilinea& c) {
+         fine(c);
+         QTest::keyClicks(&c, QStringLiteral("z"));
+         QTest::keyClick(&c, Qt::Key_Backspace);
+         QTest::keyClick(&c, Qt::Key_Backspace);
+         QTest::keyClicks(&c, QStringLiteral("zzz"));
+       },
+       x(K + 98) + QStringLiteral("zz")},
+      {"the undo of a cut paste", x(K - 3),
+       [&](CasellaMultilinea& c) {
+         fine(c);
+         incolla(c, QStringLiteral("abcdef"));
+         EXPECT_EQ(TestoDaCasella(c.Text()).size(), K);
+         QTest::keyClick(&c, Qt::Key_Z, Qt::ControlModifier);
+       },
+       x(K - 3)},
+  };
+  for (const bool copertina : {false, true}) {
+    for (const Caso& caso : casi) {
+      SCOPED_TRACE(std::string(copertina ? "cover: " : "page: ") + caso.nome);
+      imaging::ImageCanvas& t = copertina ? coperta : tela;
+      t.RemoveAllObjects();
+      const int i = Oggetto(t, {{"KIND", "11"},
+                                {"TEXT", caso.prima},
+                                {"FONTNAME", "Arial"},
+                                {"FONTHEIGHT", "20"},
+                                {"PENCOLOR", "10,20,30"}});
+      statoCanvas().TestoCorrente = testi().TestoCorrenteCopertina = static_cast<float>(i);
+      bool visto = false;
+      modale = [&](ui::Form& f) {
+        auto* d = dynamic_cast<FormTesti*>(&f);
+        ASSERT_NE(d, nullptr);
+        visto = true;
+        EXPECT_EQ(d->Text1->Text(), TestoPerCasella(caso.prima));
+        d->Text1->setFocus();
+        caso.fai(*d->Text1);
+        Clic(d->PictOK);
+      };
+      if (copertina)
+        forms().FormTestiCopertina().ShowModal();
+      else
+        forms().FormTesti().ShowModal();
+      modale = nullptr;
+      EXPECT_TRUE(visto);
+      const QString testo = P(t, i, "TEXT");
+      EXPECT_TRUE(testo == caso.dopo)
+          << testo.size() << " characters, " << caso.dopo.size() << " expected; ends with \""
+          << testo.right(12).toStdString() << '"';
+    }
+  }
 }
