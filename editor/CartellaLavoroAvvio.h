@@ -26,13 +26,9 @@
 
 #include "platform/fs/Esito.h"
 #include "platform/fs/FileSystem.h"
+#include "project/CartellaTemp.h"
 
 namespace q4 {
-
-// The mark of a clean close, a hidden empty file in the working folder.
-inline constexpr const char* MarcaChiusuraRegolare = ".chiusura regolare";
-// Writes the mark into the working folder when it exists; false when it cannot be written.
-bool SegnaChiusuraRegolare(const QString& percorsoLavoro);
 
 struct EsitoCartellaLavoro {
   enum class Caso {
@@ -81,10 +77,16 @@ EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const Operaz
                                           const QString& percorsoLavoro,
                                           const QString& percorsoDati, const QDateTime& adesso);
 
+// Whose working folder is dealt with: the previous run's, at start-up, or that of the album the
+// close command just closed, which it could not delete and deals with the same way (the clean-
+// close mark set first, so it is deleted or moved aside, never kept as a crash's).
+enum class MomentoCartellaLavoro { Avvio, Chiusura };
+
 // The two lines of the message the user is shown for the outcome; empty lines for the cases
 // that need no message (Assente, Cancellata).
 void MessaggioCartellaLavoro(const EsitoCartellaLavoro& esito, const QString& percorsoLavoro,
-                             QString& riga1, QString& riga2);
+                             QString& riga1, QString& riga2,
+                             MomentoCartellaLavoro momento = MomentoCartellaLavoro::Avvio);
 
 // The refusal when the projects folder of the data folder cannot be made.
 void MessaggioCartellaProgetti(const QString& progetti, QString& riga1, QString& riga2);
