@@ -77,9 +77,8 @@ EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const Operaz
                                           const QString& percorsoLavoro,
                                           const QString& percorsoDati, const QDateTime& adesso);
 
-// Whose working folder is dealt with: the previous run's, at start-up, or that of the album the
-// close command just closed, which it could not delete and deals with the same way (the clean-
-// close mark set first, so it is deleted or moved aside, never kept as a crash's).
+// Whose working folder the message tells of: the previous run's, found at start-up, or that of
+// the album just closed, which the close could not delete and deals with as the start-up does.
 enum class MomentoCartellaLavoro { Avvio, Chiusura };
 
 // The two lines of the message the user is shown for the outcome; empty lines for the cases

@@ -37,7 +37,19 @@
 namespace q4::prova {
 namespace {
 
-class Avvio : public ProvaFinestra {};
+class Avvio : public ProvaFinestra {
+ protected:
+  // The program started again on the same home, after the end of the run under test.
+  void ProssimoAvvio() {
+    resetForms();
+    resetAlbum();
+    resetEditor();
+    resetStatoPagine();
+    AzzeraTerminaProgramma();
+    modali.clear();
+    Carica();
+  }
+};
 
 // Whether another start could take the single-instance lock now (it is given back at once).
 bool LockLibero() {
@@ -655,14 +667,7 @@ TEST_F(Avvio, UnUscitaCheNonCancellaIlLavoroNonSembraUnArrestoAlProssimoAvvio) {
       QStringLiteral("ATTENZIONE: si é verificato un grave errore durante la cancellazione della "
                      "cartella temporanea!")));
 
-  // The next start.
-  resetForms();
-  resetAlbum();
-  resetEditor();
-  resetStatoPagine();
-  AzzeraTerminaProgramma();
-  modali.clear();
-  Carica();
+  ProssimoAvvio();
   EXPECT_FALSE(ProgrammaTerminato());
   ASSERT_EQ(modali.size(), 1u);
   EXPECT_EQ(modali[0].riga1, QStringLiteral("ATTENZIONE: la cartella di lavoro della sessione "
@@ -694,14 +699,7 @@ TEST_F(Avvio, DopoUnaChiusuraRegolareIlLavoroVieneCancellatoAlProssimoAvvio) {
   EXPECT_TRUE(ProgrammaTerminato());
   EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/pagina 3.lyr")));
 
-  // The next start.
-  resetForms();
-  resetAlbum();
-  resetEditor();
-  resetStatoPagine();
-  AzzeraTerminaProgramma();
-  modali.clear();
-  Carica();
+  ProssimoAvvio();
   EXPECT_FALSE(ProgrammaTerminato());
   EXPECT_TRUE(modali.empty());
   EXPECT_FALSE(QFileInfo::exists(Lavoro()));

@@ -1033,11 +1033,14 @@ QStringList FileSotto(const QString& cartella) {
   return nomi;
 }
 
+class ChiusuraNonCancellata : public ComandiFile, public ::testing::WithParamInterface<bool> {};
+
 // A file of the closed album's working folder that the system will not delete (a history step's
 // record made immutable, which stops even root): the close says so and moves the folder aside,
-// the record still with the files it tells of; the next album starts in an empty folder, and
-// nothing of the first reaches its page, its photo strip or its save.
-TEST_F(ComandiFile, UnaCartellaDiLavoroCheNonSiCancellaNonPassaAlProssimoAlbum) {
+// the record still with the files it tells of; the next album, free or automatic, starts in an
+// empty folder, and nothing of the first reaches its pages, its photo strip or its save.
+TEST_P(ChiusuraNonCancellata, NullaPassaAlProssimoAlbum) {
+  const bool automatica = GetParam();
   FormAlbum_libero& f = AlbumNuovo();
   NomeConfermato(u"primo"_qs);
   QTest::mouseClick(f.PictSalva, Qt::LeftButton);
@@ -1050,8 +1053,7 @@ TEST_F(ComandiFile, UnaCartellaDiLavoroCheNonSiCancellaNonPassaAlProssimoAlbum) 
   const QString registro = passo + u"/registro.txt"_qs;
   ASSERT_TRUE(QFileInfo::exists(Lavoro() + u'/' + registro));
   ASSERT_TRUE(QFileInfo::exists(Lavoro() + u'/' + livelliPasso));
-  const QStringList delPrimo = FileSotto(Lavoro());
-  ASSERT_TRUE(delPrimo.contains(u"FotoOrigine/mare.jpg"_qs));
+  ASSERT_TRUE(FileSotto(Lavoro()).contains(u"FotoOrigine/mare.jpg"_qs));
   ImmutabileFinoAllaFine blocco(Lavoro() + u'/' + registro);
   if (!blocco.attivo()) GTEST_SKIP() << "immutable files not available here";
 
@@ -1079,12 +1081,15 @@ TEST_F(ComandiFile, UnaCartellaDiLavoroCheNonSiCancellaNonPassaAlProssimoAlbum) 
 
   // The next album, made and saved.
   modali.clear();
-  RisposteNuovo('O', true, u"Altro"_qs);
+  RisposteNuovo('O', true, u"Altro"_qs, automatica);
   QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
   ASSERT_EQ(album().AlbumAperto, Vero);
-  for (const Modale& m : modali) EXPECT_NE(m.finestra, u"FormMsg") << m.riga1.toStdString();
-  EXPECT_EQ(f.ImageEnMultiX1->ThumbTotal(), 0) << "no photo in the strip";
-  EXPECT_EQ(f.ImageEnX1->LayersCount(), 1) << "nothing on its first page";
+  for (const Modale& m : modali)
+    EXPECT_FALSE(m.riga2.contains(u"non mescolare"_qs)) << m.riga1.toStdString();
+  if (!automatica) {
+    EXPECT_EQ(f.ImageEnMultiX1->ThumbTotal(), 0) << "no photo in the strip";
+    EXPECT_EQ(f.ImageEnX1->LayersCount(), 1) << "nothing on its first page";
+  }
   for (const QString& file : FileSotto(Lavoro())) {
     EXPECT_FALSE(file.contains(u"mare"_qs)) << file.toStdString();
     if (file.endsWith(u".lyr"_qs)) {
@@ -1096,11 +1101,14 @@ TEST_F(ComandiFile, UnaCartellaDiLavoroCheNonSiCancellaNonPassaAlProssimoAlbum) 
   ASSERT_TRUE(QFileInfo::exists(Album(u"Altro"_qs) + u"/dati.txt"_qs));
   const QStringList salvati = FileSotto(Album(u"Altro"_qs));
   for (const QString& file : salvati) EXPECT_FALSE(file.contains(u"mare"_qs)) << file.toStdString();
-  EXPECT_FALSE(CaricaDatiAlbum(Album(u"Altro"_qs) + u"/dati.txt"_qs)
-                   .Dati.Pagine[3]
-                   .Foto[1]
-                   .NomeFotoOrigine.contains(u"mare"_qs));
+  const LetturaDatiAlbum salvato = CaricaDatiAlbum(Album(u"Altro"_qs) + u"/dati.txt"_qs);
+  for (const DatiPagina& pagina : salvato.Dati.Pagine)
+    for (const DatiFoto& foto : pagina.Foto)
+      EXPECT_FALSE(foto.NomeFotoOrigine.contains(u"mare"_qs));
 }
+
+INSTANTIATE_TEST_SUITE_P(Casi, ChiusuraNonCancellata, ::testing::Values(false, true),
+                         [](const auto& i) { return i.param ? "automatico" : "libero"; });
 
 // A closed album's working folder that can be neither deleted nor moved (the projects folder
 // refuses every change, to whoever runs the test): the close says where and why, and the program
