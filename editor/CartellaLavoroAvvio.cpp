@@ -39,21 +39,13 @@ std::optional<OperazioniCartella>& OperazioniDiProva() {
 OperazioniCartella OperazioniCartellaInUso(const fs::FileSystem& fs) {
   if (OperazioniDiProva()) return *OperazioniDiProva();
   OperazioniCartella op;
-  op.Cancella = [&fs](const QString& c) { return fs.DeleteFolder(c, true); };
+  op.Cancella = [&fs](const QString& c) { return CancellaAlberoLavoro(fs, c); };
   op.Sposta = [&fs](const QString& da, const QString& a) { return fs.MoveFolder(da, a); };
   return op;
 }
 
 void ImpostaOperazioniCartellaPerProva(std::optional<OperazioniCartella> op) {
   OperazioniDiProva() = std::move(op);
-}
-
-bool SegnaChiusuraRegolare(const QString& percorsoLavoro) {
-  if (percorsoLavoro.isEmpty() || !QDir(percorsoLavoro).exists()) return false;
-  QFile f(Unisci(percorsoLavoro, QString::fromLatin1(MarcaChiusuraRegolare)));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  f.close();
-  return true;
 }
 
 QString CartellaRecupero(const fs::FileSystem& fs, const QString& percorsoDati,
@@ -166,7 +158,7 @@ EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const Operaz
 }
 
 void MessaggioCartellaLavoro(const EsitoCartellaLavoro& esito, const QString& percorsoLavoro,
-                             QString& riga1, QString& riga2) {
+                             QString& riga1, QString& riga2, MomentoCartellaLavoro momento) {
   using Caso = EsitoCartellaLavoro::Caso;
   const QChar cr(13);
   riga1.clear();
@@ -199,6 +191,27 @@ void MessaggioCartellaLavoro(const EsitoCartellaLavoro& esito, const QString& pe
                 "occupare spazio sul disco: ")
                 .arg(CartelleRecuperoTenute) +
             parti.join(QStringLiteral("; ")) + u'.';
+  const bool chiusura = momento == MomentoCartellaLavoro::Chiusura;
+  if (chiusura && (esito.caso == Caso::Recuperata || esito.caso == Caso::Spostata)) {
+    riga1 = QStringLiteral(
+        "ATTENZIONE: la cartella di lavoro dell'album chiuso non si può cancellare del tutto");
+    if (esito.errore.fallito()) {
+      riga1 += QStringLiteral(" (tipo errore:  ") + esito.errore.descrizione();
+      // The entry that refused, where it is now, for the user who wants to remove it by hand.
+      QString dove = esito.errore.percorso;
+      if (const QString prima = QDir::cleanPath(percorsoLavoro) + u'/';
+          !esito.spostataIn.isEmpty() && dove.startsWith(prima))
+        dove = QDir(esito.spostataIn).filePath(dove.mid(prima.size()));
+      if (!dove.isEmpty()) riga1 += QStringLiteral(", su ") + QDir::toNativeSeparators(dove);
+      riga1 += u')';
+    }
+    riga1 += u'.';
+    riga2 = QStringLiteral("È stata spostata nella cartella:") + cr +
+            QDir::toNativeSeparators(esito.spostataIn) + cr +
+            QStringLiteral("Il prossimo album parte da una cartella di lavoro vuota.");
+    if (!tolte.isEmpty()) riga2 += cr + tolte;
+    return;
+  }
   switch (esito.caso) {
     case Caso::Assente:
     case Caso::Cancellata:
@@ -229,9 +242,10 @@ void MessaggioCartellaLavoro(const EsitoCartellaLavoro& esito, const QString& pe
       if (!tolte.isEmpty()) riga2 += cr + tolte;
       return;
     case Caso::Bloccata:
-      riga1 = QStringLiteral(
-                  "ATTENZIONE: la cartella di lavoro della sessione precedente non si può né "
-                  "cancellare né spostare:") +
+      riga1 = (chiusura ? QStringLiteral("ATTENZIONE: la cartella di lavoro dell'album chiuso "
+                                         "non si può né cancellare né spostare:")
+                        : QStringLiteral("ATTENZIONE: la cartella di lavoro della sessione "
+                                         "precedente non si può né cancellare né spostare:")) +
               cr + QDir::toNativeSeparators(percorsoLavoro) + cr +
               QStringLiteral("tipo errore:  ") + esito.errore.descrizione();
       riga2 = QStringLiteral(

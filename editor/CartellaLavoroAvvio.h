@@ -26,13 +26,9 @@
 
 #include "platform/fs/Esito.h"
 #include "platform/fs/FileSystem.h"
+#include "project/CartellaTemp.h"
 
 namespace q4 {
-
-// The mark of a clean close, a hidden empty file in the working folder.
-inline constexpr const char* MarcaChiusuraRegolare = ".chiusura regolare";
-// Writes the mark into the working folder when it exists; false when it cannot be written.
-bool SegnaChiusuraRegolare(const QString& percorsoLavoro);
 
 struct EsitoCartellaLavoro {
   enum class Caso {
@@ -81,10 +77,15 @@ EsitoCartellaLavoro PreparaCartellaLavoro(const fs::FileSystem& fs, const Operaz
                                           const QString& percorsoLavoro,
                                           const QString& percorsoDati, const QDateTime& adesso);
 
+// Whose working folder the message tells of: the previous run's, found at start-up, or that of
+// the album just closed, which the close could not delete and deals with as the start-up does.
+enum class MomentoCartellaLavoro { Avvio, Chiusura };
+
 // The two lines of the message the user is shown for the outcome; empty lines for the cases
 // that need no message (Assente, Cancellata).
 void MessaggioCartellaLavoro(const EsitoCartellaLavoro& esito, const QString& percorsoLavoro,
-                             QString& riga1, QString& riga2);
+                             QString& riga1, QString& riga2,
+                             MomentoCartellaLavoro momento = MomentoCartellaLavoro::Avvio);
 
 // The refusal when the projects folder of the data folder cannot be made.
 void MessaggioCartellaProgetti(const QString& progetti, QString& riga1, QString& riga2);

@@ -386,6 +386,10 @@ class FormAlbum_libero : public ui::Form {
   // ---- file commands ----------------------------------------------------------------------
   void PictNuovo_Click();
   void PictChiudi_Click();
+  // The closed album's working folder deleted, or else moved aside as the start-up moves a
+  // leftover, so that nothing of it reaches the next album; false when it can be neither (the
+  // program then ends, after saying so).
+  bool LiberaLavoroAllaChiusura();
   void PictElenco_Click();
   // The album list, then the album chosen opened; PictElenco_Click after its question.
   void ElencoEApertura();
@@ -641,7 +645,8 @@ class FormAlbum_libero : public ui::Form {
   void AvvioCartelle();
   void AvvioTela();
   void AvvioPosizioni();
-  // Ends a start refused after its message: the single-instance lock released, a failure status.
+  // Ends the program after the message of a refusal (a start refused, a working folder that can be
+  // neither deleted nor moved): the single-instance lock released, a failure status.
   void RifiutaAvvio();
   // The movement of the pointer over a control: the reset, then its look under the pointer.
   void Passaggio(ui::PictureBox* pulsante, const QString& giallo, bool bis = false);

@@ -552,6 +552,8 @@ void FormAlbum_libero::PictEsci_Click() {
     ImageEnX1->SetVisible(false);
     PictPagina->SetLeft(-10000);
     ui::DoEvents();
+    // Confirmed or with nothing unsaved: a deletion that stops halfway leaves no crash behind.
+    SegnaChiusuraRegolare(f.PercorsoLavoro);
     const EsitoPulizia pulizia = CancellaCartellaTemp(AvanzamentoFinestra());
     if (!pulizia.riuscita) MostraMessaggio(pulizia.messaggio.MsgRiga1, pulizia.messaggio.MsgRiga2);
     ui::DoEvents();

@@ -1,6 +1,7 @@
 // The page editor's file commands: close, open from the album list, save under a name, export
 // into a chosen folder, import an archive, and the print parameters. The dialogs and their rules
 // live in filecmds/; the work on the album in project/.
+#include <QDateTime>
 #include <QFileInfo>
 #include <array>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/StatoPagine.h"
 #include "editing/photos/StatoFoto.h"
+#include "editor/CartellaLavoroAvvio.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "filecmds/FinestreFile.h"
@@ -161,6 +163,12 @@ void FormAlbum_libero::CollegaComandiFile() {
 void FormAlbum_libero::PictNuovo_Click() {
   StatoEditor& e = editor();
   StatoAlbum& a = album();
+  // A new album starts in an empty working folder: what is left of another album's stops it
+  // before the first question.
+  if (const EsitoPulizia pulizia = LiberaCartellaLavoro(AvanzamentoFinestra()); !pulizia.riuscita) {
+    MostraDueRighe(pulizia.messaggio.MsgRiga1, pulizia.messaggio.MsgRiga2, false, this);
+    return;
+  }
   const FinestraPrimaDelNuovo prima(*this);
   statoPagine().OperazioneInCorso = Vero;
   progetto().AlbumProvini = Falso;
@@ -411,7 +419,7 @@ void FormAlbum_libero::PictChiudi_Click() {
        std::initializer_list<QWidget*>{Pict_rotazione, PictCancellaEffetto, Pict_p_storia,
                                        PictCopertina, Pict_GestionePagine, Pict_trasparenza_sfondo})
     w->setVisible(false);
-  CancellaCartellaTemp(AvanzamentoFinestra());
+  if (!LiberaLavoroAllaChiusura()) return;
   for (StrisciaMiniature* s : {ImageEnMultiX1, ImageEnMultiX2, ImageEnMultiX3, ImageEnMultiX4,
                                ImageEnMultiX5, ImageEnMultiX6}) {
     if (!s) continue;
@@ -439,6 +447,32 @@ void FormAlbum_libero::PictChiudi_Click() {
   album().ContatoreSalvataggio = 0;
   Pict_pann_testo->SetVisible(false);
   ui::DoEvents();
+}
+
+bool FormAlbum_libero::LiberaLavoroAllaChiusura() {
+  const StatoFondazione& f = fondazione();
+  // Nothing in it is wanted any more: a stop from here on is no crash to recover from.
+  SegnaChiusuraRegolare(f.PercorsoLavoro);
+  const EsitoPulizia pulizia = CancellaCartellaTemp(AvanzamentoFinestra());
+  const fs::FileSystem& fsys = f.FileSystem;
+  if (pulizia.riuscita && !fsys.FolderExists(f.PercorsoLavoro) &&
+      !fsys.FileExists(f.PercorsoLavoro))
+    return true;
+  // A working folder outside "progetti" is never moved.
+  if (!DentroProgetti(f.PercorsoLavoro, f.PercorsoDati)) {
+    MostraDueRighe(pulizia.messaggio.MsgRiga1, pulizia.messaggio.MsgRiga2, false, this);
+    RifiutaAvvio();
+    return false;
+  }
+  const EsitoCartellaLavoro esito =
+      PreparaCartellaLavoro(fsys, OperazioniCartellaInUso(fsys), f.PercorsoLavoro, f.PercorsoDati,
+                            QDateTime::currentDateTime());
+  QString riga1, riga2;
+  MessaggioCartellaLavoro(esito, f.PercorsoLavoro, riga1, riga2, MomentoCartellaLavoro::Chiusura);
+  if (!riga1.isEmpty()) MostraDueRighe(riga1, riga2, false, this);
+  if (esito.caso != EsitoCartellaLavoro::Caso::Bloccata) return true;
+  RifiutaAvvio();
+  return false;
 }
 
 // ---- open -----------------------------------------------------------------------------------

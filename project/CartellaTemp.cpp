@@ -1,9 +1,12 @@
 #include "project/CartellaTemp.h"
 
+#include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "editing/canvas/StoriaPagina.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
 #include "project/NomeAlbum.h"
@@ -46,7 +49,45 @@ Messaggio MessaggioGrave(const fs::Esito& e) {
               "La sessione di lavoro é stata gravemente compromessa, il programma verrà chiuso. ")};
 }
 
+// A folder of the tree that holds the steps of a history.
+bool CartellaStoria(const fs::FileSystem& fsys, const QString& cartella) {
+  return !fsys.SubFolders(cartella, u"passo_*").valore.isEmpty();
+}
+
 }  // namespace
+
+bool SegnaChiusuraRegolare(const QString& percorsoLavoro) {
+  if (percorsoLavoro.isEmpty() || !QDir(percorsoLavoro).exists()) return false;
+  QFile f(QDir(percorsoLavoro).filePath(QString::fromLatin1(MarcaChiusuraRegolare)));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  f.close();
+  return true;
+}
+
+fs::Esito CancellaAlberoLavoro(const fs::FileSystem& fsys, const QString& cartella) {
+  std::error_code ec;
+  const stdfs::path radice = Nativo(cartella);
+  if (!stdfs::is_directory(stdfs::symlink_status(radice, ec)))
+    return fsys.DeleteFolder(cartella, true);
+  std::vector<stdfs::path> voci;
+  for (stdfs::directory_iterator it(radice, ec), fine; !ec && it != fine; it.increment(ec))
+    if (it->path().filename() != MarcaChiusuraRegolare) voci.push_back(it->path());
+  std::sort(voci.begin(), voci.end());
+  for (const stdfs::path& voce : voci) {
+    const QString p = DaNativo(voce);
+    if (stdfs::is_directory(stdfs::symlink_status(voce, ec)) && CartellaStoria(fsys, p))
+      if (const fs::Esito e = CancellaStoriaSulPosto(p); e.fallito()) return e;
+  }
+  for (const stdfs::path& voce : voci) {
+    const stdfs::file_status st = stdfs::symlink_status(voce, ec);
+    if (!stdfs::exists(st) && !stdfs::is_symlink(st)) continue;  // a history gone above
+    const QString p = DaNativo(voce);
+    const fs::Esito e =
+        stdfs::is_directory(st) ? fsys.DeleteFolder(p, true) : fsys.DeleteFile(p, true);
+    if (e.fallito()) return e;
+  }
+  return fsys.DeleteFolder(cartella, true);
+}
 
 EsitoPulizia CancellaCartellaTemp(const Avanzamento& a) {
   const StatoFondazione& f = fondazione();
@@ -85,7 +126,7 @@ EsitoPulizia CancellaCartellaTemp(const Avanzamento& a) {
     }
   }
   if (stdfs::exists(st) || stdfs::is_symlink(st)) {
-    const fs::Esito e = stdfs::is_directory(st) ? f.FileSystem.DeleteFolder(lavoro)
+    const fs::Esito e = stdfs::is_directory(st) ? CancellaAlberoLavoro(f.FileSystem, lavoro)
                                                 : f.FileSystem.DeleteFile(lavoro);
     if (e.fallito() && e.numero != fs::PercorsoNonTrovato) {
       r.riuscita = false;

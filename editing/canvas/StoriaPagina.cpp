@@ -93,9 +93,12 @@ QString FileRegistro(const QString& cartellaPasso) {
 // The record of a step that is going goes first: a stop halfway then leaves files no record
 // tells of, never a record that tells of files gone. False when the record stays: the files it
 // tells of must then stay with it.
-bool TogliRegistro(const QString& cartellaPasso) {
+fs::Esito TogliRegistroEsito(const QString& cartellaPasso) {
   const QString registro = FileRegistro(cartellaPasso);
-  return !Fs().FileExists(registro) || Fs().DeleteFile(registro, true).riuscito();
+  return Fs().FileExists(registro) ? Fs().DeleteFile(registro, true) : fs::Esito::Ok();
+}
+bool TogliRegistro(const QString& cartellaPasso) {
+  return TogliRegistroEsito(cartellaPasso).riuscito();
 }
 
 // Every file and the folder of step k; nothing when its record will not go.
@@ -555,6 +558,28 @@ QString CartellaPasso(const FinestraPagina& finestra, int passo) {
   return NelLavoro(finestra.NomeStoria + QStringLiteral("/passo_") + NumeroFile(finestra, passo));
 }
 
+fs::Esito CancellaStoriaSulPosto(const QString& storia) {
+  const fs::FileSystem& fsys = Fs();
+  QSet<QString> tenuti;
+  fs::Esito rimasto;
+  for (const QString& passo : fsys.SubFolders(storia, u"passo_*").valore) {
+    const fs::Esito e = TogliRegistroEsito(fs::UnisciPercorso(storia, passo));
+    if (e.riuscito()) continue;
+    if (rimasto.riuscito()) rimasto = e;
+    const QString numero = passo.mid(6);
+    tenuti << passo << QStringLiteral("pagina ") + numero + QStringLiteral(".lyr")
+           << QStringLiteral("pagina ") + numero + QStringLiteral(".iev");
+  }
+  if (tenuti.isEmpty()) return fsys.DeleteFolder(storia, true);
+  std::vector<sf::path> via;
+  std::error_code ec;
+  for (sf::directory_iterator it(Nativo(storia), ec), fine; !ec && it != fine; it.increment(ec))
+    if (!tenuti.contains(QFile::decodeName(QByteArray::fromStdString(it->path().filename()))))
+      via.push_back(it->path());
+  for (const sf::path& p : via) sf::remove_all(p, ec);
+  return rimasto;
+}
+
 void CreaCartellaSoria(FinestraPagina& finestra) {
   ui::ListBox* List2 = finestra.List2;
   const fs::FileSystem& fsys = Fs();
@@ -564,28 +589,8 @@ void CreaCartellaSoria(FinestraPagina& finestra) {
     // The old history leaves its place in one rename and is deleted afterwards, out of the way
     // of the new one: clearing it is part of showing every page, and deleting its many small
     // files and folders took longer than building the page.
-    if (fsys.FolderExists(storia) && !fs::CancellaDopo(storia, CestinoStorie())) {
-      // Deleted where it stands, the records first. A step whose record will not go keeps its
-      // folder and its two files; everything else goes.
-      QSet<QString> tenuti;
-      for (const QString& passo : fsys.SubFolders(storia, u"passo_*").valore) {
-        if (TogliRegistro(fs::UnisciPercorso(storia, passo))) continue;
-        const QString numero = passo.mid(6);
-        tenuti << passo << QStringLiteral("pagina ") + numero + QStringLiteral(".lyr")
-               << QStringLiteral("pagina ") + numero + QStringLiteral(".iev");
-      }
-      if (tenuti.isEmpty()) {
-        fsys.DeleteFolder(storia, true);
-      } else {
-        std::vector<sf::path> via;
-        std::error_code ec;
-        for (sf::directory_iterator it(Nativo(storia), ec), fine; !ec && it != fine;
-             it.increment(ec))
-          if (!tenuti.contains(QFile::decodeName(QByteArray::fromStdString(it->path().filename()))))
-            via.push_back(it->path());
-        for (const sf::path& p : via) sf::remove_all(p, ec);
-      }
-    }
+    if (fsys.FolderExists(storia) && !fs::CancellaDopo(storia, CestinoStorie()))
+      CancellaStoriaSulPosto(storia);
     fsys.CreateFolder(storia);
     fsys.CreateFolder(fs::UnisciPercorso(storia, u"ANTEPRIME"));
   }

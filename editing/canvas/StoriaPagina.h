@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/fs/Esito.h"
+
 namespace ui {
 class ListBox;
 }
@@ -40,6 +42,12 @@ QString CartellaStoria(const FinestraPagina& finestra);
 QString FileLivelliPasso(const FinestraPagina& finestra, int passo);
 QString FileOggettiPasso(const FinestraPagina& finestra, int passo);
 QString CartellaPasso(const FinestraPagina& finestra, int passo);
+
+// Deletes a history folder where it stands, the records of its steps first: a stop halfway then
+// leaves files no record tells of, never a record that tells of files gone. A step whose record
+// will not go keeps its folder and its two files; everything else goes. The refusal of the first
+// record that stayed, or the outcome of the deletion.
+fs::Esito CancellaStoriaSulPosto(const QString& storia);
 
 // Clears the history: the history folder deleted and made again empty with its "ANTEPRIME",
 // the step counter 0, the window's history list List2 emptied. Runs whether the history is on

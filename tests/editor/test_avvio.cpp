@@ -37,7 +37,19 @@
 namespace q4::prova {
 namespace {
 
-class Avvio : public ProvaFinestra {};
+class Avvio : public ProvaFinestra {
+ protected:
+  // The program started again on the same home, after the end of the run under test.
+  void ProssimoAvvio() {
+    resetForms();
+    resetAlbum();
+    resetEditor();
+    resetStatoPagine();
+    AzzeraTerminaProgramma();
+    modali.clear();
+    Carica();
+  }
+};
 
 // Whether another start could take the single-instance lock now (it is given back at once).
 bool LockLibero() {
@@ -636,6 +648,34 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoUscita{"modificheConferma", true, true, true, true, true, false}),
     [](const auto& i) { return std::string(i.param.nome); });
 
+// The exit with a working folder the system will not let go: its grave message, then the end.
+// The next start takes it for what it is, the folder of a clean exit that could not be deleted,
+// and moves it aside without telling of a crash.
+TEST_F(Avvio, UnUscitaCheNonCancellaIlLavoroNonSembraUnArrestoAlProssimoAvvio) {
+  FormAlbum_libero& f = Avvia();
+  CreaFile(Lavoro() + QStringLiteral("/pagina 3.lyr"));
+  const QString registro = Lavoro() + QStringLiteral("/Storia/passo_1/registro.txt");
+  CreaFile(registro);
+  ImmutabileFinoAllaFine blocco(registro);
+  if (!blocco.attivo()) GTEST_SKIP() << "immutable files not available here";
+  album().AlbumAperto = Vero;
+  modali.clear();
+  QTest::mouseClick(f.PictEsci, Qt::LeftButton);
+  EXPECT_TRUE(ProgrammaTerminato());
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_TRUE(modali[0].riga1.startsWith(
+      QStringLiteral("ATTENZIONE: si é verificato un grave errore durante la cancellazione della "
+                     "cartella temporanea!")));
+
+  ProssimoAvvio();
+  EXPECT_FALSE(ProgrammaTerminato());
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_EQ(modali[0].riga1, QStringLiteral("ATTENZIONE: la cartella di lavoro della sessione "
+                                            "precedente non si può cancellare."));
+  EXPECT_FALSE(QFileInfo::exists(Lavoro()));
+  EXPECT_EQ(CartelleRecupero(Dati()).size(), 1);
+}
+
 TEST_F(Avvio, LaChiusuraDelSistemaERifiutataConModificheNonSalvate) {
   FormAlbum_libero& f = Avvia();
   modali.clear();
@@ -659,14 +699,7 @@ TEST_F(Avvio, DopoUnaChiusuraRegolareIlLavoroVieneCancellatoAlProssimoAvvio) {
   EXPECT_TRUE(ProgrammaTerminato());
   EXPECT_TRUE(QFileInfo::exists(Lavoro() + QStringLiteral("/pagina 3.lyr")));
 
-  // The next start.
-  resetForms();
-  resetAlbum();
-  resetEditor();
-  resetStatoPagine();
-  AzzeraTerminaProgramma();
-  modali.clear();
-  Carica();
+  ProssimoAvvio();
   EXPECT_FALSE(ProgrammaTerminato());
   EXPECT_TRUE(modali.empty());
   EXPECT_FALSE(QFileInfo::exists(Lavoro()));

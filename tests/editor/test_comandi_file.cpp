@@ -2,6 +2,7 @@
 // from the album list, export, and the cases where nothing may change.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -18,12 +19,16 @@
 #include <vector>
 
 #include "album/DatiAlbum.h"
+#include "album/FinestraPagina.h"
 #include "autocompose/FormEffetti.h"
 #include "autocompose/FormNuovoAutoComponi.h"
+#include "editing/canvas/StoriaPagina.h"
 #include "editing/navigators/StatoNavigatori.h"
 #include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/GruppoPagine.h"
 #include "editing/pages/StatoPagine.h"
+#include "editor/CartellaLavoroAvvio.h"
+#include "editor/FineProgramma.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "filecmds/FinestreFile.h"
@@ -40,6 +45,8 @@
 #include "project/StatoProgetto.h"
 #include "tests/editor/ProvaFinestra.h"
 #include "tests/platform/zip/Supporto.h"
+#include "tests/support/Immutabile.h"
+#include "tests/support/PermessiComeUtente.h"
 
 namespace q4::prova {
 namespace {
@@ -1014,6 +1021,142 @@ TEST_F(ComandiFile, UnAlbumNuovoLiberoDiVentiPagine) {
   EXPECT_FALSE(QFileInfo::exists(Lavoro() + u"/pagina 23.lyr"_qs));
   EXPECT_FALSE(f.ListaScelte->isVisible());
   EXPECT_TRUE(progetto().PercorsoAlbum.isEmpty());
+}
+
+// Every file name under a folder, by its path inside it.
+QStringList FileSotto(const QString& cartella) {
+  QStringList nomi;
+  QDirIterator it(cartella, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) nomi.append(QDir(cartella).relativeFilePath(it.next()));
+  nomi.sort();
+  return nomi;
+}
+
+class ChiusuraNonCancellata : public ComandiFile, public ::testing::WithParamInterface<bool> {};
+
+// A file of the closed album's working folder that the system will not delete (a history step's
+// record made immutable, which stops even root): the close says so and moves the folder aside,
+// the record still with the files it tells of; the next album, free or automatic, starts in an
+// empty folder, and nothing of the first reaches its pages, its photo strip or its save.
+TEST_P(ChiusuraNonCancellata, NullaPassaAlProssimoAlbum) {
+  const bool automatica = GetParam();
+  FormAlbum_libero& f = AlbumNuovo();
+  NomeConfermato(u"primo"_qs);
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  ASSERT_EQ(album().AlbumModificato, Falso);
+  ASSERT_GE(f.ImageEnX1->LayersCount(), 2);
+  SalvaPassiStoria(f.FinestraDiPagina(), u"sposta FOTO"_qs);
+  const QString passo = QDir(Lavoro()).relativeFilePath(CartellaPasso(f.FinestraDiPagina(), 1));
+  const QString livelliPasso =
+      QDir(Lavoro()).relativeFilePath(FileLivelliPasso(f.FinestraDiPagina(), 1));
+  const QString registro = passo + u"/registro.txt"_qs;
+  ASSERT_TRUE(QFileInfo::exists(Lavoro() + u'/' + registro));
+  ASSERT_TRUE(QFileInfo::exists(Lavoro() + u'/' + livelliPasso));
+  ASSERT_TRUE(FileSotto(Lavoro()).contains(u"FotoOrigine/mare.jpg"_qs));
+  ImmutabileFinoAllaFine blocco(Lavoro() + u'/' + registro);
+  if (!blocco.attivo()) GTEST_SKIP() << "immutable files not available here";
+
+  modali.clear();
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+  EXPECT_FALSE(ProgrammaTerminato());
+  EXPECT_EQ(album().AlbumAperto, Falso);
+  EXPECT_TRUE(f.Pict_pann_chiuso->isVisible());
+  EXPECT_FALSE(QFileInfo::exists(Lavoro()));
+  const QStringList messe = CartelleRecupero(Dati());
+  ASSERT_EQ(messe.size(), 1u);
+  const QString altrove = Dati() + u'/' + messe[0];
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_EQ(modali[0].riga1,
+            u"ATTENZIONE: la cartella di lavoro dell'album chiuso non si può cancellare del "
+            "tutto (tipo errore:  Autorizzazione negata, su "_qs +
+                QDir::toNativeSeparators(altrove + u'/' + registro) + u")."_qs)
+      << modali[0].riga1.toStdString();
+  EXPECT_EQ(modali[0].riga2, u"È stata spostata nella cartella:\r"_qs +
+                                 QDir::toNativeSeparators(altrove) +
+                                 u"\rIl prossimo album parte da una cartella di lavoro vuota."_qs);
+  const QStringList rimasti = FileSotto(altrove);
+  EXPECT_TRUE(rimasti.contains(registro));
+  EXPECT_TRUE(rimasti.contains(livelliPasso)) << "the record keeps the files it tells of";
+
+  // The next album, made and saved.
+  modali.clear();
+  RisposteNuovo('O', true, u"Altro"_qs, automatica);
+  QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
+  ASSERT_EQ(album().AlbumAperto, Vero);
+  for (const Modale& m : modali)
+    EXPECT_FALSE(m.riga2.contains(u"non mescolare"_qs)) << m.riga1.toStdString();
+  if (!automatica) {
+    EXPECT_EQ(f.ImageEnMultiX1->ThumbTotal(), 0) << "no photo in the strip";
+    EXPECT_EQ(f.ImageEnX1->LayersCount(), 1) << "nothing on its first page";
+  }
+  for (const QString& file : FileSotto(Lavoro())) {
+    EXPECT_FALSE(file.contains(u"mare"_qs)) << file.toStdString();
+    if (file.endsWith(u".lyr"_qs)) {
+      EXPECT_FALSE(LivelliDelFile(Lavoro() + u'/' + file).join(u' ').contains(u"mare"_qs))
+          << file.toStdString();
+    }
+  }
+  QTest::mouseClick(f.PictSalva, Qt::LeftButton);
+  ASSERT_TRUE(QFileInfo::exists(Album(u"Altro"_qs) + u"/dati.txt"_qs));
+  const QStringList salvati = FileSotto(Album(u"Altro"_qs));
+  for (const QString& file : salvati) EXPECT_FALSE(file.contains(u"mare"_qs)) << file.toStdString();
+  const LetturaDatiAlbum salvato = CaricaDatiAlbum(Album(u"Altro"_qs) + u"/dati.txt"_qs);
+  for (const DatiPagina& pagina : salvato.Dati.Pagine)
+    for (const DatiFoto& foto : pagina.Foto)
+      EXPECT_FALSE(foto.NomeFotoOrigine.contains(u"mare"_qs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, ChiusuraNonCancellata, ::testing::Values(false, true),
+                         [](const auto& i) { return i.param ? "automatico" : "libero"; });
+
+// A closed album's working folder that can be neither deleted nor moved (the projects folder
+// refuses every change, to whoever runs the test): the close says where and why, and the program
+// ends rather than let the next album start on it.
+TEST_F(ComandiFile, UnaCartellaDiLavoroCheNonSiCancellaNeSiSpostaChiudeIlProgramma) {
+  FormAlbum_libero& f = AlbumNuovo();
+  album().AlbumModificato = Falso;
+  const QString progetti = Dati() + u"/progetti"_qs;
+  PermessiComeUtente comeUtente;
+  if (!comeUtente.attivo(casa->percorso(u""))) GTEST_SKIP() << "permissions not binding here";
+  ASSERT_EQ(::chmod(QFile::encodeName(progetti).constData(), 0555), 0);
+  modali.clear();
+  QTest::mouseClick(f.PictChiudi, Qt::LeftButton);
+  ::chmod(QFile::encodeName(progetti).constData(), 0755);
+
+  EXPECT_TRUE(ProgrammaTerminato());
+  EXPECT_EQ(CodiceUscita(), 1);
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_EQ(modali[0].riga1,
+            u"ATTENZIONE: la cartella di lavoro dell'album chiuso non si può né cancellare né "
+            "spostare:\r"_qs +
+                QDir::toNativeSeparators(Lavoro()) + u"\rtipo errore:  Autorizzazione negata"_qs);
+  EXPECT_EQ(modali[0].riga2,
+            u"Il programma verrà chiuso senza toccarla. Spostare a mano la "
+            "cartella, poi riavviare il programma."_qs);
+  EXPECT_TRUE(CartelleRecupero(Dati()).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(Lavoro() + u"/FotoOrigine/mare.jpg"_qs));
+}
+
+// With no album open, a working folder left with a file the system will not delete: the new
+// album does not start on it, says why before its first question, and leaves the folder alone.
+TEST_F(ComandiFile, UnNuovoAlbumNonParteDaUnaCartellaDiLavoroRimasta) {
+  FormAlbum_libero& f = Avvia();
+  const QString vecchia = Lavoro() + u"/FotoOrigine/vecchia.jpg"_qs;
+  CreaFile(vecchia, "foto di un altro album");
+  ImmutabileFinoAllaFine blocco(vecchia);
+  if (!blocco.attivo()) GTEST_SKIP() << "immutable files not available here";
+  RisposteNuovo('O', true, u"Altro"_qs);
+  modali.clear();
+  QTest::mouseClick(f.PictNuovo, Qt::LeftButton);
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_EQ(modali[0].finestra, u"FormMsg");
+  EXPECT_EQ(modali[0].riga2,
+            u"L'operazione viene annullata per non mescolare i file di due "
+            "album: chiudere il programma e riprovare."_qs);
+  EXPECT_EQ(album().AlbumAperto, Falso);
+  EXPECT_TRUE(f.Pict_pann_chiuso->isVisible());
+  EXPECT_TRUE(QFileInfo::exists(vecchia));
 }
 
 TEST_F(ComandiFile, UnFormatoAnnullatoLasciaLoStatoSenzaAlbum) {

@@ -121,4 +121,44 @@ TEST_F(CartellaTemp, UnAlberoCheNonSiPuoTogliereFermaUnNuovoAlbumConUnMessaggio)
   EXPECT_TRUE(QFileInfo::exists(bloccato));
 }
 
+// A deletion the system stops halfway (an entry that will not go, as a stop of the program would)
+// leaves no history step's record that tells of files gone, whatever entry refused, and keeps the
+// clean-close mark, so the next start does not take the folder for a crash's.
+TEST_F(CartellaTemp, UnaCancellazioneFermataAMetaNonLasciaRegistriSenzaFile) {
+  struct Caso {
+    const char* nome;
+    const char* bloccato;  // the entry that will not go
+    bool registroResta;    // then every file of its step stays with it
+  };
+  const Caso casi[] = {
+      {"the step's record", "Storia/passo_1/registro.txt", true},
+      {"a preview of the step", "Storia/passo_1/ANTEPRIME/a.jpg", false},
+      {"a source photo", "FotoOrigine/a.jpg", false},
+  };
+  const QStringList passo = {"Storia/passo_1/registro.txt", "Storia/pagina 1.lyr",
+                             "Storia/pagina 1.iev", "Storia/passo_1/ANTEPRIME/a.jpg"};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(QDir(lavoro()).removeRecursively());
+    for (const QString& file :
+         passo + QStringList{"Storia/pagina 2.lyr", "Storia/passo_2/registro.txt",
+                             "FotoOrigine/a.jpg", "pagina 3.lyr"})
+      Scrivi(lavoro() + u'/' + file, "dati");
+    ASSERT_TRUE(SegnaChiusuraRegolare(lavoro()));
+    const QString bloccato = lavoro() + u'/' + QString::fromLatin1(c.bloccato);
+    if (!Immutabile(bloccato, true)) GTEST_SKIP() << "immutable files not available here";
+    const EsitoPulizia r = CancellaCartellaTemp();
+    Immutabile(bloccato, false);
+
+    EXPECT_FALSE(r.riuscita);
+    EXPECT_EQ(r.esito.percorso, bloccato);
+    EXPECT_TRUE(QFileInfo::exists(bloccato));
+    EXPECT_TRUE(QFileInfo::exists(lavoro() + u'/' + QString::fromLatin1(MarcaChiusuraRegolare)));
+    EXPECT_FALSE(QFileInfo::exists(lavoro() + QStringLiteral("/Storia/passo_2/registro.txt")));
+    for (const QString& file : passo)
+      EXPECT_EQ(QFileInfo::exists(lavoro() + u'/' + file), c.registroResta || file == c.bloccato)
+          << file.toStdString();
+  }
+}
+
 }  // namespace
