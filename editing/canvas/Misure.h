@@ -20,9 +20,14 @@ QString TestoMillimetri(double pixel, double mmPerPixel);
 // A typed position: the millimetres of the box (decimal comma) divided by MmPerPixel and
 // rounded. Nothing for an empty or non-numeric text (the value stays as it was).
 std::optional<int> PixelPosizione(const QString& testo, double mmPerPixel);
-// A typed size: the millimetres divided by MmPerPixel, cut to the whole number below. Nothing
-// for an empty or non-numeric text, or a size that would not be above 0 pixels.
+// A typed size: the millimetres divided by MmPerPixel, cut to the whole number below, or one pixel
+// more where that would show back less than the millimetres typed (rounded), so a size typed in
+// whole millimetres shows as typed whatever the millimetres a pixel. Nothing for an empty or
+// non-numeric text, or a size that would not be above 0 pixels.
 std::optional<int> PixelDimensione(const QString& testo, double mmPerPixel);
+// True for a typed size of more pixels than a photo's box counts (16 bits): larger than any page
+// holds, where PixelDimensione gives nothing.
+bool DimensioneOltreIlLimite(const QString& testo, double mmPerPixel);
 // The other side of a photo from the typed one and its width-to-height ratio, rounded:
 // the height from a width (divided by the ratio) or the width from a height (times it).
 // Nothing for a ratio that is not above 0.
