@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPoint>
 #include <QRect>
+#include <QValidator>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -158,34 +159,84 @@ QString TestoGradi(float rotazione) {
 
 bool CarattereMisura(int codice) { return codice == 8 || (codice >= 44 && codice <= 57); }
 
+bool TestoDelNumero(QStringView testo, TipoNumero tipo) {
+  bool separatore = false;
+  for (qsizetype i = 0; i < testo.size(); ++i) {
+    const QChar c = testo[i];
+    // Not isDigit, which takes the digits of other scripts too.
+    if (c >= u'0' && c <= u'9') continue;
+    if (tipo == TipoNumero::Naturale) return false;
+    if (c == u'-' && i == 0) continue;
+    if ((c == u',' || c == u'.') && !separatore) {
+      separatore = true;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 void CtrlASelezionaTutto(ui::TextBox* t) {
   if (!t) return;
   // Taken at the key's press, before its character (0x01, or a plain "a") reaches the filter.
-  t->KeyDown = [t](int& KeyCode, int Shift) {
-    if (KeyCode != 'A' || Shift != ui::CtrlMask) return;
+  t->KeyDown = [t, prima = std::move(t->KeyDown)](int& KeyCode, int Shift) {
+    if (KeyCode != 'A' || Shift != ui::CtrlMask) {
+      if (prima) prima(KeyCode, Shift);
+      return;
+    }
     KeyCode = 0;
     t->SetSelStart(0);
     t->SetSelLength(int(t->Text().size()));
   };
 }
 
-void CollegaCasellaMisura(ui::TextBox* t, std::function<void()> invio) {
-  if (!t) return;
-  CtrlASelezionaTutto(t);
-  // A click that gives the box the focus places the cursor after the focus came: the text is
-  // selected again when that click ends, so typing still replaces it.
+namespace {
+
+// The whole text selected when the box takes the focus. A click that gives the box the focus
+// places the cursor after the focus came: the text is selected again when that click ends, so
+// typing still replaces it.
+void SelezionaAlFuoco(ui::TextBox* t) {
   auto daClic = std::make_shared<bool>(false);
-  t->GotFocus = [t, daClic] {
+  t->GotFocus = [t, daClic, prima = std::move(t->GotFocus)] {
+    if (prima) prima();
     t->SetSelStart(0);
     t->SetSelLength(int(t->Text().size()));
     *daClic = QApplication::mouseButtons() != Qt::NoButton;
   };
-  t->MouseUp = [t, daClic](int, int, double, double) {
+  t->MouseUp = [t, daClic, prima = std::move(t->MouseUp)](int b, int s, double x, double y) {
+    if (prima) prima(b, s, x, y);
     if (!*daClic) return;
     *daClic = false;
     t->SetSelStart(0);
     t->SetSelLength(int(t->Text().size()));
   };
+}
+
+// Refuses every edit, typed or pasted, that leaves no number of the box's kind.
+class ValidatoreNumero final : public QValidator {
+ public:
+  ValidatoreNumero(TipoNumero tipo, QObject* padre) : QValidator(padre), tipo_(tipo) {}
+  State validate(QString& testo, int&) const override {
+    return TestoDelNumero(testo, tipo_) ? Acceptable : Invalid;
+  }
+
+ private:
+  TipoNumero tipo_;
+};
+
+}  // namespace
+
+void CollegaCasellaNumero(ui::TextBox* t, TipoNumero tipo) {
+  if (!t) return;
+  CtrlASelezionaTutto(t);
+  SelezionaAlFuoco(t);
+  t->setValidator(new ValidatoreNumero(tipo, t));
+}
+
+void CollegaCasellaMisura(ui::TextBox* t, std::function<void()> invio) {
+  if (!t) return;
+  CtrlASelezionaTutto(t);
+  SelezionaAlFuoco(t);
   t->KeyPress = [invio = std::move(invio)](int& KeyAscii) {
     if (KeyAscii == 13) {
       KeyAscii = 0;

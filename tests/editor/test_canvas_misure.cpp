@@ -78,6 +78,28 @@ TEST(Misure, UnaDimensioneInMillimetriInteriSiRivedeComeDigitata) {
     EXPECT_FALSE(DimensioneOltreIlLimite(QString::fromUtf8(t), 0.445f)) << t;
 }
 
+// What a number box holds while a number is typed: digits alone for a page, '-' only first and
+// one decimal comma (or period) where decimals are meant.
+TEST(Misure, ITestiCheUnaCasellaDiNumeroTiene) {
+  struct Caso {
+    const char* testo;
+    bool naturale, decimale;
+  } const casi[] = {
+      {"", true, true},          {"12", true, true},           {"-", false, true},
+      {"-12", false, true},      {"12,5", false, true},        {"12.5", false, true},
+      {",5", false, true},       {"12,", false, true},         {"0-12", false, false},
+      {"12-1225", false, false}, {"--1", false, false},        {"12,5,1", false, false},
+      {"12,12.5", false, false}, {"12-12,5-12", false, false}, {"+3", false, false},
+      {"1 2", false, false},     {"12a", false, false},        {"\u0661\u0662", false, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.testo);
+    const QString t = QString::fromUtf8(c.testo);
+    EXPECT_EQ(TestoDelNumero(t, TipoNumero::Naturale), c.naturale);
+    EXPECT_EQ(TestoDelNumero(t, TipoNumero::Decimale), c.decimale);
+  }
+}
+
 TEST(Misure, IMillimetriMostratiEIGradi) {
   EXPECT_EQ(TestoMillimetri(41, 0.6), QStringLiteral("25"));   // 24.6
   EXPECT_EQ(TestoMillimetri(111, 0.6), QStringLiteral("67"));  // 66.6
