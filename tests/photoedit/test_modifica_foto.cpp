@@ -478,6 +478,8 @@ TEST_F(ModificaFotoTest, OgniCasellaTieneSoloIlNumeroDigitato) {
     }
     Clic(d.PictOk);
   });
+  ASSERT_TRUE(forms().FormModifica_foto().Apri(tela.get()));
+  EXPECT_EQ(Slot().LumContrSatur, u" 4; 4; 4"_qs);
 }
 
 // ---- a photo that cannot be read, the background mode ----------------------------------------
