@@ -1,13 +1,13 @@
 #include "editing/canvas/Misure.h"
 
-#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QPoint>
 #include <QRect>
 #include <QValidator>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
@@ -176,6 +176,13 @@ bool TestoDelNumero(QStringView testo, TipoNumero tipo) {
   return true;
 }
 
+namespace {
+void SelezionaTesto(ui::TextBox* t) {
+  t->SetSelStart(0);
+  t->SetSelLength(int(t->Text().size()));
+}
+}  // namespace
+
 void CtrlASelezionaTutto(ui::TextBox* t) {
   if (!t) return;
   // Taken at the key's press, before its character (0x01, or a plain "a") reaches the filter.
@@ -185,30 +192,52 @@ void CtrlASelezionaTutto(ui::TextBox* t) {
       return;
     }
     KeyCode = 0;
-    t->SetSelStart(0);
-    t->SetSelLength(int(t->Text().size()));
+    SelezionaTesto(t);
   };
 }
 
 namespace {
 
-// The whole text selected when the box takes the focus. A click that gives the box the focus
-// places the cursor after the focus came: the text is selected again when that click ends, so
-// typing still replaces it.
+// The press of a click that gives the box the focus goes no further: it would place the cursor
+// where it fell, after the focus came and selected the text. The focus's reason tells the click,
+// as the buttons held need not: a window that works when its last box loses the focus may have
+// taken the click's release already.
+class ClicCheDaIlFuoco final : public QObject {
+ public:
+  explicit ClicCheDaIlFuoco(ui::TextBox* t) : QObject(t) { t->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::FocusIn:
+        daClic_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+        break;
+      case QEvent::MouseButtonPress:
+        if (daClic_) {
+          daClic_ = false;
+          return true;
+        }
+        break;
+      case QEvent::FocusOut:
+      case QEvent::KeyPress:
+        daClic_ = false;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  bool daClic_ = false;
+};
+
+// The whole text selected when the box takes the focus, by a click too, so typing replaces it.
 void SelezionaAlFuoco(ui::TextBox* t) {
-  auto daClic = std::make_shared<bool>(false);
-  t->GotFocus = [t, daClic, prima = std::move(t->GotFocus)] {
+  new ClicCheDaIlFuoco(t);
+  t->GotFocus = [t, prima = std::move(t->GotFocus)] {
     if (prima) prima();
-    t->SetSelStart(0);
-    t->SetSelLength(int(t->Text().size()));
-    *daClic = QApplication::mouseButtons() != Qt::NoButton;
-  };
-  t->MouseUp = [t, daClic, prima = std::move(t->MouseUp)](int b, int s, double x, double y) {
-    if (prima) prima(b, s, x, y);
-    if (!*daClic) return;
-    *daClic = false;
-    t->SetSelStart(0);
-    t->SetSelLength(int(t->Text().size()));
+    SelezionaTesto(t);
   };
 }
 
