@@ -10,6 +10,7 @@
 #include "album/FilePagina.h"
 #include "backgrounds/ArchivioSfondi.h"
 #include "backgrounds/FormSfondiPersonali.h"
+#include "editing/canvas/Misure.h"
 #include "editing/canvas/StatoCanvas.h"
 #include "editing/navigators/ComandiPagina.h"
 #include "editing/navigators/FileLayout.h"
@@ -436,6 +437,7 @@ void FormAlbum_libero::CollegaNavigatori() {
     }
   };
   TextPagina->GotFocus = [this] { TextPagina_GotFocus(); };
+  CollegaCasellaNumero(TextPagina, TipoNumero::Naturale);
   PictCopertina->Click = [this] { PictCopertina_Click(); };
   ApriCopertina = [this] { MostraFormCopertina(ImageEnMultiX1); };
 

@@ -293,6 +293,14 @@ void FormParametri::Text2_KeyPress(int& KeyAscii) {
 }
 
 void FormParametri::PictOK_Click() {
+  if (!AbbondanzaMillimetri(Text2->Text())) {
+    // Kept, it would stop every print with a bleed: the dialog stays open on the box.
+    MostraDueRighe(AbbondanzaNonStampabile(Text2->Text()), MotivoAbbondanzaMassima(), false, this);
+    Text2->SetFocus();
+    Text2->SetSelStart(0);
+    Text2->SetSelLength(int(Text2->Text().size()));
+    return;
+  }
   ParametriAbb p;
   p.righe = {SceltaAbbondanzaDigitale ? QStringLiteral("SI") : QStringLiteral("NO"),
              SceltaAbbondanzaFotografica ? QStringLiteral("SI") : QStringLiteral("NO"),

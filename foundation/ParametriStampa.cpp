@@ -1,8 +1,11 @@
 #include "foundation/ParametriStampa.h"
 
+#include <algorithm>
+
 #include "foundation/CartellaProgramma.h"
 #include "platform/fs/FileAtomico.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/Numeri.h"
 #include "platform/text/Righe.h"
 
 namespace q4 {
@@ -32,6 +35,31 @@ fs::Esito ScriviParametriAbb(const ParametriAbb& p) {
   fs::Esito e = fs::ScriviTestoCp1252(percorso, testo);
   if (e.fallito() && e.percorso.isEmpty()) e.percorso = percorso;
   return e;
+}
+
+std::optional<double> AbbondanzaMillimetri(const QString& riga) {
+  const std::optional<double> mm = text::NumeroDecimale(riga);
+  if (!mm) {
+    const bool cifre =
+        std::any_of(riga.begin(), riga.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return cifre ? std::nullopt : std::optional<double>(0);
+  }
+  if (*mm < 0 || *mm > AbbondanzaMassimaMm) return std::nullopt;
+  return *mm;
+}
+
+QString AbbondanzaNonStampabile(const QString& riga) {
+  return QStringLiteral("ATTENZIONE: un abbondaggio di ") + riga.trimmed() +
+         QStringLiteral(" millimetri non si può stampare!");
+}
+
+QString MotivoAbbondanzaMassima() {
+  return QStringLiteral("La stampa fa un abbondaggio di al massimo ") +
+         QString::number(AbbondanzaMassimaMm) +
+         QStringLiteral(
+             " millimetri: scrivere nei ''millimetri di abbondaggio'' dei parametri "
+             "del fotolibro un numero da 0 a ") +
+         QString::number(AbbondanzaMassimaMm) + u'.';
 }
 
 int FiltroDiQualita(const QString& qualita) { return qualita == u"standard" ? 0 : 11; }

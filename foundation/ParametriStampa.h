@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <optional>
 
 #include "platform/fs/Esito.h"
 
@@ -44,6 +45,17 @@ ParametriAbb LeggiParametriAbb();
 // Writes the six lines anew (a temporary file and a rename); the outcome names the file when it
 // failed.
 fs::Esito ScriviParametriAbb(const ParametriAbb& p);
+
+// The widest bleed the print makes, in millimetres.
+inline constexpr int AbbondanzaMassimaMm = 100;
+// The bleed of line 5 in millimetres: 0 for an empty line or one without digits; nothing for a
+// bleed the print does not make (below 0 or above AbbondanzaMassimaMm, or too long to read), which
+// no job prints as another.
+std::optional<double> AbbondanzaMillimetri(const QString& riga);
+// The two lines of the message that refuses such a bleed: the bleed asked, and the widest the print
+// makes.
+QString AbbondanzaNonStampabile(const QString& riga);
+QString MotivoAbbondanzaMassima();
 
 // The resample filter of a print quality: 0 (fast) for "standard", 11 (high) otherwise.
 int FiltroDiQualita(const QString& qualita);

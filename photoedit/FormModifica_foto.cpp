@@ -6,6 +6,7 @@
 
 #include "album/LivelliCanvas.h"
 #include "album/RoutineFoto.h"
+#include "editing/canvas/Misure.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/FormMsg.h"
 #include "foundation/Forms.h"
@@ -173,6 +174,7 @@ FormModifica_foto::FormModifica_foto() : FinestraDialogo(QStringLiteral("FormMod
     riga.casella->KeyPress = [this, r](int& k) { Casella_KeyPress(r, k); };
     riga.casella->LostFocus = [this, r] { Casella_LostFocus(r); };
     riga.casella->MouseMove = [this](int, int, double, double) { pulsanti_mod_Norm(); };
+    CollegaCasellaNumero(riga.casella, TipoNumero::Decimale);
   }
 
   // The names of the rows, beside their boxes.

@@ -31,6 +31,14 @@ void Messaggio(const QString& r1, const QString& r2, ui::Form* su, bool annulla 
   forms().FormMsg().ShowModal(su);
 }
 
+// The refusal of a job whose bleed, as the print parameters set it for the album, the print does
+// not make; empty when it makes it.
+QString AbbondanzaRifiutata() {
+  const ParametriAbb par = LeggiParametriAbb();
+  if (AbbondanzaDelLavoro(par, album().FormatoAlbum, album().TipoStampante != Falso)) return {};
+  return AbbondanzaNonStampabile(par.righe[4]);
+}
+
 // The files named one by one, the first few of a long list and how many more.
 QString ElencoFile(const QStringList& nomi) {
   constexpr int kNominati = 6;
@@ -88,7 +96,8 @@ LavoroStampa PreparaLavoroStampa() {
   L.pdf = s.StampaPDF != Falso;
   L.invertito = s.FormatoStampaInvertito != Falso && a.FormatoAlbum != u"quad";
   const ParametriAbb par = LeggiParametriAbb();
-  L.abbondanza = AbbondanzaDelLavoro(par, a.FormatoAlbum, L.laser);
+  // A bleed the print does not make stops the job before it starts (AbbondanzaRifiutata).
+  L.abbondanza = AbbondanzaDelLavoro(par, a.FormatoAlbum, L.laser).value_or(0);
   L.crocini = par.Crocini();
   L.filtro = FiltroDiQualita(par.Qualita());
   // The producer of the PDF files: the maker's web address, as the installation sets it, in
@@ -201,6 +210,10 @@ void FormAnteprimaVideo::Esegui() {
   s.UltimoLavoroAnnullato = false;
   s.UltimiErrori.clear();
   s.UltimiPdf.clear();
+  if (const QString rifiuto = AbbondanzaRifiutata(); !rifiuto.isEmpty()) {
+    s.UltimiErrori = {rifiuto};
+    return;
+  }
   LavoroStampa L = PreparaLavoroStampa();
   inCorso_ = true;
   // The cover's print copies join those the command made for the pages.
@@ -233,6 +246,15 @@ void AvviaStampa(ui::Form* finestra, const QString& tipo) {
                          : nullptr)
     l->SetCaption(QStringLiteral("preparazione stampe in corso...."));
   ui::DoEvents();
+  // Printed with another bleed than the one set, the album would come out of the wrong size.
+  if (const QString rifiuto = AbbondanzaRifiutata(); !rifiuto.isEmpty()) {
+    StatoStampa& s = stampa();
+    s.UltimoLavoroRiuscito = s.UltimoLavoroAnnullato = false;
+    s.UltimiErrori = {rifiuto};
+    occupato.Revert();
+    Messaggio(rifiuto, MotivoAbbondanzaMassima(), finestra);
+    return;
+  }
   const QString cartella = CartellaStampeAlbum();
   // Files of an earlier job (or the user's) that this one writes again go only when the user
   // says so; every other file of the folder stays.

@@ -57,13 +57,14 @@ std::optional<QRect> RettangoloRitaglio(const QString& tipo, int larghezzaFoto) 
 
 // ---- the bleed, the sizes -----------------------------------------------------------------
 
-int AbbondanzaDelLavoro(const ParametriAbb& parametri, const QString& formato, bool laser) {
+std::optional<int> AbbondanzaDelLavoro(const ParametriAbb& parametri, const QString& formato,
+                                       bool laser) {
   const bool vale = formato == u"quad"
                         ? (parametri.AbbondanzaLaser() || parametri.AbbondanzaFotografica())
                         : (laser ? parametri.AbbondanzaLaser() : parametri.AbbondanzaFotografica());
   if (!vale) return 0;
-  const std::optional<double> mm = text::NumeroDecimale(parametri.righe[4]);
-  if (!mm || *mm <= 0 || *mm > 100) return 0;
+  const std::optional<double> mm = AbbondanzaMillimetri(parametri.righe[4]);
+  if (!mm) return std::nullopt;
   return int(std::nearbyint(*mm * 12));
 }
 

@@ -50,8 +50,10 @@ std::optional<QRect> RettangoloRitaglio(const QString& tipo, int larghezzaFoto);
 
 // ---- the bleed, the sizes -----------------------------------------------------------------
 // The bleed of a job in print pixels: line 5 of "ParamAbb.dat" in millimetres times 12, kept
-// when the printer's bleed line says "SI" (a square album: either line), else 0.
-int AbbondanzaDelLavoro(const ParametriAbb& parametri, const QString& formato, bool laser);
+// when the printer's bleed line says "SI" (a square album: either line), else 0. Nothing when
+// the bleed kept is one the print does not make (AbbondanzaMillimetri): the job is not made.
+std::optional<int> AbbondanzaDelLavoro(const ParametriAbb& parametri, const QString& formato,
+                                       bool laser);
 
 // Sheets: two pages side by side, each losing its inner bleed: (2W + 2b) x (H + 2b).
 QSize MisuraFoglio(const MisurePagina& m, int abbondanza);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "album/DatiAlbum.h"
+#include "editing/canvas/Misure.h"
 #include "foundation/ArchiviPulsanti.h"
 #include "foundation/ControlliFinestra.h"
 #include "foundation/Forms.h"
@@ -181,6 +182,7 @@ void FormTesti::Costruisci() {
   HScroll2->Scroll = [this] { HScroll2_Change(); };
   TextRuotaTesto->KeyPress = [this](int& k) { TextRuotaTesto_KeyPress(k); };
   TextRuotaTesto->KeyDown = [this](int& k, int s) { TextRuotaTesto_KeyDown(k, s); };
+  CollegaCasellaNumero(TextRuotaTesto, TipoNumero::Decimale);
   for (ui::TextBox* t : {TextLarghezza, TextInterlinea, TextMaiuscole})
     t->KeyPress = [this](int& k) { Tuning_KeyPress(k); };
   Pict_ApplicaTesto->Click = [this] { Pict_ApplicaTesto_Click(); };

@@ -1,12 +1,13 @@
 #include "editing/canvas/Misure.h"
 
-#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QPoint>
 #include <QRect>
+#include <QValidator>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
@@ -32,9 +33,12 @@ namespace q4 {
 
 namespace {
 
+// A photo's box counts its pixels in 16 bits.
+constexpr double kPixelMassimi = 32767.0;
+
 // A whole number of canvas pixels, when the value can be one.
 std::optional<int> Intero(double v) {
-  if (!std::isfinite(v) || std::abs(v) > 32767.0) return std::nullopt;
+  if (!std::isfinite(v) || std::abs(v) > kPixelMassimi) return std::nullopt;
   return static_cast<int>(v);
 }
 
@@ -67,16 +71,36 @@ std::optional<int> PixelPosizione(const QString& testo, double mmPerPixel) {
 }
 
 namespace {
-std::optional<int> DimensioneDaPixel(std::optional<double> px) {
-  if (!px) return std::nullopt;
-  const std::optional<int> intero = Intero(std::floor(*px + 1e-9));
+
+// The whole pixels of a typed size, before they are taken as a box's count: those below the
+// millimetres, or one more where those would show back a millimetre less than typed. A
+// millimetre a pixel that is no short decimal, as the cover's 0.9282388, makes 150 mm 161.6
+// pixels, which cut to 161 show 149.
+std::optional<double> PixelInteri(std::optional<double> millimetri, double mmPerPixel) {
+  if (!millimetri || !(mmPerPixel > 0)) return std::nullopt;
+  const double mm = MmDecimali(mmPerPixel);
+  const double px = *millimetri / mm;
+  if (!std::isfinite(px)) return std::nullopt;
+  double n = std::floor(px + 1e-9);
+  if (n < kPixelMassimi && imaging::RoundEven(n * mm) < imaging::RoundEven(*millimetri)) n += 1;
+  return n;
+}
+
+std::optional<int> DimensioneDaPixel(std::optional<double> n) {
+  const std::optional<int> intero = n ? Intero(*n) : std::nullopt;
   if (!intero || *intero <= 0) return std::nullopt;
   return intero;
 }
+
 }  // namespace
 
 std::optional<int> PixelDimensione(const QString& testo, double mmPerPixel) {
-  return DimensioneDaPixel(Millimetri(testo, mmPerPixel));
+  return DimensioneDaPixel(PixelInteri(text::CDbl(testo), mmPerPixel));
+}
+
+bool DimensioneOltreIlLimite(const QString& testo, double mmPerPixel) {
+  const std::optional<double> n = PixelInteri(text::CDbl(testo), mmPerPixel);
+  return n && *n > kPixelMassimi;
 }
 
 std::optional<int> AltezzaDaLarghezza(int larghezza, double rapporto) {
@@ -98,7 +122,8 @@ QString MotivoMisuraMassima(int larghezzaMassima, double rapporto, double mmPerP
   // The most whole millimetres that, typed in the width box (or the height box), give the photo
   // a width within the largest.
   const auto entro = [&](long long millimetri, bool altezza) {
-    const std::optional<int> s = DimensioneDaPixel(millimetri / mm);
+    const std::optional<int> s =
+        DimensioneDaPixel(PixelInteri(static_cast<double>(millimetri), mmPerPixel));
     if (!s) return true;
     const std::optional<int> w = altezza ? LarghezzaDaAltezza(*s, rapporto) : s;
     return w && *w <= larghezzaMassima;
@@ -134,34 +159,113 @@ QString TestoGradi(float rotazione) {
 
 bool CarattereMisura(int codice) { return codice == 8 || (codice >= 44 && codice <= 57); }
 
+bool TestoDelNumero(QStringView testo, TipoNumero tipo) {
+  bool separatore = false;
+  for (qsizetype i = 0; i < testo.size(); ++i) {
+    const QChar c = testo[i];
+    // Not isDigit, which takes the digits of other scripts too.
+    if (c >= u'0' && c <= u'9') continue;
+    if (tipo == TipoNumero::Naturale) return false;
+    if (c == u'-' && i == 0) continue;
+    if ((c == u',' || c == u'.') && !separatore) {
+      separatore = true;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+namespace {
+void SelezionaTesto(ui::TextBox* t) {
+  t->SetSelStart(0);
+  t->SetSelLength(int(t->Text().size()));
+}
+}  // namespace
+
 void CtrlASelezionaTutto(ui::TextBox* t) {
   if (!t) return;
   // Taken at the key's press, before its character (0x01, or a plain "a") reaches the filter.
-  t->KeyDown = [t](int& KeyCode, int Shift) {
-    if (KeyCode != 'A' || Shift != ui::CtrlMask) return;
+  t->KeyDown = [t, prima = std::move(t->KeyDown)](int& KeyCode, int Shift) {
+    if (KeyCode != 'A' || Shift != ui::CtrlMask) {
+      if (prima) prima(KeyCode, Shift);
+      return;
+    }
     KeyCode = 0;
-    t->SetSelStart(0);
-    t->SetSelLength(int(t->Text().size()));
+    SelezionaTesto(t);
   };
+}
+
+namespace {
+
+// The press of a click that gives the box the focus goes no further: it would place the cursor
+// where it fell, after the focus came and selected the text. The focus's reason tells the click,
+// as the buttons held need not: a window that works when its last box loses the focus may have
+// taken the click's release already.
+class ClicCheDaIlFuoco final : public QObject {
+ public:
+  explicit ClicCheDaIlFuoco(ui::TextBox* t) : QObject(t) { t->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::FocusIn:
+        daClic_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+        break;
+      case QEvent::MouseButtonPress:
+        if (daClic_) {
+          daClic_ = false;
+          return true;
+        }
+        break;
+      case QEvent::FocusOut:
+      case QEvent::KeyPress:
+        daClic_ = false;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  bool daClic_ = false;
+};
+
+// The whole text selected when the box takes the focus, by a click too, so typing replaces it.
+void SelezionaAlFuoco(ui::TextBox* t) {
+  new ClicCheDaIlFuoco(t);
+  t->GotFocus = [t, prima = std::move(t->GotFocus)] {
+    if (prima) prima();
+    SelezionaTesto(t);
+  };
+}
+
+// Refuses every edit, typed or pasted, that leaves no number of the box's kind.
+class ValidatoreNumero final : public QValidator {
+ public:
+  ValidatoreNumero(TipoNumero tipo, QObject* padre) : QValidator(padre), tipo_(tipo) {}
+  State validate(QString& testo, int&) const override {
+    return TestoDelNumero(testo, tipo_) ? Acceptable : Invalid;
+  }
+
+ private:
+  TipoNumero tipo_;
+};
+
+}  // namespace
+
+void CollegaCasellaNumero(ui::TextBox* t, TipoNumero tipo) {
+  if (!t) return;
+  CtrlASelezionaTutto(t);
+  SelezionaAlFuoco(t);
+  t->setValidator(new ValidatoreNumero(tipo, t));
 }
 
 void CollegaCasellaMisura(ui::TextBox* t, std::function<void()> invio) {
   if (!t) return;
   CtrlASelezionaTutto(t);
-  // A click that gives the box the focus places the cursor after the focus came: the text is
-  // selected again when that click ends, so typing still replaces it.
-  auto daClic = std::make_shared<bool>(false);
-  t->GotFocus = [t, daClic] {
-    t->SetSelStart(0);
-    t->SetSelLength(int(t->Text().size()));
-    *daClic = QApplication::mouseButtons() != Qt::NoButton;
-  };
-  t->MouseUp = [t, daClic](int, int, double, double) {
-    if (!*daClic) return;
-    *daClic = false;
-    t->SetSelStart(0);
-    t->SetSelLength(int(t->Text().size()));
-  };
+  SelezionaAlFuoco(t);
   t->KeyPress = [invio = std::move(invio)](int& KeyAscii) {
     if (KeyAscii == 13) {
       KeyAscii = 0;
@@ -320,12 +424,16 @@ void ApplicaDimensioneDigitata(FinestraFoto& ff, ui::TextBox* casella, bool larg
   if (!slot) return;
   const double mm = ff.Millimetri();
   // A locked photo keeps its size against a typed one as against every other command.
-  const std::optional<int> s =
-      slot->Bloccata != Falso ? std::nullopt : PixelDimensione(casella->Text(), mm);
+  const bool bloccata = slot->Bloccata != Falso;
+  const std::optional<int> s = bloccata ? std::nullopt : PixelDimensione(casella->Text(), mm);
   const std::optional<int> altro = !s          ? std::nullopt
                                    : larghezza ? AltezzaDaLarghezza(*s, slot->RapportoDim)
                                                : LarghezzaDaAltezza(*s, slot->RapportoDim);
-  if (!s || !altro || *altro <= 0) {
+  // A side past what a box's pixels count, typed or given by the ratio, is larger than any page
+  // holds.
+  const bool oltre = !bloccata && (s ? !altro && slot->RapportoDim > 0
+                                     : DimensioneOltreIlLimite(casella->Text(), mm));
+  if (!oltre && (!s || !altro || *altro <= 0)) {
     // A size that is no size, or a locked photo: the photo stays as it is.
     MisureWH_legge(ff);
     return;
@@ -333,11 +441,14 @@ void ApplicaDimensioneDigitata(FinestraFoto& ff, ui::TextBox* casella, bool larg
   // Never larger than the page's files can hold with the other photos, asked before a pixel of
   // it is made: refused, saying the largest it may be. A photo made smaller is always taken.
   const int foto = album().FotoCorrente;
-  const int nuova = larghezza ? *s : *altro;
   const QPoint angolo(slot->PosX, slot->PosY);
   const FormaFoto forma = FormaDellaFoto(*slot);
-  if (nuova > tela->LayersGetWidth(foto) &&
-      !LarghezzaConsentita(*tela, foto, angolo, forma, nuova)) {
+  const auto consentita = [&] {
+    const int nuova = larghezza ? *s : *altro;
+    return nuova <= tela->LayersGetWidth(foto) ||
+           LarghezzaConsentita(*tela, foto, angolo, forma, nuova);
+  };
+  if (oltre || !consentita()) {
     MisureWH_legge(ff);
     MessaggioFoto(QStringLiteral("ATTENZIONE: la foto non può essere così grande!"),
                   MotivoMisuraMassima(LarghezzaMassimaFoto(*tela, foto, angolo, forma),

@@ -3,6 +3,7 @@
 // tool panel show and read them. Millimetres are canvas pixels times MmPerPixel of the album
 // format; whole numbers round a half to the even neighbour.
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <optional>
 
@@ -20,9 +21,14 @@ QString TestoMillimetri(double pixel, double mmPerPixel);
 // A typed position: the millimetres of the box (decimal comma) divided by MmPerPixel and
 // rounded. Nothing for an empty or non-numeric text (the value stays as it was).
 std::optional<int> PixelPosizione(const QString& testo, double mmPerPixel);
-// A typed size: the millimetres divided by MmPerPixel, cut to the whole number below. Nothing
-// for an empty or non-numeric text, or a size that would not be above 0 pixels.
+// A typed size: the millimetres divided by MmPerPixel, cut to the whole number below, or one pixel
+// more where that would show back less than the millimetres typed (rounded), so a size typed in
+// whole millimetres shows as typed whatever the millimetres a pixel. Nothing for an empty or
+// non-numeric text, or a size that would not be above 0 pixels.
 std::optional<int> PixelDimensione(const QString& testo, double mmPerPixel);
+// True for a typed size of more pixels than a photo's box counts (16 bits): larger than any page
+// holds, where PixelDimensione gives nothing.
+bool DimensioneOltreIlLimite(const QString& testo, double mmPerPixel);
 // The other side of a photo from the typed one and its width-to-height ratio, rounded:
 // the height from a width (divided by the ratio) or the width from a height (times it).
 // Nothing for a ratio that is not above 0.
@@ -47,8 +53,20 @@ QString TestoGradi(float rotazione);
 bool CarattereMisura(int codice);
 
 // Ctrl+A in a number box selects its whole text, as in every text box of the desktop; the box's
-// character filter would drop it otherwise.
+// character filter would drop it otherwise. A key handler the box had goes on with every other
+// key.
 void CtrlASelezionaTutto(ui::TextBox* casella);
+
+// The numbers a box takes: digits alone (a page number), or a number with a sign and decimals
+// ('-' only first, one decimal comma, or period, as the boxes read both).
+enum class TipoNumero { Naturale, Decimale };
+// True when a box of the kind may hold `testo` while a number is typed into it: nothing, or the
+// start of a number of the kind ("-" and "12," included).
+bool TestoDelNumero(QStringView testo, TipoNumero tipo);
+// A number box of a dialog: its whole text selected when it takes the focus (by a click too) and
+// on Ctrl+A, so what is typed replaces it; a character typed, or a text pasted, that would leave
+// it no number of its kind is refused. The handlers the box had run as before.
+void CollegaCasellaNumero(ui::TextBox* casella, TipoNumero tipo);
 
 // A measure or angle box of a window: its whole text selected when it takes the focus or on
 // Ctrl+A, Enter running `invio`, any other character but those of CarattereMisura dropped.

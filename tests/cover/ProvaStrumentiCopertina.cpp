@@ -176,7 +176,7 @@ TEST_F(StrumentiCopertina, LeCaselleInMillimetriDellaCopertina) {
   QTest::keyClicks(c.Text_L, QStringLiteral("50"));
   EXPECT_EQ(c.Text_L->Text(), QStringLiteral("50"));
   QTest::keyClick(c.Text_L, Qt::Key_Return);
-  EXPECT_EQ(Slot(1).Larghezza, 53);  // 50 / 0.928 = 53.9, cut
+  EXPECT_EQ(Slot(1).Larghezza, 54);  // 50 / 0.928 = 53.9: cut to 53 it would show 49
 
   // What reads as no number leaves the photo and shows its own value again.
   for (const char* t : {"", "1/2", "-"}) {
@@ -220,6 +220,25 @@ TEST_F(StrumentiCopertina, LeCaselleInMillimetriDellaCopertina) {
   EXPECT_EQ(c.List2->ListCount(), passiPrima);
 }
 
+// A width typed in whole millimetres is the width the cover shows, in its box and in the line under
+// the cover, as on a page, although the cover's millimetre a pixel is no short decimal.
+TEST_F(StrumentiCopertina, UnaLarghezzaDigitataSiRivedeComeDigitata) {
+  FormCopertina& c = Apri({{100, 30}});
+  Seleziona(c, 1);
+  const double mm = fondazione().MmPerPixelCopertina;
+  for (const char* t : {"150", "100", "75", "200", "37"}) {
+    SCOPED_TRACE(t);
+    const QString typed = QString::fromLatin1(t);
+    Digita(c.Text_L, typed);
+    EXPECT_EQ(TestoMillimetri(c.ImageEnX1->LayersGetWidth(1), mm), typed);
+    EXPECT_TRUE(c.LabNomeFoto->Caption().contains(QStringLiteral("mm = L. ") + typed +
+                                                  QStringLiteral(" x H. ")))
+        << c.LabNomeFoto->Caption().toStdString();
+    c.MisureWH_legge();
+    EXPECT_EQ(c.Text_L->Text(), typed);
+  }
+}
+
 // 20 m typed on the cover, beyond what its files hold with the other photos (the cover's
 // millimetres are larger than a page's: 9999 mm would fit): refused, saying the largest the photo
 // may be in the cover's millimetres; the photo stays as it was.
@@ -260,10 +279,10 @@ TEST_F(StrumentiCopertina, MisureBattuteDiFilaConInvioVannoOgnunaNellaSuaCasella
   ASSERT_TRUE(c.Text_L->hasFocus());
   AccodaTesto(c.Text_L, QStringLiteral("50\r20\r40\r"));
   LasciaArrivare();
-  EXPECT_EQ(Slot(1).Altezza, 21);    // 20 / 0.928 = 21.5, cut
-  EXPECT_EQ(Slot(1).Larghezza, 28);  // 21 x 4/3, from the height typed last
+  EXPECT_EQ(Slot(1).Altezza, 22);    // 20 / 0.928 = 21.5: cut to 21 it would show 19
+  EXPECT_EQ(Slot(1).Larghezza, 29);  // 22 x 4/3, from the height typed last
   EXPECT_EQ(Slot(1).PosX, 43);       // 40 / 0.928 = 43.1
-  EXPECT_EQ(c.ImageEnX1->LayersGetWidth(1), 28);
+  EXPECT_EQ(c.ImageEnX1->LayersGetWidth(1), 29);
   EXPECT_EQ(c.ImageEnX1->LayersGetPosX(1), 43);
   EXPECT_EQ(c.Text_A->Text().toStdString(), "20");
   EXPECT_EQ(c.Text_X->Text().toStdString(), "40");

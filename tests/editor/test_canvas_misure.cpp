@@ -49,6 +49,57 @@ TEST(Misure, IlTestoDigitatoDiventaPixelOLasciaIlValore) {
   }
 }
 
+// A size typed in whole millimetres shows back as typed, whatever the millimetres a pixel of the
+// page or of the cover: the cover's are no short decimal (150 mm is 161.6 pixels of a landscape
+// laser cover, which cut to 161 show 149).
+TEST(Misure, UnaDimensioneInMillimetriInteriSiRivedeComeDigitata) {
+  const float perPixel[] = {0.445f,     0.454f,     0.499f,     0.508f,    0.6f,
+                            0.9282388f, 0.9532441f, 0.8401355f, 0.8121931f};
+  for (const float m : perPixel) {
+    SCOPED_TRACE(m);
+    QStringList diverse;
+    for (int mm = 1; mm <= 5000; ++mm) {
+      const std::optional<int> px = PixelDimensione(QString::number(mm), m);
+      const QString visto = px ? TestoMillimetri(*px, m) : QStringLiteral("nulla");
+      if (visto != QString::number(mm) && diverse.size() < 5)
+        diverse << QString::number(mm) + QStringLiteral(" mm: ") + visto;
+    }
+    EXPECT_TRUE(diverse.isEmpty()) << diverse.join(QStringLiteral(", ")).toStdString();
+  }
+  // The pixels below the size stay wherever they show it: 100 mm at 0.6 a pixel is 166 pixels.
+  EXPECT_EQ(PixelDimensione(QStringLiteral("150"), 0.9282388f), 162);
+  EXPECT_EQ(PixelDimensione(QStringLiteral("200"), 0.9282388f), 215);
+  EXPECT_EQ(PixelDimensione(QStringLiteral("100"), 0.6f), 166);
+  // Past what a box's 16-bit pixels count: no pixels, and said to be beyond the limit.
+  EXPECT_EQ(PixelDimensione(QStringLiteral("30000"), 0.445f), std::nullopt);
+  EXPECT_TRUE(DimensioneOltreIlLimite(QStringLiteral("30000"), 0.445f));
+  EXPECT_FALSE(DimensioneOltreIlLimite(QStringLiteral("9999"), 0.445f));
+  for (const char* t : {"", "abc", "0", "-30000"})
+    EXPECT_FALSE(DimensioneOltreIlLimite(QString::fromUtf8(t), 0.445f)) << t;
+}
+
+// What a number box holds while a number is typed: digits alone for a page, '-' only first and
+// one decimal comma (or period) where decimals are meant.
+TEST(Misure, ITestiCheUnaCasellaDiNumeroTiene) {
+  struct Caso {
+    const char* testo;
+    bool naturale, decimale;
+  } const casi[] = {
+      {"", true, true},          {"12", true, true},           {"-", false, true},
+      {"-12", false, true},      {"12,5", false, true},        {"12.5", false, true},
+      {",5", false, true},       {"12,", false, true},         {"0-12", false, false},
+      {"12-1225", false, false}, {"--1", false, false},        {"12,5,1", false, false},
+      {"12,12.5", false, false}, {"12-12,5-12", false, false}, {"+3", false, false},
+      {"1 2", false, false},     {"12a", false, false},        {"\u0661\u0662", false, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.testo);
+    const QString t = QString::fromUtf8(c.testo);
+    EXPECT_EQ(TestoDelNumero(t, TipoNumero::Naturale), c.naturale);
+    EXPECT_EQ(TestoDelNumero(t, TipoNumero::Decimale), c.decimale);
+  }
+}
+
 TEST(Misure, IMillimetriMostratiEIGradi) {
   EXPECT_EQ(TestoMillimetri(41, 0.6), QStringLiteral("25"));   // 24.6
   EXPECT_EQ(TestoMillimetri(111, 0.6), QStringLiteral("67"));  // 66.6

@@ -96,9 +96,10 @@ class MisuraMassima : public ProvaFinestra {
   }
 };
 
-// 9999 mm typed as the width, or the height, of one photo of a page of 20: refused, saying how
-// large it may be, which is as large as the boxes would take; the photo as it was; a size within
-// it taken. The page and the album are written, and the album opens with its 20 photos.
+// 9999 mm typed as the width, or the height, of one photo of a page of 20, or a size past what the
+// boxes count: refused, saying how large it may be, which is as large as the boxes would take; the
+// photo as it was; a size within it taken. The page and the album are written, and the album
+// opens with its 20 photos.
 TEST_F(MisuraMassima, NoveMetriDigitatiSonoRifiutatiELAlbumSiSalvaIntero) {
   FormAlbum_libero& f = AvviaAlbumOrizzontale(16, [](int) { return 1; });
   StatoAlbum& a = album();
@@ -125,9 +126,15 @@ TEST_F(MisuraMassima, NoveMetriDigitatiSonoRifiutatiELAlbumSiSalvaIntero) {
   ASSERT_GT(massima, 10 * larghezza);
   ASSERT_LT(massima, imaging::kMaxSide);
 
-  for (ui::TextBox* casella : {f.Text_L, f.Text_A}) {
-    SCOPED_TRACE(casella->objectName().toStdString());
-    Digita(casella, QStringLiteral("9999"));
+  // 30000 mm is past what a box's pixels count, and so is the width 14000 mm of height give.
+  for (const auto& [casella, testo] : {std::pair{f.Text_L, "9999"},
+                                       {f.Text_A, "9999"},
+                                       {f.Text_L, "14000"},
+                                       {f.Text_A, "14000"},
+                                       {f.Text_L, "30000"},
+                                       {f.Text_A, "30000"}}) {
+    SCOPED_TRACE(casella->objectName().toStdString() + " " + testo);
+    Digita(casella, QString::fromLatin1(testo));
     const QStringList detti = Messaggi();
     ASSERT_EQ(detti.size(), 1) << detti.join(u'\n').toStdString();
     EXPECT_TRUE(detti[0].startsWith(

@@ -28,6 +28,7 @@
 #include "platform/fs/CancellaDopo.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "tests/editor/ProvaFinestra.h"
+#include "tests/support/CaselleProva.h"
 
 namespace q4::prova {
 namespace {
@@ -232,6 +233,24 @@ TEST_F(NavigPagine, GoToBoxKeysClampingAndTheUsersEnter) {
   QTest::keyClick(f.TextPagina, Qt::Key_Return);
   EXPECT_EQ(a.PaginaCorrente, 7);
   EXPECT_NE(Leggi(FileLivelliPagina(6)), QByteArray("segno"));
+}
+
+// The go-to box taken with a click, or after Ctrl+A, holds what is typed: "12" typed where it shows
+// 20 goes to page 12, not 2120 or 20.
+TEST_F(NavigPagine, TheGoToBoxHoldsWhatIsTypedAfterAClickOrCtrlA) {
+  FormAlbum_libero& f = ConAlbum(24);
+  struct Caso {
+    const char* come;
+    QString (*digita)(ui::TextBox*, const QString&);
+  } const casi[] = {{"clic", DigitatoDopoClic}, {"Ctrl+A", DigitatoDopoCtrlA}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.come);
+    Mostra(f, 20);
+    ASSERT_EQ(f.TextPagina->Text(), QStringLiteral("20"));
+    EXPECT_EQ(c.digita(f.TextPagina, QStringLiteral("1-2,x")), QStringLiteral("12"));
+    QTest::keyClick(f.TextPagina, Qt::Key_Return);
+    EXPECT_EQ(album().PaginaCorrente, 14);
+  }
 }
 
 TEST_F(NavigPagine, AddingPagesBuildsThemFromTheShownPage) {

@@ -141,6 +141,43 @@ TEST_F(Parametri, UnFileTroppoGrandeEDettoDanneggiatoEOkLoSostituisce) {
   EXPECT_EQ(LeggiFile(File()), "NO\r\nNO\r\nNO\r\n60\r\n\r\nstandard\r\n");
 }
 
+// A bleed wider than the print makes is refused at OK, saying the widest, and the dialog stays on
+// the box with its text selected; the file keeps the bleed it had. The widest is taken.
+TEST_F(Parametri, UnAbbondaggioOltreIlMassimoERifiutatoConIlMassimo) {
+  const QByteArray prima("SI\r\nNO\r\nSI\r\n90\r\n3\r\nalta\r\n");
+  ScriviFile(File(), prima);
+  Dentro<FormParametri>([&](FormParametri& w) {
+    // "100" typed after the "3" the box held.
+    w.Text2->setFocus();
+    w.Text2->SetSelStart(1);
+    QTest::keyClicks(w.Text2, QStringLiteral("100"));
+    ASSERT_EQ(w.Text2->Text(), u"3100"_qs);
+    for (const char* troppo : {"3100", "101"}) {
+      SCOPED_TRACE(troppo);
+      w.Text2->SetText(QString::fromLatin1(troppo));
+      messaggi.clear();
+      QTest::mouseClick(w.PictOK, Qt::LeftButton);
+      ASSERT_EQ(messaggi.size(), 1u);
+      EXPECT_EQ(messaggi[0].riga1, QStringLiteral("ATTENZIONE: un abbondaggio di ") +
+                                       QString::fromLatin1(troppo) +
+                                       QStringLiteral(" millimetri non si può stampare!"));
+      EXPECT_TRUE(messaggi[0].riga2.contains(u"al massimo 100 millimetri"_qs))
+          << messaggi[0].riga2.toStdString();
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_EQ(w.focusWidget(), w.Text2);
+      EXPECT_EQ(w.Text2->SelText(), QString::fromLatin1(troppo));
+      EXPECT_EQ(LeggiFile(File()), prima);
+    }
+    QTest::keyClicks(w.Text2, QStringLiteral("100"));
+    EXPECT_EQ(w.Text2->Text(), u"100"_qs);
+    messaggi.clear();
+    QTest::mouseClick(w.PictOK, Qt::LeftButton);
+    EXPECT_TRUE(messaggi.empty());
+  });
+  forms().FormParametri().ShowModal();
+  EXPECT_EQ(LeggiFile(File()), "SI\r\nNO\r\nSI\r\n90\r\n100\r\nalta\r\n");
+}
+
 TEST_F(Parametri, IMenuDellePagineLeggonoLaRigaQuattro) {
   ScriviFile(File(), "NO\r\nNO\r\nNO\r\n90\r\n\r\nstandard\r\n");
   MenuPagine menu;

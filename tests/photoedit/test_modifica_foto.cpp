@@ -3,9 +3,11 @@
 // stored forms OK writes (and when it writes nothing), the cover's canvas, the settings through
 // the project file, the scale clicks, the held buttons stepped by the timer, the entry boxes,
 // and the background mode's scratch file.
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "project/FileDatiAlbum.h"
 #include "tests/foundation/dialoghi.h"
 #include "tests/photoedit/Ambiente.h"
+#include "tests/support/CaselleProva.h"
 
 namespace q4::prova {
 namespace {
@@ -436,6 +439,47 @@ TEST_F(ModificaFotoTest, CaselleDiIngresso) {
   ASSERT_TRUE(forms().FormModifica_foto().Apri(tela.get()));
   EXPECT_EQ(Slot().LumContrSatur, u" 0; 14;-100"_qs);
   EXPECT_EQ(Slot().VariazioneColori, u" 1; 1.112; 1.12"_qs);
+}
+
+// Each of the six boxes taken with a click, or after Ctrl+A, holds what is typed in place of the
+// value it showed, and only a number ('-' first alone, one decimal comma): Enter applies that
+// number. A text pasted that is no number is refused, the box as it was.
+TEST_F(ModificaFotoTest, OgniCasellaTieneSoloIlNumeroDigitato) {
+  struct Caso {
+    const char* come;
+    QString (*digita)(ui::TextBox*, const QString&);
+    const char* tasti;
+    const char* casella;
+    double tono, colore;  // the value after Enter of a tone row, of a colour row
+  } const casi[] = {
+      {"clic", DigitatoDopoClic, "-12", "-12", -12, -12},
+      {"Ctrl+A", DigitatoDopoCtrlA, "12-1225", "121225", 100, 100},
+      {"Ctrl+A", DigitatoDopoCtrlA, "-12,5-12", "-12,512", -13, -12.512},
+      {"clic", DigitatoDopoClic, "3,5,7", "3,57", 4, 3.57},
+  };
+  Con<FormModifica_foto>([&](FormModifica_foto& d) {
+    for (int r = 0; r < NumeroRighe; ++r) {
+      ui::TextBox* t = d.Righe[std::size_t(r)].casella;
+      for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(r) + " " + c.come + " " + c.tasti);
+        t->SetText(QStringLiteral("20"));
+        EXPECT_EQ(c.digita(t, QString::fromLatin1(c.tasti)), QString::fromLatin1(c.casella));
+        QTest::keyClick(t, Qt::Key_Return);
+        EXPECT_NEAR(ValoreDellaRiga(d.Valori, Riga(r)), RigaDiTono(Riga(r)) ? c.tono : c.colore,
+                    1e-4);
+      }
+      const double valore = ValoreDellaRiga(d.Valori, Riga(r));
+      QGuiApplication::clipboard()->setText(QStringLiteral("12-12,5-12"));
+      t->selectAll();
+      t->paste();
+      EXPECT_EQ(t->Text(), QStringLiteral("3,57"));
+      QTest::keyClick(t, Qt::Key_Return);
+      EXPECT_EQ(ValoreDellaRiga(d.Valori, Riga(r)), valore);
+    }
+    Clic(d.PictOk);
+  });
+  ASSERT_TRUE(forms().FormModifica_foto().Apri(tela.get()));
+  EXPECT_EQ(Slot().LumContrSatur, u" 4; 4; 4"_qs);
 }
 
 // ---- a photo that cannot be read, the background mode ----------------------------------------

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <memory>
 
 #include "album/SfondiPersonali.h"
 #include "editing/pages/StatoPagine.h"
 #include "foundation/Forms.h"
+#include "foundation/ParametriStampa.h"
 #include "platform/shell/Apertura.h"
 #include "print/FormAnteprimaVideo.h"
 #include "print/StatoStampa.h"
@@ -192,6 +194,52 @@ TEST_F(AvvioStampa, ChiedeSoloPerIFileCheSostituisceENeDiceINomi) {
   ASSERT_TRUE(nascosto.open(QIODevice::ReadOnly));
   EXPECT_EQ(nascosto.readAll(), "mio");
   EXPECT_TRUE(QFileInfo::exists(Cartella() + QStringLiteral("/ordini cliente/12.txt")));
+}
+
+// A job prints the bleed the parameters set, or none where they set none for the album's printer.
+// A bleed wider than the print makes ("100" typed after the "3" the box held) is never printed as
+// another: the job stops before a file is written, saying the widest.
+TEST_F(AvvioStampa, SiStampaLAbbondaggioImpostatoONullaConIlPerche) {
+  album().TipoStampante = Vero;
+  struct Caso {
+    const char* laser;
+    const char* mm;
+    int abbondanza;  // print pixels; -1: no job
+  } const casi[] = {
+      {"NO", "3100", 0},
+      {"SI", "3", 36},
+      {"SI", "3100", -1},
+      {"SI", "101", -1},
+  };
+  int larghezza = 0;
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::string(k.laser) + " " + k.mm);
+    QDir(Cartella()).removeRecursively();
+    ParametriAbb p;
+    p.righe = {QString::fromLatin1(k.laser), QStringLiteral("NO"),      QStringLiteral("SI"),
+               QStringLiteral("60"),         QString::fromLatin1(k.mm), QStringLiteral("standard")};
+    ASSERT_FALSE(ScriviParametriAbb(p).fallito());
+    Stampa("JPG");
+    ASSERT_EQ(messaggi.size(), 1u);
+    if (k.abbondanza < 0) {
+      EXPECT_FALSE(stampa().UltimoLavoroRiuscito);
+      EXPECT_EQ(messaggi[0].riga1, QStringLiteral("ATTENZIONE: un abbondaggio di ") +
+                                       QString::fromLatin1(k.mm) +
+                                       QStringLiteral(" millimetri non si può stampare!"));
+      EXPECT_TRUE(messaggi[0].riga2.contains(u"al massimo 100 millimetri"))
+          << messaggi[0].riga2.toStdString();
+      EXPECT_TRUE(finestre.empty());
+      EXPECT_FALSE(QFileInfo::exists(Cartella()));
+      continue;
+    }
+    ASSERT_TRUE(stampa().UltimoLavoroRiuscito) << stampa().UltimiErrori.join(u'\n').toStdString();
+    const QSize pagina = QImageReader(Cartella() + QStringLiteral("/pagina_01.jpg")).size();
+    ASSERT_GT(pagina.width(), 0);
+    if (k.abbondanza == 0)
+      larghezza = pagina.width();
+    else
+      EXPECT_EQ(pagina.width(), larghezza + 2 * k.abbondanza);
+  }
 }
 
 }  // namespace

@@ -66,13 +66,24 @@ TEST(AbbondanzaDelLavoro, RegolaPerFormatoEStampante) {
     const char* mm;
     const char* formato;
     bool tipoLaser;
-    int atteso;
+    std::optional<int> atteso;  // nothing: a bleed the print does not make, no job
   } const casi[] = {
-      {"SI", "NO", "3", "orizz", true, 36},  {"SI", "NO", "3", "orizz", false, 0},
-      {"NO", "SI", "3", "vert", false, 36},  {"NO", "SI", "3", "vert", true, 0},
-      {"NO", "SI", "3", "quad", true, 36},   {"SI", "NO", "2", "quad", false, 24},
-      {"NO", "NO", "3", "quad", true, 0},    {"SI", "SI", "", "orizz", true, 0},
+      {"SI", "NO", "3", "orizz", true, 36},
+      {"SI", "NO", "3", "orizz", false, 0},
+      {"NO", "SI", "3", "vert", false, 36},
+      {"NO", "SI", "3", "vert", true, 0},
+      {"NO", "SI", "3", "quad", true, 36},
+      {"SI", "NO", "2", "quad", false, 24},
+      {"NO", "NO", "3", "quad", true, 0},
+      {"SI", "SI", "", "orizz", true, 0},
       {"SI", "SI", "abc", "orizz", true, 0},
+      {"SI", "NO", "100", "orizz", true, 1200},
+      // Past the widest bleed, or below none: never printed as another bleed.
+      {"SI", "NO", "3100", "orizz", true, std::nullopt},
+      {"SI", "NO", "101", "orizz", true, std::nullopt},
+      {"NO", "SI", "-3", "quad", true, std::nullopt},
+      // The bleed off for the printer: the line is not read.
+      {"SI", "NO", "3100", "orizz", false, 0},
   };
   for (const Caso& c : casi) {
     ParametriAbb p;
@@ -81,6 +92,9 @@ TEST(AbbondanzaDelLavoro, RegolaPerFormatoEStampante) {
     EXPECT_EQ(AbbondanzaDelLavoro(p, QString::fromLatin1(c.formato), c.tipoLaser), c.atteso)
         << c.laser << c.foto << c.mm << c.formato << c.tipoLaser;
   }
+  // Digits too many to read are a bleed past any bound too.
+  EXPECT_EQ(AbbondanzaMillimetri(QString(400, u'9')), std::nullopt);
+  EXPECT_EQ(AbbondanzaMillimetri(QStringLiteral("abc")), 0);
 }
 
 TEST(MisurePaginaStampa, FormatiStampantiEScambio) {

@@ -12,6 +12,7 @@
 #include "foundation/Forms.h"
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
+#include "tests/support/CaselleProva.h"
 #include "tests/support/CodaInput.h"
 #include "tests/texts/AmbienteTesti.h"
 #include "texts/CasellaMultilinea.h"
@@ -172,6 +173,35 @@ TEST_F(Dialogo, LaCasellaDellaRotazione) {
     Clic(d.PictOK);
   });
   EXPECT_EQ(fondazione().DialogoAnnullato, Falso);
+}
+
+// The angle box taken with a click, or after Ctrl+A, holds what is typed in place of the angle it
+// showed, and only a number: '-' first alone, one decimal comma.
+TEST_F(Dialogo, LaCasellaDellAngoloTieneSoloIlNumeroDigitato) {
+  const int i = Linea(QStringLiteral("Ciao"));
+  struct Caso {
+    const char* come;
+    QString (*digita)(ui::TextBox*, const QString&);
+    const char* tasti;
+    const char* casella;
+    const char* angolo;  // FONTANGLE after Enter
+  } const casi[] = {
+      {"clic", DigitatoDopoClic, "-12", "-12", "12"},
+      {"Ctrl+A", DigitatoDopoCtrlA, "-12", "-12", "12"},
+      {"clic", DigitatoDopoClic, "4-5,5,7", "45,57", "-45"},
+      {"Ctrl+A", DigitatoDopoCtrlA, "--3-0", "-30", "30"},
+  };
+  Mostra(i, [&](FormTesti& d) {
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::string(c.come) + " " + c.tasti);
+      d.TextRuotaTesto->SetText(QStringLiteral("0"));
+      EXPECT_EQ(c.digita(d.TextRuotaTesto, QString::fromLatin1(c.tasti)),
+                QString::fromLatin1(c.casella));
+      QTest::keyClick(d.TextRuotaTesto, Qt::Key_Return);
+      EXPECT_EQ(P(tela, i, "FONTANGLE"), QString::fromLatin1(c.angolo));
+    }
+    Clic(d.PictOK);
+  });
 }
 
 // Keys typed faster than the dialog takes them reach its boxes in their order: an angle typed
