@@ -149,6 +149,15 @@ class FilePaginaGrandi : public ProvaFinestra {
     }
   }
 
+  // Every album page built (OgniPaginaCostruita), the cover's files written from its record,
+  // which holds a text, and the album saved.
+  void SalvatoIntero(FormAlbum_libero& f) {
+    ASSERT_NO_FATAL_FAILURE(OgniPaginaCostruita(f));
+    ASSERT_NO_FATAL_FAILURE(CopertinaConTesto());
+    const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
+    ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  }
+
   // The cover's record holds a text, and its two files are written from that record.
   static void CopertinaConTesto() {
     DatiTesto& t = album().Pagine[1].Testi[1];
@@ -492,10 +501,7 @@ class FileGrandeNellAlbum : public FilePaginaGrandi,
 TEST_P(FileGrandeNellAlbum, NonLoCopiaEDiceCosaHaRifatto) {
   const FileGrande& caso = GetParam();
   FormAlbum_libero& f = AlbumConFotoETesto();
-  ASSERT_NO_FATAL_FAILURE(OgniPaginaCostruita(f));
-  ASSERT_NO_FATAL_FAILURE(CopertinaConTesto());
-  const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
-  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  ASSERT_NO_FATAL_FAILURE(SalvatoIntero(f));
   const QString grande = CartellaAlbum() + u'/' + QString::fromUtf8(caso.file);
   if (!Rado(grande, kQuarantaGiga)) GTEST_SKIP() << "no sparse files here";
 
@@ -550,10 +556,7 @@ INSTANTIATE_TEST_SUITE_P(Album, FileGrandeNellAlbum, ::testing::ValuesIn(kFileGr
 // thumbnail in it and the photo left out. The open failed with the disk full.
 TEST_F(FilePaginaGrandi, TreFileGrandiSiApronoESiEsportanoInPocoDisco) {
   FormAlbum_libero& f = AlbumConFotoETesto();
-  ASSERT_NO_FATAL_FAILURE(OgniPaginaCostruita(f));
-  ASSERT_NO_FATAL_FAILURE(CopertinaConTesto());
-  const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
-  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  ASSERT_NO_FATAL_FAILURE(SalvatoIntero(f));
   const QStringList grandi = {QStringLiteral("pagina 1.iev"), QStringLiteral("Nav_pagina 4.jpg"),
                               QStringLiteral("FotoOrigine/IMG_0003.jpg")};
   for (const QString& n : grandi)
