@@ -285,18 +285,27 @@ imaging::FileLimits LimitiFilePagina() {
   return l;
 }
 
-bool FilePaginaTroppoGrande(const QString& percorso) {
+namespace {
+// The most bytes of a layers or objects file (by its extension, in any case) a page's canvas
+// reads; 0 for any other file.
+qint64 MassimoFilePagina(const QString& percorso) {
   const QString coda = percorso.right(4).toLower();
-  const imaging::FileLimits limiti = LimitiFilePagina();
-  qint64 massimo = 0;
-  if (coda == u".lyr")
-    massimo = imaging::LargestLayersFile(limiti);
-  else if (coda == u".iev")
-    massimo = imaging::LargestObjectsFile(limiti);
-  else
-    return false;
+  if (coda == u".lyr") return imaging::LargestLayersFile(LimitiFilePagina());
+  if (coda == u".iev") return imaging::LargestObjectsFile(LimitiFilePagina());
+  return 0;
+}
+}  // namespace
+
+bool FilePaginaTroppoGrande(const QString& percorso) {
+  return MassimoFilePagina(percorso) > 0 && !MotivoFileTroppoGrande(percorso).isEmpty();
+}
+
+QString MotivoFileTroppoGrande(const QString& percorso) {
+  qint64 massimo = MassimoFilePagina(percorso);
+  if (massimo == 0) massimo = imaging::kMaxImageFile;
   const QFileInfo info(percorso);
-  return info.isFile() && info.size() > massimo;
+  return info.isFile() && info.size() > massimo ? imaging::FileTooLarge(info.size(), massimo)
+                                                : QString();
 }
 
 QString MotivoNelLavoro(QString motivo) {

@@ -43,6 +43,12 @@ imaging::FileLimits LimitiFilePagina();
 // reads (LimitiFilePagina): damaged input, never read, whose page is built from its record. No
 // such file is copied into the working folder, into the cover's backup or into an album.
 bool FilePaginaTroppoGrande(const QString& percorso);
+// Why a file of an album (in its folder or in the working folder) is larger than any part of the
+// program reads: a layers or objects file beyond a page's canvas (FilePaginaTroppoGrande), any
+// other (a thumbnail, a photo's preview, a source photo, a processed copy) beyond the largest
+// picture file; "il file è troppo grande (N byte, al massimo M)", empty when it is not (or is no
+// file). Such a file is damaged input, copied neither into the working folder nor into an album.
+QString MotivoFileTroppoGrande(const QString& percorso);
 
 // A page file that exists but cannot be read, set aside beside it under a name of its own
 // ("pagina 1 illeggibile.iev", then "pagina 1 illeggibile 2.iev" and on), a name no page's

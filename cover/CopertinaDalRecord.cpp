@@ -51,7 +51,14 @@ bool CostruisceESalvaLaCopertina() {
   copertina.TolleranzaQuadrata = 0;
   copertina.MostraBloccataDopoRebuild = true;
   a.PaginaCorrente = 1;
-  CostruisceCopertinaDalRecord(copertina, dorso);
+  // As the cover editor opens it: from its layers file when that reads (its texts from the
+  // record when its objects file does not), from its record otherwise.
+  const bool daiFile = fondazione().FileSystem.FileExists(FileLivelliPagina(1)) &&
+                       CaricaDaiFilePagina(copertina, *RecordPagina(1), 1);
+  if (daiFile)
+    for (int i = 0; i < tela.LayersCount(); ++i) tela.LayersSetSelected(i, false);
+  else
+    CostruisceCopertinaDalRecord(copertina, dorso);
   const bool scritti = SalvaLivelliPagina_lyr(tela, 1);
   a.PaginaCorrente = pagina;
   a.FotoCorrente = foto;

@@ -13,10 +13,11 @@ struct FinestraPagina;
 // takes the model and FotoCorrente is 0; nothing is written.
 void CostruisceCopertinaDalRecord(FinestraPagina& finestra, float larghezzaDorso);
 
-// The cover so built on canvases of its own, at this album's format and spine, and its layers
-// and objects files written from it: what the cover editor shows of such a cover and its OK
-// writes. PaginaCorrente, FotoCorrente and ModelloCorrente stay as they were. True when both
-// files were written.
+// The cover built on canvases of its own, at this album's format and spine, and its layers and
+// objects files written from it: what the cover editor shows of the cover and its OK writes.
+// From its layers file when that reads (its texts from the record when its objects file does
+// not), else so built from its record. PaginaCorrente, FotoCorrente and ModelloCorrente stay as
+// they were. True when both files were written.
 bool CostruisceESalvaLaCopertina();
 
 }  // namespace q4

@@ -2,6 +2,7 @@
 #include "texts/CreaTesto.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/pointer.h"
+#include "platform/imaging/ImageCanvas.h"
 #include "platform/text/Numeri.h"
 #include "project/CartellaTemp.h"
 #include "project/NomeAlbum.h"
@@ -31,8 +33,6 @@ QStringList FileConEstensioni(const QString& cartella, std::initializer_list<con
   QStringList scelti;
   for (const QString& f : fondazione().FileSystem.Files(cartella).valore) {
     if (FileCopiaCopertina(f)) continue;  // a backup of a cover editor once open, no album file
-    // A page file larger than a page reads stays behind: its page is built from its record.
-    if (FilePaginaTroppoGrande(cartella + u'/' + f)) continue;
     const QString coda = f.right(4).toLower();
     for (const char16_t* e : est)
       if (coda == QStringView(e)) {
@@ -43,10 +43,70 @@ QStringList FileConEstensioni(const QString& cartella, std::initializer_list<con
   return scelti;
 }
 
-// The file of the album folder `album` named as the working folder's page file `file`, left
-// there by the copy as larger than a page's canvas reads (FileConEstensioni).
-bool LasciatoNellAlbum(const QString& album, const QString& file) {
-  return !file.isEmpty() && FilePaginaTroppoGrande(album + u'/' + QFileInfo(file).fileName());
+// The files `nomi` of the album's folder `cartella` (`sotto` within the album: empty, or
+// "FotoOrigine") the copy takes. A file larger than any part of the program reads stays behind,
+// noted in `r`: a page is built from its record, a thumbnail or a preview made again, a photo is
+// missing as a lost one is.
+QStringList Copiabili(const QString& cartella, const QString& sotto, const QStringList& nomi,
+                      EsitoCopiaLavoro& r) {
+  QStringList scelti;
+  for (const QString& n : nomi) {
+    if (const QString motivo = MotivoFileTroppoGrande(cartella + u'/' + n); !motivo.isEmpty())
+      r.lasciati.push_back({sotto.isEmpty() ? n : sotto + u'/' + n, motivo});
+    else
+      scelti.append(n);
+  }
+  return scelti;
+}
+
+// The album's file left in its folder by the copy (Copiabili) named as the working folder's file
+// `file`; null when it was copied.
+const FileLasciato* Lasciato(const EsitoCopiaLavoro& copia, const QString& file) {
+  if (file.isEmpty()) return nullptr;
+  const QString nome = QFileInfo(file).fileName();
+  for (const FileLasciato& l : copia.lasciati)
+    if (l.nome == nome) return &l;
+  return nullptr;
+}
+
+QString RigaLasciato(const FileLasciato& l) { return l.nome + QStringLiteral(": ") + l.motivo; }
+
+// Why a layers file of the working folder did not read, as its reader tells; empty when it reads
+// now.
+QString MotivoLivelliNonLetti(const QString& file) {
+  imaging::ImageCanvas prova;
+  prova.SetFileLimits(LimitiFilePagina());
+  if (prova.LayersLoadFromFile(file)) return {};
+  return MotivoNelLavoro(prova.LastError());
+}
+
+// "la copertina", "la pagina 2", "le pagine 2, 3 e 5" of the records, the cover first; with `di`
+// each joined to "di" ("della copertina e delle pagine 2 e 3").
+QString ElencoPagine(std::vector<int> record, bool di) {
+  std::sort(record.begin(), record.end());
+  QStringList parti;
+  QStringList numeri;
+  for (const int r : record) {
+    if (r == 1)
+      parti << (di ? QStringLiteral("della copertina") : QStringLiteral("la copertina"));
+    else
+      numeri << QString::number(r - 2);
+  }
+  if (numeri.size() == 1) {
+    parti << (di ? QStringLiteral("della pagina ") : QStringLiteral("la pagina ")) + numeri[0];
+  } else if (!numeri.isEmpty()) {
+    const QString ultimo = numeri.takeLast();
+    parti << (di ? QStringLiteral("delle pagine ") : QStringLiteral("le pagine ")) +
+                 numeri.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
+  }
+  return parti.join(QStringLiteral(" e "));
+}
+
+bool Plurale(const std::vector<int>& record) { return record.size() > 1; }
+
+QString Maiuscola(QString t) {
+  if (!t.isEmpty()) t[0] = t[0].toUpper();
+  return t;
 }
 
 // The off-screen page builder reads the confirmation when it rebuilds an old album's pages:
@@ -82,13 +142,15 @@ EsitoCopiaLavoro CopiaAlbumInLavoro(const QString& album, const QString& lavoro,
                                     const Avanzamento& a) {
   const fs::FileSystem& fsys = fondazione().FileSystem;
   EsitoCopiaLavoro r;
+  const auto primoLivello = [&](std::initializer_list<const char16_t*> est) {
+    return Copiabili(album, QString(), FileConEstensioni(album, est), r);
+  };
   a.didascalia(QStringLiteral("copia le anteprime... "));
-  if (!CopiaElenco(album, lavoro, FileConEstensioni(album, {u".iev"}), a, r) ||
-      !CopiaElenco(album, lavoro, FileConEstensioni(album, {u".lyr"}), a, r))
+  if (!CopiaElenco(album, lavoro, primoLivello({u".iev"}), a, r) ||
+      !CopiaElenco(album, lavoro, primoLivello({u".lyr"}), a, r))
     return r;
   a.barra(70, 100);
-  if (!CopiaElenco(album, lavoro, FileConEstensioni(album, {u".jpg", u".png", u".psd"}), a, r))
-    return r;
+  if (!CopiaElenco(album, lavoro, primoLivello({u".jpg", u".png", u".psd"}), a, r)) return r;
 
   // A folder of the album that is a link is not followed out of it.
   const auto collegata = [&](const QString& rel) {
@@ -99,17 +161,18 @@ EsitoCopiaLavoro CopiaAlbumInLavoro(const QString& album, const QString& lavoro,
     return true;
   };
   a.didascalia(QStringLiteral("copia le foto originali... "));
+  const auto foto = [&](const QString& rel) {
+    return Copiabili(album + rel, rel.mid(1), fsys.Files(album + rel).valore, r);
+  };
   const QString origine = QStringLiteral("/FotoOrigine");
-  if (collegata(origine) ||
-      !CopiaElenco(album + origine, lavoro + origine, fsys.Files(album + origine).valore, a, r))
+  if (collegata(origine) || !CopiaElenco(album + origine, lavoro + origine, foto(origine), a, r))
     return r;
 
   a.didascalia(QStringLiteral("copia le foto originali modificate"));
   a.dettaglio(QStringLiteral("(foto tagliate, occhi rossi ecc...) "));
   const QString copia = QStringLiteral("/CopiaFoto");
   if (collegata(copia)) return r;
-  const bool copiate =
-      CopiaElenco(album + copia, lavoro + copia, fsys.Files(album + copia).valore, a, r);
+  const bool copiate = CopiaElenco(album + copia, lavoro + copia, foto(copia), a, r);
   a.dettaglio(QString(12, u' '));
   if (!copiate) return r;
 
@@ -140,6 +203,35 @@ Messaggio MessaggioCopiaInLavoroFallita(const EsitoCopiaLavoro& copia) {
               QStringLiteral("tipo errore:  ") + copia.esito.descrizione(),
           QStringLiteral("Il caricamento del fotolibro viene annullato. L'album salvato non è "
                          "stato modificato.")};
+}
+
+Messaggio MessaggioFileNonPresi(const FileNonPresi& n) {
+  QString riga1 =
+      n.motivi.size() == 1
+          ? QStringLiteral("ATTENZIONE: un file dell'album non si può leggere!")
+          : QStringLiteral("ATTENZIONE: alcuni file dell'album non si possono leggere!");
+  for (const QString& m : n.motivi) riga1 += u'\r' + m;
+  QStringList frasi;
+  if (!n.ricostruite.empty())
+    frasi << Maiuscola(ElencoPagine(n.ricostruite, false)) +
+                 (Plurale(n.ricostruite) ? QStringLiteral(" sono ricostruite")
+                                         : QStringLiteral(" è ricostruita")) +
+                 QStringLiteral(" dai dati dell'album.");
+  if (!n.testi.empty())
+    frasi << QStringLiteral("I testi ") + ElencoPagine(n.testi, true) +
+                 QStringLiteral(" sono ripresi dai dati dell'album.");
+  if (!n.miniature.empty())
+    frasi << (Plurale(n.miniature) ? QStringLiteral("Le miniature ")
+                                   : QStringLiteral("La miniatura ")) +
+                 ElencoPagine(n.miniature, true) +
+                 (Plurale(n.miniature) ? QStringLiteral(" sono rifatte.")
+                                       : QStringLiteral(" è rifatta."));
+  if (n.lasciati)
+    frasi << QStringLiteral(
+        "I file troppo grandi non sono stati copiati e il salvataggio non li conserva "
+        "nell'album.");
+  frasi << QStringLiteral("Controllare l'album e salvarlo.");
+  return {riga1, frasi.join(u' ')};
 }
 
 EsitoScambio ScambiaFotoCopiate(const QString& lavoro, const QString& percorsoDati) {
@@ -325,14 +417,20 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   pr.PercorsoAlbum = percorsoAlbum;
   pr.FotoOrigineCancellate.clear();
   a.barra(30, 100);
-  if (const EsitoCopiaLavoro copia = CopiaAlbumInLavoro(percorsoAlbum, f.PercorsoLavoro, a);
-      !copia.riuscita) {
+  const EsitoCopiaLavoro copia = CopiaAlbumInLavoro(percorsoAlbum, f.PercorsoLavoro, a);
+  if (!copia.riuscita) {
     // Nothing half-copied may stay behind for a later save to take for the album.
     LiberaCartellaLavoro(a);
     CreaCartelleLavoro();
     a.pannello(false);
     return rifiuta(MessaggioCopiaInLavoroFallita(copia));
   }
+  // What the open could not take, told once at its end. A file left in the album folder is no
+  // longer in the album on screen: an export straight after would pack it whole.
+  FileNonPresi nonPresi;
+  for (const FileLasciato& l : copia.lasciati) nonPresi.motivi << RigaLasciato(l);
+  nonPresi.lasciati = !copia.lasciati.empty();
+  if (nonPresi.lasciati) esito.fileRifatti = true;
 
   // While the list mode is on, the page builders gather the missing fonts and make the
   // navigator thumbnails from the page files on disk without rewriting them.
@@ -351,16 +449,29 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
   a.barra(0, al.NumeroPagine);
   // While the list mode is on the builds write no page files: the files copied are the pages. A
   // page built from its record (its layers file left in the album as larger than a page reads,
-  // missing from it, or unreadable), or whose texts came from its record (its objects file left
-  // in the album as too large), has no files here that hold it.
-  std::vector<int> senzaFile;
+  // missing from it, or unreadable), whose texts came from its record (its objects file left in
+  // the album as too large), or whose thumbnail was left there, has no files here that hold it.
+  struct SenzaFile {
+    int pagina;
+    std::vector<int> FileNonPresi::*come;
+  };
+  std::vector<SenzaFile> senzaFile;
   for (int p = 1; p <= al.NumeroPagine; ++p) {
     a.barra(p, al.NumeroPagine);
     al.PaginaCorrente = static_cast<std::int16_t>(p);
     if (piano.CostruisciInLettura && EPaginaAlbum(p, al.NumeroPagine) && s.CostruisceLaPagina) {
-      const bool dalRecord = s.CostruisceLaPagina(p);
-      if (dalRecord || LasciatoNellAlbum(percorsoAlbum, FileOggettiPagina(p)))
-        senzaFile.push_back(p);
+      const QString livelli = FileLivelliPagina(p);
+      if (s.CostruisceLaPagina(p)) {
+        senzaFile.push_back({p, &FileNonPresi::ricostruite});
+        // Why, where the copy has not told it: the file is written again from here on.
+        if (!Lasciato(copia, livelli))
+          if (const QString motivo = MotivoLivelliNonLetti(livelli); !motivo.isEmpty())
+            nonPresi.motivi << motivo;
+      } else if (Lasciato(copia, FileOggettiPagina(p))) {
+        senzaFile.push_back({p, &FileNonPresi::testi});
+      } else if (Lasciato(copia, MiniaturaPagina(p))) {
+        senzaFile.push_back({p, &FileNonPresi::miniature});
+      }
     }
     a.eventi();
   }
@@ -372,24 +483,27 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
 
   // Page files that cannot be written from here on are told once.
   std::optional<AvvisoPagineNonScritte> avviso;
-  const bool copertinaSenzaFile = LasciatoNellAlbum(percorsoAlbum, FileLivelliPagina(1));
+  const bool livelliCopertina = Lasciato(copia, FileLivelliPagina(1)) != nullptr;
+  const bool copertinaSenzaFile = livelliCopertina || Lasciato(copia, FileOggettiPagina(1));
   if (!senzaFile.empty() || copertinaSenzaFile || piano.RicostruisciPagine ||
       piano.RicostruisciDatiLivelli)
     avviso.emplace();
-  // Those pages, and a cover whose layers file stayed in the album, built again now that the
+  // Those pages, and a cover one of whose files stayed in the album, built again now that the
   // album's personal backgrounds are known, and written as showing the page (or the cover
   // editor) writes them: a save or an export straight after the open then carries them whole,
   // and the print finds their layers.
   if (s.CostruisceESalvaLaPagina) {
-    for (const int p : senzaFile) {
-      al.PaginaCorrente = static_cast<std::int16_t>(p);
-      s.CostruisceESalvaLaPagina(p);
+    for (const SenzaFile& p : senzaFile) {
+      al.PaginaCorrente = static_cast<std::int16_t>(p.pagina);
+      s.CostruisceESalvaLaPagina(p.pagina);
+      (nonPresi.*p.come).push_back(p.pagina);
       esito.fileRifatti = true;
       a.eventi();
     }
   }
   if (copertinaSenzaFile && s.CostruisceESalvaLaCopertina) {
     s.CostruisceESalvaLaCopertina();
+    (livelliCopertina ? nonPresi.ricostruite : nonPresi.testi).push_back(1);
     esito.fileRifatti = true;
   }
 
@@ -452,6 +566,7 @@ EsitoApertura ApreReraRidad(const ServiziApertura& s) {
     progetto().RigheInfoAlbum[1] = RigaInfoFormato(al.FormatoAlbum, pr.AlbumProvini != Falso);
     progetto().AlbumNuovo = Falso;
     al.AlbumModificato = Falso;
+    if (!nonPresi.vuoto() && s.MostraMessaggio) s.MostraMessaggio(MessaggioFileNonPresi(nonPresi));
     if (s.MostraNomeSfondo)
       if (const DatiPagina* pagina = RecordPagina(al.PaginaCorrente))
         if (const auto didascalia = DidascaliaSfondo(*pagina)) s.MostraNomeSfondo(*didascalia);

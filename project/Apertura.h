@@ -6,7 +6,9 @@
 // The steps that need the canvas or a window (building pages, the notices, the navigators) are
 // services the page editor window gives; every one may be left empty, and is then skipped.
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "album/DatiAlbum.h"
 #include "platform/fs/Esito.h"
@@ -85,8 +87,9 @@ struct EsitoApertura {
   // and when the failure list was shown instead.
   Messaggio messaggio;
   // Page files the saved album lacks (a page's left in it as too large, missing or unreadable,
-  // the cover's left as too large) were written again from the records: the album on screen is
-  // no longer the one saved.
+  // the cover's left as too large, a page's thumbnail left as too large) were written again from
+  // the records, or files of the album were left in its folder as too large to read: the album on
+  // screen is no longer the one saved.
   bool fileRifatti = false;
 };
 
@@ -109,17 +112,37 @@ void CompletaServiziApertura(ServiziApertura& servizi, FinestraPagina& finestra)
 
 // The album folder's files copied into the working folder, each phase with its own progress: the
 // page object files, the layer files, the previews and thumbnails (top level only, extension in
-// any letter case), "FotoOrigine", "CopiaFoto" and "SfondiPersonali". The first copy that fails
-// stops it: the outcome names the file and why.
+// any letter case), "FotoOrigine", "CopiaFoto" and "SfondiPersonali". A file larger than any
+// part of the program reads (MotivoFileTroppoGrande) stays in the album folder, named in the
+// outcome with why. The first copy that fails stops it: the outcome names the file and why.
+struct FileLasciato {
+  QString nome;    // within the album folder: "pagina 4.lyr", "FotoOrigine/IMG_0003.jpg"
+  QString motivo;  // "il file è troppo grande (…)"
+};
 struct EsitoCopiaLavoro {
   bool riuscita = true;
   fs::Esito esito;
   QString file;  // the name of the file that could not be copied
+  std::vector<FileLasciato> lasciati;
 };
 EsitoCopiaLavoro CopiaAlbumInLavoro(const QString& percorsoAlbum, const QString& percorsoLavoro,
                                     const Avanzamento& avanzamento = {});
 // What the open says when that copy failed: a full disk as such, otherwise the file and why.
 Messaggio MessaggioCopiaInLavoroFallita(const EsitoCopiaLavoro& copia);
+
+// The album's files the open could not take, told once at its end: each file and why, then what
+// was made in their place. Records are those of the album (1 the cover).
+struct FileNonPresi {
+  QStringList motivi;            // one line a file: the file, then why
+  std::vector<int> ricostruite;  // built again from their records, their files written
+  std::vector<int> testi;        // loaded from their layers file, their texts from the record
+  std::vector<int> miniature;    // as they were, their thumbnail made again
+  bool lasciati = false;         // files left in the album folder as too large to read
+  bool vuoto() const {
+    return motivi.isEmpty() && ricostruite.empty() && testi.empty() && miniature.empty();
+  }
+};
+Messaggio MessaggioFileNonPresi(const FileNonPresi& file);
 
 // Albums before 4.3.0 hold the source and the processed copy of a photo each in the other's
 // folder: every file of "CopiaFoto" changes place with its namesake in "FotoOrigine", through a

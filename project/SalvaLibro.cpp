@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -63,7 +64,9 @@ std::optional<QString> RelativoAlLavoro(const QString& percorso) {
 
 // True when every file of the tree `da` stands in `a` with the same size. Linked folders are
 // not entered (the copy keeps them as links).
-fs::Esito StessoAlbero(const QString& da, const QString& a) {
+// Every file of the tree `da` but those `lascia` names has its copy of the same size in `a`.
+fs::Esito StessoAlbero(const QString& da, const QString& a,
+                       const std::function<bool(const QString&)>& lascia) {
   std::error_code ec;
   const stdfs::path radice = Nativo(da);
   stdfs::recursive_directory_iterator it(radice, ec);
@@ -75,7 +78,7 @@ fs::Esito StessoAlbero(const QString& da, const QString& a) {
       it.disable_recursion_pending();
       continue;
     }
-    if (!stdfs::is_regular_file(st)) continue;
+    if (!stdfs::is_regular_file(st) || (lascia && lascia(DaNativo(it->path())))) continue;
     const stdfs::path meta = Nativo(a) / it->path().lexically_relative(radice);
     const auto misura = stdfs::file_size(it->path(), ec);
     if (ec) return fs::Esito::Errore(fs::ErroreAccessoPercorso, DaNativo(it->path()));
@@ -442,11 +445,15 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
     a.eventi();
     return fs::Esito{};
   };
+  // A file larger than any part of the program reads (a page file beyond a page, a picture
+  // beyond the largest one) is damaged input, no file of the album: it is not carried.
+  const auto troppoGrande = [](const QString& file) {
+    return !MotivoFileTroppoGrande(file).isEmpty();
+  };
   auto scegli = [&](const QString& cartella, std::initializer_list<const char16_t*> est) {
     QStringList scelti;
-    // A page file larger than a page reads is no page of the album: it is not carried.
     for (const QString& n : fsys.Files(cartella).valore)
-      if (FinisceCon(n, est) && !FilePaginaTroppoGrande(cartella + u'/' + n)) scelti.append(n);
+      if (FinisceCon(n, est) && !troppoGrande(cartella + u'/' + n)) scelti.append(n);
     return scelti;
   };
 
@@ -491,10 +498,12 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
 
   const int passiFinali = al.NumeroPagine + 8;
   a.barra(al.NumeroPagine + 6, passiFinali);
-  auto copiaCartella = [&](const QString& rel) {
+  auto copiaCartella = [&](const QString& rel,
+                           const std::function<bool(const QString&)>& lascia = {}) {
     if (!fsys.FolderExists(lavoro + rel)) return fs::Esito{};
-    if (const fs::Esito e = fsys.CopyFolder(lavoro + rel, nuovo + rel, true); e.fallito()) return e;
-    return StessoAlbero(lavoro + rel, nuovo + rel);
+    if (const fs::Esito e = fsys.CopyFolder(lavoro + rel, nuovo + rel, true, lascia); e.fallito())
+      return e;
+    return StessoAlbero(lavoro + rel, nuovo + rel, lascia);
   };
   // An empty or undecodable processed copy that a page shows is no photo to save over the
   // album's: the save stops and names it.
@@ -509,7 +518,7 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
                           QStringLiteral(": ripristinare la foto nella pagina col pulsante "
                                          "''Ripristina'' e rifare il ritaglio"));
   }
-  if (const fs::Esito e = copiaCartella(elaborate); e.fallito()) return fallisci(e);
+  if (const fs::Esito e = copiaCartella(elaborate, troppoGrande); e.fallito()) return fallisci(e);
   a.barra(al.NumeroPagine + 7, passiFinali);
 
   // The personal backgrounds: the album keeps those its pages use.

@@ -259,9 +259,10 @@ Esito CopiaFile(const stdfs::path& da, const stdfs::path& a, bool sovrascrivi,
   return Esito::Ok();
 }
 
-// `collegamenti`: true to copy a link as the link (a move), false to refuse it (a copy).
+// `collegamenti`: true to copy a link as the link (a move), false to refuse it (a copy). A file
+// for which `lascia` is true is not copied.
 Esito CopiaCartella(const stdfs::path& da, const stdfs::path& a, bool sovrascrivi,
-                    bool collegamenti) {
+                    bool collegamenti, const std::function<bool(const QString&)>& lascia = {}) {
   const stdfs::file_status stA = StatoLink(a);
   if (Esiste(stA)) {
     if (!stdfs::is_directory(Stato(a))) return Errore(FileEsistente, a);
@@ -288,8 +289,9 @@ Esito CopiaCartella(const stdfs::path& da, const stdfs::path& a, bool sovrascriv
     }
     // A pipe, a socket or a device is no file of anyone's folder: left where it is.
     if (!stdfs::is_directory(st) && !stdfs::is_regular_file(st)) continue;
+    if (lascia && !stdfs::is_directory(st) && lascia(Q(voce))) continue;
     const Esito e = stdfs::is_directory(st)
-                        ? CopiaCartella(voce, meta, sovrascrivi, collegamenti)
+                        ? CopiaCartella(voce, meta, sovrascrivi, collegamenti, lascia)
                         : CopiaFile(voce, meta, sovrascrivi, Collegamento::Rifiuta);
     if (e.fallito()) return e;
   }
@@ -479,8 +481,8 @@ Esito FileSystem::CopyFile(const QString& sorgente, const QString& destinazione,
   return CopiaFile(da, a, sovrascrivi, collegamento);
 }
 
-Esito FileSystem::CopyFolder(const QString& sorgente, const QString& destinazione,
-                             bool sovrascrivi) const {
+Esito FileSystem::CopyFolder(const QString& sorgente, const QString& destinazione, bool sovrascrivi,
+                             const std::function<bool(const QString&)>& lascia) const {
   if (sorgente.isEmpty() || destinazione.isEmpty()) return Esito::Errore(PercorsoNonTrovato);
   const stdfs::path da = Normale(sorgente);
   if (!Cartella(da)) return Errore(PercorsoNonTrovato, da);
@@ -488,7 +490,7 @@ Esito FileSystem::CopyFolder(const QString& sorgente, const QString& destinazion
   stdfs::path a = Normale(destinazione);
   if (TerminaConSeparatore(destinazione)) a /= da.filename();
   if (Dentro(a, da)) return Errore(AutorizzazioneNegata, a);
-  return CopiaCartella(da, a, sovrascrivi, false);
+  return CopiaCartella(da, a, sovrascrivi, false, lascia);
 }
 
 Esito FileSystem::MoveFile(const QString& sorgente, const QString& destinazione) const {

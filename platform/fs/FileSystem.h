@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 
 #include "platform/fs/Esito.h"
 
@@ -77,9 +78,10 @@ class FileSystem {
   // A destination ending in "/" means: into that folder, under the source's name.
   // 76 missing source or missing parent of the destination; the first failing file stops it.
   // A link, the source itself or inside it, is never followed: it stops the copy with 321 and
-  // its path. Pipes, sockets and devices inside are left out.
-  Esito CopyFolder(const QString& sorgente, const QString& destinazione,
-                   bool sovrascrivi = true) const;
+  // its path. Pipes, sockets and devices inside are left out, and so is every file (by its path)
+  // for which `lascia` is true.
+  Esito CopyFolder(const QString& sorgente, const QString& destinazione, bool sovrascrivi = true,
+                   const std::function<bool(const QString& file)>& lascia = {}) const;
 
   // Moves or renames a file (source first, new name second). 58 when the new name exists,
   // 53 missing source, 76 missing destination folder. A destination ending in "/" means:

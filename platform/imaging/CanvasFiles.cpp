@@ -94,12 +94,12 @@ qint64 PackedBound(qint64 raw) {
                   qint64(compressBound(uLong(raw))));
 }
 
-QString TooLarge(qint64 size, qint64 largest) {
+}  // namespace interno
+
+QString FileTooLarge(qint64 size, qint64 largest) {
   return QStringLiteral("il file è troppo grande (%1 byte, al massimo %2)")
       .arg(IntText(size), IntText(largest));
 }
-
-}  // namespace interno
 
 // The largest layers file: its head and CRC, and every layer's fields and longest name, with all
 // the pictures a canvas holds packed at their worst (a stream apart for each layer costs a few
@@ -447,7 +447,7 @@ QString ObjectsSizeFault(const std::vector<TextObject>& objects) {
   }
   if (most <= kMaxObjectsFile) return {};
   const qint64 size = ObjectsFileBytes(objects).size();
-  return size > kMaxObjectsFile ? TooLarge(size, kMaxObjectsFile) : QString();
+  return size > kMaxObjectsFile ? FileTooLarge(size, kMaxObjectsFile) : QString();
 }
 
 QString PropertyFault(const QString& key, const QString& value, const FileLimits& limits) {

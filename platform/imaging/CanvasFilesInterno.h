@@ -33,7 +33,6 @@ inline constexpr qint64 kMaxObjectsFile = qint64(64) << 20;
 // In CanvasFiles.cpp.
 int BytesPerPixel(int fmt);
 qint64 PackedBound(qint64 raw);
-QString TooLarge(qint64 size, qint64 largest);
 
 // ---- the layers file, field by field -------------------------------------------------------
 // One walk of the format serves the writer, the reader and LayersFileAsDrawn: each field goes

@@ -122,7 +122,7 @@ QString ReadLayers(const QString& path, LayerChecks& checks, qint64 largest, Lay
   if (fs::ApriFileInLettura(path, f).fallito())
     return QStringLiteral("file inesistente o non leggibile");
   const qint64 size = f.size();
-  if (size > largest) return TooLarge(size, largest);
+  if (size > largest) return FileTooLarge(size, largest);
   DeviceSource source(f, size);
   FileReader r(source);
   FileHead& head = read.head;
@@ -172,12 +172,12 @@ QString ReadObjects(const QString& path, QByteArray& bytes) {
   QFile f;
   if (fs::ApriFileInLettura(path, f).fallito())
     return QStringLiteral("file inesistente o non leggibile");
-  if (f.size() > kMaxObjectsFile) return TooLarge(f.size(), kMaxObjectsFile);
+  if (f.size() > kMaxObjectsFile) return FileTooLarge(f.size(), kMaxObjectsFile);
   const fs::Risultato<fs::InizioFile> whole = fs::LeggiDalFile(f, path, kMaxObjectsFile);
   if (whole.esito.numero == fs::MemoriaInsufficiente)
     return QStringLiteral("memoria insufficiente per leggerlo");
   if (whole.fallito()) return QStringLiteral("file inesistente o non leggibile");
-  if (!whole.valore.intero) return TooLarge(f.size(), kMaxObjectsFile);
+  if (!whole.valore.intero) return FileTooLarge(f.size(), kMaxObjectsFile);
   bytes = whole.valore.byte;
   return {};
 }

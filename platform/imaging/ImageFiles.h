@@ -22,6 +22,16 @@ namespace q4::imaging {
 // (a 12 MP photo is 12 million; the 300 dpi cover is 26 million).
 inline constexpr int kMaxSide = 30000;
 inline constexpr qint64 kMaxPixels = 160'000'000;
+// The largest file a picture within those bounds is read from: 16 bytes a pixel, the four
+// 32-bit channels an uncompressed TIFF may hold, beyond the worst a JPEG's coding spends (some
+// 14 a pixel in CMYK) or 16-bit PNG rows, with room for what rides along (EXIF, a colour
+// profile, a phone's second picture). A larger file is damaged input: every reader here refuses
+// it unread, so it is no picture worth a copy either.
+inline constexpr qint64 kMaxImageFile = 16 * kMaxPixels;
+
+// Why a file of `size` bytes is refused by a reader that takes `largest` at most: "il file è
+// troppo grande (N byte, al massimo M)".
+QString FileTooLarge(qint64 size, qint64 largest);
 
 // What a file's header tells without decoding its pixels.
 struct ImageParams {
@@ -43,7 +53,8 @@ struct LoadedImage {
 QByteArray FormatForPath(const QString& path);
 
 // Reads the header only (size; EXIF orientation and date, by Exiv2, for JPEG and TIFF). False with
-// an error text when the file is missing, empty, foreign or claims a size beyond the limits.
+// an error text when the file is missing, empty, foreign, larger than kMaxImageFile or claims a
+// size beyond the limits.
 bool ProbeImageFile(const QString& path, ImageParams& out, QString& error);
 
 // The bytes that the decodes in work at once may take together, for the intake's copies and the

@@ -33,7 +33,7 @@ QString Perche(const fs::FileInSostituzione& out);
 void SetUpDecoders();
 bool SizeAllowed(int w, int h, QString& error, const QString& path);
 // Only regular files (links followed) are opened: opening a pipe would wait for a writer, and a
-// device would never end.
+// device would never end. A file larger than kMaxImageFile is refused too.
 bool RegularFile(const QString& path, QString& error);
 bool ReadWhole(const QString& path, QByteArray& bytes, QString& error);
 // Why a picture of the file could not be made when its memory could not be had.

@@ -132,6 +132,12 @@ bool RegularFile(const QString& path, QString& error) {
     error = QStringLiteral("non è un file di immagine: %1").arg(path);
     return false;
   }
+  // Larger than any picture within the limits: damaged input, refused before a byte is read.
+  if (const auto size = std::filesystem::file_size(std::filesystem::path(path.toStdString()), ec);
+      !ec && qint64(size) > kMaxImageFile) {
+    error = QStringLiteral("%1: %2").arg(FileTooLarge(qint64(size), kMaxImageFile), path);
+    return false;
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -17,13 +18,16 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
+#include "cover/CopertinaDalRecord.h"
 #include "editing/pages/CostruzionePagina.h"
 #include "editing/pages/StatoPagine.h"
 #include "editor/ComandiEdizione.h"
 #include "editor/FormAlbum_libero.h"
+#include "filecmds/FinestreFile.h"
 #include "foundation/StatoFondazione.h"
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/zip/Zip.h"
 #include "print/FormAnteprimaVideo.h"
 #include "print/FormPagineAccoppiate.h"
 #include "print/FormStampa.h"
@@ -130,6 +134,62 @@ class FilePaginaGrandi : public ProvaFinestra {
         << o.piuGrande.toStdString() << " in " << cartella.toStdString();
     EXPECT_LT(o.disco, qint64(kSpazioLibero)) << cartella.toStdString();
   }
+
+  // Every page on the pictorial background; album page 2 (record 4) holds the photo too and a
+  // text of its own; every album page built, its files and thumbnail written.
+  void OgniPaginaCostruita(FormAlbum_libero& f) {
+    StatoAlbum& a = album();
+    for (DatiPagina& p : a.Pagine) {
+      p.Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
+      p.NumeroModello = 1;
+    }
+    a.Pagine[4].Foto[1] = a.Pagine[3].Foto[1];
+    a.Pagine[4].Testi[1] = a.Pagine[3].Testi[1];
+    a.Pagine[4].Testi[1].Testo = QStringLiteral("Mare 2023|11|0");
+    for (int p = a.NumeroPagine - 2; p >= 3; --p) {
+      a.PaginaCorrente = static_cast<std::int16_t>(p);
+      CostruisceLaPagina(f.FinestraDiPagina());
+    }
+  }
+
+  // Every album page built (OgniPaginaCostruita), the cover's files written from its record,
+  // which holds a text, and the album saved.
+  void SalvatoIntero(FormAlbum_libero& f) {
+    ASSERT_NO_FATAL_FAILURE(OgniPaginaCostruita(f));
+    ASSERT_NO_FATAL_FAILURE(CopertinaConTesto());
+    const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
+    ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  }
+
+  // The cover's record holds a text, and its two files are written from that record.
+  static void CopertinaConTesto() {
+    DatiTesto& t = album().Pagine[1].Testi[1];
+    t = album().Pagine[3].Testi[1];
+    t.Testo = QStringLiteral("Copertina 2024|11|0");
+    ASSERT_TRUE(CostruisceESalvaLaCopertina());
+    ASSERT_EQ(TestiDelFile(FileOggettiPagina(1)), QStringList{QStringLiteral("Copertina 2024")});
+  }
+
+  // The texts of an objects file, read as the page's canvas reads it.
+  static QStringList TestiDelFile(const QString& file) {
+    imaging::ImageCanvas letta;
+    letta.SetFileLimits(LimitiFilePagina());
+    if (!letta.LoadFromFileIEV(file)) return {letta.LastError()};
+    QStringList testi;
+    for (int i = 0; i < letta.ObjectsCount(); ++i)
+      testi << letta.GetObjectProperty(i, QStringLiteral("TEXT"));
+    return testi;
+  }
+
+  // The messages the open gave of the album's files it could not take.
+  std::vector<Modale> DettiDallApertura() const {
+    std::vector<Modale> detti;
+    for (const Modale& m : modali)
+      if (m.riga1.startsWith(QStringLiteral("ATTENZIONE: un file dell'album")) ||
+          m.riga1.startsWith(QStringLiteral("ATTENZIONE: alcuni file dell'album")))
+        detti.push_back(m);
+    return detti;
+  }
 };
 
 class AperturaConFileGrande : public FilePaginaGrandi,
@@ -179,13 +239,18 @@ INSTANTIATE_TEST_SUITE_P(FileDellAlbum, AperturaConFileGrande,
                          });
 
 // Files of 40 GB in the working folder where page files stand (a page never shown, a page's
-// texts, a cover file set aside as unreadable) are not carried by the save, which goes through on
-// a disk with 32 MB free; the saved album opens again with its first page as it was. The save
-// copied them whole into the album, or failed with the disk full.
+// texts, a cover file set aside as unreadable), or where a thumbnail, a source photo or a
+// processed copy stands, are not carried by the save, which goes through on a disk with 32 MB
+// free; the saved album opens again with its first page as it was. The save copied them whole
+// into the album, or failed with the disk full.
 TEST_F(FilePaginaGrandi, IlSalvataggioNonPortaNellAlbumIFileGrandi) {
   FormAlbum_libero& f = AlbumConFotoETesto();
-  const QStringList grandi = {QStringLiteral("pagina 5.lyr"), QStringLiteral("pagina 4.iev"),
-                              QStringLiteral("pagina 1 illeggibile.lyr")};
+  const QStringList grandi = {QStringLiteral("pagina 5.lyr"),
+                              QStringLiteral("pagina 4.iev"),
+                              QStringLiteral("pagina 1 illeggibile.lyr"),
+                              QStringLiteral("Nav_pagina 6.jpg"),
+                              QStringLiteral("FotoOrigine/IMG_0003.jpg"),
+                              QStringLiteral("CopiaFoto/IMG_0003.jpg")};
   for (const QString& n : grandi)
     if (!Rado(Lavoro() + u'/' + n, kQuarantaGiga)) GTEST_SKIP() << "no sparse files here";
   {
@@ -218,15 +283,27 @@ struct FileNonPreso {
   // the page's text (from the record where the file did not read). False: the page keeps its
   // files, the unreadable objects file carried as it was.
   bool riscritta;
+  // What the open's message says: why the file was not taken, and what it made of the page;
+  // nothing when the open says nothing.
+  const char* motivo;
+  const char* fatto;
 };
 
 const FileNonPreso kFileNonPresi[] = {
-    {"Livelli40GB", "pagina 4.lyr", Guasto::Grande, true},
-    {"Oggetti40GB", "pagina 4.iev", Guasto::Grande, true},
-    {"LivelliMancanti", "pagina 4.lyr", Guasto::Mancante, true},
-    {"LivelliIlleggibili", "pagina 4.lyr", Guasto::Illeggibile, true},
+    {"Livelli40GB", "pagina 4.lyr", Guasto::Grande, true,
+     "\rpagina 4.lyr: il file è troppo grande (42949672960 byte, al massimo ",
+     "La pagina 2 è ricostruita dai dati dell'album. I file troppo grandi"},
+    {"Oggetti40GB", "pagina 4.iev", Guasto::Grande, true,
+     "\rpagina 4.iev: il file è troppo grande (42949672960 byte, al massimo ",
+     "I testi della pagina 2 sono ripresi dai dati dell'album. I file troppo grandi"},
+    {"LivelliMancanti", "pagina 4.lyr", Guasto::Mancante, true,
+     "\rfile dei livelli pagina 4.lyr: file inesistente o non leggibile",
+     "La pagina 2 è ricostruita dai dati dell'album. Controllare"},
+    {"LivelliIlleggibili", "pagina 4.lyr", Guasto::Illeggibile, true,
+     "\rfile dei livelli pagina 4.lyr: non è un file dei livelli",
+     "La pagina 2 è ricostruita dai dati dell'album. Controllare"},
     // The only copy of what its texts were: left as it stands until the page is shown.
-    {"OggettiIlleggibili", "pagina 4.iev", Guasto::Illeggibile, false},
+    {"OggettiIlleggibili", "pagina 4.iev", Guasto::Illeggibile, false, nullptr, nullptr},
 };
 
 void PrintTo(const FileNonPreso& f, std::ostream* os) { *os << f.nome; }
@@ -260,17 +337,7 @@ TEST_P(FileNonPresoDallApertura, SalvataDopoLAperturaLaPaginaTieneLaSuaFoto) {
   // Album page 2 (record 4) holds the photo and a text too; every page knows its background, as
   // the album check asks before a save or an export, and has its page files.
   StatoAlbum& a = album();
-  for (DatiPagina& p : a.Pagine) {
-    p.Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
-    p.NumeroModello = 1;
-  }
-  a.Pagine[4].Foto[1] = a.Pagine[3].Foto[1];
-  a.Pagine[4].Testi[1] = a.Pagine[3].Testi[1];
-  a.Pagine[4].Testi[1].Testo = QStringLiteral("Mare 2023|11|0");
-  for (int p = a.NumeroPagine - 2; p >= 3; --p) {
-    a.PaginaCorrente = static_cast<std::int16_t>(p);
-    CostruisceLaPagina(f.FinestraDiPagina());
-  }
+  ASSERT_NO_FATAL_FAILURE(OgniPaginaCostruita(f));
   const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
   ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
   const QString livelli = CartellaAlbum() + QStringLiteral("/pagina 4.lyr");
@@ -294,9 +361,23 @@ TEST_P(FileNonPresoDallApertura, SalvataDopoLAperturaLaPaginaTieneLaSuaFoto) {
       break;
     }
   }
+  modali.clear();
   ASSERT_NO_FATAL_FAILURE(ChiudiRiapri(f));
   ASSERT_NE(a.PaginaCorrente, 4) << "the open shows another page";
   EXPECT_GT(Rossi(f.ImageEnMultiX2->ThumbPicture(2)), 50) << "the photo shows in the page strip";
+  // The open tells, once, which file it could not take and why, and what it made of the page.
+  const std::vector<Modale> detti = DettiDallApertura();
+  if (!caso.motivo) {
+    EXPECT_TRUE(detti.empty()) << detti.front().riga1.toStdString();
+  } else {
+    ASSERT_EQ(detti.size(), 1u);
+    EXPECT_TRUE(detti[0].riga1.contains(QString::fromUtf8(caso.motivo)))
+        << detti[0].riga1.toStdString();
+    EXPECT_TRUE(detti[0].riga2.startsWith(QString::fromUtf8(caso.fatto)))
+        << detti[0].riga2.toStdString();
+    EXPECT_TRUE(detti[0].riga2.endsWith(QStringLiteral("Controllare l'album e salvarlo.")))
+        << detti[0].riga2.toStdString();
+  }
 
   // The export packs the album folder as saved: where the page's files were made again it asks
   // for the save first.
@@ -377,6 +458,168 @@ TEST_P(FileNonPresoDallApertura, SalvataDopoLAperturaLaPaginaTieneLaSuaFoto) {
 
 INSTANTIATE_TEST_SUITE_P(Pagina, FileNonPresoDallApertura, ::testing::ValuesIn(kFileNonPresi),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- any file of the album larger than the program reads --------------------------------------
+
+struct FileGrande {
+  const char* nome;
+  const char* file;   // within the saved album folder, made 40 GB
+  const char* fatto;  // what the open's message says it made in its place, or null
+  // What the working folder holds after the open and its check, where something is made again.
+  void (*dopo)(const QString& lavoro);
+};
+
+void MiniaturaRifatta(const QString& lavoro) {
+  EXPECT_GT(Rossi(QImage(lavoro + QStringLiteral("/Nav_pagina 4.jpg"))), 50)
+      << "album page 2's thumbnail shows its photo";
+}
+void AnteprimaRifatta(const QString& lavoro) {
+  EXPECT_GT(Rossi(QImage(lavoro + QStringLiteral("/anteprima mare.jpg"))), 50)
+      << "the check made the photo's preview again from its source";
+}
+void NienteNelLavoro(const QString&) {}
+
+const FileGrande kFileGrandi[] = {
+    {"Miniatura", "Nav_pagina 4.jpg", "La miniatura della pagina 2 è rifatta.", MiniaturaRifatta},
+    {"Anteprima", "anteprima mare.jpg", nullptr, AnteprimaRifatta},
+    {"FotoOrigine", "FotoOrigine/IMG_0003.jpg", nullptr, NienteNelLavoro},
+    {"CopiaFoto", "CopiaFoto/mare.jpg", nullptr, NienteNelLavoro},
+    {"OggettiCopertina", "pagina 1.iev",
+     "I testi della copertina sono ripresi dai dati dell'album.", NienteNelLavoro},
+    {"LivelliCopertina", "pagina 1.lyr", "La copertina è ricostruita dai dati dell'album.",
+     NienteNelLavoro},
+};
+
+void PrintTo(const FileGrande& f, std::ostream* os) { *os << f.nome; }
+
+class FileGrandeNellAlbum : public FilePaginaGrandi,
+                            public ::testing::WithParamInterface<FileGrande> {};
+
+// A saved album one of whose files is 40 GB (a page's thumbnail, a photo's preview, a source
+// photo, a processed copy, one of the cover's files) opens on a disk with 32 MB free: the file
+// stays in the album folder, the user is told once which file and why and what was made in its
+// place, the album counts as changed, and the save leaves the file out. The open copied it
+// whole and ended with "il disco è pieno", or (the cover's objects file) left the album as saved,
+// so the export packed the file whole.
+TEST_P(FileGrandeNellAlbum, NonLoCopiaEDiceCosaHaRifatto) {
+  const FileGrande& caso = GetParam();
+  FormAlbum_libero& f = AlbumConFotoETesto();
+  ASSERT_NO_FATAL_FAILURE(SalvatoIntero(f));
+  const QString grande = CartellaAlbum() + u'/' + QString::fromUtf8(caso.file);
+  if (!Rado(grande, kQuarantaGiga)) GTEST_SKIP() << "no sparse files here";
+
+  LimiteFile limite(kSpazioLibero);
+  ASSERT_TRUE(limite.attivo());
+  modali.clear();
+  ASSERT_NO_FATAL_FAILURE(ChiudiRiapri(f));
+  for (const Modale& m : modali)
+    EXPECT_FALSE(m.riga1.contains(QStringLiteral("disco"))) << m.riga1.toStdString();
+  NienteDiGrande(Lavoro());
+  const std::vector<Modale> detti = DettiDallApertura();
+  ASSERT_EQ(detti.size(), 1u);
+  // The one file and why, on one line.
+  const QStringList righe = detti[0].riga1.split(u'\r');
+  ASSERT_EQ(righe.size(), 2) << detti[0].riga1.toStdString();
+  EXPECT_EQ(righe[0], QStringLiteral("ATTENZIONE: un file dell'album non si può leggere!"));
+  EXPECT_TRUE(righe[1].startsWith(QString::fromUtf8(caso.file) +
+                                  QStringLiteral(": il file è troppo grande (42949672960 byte, "
+                                                 "al massimo ")))
+      << righe[1].toStdString();
+  const QString nonCopiati = QStringLiteral(
+      "I file troppo grandi non sono stati copiati e il salvataggio non li "
+      "conserva nell'album. Controllare l'album e salvarlo.");
+  EXPECT_EQ(detti[0].riga2,
+            caso.fatto ? QString::fromUtf8(caso.fatto) + u' ' + nonCopiati : nonCopiati);
+  caso.dopo(Lavoro());
+  EXPECT_EQ(TestiDelFile(FileOggettiPagina(1)), QStringList{QStringLiteral("Copertina 2024")})
+      << "the cover keeps its text";
+  for (const QString& foto : album().FotoAlbum)
+    EXPECT_FALSE(foto.endsWith(QStringLiteral("IMG_0003.jpg"))) << "no such photo in the strip";
+
+  // The album on screen is not the one saved: the export asks for the save, which leaves the
+  // file out.
+  EXPECT_EQ(album().AlbumModificato, Vero);
+  modali.clear();
+  QTest::mouseClick(f.PictEsporta, Qt::LeftButton);
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1, QStringLiteral("Devi prima salvare l'album!"));
+  ASSERT_NO_FATAL_FAILURE(SalvaColComando(f));
+  NienteDiGrande(CartellaAlbum());
+  EXPECT_EQ(TestiDelFile(CartellaAlbum() + QStringLiteral("/pagina 1.iev")),
+            QStringList{QStringLiteral("Copertina 2024")});
+  EXPECT_GT(Rossi(QImage(CartellaAlbum() + QStringLiteral("/Nav_pagina 4.jpg"))), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Album, FileGrandeNellAlbum, ::testing::ValuesIn(kFileGrandi),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A saved album with a 40 GB thumbnail, source photo and cover objects file, on a disk with
+// 32 MB free: it opens with one message naming the three, asks for the save before the export,
+// and once saved exports an archive of its own small files, the cover's text and album page 2's
+// thumbnail in it and the photo left out. The open failed with the disk full.
+TEST_F(FilePaginaGrandi, TreFileGrandiSiApronoESiEsportanoInPocoDisco) {
+  FormAlbum_libero& f = AlbumConFotoETesto();
+  ASSERT_NO_FATAL_FAILURE(SalvatoIntero(f));
+  const QStringList grandi = {QStringLiteral("pagina 1.iev"), QStringLiteral("Nav_pagina 4.jpg"),
+                              QStringLiteral("FotoOrigine/IMG_0003.jpg")};
+  for (const QString& n : grandi)
+    if (!Rado(CartellaAlbum() + u'/' + n, kQuarantaGiga)) GTEST_SKIP() << "no sparse files here";
+  const QString chiavetta = casa->percorso(u"chiavetta");
+  ASSERT_TRUE(QDir().mkpath(chiavetta));
+
+  LimiteFile limite(kSpazioLibero);
+  ASSERT_TRUE(limite.attivo());
+  modali.clear();
+  ASSERT_NO_FATAL_FAILURE(ChiudiRiapri(f));
+  const std::vector<Modale> detti = DettiDallApertura();
+  ASSERT_EQ(detti.size(), 1u);
+  const QStringList righe = detti[0].riga1.split(u'\r');
+  ASSERT_EQ(righe.size(), 4) << detti[0].riga1.toStdString();
+  EXPECT_EQ(righe[0], QStringLiteral("ATTENZIONE: alcuni file dell'album non si possono leggere!"));
+  for (const QString& n : grandi)
+    EXPECT_EQ(
+        righe.filter(n + QStringLiteral(": il file è troppo grande (42949672960 byte")).size(), 1)
+        << n.toStdString();
+  EXPECT_EQ(detti[0].riga2,
+            QStringLiteral("I testi della copertina sono ripresi dai dati dell'album. La miniatura "
+                           "della pagina 2 è rifatta. I file troppo grandi non sono stati copiati "
+                           "e il salvataggio non li conserva nell'album. Controllare l'album e "
+                           "salvarlo."));
+
+  const auto esporta = [&] {
+    altraModale = [chiavetta](ui::Form& w) {
+      if (auto* p = dynamic_cast<FormPercorso*>(&w)) {
+        p->CnTreeView1->SetCurrentFolder(chiavetta);
+        QTest::mouseClick(p->PictOk, Qt::LeftButton);
+        return;
+      }
+      w.Unload();
+    };
+    modali.clear();
+    QTest::mouseClick(f.PictEsporta, Qt::LeftButton);
+    altraModale = nullptr;
+  };
+  esporta();
+  ASSERT_FALSE(modali.empty());
+  EXPECT_EQ(modali.back().riga1, QStringLiteral("Devi prima salvare l'album!"));
+  const QString zip = chiavetta + QStringLiteral("/vacanze.zip");
+  EXPECT_FALSE(QFileInfo::exists(zip));
+
+  ASSERT_NO_FATAL_FAILURE(SalvaColComando(f));
+  esporta();
+  ASSERT_TRUE(QFileInfo::exists(zip));
+  EXPECT_LT(QFileInfo(zip).size(), qint64(kSpazioLibero));
+  const QString estratto = casa->percorso(u"estratto");
+  const zip::Risultato r = zip::Wiz_SingleEntryUnzip(QFile::encodeName(zip).toStdString(),
+                                                     QFile::encodeName(estratto).toStdString());
+  ASSERT_TRUE(r.ok()) << r.errore;
+  NienteDiGrande(estratto);
+  EXPECT_EQ(TestiDelFile(estratto + QStringLiteral("/pagina 1.iev")),
+            QStringList{QStringLiteral("Copertina 2024")});
+  EXPECT_GT(Rossi(QImage(estratto + QStringLiteral("/Nav_pagina 4.jpg"))), 50);
+  EXPECT_FALSE(QFileInfo::exists(estratto + QStringLiteral("/FotoOrigine/IMG_0003.jpg")));
+  EXPECT_TRUE(QFileInfo::exists(estratto + QStringLiteral("/FotoOrigine/mare.jpg")));
+}
 
 // ---- page files holding more than a page ------------------------------------------------------
 

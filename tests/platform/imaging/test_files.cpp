@@ -2,6 +2,7 @@
 // damaged, foreign or hostile files refused with an error and the canvas left as it was.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -909,6 +910,46 @@ TEST(PictureFiles, SparsePicturesOfFullSizeStillLoad) {
     ASSERT_TRUE(canvas.LoadFromFile(path)) << canvas.LastError().toStdString();
     EXPECT_EQ(canvas.CurrentImage().size(), page.size());
   }
+}
+
+// A picture file larger than any picture within the limits (a photo's JPEG followed by 40 GB of
+// holes, no disk taken) is damaged input: the probe, the readers and the canvas refuse it
+// unread, with its size and the largest they take; a file of that largest size is still read.
+// The probe took its head for a good photo's, and a whole read went through the 40 GB.
+TEST(PictureFiles, AFileLargerThanAnyPictureIsRefusedUnread) {
+  TempFolder dir;
+  const QString path = dir.Path(QStringLiteral("IMG_0003.jpg"));
+  ASSERT_TRUE(Quadrants(40, 30).save(path, "JPEG"));
+  const auto lunga = [&](qint64 size) {
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.resize(size);
+  };
+  ASSERT_TRUE(lunga(qint64(40) << 30));
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_blocks * 512 > (4 << 20))
+    GTEST_SKIP() << "no sparse files here";
+  const QString why =
+      QStringLiteral("il file è troppo grande (42949672960 byte, al massimo 2560000000): ") + path;
+  ImageParams params;
+  QString error;
+  ASSERT_FALSE(ProbeImageFile(path, params, error));
+  EXPECT_EQ(error, why);
+  LoadedImage letta;
+  error.clear();
+  EXPECT_FALSE(ReadImageFile(path, letta, error));
+  EXPECT_EQ(error, why);
+  QImage thumb;
+  error.clear();
+  EXPECT_FALSE(ReadThumbnail(path, 100, 100, true, thumb, error));
+  EXPECT_EQ(error, why);
+  ImageCanvas canvas;
+  EXPECT_FALSE(canvas.LoadFromFile(path));
+  EXPECT_TRUE(canvas.LastError().contains(why)) << canvas.LastError().toStdString();
+
+  ASSERT_TRUE(lunga(kMaxImageFile));
+  error.clear();
+  EXPECT_TRUE(ProbeImageFile(path, params, error)) << error.toStdString();
+  EXPECT_EQ(params.width, 40);
 }
 
 TEST(PictureFiles, EachFormatLoadsByItsContentAndSavesByExtension) {
