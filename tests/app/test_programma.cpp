@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <csignal>
+#include <optional>
 
 #include "tests/support/TempHome.h"
 #include "tests/support/ThreadContati.h"
@@ -20,7 +21,9 @@ namespace q4::prova {
 namespace {
 
 struct Esecuzione {
-  bool finita = false;
+  QString nonPartita;   // why it never ran (NonPartito), empty when it ran
+  bool finita = false;  // false: not started, or still running at the end of the wait and killed
+  int attesa = 0;       // that wait, in ms
   QProcess::ExitStatus stato = QProcess::CrashExit;
   int codice = -1;  // the exit code, or the signal that ended it
   QStringList righe;
@@ -35,7 +38,11 @@ struct Esecuzione {
     return m;
   }
   std::string Racconto() const {
-    return (u"stato "_qs + (stato == QProcess::NormalExit ? u"uscito"_qs : u"ucciso"_qs) +
+    const QString fine = finita ? QString()
+                         : nonPartita.isEmpty()
+                             ? u"still running after %1 s, killed\n"_qs.arg(attesa / 1000)
+                             : nonPartita + u'\n';
+    return (fine + u"stato "_qs + (stato == QProcess::NormalExit ? u"uscito"_qs : u"ucciso"_qs) +
             u", codice "_qs + QString::number(codice) + u"\n"_qs + righe.join(u'\n') +
             u"\n--- errori ---\n"_qs + errori.right(3000))
         .toStdString();
@@ -64,7 +71,9 @@ class Programma : public ConTempHome {
         env.insert(nome, valore);
     }
     p.setProcessEnvironment(env);
-    const std::function<void()> aParte = threadAParte ? ThreadAParte(casa->home()) : nullptr;
+    std::optional<ThreadAParte> separa;
+    if (threadAParte) separa.emplace(casa->home());
+    const std::function<void()> aParte = separa ? separa->Modificatore() : nullptr;
     p.setChildProcessModifier([limiteFile, aParte] {
       if (aParte) aParte();
       std::signal(SIGXFSZ, SIG_DFL);
@@ -77,8 +86,10 @@ class Programma : public ConTempHome {
     });
     p.start(QStringLiteral(Q4_PILOTA), {});
     Esecuzione e;
-    e.finita = p.waitForFinished(attesa);
-    if (!e.finita) {
+    e.attesa = attesa;
+    e.nonPartita = separa ? separa->NonPartito(p) : NonPartito(p);
+    e.finita = e.nonPartita.isEmpty() && p.waitForFinished(attesa);
+    if (e.nonPartita.isEmpty() && !e.finita) {
       p.kill();
       p.waitForFinished();
     }
@@ -143,7 +154,7 @@ TEST_F(Programma, SenzaThreadNuoviOgniPassoFinisceEIlProgrammaEsce) {
   const Esecuzione e = Avvia(QStringLiteral("senzathread"),
                              {QString::fromLatin1(kItaliano), QStringLiteral("Q4_FOTO=") + foto},
                              RLIM_INFINITY, true, 90000);
-  ASSERT_TRUE(e.finita) << "still running after 90 s\n" << e.Racconto();
+  ASSERT_TRUE(e.finita) << e.Racconto();
   ASSERT_EQ(e.stato, QProcess::NormalExit) << e.Racconto();
   EXPECT_EQ(e.codice, 0) << e.Racconto();
   EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA foto nella striscia: 3"))) << e.Racconto();
