@@ -8,6 +8,7 @@
 
 #include "app/Avvio.h"
 #include "editor/FineProgramma.h"
+#include "foundation/FormMsg.h"
 #include "platform/threads/Threads.h"
 
 namespace {
@@ -20,6 +21,22 @@ QtMessageHandler gAltriMessaggi = nullptr;
 void MessaggiDiQt(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
   if (tipo == QtWarningMsg && testo.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set")) return;
   gAltriMessaggi(tipo, contesto, testo);
+}
+
+// The system gives too few threads for the shared pool and for those Qt makes itself, and the
+// program would wait for one of them for ever: it says so and ends. The message window needs one
+// thread more (Qt's connection to the session's bus, made with its first control); with none,
+// only the terminal hears it.
+int SenzaThread() {
+  const QString riga1 = QStringLiteral(
+      "ATTENZIONE: il sistema non concede al programma i thread di cui ha bisogno per funzionare.");
+  const QString riga2 = QStringLiteral(
+      "Chiudere qualche altro programma oppure alzare il limite dei processi dell'utente "
+      "(ulimit -u), poi avviare di nuovo il programma.");
+  std::fprintf(stderr, "%s\n%s\n", riga1.toLocal8Bit().constData(),
+               riga2.toLocal8Bit().constData());
+  if (q4::threads::SpareThreadsAtStart() > 0) q4::MostraDueRighe(riga1, riga2);
+  return 1;
 }
 
 }  // namespace
@@ -37,11 +54,13 @@ int main() {
   QApplication app(quanti, argomenti);
   // Made now, while the system gives them: Qt's painting waits on these threads, and later in
   // the run (a large intake filling the address space) a new one may not be had.
-  q4::threads::KeepSharedPool();
+  const bool thread = q4::threads::KeepSharedPool() > 0;
   QApplication::setApplicationName(QStringLiteral("QUARNELO4"));
   // The window decides when the program ends: the exit button, or a close it accepts.
   QApplication::setQuitOnLastWindowClosed(false);
-  const int codice = q4::AvviaProgramma() ? app.exec() : q4::CodiceUscita();
+  const int codice = !thread                ? SenzaThread()
+                     : q4::AvviaProgramma() ? app.exec()
+                                            : q4::CodiceUscita();
   // The shared pool's end waits for every thread it counts as running, and one the system
   // refused it is counted so for ever: the program ends without that wait.
   if (!q4::threads::SharedPoolDone(5000)) {

@@ -62,6 +62,7 @@ struct Kept {
   std::mutex m;
   bool tried = false;
   std::atomic<int> threads{0};
+  std::atomic<int> spare{0};
 };
 
 Kept& TheKept() {
@@ -108,9 +109,13 @@ int KeepSharedPool() {
   if (!pool->waitForDone(10000)) return 0;
   // The pool cannot tell a thread the system refused: threads of our own tell how many it
   // gives, and the pool asks for no more. One a core, and one more for what a batch job runs
-  // beside its workers (the print reads its frames and masks there while a worker a core draws).
-  const int can = ThreadsToBeHad(std::max(1, pool->maxThreadCount()) + 1);
-  if (can == 0) return 0;
+  // beside its workers (the print reads its frames and masks there while a worker a core draws);
+  // fewer when the system gives fewer, so that Qt's own threads are still had after them.
+  const int wanted = std::max(1, pool->maxThreadCount()) + 1;
+  const int spare = ThreadsToBeHad(wanted + kQtsOwn);
+  k.spare = spare;
+  if (spare < 1 + kQtsOwn) return 0;
+  const int can = std::min(wanted, spare - kQtsOwn);
   pool->setExpiryTimeout(-1);
   pool->setMaxThreadCount(can);
   // Each task holds its thread until every one has begun, so the pool makes a thread for each.
@@ -141,6 +146,8 @@ int KeepSharedPool() {
 }
 
 int SharedPoolKept() { return TheKept().threads.load(); }
+
+int SpareThreadsAtStart() { return TheKept().spare.load(); }
 
 bool StartOnSharedPool(std::function<void()> task) {
   return task && TestAllows() && QThreadPool::globalInstance()->tryStart(std::move(task));

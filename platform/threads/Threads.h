@@ -21,13 +21,22 @@ bool StartDetached(std::function<void()> work);
 // of the run. Qt's own picture routines split a large picture among that pool's threads and wait
 // for them, and a pool that cannot make a thread waits for it for ever: it counts the thread as
 // running, with its task, and never runs either. Kept, the pool never makes a thread again: it
-// holds as many as the system gives now, up to one a core and one more (a batch job's worker a
-// core and what it runs beside them), its maximum then set to them, never to be raised
-// afterwards. Called at start-up, before anything uses the pool; returns the threads
-// kept (0: none could be made, and the pool is left as it was). Later calls return the same.
+// holds up to one a core and one more (a batch job's worker a core and what it runs beside
+// them), its maximum then set to them, never to be raised afterwards; fewer when the system gives
+// fewer, as many as it gives beyond those Qt makes itself later (some of which Qt waits for as
+// for ever). Called at start-up, before anything uses the pool; returns the threads kept (0: the
+// system gives too few for the pool and Qt's own, and the pool is left as it was). Later calls
+// return the same.
 int KeepSharedPool();
+// The threads Qt makes itself that the kept pool leaves room for: the connection to the
+// session's bus (made with the first window's controls, and waited for as for ever), the folder
+// tree's reader of the disk, the network's thread and its lookup of a server's name.
+inline constexpr int kQtsOwn = 4;
 // The threads KeepSharedPool kept; 0 before it, or when it kept none.
 int SharedPoolKept();
+// The threads the system gave beyond those running when KeepSharedPool asked (it asks for no
+// more than the pool and Qt's own need); 0 before it.
+int SpareThreadsAtStart();
 // `task` handed to a thread of the shared pool free now; false, with `task` not run, when none
 // is. With the pool kept that thread is one of those kept, never one still to be made.
 bool StartOnSharedPool(std::function<void()> task);

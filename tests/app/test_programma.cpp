@@ -11,8 +11,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QThread>
 #include <csignal>
+#include <optional>
 
+#include "platform/threads/Threads.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ThreadContati.h"
 
@@ -20,7 +23,9 @@ namespace q4::prova {
 namespace {
 
 struct Esecuzione {
-  bool finita = false;
+  QString nonPartita;   // why it never ran (NonPartito), empty when it ran
+  bool finita = false;  // false: not started, or still running at the end of the wait and killed
+  int attesa = 0;       // that wait, in ms
   QProcess::ExitStatus stato = QProcess::CrashExit;
   int codice = -1;  // the exit code, or the signal that ended it
   QStringList righe;
@@ -35,7 +40,11 @@ struct Esecuzione {
     return m;
   }
   std::string Racconto() const {
-    return (u"stato "_qs + (stato == QProcess::NormalExit ? u"uscito"_qs : u"ucciso"_qs) +
+    const QString fine = finita ? QString()
+                         : nonPartita.isEmpty()
+                             ? u"still running after %1 s, killed\n"_qs.arg(attesa / 1000)
+                             : nonPartita + u'\n';
+    return (fine + u"stato "_qs + (stato == QProcess::NormalExit ? u"uscito"_qs : u"ucciso"_qs) +
             u", codice "_qs + QString::number(codice) + u"\n"_qs + righe.join(u'\n') +
             u"\n--- errori ---\n"_qs + errori.right(3000))
         .toStdString();
@@ -47,10 +56,11 @@ class Programma : public ConTempHome {
   // Starts the program with `copione` as the user's script, `ambiente` added to the test's
   // environment (the temporary home, the program folder, the offscreen platform), and at most
   // `limiteFile` bytes in any file it writes. The signal a write past that limit raises keeps
-  // its default, as in a user's shell, whatever the test process does with it.
+  // its default, as in a user's shell, whatever the test process does with it. With
+  // `threadAParte` its threads are counted apart (ThreadAParte), under that limit from its start.
   Esecuzione Avvia(const QString& copione, const QStringList& ambiente,
-                   rlim_t limiteFile = RLIM_INFINITY, bool threadAParte = false,
-                   int attesa = 240000) {
+                   rlim_t limiteFile = RLIM_INFINITY,
+                   std::optional<rlim_t> threadAParte = std::nullopt, int attesa = 240000) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("Q4_COPIONE"), copione);
@@ -64,9 +74,16 @@ class Programma : public ConTempHome {
         env.insert(nome, valore);
     }
     p.setProcessEnvironment(env);
-    const std::function<void()> aParte = threadAParte ? ThreadAParte(casa->home()) : nullptr;
-    p.setChildProcessModifier([limiteFile, aParte] {
-      if (aParte) aParte();
+    std::optional<ThreadAParte> separa;
+    if (threadAParte) separa.emplace(casa->home());
+    const std::function<void()> aParte = separa ? separa->Modificatore() : nullptr;
+    const rlimit limiteThread{threadAParte.value_or(RLIM_INFINITY),
+                              threadAParte.value_or(RLIM_INFINITY)};
+    p.setChildProcessModifier([limiteFile, aParte, limiteThread] {
+      if (aParte) {
+        aParte();
+        if (limiteThread.rlim_max != RLIM_INFINITY) setrlimit(RLIMIT_NPROC, &limiteThread);
+      }
       std::signal(SIGXFSZ, SIG_DFL);
       const rlimit nessuno{0, 0};
       setrlimit(RLIMIT_CORE, &nessuno);
@@ -77,8 +94,10 @@ class Programma : public ConTempHome {
     });
     p.start(QStringLiteral(Q4_PILOTA), {});
     Esecuzione e;
-    e.finita = p.waitForFinished(attesa);
-    if (!e.finita) {
+    e.attesa = attesa;
+    e.nonPartita = separa ? separa->NonPartito(p) : NonPartito(p);
+    e.finita = e.nonPartita.isEmpty() && p.waitForFinished(attesa);
+    if (e.nonPartita.isEmpty() && !e.finita) {
       p.kill();
       p.waitForFinished();
     }
@@ -90,6 +109,41 @@ class Programma : public ConTempHome {
   }
 
   QString Progetti() const { return casa->percorso(u"Documents/QUARNELO4/progetti"); }
+
+  // Photos for the script's photo folder (Q4_FOTO), each large enough for Qt to share out the
+  // scaling of its previews among threads.
+  QString FotoGrandi() const {
+    const QString foto = casa->percorso(u"foto");
+    if (!QDir().mkpath(foto)) return {};
+    for (int i = 1; i <= 3; ++i) {
+      QImage im(2400, 1600, QImage::Format_RGB32);
+      QPainter pittore(&im);
+      QLinearGradient g(0, 0, im.width(), im.height());
+      g.setColorAt(0, QColor::fromHsv(i * 70, 120, 230));
+      g.setColorAt(1, QColor::fromHsv((i * 70 + 150) % 360, 160, 140));
+      pittore.fillRect(im.rect(), g);
+      pittore.end();
+      if (!im.save(foto + QStringLiteral("/foto%1.jpg").arg(i))) return {};
+    }
+    return foto;
+  }
+
+  // What the script's work with those photos showed, and the album saved with it.
+  void LavoroFatto(const Esecuzione& e) const {
+    EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA foto nella striscia: 3"))) << e.Racconto();
+    EXPECT_FALSE(
+        e.righe.filter(QRegularExpression(QStringLiteral("^PILOTA pagina \\d+: livelli 2$")))
+            .isEmpty())
+        << e.Racconto();
+    EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA foto scelta: 1"))) << e.Racconto();
+    // Three steps of red.
+    EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA colori:  1.03; 1; 1"))) << e.Racconto();
+    EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA esci"))) << e.Racconto();
+    QFile dati(Progetti() + QStringLiteral("/Vacanze/dati.txt"));
+    ASSERT_TRUE(dati.open(QIODevice::ReadOnly)) << e.Racconto();
+    EXPECT_TRUE(dati.readAll().contains("\"    variazione colori    | 1.03; 1; 1\""))
+        << e.Racconto();
+  }
   static constexpr const char* kItaliano = "LC_ALL=it_IT.UTF-8";
 };
 
@@ -127,36 +181,54 @@ TEST_F(Programma, UnDiscoPienoNelSalvataggioNonFermaIlProgramma) {
 // fills the photo strip, places a photo, changes page and comes back, changes the photo's colours
 // and saves; every step ends, the album is saved with the new colours, and the program exits.
 TEST_F(Programma, SenzaThreadNuoviOgniPassoFinisceEIlProgrammaEsce) {
-  const QString foto = casa->percorso(u"foto");
-  ASSERT_TRUE(QDir().mkpath(foto));
-  for (int i = 1; i <= 3; ++i) {
-    // Large enough for Qt to share out the scaling of its previews among threads.
-    QImage im(2400, 1600, QImage::Format_RGB32);
-    QPainter pittore(&im);
-    QLinearGradient g(0, 0, im.width(), im.height());
-    g.setColorAt(0, QColor::fromHsv(i * 70, 120, 230));
-    g.setColorAt(1, QColor::fromHsv((i * 70 + 150) % 360, 160, 140));
-    pittore.fillRect(im.rect(), g);
-    pittore.end();
-    ASSERT_TRUE(im.save(foto + QStringLiteral("/foto%1.jpg").arg(i)));
-  }
+  const QString foto = FotoGrandi();
+  ASSERT_FALSE(foto.isEmpty());
   const Esecuzione e = Avvia(QStringLiteral("senzathread"),
                              {QString::fromLatin1(kItaliano), QStringLiteral("Q4_FOTO=") + foto},
-                             RLIM_INFINITY, true, 90000);
-  ASSERT_TRUE(e.finita) << "still running after 90 s\n" << e.Racconto();
+                             RLIM_INFINITY, RLIM_INFINITY, 90000);
+  ASSERT_TRUE(e.finita) << e.Racconto();
   ASSERT_EQ(e.stato, QProcess::NormalExit) << e.Racconto();
   EXPECT_EQ(e.codice, 0) << e.Racconto();
-  EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA foto nella striscia: 3"))) << e.Racconto();
-  EXPECT_FALSE(e.righe.filter(QRegularExpression(QStringLiteral("^PILOTA pagina \\d+: livelli 2$")))
-                   .isEmpty())
-      << e.Racconto();
-  EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA foto scelta: 1"))) << e.Racconto();
-  // Three steps of red.
-  EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA colori:  1.03; 1; 1"))) << e.Racconto();
-  EXPECT_TRUE(e.righe.contains(QStringLiteral("PILOTA esci"))) << e.Racconto();
-  QFile dati(Progetti() + QStringLiteral("/Vacanze/dati.txt"));
-  ASSERT_TRUE(dati.open(QIODevice::ReadOnly)) << e.Racconto();
-  EXPECT_TRUE(dati.readAll().contains("\"    variazione colori    | 1.03; 1; 1\"")) << e.Racconto();
+  LavoroFatto(e);
+}
+
+// Under a limit on its threads from its start, from its one thread up to more than the shared
+// pool and Qt's own threads take: the program either says it cannot run and ends before it
+// touches anything, or shows its window, Qt still has the threads it makes itself later, and the
+// user's work (photos in, a page change and back, colours, the save) all ends. Never a hang, and
+// only limits lower than every one it runs under are too low.
+TEST_F(Programma, SottoOgniLimiteDiThreadFunzionaODiceCheNonPuoEFinisce) {
+  const QString foto = FotoGrandi();
+  ASSERT_FALSE(foto.isEmpty());
+  const QStringList messaggio{QStringLiteral(
+      "ATTENZIONE: il sistema non concede al programma i thread di cui ha bisogno per "
+      "funzionare. | Chiudere qualche altro programma oppure alzare il limite dei processi "
+      "dell'utente (ulimit -u), poi avviare di nuovo il programma.")};
+  const int oltre = QThread::idealThreadCount() + 1 + threads::kQtsOwn + 3;
+  bool funziona = false;
+  for (int limite = 1; limite <= oltre; ++limite) {
+    SCOPED_TRACE(limite);
+    const Esecuzione e = Avvia(QStringLiteral("limite"),
+                               {QString::fromLatin1(kItaliano), QStringLiteral("Q4_FOTO=") + foto},
+                               RLIM_INFINITY, rlim_t(limite), 60000);
+    ASSERT_TRUE(e.finita) << e.Racconto();
+    ASSERT_EQ(e.stato, QProcess::NormalExit) << e.Racconto();
+    if (e.errori.contains(QStringLiteral("non concede al programma i thread"))) {
+      EXPECT_FALSE(funziona) << e.Racconto();
+      EXPECT_EQ(e.codice, 1) << e.Racconto();
+      // Its one thread alone leaves none for the message window: the terminal is told.
+      EXPECT_EQ(e.Messaggi(), limite == 1 ? QStringList() : messaggio) << e.Racconto();
+      EXPECT_FALSE(QFileInfo::exists(casa->percorso(u"Documents/QUARNELO4"))) << e.Racconto();
+      continue;
+    }
+    funziona = true;
+    EXPECT_EQ(e.codice, 0) << e.Racconto();
+    EXPECT_TRUE(e.righe.contains(u"PILOTA thread di Qt: %1 di %1"_qs.arg(threads::kQtsOwn)))
+        << e.Racconto();
+    LavoroFatto(e);
+    ASSERT_TRUE(QDir(Progetti() + QStringLiteral("/Vacanze")).removeRecursively());
+  }
+  EXPECT_TRUE(funziona);
 }
 
 // Started with the numbers of the C locale: the one message, which says what to do here, then

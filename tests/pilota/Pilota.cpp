@@ -14,6 +14,9 @@
 //            the limit binds it); the photos of the folder Q4_FOTO come into the photo strip,
 //            the first goes onto the page, the user goes to the next page and back, opens the
 //            colour dialog on the photo and gives it more red, saves and leaves.
+//   "limite" the program started under a limit on its threads (the test sets it): once the
+//            window is up, as many threads as Qt makes itself later come, all at once, as Qt
+//            makes them; then the same as "senzathread", its threads left as they are.
 // Every question is answered with OK. The offscreen platform has no window system to end the main
 // loop when the program asks to end (ui::Headless() leaves that to the caller): the user's script
 // ends it with the program's own exit code.
@@ -24,7 +27,12 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "album/DatiAlbum.h"
 #include "editor/FineProgramma.h"
@@ -40,6 +48,8 @@
 #include "photoedit/FormModifica_foto.h"
 #include "platform/forms/form.h"
 #include "platform/forms/testhook.h"
+#include "platform/fs/CancellaDopo.h"
+#include "platform/threads/Threads.h"
 #include "tests/support/ThreadContati.h"
 
 int MainDelProgramma();
@@ -103,16 +113,53 @@ void Fine() {
   QCoreApplication::exit(CodiceUscita());
 }
 
-// The album open, the program held to the threads it runs: the photos into the strip and onto the
-// page, a page change and back, the colour dialog on the photo. False when a step could not be
-// taken (told on standard output).
-bool SenzaThread(FormAlbum_libero& finestra) {
-  if (!prova::LimitaThread()) {
-    Scrivi(QStringLiteral("PILOTA il limite dei thread non si mette"));
-    return false;
+// The threads Qt makes itself once the window is up (its connection to the session's bus, the
+// folder tree's reader, the network's): how many of them run, held all at once.
+int ThreadDiQt() {
+  // What the start left to delete is let go first: it runs on a thread of its own meanwhile.
+  fs::AttendiCancellazioni();
+  std::mutex m;
+  std::condition_variable cv;
+  int partiti = 0;
+  bool via = false;
+  std::vector<std::unique_ptr<QThread>> tutti;
+  for (int i = 0; i < threads::kQtsOwn; ++i) {
+    tutti.emplace_back(QThread::create([&] {
+      std::unique_lock g(m);
+      ++partiti;
+      cv.notify_all();
+      cv.wait(g, [&] { return via; });
+    }));
+    tutti.back()->start();
   }
-  Scrivi(QStringLiteral("PILOTA nessun thread in più: ") +
-         QString::number(prova::ThreadDelProcesso()));
+  int visti = 0;
+  {
+    std::unique_lock g(m);
+    // A thread the system refused is not running, its work never run.
+    cv.wait(g, [&] {
+      return partiti == std::count_if(tutti.begin(), tutti.end(),
+                                      [](const auto& t) { return t->isRunning(); });
+    });
+    visti = partiti;
+    via = true;
+  }
+  cv.notify_all();
+  for (const auto& t : tutti) t->wait();
+  return visti;
+}
+
+// The album open: the photos into the strip and onto the page, a page change and back, the colour
+// dialog on the photo; first, with `limita`, the program held to the threads it runs. False when
+// a step could not be taken (told on standard output).
+bool Lavoro(FormAlbum_libero& finestra, bool limita) {
+  if (limita) {
+    if (!prova::LimitaThread()) {
+      Scrivi(QStringLiteral("PILOTA il limite dei thread non si mette"));
+      return false;
+    }
+    Scrivi(QStringLiteral("PILOTA nessun thread in più: ") +
+           QString::number(prova::ThreadDelProcesso()));
+  }
   const QDir foto(qEnvironmentVariable("Q4_FOTO"));
   for (const QString& nome : foto.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
     QFile::copy(foto.filePath(nome), fondazione().PercorsoFotoOrigine + u'/' + nome);
@@ -154,7 +201,9 @@ void Copione() {
   }
   FormAlbum_libero& finestra = forms().FormAlbum_libero();
   const QByteArray copione = qgetenv("Q4_COPIONE");
-  if (copione == "salva" || copione == "senzathread") {
+  if (copione == "limite")
+    Scrivi(QStringLiteral("PILOTA thread di Qt: %1 di %2").arg(ThreadDiQt()).arg(threads::kQtsOwn));
+  if (copione == "salva" || copione == "senzathread" || copione == "limite") {
     Scrivi(QStringLiteral("PILOTA nuovo album"));
     Clic(finestra.PictNuovo);
     if (album().AlbumAperto == Falso) {
@@ -162,7 +211,7 @@ void Copione() {
       QCoreApplication::exit(3);
       return;
     }
-    if (copione == "senzathread" && !SenzaThread(finestra)) {
+    if (copione != "salva" && !Lavoro(finestra, copione == "senzathread")) {
       QCoreApplication::exit(3);
       return;
     }

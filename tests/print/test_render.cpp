@@ -2447,7 +2447,7 @@ TEST_F(RenderSenzaThread, SottoUnLimiteDiThreadIlLavoroFinisceEScriveGliStessiFi
         QStringLiteral("RenderSenzaThread.FiglioSottoUnLimiteDiThread"),
         {{QStringLiteral("Q4_THREAD_DATI"), QString::number(altri)}}, 90000);
     const std::string racconto = f.racconto.toStdString();
-    ASSERT_TRUE(f.finito) << "still running after 90 s\n" << racconto;
+    ASSERT_TRUE(f.finito) << racconto;
     ASSERT_EQ(f.stato, QProcess::NormalExit) << racconto;
     EXPECT_EQ(f.codice, 0) << racconto;
     EXPECT_TRUE(f.uscita.contains(QStringLiteral("ESITO 1 \n"))) << racconto;

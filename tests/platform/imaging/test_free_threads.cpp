@@ -105,7 +105,7 @@ TEST(FreeThreads, UnderALimitOnThreadsPaintingAndSharedWorkEndAndSoDoesTheProces
       prova::EseguiFiglioAParte(QStringLiteral("FreeThreadsChild.UnderAThreadLimit"),
                                 {{QStringLiteral("Q4_SENZA_THREAD"), QStringLiteral("1")}}, 60000);
   const std::string racconto = f.racconto.toStdString();
-  ASSERT_TRUE(f.finito) << "still running after 60 s\n" << racconto;
+  ASSERT_TRUE(f.finito) << racconto;
   ASSERT_EQ(f.stato, QProcess::NormalExit) << racconto;
   EXPECT_EQ(f.codice, 0) << racconto;
   EXPECT_TRUE(f.uscita.contains(QStringLiteral("LIMITE "))) << racconto;
