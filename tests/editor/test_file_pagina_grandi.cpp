@@ -692,8 +692,9 @@ INSTANTIATE_TEST_SUITE_P(Pagina, FileOltreLaPagina, ::testing::ValuesIn(kFileOlt
 // the page's files, and the album's save was refused.
 TEST_F(FilePaginaGrandi, IlTestoLungoDiUnAlbumDiPrimaSiApreESiSalvaIntero) {
   FormAlbum_libero& f = AlbumConFotoETesto();
-  const EsitoSalvataggio salvato = SalvaIlLibro(f.ServiziSalvataggioFinestra());
-  ASSERT_TRUE(salvato.riuscito) << salvato.messaggio.MsgRiga1.toStdString();
+  // Every page's files on disk, as a saved album has them: the open then has nothing else to
+  // tell of.
+  ASSERT_NO_FATAL_FAILURE(SalvatoIntero(f));
   QString casella;
   for (int n = 0; n < 2214; ++n) casella += QStringLiteral("Estate 2024, \n");
   casella += QStringLiteral("fine");
