@@ -21,32 +21,22 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "album/DatiAlbum.h"
-#include "album/FinestraPagina.h"
-#include "album/GeometriaFormato.h"
 #include "autocompose/AutoComponi.h"
 #include "autocompose/ConfermaSceltaAuto.h"
 #include "autocompose/Distribuzione.h"
-#include "autocompose/StatoComposizione.h"
-#include "editing/navigators/StatoNavigatori.h"
-#include "editing/photos/FinestraFoto.h"
-#include "editing/photos/StatoFoto.h"
 #include "foundation/FormMsg.h"
 #include "foundation/FormMsgFotoMin.h"
 #include "foundation/StatoFondazione.h"
-#include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/form.h"
 #include "platform/forms/testhook.h"
-#include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageOps.h"
-#include "platform/imaging/ThumbStrip.h"
 #include "platform/shell/Locale.h"
-#include "project/StatoProgetto.h"
+#include "tests/support/ComposizioneSenzaFinestra.h"
 
 namespace {
 
@@ -101,7 +91,7 @@ QStringList FaiLeFoto(const QString& cartella) {
   return foto;
 }
 
-// One album from the photos, in a data folder of its own; empty when it came out whole.
+// One album from the photos, in the data folder; empty when it came out whole.
 QString UnAlbum(const QStringList& scelte, const QString& dati) {
   StatoFondazione& f = fondazione();
   f.PercorsoDati = dati;
@@ -112,44 +102,8 @@ QString UnAlbum(const QStringList& scelte, const QString& dati) {
   generatoreComposizione().Semina(2024);
 
   const int pagine = kFoto / kPerPagina;
-  StatoAlbum& a = album();
-  a.FormatoAlbum = QStringLiteral("orizz");
-  a.TipoStampante = Vero;
-  FinestraFormatoPagina formato;
-  formato.LarghezzaInterna = 1130;
-  formato.AltezzaInternaNavigatore = 153;
-  formato.AltezzaNavigatore = 153;
-  ImpostaFormatoPagina(formato);
-  progetto().SuffissoLayout.clear();
-  a.NumeroPagine = static_cast<std::int16_t>(pagine + 4);
-  InizializzaReraRidad();
-  for (int p = 1; p <= a.NumeroPagine; ++p) {
-    a.Pagine[size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
-    a.Pagine[size_t(p)].NumeroModello = 1;
-  }
-  a.PaginaCorrente = 3;
-  a.AlbumAperto = Vero;
-  a.AmbitoFoto = QStringLiteral("foto");
-  nuovoAlbum().PagineDialogo = static_cast<std::int16_t>(pagine + 1);
-  nuovoAlbum().FotoPerPagina = kPerPagina;
-  nuovoAlbum().PagineRichieste = static_cast<std::int16_t>(pagine);
-  navigatori().CategoriaLayout = QStringLiteral("fantasia\\");
-  foto().ComposizioneAutomatica = Vero;
-
-  imaging::ImageCanvas x1, x2, x3;
-  QImage fondo(f.MinimoFoto[0], f.MinimoFoto[1], QImage::Format_RGB32);
-  fondo.fill(Qt::white);
-  x1.SetCurrentImage(fondo);
-  imaging::ThumbStripModel striscia;
-  FinestraPagina pagina;
-  pagina.ImageEnX1 = &x1;
-  pagina.ImageEnX2 = &x2;
-  FinestraFoto ff;
-  ff.pagina = &pagina;
-  ff.ImageEnX3 = &x3;
-  ff.ImageEnMultiX1 = &striscia;
-  FinestraComposizione fc;
-  fc.foto = &ff;
+  prova::AlbumAutomaticoVuoto(pagine, kPerPagina);
+  prova::ComposizioneSenzaFinestra c;
   // The user answers OK to every question of the picker's OK.
   ui::testing::SetModalHook([](ui::Form& form) {
     if (auto* m = dynamic_cast<FormMsg*>(&form)) return m->PictOK_Click();
@@ -160,16 +114,16 @@ QString UnAlbum(const QStringList& scelte, const QString& dati) {
   scelta.nomeAlbum = QStringLiteral("vacanze");
   scelta.scelte = scelte;
   scelta.perData = true;
-  if (!ConfermaSceltaAuto(scelta, striscia)) return QStringLiteral("il picker non ha copiato");
-  AutoComponi(fc);
+  if (!ConfermaSceltaAuto(scelta, c.striscia)) return QStringLiteral("il picker non ha copiato");
+  AutoComponi(c.fc);
   ui::testing::SetModalHook({});
 
-  if (striscia.ThumbCount() != 0)
-    return QStringLiteral("%1 foto rimaste nella striscia").arg(striscia.ThumbCount());
+  if (c.striscia.ThumbCount() != 0)
+    return QStringLiteral("%1 foto rimaste nella striscia").arg(c.striscia.ThumbCount());
   int posate = 0;
   for (int k = 1; k <= pagine; ++k)
     for (int j = 1; j <= UltimoSlot; ++j)
-      if (!a.Pagine[size_t(k + 2)].Foto[size_t(j)].NomeFotoOrigine.isEmpty()) ++posate;
+      if (!album().Pagine[size_t(k + 2)].Foto[size_t(j)].NomeFotoOrigine.isEmpty()) ++posate;
   if (posate != kFoto) return QStringLiteral("%1 foto sulle pagine").arg(posate);
   return QString();
 }
@@ -186,14 +140,16 @@ int main(int argc, char** argv) {
   const QStringList foto = FaiLeFoto(cartella + QStringLiteral("/foto"));
   std::printf("prima %ld\n", Residente());
   for (int n = 1; n <= kAlbum; ++n) {
-    const QString dati = cartella + QStringLiteral("/album%1").arg(n);
+    // Every album in the same data folder, emptied first: the program's working folder is the
+    // same for every album, and what it keeps by page file stays with those names.
+    const QString dati = cartella + QStringLiteral("/QUARNELO4");
     QDir(dati).removeRecursively();
     const QString difetto = UnAlbum(foto, dati);
     if (!difetto.isEmpty()) std::printf("sbagliato %s\n", qPrintable(difetto));
     imaging::WaitForBuffersFreed();
     std::printf("dopo %d %ld\n", n, Residente());
     std::fflush(stdout);
-    QDir(dati).removeRecursively();  // some 270 MB of copies an album
   }
+  QDir(cartella + QStringLiteral("/QUARNELO4")).removeRecursively();  // some 270 MB of copies
   return 0;
 }
