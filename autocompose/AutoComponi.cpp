@@ -7,7 +7,6 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "album/AiutiFinestra.h"
 #include "album/AnteprimeFoto.h"
@@ -32,6 +31,7 @@
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/forms/controls.h"
 #include "platform/imaging/ImageCanvas.h"
+#include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "project/StatoProgetto.h"
 #include "texts/CreaTesto.h"
@@ -391,8 +391,10 @@ void AutoCalcolaProvini(FinestraComposizione& f, int primaPagina, int numeroPagi
   statoPagine().OperazioneInCorso = Falso;
 }
 
-void AutoComponi(FinestraComposizione& f) {
-  if (!f.foto || !f.foto->pagina || !f.foto->pagina->ImageEnX1) return;
+namespace {
+
+// The run, its closing messages aside.
+void Componi(FinestraComposizione& f) {
   FinestraPagina& fp = *f.foto->pagina;
   imaging::ImageCanvas& tela = *fp.ImageEnX1;
   StatoComposizione& s = composizione();
@@ -403,8 +405,6 @@ void AutoComponi(FinestraComposizione& f) {
   statoPagine().OperazioneInCorso = Vero;
   a.AlbumModificato = Falso;
   s.MessaggioFine.clear();
-  // Page files that cannot be written are told once, when the pages are made.
-  std::optional<AvvisoPagineNonScritte> avviso(std::in_place);
   Chiama(f.RiempiArraySfondiPersonali);
   Chiama(f.RiempiElencoSfondi);
   Chiama(f.riempiNavigatore);
@@ -486,8 +486,22 @@ void AutoComponi(FinestraComposizione& f) {
   LasciaScorrereEventi();
   // The controls stay disabled: the new-album command brings them up to date for the album.
   statoPagine().OperazioneInCorso = Falso;
-  avviso.reset();
-  if (!s.MessaggioFine.isEmpty() && f.MostraMessaggio) f.MostraMessaggio(s.MessaggioFine);
+}
+
+}  // namespace
+
+void AutoComponi(FinestraComposizione& f) {
+  if (!f.foto || !f.foto->pagina || !f.foto->pagina->ImageEnX1) return;
+  {
+    // Page files that cannot be written are told once, when the pages are made.
+    const AvvisoPagineNonScritte avviso;
+    // What the run took for its pages goes back to the system when it ends, before anything is
+    // told, as a print's does: the album composed holds only what its pages show.
+    const imaging::JobMemory memoria;
+    Componi(f);
+  }
+  const QString& fine = composizione().MessaggioFine;
+  if (!fine.isEmpty() && f.MostraMessaggio) f.MostraMessaggio(fine);
 }
 
 }  // namespace q4

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QtGlobal>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "album/DatiAlbum.h"
@@ -18,6 +19,7 @@
 #include "intake/CopiaFoto.h"
 #include "intake/StatoNuovoAlbum.h"
 #include "platform/imaging/ImageFiles.h"
+#include "platform/imaging/ImageOps.h"
 #include "platform/imaging/ThumbStrip.h"
 #include "project/StatoProgetto.h"
 
@@ -124,6 +126,9 @@ bool ConfermaSceltaAuto(const SceltaAuto& s, imaging::ThumbStripModel& striscia)
   QStringList sorgenti = s.scelte;
   QStringList nonRidotte;
   QHash<QString, QString> origineRiduzioni;
+  // What the reductions and the copies took on every core goes back to the system once they are
+  // made, before anything is told, as a print's does.
+  std::optional<imaging::JobMemory> memoria(std::in_place);
   if (progetto().AlbumProvini != Falso) {
     fase(QStringLiteral("riduce e ruota le foto ...."));
     const QStringList ridotte = RiduzioniProvini(s.scelte);
@@ -151,6 +156,7 @@ bool ConfermaSceltaAuto(const SceltaAuto& s, imaging::ThumbStripModel& striscia)
         if (s.progresso) s.progresso(fatte, n);
       },
       origine, QSize(striscia.ThumbWidth() * 2, striscia.ThumbHeight() * 2));
+  memoria.reset();
   // The list tells the user which photos; why goes to the log.
   for (qsizetype i = 0; i < copia.scartate.size(); ++i)
     qWarning("foto non copiata: %s (%s)", qPrintable(copia.scartate[i]),

@@ -865,11 +865,7 @@ namespace q4 {
 
 EsitoStampa EseguiLavoroStampa(const LavoroStampa& L, ProgressoStampa* progresso,
                                const std::function<void()>& attesa) {
-  // The page-sized buffers the job kept for its own pictures go with it.
-  struct Libera {
-    ~Libera() { imaging::ForgetLargeBuffers(); }
-  } libera;
-  const imaging::FreedMemoryKept tieni;
+  const imaging::JobMemory memoria;
   ProgressoStampa locale;
   stampa::Esecuzione x(L, progresso ? *progresso : locale);
   if (!x.ApriCartelle()) return std::move(x.esito);

@@ -104,6 +104,7 @@ extern "C" {
 #include "platform/imaging/ThumbStrip.h"
 #include "platform/shell/Locale.h"
 #include "project/StatoProgetto.h"
+#include "tests/support/ComposizioneSenzaFinestra.h"
 
 namespace {
 
@@ -421,44 +422,10 @@ int FaseComposizione(const QString& cache, const QString& uscita) {
   generatoreComposizione().Semina(2024);
 
   // The empty album as the new-album command leaves it: 40 horizontal laser pages.
-  StatoAlbum& a = album();
-  a.FormatoAlbum = QStringLiteral("orizz");
-  a.TipoStampante = Vero;
-  FinestraFormatoPagina fin;
-  fin.LarghezzaInterna = 1130;
-  fin.AltezzaInternaNavigatore = 153;
-  fin.AltezzaNavigatore = 153;
-  ImpostaFormatoPagina(fin);
-  progetto().SuffissoLayout.clear();
-  a.NumeroPagine = kPagine + 4;
-  InizializzaReraRidad();
-  for (int p = 1; p <= a.NumeroPagine; ++p) {
-    a.Pagine[size_t(p)].Sfondo = QStringLiteral("Pittorico\\ | 255 | False | False");
-    a.Pagine[size_t(p)].NumeroModello = 1;
-  }
-  a.PaginaCorrente = 3;
-  a.AlbumAperto = Vero;
-  a.AmbitoFoto = QStringLiteral("foto");
-  imaging::ImageCanvas x1, x2, x3;
-  QImage fondo(f.MinimoFoto[0], f.MinimoFoto[1], QImage::Format_RGB32);
-  fondo.fill(Qt::white);
-  x1.SetCurrentImage(fondo);
-  nuovoAlbum().PagineDialogo = kPagine + 1;
-  nuovoAlbum().FotoPerPagina = kPerPagina;
-  nuovoAlbum().PagineRichieste = kPagine;
-  navigatori().CategoriaLayout = QStringLiteral("fantasia\\");
-  foto().ComposizioneAutomatica = Vero;
-
-  imaging::ThumbStripModel striscia;
-  FinestraPagina pagina;
-  pagina.ImageEnX1 = &x1;
-  pagina.ImageEnX2 = &x2;
-  FinestraFoto ff;
-  ff.pagina = &pagina;
-  ff.ImageEnX3 = &x3;
-  ff.ImageEnMultiX1 = &striscia;
-  FinestraComposizione fc;
-  fc.foto = &ff;
+  prova::AlbumAutomaticoVuoto(kPagine, kPerPagina);
+  prova::ComposizioneSenzaFinestra c;
+  imaging::ThumbStripModel& striscia = c.striscia;
+  FinestraComposizione& fc = c.fc;
   QStringList messaggi;
   fc.MostraMessaggio = [&](const QString& m) { messaggi << m; };
   // The user answers OK to every question of the picker's OK.

@@ -25,11 +25,13 @@
 //            against the step's), the step's copy that differs read and written into place under
 //            a temporary name, and two bare loads of the two files. Target: within 2 times. The
 //            restore beside the two bare loads alone is printed too, without a target.
-//   Folder:  the history folder's size after 100 steps of moves from a cleared history (a file
+//   Folder:  the history folder's size after 250 steps of moves from a cleared history, two and a
+//            half times the steps it keeps, so that the 150 it dropped must be gone from it (a file
 //            that several steps hold counted once), against what it should keep, from figures
 //            not measured on the folder: the steps it holds times what one step's own files weigh
 //            (the layers and objects files of a bare save of the page, and a record of at most
-//            4 KB), plus one copy of each processed copy and preview of the page.
+//            4 KB), plus one copy of each processed copy and preview of the page. The folder holds
+//            no more step folders than the steps it keeps.
 // The cover: 10 steps of the cover's own history (8 photos, 4 of them with processed copies)
 // with 200 processed copies of album pages' photos in "CopiaFoto" beside it, against 10 in a
 // working folder without them. Target: within 1.2 times.
@@ -83,7 +85,10 @@ constexpr int kFotoDellePagine[] = {6, 10, 20};
 constexpr int kFotoRipristino = 10;  // the page of the restores and the folder
 constexpr double kObiettivoSalva = 1.5, kObiettivoPasso = 1.5, kObiettivoRipristino = 2.0,
                  kObiettivoCopertina = 1.2, kObiettivoPagine = 1.3;
-constexpr int kPassiCartella = 100;  // the steps of moves the history folder is measured after
+// The steps of moves the history folder is measured after: well beyond those it keeps, so that a
+// history that leaves the steps it drops behind shows.
+constexpr int kPassiCartella = 250;
+static_assert(kPassiCartella >= 2 * q4::PassiMassimiStoria);
 // The most a step's record takes on the page of the folder: some 60 bytes of head and check, a
 // line of some 100 bytes for each of its 10 photos and one for each of its 10 previews and 10
 // processed copies, held or missing; some 3 KB in all.
@@ -485,12 +490,17 @@ int main(int argc, char** argv) {
   q4::RipristinaPasso(page.view, nullptr, 1, 5);
   Check(canvas.LayersGetPosX(1) == 20 && Read(copy) == copyA, "step 1 gives its copy back");
 
-  // The folder after 100 steps of moves, and what one step's own files weigh: the page's two
+  // The folder after 250 steps of moves, and what one step's own files weigh: the page's two
   // files saved bare (a move changes neither size) and the most its record takes.
   q4::CreaCartellaSoria(page.view);
   Steps(page, kPassiCartella);
   q4::fs::AttendiCancellazioni();
   const qint64 folder = FolderBytes(q4::CartellaStoria(page.view));
+  // Beside the steps' own folders the history keeps one folder of the previews they share.
+  const qsizetype stepFolders =
+      QDir(q4::CartellaStoria(page.view))
+          .entryList({QStringLiteral("passo_*")}, QDir::Dirs | QDir::Hidden)
+          .size();
   Check(canvas.LayersSaveToFile(layers, 1) && canvas.SaveToFileIEV(objects),
         "the page's files save bare");
   const qint64 layersBare = QFileInfo(layers).size(), objectsBare = QFileInfo(objects).size();
@@ -571,14 +581,15 @@ int main(int argc, char** argv) {
              kPassiPerTurno, kObiettivoCopertina);
   const qint64 perStep = layersBare + objectsBare + kRegistroMassimo;
   const qint64 allowed = stepsKept * perStep + once;
+  const bool folderOk = folder <= allowed && stepFolders <= stepsKept;
   std::printf(
-      "history folder after %d steps of moves, %d photos: %.1f MB; allowed %.1f MB = %d steps x "
-      "(layers file %.2f MB + objects file %lld bytes + record at most %lld bytes, as saved bare) "
-      "+ one copy of each processed copy and preview %.1f MB %s\n",
-      kPassiCartella, kFotoRipristino, MB(folder), MB(allowed), stepsKept, MB(layersBare),
-      (long long)objectsBare, (long long)kRegistroMassimo, MB(once),
-      folder <= allowed ? "OK" : "MISSED");
-  ok &= folder <= allowed;
+      "history folder after %d steps of moves, %d photos: %.1f MB in %lld step folders; allowed "
+      "%.1f MB in %d = %d steps x (layers file %.2f MB + objects file %lld bytes + record at most "
+      "%lld bytes, as saved bare) + one copy of each processed copy and preview %.1f MB %s\n",
+      kPassiCartella, kFotoRipristino, MB(folder), (long long)stepFolders, MB(allowed), stepsKept,
+      stepsKept, MB(layersBare), (long long)objectsBare, (long long)kRegistroMassimo, MB(once),
+      folderOk ? "OK" : "MISSED");
+  ok &= folderOk;
   if (gFaults > 0) return 1;
   return ok ? 0 : 2;
 }

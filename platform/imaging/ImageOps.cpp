@@ -11,6 +11,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -656,8 +657,9 @@ struct KeptBuffers {
   // While a job keeps its freed memory (FreedMemoryKept): the most its buffers held at once.
   bool job = false;
   size_t jobHeldAtMost = 0;
-  // The jobs' threads that took a large buffer while one ran, each by a small block of its own
-  // allocator arena (ArenaMark); `jobs` counts the runs of jobs, so a thread marks once a run.
+  // The jobs' threads that took a buffer here while one ran, large or small (a preview's decode
+  // is small), each by a small block of its own allocator arena (ArenaMark); `jobs` counts the
+  // runs of jobs, so a thread marks once a run.
   std::vector<void*> marks;
   unsigned jobs = 0;
   LargeBufferCounts counts;
@@ -726,12 +728,16 @@ constexpr int kTrimGivingBack = 128 << 10;
 
 // The memory the jobs that ended freed, handed back to the system: the buffers they let go, then
 // the free tops of their threads' arenas and the free blocks of every arena. Not while another
-// job keeps its freed memory: that job takes it up.
+// job keeps its freed memory: that job takes it up, and hands those arenas back with its own when
+// it ends (a job that starts as soon as one ends, the composition after the photos' copies, would
+// otherwise leave the first one's arenas full for good).
 void GiveBack(const std::vector<void*>& buffers, const std::vector<void*>& marks) {
   for (void* p : buffers) std::free(p);
   std::lock_guard lock(gFreedKeptMutex);
   if (gFreedKept > 0) {
-    for (void* p : marks) std::free(p);
+    KeptBuffers& k = Kept();
+    std::lock_guard kept(k.m);
+    k.marks.insert(k.marks.end(), marks.begin(), marks.end());
     return;
   }
   mallopt(M_TRIM_THRESHOLD, kTrimGivingBack);
@@ -761,23 +767,36 @@ void FreeAside(const std::vector<void*>& buffers, const std::vector<void*>& mark
     release(buffers, marks);  // no thread: freed here
 }
 
+// The run of jobs under way (KeptBuffers::jobs), 0 outside jobs: the takers of small buffers read
+// it without the lock, and the calling thread's last run marked.
+std::atomic<unsigned> gJobRun{0};
+thread_local unsigned tMarked = 0;
+
 // The calling thread's arena marked for the job that runs, once a run of jobs (under k.m). The
 // block comes from the thread's own arena: a job sets blocks of that size to come from the
 // arenas, not from mappings of their own.
 void ArenaMark(KeptBuffers& k) {
-  thread_local unsigned marked = 0;
-  if (!k.job || marked == k.jobs) return;
+  if (!k.job || tMarked == k.jobs) return;
   if (void* mark = std::malloc(kArenaMark)) {
     k.marks.push_back(mark);
-    marked = k.jobs;
+    tMarked = k.jobs;
   }
 }
 
 }  // namespace
 
 void* TakeLargeBuffer(size_t n) {
-  if (n < kKeptFrom) return std::malloc(n);
   KeptBuffers& k = Kept();
+  if (n < kKeptFrom) {
+    // A worker that only decodes small pictures in a job (the previews of an album's pages) grows
+    // its arena there all the same.
+    const unsigned run = gJobRun.load(std::memory_order_relaxed);
+    if (run != 0 && tMarked != run) {
+      std::lock_guard lock(k.m);
+      ArenaMark(k);
+    }
+    return std::malloc(n);
+  }
   {
     std::lock_guard lock(k.m);
     ArenaMark(k);
@@ -847,7 +866,8 @@ FreedMemoryKept::FreedMemoryKept() {
     std::lock_guard kept(k.m);
     k.job = true;
     k.jobHeldAtMost = k.heldBytes;
-    ++k.jobs;
+    if (++k.jobs == 0) ++k.jobs;  // 0 stands for no job
+    gJobRun.store(k.jobs, std::memory_order_relaxed);
   }
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TOP_PAD, 64 << 20);
@@ -866,6 +886,7 @@ FreedMemoryKept::~FreedMemoryKept() {
     std::lock_guard kept(k.m);
     k.job = false;
     k.jobHeldAtMost = 0;
+    gJobRun.store(0, std::memory_order_relaxed);
     KeepWithin(k, 0, dropped);
     marks.swap(k.marks);
   }

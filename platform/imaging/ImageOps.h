@@ -116,13 +116,29 @@ size_t LargeBuffersKeptAtMost();
 // go are kept beyond the bound too, up to what it held at its most (so they never hold more at
 // once than the bound beyond that). When the last one goes, the kept buffers go and the memory
 // the jobs freed goes back to the system, on a thread of its own, the allocator's arenas of
-// their threads with it; the allocator works as before. One per job; jobs may overlap.
+// their threads with it (each thread that took a buffer here while a job ran, large or small);
+// the allocator works as before. One per job; jobs may overlap.
 class FreedMemoryKept {
  public:
   FreedMemoryKept();
   ~FreedMemoryKept();
   FreedMemoryKept(const FreedMemoryKept&) = delete;
   FreedMemoryKept& operator=(const FreedMemoryKept&) = delete;
+};
+// The memory of one batch job (a print, an album's composition) for as long as it lives: what it
+// frees kept while it runs (FreedMemoryKept), and when it ends the page-sized buffers kept for its
+// pictures gone, even while another job goes on.
+class JobMemory {
+ public:
+  JobMemory() = default;
+  JobMemory(const JobMemory&) = delete;
+  JobMemory& operator=(const JobMemory&) = delete;
+
+ private:
+  struct Forget {
+    ~Forget() { ForgetLargeBuffers(); }
+  } forget_;  // after kept_ has gone
+  FreedMemoryKept kept_;
 };
 // Hands the memory that lies free in the allocator back to the system: for when a job's result
 // is with the user, who no longer waits.

@@ -3,7 +3,6 @@
 
 #include "album/DatiAlbum.h"
 #include "album/FinestraPagina.h"
-#include "tests/album/StampaQt.h"
 
 using namespace q4;
 

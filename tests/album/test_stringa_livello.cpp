@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 
 #include "album/StringaDatiLivello.h"
-#include "tests/album/StampaQt.h"
 
 using namespace q4;
 

@@ -2,7 +2,7 @@
 // routines and large buffers built without the sanitizers, whose allocator stands in for glibc's
 // and keeps what it likes, so what the program's own allocator keeps shows.
 //
-// Each job is drawn as the print job draws its pictures: inside a FreedMemoryKept, on workers of
+// Each job is drawn as the print job draws its pictures: inside a JobMemory, on workers of
 // Qt's shared pool (threads that outlive the job), each photo decoded into a large buffer, put on
 // a fillet's white ground, reduced into its box and given its shadow, four photos to a page of
 // print size, the page's pixels summed in place of its file. It prints the process's resident
@@ -66,11 +66,7 @@ QImage Foto(int seme) {
 
 // One job; false when a page's pixels are not those drawn.
 bool Lavoro(int numero) {
-  // The page-sized buffers kept for the job's pictures go with it, as the print job's do.
-  struct Libera {
-    ~Libera() { ForgetLargeBuffers(); }
-  } libera;
-  const FreedMemoryKept tieni;
+  const JobMemory memoria;
   std::atomic<int> prossima{0};
   std::atomic<bool> giusto{true};
   std::mutex m;

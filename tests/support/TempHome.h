@@ -12,11 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include <ostream>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace q4::prova {
 
 class TempHome {
