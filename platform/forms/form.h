@@ -143,6 +143,7 @@ class Form : public ControlBase<QWidget> {
   friend void testing::Activate(Form& form);
   void placeForShow(Form* owner);
   void raiseActivate();
+  bool handleEvent(QEvent* e);
   bool loaded_ = false;
   bool unloading_ = false;
   bool keyPreview_ = false;
