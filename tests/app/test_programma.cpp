@@ -50,7 +50,7 @@ class Programma : public ConTempHome {
   // its default, as in a user's shell, whatever the test process does with it.
   Esecuzione Avvia(const QString& copione, const QStringList& ambiente,
                    rlim_t limiteFile = RLIM_INFINITY, bool threadAParte = false,
-                   int attesa = 240000) {
+                   int attesa = 240000, const QString& programma = QStringLiteral(Q4_PILOTA)) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("Q4_COPIONE"), copione);
@@ -75,7 +75,7 @@ class Programma : public ConTempHome {
       file.rlim_cur = limiteFile;
       setrlimit(RLIMIT_FSIZE, &file);
     });
-    p.start(QStringLiteral(Q4_PILOTA), {});
+    p.start(programma, {});
     Esecuzione e;
     e.finita = p.waitForFinished(attesa);
     if (!e.finita) {
@@ -90,6 +90,24 @@ class Programma : public ConTempHome {
   }
 
   QString Progetti() const { return casa->percorso(u"Documents/QUARNELO4/progetti"); }
+
+  // Three photos in a folder of the home, large enough for Qt to share out the scaling of their
+  // previews among threads.
+  QString FotoGrandi() const {
+    const QString foto = casa->percorso(u"foto");
+    if (!QDir().mkpath(foto)) return {};
+    for (int i = 1; i <= 3; ++i) {
+      QImage im(2400, 1600, QImage::Format_RGB32);
+      QPainter pittore(&im);
+      QLinearGradient g(0, 0, im.width(), im.height());
+      g.setColorAt(0, QColor::fromHsv(i * 70, 120, 230));
+      g.setColorAt(1, QColor::fromHsv((i * 70 + 150) % 360, 160, 140));
+      pittore.fillRect(im.rect(), g);
+      pittore.end();
+      if (!im.save(foto + QStringLiteral("/foto%1.jpg").arg(i))) return {};
+    }
+    return foto;
+  }
   static constexpr const char* kItaliano = "LC_ALL=it_IT.UTF-8";
 };
 
@@ -127,19 +145,8 @@ TEST_F(Programma, UnDiscoPienoNelSalvataggioNonFermaIlProgramma) {
 // fills the photo strip, places a photo, changes page and comes back, changes the photo's colours
 // and saves; every step ends, the album is saved with the new colours, and the program exits.
 TEST_F(Programma, SenzaThreadNuoviOgniPassoFinisceEIlProgrammaEsce) {
-  const QString foto = casa->percorso(u"foto");
-  ASSERT_TRUE(QDir().mkpath(foto));
-  for (int i = 1; i <= 3; ++i) {
-    // Large enough for Qt to share out the scaling of its previews among threads.
-    QImage im(2400, 1600, QImage::Format_RGB32);
-    QPainter pittore(&im);
-    QLinearGradient g(0, 0, im.width(), im.height());
-    g.setColorAt(0, QColor::fromHsv(i * 70, 120, 230));
-    g.setColorAt(1, QColor::fromHsv((i * 70 + 150) % 360, 160, 140));
-    pittore.fillRect(im.rect(), g);
-    pittore.end();
-    ASSERT_TRUE(im.save(foto + QStringLiteral("/foto%1.jpg").arg(i)));
-  }
+  const QString foto = FotoGrandi();
+  ASSERT_FALSE(foto.isEmpty());
   const Esecuzione e = Avvia(QStringLiteral("senzathread"),
                              {QString::fromLatin1(kItaliano), QStringLiteral("Q4_FOTO=") + foto},
                              RLIM_INFINITY, true, 90000);
@@ -157,6 +164,63 @@ TEST_F(Programma, SenzaThreadNuoviOgniPassoFinisceEIlProgrammaEsce) {
   QFile dati(Progetti() + QStringLiteral("/Vacanze/dati.txt"));
   ASSERT_TRUE(dati.open(QIODevice::ReadOnly)) << e.Racconto();
   EXPECT_TRUE(dati.readAll().contains("\"    variazione colori    | 1.03; 1; 1\"")) << e.Racconto();
+}
+
+// The memory running out under the user, step by step: the program's address space held to what
+// it has mapped plus less and less, down to nothing more, while he gives a photo more red, goes
+// to the next page and back, opens the cover and leaves it with OK, and saves. The program never
+// ends for it: the window is his again after every step, a save the memory stops says "memoria
+// insufficiente" and leaves the album saved before as it was, and with the memory back the save
+// saves. It runs as its users run it, without the sanitizers; its allocator maps every large
+// block afresh and gives back what is freed, so that a large block asked for under the limit fails
+// as on a full address space.
+TEST_F(Programma, LaMemoriaCheFinisceNonFermaIlProgrammaNeGuastaLAlbum) {
+  const QString foto = FotoGrandi();
+  ASSERT_FALSE(foto.isEmpty());
+  const Esecuzione e =
+      Avvia(QStringLiteral("senzamemoria"),
+            {QString::fromLatin1(kItaliano), QStringLiteral("Q4_FOTO=") + foto,
+             QStringLiteral("Q4_MARGINI=50 20 10 5 2 1 0"),
+             QStringLiteral("MALLOC_MMAP_THRESHOLD_=65536"),
+             QStringLiteral("MALLOC_TRIM_THRESHOLD_=65536")},
+            RLIM_INFINITY, false, 240000, QStringLiteral(Q4_PILOTA_SENZA_SANITIZZATORI));
+  ASSERT_TRUE(e.finita) << e.Racconto();
+  ASSERT_EQ(e.stato, QProcess::NormalExit) << e.Racconto();
+  EXPECT_EQ(e.codice, 0) << e.Racconto();
+
+  // "PILOTA <when>: pagina <n>, finestra <attiva>, salvato <sì|no>, dati <digest>, si rilegge
+  // <sì|no>, accanto <folders>", after each step; what the windows said in between.
+  const QRegularExpression stato(QStringLiteral(
+      "^PILOTA (.+): pagina -?\\d+, finestra (\\w+), salvato (\\S+), dati (\\w+), si rilegge "
+      "(\\S+), accanto (\\d+)$"));
+  QString salvati;  // the digest of the album saved last
+  int rifiutati = 0;
+  QStringList detti;
+  for (const QString& riga : e.righe) {
+    if (riga.startsWith(QStringLiteral("MSG\t"))) detti << riga;
+    const QRegularExpressionMatch m = stato.match(riga);
+    if (!m.hasMatch()) continue;
+    SCOPED_TRACE(riga.toStdString());
+    EXPECT_EQ(m.captured(2), QStringLiteral("attiva"));
+    EXPECT_EQ(m.captured(5), QStringLiteral("sì"));
+    EXPECT_EQ(m.captured(6), QStringLiteral("0"));
+    if (m.captured(3) == u"sì") {
+      // With the memory back the new colours are saved.
+      if (m.captured(1) == u"ultimo salvataggio") EXPECT_NE(m.captured(4), salvati);
+      salvati = m.captured(4);
+    } else {
+      ++rifiutati;
+      EXPECT_NE(m.captured(1), QStringLiteral("primo salvataggio"));
+      EXPECT_NE(m.captured(1), QStringLiteral("ultimo salvataggio"));
+      EXPECT_EQ(m.captured(4), salvati) << "the album saved before, whole";
+      EXPECT_FALSE(detti.filter(QStringLiteral("memoria insufficiente")).isEmpty())
+          << detti.join(u'\n').toStdString();
+    }
+    detti.clear();
+  }
+  EXPECT_GE(rifiutati, 1) << "the memory stopped no save\n" << e.Racconto();
+  EXPECT_TRUE(e.righe.filter(QStringLiteral("PILOTA ultimo salvataggio: ")).size() == 1)
+      << e.Racconto();
 }
 
 // Started with the numbers of the C locale: the one message, which says what to do here, then
