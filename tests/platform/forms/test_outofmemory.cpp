@@ -50,6 +50,8 @@ struct Via {
   std::function<void(Finestra&)> evento;
 };
 
+void PrintTo(const Via& v, std::ostream* os) { *os << v.nome; }
+
 class FormsOutOfMemory : public FormsTest, public ::testing::WithParamInterface<Via> {
  protected:
   void SetUp() override {
@@ -102,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
             [](Finestra& f) { QTest::mouseClick(&f, Qt::LeftButton, {}, QPoint(250, 150)); }},
         Via{"Timer", false, [](Finestra& f) { f.Timer1->Tick = [&f] { f.Corre(); }; },
             [](Finestra& f) { f.Timer1->Fire(); }},
-        Via{"Attivazione", false, nullptr, [](Finestra& f) { ui::testing::Activate(f); }}),
+        Via{"Attivazione", false, nullptr,
+            [](Finestra& f) {
+              QEvent attiva(QEvent::WindowActivate);
+              QCoreApplication::sendEvent(&f, &attiva);
+            }}),
     [](const ::testing::TestParamInfo<Via>& i) { return std::string(i.param.nome); });
 
 // The keys typed after a previewed key whose handler ran out of memory reach the box, in their
