@@ -262,7 +262,16 @@ void Form::Load() {
   // Form_Load that unloads the form would otherwise run twice).
   if (loaded_ || released_) return;
   loaded_ = true;
-  Form_Load();
+  try {
+    Form_Load();
+  } catch (...) {
+    // A load stopped for want of memory leaves the form half made: it goes, and the next use
+    // loads a fresh one.
+    loaded_ = false;
+    hide();
+    letGo();
+    throw;
+  }
 }
 
 void Form::placeForShow(Form* owner) {
@@ -352,6 +361,11 @@ bool Form::Unload() {
   }
   unloading_ = false;
   shownOnce_ = false;
+  letGo();
+  return true;
+}
+
+void Form::letGo() {
   if (auto release = std::move(release_)) {
     release_ = nullptr;
     released_ = true;
@@ -359,7 +373,6 @@ bool Form::Unload() {
     pendingDeletes().push_back(this);
     requestSweep();
   }
-  return true;
 }
 
 void Form::SetPicture(const QPixmap& p) {

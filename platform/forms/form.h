@@ -144,6 +144,8 @@ class Form : public ControlBase<QWidget> {
   void placeForShow(Form* owner);
   void raiseActivate();
   bool handleEvent(QEvent* e);
+  // The slot holding the form lets go of it; the form is deleted once no event is delivered.
+  void letGo();
   bool loaded_ = false;
   bool unloading_ = false;
   bool keyPreview_ = false;

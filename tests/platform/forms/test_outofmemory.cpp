@@ -145,6 +145,44 @@ TEST_F(FormsOutOfMemory, UnAvvisoSenzaMemoriaNonNeApreUnAltro) {
   f.Unload();
 }
 
+// A dialog whose load runs out of memory while `esaurito` says so.
+struct Dialogo : ui::Form {
+  static inline int carichi = 0;
+  static inline bool esaurito = false;
+  void Form_Load() override {
+    ++carichi;
+    if (esaurito) throw std::bad_alloc();
+  }
+};
+
+// A window whose load the memory stopped goes: its slot is empty again, and the next use loads
+// a whole one, which shows as any other.
+TEST_F(FormsOutOfMemory, UnaFinestraCheNonFinisceDiCaricarsiSiRicaricaIntera) {
+  struct Registro {
+    ui::FormSlot<Dialogo> D;
+  } reg;
+  int mostrati = 0;
+  const ui::testing::ScopedModalHook risponde([&](ui::Form& d) {
+    ++mostrati;
+    d.Unload();
+  });
+  Finestra f;
+  f.Pict1->Click = [&] { reg.D().ShowModal(&f); };
+  f.Show();
+  Dialogo::carichi = 0;
+  Dialogo::esaurito = true;
+  EXPECT_NO_THROW(QTest::mouseClick(f.Pict1, Qt::LeftButton));
+  EXPECT_FALSE(reg.D.loaded());
+  EXPECT_EQ(avvisi, 1);
+  EXPECT_EQ(mostrati, 0);
+
+  Dialogo::esaurito = false;
+  QTest::mouseClick(f.Pict1, Qt::LeftButton);
+  EXPECT_EQ(Dialogo::carichi, 2);
+  EXPECT_EQ(mostrati, 1);
+  f.Unload();
+}
+
 // A text box painted where no surface could be had (here: outside the window system's painting,
 // as when the memory for the window's picture ran out) draws nothing, its cursor included.
 TEST_F(FormsOutOfMemory, UnaCasellaSenzaSuperficieNonDisegnaNulla) {
