@@ -206,7 +206,9 @@ TEST_F(Programma, LaMemoriaCheFinisceNonFermaIlProgrammaNeGuastaLAlbum) {
     EXPECT_EQ(m.captured(6), QStringLiteral("0"));
     if (m.captured(3) == u"sì") {
       // With the memory back the new colours are saved.
-      if (m.captured(1) == u"ultimo salvataggio") EXPECT_NE(m.captured(4), salvati);
+      if (m.captured(1) == u"ultimo salvataggio") {
+        EXPECT_NE(m.captured(4), salvati);
+      }
       salvati = m.captured(4);
     } else {
       ++rifiutati;
