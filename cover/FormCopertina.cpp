@@ -83,7 +83,8 @@ class MarcatoreDorsoWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
+    QPainter p;
+    if (!p.begin(this)) return;  // no surface could be had (memory short)
     p.setPen(QPen(QColor(255, 0, 0), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));

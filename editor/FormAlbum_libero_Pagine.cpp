@@ -3,6 +3,8 @@
 //
 // The rules these handlers follow live in editing/navigators/ and are tested there; here the
 // controls are read and written around them.
+#include <exception>
+#include <new>
 #include <vector>
 
 #include "album/CopertinaTemp.h"
@@ -313,7 +315,17 @@ void FormAlbum_libero::PictCopertina_Click() {
   // back rather than taken half-edited.
   f.DialogoAnnullato = Vero;
   statoPagine().OperazioneInCorso = Vero;
-  if (copia.riuscito() && ApriCopertina) ApriCopertina();
+  // A cover editor the memory stopped counts as cancelled too: the cover and the page come back
+  // as they were, and then the command is refused.
+  std::exception_ptr senzaMemoria;
+  if (copia.riuscito() && ApriCopertina) {
+    try {
+      ApriCopertina();
+    } catch (const std::bad_alloc&) {
+      senzaMemoria = std::current_exception();
+      f.DialogoAnnullato = Vero;
+    }
+  }
   statoPagine().OperazioneInCorso = Falso;
   if (copia.riuscito() && f.DialogoAnnullato != Falso) {
     const std::vector<FileNonRimesso> nonRimessi = RipristinaCopertina();
@@ -350,6 +362,7 @@ void FormAlbum_libero::PictCopertina_Click() {
   }
   // The scope dots show the page's scope again.
   pulsanti_mod_foto_Norm();
+  if (senzaMemoria) std::rethrow_exception(senzaMemoria);
 }
 
 // ---- page count -----------------------------------------------------------------------------

@@ -296,6 +296,13 @@ void MostraErroreAnnullato(const QString& descrizioneErrore) {
   forms().FormMsg().ShowModal();
 }
 
+void AvvisoMemoriaInsufficiente() {
+  if (const FormMsg* aperta = forms().FormMsg.peek(); aperta && aperta->isVisible()) return;
+  MostraDueRighe(
+      QStringLiteral("ATTENZIONE: memoria insufficiente, l'operazione è stata interrotta."),
+      QStringLiteral("Chiudere gli altri programmi aperti e riprovare."));
+}
+
 bool ChiediSovrascrivi(const QString& percorso) {
   StatoFondazione& s = fondazione();
   if (!s.FileSystem.FileExists(percorso)) return true;

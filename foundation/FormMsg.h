@@ -67,6 +67,11 @@ bool MostraDueRighe(const QString& riga1, const QString& riga2, bool conAnnulla 
 // "operazione annullata", OK alone. The result is not read.
 void MostraErroreAnnullato(const QString& descrizioneErrore);
 
+// The notice of a command stopped because the memory ran out (the windows' net for handlers,
+// ui::SetOutOfMemoryNotice): what happened and what to do, OK alone. Over a message window
+// already open (the memory ran out while it showed) nothing more is shown.
+void AvvisoMemoriaInsufficiente();
+
 // Before a file is overwritten: when a file exists at `percorso`, asks "L'album esiste già!
 // Vuoi sovrascriverlo?" with Annulla offered and returns true for OK; true at once when there
 // is no file there.

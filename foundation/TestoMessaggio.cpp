@@ -57,7 +57,8 @@ void TestoMessaggio::paintEvent(QPaintEvent* e) {
     ui::Label::paintEvent(e);
     return;
   }
-  QPainter p(this);
+  QPainter p;
+  if (!p.begin(this)) return;  // no surface could be had (memory short)
   p.setPen(palette().color(QPalette::WindowText));
   QTextLayout layout(ConPuntiDiRottura(text()), font());
   Impagina(layout, width());

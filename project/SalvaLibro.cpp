@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -106,6 +107,9 @@ bool CopiaMostrata(const QString& nome, const std::vector<DatiPagina>& pagine, i
         return true;
   return false;
 }
+
+const QString MotivoMemoria =
+    QStringLiteral("memoria insufficiente (chiudere gli altri programmi aperti e riprovare)");
 
 Messaggio MessaggioFallito(const QString& nome, const QString& tipo, const QString& file) {
   QString riga1 = QStringLiteral(
@@ -311,7 +315,25 @@ SistemazioneSfondi SistemaSfondiPersonali(const TabellaSfondiPersonali& tabella)
   return s;
 }
 
-EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
+namespace {
+
+// How far a save got, for a save the memory stopped.
+struct PassiSalvataggio {
+  QString nuovo, finale, precedente;
+  bool avviato = false;      // the progress shown and the window busy
+  int paginaMostrata = 0;    // the album page shown again at the end
+  bool accantonato = false;  // the album saved before stepped aside
+  bool salvato = false;      // the new album has the album's name
+};
+
+// The end of a save that began: the progress hidden, the window free, the page shown again.
+void FineSalvataggio(const ServiziSalvataggio& s, int paginaMostrata) {
+  s.avanzamento.pannello(false);
+  if (s.Occupato) s.Occupato(false);
+  if (s.MostraPagina) s.MostraPagina(paginaMostrata);
+}
+
+EsitoSalvataggio SalvaPassoPasso(const ServiziSalvataggio& s, PassiSalvataggio& passi) {
   StatoFondazione& f = fondazione();
   StatoAlbum& al = album();
   StatoProgetto& pr = progetto();
@@ -336,6 +358,9 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   // Names of our own beside it: hidden, and no album name begins with "." (it is refused).
   const QString nuovo = CartellaNuovoSalvataggio(progetti, nome);
   const QString precedente = CartellaSalvataggioPrecedente(progetti, nome);
+  passi.nuovo = nuovo;
+  passi.finale = finale;
+  passi.precedente = precedente;
 
   if (std::optional<Messaggio> rifiuto = RifiutoPagineNonScritte(nome)) {
     r.esito = fs::Esito::Errore(
@@ -362,11 +387,12 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   const int passiPrimi = al.NumeroPagine + 10;
   a.barra(0, passiPrimi);
   if (s.Occupato) s.Occupato(true);
+  passi.avviato = true;
+  passi.paginaMostrata = paginaMostrata;
 
   auto fine = [&] {
-    a.pannello(false);
-    if (s.Occupato) s.Occupato(false);
-    if (s.MostraPagina) s.MostraPagina(paginaMostrata);
+    passi.avviato = false;
+    FineSalvataggio(s, paginaMostrata);
   };
   auto fallisci = [&](const fs::Esito& e, const QString& tipo = {}) {
     CancellaCartellaInProgetti(nuovo, f.PercorsoDati, true);
@@ -375,10 +401,8 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
     if (perche.isEmpty())
       perche = e.numero == fs::DiscoPieno
                    ? QStringLiteral("il disco è pieno (liberare spazio sul disco e riprovare)")
-               : e.numero == fs::MemoriaInsufficiente
-                   ? QStringLiteral(
-                         "memoria insufficiente (chiudere gli altri programmi aperti e riprovare)")
-                   : e.descrizione();
+               : e.numero == fs::MemoriaInsufficiente ? MotivoMemoria
+                                                      : e.descrizione();
     r.messaggio = MessaggioFallito(
         nome, perche, e.percorso.isEmpty() ? QString() : QFileInfo(e.percorso).fileName());
     al.AlbumModificato = Vero;
@@ -562,24 +586,26 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   const bool esisteva = fsys.FolderExists(finale);
   if (esisteva) {
     if (const fs::Esito e = fsys.MoveFolder(finale, precedente); e.fallito()) return fallisci(e);
+    passi.accantonato = true;
   }
   if (s.FermaTraISpostamenti && s.FermaTraISpostamenti()) return r;
   if (const fs::Esito e = fsys.MoveFolder(nuovo, finale); e.fallito()) {
     if (esisteva) fsys.MoveFolder(precedente, finale);
     return fallisci(e);
   }
+  passi.salvato = true;
+  // The album is saved: what the save keeps in memory.
+  pr.PercorsoAlbum = finale;
+  pr.CodiceFotografoAlbum = pr.CodiceFotografo;
+  pr.StileVersioni = stile;
+  pr.FotoOrigineCancellate.clear();
+  pr.PercorsoFotoStampa = finale + QStringLiteral("/FotoStampa");
   fsys.DeleteFile(finale + u'/' + MarcaCompleto, true);
   // A copy left behind is hidden, and the next start-up or save removes it.
   if (esisteva) CancellaCartellaInProgetti(precedente, f.PercorsoDati, true);
   a.eventi();
 
-  // The album is saved: what the save keeps in memory, and the working folder settled as the
-  // album folder now is.
-  pr.PercorsoAlbum = finale;
-  pr.PercorsoFotoStampa = finale + QStringLiteral("/FotoStampa");
-  pr.CodiceFotografoAlbum = pr.CodiceFotografo;
-  pr.StileVersioni = stile;
-  pr.FotoOrigineCancellate.clear();
+  // The working folder settled as the album folder now is.
   if (cartelle.valide) {
     const std::array<QString, 3> cartelleLavoro{f.PercorsoSfondiPersNav, f.PercorsoSfondiPersPagina,
                                                 f.PercorsoSfondiPersStampa};
@@ -607,7 +633,57 @@ EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
   return r;
 }
 
-EsitoComandoSalva EseguiComandoSalva(const ServiziComandoSalva& s) {
+}  // namespace
+
+EsitoSalvataggio SalvaIlLibro(const ServiziSalvataggio& s) {
+  PassiSalvataggio passi;
+  try {
+    return SalvaPassoPasso(s, passi);
+  } catch (const std::bad_alloc&) {
+  }
+  // The memory ran out. Before the new album took the album's name, the album saved before keeps
+  // it and the new folder goes; after, the album is saved and only the settling of the working
+  // folder is left undone, which the album opened again has.
+  EsitoSalvataggio r;
+  r.riuscito = passi.salvato;
+  album().AlbumModificato = passi.salvato ? Falso : Vero;
+  try {
+    const QString nome = album().NomeAlbum;
+    if (!passi.salvato) {
+      if (!passi.nuovo.isEmpty())
+        CancellaCartellaInProgetti(passi.nuovo, fondazione().PercorsoDati, true);
+      const fs::FileSystem& fsys = fondazione().FileSystem;
+      if (passi.accantonato && !fsys.FolderExists(passi.finale))
+        fsys.MoveFolder(passi.precedente, passi.finale);
+      r.esito = fs::Esito::Errore(fs::MemoriaInsufficiente, QString());
+      r.messaggio = MessaggioFallito(nome, MotivoMemoria, QString());
+    } else {
+      r.messaggio = {QStringLiteral("L'album ''") + nome +
+                         QStringLiteral("'' è stato salvato, ma la memoria non è bastata per "
+                                        "finire di aggiornare il lavoro in corso."),
+                     QStringLiteral("Chiudere gli altri programmi aperti, poi chiudere l'album "
+                                    "e riaprirlo.")};
+    }
+    if (passi.avviato) FineSalvataggio(s, passi.paginaMostrata);
+    if (s.MostraMessaggio) s.MostraMessaggio(r.messaggio);
+  } catch (const std::bad_alloc&) {
+    // Not even that could be done: what is left beside the album goes at the next save or
+    // start-up.
+  }
+  return r;
+}
+
+namespace {
+
+// The window given back after the save.
+void RiattivaDopoSalvataggio(const ServiziComandoSalva& s) {
+  if (s.TimerSalvataggio) s.TimerSalvataggio(65000);
+  if (s.MostraCanvas) s.MostraCanvas(true);
+  if (s.Oggetti_Attivi) s.Oggetti_Attivi();
+  if (s.MostraNomeAlbum) s.MostraNomeAlbum();
+}
+
+EsitoComandoSalva ComandoSalvaPassoPasso(const ServiziComandoSalva& s, bool& disattivato) {
   StatoAlbum& al = album();
   EsitoComandoSalva r;
 
@@ -661,20 +737,42 @@ EsitoComandoSalva EseguiComandoSalva(const ServiziComandoSalva& s) {
     al.NomeAlbum = *nome;
   }
 
+  disattivato = true;
   if (s.Oggetti_Disattivi) s.Oggetti_Disattivi();
   if (s.MostraCanvas) s.MostraCanvas(false);
   s.salvataggio.avanzamento.didascalia(QStringLiteral("salvataggio in corso"));
   if (s.TimerSalvataggio) s.TimerSalvataggio(0);
   const EsitoSalvataggio esito = SalvaIlLibro(s.salvataggio);
-  if (s.TimerSalvataggio) s.TimerSalvataggio(65000);
   if (!esito.riuscito) al.NomeAlbum = nomePrecedente;
-  if (s.MostraCanvas) s.MostraCanvas(true);
-  if (s.Oggetti_Attivi) s.Oggetti_Attivi();
-  if (s.MostraNomeAlbum) s.MostraNomeAlbum();
+  disattivato = false;
+  RiattivaDopoSalvataggio(s);
   r.salvato = esito.riuscito;
   r.annullato = esito.annullato;
   r.messaggio = esito.messaggio;
   if (esito.riuscito && s.controlloTipologia) s.controlloTipologia();
+  return r;
+}
+
+}  // namespace
+
+EsitoComandoSalva EseguiComandoSalva(const ServiziComandoSalva& s) {
+  const QString nome = album().NomeAlbum;
+  bool disattivato = false;
+  try {
+    return ComandoSalvaPassoPasso(s, disattivato);
+  } catch (const std::bad_alloc&) {
+  }
+  // The memory ran out around the save (the page's files, the check, the window): nothing was
+  // saved (the save takes its own care), and the window is given back as the command found it.
+  EsitoComandoSalva r;
+  try {
+    album().NomeAlbum = nome;
+    if (s.salvataggio.Occupato) s.salvataggio.Occupato(false);
+    if (disattivato) RiattivaDopoSalvataggio(s);
+    r.messaggio = MessaggioFallito(nome, MotivoMemoria, QString());
+    if (s.salvataggio.MostraMessaggio) s.salvataggio.MostraMessaggio(r.messaggio);
+  } catch (const std::bad_alloc&) {
+  }
   return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/forms/delivery_p.h"
 #include "platform/forms/form.h"
+#include "platform/forms/outofmemory.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -64,9 +65,10 @@ bool mouseHandlers(QWidget* w, QMouseEvent* me, QPointF pos, ControlEvents& ev, 
 
 }  // namespace
 
-bool RouteEvent(QWidget* w, QEvent* e, ControlEvents& ev, bool clickOnRelease, bool& afterDbl,
+namespace {
+
+bool routeEvent(QWidget* w, QEvent* e, ControlEvents& ev, bool clickOnRelease, bool& afterDbl,
                 const std::function<bool(QEvent*)>& base) {
-  DeliveryScope delivering;
   QPointer<QWidget> guard(w);
   const QEvent::Type t = e->type();
   // A disabled control raises nothing (the window system would not deliver to it either).
@@ -142,6 +144,15 @@ bool RouteEvent(QWidget* w, QEvent* e, ControlEvents& ev, bool clickOnRelease, b
   }
 }
 
+}  // namespace
+
+bool RouteEvent(QWidget* w, QEvent* e, ControlEvents& ev, bool clickOnRelease, bool& afterDbl,
+                const std::function<bool(QEvent*)>& base) {
+  DeliveryScope delivering;
+  // A handler that ran out of memory has its event taken as handled.
+  return ui::Delivered([&] { return routeEvent(w, e, ev, clickOnRelease, afterDbl, base); }, true);
+}
+
 namespace {
 class ViewportRouter : public QObject {
  public:
@@ -158,13 +169,17 @@ class ViewportRouter : public QObject {
         !Live(control_))
       return false;
     DeliveryScope delivering;
-    auto* me = static_cast<QMouseEvent*>(e);
+    return ui::Delivered([&] { return route(static_cast<QMouseEvent*>(e)); }, true);
+  }
+
+ private:
+  bool route(QMouseEvent* me) {
     const QPointF pos = me->position() + QPointF(viewport_->mapTo(control_, QPoint(0, 0)));
-    if (e->type() == QEvent::MouseButtonRelease) {
+    if (me->type() == QEvent::MouseButtonRelease) {
       // Let the view finish the click (selection) before MouseUp and Click run.
       QPointer<QObject> guard(this);
       inside_ = true;
-      QCoreApplication::sendEvent(viewport_, e);
+      QCoreApplication::sendEvent(viewport_, me);
       if (!guard) return true;
       inside_ = false;
       mouseHandlers(control_, me, pos, ev_, clickOnRelease_, afterDbl_, false);
@@ -174,7 +189,6 @@ class ViewportRouter : public QObject {
     return false;
   }
 
- private:
   QWidget* control_;
   QWidget* viewport_;
   ControlEvents& ev_;

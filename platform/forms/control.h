@@ -168,6 +168,10 @@ class Control : public ControlBase<W>, public ControlEvents {
   bool clickOnRelease_ = true;
 
   bool event(QEvent* e) override {
+    // Painted with no surface to paint on (none could be had: the memory ran out), Qt's own
+    // drawing of the control would run into it (a text box's cursor): nothing is drawn.
+    if (e->type() == QEvent::Paint && !this->redirected(nullptr) && !this->sharedPainter())
+      return true;
     return detail::RouteEvent(this, e, *this, clickOnRelease_, afterDbl_,
                               [this](QEvent* ev) { return W::event(ev); });
   }

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/forms/delivery_p.h"
+#include "platform/forms/outofmemory.h"
 #include "platform/forms/testhook.h"
 
 namespace ui {
@@ -60,7 +61,8 @@ void PictureBox::SetBorderStyle(int s) {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-  QPainter p(this);
+  QPainter p;
+  if (!p.begin(this)) return;
   p.fillRect(rect(), backColor_);
   if (!picture_.isNull()) p.drawPixmap(borderStyle_, borderStyle_, picture_);
   if (borderStyle_) {
@@ -344,7 +346,7 @@ CommandButton::CommandButton(QWidget* parent, const QString& name) : Control<QPu
 
 bool ListBox::viewportEvent(QEvent* e) {
   detail::DeliveryScope delivering;
-  return Control<QListWidget>::viewportEvent(e);
+  return Delivered([&] { return Control<QListWidget>::viewportEvent(e); }, true);
 }
 
 // ---- Timer ----
@@ -373,7 +375,7 @@ void Timer::arm() {
 void Timer::Fire() {
   if (!Running() || !Tick) return;
   detail::DeliveryScope delivering;
-  Tick();
+  Delivered([this] { Tick(); });
 }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 
 #include "platform/forms/delivery_p.h"
+#include "platform/forms/outofmemory.h"
 
 namespace ui {
 
@@ -63,7 +64,7 @@ void CnTreeView::SetCurrentFolder(const QString& path) {
 bool CnTreeView::viewportEvent(QEvent* e) {
   // Clicks on the folders arrive through the viewport, not through event().
   detail::DeliveryScope delivering;
-  return Control<QTreeView>::viewportEvent(e);
+  return Delivered([&] { return Control<QTreeView>::viewportEvent(e); }, true);
 }
 
 void CnTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/forms/delivery_p.h"
+#include "platform/forms/outofmemory.h"
 #include "platform/forms/testhook_p.h"
 
 namespace ui {
@@ -37,6 +38,21 @@ int inputLoopLevel = 0;  // 0 the application's loop, one more for each modal or
 int keyLevel = -1;       // the loop level of the key being handled, -1 when none is
 
 bool keyHandledInThisLoop() { return keyLevel == inputLoopLevel; }
+
+// Sets a variable for a scope and puts its value back however the scope ends: a handler stopped
+// for want of memory must not leave the delivery's state behind it.
+template <class T>
+class Held {
+ public:
+  Held(T& v, T during) : v_(v), before_(v) { v_ = during; }
+  ~Held() { v_ = before_; }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+
+ private:
+  T& v_;
+  T before_;
+};
 
 }  // namespace
 
@@ -122,10 +138,8 @@ class KeyPreviewFilter : public QObject {
     if (!f) return false;
     {
       detail::DeliveryScope delivering;
-      const int outerKey = keyLevel;
-      keyLevel = inputLoopLevel;
-      handle(f, w, ke);
-      keyLevel = outerKey;
+      const Held<int> key(keyLevel, inputLoopLevel);
+      Delivered([&] { handle(f, w, ke); });
     }
     deliverWaiting();
     return swallow(e);
@@ -173,10 +187,8 @@ class KeyPreviewFilter : public QObject {
   }
 
   void deliver(QWidget* w, QKeyEvent* ev) {
-    QEvent* outer = delivering_;
-    delivering_ = ev;
+    const Held<QEvent*> key(delivering_, ev);
     QCoreApplication::sendEvent(w, ev);
-    delivering_ = outer;
   }
 
   // The keys that waited in this loop, first come first delivered; one that comes while they
@@ -184,8 +196,7 @@ class KeyPreviewFilter : public QObject {
   void deliverWaiting() {
     const int level = inputLoopLevel;
     if (draining_ == level) return;  // the delivery below this one goes on with the line
-    const int outer = draining_;
-    draining_ = level;
+    const Held<int> draining(draining_, level);
     for (;;) {
       auto it = std::find_if(waiting_.begin(), waiting_.end(),
                              [level](const Waiting& x) { return x.level == level; });
@@ -194,7 +205,6 @@ class KeyPreviewFilter : public QObject {
       waiting_.erase(it);
       if (next.target) QCoreApplication::sendEvent(next.target, next.event.get());
     }
-    draining_ = outer;
   }
 
   static bool swallow(QEvent* e) {
@@ -252,7 +262,16 @@ void Form::Load() {
   // Form_Load that unloads the form would otherwise run twice).
   if (loaded_ || released_) return;
   loaded_ = true;
-  Form_Load();
+  try {
+    Form_Load();
+  } catch (...) {
+    // A load stopped for want of memory leaves the form half made: it goes, and the next use
+    // loads a fresh one.
+    loaded_ = false;
+    hide();
+    letGo();
+    throw;
+  }
 }
 
 void Form::placeForShow(Form* owner) {
@@ -333,9 +352,20 @@ bool Form::Unload() {
   loaded_ = false;
   hide();
   if (!self) return true;
-  Form_Terminate();
+  try {
+    Form_Terminate();
+  } catch (...) {
+    // Stopped for want of memory: the form stays unloaded, and can be loaded and unloaded again.
+    if (self) unloading_ = false;
+    throw;
+  }
   unloading_ = false;
   shownOnce_ = false;
+  letGo();
+  return true;
+}
+
+void Form::letGo() {
   if (auto release = std::move(release_)) {
     release_ = nullptr;
     released_ = true;
@@ -343,7 +373,6 @@ bool Form::Unload() {
     pendingDeletes().push_back(this);
     requestSweep();
   }
-  return true;
 }
 
 void Form::SetPicture(const QPixmap& p) {
@@ -399,11 +428,17 @@ void Form::raiseActivate() {
   }
   QPointer<Form> self(this);
   activating_ = true;
-  do {
-    activateAgain_ = false;
-    Form_Activate();
-    if (!self) return;
-  } while (activateAgain_ && isVisible() && isActiveWindow());
+  try {
+    do {
+      activateAgain_ = false;
+      Form_Activate();
+      if (!self) return;
+    } while (activateAgain_ && isVisible() && isActiveWindow());
+  } catch (...) {
+    // Stopped for want of memory: the next activation runs again.
+    if (self) activating_ = false;
+    throw;
+  }
   activating_ = false;
 }
 
@@ -413,6 +448,11 @@ void Activate(Form& form) { form.raiseActivate(); }
 
 bool Form::event(QEvent* e) {
   detail::DeliveryScope delivering;
+  // A handler that ran out of memory has its event taken as handled.
+  return Delivered([&] { return handleEvent(e); }, true);
+}
+
+bool Form::handleEvent(QEvent* e) {
   switch (e->type()) {
     case QEvent::WindowActivate: {
       const bool r = ControlBase<QWidget>::event(e);
@@ -449,7 +489,9 @@ bool Form::event(QEvent* e) {
 }
 
 void Form::paintEvent(QPaintEvent*) {
-  QPainter p(this);
+  // A surface that could not be had (memory short) is not painted.
+  QPainter p;
+  if (!p.begin(this)) return;
   if (backColor_.isValid()) p.fillRect(rect(), backColor_);
   if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);
 }

@@ -143,6 +143,9 @@ class Form : public ControlBase<QWidget> {
   friend void testing::Activate(Form& form);
   void placeForShow(Form* owner);
   void raiseActivate();
+  bool handleEvent(QEvent* e);
+  // The slot holding the form lets go of it; the form is deleted once no event is delivered.
+  void letGo();
   bool loaded_ = false;
   bool unloading_ = false;
   bool keyPreview_ = false;

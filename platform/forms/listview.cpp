@@ -3,6 +3,7 @@
 #include <QHeaderView>
 
 #include "platform/forms/delivery_p.h"
+#include "platform/forms/outofmemory.h"
 
 namespace ui {
 
@@ -34,7 +35,7 @@ ListView::ListView(QWidget* parent, const QString& name) : Control<QTreeWidget>(
 
 bool ListView::viewportEvent(QEvent* e) {
   detail::DeliveryScope delivering;
-  return Control<QTreeWidget>::viewportEvent(e);
+  return Delivered([&] { return Control<QTreeWidget>::viewportEvent(e); }, true);
 }
 
 void ListView::AddColumn(const QString& text, int width, Alignment a) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/forms/outofmemory.h"
 #include "platform/forms/painthold.h"
 
 namespace q4::imaging {
@@ -90,11 +91,17 @@ void ImageCanvasWidget::changeEvent(QEvent* e) {
 
 void ImageCanvasWidget::resizeEvent(QResizeEvent*) { SetViewSize(width(), height()); }
 
+bool ImageCanvasWidget::event(QEvent* e) {
+  return ui::Delivered([&] { return QWidget::event(e); }, true);
+}
+
 void ImageCanvasWidget::paintEvent(QPaintEvent*) {
   // Held (ui::PaintHeld): a window repainted around the page leaves the page's last picture in
   // place; the whole page is painted when the hold ends.
   if (!updatesEnabled()) return;
-  QPainter p(this);
+  // A surface that could not be had (memory short) is not painted.
+  QPainter p;
+  if (!p.begin(this)) return;
   p.fillRect(rect(), palette().color(QPalette::Window));
   const double z = Zoom() / 100.0;
   p.translate(-ViewX(), -ViewY());

@@ -23,6 +23,8 @@ class ImageCanvasWidget : public QWidget, public ImageCanvas {
 
  protected:
   void ViewChanged() override;
+  // Every event, through the net for a handler that runs out of memory.
+  bool event(QEvent*) override;
   void paintEvent(QPaintEvent*) override;
   // The page draws the same in a disabled window, and draws no focus: it is not painted again
   // for either.

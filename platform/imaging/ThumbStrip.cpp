@@ -17,8 +17,10 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <set>
 
+#include "platform/forms/outofmemory.h"
 #include "platform/forms/painthold.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "platform/imaging/ImageCanvasWidget.h"
@@ -48,7 +50,15 @@ struct ThumbJob {
   void Decode() {
     QString e;
     QImage out;
-    const bool done = ReadThumbnail(file, std::max(1, w), std::max(1, h), autoOrient, out, e);
+    bool done = false;
+    try {
+      done = ReadThumbnail(file, std::max(1, w), std::max(1, h), autoOrient, out, e);
+    } catch (const std::bad_alloc&) {
+      // No picture, as for a file that cannot be read; whoever waits for it is not left waiting.
+      static const QString memoria = QStringLiteral("memoria insufficiente");
+      out = QImage();
+      e = memoria;
+    }
     std::lock_guard lk(m);
     img = done ? std::move(out) : QImage();
     ok = done;
@@ -84,16 +94,22 @@ struct ThumbNotifier {
     std::lock_guard lk(m);
     if (!receiver || posted) return;
     posted = true;
-    QMetaObject::invokeMethod(
-        receiver,
-        [this] {
-          {
-            std::lock_guard l(m);
-            posted = false;
-          }
-          if (ready) ready();
-        },
-        Qt::QueuedConnection);
+    try {
+      QMetaObject::invokeMethod(
+          receiver,
+          [this] {
+            {
+              std::lock_guard l(m);
+              posted = false;
+            }
+            if (ready) ready();
+          },
+          Qt::QueuedConnection);
+    } catch (const std::bad_alloc&) {
+      // No memory for the word: the next picture done sends it, or the strip's next paint
+      // takes what is ready.
+      posted = false;
+    }
   }
 };
 
@@ -705,7 +721,9 @@ void ThumbStrip::paintEvent(QPaintEvent* e) {
   // Held (ui::PaintHeld): the cells painted last stay in place until the hold ends and the whole
   // view is painted.
   if (!updatesEnabled()) return;
-  QPainter p(viewport());
+  // A surface that could not be had (memory short) is not painted.
+  QPainter p;
+  if (!p.begin(viewport())) return;
   // Only the area asked for: what lies outside it stays as it was painted.
   p.fillRect(e->rect(), GroundColor());
   p.translate(-ScrollX(), -ScrollY());
@@ -766,7 +784,15 @@ void ThumbStrip::changeEvent(QEvent* e) {
   QAbstractScrollArea::changeEvent(e);
 }
 
+bool ThumbStrip::event(QEvent* e) {
+  return ui::Delivered([&] { return QAbstractScrollArea::event(e); }, true);
+}
+
 bool ThumbStrip::viewportEvent(QEvent* e) {
+  return ui::Delivered([&] { return viewportEventDelivered(e); }, true);
+}
+
+bool ThumbStrip::viewportEventDelivered(QEvent* e) {
   if (e->type() == QEvent::EnabledChange) return true;
   if (e->type() == QEvent::ToolTip) {
     const auto* h = static_cast<QHelpEvent*>(e);

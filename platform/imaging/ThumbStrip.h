@@ -267,6 +267,8 @@ class ThumbStrip : public QAbstractScrollArea, public ThumbStripModel {
 
  protected:
   void StripChanged() override;
+  // Every event, the viewport's too, through the net for a handler that runs out of memory.
+  bool event(QEvent*) override;
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -281,6 +283,7 @@ class ThumbStrip : public QAbstractScrollArea, public ThumbStripModel {
   void focusOutEvent(QFocusEvent*) override {}
 
  private:
+  bool viewportEventDelivered(QEvent* e);
   void UpdateBars();
   // What the view showed at the last change: the cells in view with what each draws, so the
   // next change repaints only the cells it touched (a page strip filled again repaints the few

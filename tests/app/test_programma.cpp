@@ -60,7 +60,8 @@ class Programma : public ConTempHome {
   // `threadAParte` its threads are counted apart (ThreadAParte), under that limit from its start.
   Esecuzione Avvia(const QString& copione, const QStringList& ambiente,
                    rlim_t limiteFile = RLIM_INFINITY,
-                   std::optional<rlim_t> threadAParte = std::nullopt, int attesa = 240000) {
+                   std::optional<rlim_t> threadAParte = std::nullopt, int attesa = 240000,
+                   const QString& programma = QStringLiteral(Q4_PILOTA)) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("Q4_COPIONE"), copione);
@@ -92,7 +93,7 @@ class Programma : public ConTempHome {
       file.rlim_cur = limiteFile;
       setrlimit(RLIMIT_FSIZE, &file);
     });
-    p.start(QStringLiteral(Q4_PILOTA), {});
+    p.start(programma, {});
     Esecuzione e;
     e.attesa = attesa;
     e.nonPartita = separa ? separa->NonPartito(p) : NonPartito(p);
@@ -229,6 +230,65 @@ TEST_F(Programma, SottoOgniLimiteDiThreadFunzionaODiceCheNonPuoEFinisce) {
     ASSERT_TRUE(QDir(Progetti() + QStringLiteral("/Vacanze")).removeRecursively());
   }
   EXPECT_TRUE(funziona);
+}
+
+// The memory running out under the user, step by step: the program's address space held to what
+// it has mapped plus less and less, down to nothing more, while he gives a photo more red, goes
+// to the next page and back, opens the cover and leaves it with OK, and saves. The program never
+// ends for it: the window is his again after every step, a save the memory stops says "memoria
+// insufficiente" and leaves the album saved before as it was, and with the memory back the save
+// saves. It runs as its users run it, without the sanitizers; its allocator maps every large
+// block afresh and gives back what is freed, so that a large block asked for under the limit fails
+// as on a full address space.
+TEST_F(Programma, LaMemoriaCheFinisceNonFermaIlProgrammaNeGuastaLAlbum) {
+  const QString foto = FotoGrandi();
+  ASSERT_FALSE(foto.isEmpty());
+  const Esecuzione e =
+      Avvia(QStringLiteral("senzamemoria"),
+            {QString::fromLatin1(kItaliano), QStringLiteral("Q4_FOTO=") + foto,
+             QStringLiteral("Q4_MARGINI=50 20 10 5 2 1 0"),
+             QStringLiteral("MALLOC_MMAP_THRESHOLD_=65536"),
+             QStringLiteral("MALLOC_TRIM_THRESHOLD_=65536")},
+            RLIM_INFINITY, std::nullopt, 240000, QStringLiteral(Q4_PILOTA_SENZA_SANITIZZATORI));
+  ASSERT_TRUE(e.finita) << e.Racconto();
+  ASSERT_EQ(e.stato, QProcess::NormalExit) << e.Racconto();
+  EXPECT_EQ(e.codice, 0) << e.Racconto();
+
+  // "PILOTA <when>: pagina <n>, finestra <attiva>, salvato <sì|no>, dati <digest>, si rilegge
+  // <sì|no>, accanto <folders>", after each step; what the windows said in between.
+  const QRegularExpression stato(QStringLiteral(
+      "^PILOTA (.+): pagina -?\\d+, finestra (\\w+), salvato (\\S+), dati (\\w+), si rilegge "
+      "(\\S+), accanto (\\d+)$"));
+  QString salvati;  // the digest of the album saved last
+  int rifiutati = 0;
+  QStringList detti;
+  for (const QString& riga : e.righe) {
+    if (riga.startsWith(QStringLiteral("MSG\t"))) detti << riga;
+    const QRegularExpressionMatch m = stato.match(riga);
+    if (!m.hasMatch()) continue;
+    SCOPED_TRACE(riga.toStdString());
+    EXPECT_EQ(m.captured(2), QStringLiteral("attiva"));
+    EXPECT_EQ(m.captured(5), QStringLiteral("sì"));
+    EXPECT_EQ(m.captured(6), QStringLiteral("0"));
+    if (m.captured(3) == u"sì") {
+      // With the memory back the new colours are saved.
+      if (m.captured(1) == u"ultimo salvataggio") {
+        EXPECT_NE(m.captured(4), salvati);
+      }
+      salvati = m.captured(4);
+    } else {
+      ++rifiutati;
+      EXPECT_NE(m.captured(1), QStringLiteral("primo salvataggio"));
+      EXPECT_NE(m.captured(1), QStringLiteral("ultimo salvataggio"));
+      EXPECT_EQ(m.captured(4), salvati) << "the album saved before, whole";
+      EXPECT_FALSE(detti.filter(QStringLiteral("memoria insufficiente")).isEmpty())
+          << detti.join(u'\n').toStdString();
+    }
+    detti.clear();
+  }
+  EXPECT_GE(rifiutati, 1) << "the memory stopped no save\n" << e.Racconto();
+  EXPECT_TRUE(e.righe.filter(QStringLiteral("PILOTA ultimo salvataggio: ")).size() == 1)
+      << e.Racconto();
 }
 
 // Started with the numbers of the C locale: the one message, which says what to do here, then

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QTest>
 #include <cmath>
+#include <new>
 
 #include "album/DatiAlbum.h"
 #include "album/FilePagina.h"
@@ -23,8 +24,10 @@
 #include "editor/FormAlbum_libero.h"
 #include "editor/StatoEditor.h"
 #include "foundation/CartellaProgramma.h"
+#include "foundation/FormMsg.h"
 #include "foundation/RoutineFile.h"
 #include "foundation/StatoFondazione.h"
+#include "platform/forms/outofmemory.h"
 #include "platform/forms/testhook.h"
 #include "platform/imaging/ImageCanvas.h"
 #include "project/StatoProgetto.h"
@@ -89,6 +92,15 @@ class NavigStrisce : public ProvaFinestra {
     f.TextPagina->SetText(QString::number(record - 2));
     int invio = 13;
     f.TextPagina_KeyPress(invio);
+  }
+  // The album with a photo and its files on the front cover, album page 3 shown.
+  FormAlbum_libero& ConCopertina() {
+    FormAlbum_libero& f = ConAlbum();
+    Foto(1, 1, QStringLiteral("fronte.jpg"));
+    CreaFile(FileLivelliPagina(1), "livelli copertina");
+    CreaFile(FileOggettiPagina(1), "testi copertina");
+    Mostra(f, 5);
+    return f;
   }
   bool InVista(StrisciaMiniature* s) { return s->Top() > 0 && s->Visible(); }
   // Record `record` shown with one text on it, its files written; the objects file's bytes.
@@ -881,12 +893,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(NavigStrisce, CoverCancelledLeavesRecordAndFilesAsTheyWere) {
-  FormAlbum_libero& f = ConAlbum();
+  FormAlbum_libero& f = ConCopertina();
   StatoAlbum& a = album();
-  Foto(1, 1, QStringLiteral("fronte.jpg"));
-  CreaFile(FileLivelliPagina(1), "livelli copertina");
-  CreaFile(FileOggettiPagina(1), "testi copertina");
-  Mostra(f, 5);
   a.FotoCorrente = 0;
   const DatiPagina prima = a.Pagine[1];
   // The stand-in of the cover editor: edits record 1 and its files, keeps a history, cancels.
@@ -922,15 +930,47 @@ TEST_F(NavigStrisce, CoverCancelledLeavesRecordAndFilesAsTheyWere) {
   EXPECT_EQ(a.PaginaCorrente, 5);
 }
 
+// A cover editor the memory stops while it works (here after it changed the cover) counts as
+// cancelled: the record and the files are as before, the backup is gone, the page is shown again
+// and the command is refused with "memoria insufficiente" and what to do; the next open works.
+TEST_F(NavigStrisce, CoverEditorStoppedByTheMemoryIsCancelledAndTold) {
+  FormAlbum_libero& f = ConCopertina();
+  StatoAlbum& a = album();
+  const DatiPagina prima = a.Pagine[1];
+  ui::SetOutOfMemoryNotice(AvvisoMemoriaInsufficiente);
+  f.ApriCopertina = [] {
+    album().Pagine[1].Foto[1].PosX = 333;
+    CreaFile(FileLivelliPagina(1), "modificato");
+    fondazione().DialogoAnnullato = Falso;
+    throw std::bad_alloc();
+  };
+  modali.clear();
+  EXPECT_NO_THROW(QTest::mouseClick(f.PictCopertina, Qt::LeftButton));
+  ui::SetOutOfMemoryNotice({});
+  ASSERT_EQ(modali.size(), 1u);
+  EXPECT_EQ(modali[0].riga1,
+            QStringLiteral("ATTENZIONE: memoria insufficiente, l'operazione è stata interrotta."));
+  EXPECT_EQ(modali[0].riga2, QStringLiteral("Chiudere gli altri programmi aperti e riprovare."));
+  EXPECT_EQ(a.Pagine[1], prima);
+  EXPECT_EQ(Leggi(FileLivelliPagina(1)), QByteArray("livelli copertina"));
+  EXPECT_FALSE(QFileInfo::exists(FileLivelliCopertinaTemp()));
+  EXPECT_EQ(a.PaginaCorrente, 5);
+  EXPECT_EQ(statoPagine().CopertinaAperta, Falso);
+  EXPECT_EQ(statoPagine().OperazioneInCorso, Falso);
+
+  f.ApriCopertina = [] {
+    CreaFile(FileLivelliPagina(1), "nuova copertina");
+    fondazione().DialogoAnnullato = Falso;
+  };
+  QTest::mouseClick(f.PictCopertina, Qt::LeftButton);
+  EXPECT_EQ(Leggi(FileLivelliPagina(1)), QByteArray("nuova copertina"));
+}
+
 // A cancelled cover edit whose layers file cannot be given back (the edit left a folder in the
 // way of its name) tells the user which file, why and where its backup is; that backup stays
 // byte for byte after the command, and the objects file goes back as usual.
 TEST_F(NavigStrisce, CoverCancelThatCannotGiveAFileBackSaysSoAndKeepsTheBackup) {
-  FormAlbum_libero& f = ConAlbum();
-  Foto(1, 1, QStringLiteral("fronte.jpg"));
-  CreaFile(FileLivelliPagina(1), "livelli copertina");
-  CreaFile(FileOggettiPagina(1), "testi copertina");
-  Mostra(f, 5);
+  FormAlbum_libero& f = ConCopertina();
   f.ApriCopertina = [] {
     QFile::remove(FileLivelliPagina(1));
     CreaFile(FileLivelliPagina(1) + QStringLiteral("/dentro"), "x");

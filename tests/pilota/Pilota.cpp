@@ -20,14 +20,18 @@
 // Every question is answered with OK. The offscreen platform has no window system to end the main
 // loop when the program asks to end (ui::Headless() leaves that to the caller): the user's script
 // ends it with the program's own exit code.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <memory>
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "album/DatiAlbum.h"
+#include "cover/FormCopertina.h"
 #include "editor/FineProgramma.h"
 #include "editor/FormAlbum_libero.h"
 #include "editor/FormParametriStoria.h"
@@ -50,6 +55,7 @@
 #include "platform/forms/testhook.h"
 #include "platform/fs/CancellaDopo.h"
 #include "platform/threads/Threads.h"
+#include "project/FileDatiAlbum.h"
 #include "tests/support/ThreadContati.h"
 
 int MainDelProgramma();
@@ -58,7 +64,48 @@ namespace {
 
 using namespace q4;
 
+// The address space the process has mapped, in bytes (0 when it cannot be read).
+rlim_t SpazioMappato() {
+  QFile stato(QStringLiteral("/proc/self/status"));
+  if (!stato.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& riga : stato.readAll().split('\n'))
+    if (riga.startsWith("VmSize:"))
+      return rlim_t(riga.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+  return 0;
+}
+
+// The most address space the script lets the program have (RLIM_INFINITY: no limit of its own).
+rlim_t gSpazio = RLIM_INFINITY;
+
+bool MettiLimiteSpazio(rlim_t byte) {
+  rlimit r{};
+  if (::getrlimit(RLIMIT_AS, &r) != 0) return false;
+  r.rlim_cur = byte == RLIM_INFINITY ? r.rlim_max : std::min(byte, r.rlim_max);
+  return ::setrlimit(RLIMIT_AS, &r) == 0;
+}
+
+// From now on the system maps the process no more than `margine` bytes beyond what it has mapped
+// (less than that when negative); RLIM_INFINITY takes the limit away.
+bool LimitaSpazio(rlim_t margine, bool inMeno = false) {
+  const rlim_t ora = SpazioMappato();
+  gSpazio = margine == RLIM_INFINITY ? RLIM_INFINITY
+            : inMeno                 ? (ora > margine ? ora - margine : 0)
+                                     : ora + margine;
+  return MettiLimiteSpazio(gSpazio);
+}
+
+// While it lives, what the script does for itself (what it writes, the texts it reads) takes
+// none of the memory the limit leaves the program.
+class FuoriDalLimite {
+ public:
+  FuoriDalLimite() { MettiLimiteSpazio(RLIM_INFINITY); }
+  ~FuoriDalLimite() { MettiLimiteSpazio(gSpazio); }
+  FuoriDalLimite(const FuoriDalLimite&) = delete;
+  FuoriDalLimite& operator=(const FuoriDalLimite&) = delete;
+};
+
 void Scrivi(const QString& riga) {
+  const FuoriDalLimite fuori;
   std::fputs(riga.toUtf8().constData(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -74,12 +121,18 @@ void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 void Rispondi(ui::Form& f) {
   QApplication::processEvents();
   if (auto* m = dynamic_cast<FormMsg*>(&f)) {
-    Scrivi(QStringLiteral("MSG\t") + Riga(fondazione().MsgRiga1) + u'\t' +
-           Riga(fondazione().MsgRiga2));
+    {
+      const FuoriDalLimite fuori;
+      Scrivi(QStringLiteral("MSG\t") + Riga(fondazione().MsgRiga1) + u'\t' +
+             Riga(fondazione().MsgRiga2));
+    }
     Clic(m->PictOK);
     return;
   }
-  Scrivi(QStringLiteral("FINESTRA ") + f.objectName());
+  {
+    const FuoriDalLimite fuori;
+    Scrivi(QStringLiteral("FINESTRA ") + f.objectName());
+  }
   if (auto* n = dynamic_cast<FormMsgInput*>(&f)) {
     QTest::mousePress(n->PictOK, Qt::LeftButton);
   } else if (auto* s = dynamic_cast<FormParametriStoria*>(&f)) {
@@ -99,6 +152,8 @@ void Rispondi(ui::Form& f) {
   } else if (auto* d = dynamic_cast<FormModifica_foto*>(&f)) {
     for (int i = 0; i < 3; ++i) Clic(d->RigaDi(Riga::Rosso).piu);
     Clic(d->PictOk);
+  } else if (auto* d = dynamic_cast<FormCopertina*>(&f)) {
+    Clic(d->Pict_ok_pagine);
   }
   // Any other window (the photo folders of a new album) the user closes.
   if (f.isVisible()) f.Unload();
@@ -111,6 +166,33 @@ void Fine() {
     return;
   }
   QCoreApplication::exit(CodiceUscita());
+}
+
+// The photos of the folder Q4_FOTO into the photo strip, the first onto the page shown. False when
+// a step could not be taken (told on standard output).
+bool FotoSullaPagina(FormAlbum_libero& finestra) {
+  const QDir foto(qEnvironmentVariable("Q4_FOTO"));
+  for (const QString& nome : foto.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+    QFile::copy(foto.filePath(nome), fondazione().PercorsoFotoOrigine + u'/' + nome);
+  finestra.riempiListaFoto();
+  Scrivi(QStringLiteral("PILOTA foto nella striscia: ") +
+         QString::number(finestra.ImageEnMultiX1->ThumbCount()));
+  if (finestra.ImageEnMultiX1->ThumbCount() == 0) return false;
+  finestra.ImageEnMultiX1->ThumbClick(0);
+  Scrivi(QStringLiteral("PILOTA foto sulla pagina %1: livelli %2")
+             .arg(album().PaginaCorrente)
+             .arg(finestra.ImageEnX1->LayersCount()));
+  return true;
+}
+
+// A click in the middle of the page's photo chooses it.
+void ScegliFoto(FormAlbum_libero& finestra) {
+  imaging::ImageCanvas& tela = *finestra.ImageEnX1;
+  if (tela.LayersCount() < 2) return;
+  const QPointF centro(tela.LayersGetPosX(1) + tela.LayersGetWidth(1) / 2.0,
+                       tela.LayersGetPosY(1) + tela.LayersGetHeight(1) / 2.0);
+  QTest::mouseClick(finestra.ImageEnX1, Qt::LeftButton, {},
+                    finestra.ImageEnX1->CanvasToView(centro).toPoint());
 }
 
 // The threads Qt makes itself once the window is up (its connection to the session's bus, the
@@ -160,18 +242,8 @@ bool Lavoro(FormAlbum_libero& finestra, bool limita) {
     Scrivi(QStringLiteral("PILOTA nessun thread in più: ") +
            QString::number(prova::ThreadDelProcesso()));
   }
-  const QDir foto(qEnvironmentVariable("Q4_FOTO"));
-  for (const QString& nome : foto.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
-    QFile::copy(foto.filePath(nome), fondazione().PercorsoFotoOrigine + u'/' + nome);
-  finestra.riempiListaFoto();
-  Scrivi(QStringLiteral("PILOTA foto nella striscia: ") +
-         QString::number(finestra.ImageEnMultiX1->ThumbCount()));
-  if (finestra.ImageEnMultiX1->ThumbCount() == 0) return false;
-  finestra.ImageEnMultiX1->ThumbClick(0);
+  if (!FotoSullaPagina(finestra)) return false;
   const int pagina = album().PaginaCorrente;
-  Scrivi(QStringLiteral("PILOTA foto sulla pagina %1: livelli %2")
-             .arg(pagina)
-             .arg(finestra.ImageEnX1->LayersCount()));
   Clic(finestra.Pict_pagina_Su);
   Scrivi(QStringLiteral("PILOTA pagina %1").arg(album().PaginaCorrente));
   Clic(finestra.Pict_pagina_Giu);
@@ -179,17 +251,76 @@ bool Lavoro(FormAlbum_libero& finestra, bool limita) {
              .arg(album().PaginaCorrente)
              .arg(finestra.ImageEnX1->LayersCount()));
   if (album().PaginaCorrente != pagina || finestra.ImageEnX1->LayersCount() < 2) return false;
-  // A click in the middle of the photo chooses it.
-  imaging::ImageCanvas& tela = *finestra.ImageEnX1;
-  const QPointF centro(tela.LayersGetPosX(1) + tela.LayersGetWidth(1) / 2.0,
-                       tela.LayersGetPosY(1) + tela.LayersGetHeight(1) / 2.0);
-  QTest::mouseClick(finestra.ImageEnX1, Qt::LeftButton, {},
-                    finestra.ImageEnX1->CanvasToView(centro).toPoint());
+  ScegliFoto(finestra);
   Scrivi(QStringLiteral("PILOTA foto scelta: %1").arg(album().FotoCorrente));
   Clic(finestra.Pict_modificaFoto);
   const DatiFoto& slot =
       album().Pagine[size_t(pagina)].Foto[size_t(std::max<int>(1, album().FotoCorrente))];
   Scrivi(QStringLiteral("PILOTA colori: ") + slot.VariazioneColori);
+  return true;
+}
+
+// What the album's folder holds now: the digest of its "dati.txt", whether the open reads it,
+// and the folders a save left beside it.
+QString AlbumSalvato() {
+  const QString progetti = fondazione().PercorsoDati + QStringLiteral("/progetti");
+  const QString dati = progetti + u'/' + kAlbum + QStringLiteral("/dati.txt");
+  QFile file(dati);
+  const QByteArray byte = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  const QStringList accanto = QDir(progetti).entryList(
+      {u".*"_qs + kAlbum}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  return QStringLiteral("dati %1, si rilegge %2, accanto %3")
+      .arg(QString::fromLatin1(QCryptographicHash::hash(byte, QCryptographicHash::Md5).toHex()),
+           CaricaDatiAlbum(dati).riuscita ? u"sì"_qs : u"no"_qs, QString::number(accanto.size()));
+}
+
+// The album open with a photo on its page and saved; then, for each margin of Q4_MARGINI
+// (megabytes, with blanks between; a negative one less than the program has mapped), the address
+// space held to what the program has mapped plus that margin while the user gives the photo more
+// red, goes to the next page and back, opens the cover editor and leaves it with OK, and saves.
+// After each margin, the limit taken away, the state the window was left in and what the album
+// folder holds; at the end one more save.
+bool SenzaMemoria(FormAlbum_libero& finestra) {
+  if (!FotoSullaPagina(finestra)) return false;
+  const auto stato = [&](const QString& quando) {
+    const FuoriDalLimite fuori;
+    Scrivi(QStringLiteral("PILOTA %1: pagina %2, finestra %3, salvato %4, %5")
+               .arg(quando)
+               .arg(album().PaginaCorrente - 2)
+               .arg(finestra.isEnabled() && finestra.PictSalva->isEnabled() ? u"attiva"_qs
+                                                                            : u"inattiva"_qs)
+               .arg(album().AlbumModificato == Falso ? u"sì"_qs : u"no"_qs)
+               .arg(AlbumSalvato()));
+  };
+  Clic(finestra.PictSalva);
+  stato(QStringLiteral("primo salvataggio"));
+  const int pagina = album().PaginaCorrente;
+  for (const QString& m : qEnvironmentVariable("Q4_MARGINI").split(u' ', Qt::SkipEmptyParts)) {
+    Scrivi(QStringLiteral("PILOTA margine ") + m);
+    const double mb = m.toDouble();
+    if (!LimitaSpazio(rlim_t(std::abs(mb) * 1024 * 1024), mb < 0)) {
+      Scrivi(QStringLiteral("PILOTA il limite della memoria non si mette"));
+      return false;
+    }
+    ScegliFoto(finestra);
+    Clic(finestra.Pict_modificaFoto);
+    Scrivi(QStringLiteral("PILOTA pagina dopo"));
+    Clic(finestra.Pict_pagina_Su);
+    Scrivi(QStringLiteral("PILOTA pagina prima"));
+    Clic(finestra.Pict_pagina_Giu);
+    Scrivi(QStringLiteral("PILOTA copertina"));
+    Clic(finestra.PictCopertina);
+    Scrivi(QStringLiteral("PILOTA salva"));
+    Clic(finestra.PictSalva);
+    LimitaSpazio(RLIM_INFINITY);
+    stato(QStringLiteral("dopo il margine ") + m);
+    // The next margin starts from the page the album was saved on.
+    if (album().PaginaCorrente != pagina) Clic(finestra.Pict_pagina_Giu);
+  }
+  ScegliFoto(finestra);
+  Clic(finestra.Pict_modificaFoto);
+  Clic(finestra.PictSalva);
+  stato(QStringLiteral("ultimo salvataggio"));
   return true;
 }
 
@@ -203,7 +334,8 @@ void Copione() {
   const QByteArray copione = qgetenv("Q4_COPIONE");
   if (copione == "limite")
     Scrivi(QStringLiteral("PILOTA thread di Qt: %1 di %2").arg(ThreadDiQt()).arg(threads::kQtsOwn));
-  if (copione == "salva" || copione == "senzathread" || copione == "limite") {
+  if (copione == "salva" || copione == "senzathread" || copione == "limite" ||
+      copione == "senzamemoria") {
     Scrivi(QStringLiteral("PILOTA nuovo album"));
     Clic(finestra.PictNuovo);
     if (album().AlbumAperto == Falso) {
@@ -211,12 +343,16 @@ void Copione() {
       QCoreApplication::exit(3);
       return;
     }
-    if (copione != "salva" && !Lavoro(finestra, copione == "senzathread")) {
+    if (copione == "senzamemoria"
+            ? !SenzaMemoria(finestra)
+            : copione != "salva" && !Lavoro(finestra, copione == "senzathread")) {
       QCoreApplication::exit(3);
       return;
     }
-    Scrivi(QStringLiteral("PILOTA salva"));
-    Clic(finestra.PictSalva);
+    if (copione != "senzamemoria") {
+      Scrivi(QStringLiteral("PILOTA salva"));
+      Clic(finestra.PictSalva);
+    }
   } else if (!copione.isEmpty()) {
     Scrivi(QStringLiteral("PILOTA copione sconosciuto: ") + QString::fromLatin1(copione));
     QCoreApplication::exit(3);

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -479,6 +480,89 @@ INSTANTIATE_TEST_SUITE_P(Casi, SalvaFermata,
                            return std::string(i.param.nome);
                          });
 
+// The memory running out at a point of the save (a large block the save asks for that cannot be
+// given): before the new album took the album's name nothing is saved, the album saved before
+// and the working folder stay as they were, and the message says so and what to do; after, the
+// album is saved and the message says what is left to do. Either way the window is given back
+// and, the memory there again, the next save saves the album.
+struct Esaurimento {
+  const char* nome;
+  std::function<void(ServiziSalvataggio&)> prepara;
+  bool salvato;
+};
+void PrintTo(const Esaurimento& e, std::ostream* os) { *os << e.nome; }
+
+class SalvaSenzaMemoria : public Salva, public ::testing::WithParamInterface<Esaurimento> {};
+
+TEST_P(SalvaSenzaMemoria, NonFermaIlProgrammaENonGuastaNiente) {
+  const Esaurimento& c = GetParam();
+  VecchioAlbum();
+  const Istantanea progettiPrima = Fotografa(progetti());
+  const Istantanea lavoroPrima = Fotografa(lavoro());
+  Registro reg;
+  ServiziSalvataggio servizi = Servizi(reg);
+  c.prepara(servizi);
+  EsitoSalvataggio e;
+  ASSERT_NO_THROW(e = SalvaIlLibro(servizi));
+
+  EXPECT_EQ(e.riuscito, c.salvato);
+  ASSERT_EQ(reg.messaggi.size(), 1u);
+  EXPECT_EQ(reg.messaggi[0], e.messaggio);
+  EXPECT_EQ(reg.occupato, (std::vector<bool>{true, false}));
+  EXPECT_EQ(reg.pagine, std::vector<int>{3});
+  EXPECT_TRUE(NascostiIn(progetti()).isEmpty()) << NascostiIn(progetti()).join(u' ').toStdString();
+  if (c.salvato) {
+    EXPECT_EQ(e.messaggio.MsgRiga1,
+              QStringLiteral("L'album ''Nozze'' è stato salvato, ma la memoria non è bastata per "
+                             "finire di aggiornare il lavoro in corso."));
+    EXPECT_EQ(e.messaggio.MsgRiga2,
+              QStringLiteral("Chiudere gli altri programmi aperti, poi chiudere l'album e "
+                             "riaprirlo."));
+    EXPECT_EQ(Nomi(Fotografa(cartellaAlbum())), AttesiNellAlbum);
+    EXPECT_EQ(q4::album().AlbumModificato, Falso);
+    EXPECT_EQ(progetto().PercorsoAlbum, cartellaAlbum());
+  } else {
+    EXPECT_EQ(e.messaggio.MsgRiga1,
+              QStringLiteral("ATTENZIONE: si é verificato un errore durante il salvataggio "
+                             "dell'album ''Nozze''!\rtipo errore:  memoria insufficiente "
+                             "(chiudere gli altri programmi aperti e riprovare)"));
+    EXPECT_EQ(e.messaggio.MsgRiga2,
+              QStringLiteral("Il salvataggio NON è stato eseguito: l'album salvato in precedenza "
+                             "e il lavoro in corso sono rimasti come prima."));
+    EXPECT_EQ(Fotografa(progetti()), progettiPrima);
+    EXPECT_EQ(Fotografa(lavoro()), lavoroPrima);
+    EXPECT_EQ(q4::album().AlbumModificato, Vero);
+  }
+
+  Registro dopo;
+  const EsitoSalvataggio ancora = SalvaIlLibro(Servizi(dopo));
+  EXPECT_TRUE(ancora.riuscito) << ancora.messaggio.MsgRiga1.toStdString();
+  EXPECT_TRUE(dopo.messaggi.empty());
+  EXPECT_EQ(Nomi(Fotografa(cartellaAlbum())), AttesiNellAlbum);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Punti, SalvaSenzaMemoria,
+    ::testing::Values(
+        // Reading the pages' texts, before anything is written.
+        Esaurimento{
+            "PrimaDiScrivere",
+            [](ServiziSalvataggio& s) { s.costruisceTesti = [] { throw std::bad_alloc(); }; },
+            false},
+        // The album saved before already stepped aside, the new one not yet in its place.
+        Esaurimento{"TraIDueSpostamenti",
+                    [](ServiziSalvataggio& s) {
+                      s.FermaTraISpostamenti = []() -> bool { throw std::bad_alloc(); };
+                    },
+                    false},
+        // The new album in its place, the table of personal backgrounds not yet rebuilt.
+        Esaurimento{"DopoLoScambio",
+                    [](ServiziSalvataggio& s) {
+                      s.RiempiArraySfondiPersonali = [] { throw std::bad_alloc(); };
+                    },
+                    true}),
+    [](const ::testing::TestParamInfo<Esaurimento>& i) { return std::string(i.param.nome); });
+
 TEST_F(Salva, IHiddenLeftoversOfSavesGoButACopyThatAloneHoldsAnAlbumStays) {
   VecchioAlbum();
   // Leftovers of stopped saves of "Nozze", which stands, and of "Gita", whose saved copy was
@@ -916,6 +1000,59 @@ TEST_F(ComandoSalva, UnSalvataggioFallitoRidaLAlbumIlSuoNome) {
   EXPECT_EQ(q4::album().AlbumModificato, Vero);
   EXPECT_EQ(passi.back(), QStringLiteral("Label1 Nozze"));  // no controlloTipologia after it
   EXPECT_FALSE(QFileInfo::exists(cartellaAlbum(QStringLiteral("Viaggio"))));
+}
+
+// The memory running out around the save itself (the album check, the window's own steps): the
+// command saves nothing, says "memoria insufficiente" and what to do, and gives the window back
+// as it found it.
+TEST_F(ComandoSalva, SenzaMemoriaPrimaDelSalvataggioRidaLaFinestraComEra) {
+  struct Caso {
+    const char* nome;
+    std::function<void(ServiziComandoSalva&)> prepara;
+    std::vector<QString> passi;
+  };
+  const Caso casi[] = {
+      {"NelControllo",
+       [this](ServiziComandoSalva& c) {
+         c.ControlloGenerale = [this]() -> bool {
+           passi.push_back(QStringLiteral("controllo"));
+           throw std::bad_alloc();
+         };
+       },
+       {QStringLiteral("pagina"), QStringLiteral("controllo"), QStringLiteral("libero")}},
+      {"ConLaFinestraBloccata",
+       [this](ServiziComandoSalva& c) {
+         c.MostraCanvas = [this](bool si) {
+           passi.push_back(si ? QStringLiteral("canvas") : QStringLiteral("senza canvas"));
+           if (!si) throw std::bad_alloc();
+         };
+       },
+       {QStringLiteral("pagina"), QStringLiteral("controllo"), QStringLiteral("libero"),
+        QStringLiteral("nome"), QStringLiteral("disattivi"), QStringLiteral("senza canvas"),
+        QStringLiteral("libero"), QStringLiteral("timer 65000"), QStringLiteral("canvas"),
+        QStringLiteral("attivi"), QStringLiteral("Label1 Nozze")}},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    passi.clear();
+    q4::album().NomeAlbum = QStringLiteral("Nozze");
+    q4::album().AlbumModificato = Vero;
+    Registro reg;
+    ServiziComandoSalva c = Comando(reg, QStringLiteral("Viaggio"));
+    caso.prepara(c);
+    EsitoComandoSalva e;
+    ASSERT_NO_THROW(e = EseguiComandoSalva(c));
+    EXPECT_FALSE(e.salvato);
+    EXPECT_EQ(passi, caso.passi);
+    ASSERT_EQ(reg.messaggi.size(), 1u);
+    EXPECT_EQ(reg.messaggi[0], e.messaggio);
+    EXPECT_TRUE(e.messaggio.MsgRiga1.contains(
+        QStringLiteral("memoria insufficiente (chiudere gli altri programmi aperti e riprovare)")))
+        << e.messaggio.MsgRiga1.toStdString();
+    EXPECT_EQ(q4::album().NomeAlbum, QStringLiteral("Nozze"));
+    EXPECT_EQ(q4::album().AlbumModificato, Vero);
+    EXPECT_FALSE(QFileInfo::exists(cartellaAlbum(QStringLiteral("Viaggio"))));
+  }
 }
 
 TEST(FileDaSalvare, LeEstensioniSenzaBadareAlleMaiuscole) {
