@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/imaging/ImageCanvasWidget.h"
+#include "tests/support/Inchiostro.h"
 
 namespace q4::imaging {
 namespace {
@@ -95,6 +96,92 @@ TEST(TextAtEverySize, AtHundredPercentTheLettersHaveTheShapeTheyPrintWith) {
       if (QByteArray(t.kind) == "11") continue;
       EXPECT_NEAR(b.cx, a.cx, 0.55);
       EXPECT_NEAR(b.cy, a.cy, 0.55);
+    }
+  }
+}
+
+// ---- at any zoom, where the print puts them
+// ------------------------------------------------------------------
+
+struct Placed {
+  const char* name;
+  const char* kind;
+  const char* text;
+  bool bold;
+  int height, x, y, w, h, align, angle;
+  double scale;  // print pixels per canvas pixel
+};
+
+// The object at `k` times the case's size, every number kept whole or not as it scales; a memo
+// box brought in by what its fixed letter margin lacks at that size, as the print brings it.
+void PutScaled(ImageCanvas& c, QSize canvas, const Placed& t, double k) {
+  QImage white(QSize(int(std::ceil(canvas.width() * k)), int(std::ceil(canvas.height() * k))),
+               QImage::Format_RGB32);
+  white.fill(Qt::white);
+  c.SetCurrentImage(white);
+  const int i = c.AddObject();
+  const auto set = [&](const char* key, const QString& v) {
+    c.SetObjectProperty(i, QString::fromLatin1(key), v);
+  };
+  const auto num = [](double v) { return QString::number(v, 'g', 12); };
+  const bool memo = QByteArray(t.kind) == "11";
+  const double in = memo ? kMemoMargin * (k - 1) : 0;
+  set("KIND", QString::fromLatin1(t.kind));
+  set("TEXT", QString::fromUtf8(t.text));
+  set("FONTNAME", QStringLiteral("Arial"));
+  set("FONTBOLD", QString::fromLatin1(t.bold ? "1" : "0"));
+  set("FONTHEIGHT", num(t.height * k));
+  set("LEFT", num(t.x * k + in));
+  set("TOP", num(t.y * k + in));
+  set("WIDTH", num(t.w * k - 2 * in));
+  set("HEIGHT", num(t.h * k - 2 * in));
+  set("TEXTALIGN", QString::number(t.align));
+  set("FONTANGLE", QString::number(t.angle));
+  set("PENSTYLE", QStringLiteral("5"));
+}
+
+// The letters the canvas shows at the zooms the editors use (100 %, the maximized windows'
+// 108 % and 152 %, twice) and those the print draws at a page's or the cover's scale leave their
+// ink in the same box, within 2.5 print pixels on every side and in width, measured on the
+// print brought down to the screen's pixels. Drawn as glyphs on whole pixels, the screen put a
+// cover title up to 4 print pixels higher or lower and a page line up to 5 narrower; a print at
+// the nearest whole size drew a line up to half a per cent wider or narrower.
+TEST(TextAtEverySize, AtAnyZoomTheLettersStandWhereThePrintPutsThem) {
+  const double page = 3508 / 668.95715, cover = 7016.0 / 640;
+  const Placed cases[] = {
+      {"a page's memo, bold 20", "11", "Vacanze in Liguria 2026", true, 20, 0, 10, 322, 52, 0, 0,
+       page},
+      {"a page's line centred, bold 20", "6", "Vacanze in Liguria 2026", true, 20, 20, 20, 320, 35,
+       2, 0, page},
+      {"a page's memo right-aligned, 14", "11", "al mare con i nonni", false, 14, 60, 30, 250, 40,
+       1, 0, page},
+      {"the cover's title, bold 36", "6", "Liguria 2026", true, 36, 20, 20, 320, 50, 2, 0, cover},
+      {"a cover line, 14", "6", "Liguria 2026", false, 14, 20, 20, 320, 50, 2, 0, cover},
+      {"a line turned for the spine, 14", "6", "Liguria 2026", false, 14, 150, 38, 100, 24, 0, 90,
+       cover},
+  };
+  const QSize canvas(400, 100);
+  for (const Placed& t : cases) {
+    SCOPED_TRACE(t.name);
+    ImageCanvas print;
+    PutScaled(print, canvas, t, t.scale);
+    print.MergeObjectsIntoImage();
+    for (const double z : {1.0, 1.0767, 1.52, 2.0}) {
+      SCOPED_TRACE(z);
+      ImageCanvasWidget screen;
+      PutScaled(screen, canvas, t, 1);
+      screen.DeselectObjects();
+      screen.resize(int(std::ceil(canvas.width() * z)), int(std::ceil(canvas.height() * z)));
+      screen.Zoom(100 * z);
+      const q4::prova::InchiostroAccanto m =
+          q4::prova::MisuraAccanto(screen.grab().toImage(), QRect(QPoint(), screen.size()),
+                                   print.CurrentImage(), {}, t.scale / z);
+      ASSERT_GT(m.stampa.height(), 5 * t.scale);
+      EXPECT_NEAR(m.schermo.left(), m.stampa.left(), 2.5);
+      EXPECT_NEAR(m.schermo.right(), m.stampa.right(), 2.5);
+      EXPECT_NEAR(m.schermo.top(), m.stampa.top(), 2.5);
+      EXPECT_NEAR(m.schermo.bottom(), m.stampa.bottom(), 2.5);
+      EXPECT_NEAR(m.schermo.width(), m.stampa.width(), 2.5);
     }
   }
 }
