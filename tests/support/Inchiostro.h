@@ -80,7 +80,7 @@ inline Scuri ScuriRidotti(const QImage& im, QPointF origine, double k, QSize n) 
 
 // The box of the ink, in pixels of the region: each side where the darkest pixel of the columns
 // (or rows) on its edge crosses half dark, between the pixels' centres.
-inline QRectF Inchiostro(const Scuri& s) {
+inline QRectF RiquadroInchiostro(const Scuri& s) {
   std::vector<double> colonne(size_t(s.larghezza), 0), righe(size_t(s.altezza), 0);
   for (int y = 0; y < s.altezza; ++y)
     for (int x = 0; x < s.larghezza; ++x) {
@@ -117,8 +117,8 @@ inline InchiostroAccanto MisuraAccanto(const QImage& schermo, const QRect& dove,
   const auto inStampa = [&](const QRectF& r) {
     return QRectF(angolo + r.topLeft() * k, r.size() * k);
   };
-  return {inStampa(Inchiostro(ScuriDi(schermo, dove))),
-          inStampa(Inchiostro(ScuriRidotti(stampa, angolo, k, dove.size())))};
+  return {inStampa(RiquadroInchiostro(ScuriDi(schermo, dove))),
+          inStampa(RiquadroInchiostro(ScuriRidotti(stampa, angolo, k, dove.size())))};
 }
 
 }  // namespace q4::prova
