@@ -947,11 +947,7 @@ TEST_F(TestiCopertina, UnTitoloSiStampaComeLaCopertinaLoMostra) {
 
   // The cover as the screen shows it, its background white so only the letters are dark, the
   // text not chosen.
-  tela.LayersCurrent(0);
-  QImage sfondo(tela.LayerAt(0).image.size(), QImage::Format_RGB32);
-  sfondo.fill(Qt::white);
-  tela.SetCurrentImage(sfondo);
-  tela.DeselectObjects();
+  SoloLettere(tela);
   for (const bool cento : {false, true}) {
     SCOPED_TRACE(cento ? "100 %" : "finestra ingrandita");
     if (cento) {
@@ -970,16 +966,9 @@ TEST_F(TestiCopertina, UnTitoloSiStampaComeLaCopertinaLoMostra) {
     const QRect dove = QRect(QPoint(-tela.ViewX(), -tela.ViewY()),
                              QSize(int(intorno.width() * z), int(intorno.height() * z))) &
                        QRect(QPoint(), c.ImageEnX1->size());
-    const QPointF origine =
-        QPointF(L.abbondanza, L.abbondanza) + QPointF(tela.ViewX(), tela.ViewY()) * (S / z);
-    const InchiostroAccanto m =
-        MisuraAccanto(c.ImageEnX1->grab().toImage(), dove, stampata, origine, S / z);
+    const InchiostroAccanto m = MisuraSulloSchermo(*c.ImageEnX1, dove, stampata, S, L.abbondanza);
     ASSERT_GT(m.stampa.width(), 1000);
-    EXPECT_NEAR(m.schermo.left(), m.stampa.left(), 2.5);
-    EXPECT_NEAR(m.schermo.right(), m.stampa.right(), 2.5);
-    EXPECT_NEAR(m.schermo.top(), m.stampa.top(), 2.5);
-    EXPECT_NEAR(m.schermo.bottom(), m.stampa.bottom(), 2.5);
-    EXPECT_NEAR(m.schermo.width(), m.stampa.width(), 2.5);
+    EXPECT_TRUE(StessoRiquadro(m, 2.5));
   }
 }
 

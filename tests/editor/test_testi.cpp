@@ -372,14 +372,9 @@ TEST_F(TestiPagina, UnTitoloSiStampaComeLaPaginaLoMostra) {
     const int P = album().PaginaCorrente;
     const QImage stampata = stampa::ComponiPagina(contesto, P, bianco, {}, errore);
     ASSERT_FALSE(stampata.isNull()) << errore.toStdString();
-    const double S = L.scalaStampa;
 
     // The page as the screen shows it, its background white, the text not chosen.
-    tela.LayersCurrent(0);
-    QImage sfondo(tela.LayerAt(0).image.size(), QImage::Format_RGB32);
-    sfondo.fill(Qt::white);
-    tela.SetCurrentImage(sfondo);
-    tela.DeselectObjects();
+    SoloLettere(tela);
     for (const bool cento : {false, true}) {
       SCOPED_TRACE(cento ? "100 %" : "finestra ingrandita");
       if (cento) f.dimensioniOriginali();
@@ -391,16 +386,10 @@ TEST_F(TestiPagina, UnTitoloSiStampaComeLaPaginaLoMostra) {
       const QRect dove = QRect(QPoint(int(centro.x() - lato * z), int(centro.y() - lato * z)),
                                QPoint(int(centro.x() + lato * z), int(centro.y() + lato * z))) &
                          QRect(QPoint(), f.ImageEnX1->size());
-      const QPointF origine =
-          QPointF(L.abbondanza, L.abbondanza) + QPointF(tela.ViewX(), tela.ViewY()) * (S / z);
       const InchiostroAccanto m =
-          MisuraAccanto(f.ImageEnX1->grab().toImage(), dove, stampata, origine, S / z);
+          MisuraSulloSchermo(*f.ImageEnX1, dove, stampata, L.scalaStampa, L.abbondanza);
       ASSERT_GT(m.stampa.width(), 100);
-      EXPECT_NEAR(m.schermo.left(), m.stampa.left(), 2.5);
-      EXPECT_NEAR(m.schermo.right(), m.stampa.right(), 2.5);
-      EXPECT_NEAR(m.schermo.top(), m.stampa.top(), 2.5);
-      EXPECT_NEAR(m.schermo.bottom(), m.stampa.bottom(), 2.5);
-      EXPECT_NEAR(m.schermo.width(), m.stampa.width(), 2.5);
+      EXPECT_TRUE(StessoRiquadro(m, 2.5));
     }
     f.dimensioniExtend();  // maximized again, as the window opens
   }

@@ -4,6 +4,8 @@
 // both and only a real difference of place or size remains.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPointF>
 #include <QRect>
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "platform/imaging/ImageCanvasWidget.h"
 
 namespace q4::prova {
 
@@ -119,6 +123,40 @@ inline InchiostroAccanto MisuraAccanto(const QImage& schermo, const QRect& dove,
   };
   return {inStampa(RiquadroInchiostro(ScuriDi(schermo, dove))),
           inStampa(RiquadroInchiostro(ScuriRidotti(stampa, angolo, k, dove.size())))};
+}
+
+// The canvas's background picture white and its texts not chosen: on the screen only the
+// letters are dark.
+inline void SoloLettere(imaging::ImageCanvas& tela) {
+  tela.LayersCurrent(0);
+  QImage bianco(tela.LayerAt(0).image.size(), QImage::Format_RGB32);
+  bianco.fill(Qt::white);
+  tela.SetCurrentImage(bianco);
+  tela.DeselectObjects();
+}
+
+// The ink of the canvas's screen pixels `dove` beside the print's under them: the print `scala`
+// print pixels to a canvas pixel, the canvas's origin at (abbondanza, abbondanza) of it.
+inline InchiostroAccanto MisuraSulloSchermo(imaging::ImageCanvasWidget& schermo, const QRect& dove,
+                                            const QImage& stampa, double scala, int abbondanza) {
+  const double k = scala * 100 / schermo.Zoom();
+  const QPointF origine =
+      QPointF(abbondanza, abbondanza) + QPointF(schermo.ViewX(), schermo.ViewY()) * k;
+  return MisuraAccanto(schermo.grab().toImage(), dove, stampa, origine, k);
+}
+
+// The screen's box and the print's within `tolleranza` print pixels on every side and in width.
+inline ::testing::AssertionResult StessoRiquadro(const InchiostroAccanto& m, double tolleranza) {
+  const QRectF &a = m.schermo, &b = m.stampa;
+  const double scarti[] = {a.left() - b.left(), a.right() - b.right(), a.top() - b.top(),
+                           a.bottom() - b.bottom(), a.width() - b.width()};
+  for (const double d : scarti)
+    if (!(std::abs(d) <= tolleranza))
+      return ::testing::AssertionFailure()
+             << "screen " << a.left() << ".." << a.right() << " x " << a.top() << ".." << a.bottom()
+             << ", print " << b.left() << ".." << b.right() << " x " << b.top() << ".."
+             << b.bottom() << " (print pixels)";
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace q4::prova

@@ -173,15 +173,10 @@ TEST(TextAtEverySize, AtAnyZoomTheLettersStandWhereThePrintPutsThem) {
       screen.DeselectObjects();
       screen.resize(int(std::ceil(canvas.width() * z)), int(std::ceil(canvas.height() * z)));
       screen.Zoom(100 * z);
-      const q4::prova::InchiostroAccanto m =
-          q4::prova::MisuraAccanto(screen.grab().toImage(), QRect(QPoint(), screen.size()),
-                                   print.CurrentImage(), {}, t.scale / z);
+      const q4::prova::InchiostroAccanto m = q4::prova::MisuraSulloSchermo(
+          screen, QRect(QPoint(), screen.size()), print.CurrentImage(), t.scale, 0);
       ASSERT_GT(m.stampa.height(), 5 * t.scale);
-      EXPECT_NEAR(m.schermo.left(), m.stampa.left(), 2.5);
-      EXPECT_NEAR(m.schermo.right(), m.stampa.right(), 2.5);
-      EXPECT_NEAR(m.schermo.top(), m.stampa.top(), 2.5);
-      EXPECT_NEAR(m.schermo.bottom(), m.stampa.bottom(), 2.5);
-      EXPECT_NEAR(m.schermo.width(), m.stampa.width(), 2.5);
+      EXPECT_TRUE(q4::prova::StessoRiquadro(m, 2.5));
     }
   }
 }
