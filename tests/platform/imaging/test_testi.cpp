@@ -7,6 +7,9 @@
 
 #include <QImage>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/imaging/ImageCanvasWidget.h"
 #include "tests/support/Inchiostro.h"
@@ -178,6 +181,66 @@ TEST(TextAtEverySize, AtAnyZoomTheLettersStandWhereThePrintPutsThem) {
       ASSERT_GT(m.stampa.height(), 5 * t.scale);
       EXPECT_TRUE(q4::prova::StessoRiquadro(m, 2.5));
     }
+  }
+}
+
+// ---- shown again at once
+// ------------------------------------------------------------------
+
+// The canvas shows every change of its texts or of its view at the next paint, as a canvas made
+// anew in the same state shows them: a text moved, retyped, turned, coloured or removed, one
+// added, the zoom or the scroll changed. The screen keeps the texts it last drew while nothing of
+// them changed, and a picture kept past its change would show the page as it was.
+TEST(TextsOnTheScreen, EveryChangeShowsAtTheNextPaint) {
+  const auto build = [](ImageCanvasWidget& c) {
+    QImage white(400, 160, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    c.SetCurrentImage(white);
+    for (const int y : {10, 80}) {
+      const int i = c.AddObject();
+      c.SetObjectProperty(i, QStringLiteral("KIND"), QStringLiteral("6"));
+      c.SetObjectProperty(i, QStringLiteral("TEXT"), QStringLiteral("Liguria 2026"));
+      c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), QStringLiteral("24"));
+      c.SetObjectProperty(i, QStringLiteral("LEFT"), QStringLiteral("20"));
+      c.SetObjectProperty(i, QStringLiteral("TOP"), QString::number(y));
+      c.SetObjectProperty(i, QStringLiteral("WIDTH"), QStringLiteral("250"));
+      c.SetObjectProperty(i, QStringLiteral("HEIGHT"), QStringLiteral("40"));
+    }
+    c.DeselectObjects();
+    c.resize(300, 120);
+    c.Zoom(100);
+  };
+  const auto set = [](const char* key, const char* value) {
+    return [=](ImageCanvasWidget& c) {
+      c.SetObjectProperty(1, QString::fromLatin1(key), QString::fromLatin1(value));
+    };
+  };
+  const std::vector<std::pair<const char*, std::function<void(ImageCanvasWidget&)>>> changes = {
+      {"moved", set("LEFT", "35")},
+      {"retyped", set("TEXT", "Liguria 2027")},
+      {"turned", set("FONTANGLE", "15")},
+      {"coloured", set("PENCOLOR", "200,0,0")},
+      {"removed", [](ImageCanvasWidget& c) { c.RemoveObject(1); }},
+      {"added",
+       [](ImageCanvasWidget& c) {
+         const int i = c.AddObject();
+         c.SetObjectProperty(i, QStringLiteral("TEXT"), QStringLiteral("al mare"));
+         c.SetObjectProperty(i, QStringLiteral("TOP"), QStringLiteral("50"));
+       }},
+      {"zoomed", [](ImageCanvasWidget& c) { c.Zoom(130); }},
+      {"scrolled", [](ImageCanvasWidget& c) { c.SetViewXY(20, 15); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    ImageCanvasWidget shown, fresh;
+    build(shown);
+    const QImage before = shown.grab().toImage();
+    change(shown);
+    build(fresh);
+    change(fresh);
+    const QImage after = shown.grab().toImage();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, fresh.grab().toImage());
   }
 }
 
