@@ -181,13 +181,16 @@ void scriveTesto(imaging::ImageCanvas& c, double s, int b) {
     }
     // A single line keeps its scaled box: it turns about the box's centre, and a wider box
     // would move a centred, right-aligned or turned line off the place the screen shows.
-    // The nearest whole size the canvas draws at: one taken down would print a line of a page
-    // up to a letter shorter than the screen shows it.
-    c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), QString::number(std::lround(fh * s)));
-    c.SetObjectProperty(i, QStringLiteral("LEFT"), QString::number(b + qint64(std::floor(l))));
-    c.SetObjectProperty(i, QStringLiteral("TOP"), QString::number(b + qint64(std::floor(t))));
-    c.SetObjectProperty(i, QStringLiteral("WIDTH"), Intero(w));
-    c.SetObjectProperty(i, QStringLiteral("HEIGHT"), Intero(h));
+    // The size scaled as it is: the canvas draws a fraction of a size, and a whole one would
+    // print a line up to half a per cent wider or narrower than the screen shows it.
+    c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), text::CStrDouble(fh * s));
+    // Each edge of the box taken down on its own, so the far edge and the centre stand within a
+    // pixel of their place too.
+    const double sinistra = std::floor(l), alto = std::floor(t);
+    c.SetObjectProperty(i, QStringLiteral("LEFT"), QString::number(b + qint64(sinistra)));
+    c.SetObjectProperty(i, QStringLiteral("TOP"), QString::number(b + qint64(alto)));
+    c.SetObjectProperty(i, QStringLiteral("WIDTH"), Intero(std::floor(l + w) - sinistra));
+    c.SetObjectProperty(i, QStringLiteral("HEIGHT"), Intero(std::floor(t + h) - alto));
     c.SetObjectProperty(i, QStringLiteral("TEXT"), c.GetObjectProperty(i, QStringLiteral("TEXT")));
   }
 }

@@ -93,7 +93,8 @@ bool SfondoStampaPersonale(double numero, const DatiPagina& pagina);
 // canvas's one scale and moved by the bleed, as the photos beside it are, so its letters land
 // where the editor's screen shows them. A memo box gets border style 5, its line spacing scaled,
 // and is brought in by what the canvas's fixed letter margin lacks at print size; a single line
-// keeps its scaled box. Font, style, colour, alignment, turn and text stay.
+// keeps its scaled box. The font size keeps its fraction; font, style, colour, alignment, turn
+// and text stay.
 void scriveTesto(imaging::ImageCanvas& canvas, double scala, int abbondanza);
 // The cover's texts (scriveTestoCopertina): the same, at the cover canvas's scale.
 void scriveTestoCopertina(imaging::ImageCanvas& canvas, double scala, int abbondanza);

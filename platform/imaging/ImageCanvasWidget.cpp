@@ -1,5 +1,6 @@
 #include "platform/imaging/ImageCanvasWidget.h"
 
+#include <QHashFunctions>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -108,8 +109,9 @@ void ImageCanvasWidget::paintEvent(QPaintEvent*) {
   p.scale(z, z);
   const QSize cs = CanvasSize();
   p.fillRect(QRect(QPoint(0, 0), cs), BackgroundColor());
-  Paint(p);
+  Paint(p, false);
   p.resetTransform();
+  PaintObjects(p);
   // Boxes and grips drawn in view pixels, so they keep their size at any zoom.
   auto viewRect = [&](QRectF r) {
     return QRectF(CanvasToView(r.topLeft()), CanvasToView(r.bottomRight()));
@@ -168,6 +170,36 @@ void ImageCanvasWidget::paintEvent(QPaintEvent*) {
         p.drawRect(r);
     }
   }
+}
+
+void ImageCanvasWidget::PaintObjects(QPainter& p) {
+  if (ObjectsCount() == 0) return;
+  const qreal ratio = devicePixelRatioF();
+  size_t key = qHashMulti(0, Zoom(), ViewX(), ViewY(), width(), height(), ratio);
+  for (int i = 0; i < ObjectsCount(); ++i)
+    for (const auto& [k, v] : ObjectAt(i).props) key = qHashMulti(key, i, k, v);
+  const double z = Zoom() / 100.0;
+  if (objectsPainted_.isNull() || key != objectsKey_) {
+    objectsPainted_ =
+        QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (objectsPainted_.isNull()) {
+      // No memory for the picture: the texts drawn straight onto the page.
+      p.save();
+      p.translate(-ViewX(), -ViewY());
+      p.scale(z, z);
+      DrawObjects(p);
+      p.restore();
+      return;
+    }
+    objectsPainted_.setDevicePixelRatio(ratio);
+    objectsPainted_.fill(Qt::transparent);
+    QPainter q(&objectsPainted_);
+    q.translate(-ViewX(), -ViewY());
+    q.scale(z, z);
+    DrawObjects(q);
+    objectsKey_ = key;
+  }
+  p.drawImage(QPointF(0, 0), objectsPainted_);
 }
 
 static int ButtonCode(Qt::MouseButton b) {

@@ -39,6 +39,14 @@ class ImageCanvasWidget : public QWidget, public ImageCanvas {
   void keyPressEvent(QKeyEvent*) override;
   void keyReleaseEvent(QKeyEvent*) override;
   void wheelEvent(QWheelEvent*) override;
+
+ private:
+  // The text objects over the page as the view shows them. Filling the letters' outlines takes
+  // far longer than drawing the layers, and most repaints (a photo moved, a window over the page)
+  // leave the texts as they were: they are drawn again only when they or the view change.
+  void PaintObjects(QPainter& p);
+  QImage objectsPainted_;
+  size_t objectsKey_ = 0;
 };
 
 }  // namespace q4::imaging

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
@@ -37,7 +38,25 @@ FontResolver& Resolver() {
   return r;
 }
 
-QFont FontOf(const TextObject& o) { return TextObjectFont(o); }
+// Every object's letters are laid out and outlined at this one size, then scaled to the
+// object's: the canvas's small sizes and the print's large ones keep the same advances, line
+// breaks and baseline, which each size's own metrics round apart (a page's line some print
+// pixels narrower on the screen than it prints).
+constexpr int kLayoutSize = 2048;
+
+struct Letters {
+  QFont font;    // the object's face at kLayoutSize
+  double scale;  // object pixels per layout pixel
+};
+
+Letters LettersOf(const TextObject& o) {
+  Letters l{TextObjectFont(o), 1.0};
+  // The size as written: a fraction (the print's scaled size) is kept.
+  const double size = std::max(1.0, o.Number(QStringLiteral("FONTHEIGHT")));
+  l.font.setPixelSize(kLayoutSize);
+  l.scale = size / kLayoutSize;
+  return l;
+}
 
 QColor ColorOf(const QString& text) {
   int r, g, b;
@@ -69,14 +88,15 @@ struct LaidLine {
   double width;
 };
 
-// The memo's lines, wrapped to the box width, with their baselines from the box top. Laying
-// out stops at the box's bottom: lines below it are never drawn, and a long text would otherwise
-// be wrapped to its end at every drawing.
-std::vector<LaidLine> LayOutMemo(const TextObject& o, const QFont& font, double boxWidth,
+// The memo's lines, wrapped to the box width, with their baselines from the box top, all in
+// layout pixels. Laying out stops at the box's bottom: lines below it are never drawn, and a
+// long text would otherwise be wrapped to its end at every drawing.
+std::vector<LaidLine> LayOutMemo(const TextObject& o, const Letters& letters, double boxWidth,
                                  double boxHeight) {
   std::vector<LaidLine> out;
+  const QFont& font = letters.font;
   QFontMetricsF fm(font);
-  const double step = fm.lineSpacing() + o.Number(QStringLiteral("MEMOLINESPACE"));
+  const double step = fm.lineSpacing() + o.Number(QStringLiteral("MEMOLINESPACE")) / letters.scale;
   double y = fm.ascent();
   const auto nelRiquadro = [&] { return y - fm.ascent() < boxHeight && (step > 0 || out.empty()); };
   // Narrower than any letter a line holds many of: a bound on the characters a line can take.
@@ -118,14 +138,20 @@ std::vector<LaidLine> LayOutMemo(const TextObject& o, const QFont& font, double 
   return out;
 }
 
-// Each line of the object's letters with the point its baseline starts at, in the box's own
-// frame (the drawing's, and the bounds' of what it paints).
+// Each line of the object's letters with the point its baseline starts at, in layout pixels of
+// the box's own frame scaled down by letters.scale (the drawing's, and the bounds' of what it
+// paints). `objectBox` is in object pixels.
 template <typename Line>
-void ForEachLine(const TextObject& o, const QFont& font, const QRectF& box, const Line& line) {
+void ForEachLine(const TextObject& o, const Letters& letters, const QRectF& objectBox,
+                 const Line& line) {
   const Qt::Alignment al = AlignOf(o);
+  const QFont& font = letters.font;
+  const double s = letters.scale;
+  const QRectF box(objectBox.topLeft() / s, objectBox.size() / s);
   if (o.IsMemo()) {
-    const QRectF inner = box.adjusted(kMemoMargin, kMemoMargin, -kMemoMargin, -kMemoMargin);
-    for (const LaidLine& l : LayOutMemo(o, font, inner.width(), inner.height())) {
+    const double m = kMemoMargin / s;
+    const QRectF inner = box.adjusted(m, m, -m, -m);
+    for (const LaidLine& l : LayOutMemo(o, letters, inner.width(), inner.height())) {
       const QString t = l.text.trimmed();
       double x = inner.left();
       if (al == Qt::AlignRight) x = inner.right() - l.width;
@@ -144,11 +170,12 @@ void ForEachLine(const TextObject& o, const QFont& font, const QRectF& box, cons
   }
 }
 
-void DrawLetters(QPainter& p, const TextObject& o, const QFont& font, const QRectF& box,
-                 QPointF shift, const QColor& color) {
-  p.setPen(color);
-  p.setFont(font);
-  ForEachLine(o, font, box, [&](const QString& t, QPointF at) { p.drawText(at + shift, t); });
+// The outlines of the object's letters, in object pixels of the box's frame.
+QPainterPath LetterOutlines(const TextObject& o, const Letters& letters, const QRectF& box) {
+  QPainterPath path;
+  ForEachLine(o, letters, box,
+              [&](const QString& t, QPointF at) { path.addText(at, letters.font, t); });
+  return QTransform::fromScale(letters.scale, letters.scale).map(path);
 }
 
 // Where the object's box stands and how it is turned: a single line turns about the centre of
@@ -165,7 +192,7 @@ QTransform Placing(const TextObject& o, const QRectF& box, QRectF& local) {
 }
 
 // The offset of the soft shadow's faintest copy of the letters, down and to the right.
-double ShadowStep(const QFont& font) { return std::max(1.0, font.pixelSize() / 14.0); }
+double ShadowStep(const Letters& l) { return std::max(1.0, kLayoutSize * l.scale / 14.0); }
 
 }  // namespace
 
@@ -223,15 +250,16 @@ double TextObject::Number(const QString& key) const { return LeadingNumber(Get(k
 bool TextObject::IsMemo() const { return Get(QStringLiteral("KIND")).trimmed() == u"11"; }
 
 QSizeF NaturalTextSize(const TextObject& o) {
-  const QFont font = FontOf(o);
-  QFontMetricsF fm(font);
+  const Letters l = LettersOf(o);
+  QFontMetricsF fm(l.font);
   const double step =
-      fm.lineSpacing() + (o.IsMemo() ? o.Number(QStringLiteral("MEMOLINESPACE")) : 0);
+      fm.lineSpacing() * l.scale + (o.IsMemo() ? o.Number(QStringLiteral("MEMOLINESPACE")) : 0);
   if (!o.IsMemo())
-    return {fm.horizontalAdvance(o.Get(QStringLiteral("TEXT"))) + 4, fm.height() + 4};
+    return {fm.horizontalAdvance(o.Get(QStringLiteral("TEXT"))) * l.scale + 4,
+            fm.height() * l.scale + 4};
   double w = 0;
   const QStringList paras = Paragraphs(o.Get(QStringLiteral("TEXT")));
-  for (const QString& s : paras) w = std::max(w, fm.horizontalAdvance(s));
+  for (const QString& s : paras) w = std::max(w, fm.horizontalAdvance(s) * l.scale);
   return {w + 4, step * paras.size() + 4};
 }
 
@@ -248,7 +276,7 @@ QRectF TextObject::Box() const {
 
 void DrawTextObject(QPainter& p, const TextObject& o) {
   const QRectF box = o.Box();
-  const QFont font = FontOf(o);
+  const Letters letters = LettersOf(o);
   const QColor pen = ColorOf(o.Get(QStringLiteral("PENCOLOR")));
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -261,15 +289,19 @@ void DrawTextObject(QPainter& p, const TextObject& o) {
   }
   if (o.Get(QStringLiteral("BRUSHSTYLE")).trimmed() == u"0")
     p.fillRect(local, ColorOf(o.Get(QStringLiteral("BRUSHCOLOR"))));
+  // The letters filled as outlines at every size: drawn as glyphs, small ones would stand on the
+  // screen's whole pixels, a line's baseline up to half a pixel higher or lower than the print
+  // puts it.
+  const QPainterPath outlines = LetterOutlines(o, letters, local);
   if (o.Get(QStringLiteral("SOFTSHADOW")).trimmed() == u"1") {
     // A soft shadow: the letters drawn faintly around a point down and to the right.
-    const double d = ShadowStep(font);
+    const double d = ShadowStep(letters);
     QColor sh(0, 0, 0, 40);
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
-        DrawLetters(p, o, font, local, QPointF(d + dx * d / 2, d + dy * d / 2), sh);
+        p.fillPath(outlines.translated(d + dx * d / 2, d + dy * d / 2), sh);
   }
-  DrawLetters(p, o, font, local, QPointF(0, 0), pen);
+  p.fillPath(outlines, pen);
   const int border = int(o.Number(QStringLiteral("MEMOBORDERSTYLE")));
   if (border >= 0 && border <= 4) {
     static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
@@ -283,21 +315,24 @@ void DrawTextObject(QPainter& p, const TextObject& o) {
 
 QRectF TextObjectPaintBounds(const TextObject& o) {
   const QRectF box = o.Box();
-  const QFont font = FontOf(o);
+  const Letters letters = LettersOf(o);
   QRectF local;
   const QTransform placing = Placing(o, box, local);
   // The box (its fill and border) and every line's letters as the metrics bound them.
   QRectF ink = local;
-  QFontMetricsF fm(font);
-  ForEachLine(o, font, local,
-              [&](const QString& t, QPointF at) { ink |= fm.boundingRect(t).translated(at); });
+  QFontMetricsF fm(letters.font);
+  const double s = letters.scale;
+  ForEachLine(o, letters, local, [&](const QString& t, QPointF at) {
+    const QRectF r = fm.boundingRect(t).translated(at);
+    ink |= QRectF(r.topLeft() * s, r.size() * s);
+  });
   if (o.Get(QStringLiteral("SOFTSHADOW")).trimmed() == u"1") {
-    const double d = ShadowStep(font);
+    const double d = ShadowStep(letters);
     ink |= ink.translated(1.5 * d, 1.5 * d).united(ink.translated(0.5 * d, 0.5 * d));
   }
   // Beyond the metrics: the smoothing of the edges, a letter leaning past its advance, the
   // border's pen.
-  const double margin = 2 + font.pixelSize() / 4.0;
+  const double margin = 2 + kLayoutSize * s / 4.0;
   return placing.mapRect(ink.adjusted(-margin, -margin, margin, margin));
 }
 

@@ -3,13 +3,13 @@
 //
 // Keys drawn: "TEXT"; "KIND" ("11" a multi-line box, any other value a single line that turns
 // by "FONTANGLE", degrees anticlockwise, about the centre of its box); "FONTNAME", "FONTHEIGHT"
-// (pixel size of the font), "FONTBOLD", "FONTITALIC" ("1" on); "PENCOLOR" "r,g,b" (the text);
-// "TEXTALIGN" 0 left, 1 right, 2 centre; "LEFT", "TOP", "WIDTH", "HEIGHT" (the box in canvas
-// pixels); "MEMOLINESPACE" (pixels added between lines); "SOFTSHADOW" "1" (a soft grey shadow
-// under the letters); "MEMOBORDERSTYLE" 0..4 a border in the pen colour (solid, dash, dot,
-// dash-dot, dash-dot-dot), 5 none; "BRUSHSTYLE" 0 fills the box with "BRUSHCOLOR", 1 leaves it
-// clear; "TEXTAUTOSIZE" "1": a box whose "WIDTH" or "HEIGHT" was never set takes the size of
-// its text. Every other key is kept and handed back as it was written.
+// (pixel size of the letters, a fraction drawn as written), "FONTBOLD", "FONTITALIC" ("1" on);
+// "PENCOLOR" "r,g,b" (the text); "TEXTALIGN" 0 left, 1 right, 2 centre; "LEFT", "TOP", "WIDTH",
+// "HEIGHT" (the box in canvas pixels); "MEMOLINESPACE" (pixels added between lines); "SOFTSHADOW"
+// "1" (a soft grey shadow under the letters); "MEMOBORDERSTYLE" 0..4 a border in the pen colour
+// (solid, dash, dot, dash-dot, dash-dot-dot), 5 none; "BRUSHSTYLE" 0 fills the box with
+// "BRUSHCOLOR", 1 leaves it clear; "TEXTAUTOSIZE" "1": a box whose "WIDTH" or "HEIGHT" was never
+// set takes the size of its text. Every other key is kept and handed back as it was written.
 
 #include <QFont>
 #include <QPainter>
@@ -49,7 +49,7 @@ QString DefaultProperty(const QString& key);
 // is set by the caller.
 using FontResolver = std::function<QFont(const QString& name, bool bold, bool italic)>;
 void SetFontResolver(FontResolver resolver);
-// The face, pixel size, bold and italic the object is drawn with.
+// The face, bold and italic the object is drawn with, at its size to the nearest whole pixel.
 QFont TextObjectFont(const TextObject& o);
 
 // The size the text takes on one line (single-line kind) or as its own lines (memo).

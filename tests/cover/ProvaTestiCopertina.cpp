@@ -27,6 +27,7 @@
 #include "print/LavoroStampaInterno.h"
 #include "print/MisureStampa.h"
 #include "tests/cover/ProvaCopertina.h"
+#include "tests/support/Inchiostro.h"
 #include "texts/Caratteri.h"
 #include "texts/CasellaMultilinea.h"
 #include "texts/FormSceltaColori.h"
@@ -893,9 +894,11 @@ Inchiostro MisuraInchiostro(const QImage& im, QRectF dove, double scala, double 
 }
 
 // A title made in the dialog, "Liguria 2026" in Arial Grassetto 36, prints where the cover editor
-// shows it and as large, within a fraction of a canvas pixel and 1 %: with the window maximized, as
-// the editor opens, and at 100 %, the window's own size, where the screen once fitted the letters
-// to its pixels, some per cent taller than they print. The print is the cover's, with a bleed.
+// shows it and as large, within a fraction of a canvas pixel and 1 %, its ink's box within 2.5
+// print pixels: with the window maximized, as the editor opens, and at 100 %, the window's own
+// size, where the screen once fitted the letters to its pixels, some per cent taller than they
+// print, and later set the title's baseline on a whole pixel, up to 4 print pixels higher or
+// lower. The print is the cover's, with a bleed.
 TEST_F(TestiCopertina, UnTitoloSiStampaComeLaCopertinaLoMostra) {
   ASSERT_NO_FATAL_FAILURE(AlbumCopertina("orizz", true, 16));
   InstallaRisolutoreFont();
@@ -944,11 +947,7 @@ TEST_F(TestiCopertina, UnTitoloSiStampaComeLaCopertinaLoMostra) {
 
   // The cover as the screen shows it, its background white so only the letters are dark, the
   // text not chosen.
-  tela.LayersCurrent(0);
-  QImage sfondo(tela.LayerAt(0).image.size(), QImage::Format_RGB32);
-  sfondo.fill(Qt::white);
-  tela.SetCurrentImage(sfondo);
-  tela.DeselectObjects();
+  SoloLettere(tela);
   for (const bool cento : {false, true}) {
     SCOPED_TRACE(cento ? "100 %" : "finestra ingrandita");
     if (cento) {
@@ -962,6 +961,14 @@ TEST_F(TestiCopertina, UnTitoloSiStampaComeLaCopertinaLoMostra) {
     EXPECT_NEAR(b.cy, a.cy, 0.5) << "print " << b.cy * S << ", screen " << a.cy * S;
     EXPECT_NEAR(b.sx / a.sx, 1, 0.01);
     EXPECT_NEAR(b.sy / a.sy, 1, 0.01) << "print " << 4 * b.sy * S << ", screen " << 4 * a.sy * S;
+    // The letters' ink, the print's brought down to the screen's pixels: the same box within 2.5
+    // print pixels on every side and in width.
+    const QRect dove = QRect(QPoint(-tela.ViewX(), -tela.ViewY()),
+                             QSize(int(intorno.width() * z), int(intorno.height() * z))) &
+                       QRect(QPoint(), c.ImageEnX1->size());
+    const InchiostroAccanto m = MisuraSulloSchermo(*c.ImageEnX1, dove, stampata, S, L.abbondanza);
+    ASSERT_GT(m.stampa.width(), 1000);
+    EXPECT_TRUE(StessoRiquadro(m, 2.5));
   }
 }
 

@@ -21,9 +21,13 @@
 #include "foundation/StatoFondazione.h"
 #include "foundation/TabellaFont.h"
 #include "platform/imaging/TextObjects.h"
+#include "print/FormAnteprimaVideo.h"
+#include "print/LavoroStampaInterno.h"
 #include "print/LogicaStampa.h"
+#include "print/MisureStampa.h"
 #include "project/SalvaLibro.h"
 #include "tests/editor/ProvaFinestra.h"
+#include "tests/support/Inchiostro.h"
 #include "tests/support/RigheDisegnate.h"
 #include "texts/CasellaMultilinea.h"
 #include "texts/FormSceltaColori.h"
@@ -383,4 +387,72 @@ TEST_F(TestiPagina, IlTestoPiuLungoCheLaCasellaPrendeSiSalvaESiRiapreIntero) {
   EXPECT_TRUE(testo() == atteso) << testo().size() << " characters";
   EXPECT_TRUE(album().Pagine[3].Testi[1].Testo.startsWith(atteso + u'|'));
   EXPECT_EQ(foto(), fotoPrima);
+}
+
+// A title made in the dialog, "Vacanze in Liguria 2026" in Arial Grassetto 20, and a line of the
+// turned-text command print where the page editor shows them and as large: the print's letters,
+// brought down to the screen's pixels, leave their ink in the box the screen's do within 2.5
+// print pixels on every side and in width, with the window maximized as the editor opens and at
+// its own size. The screen once drew the title some print pixels narrower and set each line on
+// its whole pixels; the print took the nearest whole size.
+TEST_F(TestiPagina, UnTitoloSiStampaComeLaPaginaLoMostra) {
+  struct Caso {
+    const char* testo;
+    bool ruotato;
+  } const casi[] = {{"Vacanze in Liguria 2026", false}, {"Estate al mare", true}};
+  FormAlbum_libero& f = AvviaAlbumOrizzontale(16, [](int) { return 1; });
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.testo);
+    f.ImageEnX1->RemoveAllObjects();
+    Dialogo([&](FormTesti& d) {
+      if (caso.ruotato) {
+        d.Text2->setFocus();
+        d.Text2->selectAll();
+        QTest::keyClicks(d.Text2, QString::fromLatin1(caso.testo));
+      } else {
+        d.Text1->selectAll();
+        QTest::keyClicks(d.Text1, QString::fromLatin1(caso.testo));
+      }
+      d.List2->SetListIndex(CercaRigaFont(QStringLiteral("Arial Grassetto")));
+      Clic(d.PictOK);
+    });
+    Clic(caso.ruotato ? f.Pict_TestoRuotato : f.Pict_Testo);
+    imaging::ImageCanvas& tela = *f.ImageEnX1;
+    ASSERT_EQ(tela.ObjectsCount(), 1);
+    ASSERT_EQ(P(f, 0, "FONTHEIGHT"), QStringLiteral("20"));
+    const QRectF riquadro = tela.ObjectAt(0).Box();
+
+    // The page printed with a bleed, on white, from its objects file.
+    LavoroStampa L = PreparaLavoroStampa();
+    L.abbondanza = 36;
+    stampa::Contesto contesto{
+        L, MisurePaginaStampa(L.formato, L.laser, false), {}, {}, {}, nullptr, {}, {}};
+    QImage bianco(contesto.misure.larghezza + 2 * L.abbondanza,
+                  contesto.misure.altezza + 2 * L.abbondanza, QImage::Format_RGB32);
+    bianco.fill(Qt::white);
+    QString errore;
+    const int P = album().PaginaCorrente;
+    const QImage stampata = stampa::ComponiPagina(contesto, P, bianco, {}, errore);
+    ASSERT_FALSE(stampata.isNull()) << errore.toStdString();
+
+    // The page as the screen shows it, its background white, the text not chosen.
+    SoloLettere(tela);
+    for (const bool cento : {false, true}) {
+      SCOPED_TRACE(cento ? "100 %" : "finestra ingrandita");
+      if (cento) f.dimensioniOriginali();
+      const double z = tela.Zoom() / 100;
+      ASSERT_EQ(cento, z == 1);
+      // Around the text's box on the screen, turned or not.
+      const double lato = std::max(riquadro.width(), riquadro.height()) / 2 + 10;
+      const QPointF centro = riquadro.center() * z - QPointF(tela.ViewX(), tela.ViewY());
+      const QRect dove = QRect(QPoint(int(centro.x() - lato * z), int(centro.y() - lato * z)),
+                               QPoint(int(centro.x() + lato * z), int(centro.y() + lato * z))) &
+                         QRect(QPoint(), f.ImageEnX1->size());
+      const InchiostroAccanto m =
+          MisuraSulloSchermo(*f.ImageEnX1, dove, stampata, L.scalaStampa, L.abbondanza);
+      ASSERT_GT(m.stampa.width(), 100);
+      EXPECT_TRUE(StessoRiquadro(m, 2.5));
+    }
+    f.dimensioniExtend();  // maximized again, as the window opens
+  }
 }

@@ -291,8 +291,8 @@ TEST(SceltaModello, PercorsoDelloSfondoDiStampa) {
 
 // The texts of a page and of the cover alike: scaled and moved by the bleed, a memo box brought
 // in by what the canvas's letter margin (2 pixels at any size) lacks at print size, its line
-// spacing scaled; a single line keeps its scaled box. Positions and boxes are taken down, the font
-// size is the nearest whole one.
+// spacing scaled; a single line keeps its scaled box. Each edge of a box is taken down, the font
+// size is kept as it scales, fraction and all.
 TEST(ScriveTesto, ValoriDiStampa) {
   CaricaTabellaFont();
   DivideTabellaFont();
@@ -338,16 +338,22 @@ TEST(ScriveTesto, ValoriDiStampa) {
       EXPECT_EQ(v(i, "FONTANGLE"), QStringLiteral("30"));
       EXPECT_EQ(v(i, "FONTNAME").trimmed().toLower(), QStringLiteral("arial"));
     }
-    // A box's fraction is dropped, never carried: 4.2 x 33 = 138.6 gives 138; the font takes the
-    // nearest size, 4.2 x 13 = 54.6 gives 55.
+    // A box's fraction is dropped, never carried: 4.2 x 33 = 138.6 gives 138; its far edge is
+    // taken down where it falls, 4.2 x (3 + 33) = 151.2 from 4.2 x 3 = 12.6, so the box is 151 - 12
+    // wide. The font keeps its scaled size, 4.2 x 13 = 54.6.
     imaging::ImageCanvas d;
-    const int i = d.AddObject();
-    d.SetObjectProperty(i, QStringLiteral("KIND"), QStringLiteral("6"));
-    d.SetObjectProperty(i, QStringLiteral("WIDTH"), QStringLiteral("33"));
-    d.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), QStringLiteral("13"));
+    for (const char* sinistra : {"0", "3"}) {
+      const int i = d.AddObject();
+      d.SetObjectProperty(i, QStringLiteral("KIND"), QStringLiteral("6"));
+      d.SetObjectProperty(i, QStringLiteral("LEFT"), QString::fromLatin1(sinistra));
+      d.SetObjectProperty(i, QStringLiteral("WIDTH"), QStringLiteral("33"));
+      d.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), QStringLiteral("13"));
+    }
     stampa(d, 4.2, 0);
-    EXPECT_EQ(d.GetObjectProperty(i, QStringLiteral("WIDTH")), QStringLiteral("138"));
-    EXPECT_EQ(d.GetObjectProperty(i, QStringLiteral("FONTHEIGHT")), QStringLiteral("55"));
+    EXPECT_EQ(d.GetObjectProperty(0, QStringLiteral("WIDTH")), QStringLiteral("138"));
+    EXPECT_EQ(d.GetObjectProperty(1, QStringLiteral("LEFT")), QStringLiteral("12"));
+    EXPECT_EQ(d.GetObjectProperty(1, QStringLiteral("WIDTH")), QStringLiteral("139"));
+    EXPECT_EQ(d.GetObjectProperty(0, QStringLiteral("FONTHEIGHT")), QStringLiteral("54,6"));
   }
   EXPECT_EQ(SelezionaCoefic(QStringLiteral("Arial")), QString());
   EXPECT_EQ(LeggeDatiFonts(), 0);

@@ -7,8 +7,12 @@
 
 #include <QImage>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/imaging/ImageCanvasWidget.h"
+#include "tests/support/Inchiostro.h"
 
 namespace q4::imaging {
 namespace {
@@ -96,6 +100,147 @@ TEST(TextAtEverySize, AtHundredPercentTheLettersHaveTheShapeTheyPrintWith) {
       EXPECT_NEAR(b.cx, a.cx, 0.55);
       EXPECT_NEAR(b.cy, a.cy, 0.55);
     }
+  }
+}
+
+// ---- at any zoom, where the print puts them
+// ------------------------------------------------------------------
+
+struct Placed {
+  const char* name;
+  const char* kind;
+  const char* text;
+  bool bold;
+  int height, x, y, w, h, align, angle;
+  double scale;  // print pixels per canvas pixel
+};
+
+// The object at `k` times the case's size, every number kept whole or not as it scales; a memo
+// box brought in by what its fixed letter margin lacks at that size, as the print brings it.
+void PutScaled(ImageCanvas& c, QSize canvas, const Placed& t, double k) {
+  QImage white(QSize(int(std::ceil(canvas.width() * k)), int(std::ceil(canvas.height() * k))),
+               QImage::Format_RGB32);
+  white.fill(Qt::white);
+  c.SetCurrentImage(white);
+  const int i = c.AddObject();
+  const auto set = [&](const char* key, const QString& v) {
+    c.SetObjectProperty(i, QString::fromLatin1(key), v);
+  };
+  const auto num = [](double v) { return QString::number(v, 'g', 12); };
+  const bool memo = QByteArray(t.kind) == "11";
+  const double in = memo ? kMemoMargin * (k - 1) : 0;
+  set("KIND", QString::fromLatin1(t.kind));
+  set("TEXT", QString::fromUtf8(t.text));
+  set("FONTNAME", QStringLiteral("Arial"));
+  set("FONTBOLD", QString::fromLatin1(t.bold ? "1" : "0"));
+  set("FONTHEIGHT", num(t.height * k));
+  set("LEFT", num(t.x * k + in));
+  set("TOP", num(t.y * k + in));
+  set("WIDTH", num(t.w * k - 2 * in));
+  set("HEIGHT", num(t.h * k - 2 * in));
+  set("TEXTALIGN", QString::number(t.align));
+  set("FONTANGLE", QString::number(t.angle));
+  set("PENSTYLE", QStringLiteral("5"));
+}
+
+// The letters the canvas shows at the zooms the editors use (100 %, the maximized windows'
+// 108 % and 152 %, twice) and those the print draws at a page's or the cover's scale leave their
+// ink in the same box, within 2.5 print pixels on every side and in width, measured on the
+// print brought down to the screen's pixels. Drawn as glyphs on whole pixels, the screen put a
+// cover title up to 4 print pixels higher or lower and a page line up to 5 narrower; a print at
+// the nearest whole size drew a line up to half a per cent wider or narrower.
+TEST(TextAtEverySize, AtAnyZoomTheLettersStandWhereThePrintPutsThem) {
+  const double page = 3508 / 668.95715, cover = 7016.0 / 640;
+  const Placed cases[] = {
+      {"a page's memo, bold 20", "11", "Vacanze in Liguria 2026", true, 20, 0, 10, 322, 52, 0, 0,
+       page},
+      {"a page's line centred, bold 20", "6", "Vacanze in Liguria 2026", true, 20, 20, 20, 320, 35,
+       2, 0, page},
+      {"a page's memo right-aligned, 14", "11", "al mare con i nonni", false, 14, 60, 30, 250, 40,
+       1, 0, page},
+      {"the cover's title, bold 36", "6", "Liguria 2026", true, 36, 20, 20, 320, 50, 2, 0, cover},
+      {"a cover line, 14", "6", "Liguria 2026", false, 14, 20, 20, 320, 50, 2, 0, cover},
+      {"a line turned for the spine, 14", "6", "Liguria 2026", false, 14, 150, 38, 100, 24, 0, 90,
+       cover},
+  };
+  const QSize canvas(400, 100);
+  for (const Placed& t : cases) {
+    SCOPED_TRACE(t.name);
+    ImageCanvas print;
+    PutScaled(print, canvas, t, t.scale);
+    print.MergeObjectsIntoImage();
+    for (const double z : {1.0, 1.0767, 1.52, 2.0}) {
+      SCOPED_TRACE(z);
+      ImageCanvasWidget screen;
+      PutScaled(screen, canvas, t, 1);
+      screen.DeselectObjects();
+      screen.resize(int(std::ceil(canvas.width() * z)), int(std::ceil(canvas.height() * z)));
+      screen.Zoom(100 * z);
+      const q4::prova::InchiostroAccanto m = q4::prova::MisuraSulloSchermo(
+          screen, QRect(QPoint(), screen.size()), print.CurrentImage(), t.scale, 0);
+      ASSERT_GT(m.stampa.height(), 5 * t.scale);
+      EXPECT_TRUE(q4::prova::StessoRiquadro(m, 2.5));
+    }
+  }
+}
+
+// ---- shown again at once
+// ------------------------------------------------------------------
+
+// The canvas shows every change of its texts or of its view at the next paint, as a canvas made
+// anew in the same state shows them: a text moved, retyped, turned, coloured or removed, one
+// added, the zoom or the scroll changed. The screen keeps the texts it last drew while nothing of
+// them changed, and a picture kept past its change would show the page as it was.
+TEST(TextsOnTheScreen, EveryChangeShowsAtTheNextPaint) {
+  const auto build = [](ImageCanvasWidget& c) {
+    QImage white(400, 160, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    c.SetCurrentImage(white);
+    for (const int y : {10, 80}) {
+      const int i = c.AddObject();
+      c.SetObjectProperty(i, QStringLiteral("KIND"), QStringLiteral("6"));
+      c.SetObjectProperty(i, QStringLiteral("TEXT"), QStringLiteral("Liguria 2026"));
+      c.SetObjectProperty(i, QStringLiteral("FONTHEIGHT"), QStringLiteral("24"));
+      c.SetObjectProperty(i, QStringLiteral("LEFT"), QStringLiteral("20"));
+      c.SetObjectProperty(i, QStringLiteral("TOP"), QString::number(y));
+      c.SetObjectProperty(i, QStringLiteral("WIDTH"), QStringLiteral("250"));
+      c.SetObjectProperty(i, QStringLiteral("HEIGHT"), QStringLiteral("40"));
+    }
+    c.DeselectObjects();
+    c.resize(300, 120);
+    c.Zoom(100);
+  };
+  const auto set = [](const char* key, const char* value) {
+    return [=](ImageCanvasWidget& c) {
+      c.SetObjectProperty(1, QString::fromLatin1(key), QString::fromLatin1(value));
+    };
+  };
+  const std::vector<std::pair<const char*, std::function<void(ImageCanvasWidget&)>>> changes = {
+      {"moved", set("LEFT", "35")},
+      {"retyped", set("TEXT", "Liguria 2027")},
+      {"turned", set("FONTANGLE", "15")},
+      {"coloured", set("PENCOLOR", "200,0,0")},
+      {"removed", [](ImageCanvasWidget& c) { c.RemoveObject(1); }},
+      {"added",
+       [](ImageCanvasWidget& c) {
+         const int i = c.AddObject();
+         c.SetObjectProperty(i, QStringLiteral("TEXT"), QStringLiteral("al mare"));
+         c.SetObjectProperty(i, QStringLiteral("TOP"), QStringLiteral("50"));
+       }},
+      {"zoomed", [](ImageCanvasWidget& c) { c.Zoom(130); }},
+      {"scrolled", [](ImageCanvasWidget& c) { c.SetViewXY(20, 15); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    ImageCanvasWidget shown, fresh;
+    build(shown);
+    const QImage before = shown.grab().toImage();
+    change(shown);
+    build(fresh);
+    change(fresh);
+    const QImage after = shown.grab().toImage();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, fresh.grab().toImage());
   }
 }
 
